@@ -1,0 +1,48 @@
+# Shared flags for every target we write.
+add_library(game_options INTERFACE)
+target_compile_options(game_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                                              -Wno-missing-field-initializers)
+if(GAME_WERROR)
+    target_compile_options(game_options INTERFACE -Werror)
+endif()
+if(GAME_SANITIZE)
+    target_compile_options(game_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                  -fno-sanitize-recover=undefined)
+    target_link_options(game_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(game_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+# game_library(NAME SOURCES ... [LIBS ...]): one library target per folder.
+function(game_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_link_libraries(${name} PUBLIC game_options ${ARG_LIBS})
+endfunction()
+
+# game_test(NAME SOURCES ... [LIBS ...]): a GoogleTest program registered with CTest.
+function(game_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE game_options ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                         PROPERTIES ENVIRONMENT "GAME_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+endfunction()
+
+# game_bench(NAME SOURCES ... [LIBS ...]): a Google Benchmark program.
+function(game_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    find_package(benchmark REQUIRED)
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE game_options ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# add_subdirectories_with_lists(): every child folder with its own CMakeLists.txt, in name order.
+function(add_child_folders)
+    file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT children)
+    foreach(child ${children})
+        if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+            add_subdirectory(${child})
+        endif()
+    endforeach()
+endfunction()

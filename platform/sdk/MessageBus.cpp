@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
+#include "engine/core/World.h"
 #include "platform/sdk/Sdk.h"
 
 #include <algorithm>
@@ -79,7 +80,12 @@ MessageReceiver* MessageBus::Resolve(std::string_view objectName) const {
         }
         resolver = state.resolver;
     }
-    return resolver ? resolver(objectName) : nullptr;
+    if (resolver) return resolver(objectName);
+    // The SDK's answers go to a component of the active object of that name, as on the phone.
+    engine::World* world = engine::World::CurrentOrNull();
+    if (!world) return nullptr;
+    engine::Object* object = world->FindObject(objectName);
+    return object ? object->GetComponent<MessageReceiver>() : nullptr;
 }
 
 void MessageBus::Pump() {

@@ -24,7 +24,8 @@ namespace platform {
 
 // ---- Messages --------------------------------------------------------------------------------
 
-// An object that takes the SDK's answers. The runtime's bridge components implement it.
+// An object that takes the SDK's answers: a bridge component on the object the answers are
+// addressed to implements it (or anything registered under that name).
 class MessageReceiver {
 public:
     virtual ~MessageReceiver() = default;
@@ -33,8 +34,8 @@ public:
 
 class MessageBus {
 public:
-    // Finds the receiver of an object name (the world's active object of that name, once the
-    // runtime provides one); the registered receivers are asked first.
+    // Finds the receiver of an object name. Without one, the current world's active object of that
+    // name is asked for a component that is a MessageReceiver. Registered receivers come first.
     using Resolver = std::function<MessageReceiver*(std::string_view objectName)>;
 
     static MessageBus& Instance();
@@ -161,6 +162,8 @@ inline constexpr std::string_view kShareUtils = "com.zolva.share.ZolvaShareUtils
 // Loads the notification store and joins the frame loop: at the start of every frame (Input phase)
 // due notifications and reachability changes are posted, then the message bus is pumped.
 void StartSdkStandIn(engine::FrameHooks& hooks);
+// The same on the current world's hooks. Stop before the world goes away.
+void StartSdkStandIn();
 // The per-frame work without a hook (the runner and tests call it directly).
 void SdkFrame();
 // At quit: leaves the frame loop; answers that still arrive are logged and dropped.

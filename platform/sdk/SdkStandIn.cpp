@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/WallClock.h"
+#include "engine/core/World.h"
 #include "platform/common/Common.h"
 #include "platform/sdk/Sdk.h"
 
@@ -559,6 +560,8 @@ void StartSdkStandIn(engine::FrameHooks& hooks) {
     state.hooks = &hooks;
     state.hookId = hooks.Add(engine::FramePhase::Input, [] { SdkFrame(); });
 }
+
+void StartSdkStandIn() { StartSdkStandIn(engine::World::Current().Hooks()); }
 
 void StopSdkStandIn() {
     StandInState& state = State();

@@ -1,5 +1,7 @@
 #include "platform/sdk/Sdk.h"
 
+#include "engine/core/World.h"
+
 #include "tests/platform/support/StandInFixture.h"
 
 #include <gmock/gmock.h>
@@ -392,6 +394,75 @@ TEST_F(SdkTest, WebViewOpensOnlyWebAddressesAndCallsAreRecorded) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1]["args"][0], "https://example.com/feedback?a=1");
     EXPECT_EQ(lines[2]["method"], "doRateUsAtGP");
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+class BridgeComponent : public engine::Component, public MessageReceiver {
+public:
+    void OnPlatformMessage(std::string_view method, const std::string& text) override {
+        seen.push_back(std::string(method) + "(" + text + ")");
+        frames.push_back(engine::Time::FrameCount());
+        threads.push_back(std::this_thread::get_id());
+        if (sink) sink->push_back(seen.back());
+    }
+    std::vector<std::string>* sink = nullptr;  // outlives the component
+    std::vector<std::string> seen;
+    std::vector<std::int64_t> frames;
+    std::vector<std::thread::id> threads;
+};
+
+class SdkWorldTest : public testing::StandInFixture {
+protected:
+    void SetUp() override {
+        StandInFixture::SetUp();
+        ResetSdkStandIn();
+        StartSdkStandIn();
+    }
+    void TearDown() override {
+        StopSdkStandIn();
+        ResetSdkStandIn();
+        StandInFixture::TearDown();
+    }
+    engine::World world;
+};
+
+TEST_F(SdkWorldTest, AnswersReachTheComponentOfTheActiveObjectOfThatName) {
+    auto& bridge = world.CreateObject("ZolvaNativeUtil").AddComponent<BridgeComponent>();
+    world.Tick();
+    const std::int64_t askedAt = engine::Time::FrameCount();
+    std::thread([] { MessageBus::Instance().Post("NativeUtil", "onAndroidGAIDCallBack", "id"); }).join();
+    world.Tick();
+    EXPECT_EQ(bridge.seen, std::vector<std::string>{"onAndroidGAIDCallBack(id)"});
+    EXPECT_EQ(bridge.frames, std::vector<std::int64_t>{askedAt + 1});
+    EXPECT_EQ(bridge.threads[0], std::this_thread::get_id());
+
+    bridge.GetObject()->SetActive(false);
+    MessageBus::Instance().Post("ZolvaNativeUtil", "later", "");
+    engine::ScopedLogCapture capture;
+    world.Tick();
+    EXPECT_EQ(bridge.seen.size(), 1u);
+    EXPECT_TRUE(capture.Contains("no object named ZolvaNativeUtil"));
+}
+
+TEST_F(SdkWorldTest, AMessageToADestroyedObjectIsDropped) {
+    auto& object = world.CreateObject("LoginUtil");
+    std::vector<std::string> seen;
+    object.AddComponent<BridgeComponent>().sink = &seen;
+    const auto share = SdkClassHandle::Load(SdkClassNames::kShareUtils);
+    share.CallStatic("shareToSystem", CurrentActivity(), 1, "Vantrel", (Root() / "none.jpg").string());
+    world.Destroy(object);
+    world.Tick();  // destruction takes effect at the end of the frame: this answer still arrives
+    EXPECT_EQ(seen, std::vector<std::string>{"shareCallBack(0)"});
+    share.CallStatic("shareToSystem", CurrentActivity(), 1, "Vantrel", (Root() / "none.jpg").string());
+    engine::ScopedLogCapture capture;
+    world.Tick();
+    EXPECT_TRUE(capture.Contains("no object named LoginUtil"));
+    EXPECT_EQ(seen.size(), 1u);
 }
 
 }  // namespace

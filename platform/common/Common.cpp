@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
-#include "engine/core/WallClock.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -97,7 +96,12 @@ fs::path JsonLinesRecorder::Path() const { return LogFolder() / m_fileName; }
 
 void JsonLinesRecorder::Record(nlohmann::json line) const {
     if (!line.is_object()) line = nlohmann::json{{"value", std::move(line)}};
-    if (!line.contains("time")) line["time"] = engine::WallClock::UtcNowMilliseconds();
+    // The system clock, not the game's: lines are written from the stand-ins' threads too.
+    if (!line.contains("time")) {
+        line["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    }
     // Invalid UTF-8 in a caller's text must not turn a record into an exception.
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     const fs::path path = Path();

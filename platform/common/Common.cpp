@@ -20,7 +20,7 @@ namespace platform {
 namespace fs = std::filesystem;
 
 fs::path DataFolder() {
-    const std::string configured = engine::Settings::Instance().GetString("paths.persistent");
+    const std::string configured = engine::Settings::Instance().GetString("paths.persistentData");
     if (!configured.empty()) return configured;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "colorbynumber";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/colorbynumber";

@@ -19,7 +19,7 @@
 
 namespace platform {
 
-// The persistent data folder (setting "paths.persistent"; default under the user's data directory).
+// The persistent data folder (setting "paths.persistentData"; default under the user's data directory).
 [[nodiscard]] std::filesystem::path DataFolder();
 // Where the stand-ins write their JSON lines (setting "platform.logFolder"; default <data>/platform-logs).
 [[nodiscard]] std::filesystem::path LogFolder();

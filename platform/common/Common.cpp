@@ -94,7 +94,9 @@ std::mutex& RecorderMutex() {
 
 fs::path JsonLinesRecorder::Path() const { return LogFolder() / m_fileName; }
 
-void JsonLinesRecorder::Record(nlohmann::json line) const {
+void JsonLinesRecorder::Record(nlohmann::json line) const { RecordTo(Path(), std::move(line)); }
+
+void JsonLinesRecorder::RecordTo(const fs::path& path, nlohmann::json line) {
     if (!line.is_object()) line = nlohmann::json{{"value", std::move(line)}};
     // The system clock, not the game's: lines are written from the stand-ins' threads too.
     if (!line.contains("time")) {
@@ -104,7 +106,6 @@ void JsonLinesRecorder::Record(nlohmann::json line) const {
     }
     // Invalid UTF-8 in a caller's text must not turn a record into an exception.
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    const fs::path path = Path();
     std::lock_guard lock(RecorderMutex());
     std::error_code error;
     fs::create_directories(path.parent_path(), error);

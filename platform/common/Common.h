@@ -38,7 +38,10 @@ class JsonLinesRecorder {
 public:
     explicit JsonLinesRecorder(std::string fileName) : m_fileName(std::move(fileName)) {}
     // Adds "time" (UTC milliseconds) when the line has none. Never fails towards the caller.
+    // Main thread: the log folder is a setting, and settings belong to the frame loop.
     void Record(nlohmann::json line) const;
+    // Any thread, with the path the caller took on the main thread.
+    static void RecordTo(const std::filesystem::path& path, nlohmann::json line);
     [[nodiscard]] std::filesystem::path Path() const;
 
 private:

@@ -40,6 +40,17 @@ std::mutex g_mutex;
 bool g_initialized = false;
 std::string g_appId;
 std::string g_userIdMask;
+std::filesystem::path g_log;  // taken at Init: reports come from worker threads too
+
+void Record(nlohmann::json line) {
+    std::filesystem::path path;
+    {
+        std::lock_guard lock(g_mutex);
+        path = g_log;
+    }
+    if (path.empty()) Recorder().Record(std::move(line));
+    else JsonLinesRecorder::RecordTo(path, std::move(line));
+}
 
 // ---- Fatal signals: everything below runs inside a signal handler and may only use
 // async-signal-safe calls on memory prepared at Init. ----
@@ -139,7 +150,7 @@ void OnTerminate() {
         }
     }
     Guarded([&] {
-        Recorder().Record({{"kind", "uncaught"}, {"type", type}, {"what", what}, {"stack", CrashReporter::CurrentStackTrace()}});
+        Record({{"kind", "uncaught"}, {"type", type}, {"what", what}, {"stack", CrashReporter::CurrentStackTrace()}});
     });
     if (g_previousTerminate) g_previousTerminate();
     std::abort();
@@ -207,10 +218,12 @@ CrashReporter& CrashReporter::Instance() {
 
 void CrashReporter::Init(std::string_view appId, bool debug, bool handleUncaught) {
     Guarded([&] {
+        const auto log = Recorder().Path();
         std::lock_guard lock(g_mutex);
         g_appId = appId;
         g_initialized = true;
-        Recorder().Record({{"kind", "init"}, {"appId", appId}, {"debug", debug}, {"handleUncaught", handleUncaught}});
+        g_log = log;
+        JsonLinesRecorder::RecordTo(log, {{"kind", "init"}, {"appId", appId}, {"debug", debug}, {"handleUncaught", handleUncaught}});
         if (handleUncaught && !g_handlerInstalled) InstallHandlers();
     });
 }
@@ -222,7 +235,7 @@ bool CrashReporter::IsInitialized() const {
 
 void CrashReporter::ReportError(std::string_view title, std::string_view message, std::string_view stackTrace) {
     Guarded([&] {
-        Recorder().Record({{"kind", "error"},
+        Record({{"kind", "error"},
                            {"title", title},
                            {"message", message},
                            {"stack", stackTrace},
@@ -237,7 +250,7 @@ void CrashReporter::ReportException(const std::exception& error, std::string_vie
 void CrashReporter::ReportException(std::string_view typeName, std::string_view what, std::string_view message,
                                     std::string_view stackTrace) {
     Guarded([&] {
-        Recorder().Record({{"kind", "exception"},
+        Record({{"kind", "exception"},
                            {"type", typeName},
                            {"what", what},
                            {"message", message},
@@ -247,14 +260,17 @@ void CrashReporter::ReportException(std::string_view typeName, std::string_view 
 }
 
 void CrashReporter::Log(CrashLogLevel level, std::string_view text) {
-    Guarded([&] { Recorder().Record({{"kind", "log"}, {"level", CrashLogLevelName(level)}, {"text", text}}); });
+    Guarded([&] { Record({{"kind", "log"}, {"level", CrashLogLevelName(level)}, {"text", text}}); });
 }
 
 void CrashReporter::SetUserId(std::string_view userId) {
     Guarded([&] {
-        std::lock_guard lock(g_mutex);
-        g_userIdMask = MaskId(userId);
-        Recorder().Record({{"kind", "user"}, {"userId", g_userIdMask}});
+        const std::string masked = MaskId(userId);
+        {
+            std::lock_guard lock(g_mutex);
+            g_userIdMask = masked;
+        }
+        Record({{"kind", "user"}, {"userId", masked}});
     });
 }
 
@@ -282,6 +298,7 @@ void CrashReporter::Reset() {
     g_initialized = false;
     g_appId.clear();
     g_userIdMask.clear();
+    g_log.clear();
 }
 
 }  // namespace platform

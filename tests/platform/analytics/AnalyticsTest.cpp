@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
+#include <atomic>
 #include <future>
 
 namespace platform {
@@ -55,6 +56,27 @@ TEST_F(AnalyticsTest, DependencyCheckCompletesOnTheStandInsThreadWithTheConfigur
         EXPECT_EQ(status, expected) << setting;
         EXPECT_NE(thread, std::this_thread::get_id());
     }
+}
+
+TEST_F(AnalyticsTest, TheReadinessReplayCanLogFromTheWorkerAndNothingRunsAfterShutdown) {
+    std::promise<void> replayed;
+    analytics.SetCollectionEnabled(true);
+    analytics.CheckDependencies([&](DependencyStatus) {
+        analytics.SetUserProperty("completed_user", "completed_10");
+        analytics.LogEvent("FB_OpenApp");
+        replayed.set_value();
+    });
+    ASSERT_EQ(replayed.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    const auto lines = Recorded("analytics.jsonl");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3]["event"], "FB_OpenApp");
+
+    engine::Settings::Instance().Set("remoteConfig.latencyMs", 200);
+    std::atomic<bool> late = false;
+    remote.Fetch(0, [&](FetchOutcome) { late = true; });
+    remote.Shutdown();  // the game quit before the answer
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_FALSE(late);
 }
 
 TEST_F(AnalyticsTest, EventsAndPropertiesAreRecordedAndDroppedWhileCollectionIsOff) {

@@ -1,6 +1,8 @@
 #include "engine/threads/WorkerPool.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Task.h"
+#include "engine/core/World.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +234,41 @@ TEST(WorkerPoolTest, DedicatedThreadStopsOnCancelWithoutJoin) {
     job.Cancel();
     ASSERT_TRUE(WaitReady(job));
     EXPECT_EQ(job.Take().Value(), 1000);
+}
+
+class Host : public Component {};
+
+// Headless runs: with the pool draining before each frame, a job started in one frame is applied
+// at the start of the next, however long it takes, so frame counts repeat from run to run.
+TEST(WorkerPoolTest, FrameLoopSeesJobsOnAReproducibleFrame) {
+    World world;
+    Host& host = world.CreateObject("host").AddComponent<Host>();
+    WorkerPool pool(2);
+    pool.AttachTo(world.Hooks());
+    pool.SetDrainMode(DrainMode::WaitForAll);
+
+    std::int64_t appliedAt = -1;
+    (void)pool.Run([] {
+        std::this_thread::sleep_for(30ms);
+        return 5;
+    },
+                   [&](Result<int> value) { appliedAt = value ? world.Time().frameCount : -2; });
+
+    std::int64_t polledAt = -1;
+    auto poll = [](WorkerPool& workers, World& w, std::int64_t& out) -> Task<> {
+        Job<int> job = workers.Run([] {
+            std::this_thread::sleep_for(20ms);
+            return 7;
+        });
+        co_await WaitUntil([&job] { return job.IsReady(); });
+        out = job.Take().Value() == 7 ? w.Time().frameCount : -2;
+    };
+    const std::int64_t startFrame = world.Time().frameCount;
+    (void)host.StartTask(poll(pool, world, polledAt));
+    world.Tick();
+    EXPECT_EQ(appliedAt, startFrame + 1);
+    EXPECT_EQ(polledAt, startFrame + 1);
+    pool.Detach();
 }
 
 }  // namespace

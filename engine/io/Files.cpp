@@ -228,6 +228,13 @@ Status MoveFile(const Path& from, const Path& to) {
     if (IsFolder(to)) return Error(fmt::format("cannot move onto {}: it is a folder", to.string()));
     if (::rename(from.c_str(), to.c_str()) != 0) {
         const int error = errno;
+        // Another file system (the data folders are settings): copy durably, then drop the source.
+        if (error == EXDEV && IsFile(from)) {
+            Result<Bytes> bytes = ReadBytes(from);
+            if (!bytes) return bytes.GetError();
+            if (Status written = WriteBytes(to, *bytes); !written) return written;
+            return DeleteFile(from);
+        }
         return Error(fmt::format("cannot move {} to {}: {}", from.string(), to.string(), std::strerror(error)));
     }
     if (Status synced = detail::SyncFolder(FolderOf(to)); !synced) return synced;

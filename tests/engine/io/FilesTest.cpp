@@ -6,6 +6,7 @@
 #include <csignal>
 #include <random>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,6 +134,27 @@ TEST(FilesTest, DeleteAndMove) {
     EXPECT_TRUE(DeleteFile(root / "live"));
     EXPECT_FALSE(Exists(root / "live"));
     EXPECT_TRUE(DeleteFile(root / "live"));  // missing is fine
+}
+
+TEST(FilesTest, MoveAcrossFileSystemsCopiesThenRemovesTheSource) {
+    TempFolder folder;
+    std::string pattern = "/dev/shm/engine_io_XXXXXX";
+    if (!IsFolder("/dev/shm") || ::mkdtemp(pattern.data()) == nullptr) GTEST_SKIP() << "no second file system";
+    const Path other = pattern;
+    struct stat here {}, there {};
+    ::stat(folder.Path().c_str(), &here);
+    ::stat(other.c_str(), &there);
+    if (here.st_dev == there.st_dev) {
+        (void)DeleteFolderTree(other);
+        GTEST_SKIP() << "temp folders share a file system";
+    }
+    ASSERT_TRUE(WriteText(other / "cache", "new"));
+    ASSERT_TRUE(WriteText(folder.Path() / "live", "old"));
+    const Status moved = MoveFile(other / "cache", folder.Path() / "live");
+    EXPECT_TRUE(moved) << (moved ? "" : moved.GetError().Message());
+    EXPECT_EQ(ReadText(folder.Path() / "live").Value(), "new");
+    EXPECT_FALSE(Exists(other / "cache"));
+    (void)DeleteFolderTree(other);
 }
 
 TEST(FilesTest, DiskSpaceOfFolder) {

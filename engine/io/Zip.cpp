@@ -94,10 +94,14 @@ Result<Bytes> ZipArchive::Extract(std::size_t index, std::uint64_t maxBytes) con
     zip_file_t* file = zip_fopen_index(m_handle->archive, index, 0);
     if (!file)
         return Error(fmt::format("cannot open archive entry {}: {}", entry.name, zip_strerror(m_handle->archive)));
-    Bytes bytes(static_cast<std::size_t>(entry.size));
+    // Memory grows with the data that actually arrives, not with what the header claims.
+    const std::size_t claimed = static_cast<std::size_t>(entry.size);
+    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    Bytes bytes(std::min(claimed, kChunk));
     std::size_t offset = 0;
     std::optional<Error> failure;
-    while (offset < bytes.size()) {
+    while (offset < claimed) {
+        if (offset == bytes.size()) bytes.resize(std::min(claimed, bytes.size() * 2));
         const zip_int64_t got = zip_fread(file, bytes.data() + offset, bytes.size() - offset);
         if (got < 0) {
             failure = Error(fmt::format("cannot read archive entry {}: {}", entry.name, zip_file_strerror(file)));
@@ -106,7 +110,7 @@ Result<Bytes> ZipArchive::Extract(std::size_t index, std::uint64_t maxBytes) con
         if (got == 0) break;
         offset += static_cast<std::size_t>(got);
     }
-    if (!failure && offset != bytes.size())
+    if (!failure && offset != claimed)
         failure = Error(fmt::format("archive entry {} is shorter than it claims", entry.name));
     if (!failure) {
         // The stored size is the archive's word only: data beyond it is damage, not content.

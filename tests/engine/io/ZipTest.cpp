@@ -97,7 +97,9 @@ TEST_F(ZipTest, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
         WriteArchive(Archive(), c.entries);
         ASSERT_TRUE(DeleteFolderTree(Out()));
         const Status extracted = ExtractFlat(Archive(), Out());
-        EXPECT_FALSE(extracted) << c.label;
+        ASSERT_FALSE(extracted) << c.label;
+        EXPECT_NE(extracted.GetError().Message().find("refused"), std::string::npos)
+            << c.label << ": " << extracted.GetError().Message();
         EXPECT_FALSE(Exists(Out() / "ok.txt")) << c.label;
         EXPECT_FALSE(Exists(m_folder.Path() / "x")) << c.label;
         EXPECT_FALSE(Exists(Out() / "link")) << c.label;
@@ -111,6 +113,42 @@ TEST_F(ZipTest, LimitsAreEnforced) {
     EXPECT_FALSE(ExtractFlat(Archive(), Out(), {.maxEntries = 1}));
     EXPECT_FALSE(Exists(Out() / "a"));
     EXPECT_TRUE(ExtractFlat(Archive(), Out(), {.maxEntryBytes = 1000, .maxTotalBytes = 2000, .maxEntries = 2}));
+}
+
+void PutLittle32(Bytes& bytes, std::size_t at, std::uint32_t value) {
+    for (int shift = 0; shift < 4; ++shift) bytes[at + static_cast<std::size_t>(shift)] = static_cast<std::uint8_t>(value >> (8 * shift));
+}
+
+std::uint32_t GetLittle32(const Bytes& bytes, std::size_t at) {
+    return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 | std::uint32_t{bytes[at + 2]} << 16 |
+           std::uint32_t{bytes[at + 3]} << 24;
+}
+
+// An entry whose headers lie about its size must not be trusted in either direction.
+TEST_F(ZipTest, EntriesThatLieAboutTheirSizeAreRefused) {
+    int code = 0;
+    zip_t* writer = zip_open(Archive().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(writer, nullptr);
+    const std::string content(1000, 'q');
+    zip_source_t* source = zip_source_buffer(writer, content.data(), content.size(), 0);
+    const zip_int64_t index = zip_file_add(writer, "a.bin", source, 0);
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(zip_set_file_compression(writer, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0), 0);
+    ASSERT_EQ(zip_close(writer), 0);
+    const Bytes good = ReadBytes(Archive()).Value();
+    const std::size_t endRecord = good.size() - 22;
+    ASSERT_EQ(GetLittle32(good, endRecord), 0x06054b50u);
+    const std::size_t central = GetLittle32(good, endRecord + 16);
+
+    for (const std::uint32_t claimed : {500u, 2000u, 0u}) {
+        Bytes lying = good;
+        PutLittle32(lying, 22, claimed);            // local header
+        PutLittle32(lying, central + 24, claimed);  // central directory
+        ASSERT_TRUE(WriteBytes(Archive(), lying));
+        ASSERT_TRUE(DeleteFolderTree(Out()));
+        EXPECT_FALSE(ExtractFlat(Archive(), Out())) << "claimed " << claimed;
+        EXPECT_FALSE(Exists(Out() / "a.bin")) << "claimed " << claimed;
+    }
 }
 
 TEST_F(ZipTest, DamagedArchivesAreErrorsAndLeaveNoFiles) {

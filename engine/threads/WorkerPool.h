@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -272,9 +273,14 @@ template <typename F>
 Job<detail::JobValue<std::decay_t<F>>> StartDedicatedThread(F&& fn) {
     using T = detail::JobValue<std::decay_t<F>>;
     auto state = std::make_shared<detail::JobState<T>>();
-    std::thread([state, fn = std::forward<F>(fn)]() mutable {
-        detail::Publish<T>(*state, detail::RunToResult<T>(fn, CancelToken(state)));
-    }).detach();
+    try {
+        std::thread([state, fn = std::forward<F>(fn)]() mutable {
+            detail::Publish<T>(*state, detail::RunToResult<T>(fn, CancelToken(state)));
+        }).detach();
+    } catch (const std::system_error& error) {
+        // Out of threads: the owner sees a failed job instead of one that never finishes.
+        detail::Publish<T>(*state, Error(std::string("cannot start thread: ") + error.what()));
+    }
     return Job<T>(state);
 }
 

@@ -16,10 +16,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Result.h"
 
+#include <fmt/format.h>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <fmt/format.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,21 +77,31 @@ using Vtl_Utils::JsonValue;
 // Element conversions for list fields, as a general converter would do them.
 inline engine::Result<std::string> ToText(const JsonValue& value) {
     switch (value.Kind()) {
-        case JsonKind::Null: return std::string();
-        case JsonKind::String: return *value.AsString();
-        case JsonKind::Bool: return std::string(*value.AsBool() ? "True" : "False");
-        case JsonKind::Int: return fmt::format("{}", *value.AsInt());
-        case JsonKind::Float: return fmt::format("{}", *value.AsFloat());
-        case JsonKind::Double: return fmt::format("{}", *value.AsDouble());
-        default: return engine::Error("a list or table does not convert to text");
+        case JsonKind::Null:
+            return std::string();
+        case JsonKind::String:
+            return *value.AsString();
+        case JsonKind::Bool:
+            return std::string(*value.AsBool() ? "True" : "False");
+        case JsonKind::Int:
+            return fmt::format("{}", *value.AsInt());
+        case JsonKind::Float:
+            return fmt::format("{}", *value.AsFloat());
+        case JsonKind::Double:
+            return fmt::format("{}", *value.AsDouble());
+        default:
+            return engine::Error("a list or table does not convert to text");
     }
 }
 
 inline engine::Result<std::int32_t> ToInt(const JsonValue& value) {
     switch (value.Kind()) {
-        case JsonKind::Null: return 0;
-        case JsonKind::Int: return *value.AsInt();
-        case JsonKind::Bool: return *value.AsBool() ? 1 : 0;
+        case JsonKind::Null:
+            return 0;
+        case JsonKind::Int:
+            return *value.AsInt();
+        case JsonKind::Bool:
+            return *value.AsBool() ? 1 : 0;
         case JsonKind::Float: {
             const float rounded = std::nearbyint(*value.AsFloat());
             if (!(rounded >= -2147483648.0f && rounded < 2147483648.0f))
@@ -105,16 +115,21 @@ inline engine::Result<std::int32_t> ToInt(const JsonValue& value) {
             if (error == std::errc() && end == text.data() + text.size() && !text.empty()) return number;
             return engine::Error("text \"" + text + "\" is not an integer");
         }
-        default: return engine::Error("a value that does not convert to an integer");
+        default:
+            return engine::Error("a value that does not convert to an integer");
     }
 }
 
 inline engine::Result<float> ToFloat(const JsonValue& value) {
     switch (value.Kind()) {
-        case JsonKind::Null: return 0.0f;
-        case JsonKind::Int: return static_cast<float>(*value.AsInt());
-        case JsonKind::Float: return *value.AsFloat();
-        case JsonKind::Bool: return *value.AsBool() ? 1.0f : 0.0f;
+        case JsonKind::Null:
+            return 0.0f;
+        case JsonKind::Int:
+            return static_cast<float>(*value.AsInt());
+        case JsonKind::Float:
+            return *value.AsFloat();
+        case JsonKind::Bool:
+            return *value.AsBool() ? 1.0f : 0.0f;
         case JsonKind::String: {
             const std::string& text = *value.AsString();
             float number = 0.0f;
@@ -122,7 +137,8 @@ inline engine::Result<float> ToFloat(const JsonValue& value) {
             if (error == std::errc() && end == text.data() + text.size() && !text.empty()) return number;
             return engine::Error("text \"" + text + "\" is not a number");
         }
-        default: return engine::Error("a value that does not convert to a number");
+        default:
+            return engine::Error("a value that does not convert to a number");
     }
 }
 
@@ -148,10 +164,14 @@ engine::Status Assign(T& record, const JsonField<T>& field, const JsonValue& val
             using M = std::remove_reference_t<decltype(record.*member)>;
             M& target = record.*member;
             if (const Vtl_Utils::JsonList* list = value.AsList()) {
-                if constexpr (std::is_same_v<M, std::vector<std::string>>) return AssignList(target, *list, ToText);
-                else if constexpr (std::is_same_v<M, std::vector<std::int32_t>>) return AssignList(target, *list, ToInt);
-                else if constexpr (std::is_same_v<M, std::vector<float>>) return AssignList(target, *list, ToFloat);
-                else return {};
+                if constexpr (std::is_same_v<M, std::vector<std::string>>)
+                    return AssignList(target, *list, ToText);
+                else if constexpr (std::is_same_v<M, std::vector<std::int32_t>>)
+                    return AssignList(target, *list, ToInt);
+                else if constexpr (std::is_same_v<M, std::vector<float>>)
+                    return AssignList(target, *list, ToFloat);
+                else
+                    return {};
             }
             if (value.IsNull()) {
                 target = M{};
@@ -198,10 +218,14 @@ engine::Result<std::string> FieldText(const T& record, const JsonField<T>& field
         [&](auto member) -> engine::Result<std::string> {
             using M = std::remove_cvref_t<decltype(record.*member)>;
             const M& value = record.*member;
-            if constexpr (std::is_same_v<M, std::string>) return value;
-            else if constexpr (std::is_same_v<M, bool>) return std::string(value ? "True" : "False");
-            else if constexpr (std::is_arithmetic_v<M>) return fmt::format("{}", value);
-            else return engine::Error(fmt::format("field {} has no text form", field.name));
+            if constexpr (std::is_same_v<M, std::string>)
+                return value;
+            else if constexpr (std::is_same_v<M, bool>)
+                return std::string(value ? "True" : "False");
+            else if constexpr (std::is_arithmetic_v<M>)
+                return fmt::format("{}", value);
+            else
+                return engine::Error(fmt::format("field {} has no text form", field.name));
         },
         field.pointer);
 }
@@ -241,8 +265,8 @@ public:
             const JsonField<T>* field = FindField(memberName);
             if (!field) field = FieldAliasAttribute::GetFieldInfoByAliasName(record, memberName);
             if (!field) {
-                engine::Log::Error("{} has no field named {} !(Did you use a correct FieldAlias?)", T::kClassName,
-                                   memberName);
+                engine::Log::Error("{} has no field named {} !(Did you use a correct FieldAlias?)",
+                                   T::kClassName, memberName);
                 continue;
             }
             if (engine::Status stored = asset_data_detail::Assign(record, *field, table->ValueAt(i)); !stored)

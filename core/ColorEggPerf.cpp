@@ -18,12 +18,16 @@ public:
     }
     int GetInt(std::string_view key, int fallback) const override { return Find(m_ints, key, fallback); }
     void SetInt(std::string_view key, int value) override { Store(m_ints, key, value); }
-    float GetFloat(std::string_view key, float fallback) const override { return Find(m_floats, key, fallback); }
+    float GetFloat(std::string_view key, float fallback) const override {
+        return Find(m_floats, key, fallback);
+    }
     void SetFloat(std::string_view key, float value) override { Store(m_floats, key, value); }
     std::string GetString(std::string_view key, std::string_view fallback) const override {
         return Find(m_texts, key, std::string(fallback));
     }
-    void SetString(std::string_view key, std::string_view value) override { Store(m_texts, key, std::string(value)); }
+    void SetString(std::string_view key, std::string_view value) override {
+        Store(m_texts, key, std::string(value));
+    }
 
 private:
     template <typename V>

@@ -18,7 +18,8 @@ public:
         virtual void SetInt(std::string_view key, int value) = 0;
         [[nodiscard]] virtual float GetFloat(std::string_view key, float fallback) const = 0;
         virtual void SetFloat(std::string_view key, float value) = 0;
-        [[nodiscard]] virtual std::string GetString(std::string_view key, std::string_view fallback) const = 0;
+        [[nodiscard]] virtual std::string GetString(std::string_view key,
+                                                    std::string_view fallback) const = 0;
         virtual void SetString(std::string_view key, std::string_view value) = 0;
     };
     // Null goes back to the built-in in-memory store. The store is borrowed: it must outlive its use here.

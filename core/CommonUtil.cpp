@@ -31,7 +31,8 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find(separator, start);
-        pieces.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        pieces.push_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) return pieces;
         start = end + 1;
     }
@@ -84,14 +85,21 @@ std::optional<engine::Color32> ParseHexColor(std::string_view digits) {
     for (std::size_t i = 0; i < digits.size() && i < values.size(); ++i)
         if ((values[i] = nibble(digits[i])) < 0) return std::nullopt;
     auto channel = [&](std::size_t index, bool shortForm) {
-        return static_cast<std::uint8_t>(shortForm ? values[index] * 17 : values[2 * index] * 16 + values[2 * index + 1]);
+        return static_cast<std::uint8_t>(shortForm ? values[index] * 17
+                                                   : values[2 * index] * 16 + values[2 * index + 1]);
     };
     switch (digits.size()) {
-        case 3: return engine::Color32{channel(0, true), channel(1, true), channel(2, true), 255};
-        case 4: return engine::Color32{channel(0, true), channel(1, true), channel(2, true), channel(3, true)};
-        case 6: return engine::Color32{channel(0, false), channel(1, false), channel(2, false), 255};
-        case 8: return engine::Color32{channel(0, false), channel(1, false), channel(2, false), channel(3, false)};
-        default: return std::nullopt;
+        case 3:
+            return engine::Color32{channel(0, true), channel(1, true), channel(2, true), 255};
+        case 4:
+            return engine::Color32{channel(0, true), channel(1, true), channel(2, true), channel(3, true)};
+        case 6:
+            return engine::Color32{channel(0, false), channel(1, false), channel(2, false), 255};
+        case 8:
+            return engine::Color32{channel(0, false), channel(1, false), channel(2, false),
+                                   channel(3, false)};
+        default:
+            return std::nullopt;
     }
 }
 
@@ -101,14 +109,14 @@ std::optional<engine::Color32> NamedColor(std::string_view name) {
         engine::Color32 color;
     };
     static constexpr Named kNames[] = {
-        {"red", {255, 0, 0, 255}},          {"cyan", {0, 255, 255, 255}},      {"blue", {0, 0, 255, 255}},
-        {"darkblue", {0, 0, 160, 255}},     {"lightblue", {173, 216, 230, 255}}, {"purple", {128, 0, 128, 255}},
-        {"yellow", {255, 255, 0, 255}},     {"lime", {0, 255, 0, 255}},        {"fuchsia", {255, 0, 255, 255}},
-        {"white", {255, 255, 255, 255}},    {"silver", {192, 192, 192, 255}},  {"grey", {128, 128, 128, 255}},
-        {"gray", {128, 128, 128, 255}},     {"black", {0, 0, 0, 255}},         {"orange", {255, 165, 0, 255}},
-        {"brown", {165, 42, 42, 255}},      {"maroon", {128, 0, 0, 255}},      {"green", {0, 128, 0, 255}},
-        {"olive", {128, 128, 0, 255}},      {"navy", {0, 0, 128, 255}},        {"teal", {0, 128, 128, 255}},
-        {"aqua", {0, 255, 255, 255}},       {"magenta", {255, 0, 255, 255}},
+        {"red", {255, 0, 0, 255}},       {"cyan", {0, 255, 255, 255}},        {"blue", {0, 0, 255, 255}},
+        {"darkblue", {0, 0, 160, 255}},  {"lightblue", {173, 216, 230, 255}}, {"purple", {128, 0, 128, 255}},
+        {"yellow", {255, 255, 0, 255}},  {"lime", {0, 255, 0, 255}},          {"fuchsia", {255, 0, 255, 255}},
+        {"white", {255, 255, 255, 255}}, {"silver", {192, 192, 192, 255}},    {"grey", {128, 128, 128, 255}},
+        {"gray", {128, 128, 128, 255}},  {"black", {0, 0, 0, 255}},           {"orange", {255, 165, 0, 255}},
+        {"brown", {165, 42, 42, 255}},   {"maroon", {128, 0, 0, 255}},        {"green", {0, 128, 0, 255}},
+        {"olive", {128, 128, 0, 255}},   {"navy", {0, 0, 128, 255}},          {"teal", {0, 128, 128, 255}},
+        {"aqua", {0, 255, 255, 255}},    {"magenta", {255, 0, 255, 255}},
     };
     std::string lower(name);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -145,8 +153,8 @@ CommonUtil::NetImageServices* g_netImages = &g_unavailableNetImages;
 
 // A caller-given name becomes one file name: no separators, no parent steps.
 bool IsPlainFileName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("/\\") == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
 }  // namespace
@@ -250,7 +258,8 @@ engine::Result<RecommendPicCounts> CommonUtil::GetRecomendPics(std::string_view 
     return counts;
 }
 
-engine::Result<std::vector<float>> CommonUtil::GetCanRewardProgressList(std::string_view inGameVar, int& count) {
+engine::Result<std::vector<float>> CommonUtil::GetCanRewardProgressList(std::string_view inGameVar,
+                                                                        int& count) {
     count = 0;
     std::vector<float> fractions;
     if (inGameVar.empty() || inGameVar == "0") return fractions;
@@ -338,9 +347,11 @@ void CommonUtil::SetNetImageServices(NetImageServices* services) {
 
 bool CommonUtil::IsInsideFolder(const std::filesystem::path& folder, const std::filesystem::path& path) {
     std::error_code error;
-    const std::filesystem::path base = std::filesystem::weakly_canonical(std::filesystem::absolute(folder), error);
+    const std::filesystem::path base =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(folder), error);
     if (error) return false;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(std::filesystem::absolute(path), error);
+    const std::filesystem::path target =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(path), error);
     if (error) return false;
     auto baseIt = base.begin();
     auto targetIt = target.begin();
@@ -353,7 +364,8 @@ bool CommonUtil::IsInsideFolder(const std::filesystem::path& folder, const std::
 
 engine::Task<> CommonUtil::GetSpriteFromNet(std::string url, std::string name,
                                             std::function<void(const NetSprite&)> img,
-                                            std::function<void(const NetSprite&)> action, std::string localPath,
+                                            std::function<void(const NetSprite&)> action,
+                                            std::string localPath,
                                             std::function<void(const NetTexture&)> call) {
     NetImageServices& services = *g_netImages;
     NetTextureReply reply = co_await services.RequestTexture(url);
@@ -376,8 +388,10 @@ engine::Task<> CommonUtil::GetSpriteFromNet(std::string url, std::string name,
     } else if (png || jpg) {
         engine::Result<std::vector<std::uint8_t>> bytes =
             services.Encode(*reply.texture, png ? ImageFileKind::Png : ImageFileKind::Jpg);
-        if (bytes) services.SaveBytesDataToLocal(localPath, *bytes);
-        else engine::Log::Error("GetSpriteFromNet: {} not encoded: {}", name, bytes.GetError().Message());
+        if (bytes)
+            services.SaveBytesDataToLocal(localPath, *bytes);
+        else
+            engine::Log::Error("GetSpriteFromNet: {} not encoded: {}", name, bytes.GetError().Message());
     }
     const NetTexture texture{name, std::move(reply.texture)};
     if (call) call(texture);

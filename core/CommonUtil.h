@@ -75,8 +75,8 @@ public:
         // The UI rect size of the object; nullopt when it has none.
         [[nodiscard]] virtual std::optional<engine::Vector2> UiSize(const engine::Object& object) const = 0;
         // Through the camera on the active object named cameraObject; nullopt when there is none.
-        [[nodiscard]] virtual std::optional<engine::Vector3> WorldToViewportPoint(std::string_view cameraObject,
-                                                                                engine::Vector3 world) const = 0;
+        [[nodiscard]] virtual std::optional<engine::Vector3> WorldToViewportPoint(
+            std::string_view cameraObject, engine::Vector3 world) const = 0;
     };
     // Borrowed; null (the default) makes every on-screen test false.
     static void SetScreenSpace(const ScreenSpace* screen);
@@ -100,16 +100,18 @@ public:
     [[nodiscard]] static std::optional<std::string> ListToString(const std::vector<std::string>& list);
     [[nodiscard]] static std::vector<std::string> ListIntToString(const std::vector<int>& list);
     // Outside text: a malformed number is an error for the caller, never a crash.
-    [[nodiscard]] static engine::Result<std::vector<int>> ListStringToInt(const std::vector<std::string>& list);
+    [[nodiscard]] static engine::Result<std::vector<int>> ListStringToInt(
+        const std::vector<std::string>& list);
     [[nodiscard]] static engine::Result<std::vector<int>> GetListFromString(std::string_view text);
     // Pairs "id,count" joined by "|"; other pieces are skipped; a repeated id or a bad count is an error.
     [[nodiscard]] static engine::Result<RecommendPicCounts> GetRecomendPics(std::string_view text);
     // From a picture's inGameVar ("count|f1,f2,..."): count, and the progress fractions in order.
-    [[nodiscard]] static engine::Result<std::vector<float>> GetCanRewardProgressList(std::string_view inGameVar,
-                                                                                     int& count);
+    [[nodiscard]] static engine::Result<std::vector<float>> GetCanRewardProgressList(
+        std::string_view inGameVar, int& count);
     template <typename Card>
-        requires requires(const Card& card) { std::string_view(card.inGameVar); }
-    [[nodiscard]] static engine::Result<std::vector<float>> GetCanRewardProgressList(const Card& picture, int& count) {
+    requires requires(const Card& card) { std::string_view(card.inGameVar); }
+    [[nodiscard]] static engine::Result<std::vector<float>> GetCanRewardProgressList(const Card& picture,
+                                                                                     int& count) {
         return GetCanRewardProgressList(std::string_view(picture.inGameVar), count);
     }
     template <typename T>
@@ -156,9 +158,10 @@ public:
         // Sends a texture request and ends with its answer; the request is released by then.
         virtual engine::Task<NetTextureReply> RequestTexture(std::string url) = 0;
         [[nodiscard]] virtual engine::Result<std::vector<std::uint8_t>> Encode(const engine::Image& image,
-                                                                              ImageFileKind kind) = 0;
+                                                                               ImageFileKind kind) = 0;
         // A failed write is handled inside (the no-space page); the caller carries on.
-        virtual void SaveBytesDataToLocal(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) = 0;
+        virtual void SaveBytesDataToLocal(const std::filesystem::path& path,
+                                          std::span<const std::uint8_t> bytes) = 0;
         [[nodiscard]] virtual std::filesystem::path PersistentDataPath() const = 0;
     };
     // Borrowed; null goes back to the built-in stand-in, whose requests all fail.
@@ -168,11 +171,13 @@ public:
     // the texture to call, the sprite to img and to action. Host it with StartTask.
     static engine::Task<> GetSpriteFromNet(std::string url, std::string name,
                                            std::function<void(const NetSprite&)> img,
-                                           std::function<void(const NetSprite&)> action, std::string localPath,
+                                           std::function<void(const NetSprite&)> action,
+                                           std::string localPath,
                                            std::function<void(const NetTexture&)> call);
 
     // True when path lies inside folder once both are resolved ("..", links).
-    [[nodiscard]] static bool IsInsideFolder(const std::filesystem::path& folder, const std::filesystem::path& path);
+    [[nodiscard]] static bool IsInsideFolder(const std::filesystem::path& folder,
+                                             const std::filesystem::path& path);
 
 private:
     template <typename T>

@@ -153,9 +153,11 @@ public:
     static constexpr ScreenResolution standardResolution{1242, 2208};
     static constexpr ScreenResolution tabletStandardResolution{2048, 2732};
     static constexpr engine::Color paintBgColor{227 / 255.0f, 239 / 255.0f, 252 / 255.0f, 255 / 255.0f};
-    static constexpr engine::Color dragCamBgDefaultColor{230 / 255.0f, 238 / 255.0f, 252 / 255.0f, 255 / 255.0f};
+    static constexpr engine::Color dragCamBgDefaultColor{230 / 255.0f, 238 / 255.0f, 252 / 255.0f,
+                                                         255 / 255.0f};
     // Built with alpha 1 and then divided by 255 as a whole: the alpha really is 1/255.
-    static constexpr engine::Color dragCamBgCompleteColor{139 / 255.0f, 111 / 255.0f, 168 / 255.0f, 1 / 255.0f};
+    static constexpr engine::Color dragCamBgCompleteColor{139 / 255.0f, 111 / 255.0f, 168 / 255.0f,
+                                                          1 / 255.0f};
     static constexpr float paletteShowMatrialMinDiameter = 5.0f;
     static inline float& newThmScaleForipad = s_state.newThmScaleForipad;
     static inline float& thmSetcellHeight = s_state.thmSetcellHeight;

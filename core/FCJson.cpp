@@ -63,10 +63,14 @@ std::optional<std::uint32_t> ParseHex4(std::string_view digits) {
     std::uint32_t value = 0;
     for (char c : digits) {
         value <<= 4;
-        if (c >= '0' && c <= '9') value |= static_cast<std::uint32_t>(c - '0');
-        else if (c >= 'a' && c <= 'f') value |= static_cast<std::uint32_t>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F') value |= static_cast<std::uint32_t>(c - 'A' + 10);
-        else return std::nullopt;
+        if (c >= '0' && c <= '9')
+            value |= static_cast<std::uint32_t>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            value |= static_cast<std::uint32_t>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            value |= static_cast<std::uint32_t>(c - 'A' + 10);
+        else
+            return std::nullopt;
     }
     return value;
 }
@@ -88,13 +92,23 @@ public:
                 std::optional<std::string> text = ParseString(index);
                 return text ? JsonValue(std::move(*text)) : JsonValue();
             }
-            case FCJson::TOKEN_NUMBER: return ParseNumber(index, success);
-            case FCJson::TOKEN_CURLY_OPEN: return ParseObject(index, depth);
-            case FCJson::TOKEN_SQUARED_OPEN: return ParseArray(index, depth);
-            case FCJson::TOKEN_TRUE: NextToken(index); return JsonValue(true);
-            case FCJson::TOKEN_FALSE: NextToken(index); return JsonValue(false);
-            case FCJson::TOKEN_NULL: NextToken(index); return {};
-            default: break;
+            case FCJson::TOKEN_NUMBER:
+                return ParseNumber(index, success);
+            case FCJson::TOKEN_CURLY_OPEN:
+                return ParseObject(index, depth);
+            case FCJson::TOKEN_SQUARED_OPEN:
+                return ParseArray(index, depth);
+            case FCJson::TOKEN_TRUE:
+                NextToken(index);
+                return JsonValue(true);
+            case FCJson::TOKEN_FALSE:
+                NextToken(index);
+                return JsonValue(false);
+            case FCJson::TOKEN_NULL:
+                NextToken(index);
+                return {};
+            default:
+                break;
         }
         success = false;
         return {};
@@ -165,19 +179,36 @@ private:
             if (index >= m_text.size()) return std::nullopt;
             const char escaped = m_text[index++];
             switch (escaped) {
-                case '"': out.push_back('"'); break;
-                case '\\': out.push_back('\\'); break;
-                case '/': out.push_back('/'); break;
-                case 'b': out.push_back('\b'); break;
-                case 'f': out.push_back('\f'); break;
-                case 'n': out.push_back('\n'); break;
-                case 'r': out.push_back('\r'); break;
-                case 't': out.push_back('\t'); break;
+                case '"':
+                    out.push_back('"');
+                    break;
+                case '\\':
+                    out.push_back('\\');
+                    break;
+                case '/':
+                    out.push_back('/');
+                    break;
+                case 'b':
+                    out.push_back('\b');
+                    break;
+                case 'f':
+                    out.push_back('\f');
+                    break;
+                case 'n':
+                    out.push_back('\n');
+                    break;
+                case 'r':
+                    out.push_back('\r');
+                    break;
+                case 't':
+                    out.push_back('\t');
+                    break;
                 case 'u':
                     if (m_text.size() - index < 4) return std::nullopt;
                     AppendEscapedUnit(out, index);
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
     }
@@ -207,7 +238,8 @@ private:
     JsonValue ParseNumber(std::size_t& index, bool& success) {
         SkipWhitespace(index);
         const std::size_t start = index;
-        while (index < m_text.size() && std::string_view("0123456789+-.eE").find(m_text[index]) != std::string_view::npos)
+        while (index < m_text.size() &&
+               std::string_view("0123456789+-.eE").find(m_text[index]) != std::string_view::npos)
             ++index;
         std::string_view run = m_text.substr(start, index - start);
         const bool isFloat = run.find('.') != std::string_view::npos;
@@ -233,7 +265,8 @@ private:
         std::int64_t value = 0;
         const auto [end, error] = std::from_chars(run.data(), run.data() + run.size(), value);
         if (negative) value = -value;
-        if (error != std::errc() || end != run.data() + run.size() || value < INT32_MIN || value > INT32_MAX) {
+        if (error != std::errc() || end != run.data() + run.size() || value < INT32_MIN ||
+            value > INT32_MAX) {
             success = false;
             return {};
         }
@@ -251,14 +284,29 @@ private:
         if (index >= m_text.size()) return FCJson::TOKEN_NONE;
         const char c = m_text[index];
         switch (c) {
-            case '{': ++index; return FCJson::TOKEN_CURLY_OPEN;
-            case '}': ++index; return FCJson::TOKEN_CURLY_CLOSE;
-            case '[': ++index; return FCJson::TOKEN_SQUARED_OPEN;
-            case ']': ++index; return FCJson::TOKEN_SQUARED_CLOSE;
-            case ':': ++index; return FCJson::TOKEN_COLON;
-            case ',': ++index; return FCJson::TOKEN_COMMA;
-            case '"': ++index; return FCJson::TOKEN_STRING;
-            default: break;
+            case '{':
+                ++index;
+                return FCJson::TOKEN_CURLY_OPEN;
+            case '}':
+                ++index;
+                return FCJson::TOKEN_CURLY_CLOSE;
+            case '[':
+                ++index;
+                return FCJson::TOKEN_SQUARED_OPEN;
+            case ']':
+                ++index;
+                return FCJson::TOKEN_SQUARED_CLOSE;
+            case ':':
+                ++index;
+                return FCJson::TOKEN_COLON;
+            case ',':
+                ++index;
+                return FCJson::TOKEN_COMMA;
+            case '"':
+                ++index;
+                return FCJson::TOKEN_STRING;
+            default:
+                break;
         }
         if (c == '-' || (c >= '0' && c <= '9')) {
             ++index;
@@ -326,14 +374,29 @@ void SerializeString(std::string_view text, std::string& buffer) {
     while (index < text.size()) {
         const std::uint32_t codePoint = NextCodePoint(text, index);
         switch (codePoint) {
-            case '"': buffer += "\\\""; continue;
-            case '\\': buffer += "\\\\"; continue;
-            case '\b': buffer += "\\b"; continue;
-            case '\f': buffer += "\\f"; continue;
-            case '\n': buffer += "\\n"; continue;
-            case '\r': buffer += "\\r"; continue;
-            case '\t': buffer += "\\t"; continue;
-            default: break;
+            case '"':
+                buffer += "\\\"";
+                continue;
+            case '\\':
+                buffer += "\\\\";
+                continue;
+            case '\b':
+                buffer += "\\b";
+                continue;
+            case '\f':
+                buffer += "\\f";
+                continue;
+            case '\n':
+                buffer += "\\n";
+                continue;
+            case '\r':
+                buffer += "\\r";
+                continue;
+            case '\t':
+                buffer += "\\t";
+                continue;
+            default:
+                break;
         }
         if (codePoint >= 32 && codePoint <= 126) {
             buffer.push_back(static_cast<char>(codePoint));
@@ -385,14 +448,25 @@ bool SerializeList(const JsonList& list, std::string& buffer) {
 
 bool SerializeValue(const JsonValue& value, std::string& buffer) {
     switch (value.Kind()) {
-        case JsonKind::Null: buffer += "null"; return true;
-        case JsonKind::String: SerializeString(*value.AsString(), buffer); return true;
-        case JsonKind::Table: return SerializeTable(*value.AsTable(), buffer);
-        case JsonKind::List: return SerializeList(*value.AsList(), buffer);
-        case JsonKind::Bool: buffer += *value.AsBool() ? "true" : "false"; return true;
-        case JsonKind::Int: return SerializeNumber(*value.AsInt(), buffer);
-        case JsonKind::Float: return SerializeNumber(*value.AsFloat(), buffer);
-        case JsonKind::Double: return SerializeNumber(*value.AsDouble(), buffer);
+        case JsonKind::Null:
+            buffer += "null";
+            return true;
+        case JsonKind::String:
+            SerializeString(*value.AsString(), buffer);
+            return true;
+        case JsonKind::Table:
+            return SerializeTable(*value.AsTable(), buffer);
+        case JsonKind::List:
+            return SerializeList(*value.AsList(), buffer);
+        case JsonKind::Bool:
+            buffer += *value.AsBool() ? "true" : "false";
+            return true;
+        case JsonKind::Int:
+            return SerializeNumber(*value.AsInt(), buffer);
+        case JsonKind::Float:
+            return SerializeNumber(*value.AsFloat(), buffer);
+        case JsonKind::Double:
+            return SerializeNumber(*value.AsDouble(), buffer);
     }
     return false;
 }

@@ -20,7 +20,8 @@ using JsonList = std::vector<JsonValue>;
 // A decoded JSON object: the last value per member name, plus every member value in document order.
 class JsonHashtable {
 public:
-    // Overwrites an existing name in place (keeping its enumeration position) and always appends to ValueList.
+    // Overwrites an existing name in place (keeping its enumeration position) and always appends to
+    // ValueList.
     void Add(std::string name, JsonValue value);
     void Set(std::string name, JsonValue value);
     [[nodiscard]] bool ContainsKey(std::string_view name) const;

@@ -7,7 +7,9 @@ std::string GameConfig::Android_Package_Name() {
 }
 
 // FIXME: read from the device service once it exists; the setting is what it will report on Linux.
-std::string GameConfig::AppVersion() { return engine::Settings::Instance().GetString("device.appVersion", "1.0.0"); }
+std::string GameConfig::AppVersion() {
+    return engine::Settings::Instance().GetString("device.appVersion", "1.0.0");
+}
 
 void GameConfig::ResetToDefaults() {
     Environment = ServerEnvironment::Production;

@@ -46,15 +46,18 @@ void SystemManagerContex::Clear() {
 
 std::string SystemManagerContex::BareTypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     const std::string name = status == 0 && demangled ? demangled.get() : type.name();
     int depth = 0;
     std::size_t start = 0;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '<') ++depth;
-        else if (name[i] == '>') --depth;
-        else if (depth == 0 && name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') start = i + 2;
+        if (name[i] == '<')
+            ++depth;
+        else if (name[i] == '>')
+            --depth;
+        else if (depth == 0 && name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':')
+            start = i + 2;
     }
     return name.substr(start);
 }
@@ -83,8 +86,10 @@ void SystemManagerContex::DestroyEntry(engine::Handle<engine::Component> manager
     // A stale entry (destroyed by other means) has nothing left to destroy.
     if (!component || !component->GetObject()) return;
     engine::World& world = component->GetObject()->GetWorld();
-    if (componentOnly) world.Destroy(*component);
-    else world.Destroy(*component->GetObject());
+    if (componentOnly)
+        world.Destroy(*component);
+    else
+        world.Destroy(*component->GetObject());
 }
 
 }  // namespace ApplicationState

@@ -12,7 +12,8 @@ public:
     // Calls task once after delay seconds of game time; a delay of 0 or less waits one frame.
     static engine::TaskHandle Schedule(engine::Component& host, float delay, std::function<void()> task);
     // With run false the task is never called: the wait goes on a frame at a time until the host stops it.
-    static engine::TaskHandle ScheduleTask(engine::Component& host, float delay, std::function<void()> task, bool run);
+    static engine::TaskHandle ScheduleTask(engine::Component& host, float delay, std::function<void()> task,
+                                           bool run);
 
     // The host of the most recent schedule.
     static inline engine::Handle<engine::Component> behaviour;

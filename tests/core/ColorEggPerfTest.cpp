@@ -83,8 +83,8 @@ TEST_F(ColorEggPerfTest, FlagsReadOnOnlyForExactlyOne) {
 TEST_F(ColorEggPerfTest, FakeUserIdIsFreshUntilGeneratedAndEmptyAfterClear) {
     ASSERT_TRUE(engine::WallClock::SetTimeZone("Asia/Shanghai"));
     // 2024-03-07 15:04:05 in Shanghai: the 12-hour clock gives 03.
-    engine::WallClock::SetFixedUtcMilliseconds(
-        engine::WallClock::FromUtc({.year = 2024, .month = 3, .day = 7, .hour = 7, .minute = 4, .second = 5}));
+    engine::WallClock::SetFixedUtcMilliseconds(engine::WallClock::FromUtc(
+        {.year = 2024, .month = 3, .day = 7, .hour = 7, .minute = 4, .second = 5}));
     EXPECT_EQ(ColorEggPerf::GetFakeUserId(), "test240307030405");
     engine::WallClock::Advance(1000);
     EXPECT_EQ(ColorEggPerf::GetFakeUserId(), "test240307030406");  // not stored: a new text each call
@@ -99,7 +99,8 @@ TEST_F(ColorEggPerfTest, FakeUserIdIsFreshUntilGeneratedAndEmptyAfterClear) {
 
 TEST_F(ColorEggPerfTest, MiddayAndMidnightReadAsTwelve) {
     ASSERT_TRUE(engine::WallClock::SetTimeZone("UTC"));
-    engine::WallClock::SetFixedUtcMilliseconds(engine::WallClock::FromUtc({.year = 2024, .month = 1, .day = 2}));
+    engine::WallClock::SetFixedUtcMilliseconds(
+        engine::WallClock::FromUtc({.year = 2024, .month = 1, .day = 2}));
     EXPECT_EQ(ColorEggPerf::GetFakeUserId(), "test240102120000");
     engine::WallClock::Advance(12 * 3600000);
     EXPECT_EQ(ColorEggPerf::GetFakeUserId(), "test240102120000");

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <map>
-#include <unistd.h>
 #include <unordered_set>
 
 namespace {
@@ -28,9 +28,11 @@ TEST(CommonUtilTextTest, IntegerListsFailOnMalformedNumbers) {
         const char* text;
         std::optional<std::vector<int>> expected;
     } cases[] = {
-        {"5", std::vector<int>{5}},          {"1,2,3", std::vector<int>{1, 2, 3}}, {"", std::vector<int>{}},
-        {" -4 ,+2", std::vector<int>{-4, 2}}, {"1,,2", std::nullopt},              {"x", std::nullopt},
-        {"1.5", std::nullopt},                {"2147483648", std::nullopt},         {"1,2a", std::nullopt},
+        {"5", std::vector<int>{5}}, {"1,2,3", std::vector<int>{1, 2, 3}},
+        {"", std::vector<int>{}},   {" -4 ,+2", std::vector<int>{-4, 2}},
+        {"1,,2", std::nullopt},     {"x", std::nullopt},
+        {"1.5", std::nullopt},      {"2147483648", std::nullopt},
+        {"1,2a", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto parsed = CommonUtil::GetListFromString(c.text);
@@ -63,8 +65,9 @@ TEST(CommonUtilTextTest, RewardProgressListFromInGameVar) {
         int count;
         std::vector<float> fractions;
     } cases[] = {
-        {"", true, 0, {}},         {"0", true, 0, {}},          {"3|0.5", true, 3, {0.5f}},
-        {"2|0.3,0.6", true, 2, {0.3f, 0.6f}}, {"4", true, 4, {}}, {"x|0.5", false, 0, {}},
+        {"", true, 0, {}},           {"0", true, 0, {}},
+        {"3|0.5", true, 3, {0.5f}},  {"2|0.3,0.6", true, 2, {0.3f, 0.6f}},
+        {"4", true, 4, {}},          {"x|0.5", false, 0, {}},
         {"2|0.3,abc", false, 0, {}}, {"2|", false, 0, {}},
     };
     for (const auto& c : cases) {
@@ -169,8 +172,11 @@ TEST(CommonUtilObjectTest, SetActiveComparesTheHierarchyState) {
 class FlatScreen final : public CommonUtil::ScreenSpace {
 public:
     engine::Vector2 ScreenSizePixels() const override { return {1000, 2000}; }
-    std::optional<engine::Vector2> UiSize(const engine::Object&) const override { return engine::Vector2{200, 400}; }
-    std::optional<engine::Vector3> WorldToViewportPoint(std::string_view camera, engine::Vector3 world) const override {
+    std::optional<engine::Vector2> UiSize(const engine::Object&) const override {
+        return engine::Vector2{200, 400};
+    }
+    std::optional<engine::Vector3> WorldToViewportPoint(std::string_view camera,
+                                                        engine::Vector3 world) const override {
         if (camera != "UICamera") return std::nullopt;
         return world;
     }
@@ -185,7 +191,10 @@ TEST(CommonUtilObjectTest, OnScreenNeedsAllFourCornersStrictlyInside) {
     const struct {
         engine::Vector3 position;
         bool inside;
-    } cases[] = {{{0.5f, 0.5f, 0}, true}, {{0.1f, 0.5f, 0}, false}, {{0.11f, 0.5f, 5}, true}, {{0.5f, 0.9f, 0}, false}};
+    } cases[] = {{{0.5f, 0.5f, 0}, true},
+                 {{0.1f, 0.5f, 0}, false},
+                 {{0.11f, 0.5f, 5}, true},
+                 {{0.5f, 0.9f, 0}, false}};
     for (const auto& c : cases) {
         widget.GetTransform().SetPosition(c.position);
         EXPECT_EQ(CommonUtil::CheckInScreen(&widget), c.inside) << c.position.x << "," << c.position.y;
@@ -203,9 +212,9 @@ TEST(CommonUtilDeviceTest, ModelIdentifiersAndCameraLock) {
     const struct {
         const char* model;
         DeviceModel expected;
-    } cases[] = {{"iPhone10,3", DeviceModel::iPhoneX},    {"iPhone10,6", DeviceModel::iPhoneX},
-                 {"iPhone11,2", DeviceModel::iPhoneXS},   {"iPhone11,6", DeviceModel::iPhoneXSMax},
-                 {"iPhone11,8", DeviceModel::iPhoneXR},   {"iPhone12,1", DeviceModel::Other},
+    } cases[] = {{"iPhone10,3", DeviceModel::iPhoneX},  {"iPhone10,6", DeviceModel::iPhoneX},
+                 {"iPhone11,2", DeviceModel::iPhoneXS}, {"iPhone11,6", DeviceModel::iPhoneXSMax},
+                 {"iPhone11,8", DeviceModel::iPhoneXR}, {"iPhone12,1", DeviceModel::Other},
                  {"Pixel 7", DeviceModel::Other}};
     for (const auto& c : cases) {
         settings.Set("device.model", c.model);
@@ -230,8 +239,10 @@ public:
     explicit FakeNetImages(std::filesystem::path folder) : m_folder(std::move(folder)) {}
     engine::Task<NetTextureReply> RequestTexture(std::string url) override {
         co_await engine::NextFrame();
-        if (url.find("missing") != std::string::npos) co_return NetTextureReply{.isHttpError = true, .error = "404"};
-        auto image = std::make_shared<engine::Image>(engine::Image::Create(4, 2, engine::PixelFormat::RGBA32));
+        if (url.find("missing") != std::string::npos)
+            co_return NetTextureReply{.isHttpError = true, .error = "404"};
+        auto image =
+            std::make_shared<engine::Image>(engine::Image::Create(4, 2, engine::PixelFormat::RGBA32));
         co_return NetTextureReply{.texture = image};
     }
     engine::Result<std::vector<std::uint8_t>> Encode(const engine::Image&, ImageFileKind kind) override {
@@ -265,7 +276,8 @@ protected:
         std::filesystem::remove_all(m_folder);
     }
     // Runs the download to its end and returns what the image view was given.
-    std::vector<NetSprite> Run(std::string url, std::string name, std::string localPath, int* calls = nullptr) {
+    std::vector<NetSprite> Run(std::string url, std::string name, std::string localPath,
+                               int* calls = nullptr) {
         std::vector<NetSprite> shown;
         (void)m_host.StartTask(CommonUtil::GetSpriteFromNet(
             std::move(url), std::move(name), [&shown](const NetSprite& sprite) { shown.push_back(sprite); },
@@ -317,7 +329,8 @@ TEST_F(GetSpriteFromNetTest, FailedDownloadLogsAndCallsNothing) {
     EXPECT_TRUE(Run("http://127.0.0.1/missing", "pic", "", &actions).empty());
     EXPECT_EQ(actions, 0);
     EXPECT_TRUE(m_services->written.empty());
-    EXPECT_TRUE(capture.ContainsAt(engine::LogLevel::Error, "404 ,, pic=====    url = http://127.0.0.1/missing"));
+    EXPECT_TRUE(
+        capture.ContainsAt(engine::LogLevel::Error, "404 ,, pic=====    url = http://127.0.0.1/missing"));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(FCJsonTest, StringEscapes) {
         {R"("\u00e9")", "\xC3\xA9"},
         {R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},  // a surrogate pair joins into one character
         {R"("a\"b\\c\/d\n\t")", "a\"b\\c/d\n\t"},
-        {R"("x\qy")", "xy"},                        // an unknown escape appends nothing
+        {R"("x\qy")", "xy"},  // an unknown escape appends nothing
     };
     for (const auto& c : cases) {
         const JsonValue value = FCJson::jsonDecode(c.json);
@@ -91,21 +91,22 @@ TEST_F(FCJsonTest, FailuresReportWhereDecodingStopped) {
         bool successful;
         int errorIndex;
     } cases[] = {
-        {"tru", false, 0},                   // too short to be a literal: no token
-        {"  ]", false, 0},                   // a closing bracket is no value; look-ahead does not move
-        {R"({"a":})", true, -1},             // the failure is inside the object: null, but reported as success
-        {R"({"a":1)", true, -1},             // unfinished object
-        {R"("open)", true, -1},              // unfinished string
-        {"", false, 0},
-        {"[1,2] trailing", true, -1},        // text after the first value is ignored
+        {"tru", false, 0},        // too short to be a literal: no token
+        {"  ]", false, 0},        // a closing bracket is no value; look-ahead does not move
+        {R"({"a":})", true, -1},  // the failure is inside the object: null, but reported as success
+        {R"({"a":1)", true, -1},  // unfinished object
+        {R"("open)", true, -1},   // unfinished string
+        {"", false, 0},          {"[1,2] trailing", true, -1},  // text after the first value is ignored
         {"[1,]]", true, -1},
     };
     for (const auto& c : cases) {
         const JsonValue value = FCJson::jsonDecode(c.json);
         EXPECT_EQ(FCJson::lastDecodeSuccessful(), c.successful) << c.json;
         EXPECT_EQ(FCJson::getLastErrorIndex(), c.errorIndex) << c.json;
-        if (std::string_view(c.json).starts_with("[1")) EXPECT_NE(value.AsList(), nullptr);
-        else EXPECT_TRUE(value.IsNull()) << c.json;
+        if (std::string_view(c.json).starts_with("[1"))
+            EXPECT_NE(value.AsList(), nullptr);
+        else
+            EXPECT_TRUE(value.IsNull()) << c.json;
     }
 }
 
@@ -114,8 +115,10 @@ TEST_F(FCJsonTest, MalformedNumbersFailTheValue) {
     const struct {
         const char* json;
         bool successful;
-    } bad[] = {{"1e5", false},        {"--5", false},          {"1-2", false},    {"-", false},
-               {"2147483648", false}, {"-2147483649", false},  {"1.2.3", false},  {"1.5e", false},
+    } bad[] = {{"1e5", false},        {"--5", false},
+               {"1-2", false},        {"-", false},
+               {"2147483648", false}, {"-2147483649", false},
+               {"1.2.3", false},      {"1.5e", false},
                {"1.0e99", false},     {"99999999999999999999", false},
                {"[1, 9e9]", true},    {R"({"n":1e5})", true}};  // inside a container: a null container
     for (const auto& c : bad) {
@@ -126,8 +129,11 @@ TEST_F(FCJsonTest, MalformedNumbersFailTheValue) {
     const struct {
         const char* json;
         JsonKind kind;
-    } good[] = {{"-2147483648", JsonKind::Int}, {"2147483647", JsonKind::Int}, {"1.5e3", JsonKind::Float},
-                {"-0.25", JsonKind::Float},     {"7", JsonKind::Int}};
+    } good[] = {{"-2147483648", JsonKind::Int},
+                {"2147483647", JsonKind::Int},
+                {"1.5e3", JsonKind::Float},
+                {"-0.25", JsonKind::Float},
+                {"7", JsonKind::Int}};
     for (const auto& c : good) {
         EXPECT_EQ(FCJson::jsonDecode(c.json).Kind(), c.kind) << c.json;
         EXPECT_TRUE(FCJson::lastDecodeSuccessful()) << c.json;
@@ -221,8 +227,9 @@ TEST(AssetDataTest, RecordsMapByNameOrAliasInDocumentOrder) {
     EXPECT_EQ(first.levels, (std::vector<std::int32_t>{7, 2}));
     EXPECT_EQ(first.ratios, (std::vector<float>{1.0f, 0.5f}));
     EXPECT_EQ(first.Caption, "by alias");
-    EXPECT_TRUE(capture.ContainsAt(engine::LogLevel::Error,
-                                   "ConfigRow has no field named unknown !(Did you use a correct FieldAlias?)"));
+    EXPECT_TRUE(
+        capture.ContainsAt(engine::LogLevel::Error,
+                           "ConfigRow has no field named unknown !(Did you use a correct FieldAlias?)"));
     EXPECT_EQ(table.dataList[1].Caption, "by name");
 
     EXPECT_EQ(*table.IsHave("id", "b"), 1);
@@ -257,4 +264,3 @@ TEST(AssetDataTest, BadInputFailsAndKeepsEarlierRecords) {
 }
 
 }  // namespace
-

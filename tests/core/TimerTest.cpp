@@ -42,7 +42,8 @@ TEST_F(TimerTest, DelayIsGameTime) {
 
 TEST_F(TimerTest, HeldTaskNeverRunsAndDiesWithItsHost) {
     int calls = 0;
-    engine::TaskHandle held = Timer::ScheduleTask(m_host, 0.0f, [&calls] { ++calls; }, false);
+    engine::TaskHandle held = Timer::ScheduleTask(
+        m_host, 0.0f, [&calls] { ++calls; }, false);
     for (int i = 0; i < 10; ++i) m_world.Tick();
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(held.IsRunning());
@@ -58,7 +59,8 @@ TEST(TransformUtilsTest, ClearDefersAndTopDepthNeverRisesAboveZero) {
     engine::World world;
     engine::Object& parent = world.CreateObject("Parent");
     EXPECT_EQ(TransformUtils::FindTopDepthInChild(parent.GetTransform()), 0.0f);
-    for (float z : {3.0f, 1.5f}) world.CreateObject("Child", &parent).GetTransform().SetLocalPosition({0, 0, z});
+    for (float z : {3.0f, 1.5f})
+        world.CreateObject("Child", &parent).GetTransform().SetLocalPosition({0, 0, z});
     EXPECT_EQ(TransformUtils::FindTopDepthInChild(parent.GetTransform()), 0.0f);
     world.CreateObject("Front", &parent).GetTransform().SetLocalPosition({0, 0, -2.5f});
     EXPECT_EQ(TransformUtils::FindTopDepthInChild(parent.GetTransform()), -2.5f);

@@ -16,7 +16,18 @@ App::App(const AppOptions& options) : m_options(options) {
     if (!options.dataDir.empty()) settings.Set("folders.persistent", options.dataDir);
     const bool virtualClock = options.virtualClock || settings.GetBool("app.virtualClock");
     m_world = std::make_unique<engine::World>(virtualClock ? engine::ClockMode::Virtual : engine::ClockMode::Real);
+    m_workers = std::make_unique<engine::WorkerPool>();
+    // Reproducible runs finish every worker item before the next frame.
+    if (virtualClock) m_workers->SetDrainMode(engine::DrainMode::WaitForAll);
+    m_workers->AttachTo(m_world->Hooks());
+    m_tweens = std::make_unique<engine::TweenManager>(*m_world);
     RegisterScenes(*m_world, options.trace);
+}
+
+App::~App() {
+    m_tweens.reset();
+    m_workers.reset();
+    m_world.reset();
 }
 
 int App::Run() {

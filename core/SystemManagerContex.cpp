@@ -17,7 +17,7 @@ namespace {
 // FIXME: stands in for the built-in resources until templates can be instantiated: a template file
 // under the assets folder gives an empty copy named after it, with no components.
 engine::Object* LoadFromAssetsFolder(engine::World& world, std::string_view path) {
-    const std::filesystem::path folder = engine::Settings::Instance().GetString("paths.assets", "assets");
+    const std::filesystem::path folder = engine::Settings::Instance().GetString("folders.assets", "assets");
     const std::filesystem::path file = folder / (std::string(path) + ".json");
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return nullptr;

@@ -3,12 +3,16 @@
 #include "core/MultiKeyDictionary.h"
 #include "core/SystemManagerContex.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using ApplicationState::SystemManagerContex;
@@ -179,6 +183,26 @@ TEST_F(SingletonTest, TemplateWithoutTheComponentStaysUnderTheRoot) {
     EXPECT_EQ(root.GetChild(0)->Name(), "Empty(Clone)");
     EXPECT_EQ(registry.GetSystemManager<LoadedManager>(), nullptr);
     EXPECT_EQ(SystemManagerContex::BareTypeName(typeid(SystemManagerContex)), "SystemManagerContex");
+}
+
+// Until templates can be instantiated here, a template file yields an empty copy: no manager, no entry.
+TEST_F(SingletonTest, AssetsFolderStandInFindsTemplateFiles) {
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                         ("managers_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "Coloring/Managers");
+    std::ofstream(folder / "Coloring/Managers/LoadedManager.json") << "{}";
+    engine::Settings::Instance().Set("folders.assets", folder.string());
+    SystemManagerContex& registry = SystemManagerContex::Instance();
+    engine::Object& root = m_world.CreateObject("GameRoot");
+    registry.SetGameRoot(&root);
+    engine::ScopedLogCapture capture;
+    EXPECT_EQ(registry.LoadSystemManagerFromResource<LoadedManager>(), nullptr);
+    ASSERT_EQ(root.ChildCount(), 1u);
+    EXPECT_EQ(root.GetChild(0)->Name(), "LoadedManager(Clone)");
+    EXPECT_EQ(registry.LoadSystemManagerFromResource<MissingTemplateManager>(), nullptr);
+    EXPECT_EQ(root.ChildCount(), 1u);
+    engine::Settings::Instance().Remove("folders.assets");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(MultiKeyDictionaryTest, ReadingCreatesTheInnerMapButContainsKeyDoesNot) {

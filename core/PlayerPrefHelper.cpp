@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <unordered_set>
 
 namespace {
@@ -37,13 +38,29 @@ std::optional<std::string_view> NthPart(std::string_view text, char separator, i
     return found;
 }
 
+// One substring search over the whole text, then a check that the hit is a whole element:
+// far cheaper than visiting every element of a long list.
 bool ContainsElement(std::string_view text, char separator, std::string_view element) {
-    bool found = false;
-    ForEachPart(text, separator, [&](std::string_view part) {
-        found = part == element;
-        return !found;
-    });
-    return found;
+    if (element.find(separator) != std::string_view::npos) return false;
+    if (element.empty()) {
+        bool found = false;
+        ForEachPart(text, separator, [&](std::string_view part) {
+            found = part.empty();
+            return !found;
+        });
+        return found;
+    }
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* from = begin; from < end;) {
+        const auto* hit = static_cast<const char*>(memmem(from, static_cast<std::size_t>(end - from), element.data(),
+                                                          element.size()));
+        if (!hit) return false;
+        const char* after = hit + element.size();
+        if ((hit == begin || hit[-1] == separator) && (after == end || *after == separator)) return true;
+        from = hit + 1;
+    }
+    return false;
 }
 
 template <typename Integer>
@@ -63,14 +80,19 @@ std::vector<std::string> SplitAll(std::string_view text, char separator) {
     return parts;
 }
 
-// The E1 read: non-empty elements, first occurrence only, in order.
+// The E1 read: non-empty elements, first occurrence only, in order. Lists seldom hold a
+// duplicate, so a sorted probe decides whether the slower order-keeping pass is needed at all.
 std::vector<std::string_view> DistinctElements(std::string_view text) {
     std::vector<std::string_view> elements;
-    std::unordered_set<std::string_view> seen;
     ForEachPart(text, ',', [&](std::string_view part) {
-        if (!part.empty() && seen.insert(part).second) elements.push_back(part);
+        if (!part.empty()) elements.push_back(part);
         return true;
     });
+    std::vector<std::string_view> sorted = elements;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) return elements;
+    std::unordered_set<std::string_view> seen;
+    std::erase_if(elements, [&](std::string_view element) { return !seen.insert(element).second; });
     return elements;
 }
 
@@ -546,10 +568,17 @@ template std::optional<std::string> PlayerPrefHelper::BuildStringFromCollection<
 
 void PlayerPrefHelper::AppendBarListOnce(std::string_view key, std::string_view id) {
     const std::string text = ReadText(key);
-    std::vector<std::string> list = BuildListFromString<std::string>(text, '|');
-    if (std::find(list.begin(), list.end(), id) != list.end()) return;
-    list.emplace_back(id);
-    WriteText(key, BuildStringFromCollection(&list, '|').value_or(""), Flush::Yes);
+    if (ContainsElement(text, '|', id)) return;
+    // The written text is the read list (empty pieces left out) with the id at the end.
+    std::string written;
+    written.reserve(text.size() + id.size() + 1);
+    ForEachPart(text, '|', [&](std::string_view part) {
+        if (part.empty()) return true;
+        written.append(part).push_back('|');
+        return true;
+    });
+    written.append(id);
+    WriteText(key, written, Flush::Yes);
 }
 
 // ---------------------------------------------------------------------------------------------

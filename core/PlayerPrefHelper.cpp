@@ -20,7 +20,8 @@ void ForEachPart(std::string_view text, char separator, Visit visit) {
     std::size_t position = 0;
     while (true) {
         const std::size_t next = text.find(separator, position);
-        const std::string_view part = text.substr(position, next == std::string_view::npos ? next : next - position);
+        const std::string_view part =
+            text.substr(position, next == std::string_view::npos ? next : next - position);
         if (!visit(part)) return;
         if (next == std::string_view::npos) return;
         position = next + 1;
@@ -53,8 +54,8 @@ bool ContainsElement(std::string_view text, char separator, std::string_view ele
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     for (const char* from = begin; from < end;) {
-        const auto* hit = static_cast<const char*>(memmem(from, static_cast<std::size_t>(end - from), element.data(),
-                                                          element.size()));
+        const auto* hit = static_cast<const char*>(
+            memmem(from, static_cast<std::size_t>(end - from), element.data(), element.size()));
         if (!hit) return false;
         const char* after = hit + element.size();
         if ((hit == begin || hit[-1] == separator) && (after == end || *after == separator)) return true;
@@ -113,7 +114,9 @@ Value* FindIn(std::vector<std::pair<std::string, Value>>& map, std::string_view 
     return nullptr;
 }
 
-engine::LocalDateTime LocalNow() { return engine::WallClock::ToLocal(engine::WallClock::UtcNowMilliseconds()); }
+engine::LocalDateTime LocalNow() {
+    return engine::WallClock::ToLocal(engine::WallClock::UtcNowMilliseconds());
+}
 
 // Days since 0001-01-01 of a proleptic Gregorian date.
 std::int64_t DaysFromCivil(int year, int month, int day) {
@@ -163,7 +166,8 @@ bool InMemoryPlayerPrefSources::IsPainted(std::string_view cardId) const {
 }
 
 bool InMemoryPlayerPrefSources::IsInCompletedHistory(std::string_view cardId) const {
-    return std::find(completedHistoryIds.begin(), completedHistoryIds.end(), cardId) != completedHistoryIds.end();
+    return std::find(completedHistoryIds.begin(), completedHistoryIds.end(), cardId) !=
+           completedHistoryIds.end();
 }
 
 std::vector<float> InMemoryPlayerPrefSources::GetCanRewardProgressList(std::string_view cardId) const {
@@ -188,12 +192,14 @@ PlayerPrefHelper& PlayerPrefHelper::GetInstance() {
     g_services.prefs = engine::PreferenceStore::OpenDefault();
     g_services.record = std::make_unique<InMemoryPlayerRecord>(*g_services.prefs);
     g_services.sources = std::make_unique<InMemoryPlayerPrefSources>();
-    g_services.helper = std::make_unique<PlayerPrefHelper>(*g_services.prefs, *g_services.record, *g_services.sources);
+    g_services.helper =
+        std::make_unique<PlayerPrefHelper>(*g_services.prefs, *g_services.record, *g_services.sources);
     g_instance = g_services.helper.get();
     return *g_instance;
 }
 
-void PlayerPrefHelper::Install(engine::PreferenceStore& prefs, PlayerRecordRoute& record, PlayerPrefSources& sources) {
+void PlayerPrefHelper::Install(engine::PreferenceStore& prefs, PlayerRecordRoute& record,
+                               PlayerPrefSources& sources) {
     ResetInstance();
     g_services.helper = std::make_unique<PlayerPrefHelper>(prefs, record, sources);
     g_instance = g_services.helper.get();
@@ -212,7 +218,9 @@ void PlayerPrefHelper::Init() {
 // ---------------------------------------------------------------------------------------------
 // Store access
 
-int PlayerPrefHelper::ReadInt(std::string_view key, int defaultValue) const { return m_prefs.GetInt(key, defaultValue); }
+int PlayerPrefHelper::ReadInt(std::string_view key, int defaultValue) const {
+    return m_prefs.GetInt(key, defaultValue);
+}
 
 bool PlayerPrefHelper::ReadFlag(std::string_view key, int defaultValue) const {
     return m_prefs.GetInt(key, defaultValue) == 1;
@@ -224,7 +232,8 @@ std::string PlayerPrefHelper::ReadText(std::string_view key, std::string_view de
 
 void PlayerPrefHelper::FlushStore() {
     // A failed flush keeps the values pending in the store; the next flush or the pause save retries.
-    if (engine::Status saved = m_prefs.Save(); !saved) engine::Log::Error("PlayerPrefHelper: {}", saved.GetError().Message());
+    if (engine::Status saved = m_prefs.Save(); !saved)
+        engine::Log::Error("PlayerPrefHelper: {}", saved.GetError().Message());
 }
 
 void PlayerPrefHelper::WriteInt(std::string_view key, int value, Flush flush) {
@@ -291,8 +300,8 @@ std::int64_t PlayerPrefHelper::ToTicks(const engine::LocalDateTime& date) {
 }
 
 std::string PlayerPrefHelper::FormatGeneralDateTime(const engine::LocalDateTime& date) {
-    return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", date.month, date.day, date.year, date.hour, date.minute,
-                       date.second);
+    return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", date.month, date.day, date.year, date.hour,
+                       date.minute, date.second);
 }
 
 std::optional<engine::LocalDateTime> PlayerPrefHelper::ParseGeneralDateTime(std::string_view text) {
@@ -300,8 +309,8 @@ std::optional<engine::LocalDateTime> PlayerPrefHelper::ParseGeneralDateTime(std:
     const std::string copy(text);
     int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
     int consumed = 0;
-    const int fields = std::sscanf(copy.c_str(), "%d/%d/%d%n %d:%d%n:%d%n", &month, &day, &year, &consumed, &hour,
-                                   &minute, &consumed, &second, &consumed);
+    const int fields = std::sscanf(copy.c_str(), "%d/%d/%d%n %d:%d%n:%d%n", &month, &day, &year, &consumed,
+                                   &hour, &minute, &consumed, &second, &consumed);
     if (fields < 3 || fields == 4) return std::nullopt;
     if (static_cast<std::size_t>(consumed) != copy.size()) return std::nullopt;
     if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1 || year > 9999 || hour < 0 || hour > 23 ||
@@ -340,7 +349,9 @@ std::vector<std::string> PlayerPrefHelper::GetAllData(std::string_view strID) {
     return {elements.begin(), elements.end()};
 }
 
-std::vector<std::string> PlayerPrefHelper::GetLocalDataList(std::string_view strID) { return GetAllData(strID); }
+std::vector<std::string> PlayerPrefHelper::GetLocalDataList(std::string_view strID) {
+    return GetAllData(strID);
+}
 
 bool PlayerPrefHelper::ExistCertainData(std::string_view strID, std::string_view certainID) {
     if (certainID.empty()) return false;
@@ -355,7 +366,8 @@ void PlayerPrefHelper::SaveDataList(std::string_view strID, std::string_view val
         return;
     }
     std::vector<std::string_view> elements = DistinctElements(text);
-    if (auto found = std::find(elements.begin(), elements.end(), value); found != elements.end()) elements.erase(found);
+    if (auto found = std::find(elements.begin(), elements.end(), value); found != elements.end())
+        elements.erase(found);
     elements.insert(elements.begin(), value);
     m_record.SetPlayerString(strID, Join(elements, ","));
 }
@@ -369,7 +381,8 @@ void PlayerPrefHelper::SaveDataListNew(std::string_view strID, std::string_view 
     }
     std::vector<std::string_view> elements = DistinctElements(text);
     if (elements.size() == 1 && elements.front() == value) return;
-    if (auto found = std::find(elements.begin(), elements.end(), value); found != elements.end()) elements.erase(found);
+    if (auto found = std::find(elements.begin(), elements.end(), value); found != elements.end())
+        elements.erase(found);
     elements.insert(elements.begin(), value);
     m_record.SetPlayerString(strID, Join(elements, ","));
 }
@@ -392,7 +405,9 @@ void PlayerPrefHelper::RemoveCertainRecordNew(std::string_view strID, std::strin
 
 std::vector<std::string> PlayerPrefHelper::GetValidData(std::string_view) { return {}; }
 
-bool PlayerPrefHelper::IsCardVOValidInfo(std::string_view id) const { return !id.empty() && m_sources.HasCard(id); }
+bool PlayerPrefHelper::IsCardVOValidInfo(std::string_view id) const {
+    return !id.empty() && m_sources.HasCard(id);
+}
 
 std::vector<std::string> PlayerPrefHelper::SetCardVOValidInfo(const std::vector<std::string>& ids) const {
     std::vector<std::string> valid;
@@ -402,7 +417,9 @@ std::vector<std::string> PlayerPrefHelper::SetCardVOValidInfo(const std::vector<
     return valid;
 }
 
-bool PlayerPrefHelper::NeedRemoveDirtData(std::string_view cardID) const { return !IsCardVOValidInfo(cardID); }
+bool PlayerPrefHelper::NeedRemoveDirtData(std::string_view cardID) const {
+    return !IsCardVOValidInfo(cardID);
+}
 
 // ---------------------------------------------------------------------------------------------
 // E2: picture video counts
@@ -462,7 +479,8 @@ PlayerPrefHelper::TextMap PlayerPrefHelper::LoadDic(std::string_view name) {
     ForEachPart(text, ',', [&](std::string_view element) {
         const std::optional<std::string_view> value = NthPart(element, ':', 1);
         // A pair without ':' is not a pair; a repeated key keeps its first value.
-        if (value && !FindIn(map, *NthPart(element, ':', 0))) map.emplace_back(*NthPart(element, ':', 0), *value);
+        if (value && !FindIn(map, *NthPart(element, ':', 0)))
+            map.emplace_back(*NthPart(element, ':', 0), *value);
         return true;
     });
     return map;
@@ -480,8 +498,10 @@ std::optional<std::string> PlayerPrefHelper::DicToStr(const TextMap* dic) {
 
 void PlayerPrefHelper::SaveDic(std::string_view name, std::string_view key, std::string_view value) {
     TextMap map = LoadDic(name);
-    if (std::string* existing = FindIn(map, key)) *existing = value;
-    else map.emplace_back(key, value);
+    if (std::string* existing = FindIn(map, key))
+        *existing = value;
+    else
+        map.emplace_back(key, value);
     m_record.SetPlayerString(name, DicToStr(&map).value_or(""));
 }
 
@@ -541,7 +561,8 @@ std::vector<int> PlayerPrefHelper::BuildListFromString<int>(std::string_view val
 }
 
 template <>
-std::vector<std::string> PlayerPrefHelper::BuildListFromString<std::string>(std::string_view values, char split) {
+std::vector<std::string> PlayerPrefHelper::BuildListFromString<std::string>(std::string_view values,
+                                                                            char split) {
     std::vector<std::string> list;
     ForEachPart(values, split, [&](std::string_view part) {
         if (!part.empty()) list.emplace_back(part);
@@ -551,18 +572,22 @@ std::vector<std::string> PlayerPrefHelper::BuildListFromString<std::string>(std:
 }
 
 template <typename T>
-std::optional<std::string> PlayerPrefHelper::BuildStringFromCollection(const std::vector<T>* values, char split) {
+std::optional<std::string> PlayerPrefHelper::BuildStringFromCollection(const std::vector<T>* values,
+                                                                       char split) {
     if (!values) return std::nullopt;
     std::string text;
     for (std::size_t i = 0; i < values->size(); ++i) {
         if (i > 0) text += split;
-        if constexpr (std::is_same_v<T, std::string>) text += (*values)[i];
-        else text += std::to_string((*values)[i]);
+        if constexpr (std::is_same_v<T, std::string>)
+            text += (*values)[i];
+        else
+            text += std::to_string((*values)[i]);
     }
     return text;
 }
 
-template std::optional<std::string> PlayerPrefHelper::BuildStringFromCollection<int>(const std::vector<int>*, char);
+template std::optional<std::string> PlayerPrefHelper::BuildStringFromCollection<int>(const std::vector<int>*,
+                                                                                     char);
 template std::optional<std::string> PlayerPrefHelper::BuildStringFromCollection<std::string>(
     const std::vector<std::string>*, char);
 
@@ -630,7 +655,8 @@ PlayerPrefHelper::NextPicMap PlayerPrefHelper::GetNextPicPref() {
     const std::string text = ReadText(kNextPicIDKey);
     if (text.empty()) {
         for (const NextPicVO& entry : m_sources.NextPicConfig()) {
-            if (!entry.categoryId.empty() && !FindIn(map, entry.categoryId)) map.emplace_back(entry.categoryId, 1);
+            if (!entry.categoryId.empty() && !FindIn(map, entry.categoryId))
+                map.emplace_back(entry.categoryId, 1);
         }
         WriteText(kNextPicIDKey, NextPicMapText(map), Flush::No);
         return map;
@@ -641,8 +667,10 @@ PlayerPrefHelper::NextPicMap PlayerPrefHelper::GetNextPicPref() {
         const std::optional<int> value = index ? ParseStrict<int>(*index) : std::nullopt;
         if (!value) return true;
         const std::string_view category = *NthPart(element, '=', 0);
-        if (int* existing = FindIn(map, category)) *existing = *value;
-        else map.emplace_back(category, *value);
+        if (int* existing = FindIn(map, category))
+            *existing = *value;
+        else
+            map.emplace_back(category, *value);
         return true;
     });
     return map;
@@ -650,8 +678,10 @@ PlayerPrefHelper::NextPicMap PlayerPrefHelper::GetNextPicPref() {
 
 void PlayerPrefHelper::SaveNextPicToPre(std::string_view key, int value) {
     NextPicMap map = GetNextPicPref();
-    if (int* existing = FindIn(map, key)) *existing = value;
-    else map.emplace_back(key, value);
+    if (int* existing = FindIn(map, key))
+        *existing = value;
+    else
+        map.emplace_back(key, value);
     WriteText(kNextPicIDKey, NextPicMapText(map), Flush::No);
 }
 
@@ -662,7 +692,8 @@ std::optional<NextPicVO> PlayerPrefHelper::GetNextPicVo(std::string_view id) con
     return std::nullopt;
 }
 
-std::optional<NextPicVO> PlayerPrefHelper::GetNextPicFromCurrentCategory(std::string_view categoryId, int index) {
+std::optional<NextPicVO> PlayerPrefHelper::GetNextPicFromCurrentCategory(std::string_view categoryId,
+                                                                         int index) {
     // Walks past painted pictures in a loop; the cursor ends one past the first index tried, as
     // when each skipped step had written its own index and the first step wrote last.
     const std::string prefix = std::string(categoryId) + "_";
@@ -684,7 +715,8 @@ std::optional<NextPicVO> PlayerPrefHelper::GetUseAbleNextPic(int category) {
         for (const std::string& chain : {std::string("-1"), std::to_string(current)}) {
             for (const auto& [name, index] : map) {
                 if (name != chain) continue;
-                if (GetNextPicVo(chain + "_" + std::to_string(index))) return GetNextPicFromCurrentCategory(chain, index);
+                if (GetNextPicVo(chain + "_" + std::to_string(index)))
+                    return GetNextPicFromCurrentCategory(chain, index);
             }
         }
     }
@@ -736,7 +768,8 @@ void PlayerPrefHelper::SetFirstLoginDT(const engine::LocalDateTime& value) {
 namespace {
 // Hours between two wall times, both read as device-local.
 double HoursSince(const engine::LocalDateTime& from, const engine::LocalDateTime& to) {
-    return static_cast<double>(PlayerPrefHelper::ToTicks(to) - PlayerPrefHelper::ToTicks(from)) / 36'000'000'000.0;
+    return static_cast<double>(PlayerPrefHelper::ToTicks(to) - PlayerPrefHelper::ToTicks(from)) /
+           36'000'000'000.0;
 }
 }  // namespace
 
@@ -750,7 +783,9 @@ bool PlayerPrefHelper::isProtectedPlayer() {
     return HoursSince(FirstLoginDT(), LocalNow()) < m_sources.NewPlayerProtectTimeHours();
 }
 
-std::string PlayerPrefHelper::lastLoginServerTimeS() { return m_record.GetPlayerString(kLastLoginTimeKey, ""); }
+std::string PlayerPrefHelper::lastLoginServerTimeS() {
+    return m_record.GetPlayerString(kLastLoginTimeKey, "");
+}
 void PlayerPrefHelper::SetLastLoginServerTimeS(std::string_view milliseconds) {
     m_record.SetPlayerString(kLastLoginTimeKey, milliseconds);
 }
@@ -773,9 +808,13 @@ void PlayerPrefHelper::SetALREADY_GUIDE(int value) { WriteInt(kAlreadyGuideKey, 
 std::string PlayerPrefHelper::PlayerID() const { return ReadText(kPlayerIDKey); }
 void PlayerPrefHelper::SetPlayerID(std::string_view value) { WriteText(kPlayerIDKey, value, Flush::No); }
 std::string PlayerPrefHelper::PlayerToken() const { return ReadText(kPlayerTokenKey); }
-void PlayerPrefHelper::SetPlayerToken(std::string_view value) { WriteText(kPlayerTokenKey, value, Flush::No); }
+void PlayerPrefHelper::SetPlayerToken(std::string_view value) {
+    WriteText(kPlayerTokenKey, value, Flush::No);
+}
 std::string PlayerPrefHelper::PlayerSecenID() const { return ReadText(kPlayerSecenIDKey); }
-void PlayerPrefHelper::SetPlayerSecenID(std::string_view value) { WriteText(kPlayerSecenIDKey, value, Flush::No); }
+void PlayerPrefHelper::SetPlayerSecenID(std::string_view value) {
+    WriteText(kPlayerSecenIDKey, value, Flush::No);
+}
 
 void PlayerPrefHelper::InitPlayerState() {
     const std::string key = fmt::format("{}_{}", kFirstPlaySinceThisVersionKey, kCurrentBuildVersionCode);
@@ -815,7 +854,9 @@ int PlayerPrefHelper::PlayerReportState() const { return ReadInt(kPlayerReportSt
 void PlayerPrefHelper::SetPlayerReportState(int value) { WriteInt(kPlayerReportStateKey, value, Flush::Yes); }
 
 int PlayerPrefHelper::IsPingDLFirtOpenApp() const { return ReadInt(kIsPingDLFirtOpenAppKey, 0); }
-void PlayerPrefHelper::SetIsPingDLFirtOpenApp(int value) { WriteInt(kIsPingDLFirtOpenAppKey, value, Flush::No); }
+void PlayerPrefHelper::SetIsPingDLFirtOpenApp(int value) {
+    WriteInt(kIsPingDLFirtOpenAppKey, value, Flush::No);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Hints and bombs
@@ -885,11 +926,15 @@ int PlayerPrefHelper::AddWatchVideoVoluntaryCount() {
 int PlayerPrefHelper::VideoCount() const { return ReadInt(kWatchVideoVoluntaryCountKey, 0); }
 
 int PlayerPrefHelper::watchVideoNumToday() const { return ReadInt(kWatchVideoNumberTodayKey, 0); }
-void PlayerPrefHelper::SetWatchVideoNumToday(int value) { WriteInt(kWatchVideoNumberTodayKey, value, Flush::Yes); }
+void PlayerPrefHelper::SetWatchVideoNumToday(int value) {
+    WriteInt(kWatchVideoNumberTodayKey, value, Flush::Yes);
+}
 int PlayerPrefHelper::watchVideoDays() const { return ReadInt(kWatchVideoDaysKey, 0); }
 void PlayerPrefHelper::SetWatchVideoDays(int value) { WriteInt(kWatchVideoDaysKey, value, Flush::Yes); }
 float PlayerPrefHelper::userValueCountA() const { return m_prefs.GetFloat(kUserValueCountKeyAKey, 0.0f); }
-void PlayerPrefHelper::SetUserValueCountA(float value) { WriteFloat(kUserValueCountKeyAKey, value, Flush::Yes); }
+void PlayerPrefHelper::SetUserValueCountA(float value) {
+    WriteFloat(kUserValueCountKeyAKey, value, Flush::Yes);
+}
 
 void PlayerPrefHelper::SetTimeScollBottom(std::string_view type, float secondsSinceStart) {
     WriteFloat(Format(kScrollerBottomFormat, type), secondsSinceStart, Flush::Yes);
@@ -908,7 +953,9 @@ void PlayerPrefHelper::Reset(std::string_view type) {
 // Completion counters
 
 int PlayerPrefHelper::AddCompleteTimes() { return AddPresenceCounter(kCompleteTimeKey, completeTimes); }
-int PlayerPrefHelper::AddCompleteTimesNew() { return AddPresenceCounter(kCompleteTimeNewKey, completeTimesNew); }
+int PlayerPrefHelper::AddCompleteTimesNew() {
+    return AddPresenceCounter(kCompleteTimeNewKey, completeTimesNew);
+}
 int PlayerPrefHelper::CompledtedCount() const { return ReadInt(kCompleteTimeNewKey, 0); }
 int PlayerPrefHelper::AddCompletedTimesCategory(std::string_view category) {
     return AddDefaultCounter(Format(kCompleteTimeCategoryFormat, category));
@@ -920,11 +967,17 @@ int PlayerPrefHelper::AddCompletedTimesLargeNumberBlock() {
     return AddPresenceCounter(kLargeNumberBlockKey, completedLargetNumberBlockTimes);
 }
 int PlayerPrefHelper::completedLargeNumberNew() const { return ReadInt(kLargeNumberBlockNewKey, 0); }
-void PlayerPrefHelper::SetCompletedLargeNumberNew(int value) { WriteInt(kLargeNumberBlockNewKey, value, Flush::Yes); }
+void PlayerPrefHelper::SetCompletedLargeNumberNew(int value) {
+    WriteInt(kLargeNumberBlockNewKey, value, Flush::Yes);
+}
 
 int PlayerPrefHelper::CompletedNumberToday() const { return ReadInt(kCompletedNumberTodayKey, 0); }
-void PlayerPrefHelper::SetCompletedNumberToday(int value) { WriteClamped(kCompletedNumberTodayKey, value, Flush::Yes); }
-int PlayerPrefHelper::completeCardNumberInNewVersion() const { return ReadInt(kCompleteCardNumberInNewVersionKey, 0); }
+void PlayerPrefHelper::SetCompletedNumberToday(int value) {
+    WriteClamped(kCompletedNumberTodayKey, value, Flush::Yes);
+}
+int PlayerPrefHelper::completeCardNumberInNewVersion() const {
+    return ReadInt(kCompleteCardNumberInNewVersionKey, 0);
+}
 void PlayerPrefHelper::SetCompleteCardNumberInNewVersion(int value) {
     WriteClamped(kCompleteCardNumberInNewVersionKey, value, Flush::Yes);
 }
@@ -997,7 +1050,8 @@ bool PlayerPrefHelper::GetIsCardRewardInProgress(std::string_view cardId, float 
     return ReadFlag(std::string(kIsCardRewardInProgressKey) + std::string(cardId) + FloatText(progress));
 }
 void PlayerPrefHelper::SetIsCardRewardInProgress(std::string_view cardId, float progress, int isReward) {
-    WriteInt(std::string(kIsCardRewardInProgressKey) + std::string(cardId) + FloatText(progress), isReward, Flush::Yes);
+    WriteInt(std::string(kIsCardRewardInProgressKey) + std::string(cardId) + FloatText(progress), isReward,
+             Flush::Yes);
 }
 void PlayerPrefHelper::ResetIsCardRewardInProgress(std::string_view card) {
     ResetRewardStepKeys(kIsCardRewardInProgressKey, card);
@@ -1007,7 +1061,8 @@ bool PlayerPrefHelper::GetIsCardProgressPopup(std::string_view cardId, float pro
     return ReadFlag(std::string(kIsCardProgressPopupKey) + std::string(cardId) + FloatText(progress));
 }
 void PlayerPrefHelper::SetIsCardProgressPopup(std::string_view cardId, float progress, int isPopup) {
-    WriteInt(std::string(kIsCardProgressPopupKey) + std::string(cardId) + FloatText(progress), isPopup, Flush::Yes);
+    WriteInt(std::string(kIsCardProgressPopupKey) + std::string(cardId) + FloatText(progress), isPopup,
+             Flush::Yes);
 }
 void PlayerPrefHelper::ResetIsCardProgressPopup(std::string_view card) {
     ResetRewardStepKeys(kIsCardProgressPopupKey, card);
@@ -1021,26 +1076,36 @@ void PlayerPrefHelper::ResetRewardStepKeys(std::string_view prefix, std::string_
     }
 }
 
-std::string PlayerPrefHelper::lastCheckRecPicTime() const { return ReadText(kLastCheckRecommendPictureTimeKey, "1970/1/1"); }
+std::string PlayerPrefHelper::lastCheckRecPicTime() const {
+    return ReadText(kLastCheckRecommendPictureTimeKey, "1970/1/1");
+}
 void PlayerPrefHelper::SetLastCheckRecPicTime(std::string_view value) {
     WriteText(kLastCheckRecommendPictureTimeKey, value, Flush::Yes);
 }
 std::string PlayerPrefHelper::unPaintPushTime() const { return ReadText(kUnPaintCompleteKey); }
-void PlayerPrefHelper::SetUnPaintPushTime(std::string_view value) { WriteText(kUnPaintCompleteKey, value, Flush::No); }
+void PlayerPrefHelper::SetUnPaintPushTime(std::string_view value) {
+    WriteText(kUnPaintCompleteKey, value, Flush::No);
+}
 int PlayerPrefHelper::unPaintPushTimes() const { return ReadInt(kUnPaintCompletePushTimeKey, 0); }
-void PlayerPrefHelper::SetUnPaintPushTimes(int value) { WriteInt(kUnPaintCompletePushTimeKey, value, Flush::Yes); }
+void PlayerPrefHelper::SetUnPaintPushTimes(int value) {
+    WriteInt(kUnPaintCompletePushTimeKey, value, Flush::Yes);
+}
 
 void PlayerPrefHelper::SetCompletedTimeFreeCardStrs(std::string_view cardId) {
     AppendBarListOnce(kTimeFreeCompletedKey, cardId);
 }
-std::string PlayerPrefHelper::GetCompletedTimeFreeCardsStrs() const { return ReadText(kTimeFreeCompletedKey); }
+std::string PlayerPrefHelper::GetCompletedTimeFreeCardsStrs() const {
+    return ReadText(kTimeFreeCompletedKey);
+}
 std::vector<std::string> PlayerPrefHelper::GetCompletedTimeFreeCardList() const {
     return BuildListFromString<std::string>(ReadText(kTimeFreeCompletedKey), '|');
 }
 void PlayerPrefHelper::SetRewardConstellationCardsStrs(std::string_view cardId) {
     AppendBarListOnce(kConstellationRewardsKey, cardId);
 }
-std::string PlayerPrefHelper::GetRewardConstellationCardsStrs() const { return ReadText(kConstellationRewardsKey); }
+std::string PlayerPrefHelper::GetRewardConstellationCardsStrs() const {
+    return ReadText(kConstellationRewardsKey);
+}
 std::vector<std::string> PlayerPrefHelper::GetRewardConstellationCards() const {
     return BuildListFromString<std::string>(ReadText(kConstellationRewardsKey), '|');
 }
@@ -1122,14 +1187,22 @@ void PlayerPrefHelper::SetNeedCheckFruitionGroupIDs(const std::vector<int>& ids)
 }
 
 int PlayerPrefHelper::CheckThemeFruitionData() const { return ReadInt(kCheckThemeFruitionDataKey, 0); }
-void PlayerPrefHelper::SetCheckThemeFruitionData(int value) { WriteInt(kCheckThemeFruitionDataKey, value, Flush::Yes); }
+void PlayerPrefHelper::SetCheckThemeFruitionData(int value) {
+    WriteInt(kCheckThemeFruitionDataKey, value, Flush::Yes);
+}
 int PlayerPrefHelper::IsCheckOldGameData() const { return ReadInt(kIsCheckOldGameDataKey, 0); }
-void PlayerPrefHelper::SetIsCheckOldGameData(int value) { WriteInt(kIsCheckOldGameDataKey, value, Flush::Yes); }
-int PlayerPrefHelper::IsCheckOldGameFruitionReward() const { return ReadInt(kIsCheckOldGameFruitionRewardKey, 0); }
+void PlayerPrefHelper::SetIsCheckOldGameData(int value) {
+    WriteInt(kIsCheckOldGameDataKey, value, Flush::Yes);
+}
+int PlayerPrefHelper::IsCheckOldGameFruitionReward() const {
+    return ReadInt(kIsCheckOldGameFruitionRewardKey, 0);
+}
 void PlayerPrefHelper::SetIsCheckOldGameFruitionReward(int value) {
     WriteInt(kIsCheckOldGameFruitionRewardKey, value, Flush::Yes);
 }
-int PlayerPrefHelper::isFirstEnterAchievementPage() const { return ReadInt(kIsFirstEnterAchievementPageKey, 0); }
+int PlayerPrefHelper::isFirstEnterAchievementPage() const {
+    return ReadInt(kIsFirstEnterAchievementPageKey, 0);
+}
 void PlayerPrefHelper::SetIsFirstEnterAchievementPage(int value) {
     WriteInt(kIsFirstEnterAchievementPageKey, value, Flush::Yes);
 }
@@ -1190,12 +1263,16 @@ bool PlayerPrefHelper::AutoScale() const {
 }
 void PlayerPrefHelper::SetAutoScale(int value) { WriteInt(kAutoScaleKey, value, Flush::Yes); }
 int PlayerPrefHelper::autoScaleDefaultValue() const { return ReadInt(kAutoScaleDefaultValueKey, 0); }
-void PlayerPrefHelper::SetAutoScaleDefaultValue(int value) { WriteInt(kAutoScaleDefaultValueKey, value, Flush::No); }
+void PlayerPrefHelper::SetAutoScaleDefaultValue(int value) {
+    WriteInt(kAutoScaleDefaultValueKey, value, Flush::No);
+}
 int PlayerPrefHelper::IsFirstEnterGame() const { return ReadInt(kIsFirstEnterGameKey, 0); }
 void PlayerPrefHelper::SetIsFirstEnterGame(int value) { WriteInt(kIsFirstEnterGameKey, value, Flush::Yes); }
 
 bool PlayerPrefHelper::isHideCompletedCard() const { return ReadFlag(kIsHideCompletedCardKey); }
-void PlayerPrefHelper::SetIsHideCompletedCard(int value) { WriteInt(kIsHideCompletedCardKey, value, Flush::Yes); }
+void PlayerPrefHelper::SetIsHideCompletedCard(int value) {
+    WriteInt(kIsHideCompletedCardKey, value, Flush::Yes);
+}
 void PlayerPrefHelper::SetCardCompletedDefaultValue() {
     if (!m_prefs.HasKey(kIsHideCompletedCardKey)) SetIsHideCompletedCard(0);
 }
@@ -1209,7 +1286,9 @@ void PlayerPrefHelper::SetASK_NOTIFICATION(int) { WriteInt(kAskNotificationKey, 
 bool PlayerPrefHelper::ASK_APP_REVIEW() const { return ReadFlag(kAskAppReviewKey); }
 void PlayerPrefHelper::SetASK_APP_REVIEW(int value) { WriteInt(kAskAppReviewKey, value, Flush::Yes); }
 int PlayerPrefHelper::CurrentShowGradeIndex() const { return ReadInt(kCurrentShowGradeIndexKey, 0); }
-void PlayerPrefHelper::SetCurrentShowGradeIndex(int value) { WriteInt(kCurrentShowGradeIndexKey, value, Flush::Yes); }
+void PlayerPrefHelper::SetCurrentShowGradeIndex(int value) {
+    WriteInt(kCurrentShowGradeIndexKey, value, Flush::Yes);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Play-time limits
@@ -1225,4 +1304,6 @@ void PlayerPrefHelper::SetIsFiveHourHint(int value) { WriteInt(kFiveHourHintKey,
 int PlayerPrefHelper::PreventionTime() const { return ReadInt(kPreventionTimeKey, 0); }
 void PlayerPrefHelper::SetPreventionTime(int seconds) { WriteInt(kPreventionTimeKey, seconds, Flush::No); }
 std::string PlayerPrefHelper::CurServerDate() const { return ReadText(kCurServerDateKey); }
-void PlayerPrefHelper::SetCurServerDate(std::string_view value) { WriteText(kCurServerDateKey, value, Flush::No); }
+void PlayerPrefHelper::SetCurServerDate(std::string_view value) {
+    WriteText(kCurServerDateKey, value, Flush::No);
+}

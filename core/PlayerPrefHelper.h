@@ -66,7 +66,7 @@ public:
 
 class PlayerPrefHelper {
 public:
-    using TextMap = std::vector<std::pair<std::string, std::string>>;     // insertion order kept
+    using TextMap = std::vector<std::pair<std::string, std::string>>;  // insertion order kept
     using TickMap = std::vector<std::pair<std::string, std::int64_t>>;
     using NextPicMap = std::vector<std::pair<std::string, int>>;
 
@@ -76,7 +76,8 @@ public:
     // The process-wide instance. Made on first use over the store of the persistent folder with
     // stand-in record and sources unless Install gave it its services first.
     static PlayerPrefHelper& GetInstance();
-    static void Install(engine::PreferenceStore& prefs, PlayerRecordRoute& record, PlayerPrefSources& sources);
+    static void Install(engine::PreferenceStore& prefs, PlayerRecordRoute& record,
+                        PlayerPrefSources& sources);
     static void ResetInstance();
 
     void Init();
@@ -139,7 +140,8 @@ public:
 
     // ---- E4: unique lists and tick maps ----
     void SaveUniqueToLocal(std::string_view key, std::string_view cardName);
-    void SaveUniqueToLocal(std::string_view key, std::string_view cardName, const engine::LocalDateTime& dateTime);
+    void SaveUniqueToLocal(std::string_view key, std::string_view cardName,
+                           const engine::LocalDateTime& dateTime);
     [[nodiscard]] TickMap LoadDicFromLocal(std::string_view key);
     [[nodiscard]] std::vector<std::string> LoadListFromLocal(std::string_view key);
 
@@ -147,7 +149,8 @@ public:
     template <typename T>
     [[nodiscard]] static std::vector<T> BuildListFromString(std::string_view values, char split);
     template <typename T>
-    [[nodiscard]] static std::optional<std::string> BuildStringFromCollection(const std::vector<T>* values, char split);
+    [[nodiscard]] static std::optional<std::string> BuildStringFromCollection(const std::vector<T>* values,
+                                                                              char split);
 
     // ---- E6: dated values ----
     [[nodiscard]] int GetValueToday(std::string_view key, int defaultValue) const;
@@ -157,7 +160,8 @@ public:
     [[nodiscard]] NextPicMap GetNextPicPref();
     void SaveNextPicToPre(std::string_view key, int value);
     [[nodiscard]] std::optional<NextPicVO> GetNextPicVo(std::string_view id) const;
-    [[nodiscard]] std::optional<NextPicVO> GetNextPicFromCurrentCategory(std::string_view categoryId, int index);
+    [[nodiscard]] std::optional<NextPicVO> GetNextPicFromCurrentCategory(std::string_view categoryId,
+                                                                         int index);
     [[nodiscard]] std::optional<NextPicVO> GetUseAbleNextPic(int category);
 
     // ---- Generic by caller key ----
@@ -414,7 +418,8 @@ public:
     static constexpr std::string_view kCurrentCompletedGameFruitionIDsKey = "CurrentCompletedGameFruitionIDs";
     [[nodiscard]] std::vector<std::string> currentCompletedGameFruitionIDs() const;
     void SetCurrentCompletedGameFruitionIDs(const std::vector<std::string>& ids);
-    static constexpr std::string_view kCurrentCompletedThemeFruitionIDsKey = "CurrentCompletedThemeFruitionIDs";
+    static constexpr std::string_view kCurrentCompletedThemeFruitionIDsKey =
+        "CurrentCompletedThemeFruitionIDs";
     [[nodiscard]] std::vector<std::string> currentCompletedThemeFruitionIDs() const;
     void SetCurrentCompletedThemeFruitionIDs(const std::vector<std::string>& ids);
     static constexpr std::string_view kFruitionRewardTextureKey = "FruitionRewardTexture";
@@ -562,8 +567,9 @@ private:
 template <>
 std::vector<int> PlayerPrefHelper::BuildListFromString<int>(std::string_view values, char split);
 template <>
-std::vector<std::string> PlayerPrefHelper::BuildListFromString<std::string>(std::string_view values, char split);
-extern template std::optional<std::string> PlayerPrefHelper::BuildStringFromCollection<int>(const std::vector<int>*,
-                                                                                            char);
+std::vector<std::string> PlayerPrefHelper::BuildListFromString<std::string>(std::string_view values,
+                                                                            char split);
+extern template std::optional<std::string> PlayerPrefHelper::BuildStringFromCollection<int>(
+    const std::vector<int>*, char);
 extern template std::optional<std::string> PlayerPrefHelper::BuildStringFromCollection<std::string>(
     const std::vector<std::string>*, char);

@@ -43,9 +43,9 @@ constexpr std::array<HeldKey, 23> kHeldKeys{{
     {"FRUITION_COMPLETED_ID", ""},
 }};
 
-constexpr std::array<std::string_view, 5> kEntryLists{
-    "CURRENT_FRUITION_PROGRESS", "FRUITION_COMPLETED_TIME", "fruition_change_state", "IsFruitionGetReward",
-    "IsClimbTowerGetReward"};
+constexpr std::array<std::string_view, 5> kEntryLists{"CURRENT_FRUITION_PROGRESS", "FRUITION_COMPLETED_TIME",
+                                                      "fruition_change_state", "IsFruitionGetReward",
+                                                      "IsClimbTowerGetReward"};
 
 const HeldKey* FindHeld(std::string_view key) {
     for (const HeldKey& held : kHeldKeys) {
@@ -62,8 +62,8 @@ std::optional<int> ParseDecimal(std::string_view text) {
 }
 
 // Entry "id,value" of a '|'-joined list: the value for the id, or nothing.
-std::optional<std::string_view> FindEntry(std::string_view list, std::string_view id, std::size_t* start = nullptr,
-                                          std::size_t* length = nullptr) {
+std::optional<std::string_view> FindEntry(std::string_view list, std::string_view id,
+                                          std::size_t* start = nullptr, std::size_t* length = nullptr) {
     std::size_t position = 0;
     while (position <= list.size()) {
         std::size_t bar = list.find('|', position);
@@ -134,19 +134,24 @@ std::string InMemoryPlayerRecord::GetPlayerEntry(std::string_view key, std::stri
     return std::string(FindEntry(list->second, id).value_or(std::string_view()));
 }
 
-void InMemoryPlayerRecord::SetPlayerString(std::string_view key, std::string_view id, std::string_view value) {
+void InMemoryPlayerRecord::SetPlayerString(std::string_view key, std::string_view id,
+                                           std::string_view value) {
     auto list = m_entryLists.find(std::string(key));
     if (list == m_entryLists.end()) return;
     std::string& text = list->second;
     const std::string entry = std::string(id) + "," + std::string(value);
     std::size_t start = 0;
     std::size_t length = 0;
-    if (FindEntry(text, id, &start, &length)) text.replace(start, length, entry);
-    else text = text.empty() ? entry : text + "|" + entry;
+    if (FindEntry(text, id, &start, &length))
+        text.replace(start, length, entry);
+    else
+        text = text.empty() ? entry : text + "|" + entry;
     m_pending.emplace(key);
     MirrorEntryList(list->first);
 }
 
-void InMemoryPlayerRecord::MirrorEntryList(const std::string& key) { m_prefs.SetString(key, m_entryLists[key]); }
+void InMemoryPlayerRecord::MirrorEntryList(const std::string& key) {
+    m_prefs.SetString(key, m_entryLists[key]);
+}
 
 std::set<std::string> InMemoryPlayerRecord::TakePendingKeys() { return std::exchange(m_pending, {}); }

@@ -16,7 +16,8 @@ public:
     virtual ~PlayerRecordRoute() = default;
 
     // The record's value for a key it holds (the default is then ignored), else the store's text.
-    [[nodiscard]] virtual std::string GetPlayerString(std::string_view key, std::string_view defaultValue) = 0;
+    [[nodiscard]] virtual std::string GetPlayerString(std::string_view key,
+                                                      std::string_view defaultValue) = 0;
     // Updates and mirrors a held key; any other key becomes store text, flushed at once.
     virtual void SetPlayerString(std::string_view key, std::string_view value) = 0;
 

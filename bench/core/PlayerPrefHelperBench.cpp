@@ -19,7 +19,8 @@ constexpr int kIds = 5000;
 
 struct Fixture {
     Fixture() {
-        folder = std::filesystem::temp_directory_path() / fmt::format("core-bench-{}-{}", getpid(), ++s_count);
+        folder =
+            std::filesystem::temp_directory_path() / fmt::format("core-bench-{}-{}", getpid(), ++s_count);
         std::filesystem::remove_all(folder);
         prefs = engine::PreferenceStore::Open(folder / "preferences.sqlite");
         record = std::make_unique<InMemoryPlayerRecord>(*prefs);
@@ -98,7 +99,8 @@ void BM_SaveUniqueToLocalRecordKeyOn5000Ids(benchmark::State& state) {
     fixture.record->SetPlayerString("ClimbTowerGotCardListKey_", list);
     int next = 0;
     for (auto _ : state) {
-        fixture.helper->SaveUniqueToLocal("ClimbTowerGotCardListKey_", fixture.ids[static_cast<std::size_t>(next)]);
+        fixture.helper->SaveUniqueToLocal("ClimbTowerGotCardListKey_",
+                                          fixture.ids[static_cast<std::size_t>(next)]);
         next = (next + 1) % kIds;
     }
 }

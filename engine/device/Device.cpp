@@ -31,11 +31,13 @@ std::string EnvOrEmpty(const char* name) {
 
 std::filesystem::path XdgDataHome() {
     if (std::string xdg = EnvOrEmpty("XDG_DATA_HOME"); !xdg.empty()) return xdg;
-    if (std::string home = EnvOrEmpty("HOME"); !home.empty()) return std::filesystem::path(home) / ".local/share";
+    if (std::string home = EnvOrEmpty("HOME"); !home.empty())
+        return std::filesystem::path(home) / ".local/share";
     return std::filesystem::temp_directory_path();
 }
 
-std::filesystem::path Choose(std::string_view settingKey, const char* envName, const std::filesystem::path& fallback) {
+std::filesystem::path Choose(std::string_view settingKey, const char* envName,
+                             const std::filesystem::path& fallback) {
     if (std::string set = Settings::Instance().GetString(settingKey); !set.empty()) return set;
     if (std::string env = EnvOrEmpty(envName); !env.empty()) return env;
     return fallback;
@@ -110,7 +112,8 @@ std::filesystem::path Folders::Assets() {
     std::filesystem::path nearest = std::filesystem::current_path(error) / "assets";
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
-        for (std::filesystem::path folder = executable.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+        for (std::filesystem::path folder = executable.parent_path(); !folder.empty();
+             folder = folder.parent_path()) {
             if (std::filesystem::is_directory(folder / "assets", error)) {
                 nearest = folder / "assets";
                 break;
@@ -146,7 +149,8 @@ SystemLanguage Device::LanguageFromLocale(std::string_view locale) {
     // "zh_TW.UTF-8@euro": language, then region or script, then encoding and modifier.
     const std::string lower = Lower(locale.substr(0, locale.find_first_of(".@")));
     const std::string language = lower.substr(0, lower.find_first_of("_-"));
-    const std::string rest = language.size() < lower.size() ? lower.substr(language.size() + 1) : std::string();
+    const std::string rest =
+        language.size() < lower.size() ? lower.substr(language.size() + 1) : std::string();
     if (language.empty() || language == "c" || language == "posix") return SystemLanguage::Unknown;
     if (language == "zh") {
         const bool traditional = rest == "tw" || rest == "hk" || rest == "mo" || rest.starts_with("hant");

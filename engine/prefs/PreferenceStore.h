@@ -28,8 +28,9 @@ public:
     // The file name inside the persistent data folder.
     static constexpr std::string_view kFileName = "preferences.sqlite";
 
-    // Never fails: a corrupt or unreadable file is moved aside (".corrupt-<ms>") with a logged error
-    // and the store starts empty; if even a fresh file cannot be made, it keeps values in memory only.
+    // Never fails: a damaged file is moved aside (".corrupt-<ms>") with a logged error and the store
+    // starts empty. A file that cannot be opened for another reason (locked, unreachable) is left
+    // alone and this run keeps its values in memory only, as it does when no fresh file can be made.
     [[nodiscard]] static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
     // The store of the persistent data folder (engine::Folders).
     [[nodiscard]] static std::unique_ptr<PreferenceStore> OpenDefault();
@@ -66,6 +67,7 @@ private:
 
     explicit PreferenceStore(std::filesystem::path file);
     Status OpenDatabase();
+    Status OpenDatabaseSteps();
     Status LoadAll();
     void CloseDatabase();
     void MoveAside(std::string_view reason);
@@ -81,6 +83,7 @@ private:
     std::map<std::string, Value, std::less<>> m_values;
     std::set<std::string, std::less<>> m_dirty;
     bool m_clearPending = false;
+    bool m_lastFailureIsDamage = false;
     std::thread::id m_owner = std::this_thread::get_id();
 };
 

@@ -10,9 +10,9 @@
 
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <tuple>
-#include <random>
 
 namespace {
 
@@ -96,9 +96,12 @@ TEST_F(PlayerPrefHelperTest, CommaIdListsMoveAddAndRemoveWholeIds) {
         prefs->SetString("PaintedPictureID", c.stored);
         ASSERT_TRUE(prefs->Save());
         const std::string op = c.operation;
-        if (op == "SaveDataList") helper->SaveDataList("PaintedPictureID", c.id);
-        else if (op == "SaveDataListNew") helper->SaveDataListNew("PaintedPictureID", c.id);
-        else helper->RemoveCertainRecord("PaintedPictureID", c.id);
+        if (op == "SaveDataList")
+            helper->SaveDataList("PaintedPictureID", c.id);
+        else if (op == "SaveDataListNew")
+            helper->SaveDataListNew("PaintedPictureID", c.id);
+        else
+            helper->RemoveCertainRecord("PaintedPictureID", c.id);
         EXPECT_EQ(helper->GetData("PaintedPictureID"), c.expected);
         // A key the record does not hold is store text, flushed by every write.
         EXPECT_EQ(OnDisk()->GetString("PaintedPictureID", "<absent>"), prefs->GetString("PaintedPictureID"));
@@ -150,14 +153,15 @@ TEST_F(PlayerPrefHelperTest, VideoCountsPerPicture) {
     for (const auto& s : saves) {
         record->SetPlayerString("RewardVideoDataListID", s.stored);
         helper->SaveReVideoDataList(s.id, s.count);
-        EXPECT_EQ(record->GetPlayerString("RewardVideoDataListID", ""), s.expected) << s.stored << " + " << s.id;
+        EXPECT_EQ(record->GetPlayerString("RewardVideoDataListID", ""), s.expected)
+            << s.stored << " + " << s.id;
     }
     const struct {
         const char* stored;
         const char* id;
         int expected;
     } reads[] = {
-        {"p1=2,p2=1", "p2", 1}, {"p1=2,p2=1", "p9", 0}, {"p1=", "p1", 0},      {"p1=3,p1=5", "p1", 5},
+        {"p1=2,p2=1", "p2", 1}, {"p1=2,p2=1", "p9", 0}, {"p1=", "p1", 0},       {"p1=3,p1=5", "p1", 5},
         {"p1", "p1", 0},        {"p1=x", "p1", 0},      {"p1=2,junk", "p1", 2}, {"", "p1", 0},
     };
     for (const auto& r : reads) {
@@ -225,7 +229,8 @@ TEST_F(PlayerPrefHelperTest, UniqueListsCompareWholeNames) {
     EXPECT_TRUE(capture.ContainsAt(engine::LogLevel::Error, "climbTower card list value =  123,12"));
 
     record->SetPlayerString("AccumulationActivityReward", "a,,b");
-    EXPECT_EQ(helper->LoadListFromLocal("AccumulationActivityReward"), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(helper->LoadListFromLocal("AccumulationActivityReward"),
+              (std::vector<std::string>{"a", "", "b"}));
 }
 
 TEST_F(PlayerPrefHelperTest, TickMapsStoreTicksOnceAndSkipBrokenElements) {
@@ -247,7 +252,8 @@ TEST_F(PlayerPrefHelperTest, TickMapsStoreTicksOnceAndSkipBrokenElements) {
     EXPECT_EQ(OnDisk()->GetString("VTLAssetsProperty"), prefs->GetString("VTLAssetsProperty"));
 
     record->SetPlayerString("FlopActivityReward", "a:5,nocolon,b:xyz,c:7,a:9,:3");
-    EXPECT_EQ(helper->LoadDicFromLocal("FlopActivityReward"), (PlayerPrefHelper::TickMap{{"a", 5}, {"c", 7}, {"", 3}}));
+    EXPECT_EQ(helper->LoadDicFromLocal("FlopActivityReward"),
+              (PlayerPrefHelper::TickMap{{"a", 5}, {"c", 7}, {"", 3}}));
 }
 
 // ---- E5 ----
@@ -300,7 +306,8 @@ TEST_F(PlayerPrefHelperTest, DatedValuesReadAsDefaultOnAnyOtherDay) {
         EXPECT_EQ(helper->GetCurDayCompleteTimes(), today ? 2 : 0);
         EXPECT_EQ(helper->GetCurRecommendTimes(), today ? 1 : 0);
         EXPECT_EQ(helper->StepTaskToday(), (today ? std::vector<int>{3, 1} : std::vector<int>{}));
-        EXPECT_EQ(helper->LoadCompletedToday(), (today ? std::vector<std::string>{"p1"} : std::vector<std::string>{}));
+        EXPECT_EQ(helper->LoadCompletedToday(),
+                  (today ? std::vector<std::string>{"p1"} : std::vector<std::string>{}));
         EXPECT_EQ(helper->IsNewStepProgressTips("s1"), !today);
     };
     expectToday(true, "same day, 23:59");
@@ -320,7 +327,8 @@ TEST_F(PlayerPrefHelperTest, DatedValuesReadAsDefaultOnAnyOtherDay) {
 }
 
 TEST_F(PlayerPrefHelperTest, DatedTextsWeNeverWriteReadAsDefault) {
-    const char* broken[] = {"2024-3-7", "2024-3-7:", "2024-3-7:x", "2024-3-7:7x", ":7", "garbage", "2024-3-7,7"};
+    const char* broken[] = {"2024-3-7", "2024-3-7:", "2024-3-7:x", "2024-3-7:7x",
+                            ":7",       "garbage",   "2024-3-7,7"};
     for (const char* text : broken) {
         prefs->SetString("FlopNumberToday", text);
         prefs->SetString("CurDayRecommendTimesID", text);
@@ -329,7 +337,8 @@ TEST_F(PlayerPrefHelperTest, DatedTextsWeNeverWriteReadAsDefault) {
         EXPECT_EQ(helper->GetValueToday("FlopNumberToday", -3), -3) << text;
         EXPECT_EQ(helper->GetCurRecommendTimes(), 0) << text;
         EXPECT_TRUE(helper->StepTaskToday().empty() || std::string_view(text) == "2024-3-7:") << text;
-        EXPECT_TRUE(helper->LoadCompletedToday().empty() || std::string_view(text).starts_with("2024-3-7:")) << text;
+        EXPECT_TRUE(helper->LoadCompletedToday().empty() || std::string_view(text).starts_with("2024-3-7:"))
+            << text;
     }
     prefs->SetString("StepTaskToday", "2024-3-7:1,x,3");
     EXPECT_TRUE(helper->StepTaskToday().empty());
@@ -648,125 +657,234 @@ TEST_F(PlayerPrefHelperTest, AutoScaleFollowsItsDefaultUntilUsed) {
 TEST_F(PlayerPrefHelperTest, FreshInstallDefaults) {
     PlayerPrefHelper& h = *helper;
     auto text = [](auto value) { return fmt::format("{}", value); };
-    const std::vector<std::pair<const char*, std::function<std::string()>>> cases = {
-        {"PLAY_TIME", [&] { return text(h.PlayTimes); }},
-        {"ALREADY_lOGIN", [&] { return text(h.ALREADY_lOGIN()); }},
-        {"FirstLoginDTKey", [&] { return text(h.FirstLoginDT().year); }},
-        {"lastLoginTime_", [&] { return h.lastLoginServerTimeS(); }},
-        {"AccumulateLoginDays", [&] { return text(h.AccumulateLoginDays()); }},
-        {"DateInfo", [&] { return h.CurDateInfo(); }},
-        {"GameVersion", [&] { return text(h.CurVersion()); }},
-        {"LoginTimeOut", [&] { return text(h.LoginTimeOut()); }},
-        {"ALREADY_GUIDE", [&] { return text(h.ALREADY_GUIDE()); }},
-        {"PlayerID", [&] { return h.PlayerID(); }},
-        {"PlayerToken", [&] { return h.PlayerToken(); }},
-        {"PlayerSecenID", [&] { return h.PlayerSecenID(); }},
-        {"informType_", [&] { return text(h.informType()); }},
-        {"FirstLoginTime_", [&] { return h.FirstLoginServerTime(); }},
-        {"This_Player_Report_State", [&] { return text(h.PlayerReportState()); }},
-        {"IsPingDLFirtOpenApp", [&] { return text(h.IsPingDLFirtOpenApp()); }},
-        {"TipCount", [&] { return text(h.CurTipCount()); }},
-        {"CurBombCount", [&] { return text(h.curBombCount()); }},
-        {"tipUsedNumber_", [&] { return text(h.tipUsedNumber()); }},
-        {"shareNumber_", [&] { return text(h.shareNumber()); }},
-        {"AdCountRewardBombToday", [&] { return text(h.AdCountRewardBombToday()); }},
-        {"DoubleTipsOneDay", [&] { return text(h.DoubleTipsToday()); }},
-        {"USED_TIPS_TIME", [&] { return text(h.TipsCount()); }},
-        {"INTERSTITAL_PLAY_TIMES", [&] { return text(h.InterstitialPlayTimes()); }},
-        {"REWARD_VIDEO_PLAY_TIMES", [&] { return text(h.RewardVideoPlayTimes()); }},
-        {"RewardVideoDataListID", [&] { return text(h.GetReVideoTime("p")); }},
-        {"GetPictureCountByVideo", [&] { return text(h.getPictureCount()); }},
-        {"WatchVideoVoluntaryCount", [&] { return text(h.VideoCount()); }},
-        {"WatchVideoNumberToday", [&] { return text(h.watchVideoNumToday()); }},
-        {"WatchVideoDays", [&] { return text(h.watchVideoDays()); }},
-        {"userValueCountKeyA", [&] { return text(h.userValueCountA()); }},
-        {"{0}_sroller_bottom", [&] { return text(h.GetTimeScollBottom("List")); }},
-        {"COMPLETE_TIME", [&] { return text(h.CompleteTimes()); }},
-        {"COMPLETE_TIME_NEW", [&] { return text(h.CompledtedCount()); }},
-        {"COMPLETE_TIME_NEW_AF_{0}", [&] { return text(h.CurCompletedCountCategory("Animal")); }},
-        {"COMPLETE_TIME_Block_MORE_THAN_600", [&] { return text(h.completedLargetNumberBlockTimes); }},
-        {"COMPLETE_TIME_Block_MORE_THAN_600_New", [&] { return text(h.completedLargeNumberNew()); }},
-        {"completedNumerToday", [&] { return text(h.CompletedNumberToday()); }},
-        {"completeCardNumberInNewVersion", [&] { return text(h.completeCardNumberInNewVersion()); }},
-        {"CurDayCompleteTimesID", [&] { return text(h.GetCurDayCompleteTimes()); }},
-        {"CurDayRecommendTimesID", [&] { return text(h.GetCurRecommendTimes()); }},
-        {"CompletedToday", [&] { return text(h.LoadCompletedToday().size()); }},
-        {"CARD_PROGRESS", [&] { return text(h.GetCardProgress("p")); }},
-        {"IS_EMTER_", [&] { return text(h.GetIsEnter("p")); }},
-        {"{0}_completedState", [&] { return text(h.GetCardCompletedState("p")); }},
-        {"IsCardRewardInProgress_", [&] { return text(h.GetIsCardRewardInProgress("p", 0.5f)); }},
-        {"IsCardProgressPopup_", [&] { return text(h.GetIsCardProgressPopup("p", 0.5f)); }},
-        {"NextPicID", [&] { return text(h.GetNextPicPref().size()); }},
-        {"lastCheckRecommendPictureTime", [&] { return h.lastCheckRecPicTime(); }},
-        {"UNPAINTCOMPLETE", [&] { return h.unPaintPushTime(); }},
-        {"UNPAINTCOMPLETEPUSH_TIME", [&] { return text(h.unPaintPushTimes()); }},
-        {"TimeFreeCompleted", [&] { return text(h.GetCompletedTimeFreeCardList().size()); }},
-        {"ConstellationRewards", [&] { return text(h.GetRewardConstellationCards().size()); }},
-        {"CURRENT_FRUITION_PROGRESS", [&] { return text(h.GetFruitionProgress("a")); }},
-        {"FRUITION_COMPLETED_TIME", [&] { return h.GetFruitionCompletedTime("a"); }},
-        {"fruition_change_state", [&] { return text(h.GetFruitionChangeState("a")); }},
-        {"IsFruitionGetReward", [&] { return text(h.GetIsFruitionGetReward("a")); }},
-        {"FruitionState", [&] { return text(h.GetFruitionState("a")); }},
-        {"Fruition_Order", [&] { return text(h.GetFruitionOrder("a")); }},
-        {"FruitionRank_", [&] { return text(h.GetFruitionRank("a")); }},
-        {"CurrentCompletedGameFruitionIDs", [&] { return text(h.currentCompletedGameFruitionIDs().size()); }},
-        {"CurrentCompletedThemeFruitionIDs", [&] { return text(h.currentCompletedThemeFruitionIDs().size()); }},
-        {"FruitionRewardTexture", [&] { return text(h.fruitionRewardTextures().size()); }},
-        {"needCheckFruitionGroupIDs", [&] { return text(h.needCheckFruitionGroupIDs().size()); }},
-        {"CheckThemeFruitionData_1", [&] { return text(h.CheckThemeFruitionData()); }},
-        {"IsCheckOldGameData", [&] { return text(h.IsCheckOldGameData()); }},
-        {"IsCheckOldGameFruitionReward", [&] { return text(h.IsCheckOldGameFruitionReward()); }},
-        {"isFirstEnterAchievementPage", [&] { return text(h.isFirstEnterAchievementPage()); }},
-        {"PaintedStepToday", [&] { return text(h.PaintedStepToday()); }},
-        {"FlopNumberToday", [&] { return text(h.FlopNumberToday()); }},
-        {"FlopChanceToday", [&] { return text(h.FlopChanceToday()); }},
-        {"StepTaskToday", [&] { return text(h.StepTaskToday().size()); }},
-        {"StepProgressTips", [&] { return text(h.IsNewStepProgressTips("s")); }},
-        {"FlopActivityParams", [&] { return h.FlopActivityParams(); }},
-        {"RookieActivityState", [&] { return text(h.LoadDic("RookieActivityState").size()); }},
-        {"RookieActivityStartTime", [&] { return text(h.LoadDic("RookieActivityStartTime").size()); }},
-        {"RookieActivityEndTime ", [&] { return text(h.LoadDic("RookieActivityEndTime ").size()); }},
-        {"ClimbTowerGotCardListKey_", [&] { return text(h.LoadListFromLocal("ClimbTowerGotCardListKey_").size()); }},
-        {"AccActivityReward", [&] { return text(h.LoadDicFromLocal("AccActivityReward").size()); }},
-        {"AccumulationActivityReward", [&] { return text(h.LoadListFromLocal("AccumulationActivityReward").size()); }},
-        {"FlopActivityReward", [&] { return text(h.LoadDicFromLocal("FlopActivityReward").size()); }},
-        {"ThirdReward", [&] { return text(h.LoadDicFromLocal("ThirdReward").size()); }},
-        {"VTLAssets", [&] { return text(h.LoadDicFromLocal("VTLAssets").size()); }},
-        {"VTLAssetsProperty", [&] { return text(h.LoadDicFromLocal("VTLAssetsProperty").size()); }},
-        {"AUTO_CHANGE_PALATTE", [&] { return text(h.AutoChangePalette()); }},
-        {"AUTO_SCALE", [&] { return text(h.AutoScale()); }},
-        {"autoScaleDefaultValue", [&] { return text(h.autoScaleDefaultValue()); }},
-        {"IsFirstEnterGame_AutoScale", [&] { return text(h.IsFirstEnterGame()); }},
-        {"isHideCompletedCard_", [&] { return text(h.isHideCompletedCard()); }},
-        {"ShowDetainment", [&] { return text(h.ShowDetainment()); }},
-        {"IsLike", [&] { return text(h.IsLike()); }},
-        {"ASK_NOTIFICATION_KEY", [&] { return text(h.ASK_NOTIFICATION()); }},
-        {"ASK_APP_REVIEW", [&] { return text(h.ASK_APP_REVIEW()); }},
-        {"CurrentShowGradeIndex_", [&] { return text(h.CurrentShowGradeIndex()); }},
-        {"PlayGameTime", [&] { return text(h.PlayGameTime()); }},
-        {"TwoHourHint", [&] { return text(h.IsTwoHuorHint()); }},
-        {"FourHourHint", [&] { return text(h.IsFourHourHint()); }},
-        {"FiveHourHint", [&] { return text(h.IsFiveHourHint()); }},
-        {"PreventionTime", [&] { return text(h.PreventionTime()); }},
-        {"CurServerDate", [&] { return h.CurServerDate(); }},
+    const std::vector<std::tuple<const char*, const char*, std::function<std::string()>>> cases = {
+        {"PLAY_TIME", "0", [&] { return text(h.PlayTimes); }},
+        {"ALREADY_lOGIN", "0", [&] { return text(h.ALREADY_lOGIN()); }},
+        {"FirstLoginDTKey", "1970", [&] { return text(h.FirstLoginDT().year); }},
+        {"lastLoginTime_", "", [&] { return h.lastLoginServerTimeS(); }},
+        {"AccumulateLoginDays", "0", [&] { return text(h.AccumulateLoginDays()); }},
+        {"DateInfo", "", [&] { return h.CurDateInfo(); }},
+        {"GameVersion", "0", [&] { return text(h.CurVersion()); }},
+        {"LoginTimeOut", "2", [&] { return text(h.LoginTimeOut()); }},
+        {"ALREADY_GUIDE", "0", [&] { return text(h.ALREADY_GUIDE()); }},
+        {"PlayerID", "", [&] { return h.PlayerID(); }},
+        {"PlayerToken", "", [&] { return h.PlayerToken(); }},
+        {"PlayerSecenID", "", [&] { return h.PlayerSecenID(); }},
+        {"informType_", "0", [&] { return text(h.informType()); }},
+        {"FirstLoginTime_", "", [&] { return h.FirstLoginServerTime(); }},
+        {"This_Player_Report_State", "0", [&] { return text(h.PlayerReportState()); }},
+        {"IsPingDLFirtOpenApp", "0", [&] { return text(h.IsPingDLFirtOpenApp()); }},
+        {"TipCount", "1", [&] { return text(h.CurTipCount()); }},
+        {"CurBombCount", "3", [&] { return text(h.curBombCount()); }},
+        {"tipUsedNumber_", "0", [&] { return text(h.tipUsedNumber()); }},
+        {"shareNumber_", "0", [&] { return text(h.shareNumber()); }},
+        {"AdCountRewardBombToday", "0", [&] { return text(h.AdCountRewardBombToday()); }},
+        {"DoubleTipsOneDay", "0", [&] { return text(h.DoubleTipsToday()); }},
+        {"USED_TIPS_TIME", "0", [&] { return text(h.TipsCount()); }},
+        {"INTERSTITAL_PLAY_TIMES", "0", [&] { return text(h.InterstitialPlayTimes()); }},
+        {"REWARD_VIDEO_PLAY_TIMES", "0", [&] { return text(h.RewardVideoPlayTimes()); }},
+        {"RewardVideoDataListID", "0", [&] { return text(h.GetReVideoTime("p")); }},
+        {"GetPictureCountByVideo", "0", [&] { return text(h.getPictureCount()); }},
+        {"WatchVideoVoluntaryCount", "0", [&] { return text(h.VideoCount()); }},
+        {"WatchVideoNumberToday", "0", [&] { return text(h.watchVideoNumToday()); }},
+        {"WatchVideoDays", "0", [&] { return text(h.watchVideoDays()); }},
+        {"userValueCountKeyA", "0", [&] { return text(h.userValueCountA()); }},
+        {"{0}_sroller_bottom", "0", [&] { return text(h.GetTimeScollBottom("List")); }},
+        {"COMPLETE_TIME", "0", [&] { return text(h.CompleteTimes()); }},
+        {"COMPLETE_TIME_NEW", "0", [&] { return text(h.CompledtedCount()); }},
+        {"COMPLETE_TIME_NEW_AF_{0}", "0", [&] { return text(h.CurCompletedCountCategory("Animal")); }},
+        {"COMPLETE_TIME_Block_MORE_THAN_600", "0", [&] { return text(h.completedLargetNumberBlockTimes); }},
+        {"COMPLETE_TIME_Block_MORE_THAN_600_New", "0", [&] { return text(h.completedLargeNumberNew()); }},
+        {"completedNumerToday", "0", [&] { return text(h.CompletedNumberToday()); }},
+        {"completeCardNumberInNewVersion", "0", [&] { return text(h.completeCardNumberInNewVersion()); }},
+        {"CurDayCompleteTimesID", "0", [&] { return text(h.GetCurDayCompleteTimes()); }},
+        {"CurDayRecommendTimesID", "0", [&] { return text(h.GetCurRecommendTimes()); }},
+        {"CompletedToday", "0", [&] { return text(h.LoadCompletedToday().size()); }},
+        {"CARD_PROGRESS", "0", [&] { return text(h.GetCardProgress("p")); }},
+        {"IS_EMTER_", "0", [&] { return text(h.GetIsEnter("p")); }},
+        {"{0}_completedState", "false", [&] { return text(h.GetCardCompletedState("p")); }},
+        {"IsCardRewardInProgress_", "false", [&] { return text(h.GetIsCardRewardInProgress("p", 0.5f)); }},
+        {"IsCardProgressPopup_", "false", [&] { return text(h.GetIsCardProgressPopup("p", 0.5f)); }},
+        {"NextPicID", "0", [&] { return text(h.GetNextPicPref().size()); }},
+        {"lastCheckRecommendPictureTime", "1970/1/1", [&] { return h.lastCheckRecPicTime(); }},
+        {"UNPAINTCOMPLETE", "", [&] { return h.unPaintPushTime(); }},
+        {"UNPAINTCOMPLETEPUSH_TIME", "0", [&] { return text(h.unPaintPushTimes()); }},
+        {"TimeFreeCompleted", "0", [&] { return text(h.GetCompletedTimeFreeCardList().size()); }},
+        {"ConstellationRewards", "0", [&] { return text(h.GetRewardConstellationCards().size()); }},
+        {"CURRENT_FRUITION_PROGRESS", "0", [&] { return text(h.GetFruitionProgress("a")); }},
+        {"FRUITION_COMPLETED_TIME", "", [&] { return h.GetFruitionCompletedTime("a"); }},
+        {"fruition_change_state", "0", [&] { return text(h.GetFruitionChangeState("a")); }},
+        {"IsFruitionGetReward", "false", [&] { return text(h.GetIsFruitionGetReward("a")); }},
+        {"FruitionState", "0", [&] { return text(h.GetFruitionState("a")); }},
+        {"Fruition_Order", "0", [&] { return text(h.GetFruitionOrder("a")); }},
+        {"FruitionRank_", "0", [&] { return text(h.GetFruitionRank("a")); }},
+        {"CurrentCompletedGameFruitionIDs", "0",
+         [&] { return text(h.currentCompletedGameFruitionIDs().size()); }},
+        {"CurrentCompletedThemeFruitionIDs", "0",
+         [&] { return text(h.currentCompletedThemeFruitionIDs().size()); }},
+        {"FruitionRewardTexture", "0", [&] { return text(h.fruitionRewardTextures().size()); }},
+        {"needCheckFruitionGroupIDs", "0", [&] { return text(h.needCheckFruitionGroupIDs().size()); }},
+        {"CheckThemeFruitionData_1", "0", [&] { return text(h.CheckThemeFruitionData()); }},
+        {"IsCheckOldGameData", "0", [&] { return text(h.IsCheckOldGameData()); }},
+        {"IsCheckOldGameFruitionReward", "0", [&] { return text(h.IsCheckOldGameFruitionReward()); }},
+        {"isFirstEnterAchievementPage", "0", [&] { return text(h.isFirstEnterAchievementPage()); }},
+        {"PaintedStepToday", "0", [&] { return text(h.PaintedStepToday()); }},
+        {"FlopNumberToday", "0", [&] { return text(h.FlopNumberToday()); }},
+        {"FlopChanceToday", "0", [&] { return text(h.FlopChanceToday()); }},
+        {"StepTaskToday", "0", [&] { return text(h.StepTaskToday().size()); }},
+        {"StepProgressTips", "true", [&] { return text(h.IsNewStepProgressTips("s")); }},
+        {"FlopActivityParams", "", [&] { return h.FlopActivityParams(); }},
+        {"RookieActivityState", "0", [&] { return text(h.LoadDic("RookieActivityState").size()); }},
+        {"RookieActivityStartTime", "0", [&] { return text(h.LoadDic("RookieActivityStartTime").size()); }},
+        {"RookieActivityEndTime ", "0", [&] { return text(h.LoadDic("RookieActivityEndTime ").size()); }},
+        {"ClimbTowerGotCardListKey_", "0",
+         [&] { return text(h.LoadListFromLocal("ClimbTowerGotCardListKey_").size()); }},
+        {"AccActivityReward", "0", [&] { return text(h.LoadDicFromLocal("AccActivityReward").size()); }},
+        {"AccumulationActivityReward", "0",
+         [&] { return text(h.LoadListFromLocal("AccumulationActivityReward").size()); }},
+        {"FlopActivityReward", "0", [&] { return text(h.LoadDicFromLocal("FlopActivityReward").size()); }},
+        {"ThirdReward", "0", [&] { return text(h.LoadDicFromLocal("ThirdReward").size()); }},
+        {"VTLAssets", "0", [&] { return text(h.LoadDicFromLocal("VTLAssets").size()); }},
+        {"VTLAssetsProperty", "0", [&] { return text(h.LoadDicFromLocal("VTLAssetsProperty").size()); }},
+        {"AUTO_CHANGE_PALATTE", "true", [&] { return text(h.AutoChangePalette()); }},
+        {"AUTO_SCALE", "false", [&] { return text(h.AutoScale()); }},
+        {"autoScaleDefaultValue", "0", [&] { return text(h.autoScaleDefaultValue()); }},
+        {"IsFirstEnterGame_AutoScale", "0", [&] { return text(h.IsFirstEnterGame()); }},
+        {"isHideCompletedCard_", "false", [&] { return text(h.isHideCompletedCard()); }},
+        {"ShowDetainment", "false", [&] { return text(h.ShowDetainment()); }},
+        {"IsLike", "false", [&] { return text(h.IsLike()); }},
+        {"ASK_NOTIFICATION_KEY", "false", [&] { return text(h.ASK_NOTIFICATION()); }},
+        {"ASK_APP_REVIEW", "false", [&] { return text(h.ASK_APP_REVIEW()); }},
+        {"CurrentShowGradeIndex_", "0", [&] { return text(h.CurrentShowGradeIndex()); }},
+        {"PlayGameTime", "0", [&] { return text(h.PlayGameTime()); }},
+        {"TwoHourHint", "0", [&] { return text(h.IsTwoHuorHint()); }},
+        {"FourHourHint", "0", [&] { return text(h.IsFourHourHint()); }},
+        {"FiveHourHint", "0", [&] { return text(h.IsFiveHourHint()); }},
+        {"PreventionTime", "0", [&] { return text(h.PreventionTime()); }},
+        {"CurServerDate", "", [&] { return h.CurServerDate(); }},
     };
-    const std::map<std::string, std::string> notZero = {
-        {"FirstLoginDTKey", "1970"}, {"LoginTimeOut", "2"},   {"TipCount", "1"},
-        {"CurBombCount", "3"},       {"AUTO_CHANGE_PALATTE", "true"}, {"lastCheckRecommendPictureTime", "1970/1/1"},
-        {"StepProgressTips", "true"}};
-    const std::set<std::string> emptyText = {"lastLoginTime_", "DateInfo",        "PlayerID",        "PlayerToken",
-                                             "PlayerSecenID",  "FirstLoginTime_", "UNPAINTCOMPLETE", "FRUITION_COMPLETED_TIME",
-                                             "FlopActivityParams", "CurServerDate"};
-    for (const auto& [key, read] : cases) {
-        std::string expected = "0";
-        if (auto special = notZero.find(key); special != notZero.end()) expected = special->second;
-        else if (emptyText.count(key)) expected = "";
-        else if (std::string(read()) == "false") expected = "false";
-        EXPECT_EQ(read(), expected) << key;
-    }
+    for (const auto& [key, expected, read] : cases) EXPECT_EQ(read(), expected) << key;
     // Reading never creates keys, except the next-picture cursor it builds from the catalogue.
     EXPECT_EQ(prefs->Count(), 1u);
     EXPECT_TRUE(prefs->HasKey("NextPicID"));
+}
+
+TEST_F(PlayerPrefHelperTest, AccessorsReadTheirExactKeys) {
+    // Stored installs hold these texts, typos and blanks included: each accessor must find its own.
+    PlayerPrefHelper& h = *helper;
+    enum class Kind { Int, Text, Float, RecordInt, RecordText };
+    auto text = [](auto value) { return fmt::format("{}", value); };
+    const std::vector<std::tuple<const char*, Kind, std::function<std::string()>>> cases = {
+        {"PLAY_TIME", Kind::Int,
+         [&] {
+             h.Init();
+             return text(h.PlayTimes);
+         }},
+        {"ALREADY_lOGIN", Kind::RecordInt, [&] { return text(h.ALREADY_lOGIN()); }},
+        {"lastLoginTime_", Kind::RecordText, [&] { return h.lastLoginServerTimeS(); }},
+        {"AccumulateLoginDays", Kind::RecordInt, [&] { return text(h.AccumulateLoginDays()); }},
+        {"DateInfo", Kind::Text, [&] { return h.CurDateInfo(); }},
+        {"GameVersion", Kind::Int, [&] { return text(h.CurVersion()); }},
+        {"LoginTimeOut", Kind::Int, [&] { return text(h.LoginTimeOut()); }},
+        {"ALREADY_GUIDE", Kind::Int, [&] { return text(h.ALREADY_GUIDE()); }},
+        {"PlayerID", Kind::Text, [&] { return h.PlayerID(); }},
+        {"PlayerToken", Kind::Text, [&] { return h.PlayerToken(); }},
+        {"PlayerSecenID", Kind::Text, [&] { return h.PlayerSecenID(); }},
+        {"informType_", Kind::Int, [&] { return text(h.informType()); }},
+        {"FirstLoginTime_", Kind::Text, [&] { return h.FirstLoginServerTime(); }},
+        {"This_Player_Report_State", Kind::Int, [&] { return text(h.PlayerReportState()); }},
+        {"IsPingDLFirtOpenApp", Kind::Int, [&] { return text(h.IsPingDLFirtOpenApp()); }},
+        {"TipCount", Kind::RecordInt, [&] { return text(h.CurTipCount()); }},
+        {"CurBombCount", Kind::RecordInt, [&] { return text(h.curBombCount()); }},
+        {"tipUsedNumber_", Kind::RecordInt, [&] { return text(h.tipUsedNumber()); }},
+        {"shareNumber_", Kind::RecordInt, [&] { return text(h.shareNumber()); }},
+        {"AdCountRewardBombToday", Kind::Int, [&] { return text(h.AdCountRewardBombToday()); }},
+        {"USED_TIPS_TIME", Kind::Int, [&] { return text(h.TipsCount()); }},
+        {"INTERSTITAL_PLAY_TIMES", Kind::Int, [&] { return text(h.InterstitialPlayTimes()); }},
+        {"REWARD_VIDEO_PLAY_TIMES", Kind::Int, [&] { return text(h.RewardVideoPlayTimes()); }},
+        {"GetPictureCountByVideo", Kind::Int, [&] { return text(h.getPictureCount()); }},
+        {"WatchVideoVoluntaryCount", Kind::Int, [&] { return text(h.VideoCount()); }},
+        {"WatchVideoNumberToday", Kind::Int, [&] { return text(h.watchVideoNumToday()); }},
+        {"WatchVideoDays", Kind::Int, [&] { return text(h.watchVideoDays()); }},
+        {"userValueCountKeyA", Kind::Float, [&] { return text(h.userValueCountA()); }},
+        {"List_sroller_bottom", Kind::Float, [&] { return text(h.GetTimeScollBottom("List")); }},
+        {"COMPLETE_TIME_NEW", Kind::Int, [&] { return text(h.CompledtedCount()); }},
+        {"COMPLETE_TIME_NEW_AF_Animal", Kind::Int,
+         [&] { return text(h.CurCompletedCountCategory("Animal")); }},
+        {"COMPLETE_TIME_Block_MORE_THAN_600_New", Kind::Int,
+         [&] { return text(h.completedLargeNumberNew()); }},
+        {"completedNumerToday", Kind::Int, [&] { return text(h.CompletedNumberToday()); }},
+        {"completeCardNumberInNewVersion", Kind::Int,
+         [&] { return text(h.completeCardNumberInNewVersion()); }},
+        {"CARD_PROGRESSp7", Kind::Float, [&] { return text(h.GetCardProgress("p7")); }},
+        {"IS_EMTER_p7", Kind::Int, [&] { return text(h.GetIsEnter("p7")); }},
+        {"FruitionStatef", Kind::Int, [&] { return text(h.GetFruitionState("f")); }},
+        {"Fruition_Orderf", Kind::Int, [&] { return text(h.GetFruitionOrder("f")); }},
+        {"FruitionRank_f", Kind::Int, [&] { return text(h.GetFruitionRank("f")); }},
+        {"lastCheckRecommendPictureTime", Kind::Text, [&] { return h.lastCheckRecPicTime(); }},
+        {"UNPAINTCOMPLETE", Kind::Text, [&] { return h.unPaintPushTime(); }},
+        {"UNPAINTCOMPLETEPUSH_TIME", Kind::Int, [&] { return text(h.unPaintPushTimes()); }},
+        {"TimeFreeCompleted", Kind::Text, [&] { return h.GetCompletedTimeFreeCardsStrs(); }},
+        {"ConstellationRewards", Kind::Text, [&] { return h.GetRewardConstellationCardsStrs(); }},
+        {"CurrentCompletedGameFruitionIDs", Kind::Text,
+         [&] { return h.currentCompletedGameFruitionIDs().at(0); }},
+        {"CurrentCompletedThemeFruitionIDs", Kind::Text,
+         [&] { return h.currentCompletedThemeFruitionIDs().at(0); }},
+        {"FruitionRewardTexture", Kind::Text, [&] { return h.fruitionRewardTextures().at(0); }},
+        {"needCheckFruitionGroupIDs", Kind::Text, [&] { return text(h.needCheckFruitionGroupIDs().at(0)); }},
+        {"CheckThemeFruitionData_1", Kind::Int, [&] { return text(h.CheckThemeFruitionData()); }},
+        {"IsCheckOldGameData", Kind::Int, [&] { return text(h.IsCheckOldGameData()); }},
+        {"IsCheckOldGameFruitionReward", Kind::Int, [&] { return text(h.IsCheckOldGameFruitionReward()); }},
+        {"isFirstEnterAchievementPage", Kind::Int, [&] { return text(h.isFirstEnterAchievementPage()); }},
+        {"FlopActivityParams", Kind::Text, [&] { return h.FlopActivityParams(); }},
+        {"autoScaleDefaultValue", Kind::Int, [&] { return text(h.autoScaleDefaultValue()); }},
+        {"IsFirstEnterGame_AutoScale", Kind::Int, [&] { return text(h.IsFirstEnterGame()); }},
+        {"CurrentShowGradeIndex_", Kind::Int, [&] { return text(h.CurrentShowGradeIndex()); }},
+        {"PlayGameTime", Kind::Int, [&] { return text(h.PlayGameTime()); }},
+        {"TwoHourHint", Kind::Int, [&] { return text(h.IsTwoHuorHint()); }},
+        {"FourHourHint", Kind::Int, [&] { return text(h.IsFourHourHint()); }},
+        {"FiveHourHint", Kind::Int, [&] { return text(h.IsFiveHourHint()); }},
+        {"PreventionTime", Kind::Int, [&] { return text(h.PreventionTime()); }},
+        {"CurServerDate", Kind::Text, [&] { return h.CurServerDate(); }},
+        {"GetState-key", Kind::Int, [&] { return text(h.GetState("GetState-key")); }},
+        {"anim-key", Kind::Text, [&] { return h.GetAnimationValue("anim-key"); }},
+    };
+    for (const auto& [key, kind, read] : cases) {
+        switch (kind) {
+            case Kind::Int:
+                prefs->SetInt(key, 7);
+                break;
+            case Kind::Float:
+                prefs->SetFloat(key, 7.0f);
+                break;
+            case Kind::Text:
+                prefs->SetString(key, "7");
+                break;
+            case Kind::RecordInt:
+            case Kind::RecordText:
+                record->SetPlayerString(key, "7");
+                break;
+        }
+        EXPECT_EQ(read(), "7") << key;
+    }
+    // Flags read their exact key as on only for 1.
+    const char* flags[] = {"p7_completedState",
+                           "IsCardRewardInProgress_p70.5",
+                           "IsCardProgressPopup_p70.5",
+                           "AUTO_CHANGE_PALATTE",
+                           "AUTO_SCALE",
+                           "isHideCompletedCard_",
+                           "ShowDetainment",
+                           "IsLike",
+                           "ASK_NOTIFICATION_KEY",
+                           "ASK_APP_REVIEW"};
+    for (const char* key : flags) prefs->SetInt(key, 1);
+    EXPECT_TRUE(h.GetCardCompletedState("p7") && h.GetIsCardRewardInProgress("p7", 0.5f) &&
+                h.GetIsCardProgressPopup("p7", 0.5f) && h.AutoChangePalette() && h.AutoScale() &&
+                h.isHideCompletedCard() && h.ShowDetainment() && h.IsLike() && h.ASK_NOTIFICATION() &&
+                h.ASK_APP_REVIEW());
+    EXPECT_EQ(PlayerPrefHelper::kRookieActivityEndTimeKey, "RookieActivityEndTime ");
+    EXPECT_EQ(PlayerPrefHelper::kAlreadyLoginKey, "ALREADY_lOGIN");
 }
 
 TEST_F(PlayerPrefHelperTest, FlushingSettersReachTheFileAtOnce) {

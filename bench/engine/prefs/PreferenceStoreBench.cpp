@@ -17,9 +17,12 @@ void BM_SaveOneChangedKeyOf2000(benchmark::State& state) {
     std::filesystem::remove_all(folder);
     auto store = engine::PreferenceStore::Open(folder / "preferences.sqlite");
     for (int i = 0; i < 2000; ++i) {
-        if (i % 3 == 0) store->SetInt(fmt::format("CARD_PROGRESS_int_{}", i), i);
-        else if (i % 3 == 1) store->SetFloat(fmt::format("CARD_PROGRESS{}", i), 0.5f);
-        else store->SetString(fmt::format("list_{}", i), std::string(64, 'x'));
+        if (i % 3 == 0)
+            store->SetInt(fmt::format("CARD_PROGRESS_int_{}", i), i);
+        else if (i % 3 == 1)
+            store->SetFloat(fmt::format("CARD_PROGRESS{}", i), 0.5f);
+        else
+            store->SetString(fmt::format("list_{}", i), std::string(64, 'x'));
     }
     if (!store->Save()) state.SkipWithError("initial save failed");
     float progress = 0.0f;

@@ -19,7 +19,8 @@ protected:
     void SetUp() override {
         Settings::Instance().Clear();
         Device::ClearRecordedRequests();
-        m_folder = std::filesystem::temp_directory_path() / fmt::format("device-{}-{}", getpid(), std::random_device{}());
+        m_folder = std::filesystem::temp_directory_path() /
+                   fmt::format("device-{}-{}", getpid(), std::random_device{}());
     }
     void TearDown() override {
         Settings::Instance().Clear();

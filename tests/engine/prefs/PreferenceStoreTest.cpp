@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -25,7 +26,9 @@ protected:
     void TearDown() override { std::filesystem::remove_all(m_folder); }
 
     [[nodiscard]] std::filesystem::path StoreFile() const { return m_folder / "preferences.sqlite"; }
-    [[nodiscard]] std::unique_ptr<PreferenceStore> OpenStore() const { return PreferenceStore::Open(StoreFile()); }
+    [[nodiscard]] std::unique_ptr<PreferenceStore> OpenStore() const {
+        return PreferenceStore::Open(StoreFile());
+    }
 
     std::filesystem::path m_folder;
 };
@@ -198,6 +201,47 @@ TEST_F(PreferenceStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
     ASSERT_TRUE(store->Save());
     store.reset();
     EXPECT_EQ(OpenStore()->GetInt("fresh"), 1);
+}
+
+TEST_F(PreferenceStoreTest, SaveWritesOnlyTheKeysThatChanged) {
+    auto first = OpenStore();
+    first->SetInt("shared", 1);
+    first->SetInt("mine", 1);
+    ASSERT_TRUE(first->Save());
+    // Another writer changes a key this store also holds; our next save must not undo it.
+    auto second = OpenStore();
+    second->SetInt("shared", 2);
+    ASSERT_TRUE(second->Save());
+    first->SetInt("mine", 5);
+    ASSERT_TRUE(first->Save());
+    first.reset();
+    second.reset();
+    auto reopened = OpenStore();
+    EXPECT_EQ(reopened->GetInt("shared"), 2);
+    EXPECT_EQ(reopened->GetInt("mine"), 5);
+}
+
+TEST_F(PreferenceStoreTest, LockedFileIsLeftAloneAndTheRunKeepsToMemory) {
+    {
+        auto store = OpenStore();
+        store->SetString("progress", "precious");
+        ASSERT_TRUE(store->Save());
+    }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(StoreFile().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    {
+        ScopedLogCapture capture;
+        auto store = OpenStore();
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_TRUE(capture.ContainsAt(LogLevel::Error, "left as it is"));
+        EXPECT_FALSE(capture.Contains("moved unreadable store"));
+    }
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(OpenStore()->GetString("progress"), "precious");
 }
 
 TEST_F(PreferenceStoreTest, UnwritableFolderKeepsValuesInMemory) {

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <unordered_set>
 
@@ -305,24 +303,49 @@ std::string PlayerPrefHelper::FormatGeneralDateTime(const engine::LocalDateTime&
 }
 
 std::optional<engine::LocalDateTime> PlayerPrefHelper::ParseGeneralDateTime(std::string_view text) {
-    // Tolerant of missing zero padding and of a missing time, as "M/d/yyyy[ H:mm[:ss]]".
-    const std::string copy(text);
-    int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
-    int consumed = 0;
-    const int fields = std::sscanf(copy.c_str(), "%d/%d/%d%n %d:%d%n:%d%n", &month, &day, &year, &consumed,
-                                   &hour, &minute, &consumed, &second, &consumed);
-    if (fields < 3 || fields == 4) return std::nullopt;
-    if (static_cast<std::size_t>(consumed) != copy.size()) return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1 || year > 9999 || hour < 0 || hour > 23 ||
-        minute < 0 || minute > 59 || second < 0 || second > 59)
-        return std::nullopt;
+    // Tolerant of missing zero padding, a missing time or seconds and a 12-hour time:
+    // "M/d/yyyy[ H:mm[:ss][ AM|PM]]".
+    const std::size_t blank = text.find(' ');
+    const std::string_view date = text.substr(0, blank);
+    std::string_view time = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+    // A 12-hour time with its designator, as a phone in an English locale writes it.
+    int designator = 0;
+    if (time.ends_with(" AM") || time.ends_with(" PM")) {
+        designator = time.ends_with(" PM") ? 2 : 1;
+        time.remove_suffix(3);
+    }
+    std::vector<int> fields;
+    bool wellFormed = true;
+    auto take = [&](std::string_view part, char separator) {
+        ForEachPart(part, separator, [&](std::string_view piece) {
+            const std::optional<int> number = ParseStrict<int>(piece);
+            wellFormed = wellFormed && number.has_value();
+            if (number) fields.push_back(*number);
+            return wellFormed;
+        });
+    };
+    take(date, '/');
+    if (!wellFormed || fields.size() != 3) return std::nullopt;
+    if (blank != std::string_view::npos) {
+        take(time, ':');
+        if (!wellFormed || (fields.size() != 5 && fields.size() != 6)) return std::nullopt;
+    }
+    fields.resize(6, 0);
+    if (designator != 0) {
+        if (fields[3] < 1 || fields[3] > 12) return std::nullopt;
+        fields[3] = fields[3] % 12 + (designator == 2 ? 12 : 0);
+    }
     engine::LocalDateTime result;
-    result.year = year;
-    result.month = month;
-    result.day = day;
-    result.hour = hour;
-    result.minute = minute;
-    result.second = second;
+    result.month = fields[0];
+    result.day = fields[1];
+    result.year = fields[2];
+    result.hour = fields[3];
+    result.minute = fields[4];
+    result.second = fields[5];
+    if (result.month < 1 || result.month > 12 || result.day < 1 || result.day > 31 || result.year < 1 ||
+        result.year > 9999 || result.hour < 0 || result.hour > 23 || result.minute < 0 ||
+        result.minute > 59 || result.second < 0 || result.second > 59)
+        return std::nullopt;
     return result;
 }
 

@@ -539,7 +539,18 @@ TEST_F(PlayerPrefHelperTest, NewPlayerByHoursSinceFirstLogin) {
     EXPECT_EQ(PlayerPrefHelper::ToTicks(back), PlayerPrefHelper::ToTicks(first));
     record->SetPlayerString("FirstLoginDTKey", "yesterday");
     EXPECT_EQ(helper->FirstLoginDT().year, 1970);
+    const struct {
+        const char* text;
+        bool parses;
+    } texts[] = {{"3/6/2024 9:05", true},      {"3/6/2024", true},          {"03/06/2024 12:00:00", true},
+                 {"13/6/2024 9:05", false},    {"3/6/2024 9", false},       {"3/6/99999999999 1:00", false},
+                 {"3/6/2024 9:05:07x", false}, {"2024-03-06 09:05", false}, {"", false}};
+    for (const auto& t : texts)
+        EXPECT_EQ(PlayerPrefHelper::ParseGeneralDateTime(t.text).has_value(), t.parses) << t.text;
     EXPECT_EQ(PlayerPrefHelper::ParseGeneralDateTime("3/6/2024 9:05")->minute, 5);
+    EXPECT_EQ(PlayerPrefHelper::ParseGeneralDateTime("3/6/2024 9:05:07 PM")->hour, 21);
+    EXPECT_EQ(PlayerPrefHelper::ParseGeneralDateTime("3/6/2024 12:05:07 AM")->hour, 0);
+    EXPECT_FALSE(PlayerPrefHelper::ParseGeneralDateTime("3/6/2024 13:05:07 PM"));
 }
 
 TEST_F(PlayerPrefHelperTest, OncePerInstallDecisions) {

@@ -70,6 +70,29 @@ protected:
     std::unique_ptr<PlayerPrefHelper> helper;
 };
 
+// ---- Routes ----
+
+TEST_F(PlayerPrefHelperTest, RecordHeldKeysMirrorIntoTheStoreAndOthersAreStoreText) {
+    LocalDateTime now = engine::WallClock::ToLocal(engine::WallClock::UtcNowMilliseconds());
+    static_cast<void>(record->TakePendingKeys());
+    helper->SaveUniqueToLocal("VTLAssets", "frame", now);
+    helper->SaveUniqueToLocal("VTLAssetsProperty", "bonus", now);
+    helper->SetCurTipCount(5);
+    EXPECT_EQ(record->TakePendingKeys(), (std::set<std::string>{"VTLAssets", "TipCount"}))
+        << "only record data is queued for the account";
+    EXPECT_EQ(prefs->TypeOf("TipCount"), engine::PreferenceType::Int) << "hints mirror as an integer";
+    EXPECT_EQ(prefs->TypeOf("VTLAssets"), engine::PreferenceType::String);
+    EXPECT_TRUE(OnDisk()->HasKey("VTLAssetsProperty")) << "plain store text is flushed at once";
+    EXPECT_FALSE(OnDisk()->HasKey("TipCount")) << "the hint mirror waits for the next save";
+
+    // The next run's record starts from the mirrored values.
+    ASSERT_TRUE(prefs->Save());
+    Reopen();
+    EXPECT_EQ(helper->CurTipCount(), 5);
+    EXPECT_EQ(helper->LoadDicFromLocal("VTLAssets").size(), 1u);
+    EXPECT_EQ(helper->curBombCount(), 3);
+}
+
 // ---- E1 ----
 
 TEST_F(PlayerPrefHelperTest, CommaIdListsMoveAddAndRemoveWholeIds) {

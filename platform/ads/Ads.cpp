@@ -19,7 +19,9 @@ const JsonLinesRecorder& Recorder() {
 
 void Record(nlohmann::json line) { Recorder().Record(std::move(line)); }
 // Callbacks run on the stand-in's thread, so they write to the path the call took.
-void RecordTo(const std::filesystem::path& log, nlohmann::json line) { JsonLinesRecorder::RecordTo(log, std::move(line)); }
+void RecordTo(const std::filesystem::path& log, nlohmann::json line) {
+    JsonLinesRecorder::RecordTo(log, std::move(line));
+}
 
 }  // namespace
 
@@ -197,7 +199,10 @@ void AdMediation::ShowRewardedAd(const std::string& adUnitId) {
         if (c.onRewardedDisplayed) c.onRewardedDisplayed(adUnitId);
     });
     auto grant = [adUnitId, reward, log](const AdCallbacks& c) {
-        RecordTo(log, {{"callback", "RewardReceived"}, {"unit", adUnitId}, {"label", reward.label}, {"amount", reward.amount}});
+        RecordTo(log, {{"callback", "RewardReceived"},
+                       {"unit", adUnitId},
+                       {"label", reward.label},
+                       {"amount", reward.amount}});
         if (c.onRewardReceived) c.onRewardReceived(adUnitId, reward);
     };
     if (rewardMode == "granted") impl.Later(playMs, generation, grant);
@@ -219,9 +224,15 @@ bool AdMediation::IsInterstitialReady(const std::string&) const { return false; 
 void AdMediation::ShowInterstitial(const std::string& adUnitId) {
     Record({{"call", "ShowInterstitial"}, {"unit", adUnitId}});
 }
-void AdMediation::CreateBanner(const std::string& adUnitId) { Record({{"call", "CreateBanner"}, {"unit", adUnitId}}); }
-void AdMediation::ShowBanner(const std::string& adUnitId) { Record({{"call", "ShowBanner"}, {"unit", adUnitId}}); }
-void AdMediation::HideBanner(const std::string& adUnitId) { Record({{"call", "HideBanner"}, {"unit", adUnitId}}); }
+void AdMediation::CreateBanner(const std::string& adUnitId) {
+    Record({{"call", "CreateBanner"}, {"unit", adUnitId}});
+}
+void AdMediation::ShowBanner(const std::string& adUnitId) {
+    Record({{"call", "ShowBanner"}, {"unit", adUnitId}});
+}
+void AdMediation::HideBanner(const std::string& adUnitId) {
+    Record({{"call", "HideBanner"}, {"unit", adUnitId}});
+}
 
 void AdMediation::Shutdown() {
     {

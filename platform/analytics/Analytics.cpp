@@ -34,9 +34,12 @@ std::string ToText(const RemoteValue& value) {
     return std::visit(
         [](const auto& v) -> std::string {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::string>) return v;
-            else if constexpr (std::is_same_v<T, bool>) return v ? "true" : "false";
-            else return nlohmann::json(v).dump();
+            if constexpr (std::is_same_v<T, std::string>)
+                return v;
+            else if constexpr (std::is_same_v<T, bool>)
+                return v ? "true" : "false";
+            else
+                return nlohmann::json(v).dump();
         },
         value);
 }
@@ -51,12 +54,18 @@ std::string ToText(const nlohmann::json& value) {
 
 std::string_view DependencyStatusName(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailableUpdateRequired:
+            return "UnavailableUpdateRequired";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }
@@ -91,12 +100,15 @@ Analytics::~Analytics() { Shutdown(); }
 
 void Analytics::CheckDependencies(std::function<void(DependencyStatus)> continuation) {
     const auto& settings = engine::Settings::Instance();
-    const DependencyStatus status = ParseDependencyStatus(settings.GetString("analytics.dependencies", "available"));
+    const DependencyStatus status =
+        ParseDependencyStatus(settings.GetString("analytics.dependencies", "available"));
     m_impl->TakeLogPath();
-    JsonLinesRecorder::RecordTo(m_impl->Log(), {{"call", "CheckDependencies"}, {"status", DependencyStatusName(status)}});
-    m_impl->worker->Post(settings.GetInt("analytics.latencyMs", 50), [status, continuation = std::move(continuation)] {
-        if (continuation) continuation(status);
-    });
+    JsonLinesRecorder::RecordTo(m_impl->Log(),
+                                {{"call", "CheckDependencies"}, {"status", DependencyStatusName(status)}});
+    m_impl->worker->Post(settings.GetInt("analytics.latencyMs", 50),
+                         [status, continuation = std::move(continuation)] {
+                             if (continuation) continuation(status);
+                         });
 }
 
 void Analytics::SetCollectionEnabled(bool enabled) {
@@ -178,13 +190,15 @@ void RemoteConfig::SetDefaults(const std::map<std::string, RemoteValue>& default
     JsonLinesRecorder::RecordTo(log, {{"call", "SetDefaults"}, {"defaults", recorded}});
 }
 
-void RemoteConfig::Fetch(std::int64_t cacheExpirationSeconds, std::function<void(FetchOutcome)> continuation) {
+void RemoteConfig::Fetch(std::int64_t cacheExpirationSeconds,
+                         std::function<void(FetchOutcome)> continuation) {
     const auto& settings = engine::Settings::Instance();
     const std::string mode = settings.GetString("remoteConfig.fetch", "success");
     const std::string file = settings.GetString("remoteConfig.file", "assets/config/remote-config.json");
     const std::int64_t throttleMs = settings.GetInt("remoteConfig.throttleSeconds", 3600) * 1000;
     const auto log = RemoteRecorder().Path();
-    JsonLinesRecorder::RecordTo(log, {{"call", "Fetch"}, {"cacheExpirationSeconds", cacheExpirationSeconds}, {"mode", mode}});
+    JsonLinesRecorder::RecordTo(
+        log, {{"call", "Fetch"}, {"cacheExpirationSeconds", cacheExpirationSeconds}, {"mode", mode}});
     Impl* impl = m_impl.get();
     {
         std::lock_guard lock(impl->mutex);
@@ -192,45 +206,46 @@ void RemoteConfig::Fetch(std::int64_t cacheExpirationSeconds, std::function<void
     }
     // The wall clock is the frame loop's to move, so the fetch is stamped with the time it was asked for.
     const std::int64_t now = engine::WallClock::UtcNowMilliseconds();
-    impl->worker->Post(settings.GetInt("remoteConfig.latencyMs", 100), [impl, mode, file, throttleMs, now,
-                                                                         log,
-                                                                         continuation = std::move(continuation)] {
-        FetchOutcome outcome = FetchOutcome::Completed;
-        {
-            std::lock_guard lock(impl->mutex);
-            if (mode == "success") {
-                auto loaded = ReadJsonObjectFile(file);
-                if (loaded) {
-                    std::map<std::string, std::string, std::less<>> values;
-                    for (const auto& [key, value] : loaded->items()) values[key] = ToText(value);
-                    impl->fetched = std::move(values);
-                    impl->info.lastFetchStatus = FetchStatus::Success;
-                    impl->info.failureReason = FetchFailureReason::None;
-                    impl->info.fetchTimeUtcMilliseconds = now;
-                } else {
-                    engine::Log::EngineWarning("remote config: {}", loaded.GetError().Message());
-                    impl->info.lastFetchStatus = FetchStatus::Failure;
-                    impl->info.failureReason = FetchFailureReason::Error;
-                    outcome = FetchOutcome::Faulted;
-                }
-            } else if (mode == "throttled") {
-                impl->info.lastFetchStatus = FetchStatus::Failure;
-                impl->info.failureReason = FetchFailureReason::Throttled;
-                impl->info.throttledEndTimeUtcMilliseconds = now + throttleMs;
-                outcome = FetchOutcome::Faulted;
-            } else if (mode == "pending") {
-                impl->info.lastFetchStatus = FetchStatus::Pending;
-            } else if (mode == "canceled") {
-                outcome = FetchOutcome::Canceled;
-            } else {
-                impl->info.lastFetchStatus = FetchStatus::Failure;
-                impl->info.failureReason = FetchFailureReason::Error;
-                outcome = FetchOutcome::Faulted;
-            }
-        }
-        JsonLinesRecorder::RecordTo(log, {{"callback", "FetchComplete"}, {"mode", mode}});
-        if (continuation) continuation(outcome);
-    });
+    impl->worker->Post(settings.GetInt("remoteConfig.latencyMs", 100),
+                       [impl, mode, file, throttleMs, now, log, continuation = std::move(continuation)] {
+                           FetchOutcome outcome = FetchOutcome::Completed;
+                           {
+                               std::lock_guard lock(impl->mutex);
+                               if (mode == "success") {
+                                   auto loaded = ReadJsonObjectFile(file);
+                                   if (loaded) {
+                                       std::map<std::string, std::string, std::less<>> values;
+                                       for (const auto& [key, value] : loaded->items())
+                                           values[key] = ToText(value);
+                                       impl->fetched = std::move(values);
+                                       impl->info.lastFetchStatus = FetchStatus::Success;
+                                       impl->info.failureReason = FetchFailureReason::None;
+                                       impl->info.fetchTimeUtcMilliseconds = now;
+                                   } else {
+                                       engine::Log::EngineWarning("remote config: {}",
+                                                                  loaded.GetError().Message());
+                                       impl->info.lastFetchStatus = FetchStatus::Failure;
+                                       impl->info.failureReason = FetchFailureReason::Error;
+                                       outcome = FetchOutcome::Faulted;
+                                   }
+                               } else if (mode == "throttled") {
+                                   impl->info.lastFetchStatus = FetchStatus::Failure;
+                                   impl->info.failureReason = FetchFailureReason::Throttled;
+                                   impl->info.throttledEndTimeUtcMilliseconds = now + throttleMs;
+                                   outcome = FetchOutcome::Faulted;
+                               } else if (mode == "pending") {
+                                   impl->info.lastFetchStatus = FetchStatus::Pending;
+                               } else if (mode == "canceled") {
+                                   outcome = FetchOutcome::Canceled;
+                               } else {
+                                   impl->info.lastFetchStatus = FetchStatus::Failure;
+                                   impl->info.failureReason = FetchFailureReason::Error;
+                                   outcome = FetchOutcome::Faulted;
+                               }
+                           }
+                           JsonLinesRecorder::RecordTo(log, {{"callback", "FetchComplete"}, {"mode", mode}});
+                           if (continuation) continuation(outcome);
+                       });
 }
 
 FetchInfo RemoteConfig::Info() const {

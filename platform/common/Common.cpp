@@ -23,7 +23,8 @@ fs::path DataFolder() {
     const std::string configured = engine::Settings::Instance().GetString("paths.persistentData");
     if (!configured.empty()) return configured;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "colorbynumber";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/colorbynumber";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local/share/colorbynumber";
     return fs::temp_directory_path() / "colorbynumber";
 }
 
@@ -81,7 +82,8 @@ engine::Result<nlohmann::json> ReadJsonObjectFile(const fs::path& path) {
     auto text = ReadTextFile(path);
     if (!text) return text.GetError();
     nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded() || !parsed.is_object()) return engine::Error("not a JSON object: " + path.string());
+    if (parsed.is_discarded() || !parsed.is_object())
+        return engine::Error("not a JSON object: " + path.string());
     return parsed;
 }
 
@@ -116,7 +118,8 @@ void JsonLinesRecorder::RecordTo(const fs::path& path, nlohmann::json line) {
     }
     // One write per line keeps lines whole even when another process appends too.
     const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n != static_cast<ssize_t>(text.size())) engine::Log::EngineWarning("platform: short write to {}", path.string());
+    if (n != static_cast<ssize_t>(text.size()))
+        engine::Log::EngineWarning("platform: short write to {}", path.string());
     ::close(fd);
 }
 
@@ -132,7 +135,8 @@ std::vector<nlohmann::json> ReadJsonLines(const fs::path& path) {
 }
 
 std::int64_t SteadyClock::NowMilliseconds() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -187,8 +191,10 @@ void DelayedWorker::Stop() {
         m_jobs.clear();
         m_wake.notify_all();
     }
-    if (m_thread.joinable() && std::this_thread::get_id() != m_thread.get_id()) m_thread.join();
-    else if (m_thread.joinable()) m_thread.detach();
+    if (m_thread.joinable() && std::this_thread::get_id() != m_thread.get_id())
+        m_thread.join();
+    else if (m_thread.joinable())
+        m_thread.detach();
 }
 
 void DelayedWorker::Run() {

@@ -154,7 +154,8 @@ fs::path PicturesFolder() {
         line = Trim(line);
         if (line.rfind("XDG_PICTURES_DIR=", 0) != 0) continue;
         std::string value = line.substr(17);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
         if (value.rfind("$HOME", 0) == 0) value = homePath.string() + value.substr(5);
         if (!value.empty() && value.front() == '/') return value;
     }

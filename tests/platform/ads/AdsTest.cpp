@@ -139,7 +139,8 @@ TEST_F(AdsTest, FailurePatternAndRewardSettingsScriptEachVideo) {
     LoadNow("u");
     LoadNow("u");
     LoadNow("u");
-    EXPECT_THAT(journal.Entries(), ElementsAre("initialized US no-consent", "failed u -5", "failed u -5", "loaded u"));
+    EXPECT_THAT(journal.Entries(),
+                ElementsAre("initialized US no-consent", "failed u -5", "failed u -5", "loaded u"));
 
     settings.Set("ads.reward", "none");
     ads.ShowRewardedAd("u");

@@ -4,8 +4,8 @@
 
 #include <gmock/gmock.h>
 
-#include <fstream>
 #include <atomic>
+#include <fstream>
 #include <future>
 
 namespace platform {
@@ -49,7 +49,9 @@ TEST_F(AnalyticsTest, DependencyCheckCompletesOnTheStandInsThreadWithTheConfigur
     for (const auto& [setting, expected] : cases) {
         engine::Settings::Instance().Set("analytics.dependencies", setting);
         std::promise<std::pair<DependencyStatus, std::thread::id>> done;
-        analytics.CheckDependencies([&](DependencyStatus status) { done.set_value({status, std::this_thread::get_id()}); });
+        analytics.CheckDependencies([&](DependencyStatus status) {
+            done.set_value({status, std::this_thread::get_id()});
+        });
         auto future = done.get_future();
         ASSERT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready);
         const auto [status, thread] = future.get();
@@ -81,7 +83,8 @@ TEST_F(AnalyticsTest, TheReadinessReplayCanLogFromTheWorkerAndNothingRunsAfterSh
 
 TEST_F(AnalyticsTest, EventsAndPropertiesAreRecordedAndDroppedWhileCollectionIsOff) {
     analytics.LogEvent("FB_OpenApp");
-    analytics.LogEvent("game_error", {{"code", std::string("THEME_DATA_ERROR")}, {"message", std::string("{0} broke")}});
+    analytics.LogEvent("game_error",
+                       {{"code", std::string("THEME_DATA_ERROR")}, {"message", std::string("{0} broke")}});
     analytics.LogEvent("reward_video_shown", {{"showCount", std::int64_t{5000000000}}});
     analytics.SetUserProperty("completed_user", "completed_20");
     analytics.SetCollectionEnabled(false);
@@ -90,7 +93,8 @@ TEST_F(AnalyticsTest, EventsAndPropertiesAreRecordedAndDroppedWhileCollectionIsO
     const auto lines = Recorded("analytics.jsonl");
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0]["event"], "FB_OpenApp");
-    EXPECT_EQ(lines[1]["parameters"], (nlohmann::json{{"code", "THEME_DATA_ERROR"}, {"message", "{0} broke"}}));
+    EXPECT_EQ(lines[1]["parameters"],
+              (nlohmann::json{{"code", "THEME_DATA_ERROR"}, {"message", "{0} broke"}}));
     EXPECT_EQ(lines[2]["parameters"]["showCount"], 5000000000LL);
     EXPECT_EQ(lines[3]["value"], "completed_20");
     EXPECT_EQ(lines[5]["collected"], false);
@@ -101,7 +105,8 @@ TEST_F(AnalyticsTest, FetchedValuesBecomeActiveOnlyAfterActivateAndComeBackAsTex
     const auto file = Root() / "remote.json";
     std::ofstream(file) << R"({"login_timeout": 15, "double_tips_limit": "abc", "ratio": 1.5, "flag": true})";
     engine::Settings::Instance().Set("remoteConfig.file", file.string());
-    remote.SetDefaults({{"login_timeout", std::int64_t{10}}, {"new_palyer", std::int64_t{24}}, {"name", std::string("x")}});
+    remote.SetDefaults(
+        {{"login_timeout", std::int64_t{10}}, {"new_palyer", std::int64_t{24}}, {"name", std::string("x")}});
     EXPECT_EQ(remote.GetString("login_timeout"), "10");
     EXPECT_EQ(remote.GetString("unknown"), "");
 

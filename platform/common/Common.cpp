@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/core/World.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -48,7 +50,10 @@ std::string MaskId(std::string_view id) {
 engine::Status WriteFileAtomic(const fs::path& path, std::string_view text) {
     std::error_code error;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
-    const fs::path temp = path.string() + ".tmp" + std::to_string(::getpid());
+    // Unique per writer, so two threads saving one file never share a temporary.
+    static std::atomic<unsigned> sequence{0};
+    const fs::path temp =
+        path.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(sequence++);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return engine::Error("cannot create " + temp.string());
     std::size_t written = 0;
@@ -148,6 +153,20 @@ std::int64_t ManualClock::NowMilliseconds() const {
 void ManualClock::Advance(std::int64_t milliseconds) {
     std::lock_guard lock(m_mutex);
     m_now += milliseconds;
+}
+
+void FrameClock::Attach(engine::World& world) {
+    Detach();
+    m_world = &world;
+    m_hookId = world.Hooks().Add(engine::FramePhase::Input, [this] {
+        m_now.store(static_cast<std::int64_t>(m_world->Time().realtimeSinceStartup * 1000.0),
+                    std::memory_order_release);
+    });
+}
+
+void FrameClock::Detach() {
+    if (m_world) m_world->Hooks().Remove(m_hookId);
+    m_world = nullptr;
 }
 
 StandInClock& DefaultClock() {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +17,10 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+namespace engine {
+class World;
+}
 
 namespace platform {
 
@@ -72,6 +77,27 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::int64_t m_now = 0;
+};
+
+// Follows the world's real-time clock (virtual in headless runs), read at the start of each frame,
+// so a video "plays" for frames of the game's own time. Detach before the world goes away.
+class FrameClock final : public StandInClock {
+public:
+    FrameClock() = default;
+    ~FrameClock() override { Detach(); }
+    FrameClock(const FrameClock&) = delete;
+    FrameClock& operator=(const FrameClock&) = delete;
+
+    void Attach(engine::World& world);
+    void Detach();
+    [[nodiscard]] std::int64_t NowMilliseconds() const override {
+        return m_now.load(std::memory_order_acquire);
+    }
+
+private:
+    engine::World* m_world = nullptr;
+    std::uint64_t m_hookId = 0;
+    std::atomic<std::int64_t> m_now{0};
 };
 
 [[nodiscard]] StandInClock& DefaultClock();

@@ -94,10 +94,8 @@ std::string StableId(const std::string& settingKey, const std::string& fileName,
     }
     std::string id = RandomHex(uuidForm ? 32 : 16);
     if (uuidForm) {
-        id.insert(20, "-");
-        id.insert(16, "-");
-        id.insert(12, "-");
-        id.insert(8, "-");
+        id = id.substr(0, 8) + "-" + id.substr(8, 4) + "-" + id.substr(12, 4) + "-" + id.substr(16, 4) + "-" +
+             id.substr(20);
     }
     if (auto written = WriteFileAtomic(path, id + "\n"); !written) {
         engine::Log::EngineWarning("sdk: cannot keep {}: {}", fileName, written.GetError().Message());

@@ -205,10 +205,11 @@ void ShowConsentDialog(std::string receiver) {
         return;
     }
     const std::string configured = engine::Settings::Instance().GetString("consent", "ask");
-    if (configured == "yes")
+    if (configured == "yes" || configured == "true") {
         AnswerConsent(true);
-    else if (configured == "no")
+    } else if (configured == "no" || configured == "false") {
         AnswerConsent(false);
+    }
     // "ask": stays open until a page registers and answers.
 }
 

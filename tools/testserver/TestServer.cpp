@@ -219,6 +219,9 @@ public:
         }
         m_server.DeepenBacklog();
         m_listener = std::thread([this] { m_server.listen_after_bind(); });
+        // httplib's stop() does nothing before the accept loop runs, so Stop() right after
+        // Start() would otherwise leave the listener blocked for good.
+        while (!m_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return {};
     }
 

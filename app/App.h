@@ -1,0 +1,24 @@
+#pragma once
+// The game process: owns the world and the engine services, and runs the frame loop.
+
+#include "app/Options.h"
+#include "engine/core/World.h"
+#include "engine/threads/WorkerPool.h"
+#include "engine/tween/Tween.h"
+
+#include <memory>
+
+class App {
+public:
+    explicit App(const AppOptions& options);
+    // Runs until quit (or the frame limit); returns the process exit code.
+    ~App();
+    int Run();
+
+private:
+    AppOptions m_options;
+    // Declaration order is teardown order in reverse: services go before the world they hook into.
+    std::unique_ptr<engine::World> m_world;
+    std::unique_ptr<engine::WorkerPool> m_workers;
+    std::unique_ptr<engine::TweenManager> m_tweens;
+};

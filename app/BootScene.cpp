@@ -1,0 +1,57 @@
+#include "app/BootScene.h"
+
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace {
+
+// Prints each lifecycle call when tracing, so a person can watch start-up order.
+class TracedComponent : public engine::Component {
+public:
+    explicit TracedComponent(bool trace) : m_trace(trace) {}
+
+protected:
+    void Trace(const char* hook) const {
+        if (m_trace) std::printf("[trace] frame %lld %s.%s\n", static_cast<long long>(engine::Time::FrameCount()),
+                                 TypeName().c_str(), hook);
+    }
+    void Awake() override { Trace("Awake"); }
+    void Start() override { Trace("Start"); }
+    void OnEnable() override { Trace("OnEnable"); }
+    void OnDisable() override { Trace("OnDisable"); }
+    void OnDestroy() override { Trace("OnDestroy"); }
+
+public:
+    void OnApplicationQuit() override { Trace("OnApplicationQuit"); }
+
+private:
+    bool m_trace;
+};
+
+class BootLoader final : public TracedComponent {
+public:
+    using TracedComponent::TracedComponent;
+
+protected:
+    void Start() override {
+        TracedComponent::Start();
+        GetWorld()->LoadScene(kMainSceneName);
+    }
+};
+
+class MainSceneRoot final : public TracedComponent {
+public:
+    using TracedComponent::TracedComponent;
+};
+
+}  // namespace
+
+void RegisterScenes(engine::World& world, bool trace) {
+    world.RegisterScene(kBootSceneName, [trace](engine::World& w) {
+        w.CreateObject("BootLoader").AddComponent<BootLoader>(trace);
+    });
+    world.RegisterScene(kMainSceneName, [trace](engine::World& w) {
+        w.CreateObject("GameRoot").AddComponent<MainSceneRoot>(trace);
+    });
+}

@@ -1,0 +1,55 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace {
+
+bool ParseCount(const std::string& text, std::int64_t& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && ptr == end && out >= 0;
+}
+
+}  // namespace
+
+engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& arguments) {
+    AppOptions options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        const auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= arguments.size()) return false;
+            out = arguments[++i];
+            return true;
+        };
+        std::string text;
+        if (argument == "--headless") options.headless = true;
+        else if (argument == "--virtual-clock") options.virtualClock = true;
+        else if (argument == "--trace") options.trace = true;
+        else if (argument == "--help" || argument == "-h") options.help = true;
+        else if (argument == "--frames") {
+            if (!value(text) || !ParseCount(text, options.frames))
+                return engine::Error("--frames takes a whole number of frames");
+        } else if (argument == "--data-dir") {
+            if (!value(options.dataDir)) return engine::Error("--data-dir takes a folder");
+        } else if (argument == "--settings") {
+            if (!value(options.settingsFile)) return engine::Error("--settings takes a JSON file");
+        } else if (argument == "--set") {
+            if (!value(text) || text.find('=') == std::string::npos) return engine::Error("--set takes key=value");
+            options.overrides.push_back(text);
+        } else {
+            return engine::Error("unknown option " + argument);
+        }
+    }
+    return options;
+}
+
+std::string UsageText() {
+    return "usage: game [options]\n"
+           "  --headless          no window; render off screen\n"
+           "  --virtual-clock     fixed frame period instead of the wall clock (reproducible runs)\n"
+           "  --frames N          stop after N frames\n"
+           "  --data-dir DIR      persistent data folder\n"
+           "  --settings FILE     settings file (JSON)\n"
+           "  --set KEY=VALUE     override one setting\n"
+           "  --trace             print lifecycle calls of the start-up components\n";
+}

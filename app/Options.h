@@ -1,0 +1,23 @@
+#pragma once
+// Command-line options of the game executable.
+
+#include "engine/core/Result.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+    bool headless = false;
+    bool virtualClock = false;
+    bool trace = false;
+    bool help = false;
+    std::int64_t frames = 0;  // 0: until quit
+    std::string dataDir;
+    std::string settingsFile;
+    std::vector<std::string> overrides;  // "key=value"
+};
+
+[[nodiscard]] engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& arguments);
+[[nodiscard]] std::string UsageText();

@@ -1,0 +1,29 @@
+#include "app/App.h"
+#include "engine/core/Settings.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    engine::Result<AppOptions> options = ParseOptions(arguments);
+    if (!options) {
+        std::fprintf(stderr, "game: %s\n%s", options.GetError().Message().c_str(), UsageText().c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::printf("%s", UsageText().c_str());
+        return 0;
+    }
+    engine::Settings& settings = engine::Settings::Instance();
+    if (!options->settingsFile.empty()) {
+        if (engine::Status loaded = settings.LoadFile(options->settingsFile); !loaded) {
+            std::fprintf(stderr, "game: %s\n", loaded.GetError().Message().c_str());
+            return 2;
+        }
+    }
+    for (const std::string& assignment : options->overrides) (void)settings.ApplyOverride(assignment);
+    App app(*options);
+    return app.Run();
+}

@@ -1,0 +1,79 @@
+// Steady-state cost of the frame loop: component updates and task resumes, with a count of heap
+// allocations per frame (the goal is none).
+
+#include "engine/core/World.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// The counting allocator pairs malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+
+std::atomic<long long> g_allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace {
+
+class Counter final : public engine::Component {
+public:
+    long long updates = 0;
+
+protected:
+    void Update() override { ++updates; }
+};
+
+engine::Task<> Forever(long long& resumes) {
+    for (;;) {
+        co_await engine::NextFrame();
+        ++resumes;
+    }
+}
+
+constexpr int kCount = 10000;
+
+void BM_ComponentUpdates(benchmark::State& state) {
+    engine::World world;
+    for (int i = 0; i < kCount; ++i) world.CreateObject("c").AddComponent<Counter>();
+    world.Tick();
+    world.Tick();
+    const long long before = g_allocations.load();
+    for (auto _ : state) world.Tick();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["ns_per_update"] =
+        benchmark::Counter(frames * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / frames;
+}
+BENCHMARK(BM_ComponentUpdates)->Unit(benchmark::kMicrosecond);
+
+void BM_TaskResumes(benchmark::State& state) {
+    engine::World world;
+    auto& host = world.CreateObject("host").AddComponent<Counter>();
+    long long resumes = 0;
+    for (int i = 0; i < kCount; ++i) (void)host.StartTask(Forever(resumes));
+    world.Tick();
+    world.Tick();
+    const long long before = g_allocations.load();
+    for (auto _ : state) world.Tick();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["ns_per_resume"] =
+        benchmark::Counter(frames * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / frames;
+    benchmark::DoNotOptimize(resumes);
+}
+BENCHMARK(BM_TaskResumes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

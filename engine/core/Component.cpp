@@ -1,0 +1,107 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+std::string ShortTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    // Strip namespaces and enclosing classes, but not inside template arguments.
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '<') ++depth;
+        else if (name[i] == '>') --depth;
+        else if (depth == 0 && name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') start = i + 2;
+    }
+    return name.substr(start);
+}
+
+}  // namespace
+
+Component::~Component() {
+    if (m_inUpdateList && m_object) {
+        auto& list = m_object->GetWorld().m_components;
+        if (m_updateIndex < list.size() && list[m_updateIndex] == this) list[m_updateIndex] = nullptr;
+    }
+}
+
+Transform* Component::GetTransform() const { return m_object ? &m_object->GetTransform() : nullptr; }
+World* Component::GetWorld() const { return m_object ? &m_object->GetWorld() : nullptr; }
+
+bool Component::IsActiveAndEnabled() const { return m_object && m_enabled && m_object->ActiveInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (m_enabled == enabled) return;
+    m_enabled = enabled;
+    if (!m_object || !m_awoken || !m_object->ActiveInHierarchy()) return;
+    World& world = m_object->GetWorld();
+    if (enabled) world.Activate(*this);
+    else if (m_enableDelivered) {
+        m_enableDelivered = false;
+        OnDisable();
+    }
+}
+
+const std::string& Component::TypeName() const {
+    if (!m_typeName) {
+        static std::unordered_map<std::type_index, std::string> names;
+        auto [entry, inserted] = names.try_emplace(typeid(*this));
+        if (inserted) entry->second = ShortTypeName(typeid(*this));
+        m_typeName = &entry->second;
+    }
+    return *m_typeName;
+}
+
+TaskHandle Component::StartTask(Task<> task) {
+    if (!m_object) {
+        Log::EngineError("StartTask: {} is not attached to an object; the task does not run", TypeName());
+        return {};
+    }
+    return m_object->GetWorld().StartTask(*this, std::move(task));
+}
+
+void Component::StopTask(TaskHandle& task) { task.Stop(); }
+
+void Component::StopAllTasks() {
+    if (m_object) m_object->GetWorld().StopTasksOf(*this);
+}
+
+void Component::Invoke(std::string name, double delay, std::function<void()> call) {
+    if (!m_object) return;
+    m_object->GetWorld().ScheduleCall(*this, std::move(name), delay, -1.0, std::move(call));
+}
+
+void Component::InvokeRepeating(std::string name, double firstDelay, double interval, std::function<void()> call) {
+    if (!m_object) return;
+    m_object->GetWorld().ScheduleCall(*this, std::move(name), firstDelay, interval < 0 ? 0 : interval, std::move(call));
+}
+
+void Component::CancelInvoke(std::string_view name) {
+    if (m_object) m_object->GetWorld().CancelCalls(*this, name, false);
+}
+
+void Component::CancelInvoke() {
+    if (m_object) m_object->GetWorld().CancelCalls(*this, {}, true);
+}
+
+bool Component::IsInvoking(std::string_view name) const {
+    return m_object && m_object->GetWorld().HasCalls(*this, name, false);
+}
+
+bool Component::IsInvoking() const { return m_object && m_object->GetWorld().HasCalls(*this, {}, true); }
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/core/Random.h"
+
+#include "engine/core/Settings.h"
+
+#include <cmath>
+
+namespace engine {
+
+Random& Random::Shared() {
+    static Random shared(static_cast<std::uint64_t>(
+        Settings::Instance().GetInt("device.randomSeed", static_cast<long long>(std::random_device{}()))));
+    return shared;
+}
+
+int Random::Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    std::uniform_int_distribution<int> distribution(minInclusive, maxExclusive - 1);
+    return distribution(m_engine);
+}
+
+float Random::Range(float minInclusive, float maxInclusive) {
+    if (maxInclusive <= minInclusive) return minInclusive;
+    std::uniform_real_distribution<float> distribution(minInclusive, std::nextafter(maxInclusive, 1e30f));
+    return distribution(m_engine);
+}
+
+Color Random::ColorHSV(float hueMin, float hueMax, float saturationMin, float saturationMax, float valueMin,
+                       float valueMax) {
+    const float hue = Range(hueMin, hueMax);
+    const float saturation = Range(saturationMin, saturationMax);
+    const float value = Range(valueMin, valueMax);
+    return HSVToRGB(hue, saturation, value);
+}
+
+Color HSVToRGB(float hue, float saturation, float value) {
+    const float h = (hue - std::floor(hue)) * 6.0f;
+    const int sector = static_cast<int>(h) % 6;
+    const float f = h - std::floor(h);
+    const float p = value * (1 - saturation);
+    const float q = value * (1 - saturation * f);
+    const float t = value * (1 - saturation * (1 - f));
+    switch (sector) {
+        case 0: return {value, t, p, 1};
+        case 1: return {q, value, p, 1};
+        case 2: return {p, value, t, 1};
+        case 3: return {p, q, value, 1};
+        case 4: return {t, p, value, 1};
+        default: return {value, p, q, 1};
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,199 @@
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::vector<std::string>* g_trace = nullptr;
+
+void Trace(std::string line) {
+    if (g_trace) g_trace->push_back(std::move(line));
+}
+
+class Probe : public Component {
+public:
+    explicit Probe(std::string label = "probe") : m_label(std::move(label)) {}
+    Probe(const Probe&) = default;
+
+protected:
+    void Awake() override { Trace(m_label + ".Awake"); }
+    void OnEnable() override { Trace(m_label + ".OnEnable"); }
+    void Start() override { Trace(m_label + ".Start"); }
+    void Update() override { Trace(m_label + ".Update"); }
+    void LateUpdate() override { Trace(m_label + ".LateUpdate"); }
+    void OnDisable() override { Trace(m_label + ".OnDisable"); }
+    void OnDestroy() override { Trace(m_label + ".OnDestroy"); }
+
+private:
+    std::string m_label;
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_trace = &trace; }
+    void TearDown() override { g_trace = nullptr; }
+    std::vector<std::string> TakeTrace() { return std::exchange(trace, {}); }
+
+    World world;
+    std::vector<std::string> trace;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(LifecycleTest, AwakeAndEnableRunInsideAddComponentStartBeforeFirstUpdate) {
+    Object& object = world.CreateObject("a");
+    object.AddComponent<Probe>("a");
+    EXPECT_EQ(TakeTrace(), (Lines{"a.Awake", "a.OnEnable"}));
+    world.Tick();
+    EXPECT_EQ(TakeTrace(), (Lines{"a.Start", "a.Update", "a.LateUpdate"}));
+    world.Tick();
+    EXPECT_EQ(TakeTrace(), (Lines{"a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, LateUpdateComesAfterEveryUpdate) {
+    world.CreateObject("a").AddComponent<Probe>("a");
+    world.CreateObject("b").AddComponent<Probe>("b");
+    world.Tick();
+    TakeTrace();
+    world.Tick();
+    EXPECT_EQ(TakeTrace(), (Lines{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ComponentOnInactiveObjectAwakesWhenFirstActivated) {
+    Object& parent = world.CreateObject("parent");
+    parent.SetActive(false);
+    Object& child = world.CreateObject("child", &parent);
+    child.AddComponent<Probe>("c");
+    world.Tick();
+    EXPECT_TRUE(TakeTrace().empty());
+    parent.SetActive(true);
+    EXPECT_EQ(TakeTrace(), (Lines{"c.Awake", "c.OnEnable"}));
+    parent.SetActive(true);  // no second enable
+    EXPECT_TRUE(TakeTrace().empty());
+    parent.SetActive(false);
+    EXPECT_EQ(TakeTrace(), (Lines{"c.OnDisable"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentAwakesButStartsOnlyOnceEnabled) {
+    Object& object = world.CreateObject("a");
+    Probe& probe = object.AddComponent<Probe>("a");
+    probe.SetEnabled(false);
+    TakeTrace();
+    world.Tick();
+    EXPECT_TRUE(TakeTrace().empty());
+    probe.SetEnabled(true);
+    world.Tick();
+    EXPECT_EQ(TakeTrace(), (Lines{"a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndHandlesReadAbsent) {
+    Object& object = world.CreateObject("doomed");
+    Probe& probe = object.AddComponent<Probe>("d");
+    Handle<Object> objectHandle(&object);
+    Handle<Probe> probeHandle(&probe);
+    world.Tick();
+    TakeTrace();
+
+    world.Destroy(object);
+    EXPECT_TRUE(objectHandle);
+    EXPECT_EQ(world.FindObject("doomed"), &object);  // still there until the end of the frame
+    world.Tick();
+    EXPECT_EQ(TakeTrace(), (Lines{"d.Update", "d.LateUpdate", "d.OnDisable", "d.OnDestroy"}));
+    EXPECT_FALSE(objectHandle);
+    EXPECT_FALSE(probeHandle);
+    EXPECT_EQ(probeHandle.Get(), nullptr);
+    EXPECT_EQ(world.FindObject("doomed"), nullptr);
+
+    // A new entity reusing the slot is not reached through the stale handle.
+    Object& reused = world.CreateObject("reused");
+    reused.AddComponent<Probe>("r");
+    EXPECT_FALSE(objectHandle);
+    EXPECT_FALSE(probeHandle);
+}
+
+TEST_F(LifecycleTest, DestroyingParentDestroysChildrenAndOneComponentAlone) {
+    Object& parent = world.CreateObject("parent");
+    Object& child = world.CreateObject("child", &parent);
+    Probe& kept = parent.AddComponent<Probe>("kept");
+    Probe& removed = parent.AddComponent<Probe>("removed");
+    Handle<Object> childHandle(&child);
+    Handle<Probe> keptHandle(&kept);
+    Handle<Probe> removedHandle(&removed);
+
+    world.Destroy(removed);
+    world.Tick();
+    EXPECT_TRUE(keptHandle);
+    EXPECT_FALSE(removedHandle);
+    EXPECT_EQ(parent.GetComponents<Probe>().size(), 1u);
+
+    world.Destroy(parent);
+    world.Tick();
+    EXPECT_FALSE(childHandle);
+    EXPECT_FALSE(keptHandle);
+    EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, FindSeesActiveObjectsOnlyAndPaths) {
+    Object& root = world.CreateObject("Root");
+    Object& panel = world.CreateObject("Panel", &root);
+    world.CreateObject("Button", &panel);
+    EXPECT_NE(world.FindObject("Button"), nullptr);
+    EXPECT_NE(world.FindObject("Root/Panel/Button"), nullptr);
+    EXPECT_EQ(root.FindChild("Panel/Button"), panel.GetChild(0));
+    panel.SetActive(false);
+    EXPECT_EQ(world.FindObject("Button"), nullptr);
+    EXPECT_NE(root.FindChild("Panel/Button"), nullptr);  // child lookup includes inactive ones
+    EXPECT_EQ(root.GetComponentsInChildren<Probe>(IncludeInactive::No).size(), 0u);
+}
+
+TEST_F(LifecycleTest, SceneLoadReplacesAllButKeptObjectsAndAwakesBeforeStart) {
+    world.RegisterScene("NewScene", [](World& w) {
+        w.CreateObject("first").AddComponent<Probe>("first");
+        w.CreateObject("second").AddComponent<Probe>("second");
+    });
+    Object& kept = world.CreateObject("kept");
+    world.DontDestroyOnLoad(kept);
+    Handle<Object> dropped(&world.CreateObject("dropped"));
+    world.LoadScene("NewScene");
+    EXPECT_TRUE(TakeTrace().empty());  // takes effect at the end of the frame
+    world.Tick();
+    EXPECT_EQ(TakeTrace(), (Lines{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable"}));
+    EXPECT_FALSE(dropped);
+    EXPECT_NE(world.FindObject("kept"), nullptr);
+    EXPECT_EQ(world.ActiveSceneName(), "NewScene");
+    world.Tick();
+    EXPECT_EQ(TakeTrace(), (Lines{"first.Start", "second.Start", "first.Update", "second.Update", "first.LateUpdate",
+                                  "second.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InstantiateCopiesTreeWithCloneSuffix) {
+    Object& source = world.CreateObject("Card");
+    source.AddComponent<Probe>("card");
+    world.CreateObject("Label", &source).AddComponent<Probe>("label");
+    TakeTrace();
+    Object& copy = world.Instantiate(source);
+    EXPECT_EQ(copy.Name(), "Card(Clone)");
+    ASSERT_EQ(copy.ChildCount(), 1u);
+    EXPECT_EQ(copy.GetChild(0)->Name(), "Label");
+    EXPECT_EQ(TakeTrace(), (Lines{"card.Awake", "card.OnEnable", "label.Awake", "label.OnEnable"}));
+    EXPECT_NE(copy.GetComponent<Probe>(), source.GetComponent<Probe>());
+}
+
+TEST_F(LifecycleTest, DetachedComponentIsSafeToQuery) {
+    Probe detached("detached");
+    EXPECT_FALSE(detached.IsActiveAndEnabled());
+    EXPECT_EQ(detached.GetObject(), nullptr);
+    EXPECT_EQ(detached.TypeName(), "Probe");
+    ScopedLogCapture log;
+    TaskHandle task = detached.StartTask([]() -> Task<> { co_return; }());
+    EXPECT_TRUE(task.IsEmpty());
+    EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "not attached"));
+}
+
+}  // namespace
+}  // namespace engine

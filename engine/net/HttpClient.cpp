@@ -140,8 +140,8 @@ bool WriteAll(int fd, const char* data, std::size_t size, int& error) {
     return true;
 }
 
-void AppendBytes(std::vector<std::byte>& body, const char* data, std::size_t size) {
-    const auto* bytes = reinterpret_cast<const std::byte*>(data);
+void AppendBytes(std::vector<std::uint8_t>& body, const char* data, std::size_t size) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
     body.insert(body.end(), bytes, bytes + size);
 }
 
@@ -280,6 +280,15 @@ void Complete(HttpTransfer& transfer, CURLcode code) {
     }
 }
 
+// Decoding waits for the answer frame so that it runs on the main thread, like the callback.
+void DecodeBody(HttpTransfer& transfer) {
+    HttpResponse& response = transfer.response;
+    if (response.result != HttpResult::Success) return;
+    Result<Image> decoded = DecodeImage(response.body);
+    if (!decoded) return Fail(transfer, "cannot decode image: " + decoded.GetError().Message());
+    response.image = std::move(decoded).Value();
+}
+
 }  // namespace
 
 Reachability CurrentReachability() {
@@ -319,7 +328,7 @@ HttpHandle& HttpHandle::operator=(HttpHandle&& other) noexcept {
 bool HttpHandle::IsDone() const { return m_transfer && m_transfer->done; }
 
 const HttpResponse& HttpHandle::Response() const {
-    static const HttpResponse kNone{HttpResult::NetworkError, 0, "no request", {}};
+    static const HttpResponse kNone{HttpResult::NetworkError, 0, "no request", {}, {}};
     return m_transfer ? m_transfer->response : kNone;
 }
 
@@ -341,8 +350,6 @@ struct HttpClient::Impl {
     std::vector<std::shared_ptr<HttpTransfer>> running;
     // Finished (or failed before leaving) and waiting for their answer frame.
     std::vector<std::shared_ptr<HttpTransfer>> answered;
-    std::vector<std::pair<ListenerId, ReachabilityListener>> listeners;
-    ListenerId nextListenerId = 1;
     Reachability lastReachability = Reachability::LocalNetwork;
 
     void Forget(const HttpTransfer& transfer) {
@@ -412,26 +419,11 @@ HttpHandle HttpClient::Get(std::string url, HttpCallback onDone) {
 
 std::size_t HttpClient::PendingCount() const { return m_impl->running.size() + m_impl->answered.size(); }
 
-HttpClient::ListenerId HttpClient::AddReachabilityListener(ReachabilityListener listener) {
-    const ListenerId id = m_impl->nextListenerId++;
-    m_impl->listeners.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void HttpClient::RemoveReachabilityListener(ListenerId id) {
-    std::erase_if(m_impl->listeners, [id](const auto& entry) { return entry.first == id; });
-}
-
 void HttpClient::CheckReachability() {
     const Reachability now = CurrentReachability();
     if (now == m_impl->lastReachability) return;
     m_impl->lastReachability = now;
-    const auto snapshot = m_impl->listeners;
-    for (const auto& [id, listener] : snapshot) {
-        const bool stillListening = std::any_of(m_impl->listeners.begin(), m_impl->listeners.end(),
-                                                [id = id](const auto& entry) { return entry.first == id; });
-        if (stillListening) listener(now);
-    }
+    ReachabilityChanged.Raise(now);
 }
 
 void HttpClient::Pump() {
@@ -465,6 +457,7 @@ void HttpClient::Pump() {
     for (const auto& transfer : due) {
         // An earlier callback in this pass may have aborted it.
         if (transfer->done) continue;
+        if (transfer->request.download == DownloadHandler::Image) DecodeBody(*transfer);
         transfer->done = true;
         transfer->owner = nullptr;
         HttpCallback callback = std::move(transfer->callback);
@@ -476,7 +469,7 @@ void HttpClient::Pump() {
 void HttpClient::Abort(HttpTransfer& transfer) {
     FreeTransport(transfer, m_impl->multi);
     DiscardTempFile(transfer);
-    transfer.response = HttpResponse{HttpResult::NetworkError, transfer.response.statusCode, "Request aborted", {}};
+    transfer.response = HttpResponse{HttpResult::NetworkError, transfer.response.statusCode, "Request aborted", {}, {}};
     transfer.done = true;
     transfer.owner = nullptr;
     transfer.callback = {};

@@ -5,7 +5,9 @@
 // request was sent. (Create the client before other Input hooks that send requests.) There is no queue: every
 // request is in flight from the moment it is sent, and answers come in completion order.
 
+#include "engine/core/Event.h"
 #include "engine/core/FrameHooks.h"
+#include "engine/image/Image.h"
 
 #include <chrono>
 #include <cstddef>
@@ -40,6 +42,7 @@ enum class HttpResult {
 enum class DownloadHandler {
     Memory,  // kept in HttpResponse::body
     File,    // streamed to a unique temporary file beside filePath, renamed onto it on success
+    Image,   // kept in memory, then decoded on the main thread into HttpResponse::image
 };
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
@@ -60,8 +63,11 @@ struct HttpResponse {
     HttpResult result = HttpResult::InProgress;
     long statusCode = 0;  // 0 until headers arrive, and for file URLs
     std::string error;    // empty on success
-    // The body for the Memory handler; for the File handler only the body of an error status.
-    std::vector<std::byte> body;
+    // The body for the Memory and Image handlers; for the File handler only an error page.
+    std::vector<std::uint8_t> body;
+    // The Image handler's picture. Undecodable bytes fail the request as a network error
+    // ("cannot decode image: ..."), the bytes still in body.
+    engine::Image image;
 
     [[nodiscard]] bool IsSuccess() const { return result == HttpResult::Success; }
     [[nodiscard]] bool IsNetworkError() const { return result == HttpResult::NetworkError; }
@@ -109,9 +115,6 @@ private:
 
 class HttpClient {
 public:
-    using ListenerId = std::uint64_t;
-    using ReachabilityListener = std::function<void(Reachability)>;
-
     // Joins hooks: transfers move and answers arrive in the Input phase; Present ends the frame.
     explicit HttpClient(FrameHooks& hooks);
     ~HttpClient();
@@ -127,8 +130,8 @@ public:
     // Requests sent and not yet answered (the headless runner waits for zero).
     [[nodiscard]] std::size_t PendingCount() const;
 
-    ListenerId AddReachabilityListener(ReachabilityListener listener);
-    void RemoveReachabilityListener(ListenerId id);
+    // Raised in the Input phase of the first frame that sees "net.reachability" changed.
+    Event<Reachability> ReachabilityChanged;
 
 private:
     friend class HttpHandle;

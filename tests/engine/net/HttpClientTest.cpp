@@ -300,7 +300,7 @@ TEST_F(HttpClientTest, HeaderWithLineBreakIsRefusedUnsent) {
 TEST_F(HttpClientTest, UnreachableNetworkFailsFastInTheNextFrame) {
     Server().Script("/ok", {.body = "hello"});
     std::vector<Reachability> changes;
-    m_client.AddReachabilityListener([&changes](Reachability now) { changes.push_back(now); });
+    m_client.ReachabilityChanged.Subscribe(&changes, [&changes](Reachability now) { changes.push_back(now); });
 
     SetReachability(Reachability::None);
     EXPECT_EQ(CurrentReachability(), Reachability::None);
@@ -436,6 +436,48 @@ TEST_F(HttpClientTest, DownloadLargerThanTheDiskAllowsFailsAndCleansUp) {
     EXPECT_TRUE(handle.Response().IsNetworkError());
     EXPECT_THAT(handle.Response().error, HasSubstr("cannot write"));
     EXPECT_THAT(FileNames(Downloads()), IsEmpty());
+}
+
+TEST_F(HttpClientTest, ImageRequestDecodesOnTheMainThreadAndKeepsTheBytes) {
+    Image picture = Image::Create(3, 2, PixelFormat::RGBA32);
+    picture.PixelAt(2, 1)[0] = 200;
+    picture.PixelAt(2, 1)[3] = 255;
+    Result<std::vector<std::uint8_t>> png = EncodePng(picture);
+    ASSERT_TRUE(png);
+    const std::string pngText(png->begin(), png->end());
+    WriteFile(WebRoot() / "thumb.png", pngText);
+    WriteFile(WebRoot() / "broken.png", "certainly not a picture");
+
+    const struct {
+        std::string url;
+        bool decodes;
+    } cases[] = {
+        {Server().Url("/thumb.png"), true},
+        {"file://" + (WebRoot() / "thumb.png").string(), true},
+        {Server().Url("/broken.png"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        HttpRequest request;
+        request.url = c.url;
+        request.download = DownloadHandler::Image;
+        Answers answers;
+        HttpHandle handle = m_client.Send(request, answers.Record());
+        ASSERT_TRUE(RunUntilDone(handle));
+        EXPECT_EQ(answers.calls, 1);
+        const HttpResponse& response = handle.Response();
+        EXPECT_EQ(response.IsSuccess(), c.decodes) << response.error;
+        if (c.decodes) {
+            EXPECT_EQ(response.Text(), pngText);
+            ASSERT_EQ(response.image.width, 3);
+            ASSERT_EQ(response.image.height, 2);
+            EXPECT_EQ(response.image.PixelAt(2, 1)[0], 200);
+            EXPECT_EQ(answers.last.image.pixels, response.image.pixels);
+        } else {
+            EXPECT_THAT(response.error, HasSubstr("cannot decode image"));
+            EXPECT_EQ(response.Text(), "certainly not a picture");
+        }
+    }
 }
 
 TEST_F(HttpClientTest, HandlesOutliveTheClient) {

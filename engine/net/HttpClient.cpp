@@ -83,7 +83,10 @@ bool CreateTempFile(HttpTransfer& transfer) {
     const std::filesystem::path& target = transfer.request.filePath;
     std::filesystem::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string name = target.filename().string();
+    name.insert(0, 1, '.');
+    name.append(".XXXXXX");
+    std::string pattern = (folder / name).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         transfer.writeError = ErrnoText("cannot create a temporary file for", target, errno);

@@ -49,7 +49,7 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpRequest {
     std::string method = "GET";
-    std::string url;  // http, https or file
+    std::string url;      // http, https or file
     HttpHeaders headers;  // sent in this order, duplicates kept
     std::string body;     // UTF-8; an empty body sends none
     // The whole transfer's limit; zero waits as long as the connection lives. Takes seconds or

@@ -70,7 +70,8 @@ bool DownloadWithClient(engine::FrameHooks& hooks, engine::HttpClient& client, c
 
 bool DownloadWithCurlCommand(const Shared& shared) {
     const std::string target = shared.Target().string();
-    const char* argv[] = {"curl", "--silent", "--fail", "--output", target.c_str(), shared.url.c_str(), nullptr};
+    const char* argv[] = {"curl",         "--silent",         "--fail", "--output",
+                          target.c_str(), shared.url.c_str(), nullptr};
     pid_t child = 0;
     if (posix_spawnp(&child, "curl", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return false;
     int status = 0;
@@ -120,7 +121,8 @@ void BM_HttpClientVersusCurlCommandLine(benchmark::State& state) {
     }
     if (!ok) return state.SkipWithError("a download failed");
     state.counters["ratio"] = clientSeconds / curlSeconds;
-    state.counters["client_MBps"] = static_cast<double>(state.iterations() * kFileBytes) / clientSeconds / 1e6;
+    state.counters["client_MBps"] =
+        static_cast<double>(state.iterations() * kFileBytes) / clientSeconds / 1e6;
     state.counters["curl_MBps"] = static_cast<double>(state.iterations() * kFileBytes) / curlSeconds / 1e6;
 }
 BENCHMARK(BM_HttpClientVersusCurlCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);

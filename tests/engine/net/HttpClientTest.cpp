@@ -41,7 +41,8 @@ void WriteFile(const std::filesystem::path& path, std::string_view content) {
 
 std::vector<std::string> FileNames(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -248,8 +249,12 @@ TEST_F(HttpClientTest, SendsMethodBodyAndHeadersExactlyInOrder) {
     HttpRequest request;
     request.method = "POST";
     request.url = Server().Url("/echo?a=1&b=%20");
-    request.headers = {{"Content-Type", "application/json"}, {"userid", "u-7"}, {"X-Dup", "first"},
-                       {"scene", ""},                         {"x-dup", "second"}, {"token", "t"}};
+    request.headers = {{"Content-Type", "application/json"},
+                       {"userid", "u-7"},
+                       {"X-Dup", "first"},
+                       {"scene", ""},
+                       {"x-dup", "second"},
+                       {"token", "t"}};
     request.body = "{\"picId\":\"\xC3\xA9\"}";
     HttpHandle handle = m_client.Send(request);
     ASSERT_TRUE(RunUntilDone(handle));
@@ -300,7 +305,8 @@ TEST_F(HttpClientTest, HeaderWithLineBreakIsRefusedUnsent) {
 TEST_F(HttpClientTest, UnreachableNetworkFailsFastInTheNextFrame) {
     Server().Script("/ok", {.body = "hello"});
     std::vector<Reachability> changes;
-    m_client.ReachabilityChanged.Subscribe(&changes, [&changes](Reachability now) { changes.push_back(now); });
+    m_client.ReachabilityChanged.Subscribe(&changes,
+                                           [&changes](Reachability now) { changes.push_back(now); });
 
     SetReachability(Reachability::None);
     EXPECT_EQ(CurrentReachability(), Reachability::None);
@@ -388,10 +394,12 @@ TEST_F(HttpClientTest, LargeDownloadStreamsToFileWithFlatMemory) {
     const std::uint64_t before = ResidentBytes();
     std::uint64_t peak = before;
     HttpHandle handle = m_client.Send(DownloadRequest("/big.bin", target));
-    ASSERT_TRUE(RunUntil([&] {
-        peak = std::max(peak, ResidentBytes());
-        return handle.IsDone();
-    }, std::chrono::seconds(120)));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            peak = std::max(peak, ResidentBytes());
+            return handle.IsDone();
+        },
+        std::chrono::seconds(120)));
     ASSERT_TRUE(handle.Response().IsSuccess()) << handle.Response().error;
     EXPECT_EQ(handle.ReceivedBytes(), kSize);
     EXPECT_LT(peak - before, 32 * kMiB);

@@ -69,6 +69,10 @@ Result<std::unique_ptr<GraphicsDevice>> GraphicsDevice::CreateWindow(const Windo
     if (g_current) return Error("gfx: a graphics device already exists");
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Error(std::string("gfx: SDL video: ") + SDL_GetError());
+    // One extra hold on the GL library: destroying the last window would otherwise unload the
+    // driver, which leaks its process-wide state each time and reloads it for the next window.
+    static const bool libraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!libraryHeld) return Error(std::string("gfx: SDL cannot load GL: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -130,10 +134,8 @@ GraphicsDevice::~GraphicsDevice() {
         // of the process (tests make many) would pay to load it again.
     }
     if (m_sdlContext) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_sdlContext));
-    if (m_sdlWindow) {
-        SDL_DestroyWindow(static_cast<SDL_Window*>(m_sdlWindow));
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    // SDL video stays up for the process: quitting it unloads the GL driver, as with EGL above.
+    if (m_sdlWindow) SDL_DestroyWindow(static_cast<SDL_Window*>(m_sdlWindow));
 }
 
 std::string GraphicsDevice::RendererName() const {

@@ -211,6 +211,8 @@ void GraphicsDevice::Present() {
     gfx_internal::CheckGl("present");
 }
 
+void GraphicsDevice::Finish() { glFinish(); }
+
 Image GraphicsDevice::ReadScreen() {
     Image image = Image::Create(m_screenWidth, m_screenHeight, PixelFormat::RGBA32);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screenFbo);

@@ -67,6 +67,8 @@ public:
     bool PollWindowEvents();
     // Shows the screen target in the window and swaps; headless only finishes GL work.
     void Present();
+    // Waits until the GPU has done all submitted work (benchmarks, read-back timing).
+    void Finish();
     // Reads the screen target back (RGBA32, rows bottom-up).
     [[nodiscard]] Image ReadScreen();
 

@@ -157,6 +157,12 @@ public:
     // Resizes (contents cleared); the next draw re-creates the GPU copy.
     void Reinitialize(int width, int height, TextureFormat format);
 
+    // Decodes PNG or JPEG bytes; the texture takes the image's size and format (RGB24 without
+    // alpha, RGBA32 with) and is applied. Undecodable bytes leave an 8 x 8 placeholder and false.
+    bool LoadImage(std::span<const std::uint8_t> bytes);
+    [[nodiscard]] Result<std::vector<std::uint8_t>> EncodeToPNG() const;
+    [[nodiscard]] Result<std::vector<std::uint8_t>> EncodeToJPG(int quality = 75) const;
+
     void Apply();
     void Apply(RectInt dirty);
     // Uploads what Apply() marked, if anything; called before the texture is drawn or sampled.

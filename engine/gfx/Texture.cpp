@@ -220,6 +220,28 @@ void Texture2D::Reinitialize(int width, int height, TextureFormat format) {
     m_pendingRect = {};
 }
 
+bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
+    if (m_destroyed) return false;
+    auto decoded = DecodeImage(bytes);
+    if (!decoded) {
+        Log::EngineWarning("gfx: texture '{}' cannot decode {} bytes: {}", m_name, bytes.size(),
+                           decoded.GetError().Message());
+        Reinitialize(8, 8, TextureFormat::RGBA32);
+        SetPixels32(std::vector<Color32>(64, {255, 0, 255, 255}));
+        return false;
+    }
+    const TextureFormat format = decoded->format == PixelFormat::RGB24    ? TextureFormat::RGB24
+                                 : decoded->format == PixelFormat::Alpha8 ? TextureFormat::Alpha8
+                                                                          : TextureFormat::RGBA32;
+    m_format = format;
+    m_image = std::move(decoded.Value());
+    Apply();
+    return true;
+}
+
+Result<std::vector<std::uint8_t>> Texture2D::EncodeToPNG() const { return EncodePng(m_image); }
+Result<std::vector<std::uint8_t>> Texture2D::EncodeToJPG(int quality) const { return EncodeJpeg(m_image, quality); }
+
 void Texture2D::Apply() {
     if (m_destroyed) return;
     m_pendingAll = true;

@@ -1,6 +1,6 @@
 #include "tests/engine/gfx/GfxTestSupport.h"
 
-#include <png.h>
+#include "engine/io/Io.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,30 +13,17 @@ std::filesystem::path DataDir() {
 }
 
 Result<Image> ReadPng(const std::filesystem::path& path) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) return Error("cannot read " + path.string());
-    png.format = PNG_FORMAT_RGBA;
-    Image image = Image::Create(static_cast<int>(png.width), static_cast<int>(png.height), PixelFormat::RGBA32);
-    // A negative stride stores the top PNG row last: rows bottom-up, as images keep them.
-    const auto stride = -static_cast<png_int_32>(image.RowBytes());
-    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), stride, nullptr)) {
-        png_image_free(&png);
-        return Error("cannot decode " + path.string());
-    }
-    return image;
+    auto bytes = io::ReadBytes(path);
+    if (!bytes) return bytes.GetError();
+    auto image = DecodePng(*bytes);
+    if (!image) return image.GetError();
+    return ConvertImage(*image, PixelFormat::RGBA32);
 }
 
 Status WritePng(const Image& image, const std::filesystem::path& path) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width);
-    png.height = static_cast<png_uint_32>(image.height);
-    png.format = image.format == PixelFormat::RGB24 ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
-    const auto stride = -static_cast<png_int_32>(image.RowBytes());
-    if (!png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), stride, nullptr))
-        return Error("cannot write " + path.string());
-    return {};
+    auto png = EncodePng(image);
+    if (!png) return png.GetError();
+    return io::WriteBytes(path, *png);
 }
 
 int MaxChannelDifference(const Image& a, const Image& b) {

@@ -78,6 +78,28 @@ TEST(TexturePixels, WithoutADeviceTheUploadWaits) {
     EXPECT_TRUE(texture->IsUploadPending());
 }
 
+TEST(TexturePixels, LoadImageTakesTheDecodedSizeAndFormatOrLeavesAPlaceholder) {
+    auto source = Texture2D::Create(5, 3, TextureFormat::RGB24);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            source->SetPixel32(x, y, {static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(y * 100), 7, 255});
+    auto png = source->EncodeToPNG();
+    ASSERT_TRUE(png);
+    auto loaded = Texture2D::Create(2, 2);
+    ASSERT_TRUE(loaded->LoadImage(*png));
+    EXPECT_EQ(loaded->Width(), 5);
+    EXPECT_EQ(loaded->Height(), 3);
+    EXPECT_EQ(loaded->Format(), TextureFormat::RGB24);
+    EXPECT_TRUE(std::ranges::equal(loaded->GetRawTextureData(), source->GetRawTextureData()));  // byte-exact
+
+    ScopedLogCapture log;
+    const std::vector<std::uint8_t> garbage{1, 2, 3, 4, 5};
+    EXPECT_FALSE(loaded->LoadImage(garbage));
+    EXPECT_EQ(loaded->Width(), 8);
+    EXPECT_EQ(loaded->Height(), 8);
+    EXPECT_TRUE(log.ContainsAt(LogLevel::Warning, "cannot decode"));
+}
+
 class TextureUploadTest : public HeadlessTest {
 protected:
     // Draws the texture over the whole 128 x 128 screen and reads it back.

@@ -394,6 +394,9 @@ public:
     using TextureLoader = std::function<Result<std::shared_ptr<Texture2D>>(std::string_view path)>;
     [[nodiscard]] static Result<std::shared_ptr<Material>> FromJson(std::string_view text,
                                                                     const TextureLoader& textureLoader);
+    // FromJson on a file (materials live as *.json under assets/); the name defaults to the stem.
+    [[nodiscard]] static Result<std::shared_ptr<Material>> LoadFile(const std::filesystem::path& path,
+                                                                    const TextureLoader& textureLoader);
 
     [[nodiscard]] const std::shared_ptr<Shader>& GetShader() const { return m_shader; }
     void SetShader(std::shared_ptr<Shader> shader) { m_shader = std::move(shader); }

@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/io/Io.h"
 #include "engine/gfx/GlInternal.h"
 
 namespace engine {
@@ -86,6 +87,16 @@ Result<std::shared_ptr<Material>> Material::FromJson(std::string_view text, cons
             return Error("material: property " + key + " has an unsupported value");
         }
     }
+    return material;
+}
+
+Result<std::shared_ptr<Material>> Material::LoadFile(const std::filesystem::path& path,
+                                                   const TextureLoader& textureLoader) {
+    auto text = io::ReadText(path);
+    if (!text) return Error("material " + path.string() + ": " + text.GetError().Message());
+    auto material = FromJson(*text, textureLoader);
+    if (!material) return Error(path.string() + ": " + material.GetError().Message());
+    if (material.Value()->Name().empty()) material.Value()->SetName(path.stem().string());
     return material;
 }
 

@@ -1,5 +1,7 @@
 #include "core/CommonUtil.h"
 
+#include "engine/core/Random.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/WallClock.h"
@@ -16,7 +18,6 @@
 namespace {
 
 const CommonUtil::ScreenSpace* g_screen = nullptr;
-std::mt19937 g_random{std::random_device{}()};
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -307,13 +308,11 @@ engine::Color CommonUtil::GetColor(std::string_view text) {
     return color->ToColor();
 }
 
-// FIXME: draw from the engine's shared generator once it has one.
 int CommonUtil::RandomRange(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    return std::uniform_int_distribution<int>(minInclusive, maxExclusive - 1)(g_random);
+    return engine::Random::Shared().Range(minInclusive, maxExclusive);
 }
 
-void CommonUtil::SetRandomSeed(std::uint32_t seed) { g_random.seed(seed); }
+void CommonUtil::SetRandomSeed(std::uint32_t seed) { engine::Random::Shared().Seed(seed); }
 
 DateTime CommonUtil::GetLocalDateTime() {
     return DateTime::LocalFromUtcMilliseconds(engine::WallClock::UtcNowMilliseconds());

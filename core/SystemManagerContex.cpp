@@ -3,8 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
 
-#include <cxxabi.h>
 #include <fmt/format.h>
 
 #include <cstdlib>
@@ -14,15 +15,10 @@
 namespace ApplicationState {
 namespace {
 
-// FIXME: stands in for the built-in resources until templates can be instantiated: a template file
-// under the assets folder gives an empty copy named after it, with no components.
 engine::Object* LoadFromAssetsFolder(engine::World& world, std::string_view path) {
-    const std::filesystem::path folder = engine::Settings::Instance().GetString("folders.assets", "assets");
-    const std::filesystem::path file = folder / (std::string(path) + ".json");
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return nullptr;
-    const std::string name = std::filesystem::path(std::string(path)).filename().string();
-    return &world.CreateObject(name + "(Clone)");
+    // Absent templates are a normal answer here: the caller then adds the manager by hand.
+    if (!engine::Resources::Exists(path, engine::ResourceKind::Template)) return nullptr;
+    return engine::Templates::Instantiate(world, path);
 }
 
 }  // namespace
@@ -44,23 +40,7 @@ void SystemManagerContex::Clear() {
     m_gameRoot.Reset();
 }
 
-std::string SystemManagerContex::BareTypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    const std::string name = status == 0 && demangled ? demangled.get() : type.name();
-    int depth = 0;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '<')
-            ++depth;
-        else if (name[i] == '>')
-            --depth;
-        else if (depth == 0 && name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':')
-            start = i + 2;
-    }
-    return name.substr(start);
-}
+std::string SystemManagerContex::BareTypeName(const std::type_info& type) { return engine::ShortTypeName(type); }
 
 engine::Object& SystemManagerContex::GameRoot() {
     if (engine::Object* root = m_gameRoot.Get()) return *root;

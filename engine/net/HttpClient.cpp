@@ -432,6 +432,12 @@ HttpHandle HttpClient::Get(std::string url, HttpCallback onDone) {
     return Send(std::move(request), std::move(onDone));
 }
 
+Task<HttpResponse> HttpClient::Fetch(HttpRequest request) {
+    HttpHandle handle = Send(std::move(request));
+    co_await WaitUntil([&handle] { return handle.IsDone(); });
+    co_return std::move(handle.m_transfer->response);
+}
+
 std::size_t HttpClient::PendingCount() const { return m_impl->running.size() + m_impl->answered.size(); }
 
 void HttpClient::CheckReachability() {

@@ -1,6 +1,7 @@
 #include "engine/net/HttpClient.h"
 
 #include "engine/core/Settings.h"
+#include "engine/core/World.h"
 #include "tools/testserver/TestServer.h"
 
 #include <gmock/gmock.h>
@@ -543,6 +544,37 @@ TEST_F(HttpClientTest, UntrustedTlsPeerIsRefused) {
     EXPECT_THAT(handle.Response().error, HasSubstr("certificate"));
     EXPECT_THAT(handle.Response().body, IsEmpty());
     EXPECT_EQ(requestsServed, 0);
+}
+
+class Host : public Component {};
+
+TEST_F(HttpClientTest, FetchEndsATaskStepWithTheAnswerAndStoppingItAborts) {
+    Server().Script("/ok", {.body = "hello"});
+    Server().Script("/slow", {.body = "late", .delay = std::chrono::seconds(5)});
+    World world;
+    HttpClient client(world.Hooks());
+    Host& host = world.CreateObject("host").AddComponent<Host>();
+
+    std::vector<std::string> got;
+    const auto fetch = [](HttpClient* http, std::string url, std::vector<std::string>* out) -> Task<> {
+        HttpRequest request;
+        request.url = std::move(url);
+        HttpResponse response = co_await http->Fetch(std::move(request));
+        out->emplace_back(response.IsSuccess() ? response.Text() : "failed: " + response.error);
+    };
+    TaskHandle quick = host.StartTask(fetch(&client, Server().Url("/ok"), &got));
+    TaskHandle slow = host.StartTask(fetch(&client, Server().Url("/slow"), &got));
+    EXPECT_EQ(client.PendingCount(), 2u);
+    ASSERT_TRUE(RunUntil([&] {
+        world.Tick();
+        return quick.IsFinished();
+    }));
+    EXPECT_EQ(got, std::vector<std::string>{"hello"});
+
+    slow.Stop();
+    world.Tick();
+    EXPECT_EQ(client.PendingCount(), 0u);
+    EXPECT_EQ(got.size(), 1u);
 }
 
 TEST_F(HttpClientTest, HandlesOutliveTheClient) {

@@ -107,6 +107,25 @@ TEST_F(SdkTest, MessagesFromForeignThreadsAreDeliveredOnTheFrameThread) {
     EXPECT_EQ(received[0].thread, std::this_thread::get_id());
 }
 
+TEST_F(SdkTest, PostsFromManyThreadsAreAllDeliveredEachInItsOwnOrder) {
+    RecordingReceiver receiver("AdMediationUtil", received);
+    constexpr int kThreads = 4;
+    constexpr int kEach = 200;
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kThreads; ++t) {
+        posters.emplace_back([t] {
+            for (int i = 0; i < kEach; ++i)
+                MessageBus::Instance().Post("AdMediationUtil", std::to_string(t), std::to_string(i));
+        });
+    }
+    for (int frame = 0; frame < 3; ++frame) SdkFrame();  // frames run while the posters still post
+    for (auto& poster : posters) poster.join();
+    SdkFrame();
+    ASSERT_EQ(received.size(), static_cast<std::size_t>(kThreads * kEach));
+    std::vector<int> next(kThreads, 0);
+    for (const Received& r : received) EXPECT_EQ(std::stoi(r.text), next[std::stoi(r.method)]++);
+}
+
 TEST_F(SdkTest, MessagesToAbsentObjectsOrAfterQuitAreLoggedAndDropped) {
     engine::ScopedLogCapture capture;
     { RecordingReceiver gone("LoginUtil", received); }

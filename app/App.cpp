@@ -39,6 +39,8 @@ App::App(const AppOptions& options) : m_options(options) {
         engine::Log::Error("time zone: {}", zone.GetError().Message());
     const bool virtualClock = options.virtualClock || settings.GetBool("app.virtualClock");
     m_world = std::make_unique<engine::World>(virtualClock ? engine::ClockMode::Virtual : engine::ClockMode::Real);
+    // First Input hook of the frame, so requests sent by later hooks are answered next frame.
+    m_http = std::make_unique<engine::HttpClient>(m_world->Hooks());
     m_workers = std::make_unique<engine::WorkerPool>();
     // Reproducible runs finish every worker item before the next frame.
     if (virtualClock) m_workers->SetDrainMode(engine::DrainMode::WaitForAll);
@@ -92,6 +94,7 @@ App::~App() {
     PlayerPrefHelper::ResetInstance();
     m_tweens.reset();
     m_workers.reset();
+    m_http.reset();
     m_world.reset();
     m_graphics.reset();
     m_playerRecord.reset();

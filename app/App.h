@@ -6,6 +6,7 @@
 #include "core/PlayerRecordRoute.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Gfx.h"
+#include "engine/net/HttpClient.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/threads/WorkerPool.h"
 #include "engine/tween/Tween.h"
@@ -24,6 +25,7 @@ private:
     // Declaration order is teardown order in reverse: services go before the world they hook into.
     std::unique_ptr<engine::World> m_world;
     std::unique_ptr<engine::GraphicsDevice> m_graphics;
+    std::unique_ptr<engine::HttpClient> m_http;
     std::unique_ptr<engine::WorkerPool> m_workers;
     std::unique_ptr<engine::TweenManager> m_tweens;
     std::unique_ptr<engine::PreferenceStore> m_prefs;

@@ -4,6 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/device/Device.h"
+#include "platform/ads/Ads.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/sdk/Sdk.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +59,7 @@ App::App(const AppOptions& options) : m_options(options) {
         if (engine::Device::IsExitRequested()) m_world->Quit();
     });
     StartGraphics();
+    platform::StartSdkStandIn(m_world->Hooks());
     RegisterScenes(*m_world, options.trace);
 }
 
@@ -89,6 +93,10 @@ void App::StartGraphics() {
 }
 
 App::~App() {
+    platform::StopSdkStandIn();
+    platform::AdMediation::Instance().Shutdown();
+    platform::Analytics::Instance().Shutdown();
+    platform::RemoteConfig::Instance().Shutdown();
     m_world->Hooks().Remove(m_exitHook);
     m_world->Hooks().Remove(m_screenshotHook);
     PlayerPrefHelper::ResetInstance();

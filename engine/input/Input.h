@@ -231,16 +231,13 @@ public:
     SdlInputSource();
     ~SdlInputSource() override;
 
-    // Events that are not input (window, quit) go here; without a handler a quit request reaches
-    // World::Current().
-    void SetOtherEventHandler(std::function<void(const void* sdlEvent)> handler) { m_other = std::move(handler); }
-    // Drains SDL's queue. Needs SDL's video subsystem initialised by the window owner.
+    // Takes SDL's keyboard and mouse events; window and quit events stay queued for the window's
+    // owner (the graphics device). Needs SDL's video subsystem, which the window initialises.
     void Poll(Input& input) override;
 
 private:
     struct State;
     std::unique_ptr<State> m_state;
-    std::function<void(const void*)> m_other;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -1,4 +1,3 @@
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
 
 #include <SDL.h>
@@ -97,7 +96,9 @@ void SdlInputSource::Poll(Input& input) {
     State& state = *m_state;
     bool wheeled = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    // Only keyboard and mouse events: window life and quit stay queued for the graphics device.
+    SDL_PumpEvents();
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_MOUSEWHEEL) > 0) {
         switch (event.type) {
             case SDL_MOUSEMOTION: {
                 const Vector2 position = state.ToScreen(event.motion.windowID, event.motion.x, event.motion.y);
@@ -131,7 +132,8 @@ void SdlInputSource::Poll(Input& input) {
                 break;
             }
             case SDL_MOUSEWHEEL: {
-                const Vector2 delta{event.wheel.preciseX, event.wheel.preciseY};
+                const float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                const Vector2 delta{event.wheel.preciseX * sign, event.wheel.preciseY * sign};
                 input.QueueMouseWheel(delta);
                 if (state.leftDown || delta.y == 0.0f) break;
                 wheeled = true;
@@ -154,15 +156,7 @@ void SdlInputSource::Poll(Input& input) {
                 if (event.key.repeat) break;
                 input.QueueKey(MapKey(event.key.keysym.sym), event.type == SDL_KEYDOWN);
                 break;
-            case SDL_QUIT:
-                if (m_other)
-                    m_other(&event);
-                else if (World* world = World::CurrentOrNull())
-                    world->Quit();
-                break;
-            default:
-                if (m_other) m_other(&event);
-                break;
+            default: break;
         }
     }
     if (state.wheelPinch) {

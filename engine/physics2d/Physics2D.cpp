@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/gfx/Gfx.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,6 +146,8 @@ private:
     // x, y: the point of a ray along z, for the bounds check; infinite for a slanted ray.
     static void Test(const Entry& entry, const Ray& ray, std::vector<RaycastHit2D>& hits, float x, float y) {
         if (!entry.bounds.Valid()) return;
+        const int layer = entry.collider->GetObject()->Layer();
+        if (layer >= 0 && layer < 32 && (ray.layerMask & (1u << layer)) == 0) return;
         if (std::isfinite(x) && !entry.bounds.Contains(x, y)) return;
         const Vector3 origin = entry.worldToLocal.MultiplyPoint(ray.origin);
         const Vector3 direction = entry.worldToLocal.MultiplyVector(ray.direction);
@@ -448,6 +451,8 @@ void MeshCollider2D::SetMesh(std::shared_ptr<const CollisionMesh> mesh) {
     MarkShapeChanged();
 }
 
+void MeshCollider2D::SetMesh(const Mesh& mesh) { SetMesh(mesh.Vertices(), mesh.Triangles()); }
+
 Collider2D::Bounds MeshCollider2D::LocalBounds() const {
     if (!m_mesh || m_mesh->TriangleCount() == 0) return {{kInfinity, kInfinity, kInfinity}, {-kInfinity, -kInfinity, -kInfinity}};
     return m_mesh->Bounds();
@@ -477,6 +482,26 @@ std::vector<RaycastHit2D> RaycastAll(const Ray& ray, World& world) {
 
 std::vector<RaycastHit2D> RaycastAll(Vector2 worldPoint, World& world) {
     return RaycastAll(Ray{{worldPoint.x, worldPoint.y, 0.0f}, {0.0f, 0.0f, 1.0f}}, world);
+}
+
+Ray ScreenPointToRay(const Camera& camera, Vector2 screenPoint) {
+    const CameraView view = camera.CurrentView();
+    Ray ray;
+    ray.origin = view.ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0.0f});
+    ray.direction = view.rotation.Rotate({0.0f, 0.0f, 1.0f});
+    ray.layerMask = view.cullingMask;
+    return ray;
+}
+
+std::vector<RaycastHit2D> RaycastAll(const Camera& camera, Vector2 screenPoint) {
+    World* world = camera.GetWorld();
+    if (!world) return {};
+    return RaycastAll(ScreenPointToRay(camera, screenPoint), *world);
+}
+
+Object* PickObject(const Camera& camera, Vector2 screenPoint) {
+    const std::vector<RaycastHit2D> hits = RaycastAll(camera, screenPoint);
+    return hits.empty() ? nullptr : hits.front().object;
 }
 
 Object* PickObject(Vector2 worldPoint, World& world) {

@@ -22,10 +22,13 @@ namespace engine {
 
 class World;
 class Object;
+class Camera;
+class Mesh;
 
 struct Ray {
     Vector3 origin;
     Vector3 direction{0.0f, 0.0f, 1.0f};  // towards the scene; need not be unit length
+    std::uint32_t layerMask = 0xFFFFFFFFu;  // render layers of the objects it may hit
 };
 
 class Collider2D : public Component {
@@ -106,8 +109,10 @@ public:
 
     // Positions in local space; indices three per triangle. Out-of-range indices drop their triangle.
     void SetMesh(std::vector<Vector3> positions, std::vector<std::uint32_t> indices);
+    // The renderer's mesh as it is now (a later change of the mesh is not followed).
+    void SetMesh(const Mesh& mesh);
     void SetMesh(std::shared_ptr<const CollisionMesh> mesh);
-    [[nodiscard]] const std::shared_ptr<const CollisionMesh>& Mesh() const { return m_mesh; }
+    [[nodiscard]] const std::shared_ptr<const CollisionMesh>& Shape() const { return m_mesh; }
 
     [[nodiscard]] Bounds LocalBounds() const override;
     [[nodiscard]] bool IntersectLocal(Vector3 origin, Vector3 direction, float& t) const override;
@@ -130,8 +135,13 @@ void RaycastAll(const Ray& ray, std::vector<RaycastHit2D>& hits, World& world);
 [[nodiscard]] std::vector<RaycastHit2D> RaycastAll(const Ray& ray, World& world);
 // The world point test: the line along +z through (x, y); nearest first means smallest z.
 [[nodiscard]] std::vector<RaycastHit2D> RaycastAll(Vector2 worldPoint, World& world);
+// From a camera through a screen point (pixels, origin bottom left), along the camera's view, over
+// the layers the camera draws; distances count from the camera's plane.
+[[nodiscard]] Ray ScreenPointToRay(const Camera& camera, Vector2 screenPoint);
+[[nodiscard]] std::vector<RaycastHit2D> RaycastAll(const Camera& camera, Vector2 screenPoint);
 // The object of the nearest hit, or null.
 [[nodiscard]] Object* PickObject(Vector2 worldPoint, World& world);
+[[nodiscard]] Object* PickObject(const Camera& camera, Vector2 screenPoint);
 // Re-reads every collider's transform now (they are otherwise read once per frame).
 void SyncTransforms(World& world);
 
@@ -149,7 +159,9 @@ public:
     WorldPointerDispatcher(const WorldPointerDispatcher&) = delete;
     WorldPointerDispatcher& operator=(const WorldPointerDispatcher&) = delete;
 
-    // Screen pixels to a world ray; until a camera is set, the screen point is the world point.
+    // Screen pixels to a world ray: through the camera that draws the colliders (the bitmap canvas
+    // under "DragCamera"). Without one, or once it is destroyed, the screen point is the world point.
+    void SetCamera(const Camera* camera);
     void SetScreenToRay(std::function<Ray(Vector2 screen)> screenToRay) { m_screenToRay = std::move(screenToRay); }
 
     // Runs Process(input) in the world's EventSystem phase (the UI event system calls the pointer

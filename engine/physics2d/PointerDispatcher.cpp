@@ -1,5 +1,6 @@
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/gfx/Gfx.h"
 #include "engine/physics2d/Physics2D.h"
 
 #include <algorithm>
@@ -16,6 +17,14 @@ WorldPointerDispatcher::WorldPointerDispatcher(World& world)
     : m_world(world), m_screenToRay([](Vector2 screen) { return Ray{{screen.x, screen.y, 0.0f}, {0.0f, 0.0f, 1.0f}}; }) {}
 
 WorldPointerDispatcher::~WorldPointerDispatcher() { Detach(); }
+
+void WorldPointerDispatcher::SetCamera(const Camera* camera) {
+    const Handle<Component> handle(camera);
+    m_screenToRay = [handle](Vector2 screen) {
+        if (const auto* live = static_cast<const Camera*>(handle.Get())) return Physics2D::ScreenPointToRay(*live, screen);
+        return Ray{{screen.x, screen.y, 0.0f}, {0.0f, 0.0f, 1.0f}};
+    };
+}
 
 void WorldPointerDispatcher::Attach(Input& input) {
     Detach();

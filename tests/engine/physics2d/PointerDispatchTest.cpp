@@ -1,5 +1,6 @@
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/gfx/Gfx.h"
 #include "engine/physics2d/Physics2D.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,26 @@ TEST_F(PointerDispatchTest, QuickSecondClickCountsTwo) {
         Frame();
     }
     EXPECT_EQ(canvas.lastClick.clickCount, 2);
+}
+
+TEST_F(PointerDispatchTest, PressesGoThroughTheCameraThatDrawsTheColliders) {
+    Object& cameraObject = world.CreateObject("DragCamera");
+    cameraObject.GetTransform().SetLocalPosition({0, 0, -10});
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.SetTargetTexture(RenderTexture::Create(200, 100));
+    camera.SetOrthographicSize(5);
+    Target<Canvas>("canvas", {-5, 0, 0}, {2, 2});
+    dispatcher.SetCamera(&camera);
+    input.QueueTouchDown(0, {50, 50});  // world (-5, 0)
+    Frame();
+    input.QueueTouchUp(0);
+    Frame();
+    EXPECT_EQ(log, (Log{"canvas:down", "canvas:up", "canvas:click"}));
+    world.Destroy(cameraObject);
+    Frame();
+    input.QueueTouchDown(0, {50, 50});  // now the world point (50, 50): nothing there
+    Frame();
+    EXPECT_EQ(log.size(), 3u);
 }
 
 }  // namespace

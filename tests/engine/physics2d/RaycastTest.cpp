@@ -1,4 +1,5 @@
 #include "engine/core/World.h"
+#include "engine/gfx/Gfx.h"
 #include "engine/physics2d/Physics2D.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ TEST_F(RaycastTest, LargeMeshUsesItsGridAndStillFindsEveryTriangle) {
     Object& board = world.CreateObject("board");
     auto& collider = board.AddComponent<MeshCollider2D>();
     collider.SetMesh(positions, indices);
-    EXPECT_EQ(collider.Mesh()->TriangleCount(), 143u * 2u);
+    EXPECT_EQ(collider.Shape()->TriangleCount(), 143u * 2u);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 12; ++x) {
             const bool hole = x == 5 && y == 5;
@@ -121,6 +122,33 @@ TEST_F(RaycastTest, SlantedRayMeetsTheColliderPlane) {
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_NEAR(hits[0].point.x, -0.5f, 1e-4f);
     EXPECT_NEAR(hits[0].distance, 10.0f, 1e-4f);
+}
+
+TEST_F(RaycastTest, CameraRayThroughAScreenPointSeesOnlyItsLayers) {
+    Object& cameraObject = world.CreateObject("DragCamera");
+    cameraObject.GetTransform().SetLocalPosition({0, 0, -10});
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.SetTargetTexture(RenderTexture::Create(200, 100));  // 20 x 10 world units at size 5
+    camera.SetOrthographicSize(5);
+    camera.SetCullingMask(~(1u << 3));
+
+    // The renderer's mesh, adapted: a unit square centred on (5, 0).
+    auto mesh = Mesh::Create();
+    const std::vector<Vector3> vertices{{4.5f, -0.5f, 0}, {5.5f, -0.5f, 0}, {5.5f, 0.5f, 0}, {4.5f, 0.5f, 0}};
+    const std::vector<std::uint32_t> triangles{0, 1, 2, 0, 2, 3};
+    mesh->SetVertices(vertices);
+    mesh->SetTriangles(triangles);
+    Object& block = world.CreateObject("block");
+    block.AddComponent<MeshCollider2D>().SetMesh(*mesh);
+    Object& hidden = Box("hidden", {5, 0, -1}, {1, 1});
+    hidden.SetLayer(3);
+
+    const std::vector<RaycastHit2D> hits = Physics2D::RaycastAll(camera, {150, 50});
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].object, &block);
+    EXPECT_NEAR(hits[0].distance, 10.0f, 1e-4f);  // from the camera's plane
+    EXPECT_EQ(Physics2D::PickObject(camera, {20, 50}), nullptr);
+    EXPECT_EQ(Physics2D::RaycastAll(Vector2{5, 0}, world).size(), 2u);  // the world point test sees every layer
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ constexpr int kMaxPassesPerStep = 1000;
 // Curves.
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : m_keys(std::move(keys)) {
-    std::stable_sort(m_keys.begin(), m_keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(m_keys.begin(), m_keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 AnimationCurve AnimationCurve::Constant(float time0, float time1, float value) {
@@ -124,9 +125,10 @@ void SetAxis(Vector3& v, int axis, float value) { (axis == 0 ? v.x : axis == 1 ?
 void ApplyProperty(Object& target, const std::string& property, float value) {
     Transform& transform = target.GetTransform();
     const std::size_t dot = property.rfind('.');
-    const std::string_view head = dot == std::string::npos ? std::string_view(property)
-                                                           : std::string_view(property).substr(0, dot);
-    const std::string_view tail = dot == std::string::npos ? std::string_view() : std::string_view(property).substr(dot + 1);
+    const std::string_view head =
+        dot == std::string::npos ? std::string_view(property) : std::string_view(property).substr(0, dot);
+    const std::string_view tail =
+        dot == std::string::npos ? std::string_view() : std::string_view(property).substr(dot + 1);
     if (property == "active") {
         target.SetActive(value > 0.5f);
         return;
@@ -158,7 +160,8 @@ void ApplyProperty(Object& target, const std::string& property, float value) {
     const std::string_view name = std::string_view(property).substr(typeDot + 1);
     for (const auto& component : target.Components()) {
         if (component->TypeName() != typeName) continue;
-        if (const auto* setter = AnimationRegistry::FindProperty(typeid(*component), name)) (*setter)(*component, value);
+        if (const auto* setter = AnimationRegistry::FindProperty(typeid(*component), name))
+            (*setter)(*component, value);
     }
 }
 
@@ -201,11 +204,16 @@ Result<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json) {
             for (const auto& key : curve.at("keys")) {
                 Keyframe frame;
                 if (key.is_array()) {
-                    if (key.size() < 2) return Error("animation clip " + clip.name + ": a key needs time and value");
+                    if (key.size() < 2)
+                        return Error("animation clip " + clip.name + ": a key needs time and value");
                     frame.time = key[0].get<float>();
                     frame.value = key[1].get<float>();
-                    if (key.size() > 2) frame.inTangent = key[2].is_string() ? std::numeric_limits<float>::infinity() : key[2].get<float>();
-                    if (key.size() > 3) frame.outTangent = key[3].is_string() ? std::numeric_limits<float>::infinity() : key[3].get<float>();
+                    if (key.size() > 2)
+                        frame.inTangent =
+                            key[2].is_string() ? std::numeric_limits<float>::infinity() : key[2].get<float>();
+                    if (key.size() > 3)
+                        frame.outTangent =
+                            key[3].is_string() ? std::numeric_limits<float>::infinity() : key[3].get<float>();
                 } else {
                     frame.time = key.at("time").get<float>();
                     frame.value = key.at("value").get<float>();
@@ -258,26 +266,31 @@ Result<std::shared_ptr<const AnimatorController>> AnimatorController::FromJson(c
             state.speed = stateJson.value("speed", 1.0f);
             state.next = stateJson.value("next", std::string());
             if (!controller->FindClip(state.clip))
-                return Error("animator controller " + controller->name + ": state " + state.name + " names no clip");
+                return Error("animator controller " + controller->name + ": state " + state.name +
+                             " names no clip");
             controller->states.push_back(std::move(state));
         }
         if (controller->states.empty())
-            for (const auto& clip : controller->clips) controller->states.push_back({clip->name, clip->name, 1.0f, {}});
+            for (const auto& clip : controller->clips)
+                controller->states.push_back({clip->name, clip->name, 1.0f, {}});
         for (const AnimatorState& state : controller->states)
             if (!state.next.empty() && !controller->FindState(state.next))
-                return Error("animator controller " + controller->name + ": state " + state.name + " goes to no state");
+                return Error("animator controller " + controller->name + ": state " + state.name +
+                             " goes to no state");
         controller->defaultState = json.value("defaultState", std::string());
         if (controller->defaultState.empty() && !controller->states.empty())
             controller->defaultState = controller->states.front().name;
         if (!controller->defaultState.empty() && !controller->FindState(controller->defaultState))
-            return Error("animator controller " + controller->name + ": no default state " + controller->defaultState);
+            return Error("animator controller " + controller->name + ": no default state " +
+                         controller->defaultState);
     } catch (const nlohmann::json::exception& error) {
         return Error(std::string("animator controller: ") + error.what());
     }
     return std::shared_ptr<const AnimatorController>(std::move(controller));
 }
 
-Result<std::shared_ptr<const AnimatorController>> AnimatorController::LoadFile(const std::filesystem::path& path) {
+Result<std::shared_ptr<const AnimatorController>> AnimatorController::LoadFile(
+    const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return Error("cannot open animator controller " + path.string());
     const nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
@@ -326,7 +339,8 @@ std::shared_ptr<const AnimationClip> AnimatorController::FindClip(std::string_vi
 
 namespace detail {
 
-void ClipPlayback::Start(std::shared_ptr<const AnimationClip> clip, Object& root, float speed, float normalizedTime) {
+void ClipPlayback::Start(std::shared_ptr<const AnimationClip> clip, Object& root, float speed,
+                         float normalizedTime) {
     m_clip = std::move(clip);
     m_speed = speed;
     m_finished = false;
@@ -339,8 +353,8 @@ void ClipPlayback::Start(std::shared_ptr<const AnimationClip> clip, Object& root
     m_clip->Sample(root, m_time);
 }
 
-void ClipPlayback::FireEvents(Object& root, float from, float to, bool includeFrom, const std::function<bool()>& alive,
-                              bool& stopped) {
+void ClipPlayback::FireEvents(Object& root, float from, float to, bool includeFrom,
+                              const std::function<bool()>& alive, bool& stopped) {
     const std::uint64_t generation = m_generation;
     // The clip may be replaced by an event; keep it alive for the walk.
     const std::shared_ptr<const AnimationClip> clip = m_clip;
@@ -361,8 +375,8 @@ void ClipPlayback::FireEvents(Object& root, float from, float to, bool includeFr
             }
         }
         if (!received)
-            Log::EngineWarning("animation event '{}' of clip '{}' on '{}' has no receiver", event.functionName,
-                               clip->name, root.Name());
+            Log::EngineWarning("animation event '{}' of clip '{}' on '{}' has no receiver",
+                               event.functionName, clip->name, root.Name());
     }
 }
 
@@ -524,7 +538,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     m_controller = std::move(controller);
     m_state = nullptr;
     m_playback.Stop();
-    if (m_controller && IsActiveAndEnabled() && !m_controller->defaultState.empty()) Play(m_controller->defaultState);
+    if (m_controller && IsActiveAndEnabled() && !m_controller->defaultState.empty())
+        Play(m_controller->defaultState);
 }
 
 Status Animator::LoadController(std::string_view name) {
@@ -551,9 +566,8 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     info.length = clip.length;
     info.loop = clip.loop;
     info.speed = m_state->speed * m_speed;
-    info.normalizedTime = clip.length > 0.0f
-                              ? static_cast<float>(m_playback.Passes()) + m_playback.Time() / clip.length
-                              : 1.0f;
+    info.normalizedTime =
+        clip.length > 0.0f ? static_cast<float>(m_playback.Passes()) + m_playback.Time() / clip.length : 1.0f;
     return info;
 }
 
@@ -565,7 +579,8 @@ void Animator::OnEnable() {
 void Animator::StepAnimation(float deltaTime) {
     Handle<Component> self(this);
     const AnimatorState* state = m_state;
-    if (!state || !m_playback.Step(*GetObject(), deltaTime * m_speed, [&self] { return static_cast<bool>(self); }))
+    if (!state ||
+        !m_playback.Step(*GetObject(), deltaTime * m_speed, [&self] { return static_cast<bool>(self); }))
         return;
     const std::string ended = state->name;
     const std::string next = state->next;

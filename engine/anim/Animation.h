@@ -96,16 +96,16 @@ void Property(std::string property, std::function<void(T&, float)> setter) {
 }
 template <typename T>
 void Event(std::string functionName, std::function<void(T&, const AnimationEvent&)> receiver) {
-    RegisterEvent(typeid(T), std::move(functionName), [receiver = std::move(receiver)](Component& c, const AnimationEvent& e) {
-        receiver(static_cast<T&>(c), e);
-    });
+    RegisterEvent(typeid(T), std::move(functionName),
+                  [receiver = std::move(receiver)](Component& c, const AnimationEvent& e) {
+                      receiver(static_cast<T&>(c), e);
+                  });
 }
 // An operation without arguments, the common case.
 template <typename T>
 void Event(std::string functionName, void (T::*method)()) {
-    RegisterEvent(typeid(T), std::move(functionName), [method](Component& c, const AnimationEvent&) {
-        (static_cast<T&>(c).*method)();
-    });
+    RegisterEvent(typeid(T), std::move(functionName),
+                  [method](Component& c, const AnimationEvent&) { (static_cast<T&>(c).*method)(); });
 }
 
 }  // namespace AnimationRegistry
@@ -124,8 +124,10 @@ public:
     std::vector<AnimatorState> states;  // a state per clip when the file lists none
     std::string defaultState;           // the first state when not given
 
-    [[nodiscard]] static Result<std::shared_ptr<const AnimatorController>> FromJson(const nlohmann::json& json);
-    [[nodiscard]] static Result<std::shared_ptr<const AnimatorController>> LoadFile(const std::filesystem::path& path);
+    [[nodiscard]] static Result<std::shared_ptr<const AnimatorController>> FromJson(
+        const nlohmann::json& json);
+    [[nodiscard]] static Result<std::shared_ptr<const AnimatorController>> LoadFile(
+        const std::filesystem::path& path);
     // "<folders.assets>/animations/<name>.json", loaded once per process and shared.
     [[nodiscard]] static Result<std::shared_ptr<const AnimatorController>> Load(std::string_view name);
 
@@ -211,7 +213,9 @@ public:
     // Played whenever the object becomes active, when set.
     void SetDefaultClip(std::string name, bool playAutomatically);
     // Runs when a clip that does not loop plays through (not on Stop).
-    void SetEndCallback(std::function<void(const std::string& clipName)> callback) { m_onEnd = std::move(callback); }
+    void SetEndCallback(std::function<void(const std::string& clipName)> callback) {
+        m_onEnd = std::move(callback);
+    }
 
     void StepAnimation(float deltaTime) override;
 

@@ -114,7 +114,8 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count && static_cast<int>(m_particles.size()) < m_settings.maxParticles; ++i) EmitOne();
+    for (int i = 0; i < count && static_cast<int>(m_particles.size()) < m_settings.maxParticles; ++i)
+        EmitOne();
 }
 
 void ParticleSystem::EmitOne() {
@@ -142,7 +143,8 @@ void ParticleSystem::EmitOne() {
             break;
         }
         case EmitterShape::Box:
-            p.position = {random.Range(-0.5f, 0.5f) * s.boxSize.x, random.Range(-0.5f, 0.5f) * s.boxSize.y, 0.0f};
+            p.position = {random.Range(-0.5f, 0.5f) * s.boxSize.x, random.Range(-0.5f, 0.5f) * s.boxSize.y,
+                          0.0f};
             break;
     }
     p.velocity = direction * s.startSpeed.Draw(random);
@@ -273,11 +275,13 @@ bool ParticleSystem::CollectDraw(DrawItem& item) {
     FillCommon(item);
     item.mesh = m_mesh.get();
     if (m_settings.space == SimulationSpace::World) item.localToWorld = Matrix4x4::Identity();
-    item.mainTexture = m_sprite && m_sprite->IsAlive() ? m_sprite->GetTexture() : TextureSource(Texture2D::White());
+    item.mainTexture =
+        m_sprite && m_sprite->IsAlive() ? m_sprite->GetTexture() : TextureSource(Texture2D::White());
     if (m_maskInteraction == MaskInteraction::VisibleInsideMask) {
         for (Object* current = GetObject(); current; current = current->Parent()) {
             const SpriteMask* mask = current->GetComponent<SpriteMask>();
-            if (!mask || !mask->IsActiveAndEnabled() || !mask->Affects(SortingLayerName(), SortingOrder())) continue;
+            if (!mask || !mask->IsActiveAndEnabled() || !mask->Affects(SortingLayerName(), SortingOrder()))
+                continue;
             Vector4 rect;
             if (mask->WorldRect(rect)) {
                 item.clipRect = rect;
@@ -306,11 +310,13 @@ bool SpriteMask::WorldRect(Vector4& rect) const {
     if (!m_sprite || !GetTransform()) return false;
     const Rect r = m_sprite->GetRect();
     const float ppu = m_sprite->PixelsPerUnit();
-    const float left = -m_sprite->GetPivot().x * r.width / ppu, bottom = -m_sprite->GetPivot().y * r.height / ppu;
+    const float left = -m_sprite->GetPivot().x * r.width / ppu,
+                bottom = -m_sprite->GetPivot().y * r.height / ppu;
     const float right = left + r.width / ppu, top = bottom + r.height / ppu;
     const Matrix4x4& toWorld = GetTransform()->LocalToWorldMatrix();
     float x0 = std::numeric_limits<float>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
-    for (const Vector3 corner : {Vector3{left, bottom, 0}, Vector3{left, top, 0}, Vector3{right, top, 0}, Vector3{right, bottom, 0}}) {
+    for (const Vector3 corner : {Vector3{left, bottom, 0}, Vector3{left, top, 0}, Vector3{right, top, 0},
+                                 Vector3{right, bottom, 0}}) {
         const Vector3 w = toWorld.MultiplyPoint(corner);
         x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x), y1 = std::max(y1, w.y);
     }
@@ -322,11 +328,13 @@ bool SpriteMask::WorldRect(Vector4& rect) const {
 // Helpers over a tree.
 
 void StopEmitters(Object& root, ParticleSystem::StopBehavior behavior) {
-    for (ParticleSystem* emitter : root.GetComponentsInChildren<ParticleSystem>(IncludeInactive::Yes)) emitter->Stop(behavior);
+    for (ParticleSystem* emitter : root.GetComponentsInChildren<ParticleSystem>(IncludeInactive::Yes))
+        emitter->Stop(behavior);
 }
 
 void PlayEmitters(Object& root) {
-    for (ParticleSystem* emitter : root.GetComponentsInChildren<ParticleSystem>(IncludeInactive::No)) emitter->Play();
+    for (ParticleSystem* emitter : root.GetComponentsInChildren<ParticleSystem>(IncludeInactive::No))
+        emitter->Play();
 }
 
 void SetEmittersSorting(Object& root, const std::string& sortingLayer) {
@@ -399,11 +407,13 @@ Result<ParticleSettings> ParticleSettings::FromJson(const nlohmann::json& json) 
                                       : EmitterShape::Cone;
         s.radius = json.value("radius", s.radius);
         s.angle = json.value("angle", s.angle);
-        if (json.contains("boxSize")) s.boxSize = {json.at("boxSize").at(0).get<float>(), json.at("boxSize").at(1).get<float>()};
+        if (json.contains("boxSize"))
+            s.boxSize = {json.at("boxSize").at(0).get<float>(), json.at("boxSize").at(1).get<float>()};
         if (json.contains("sizeOverLife")) {
             std::vector<Keyframe> keys;
             for (const auto& key : json.at("sizeOverLife"))
-                keys.push_back({key.at(0).get<float>(), key.at(1).get<float>(), key.size() > 2 ? key.at(2).get<float>() : 0.0f,
+                keys.push_back({key.at(0).get<float>(), key.at(1).get<float>(),
+                                key.size() > 2 ? key.at(2).get<float>() : 0.0f,
                                 key.size() > 3 ? key.at(3).get<float>() : 0.0f});
             s.sizeOverLife = AnimationCurve(std::move(keys));
         }

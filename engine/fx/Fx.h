@@ -41,7 +41,7 @@ struct ColorOverLife {
 struct ParticleBurst {
     float time = 0.0f;
     int count = 10;
-    int cycles = 1;         // 0: every interval for the whole duration
+    int cycles = 1;  // 0: every interval for the whole duration
     float interval = 0.01f;
 };
 
@@ -69,8 +69,8 @@ struct ParticleSettings {
     std::vector<ParticleBurst> bursts;
 
     EmitterShape shape = EmitterShape::Cone;
-    float radius = 1.0f;       // circle and cone base
-    float angle = 25.0f;       // cone half-angle around local +y, degrees
+    float radius = 1.0f;  // circle and cone base
+    float angle = 25.0f;  // cone half-angle around local +y, degrees
     Vector2 boxSize{1.0f, 1.0f};
 
     AnimationCurve sizeOverLife;  // multiplier over life 0..1; no keys is 1
@@ -143,7 +143,7 @@ private:
     std::unique_ptr<Random> m_random;
     bool m_playing = false;
     bool m_emitting = false;
-    float m_time = 0.0f;      // within the current cycle, after the start delay
+    float m_time = 0.0f;  // within the current cycle, after the start delay
     float m_delayLeft = 0.0f;
     float m_rateCarry = 0.0f;
     std::vector<int> m_burstsDone;  // cycles fired per burst in this cycle
@@ -178,7 +178,8 @@ private:
 };
 
 // Every emitter under `root` (itself included, inactive ones too).
-void StopEmitters(Object& root, ParticleSystem::StopBehavior behavior = ParticleSystem::StopBehavior::StopEmitting);
+void StopEmitters(Object& root,
+                  ParticleSystem::StopBehavior behavior = ParticleSystem::StopBehavior::StopEmitting);
 void PlayEmitters(Object& root);
 // Re-layering an effect for drawing inside the interface.
 void SetEmittersSorting(Object& root, const std::string& sortingLayer);

@@ -21,10 +21,13 @@ constexpr float kAxisTolerance = 1e-6f;
 
 bool AlongZ(Vector3 direction) {
     const float z = std::fabs(direction.z);
-    return z > 0.0f && std::fabs(direction.x) <= z * kAxisTolerance && std::fabs(direction.y) <= z * kAxisTolerance;
+    return z > 0.0f && std::fabs(direction.x) <= z * kAxisTolerance &&
+           std::fabs(direction.y) <= z * kAxisTolerance;
 }
 
-Vector3 Cross(Vector3 a, Vector3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vector3 Cross(Vector3 a, Vector3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // Line (not segment) against a triangle; t of any sign.
@@ -53,7 +56,9 @@ struct Aabb2 {
         maxY = std::max(maxY, p.y);
     }
     [[nodiscard]] bool Valid() const { return minX <= maxX && minY <= maxY; }
-    [[nodiscard]] bool Contains(float x, float y) const { return x >= minX && x <= maxX && y >= minY && y <= maxY; }
+    [[nodiscard]] bool Contains(float x, float y) const {
+        return x >= minX && x <= maxX && y >= minY && y <= maxY;
+    }
 };
 
 }  // namespace
@@ -85,7 +90,8 @@ public:
             const Collider2D::Bounds local = entry.collider->LocalBounds();
             Aabb2 bounds;
             for (int corner = 0; corner < 8; ++corner) {
-                const Vector3 p{corner & 1 ? local.max.x : local.min.x, corner & 2 ? local.max.y : local.min.y,
+                const Vector3 p{corner & 1 ? local.max.x : local.min.x,
+                                corner & 2 ? local.max.y : local.min.y,
                                 corner & 4 ? local.max.z : local.min.z};
                 bounds.Add(entry.localToWorld.MultiplyPoint(p));
             }
@@ -111,8 +117,9 @@ public:
                 const int cx = static_cast<int>((x - m_origin.x) / m_cellSize);
                 const int cy = static_cast<int>((y - m_origin.y) / m_cellSize);
                 if (cx < m_cellsX && cy < m_cellsY) {
-                    const std::size_t cell = static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_cellsX) +
-                                             static_cast<std::size_t>(cx);
+                    const std::size_t cell =
+                        static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_cellsX) +
+                        static_cast<std::size_t>(cx);
                     for (std::uint32_t i = m_cellStart[cell]; i < m_cellStart[cell + 1]; ++i)
                         Test(m_entries[m_cellItems[i]], ray, hits, x, y);
                 }
@@ -139,7 +146,8 @@ private:
 
     [[nodiscard]] std::uint64_t OrderOf(const Collider2D* collider) const {
         // Object creation order first, then collider creation order.
-        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(collider->GetObject()->InstanceId())) << 32) |
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(collider->GetObject()->InstanceId()))
+                << 32) |
                (collider->Serial() & 0xffffffffu);
     }
 
@@ -186,10 +194,12 @@ private:
         // Cells about the size of a typical collider, but no more than ~4 per collider overall.
         const double meanArea = areaSum / static_cast<double>(counted);
         double cell = std::sqrt(std::max(meanArea, 1e-12));
-        const double minCell = std::sqrt(static_cast<double>(width) * height / (4.0 * static_cast<double>(counted)));
+        const double minCell =
+            std::sqrt(static_cast<double>(width) * height / (4.0 * static_cast<double>(counted)));
         cell = std::max(cell, minCell);
         constexpr int kMaxCellsPerAxis = 512;
-        cell = std::max({cell, static_cast<double>(width) / kMaxCellsPerAxis, static_cast<double>(height) / kMaxCellsPerAxis});
+        cell = std::max({cell, static_cast<double>(width) / kMaxCellsPerAxis,
+                         static_cast<double>(height) / kMaxCellsPerAxis});
         m_cellSize = static_cast<float>(cell);
         m_origin = {all.minX, all.minY};
         m_cellsX = std::max(1, static_cast<int>(std::ceil(width / m_cellSize)) + 1);
@@ -211,7 +221,8 @@ private:
             if (!b.Valid()) continue;
             int x0, y0, x1, y1;
             cellRange(b, x0, y0, x1, y1);
-            const std::size_t covered = static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1);
+            const std::size_t covered =
+                static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1);
             if (covered > oversizedCells) {
                 m_oversized.push_back(static_cast<std::uint32_t>(i));
                 continue;
@@ -230,7 +241,8 @@ private:
             cellRange(m_entries[i].bounds, x0, y0, x1, y1);
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x)
-                    m_cellItems[fill[static_cast<std::size_t>(y) * m_cellsX + x]++] = static_cast<std::uint32_t>(i);
+                    m_cellItems[fill[static_cast<std::size_t>(y) * m_cellsX + x]++] =
+                        static_cast<std::uint32_t>(i);
         }
     }
 
@@ -309,7 +321,8 @@ void BoxCollider2D::SetOffset(Vector2 offset) {
 
 Collider2D::Bounds BoxCollider2D::LocalBounds() const {
     const Vector2 half = m_size * 0.5f;
-    return {{m_offset.x - half.x, m_offset.y - half.y, 0.0f}, {m_offset.x + half.x, m_offset.y + half.y, 0.0f}};
+    return {{m_offset.x - half.x, m_offset.y - half.y, 0.0f},
+            {m_offset.x + half.x, m_offset.y + half.y, 0.0f}};
 }
 
 bool BoxCollider2D::IntersectLocal(Vector3 origin, Vector3 direction, float& t) const {
@@ -330,8 +343,10 @@ CollisionMesh::CollisionMesh(std::vector<Vector3> positions, std::vector<std::ui
     m_bounds = {{kInfinity, kInfinity, kInfinity}, {-kInfinity, -kInfinity, -kInfinity}};
     for (std::uint32_t index : m_indices) {
         const Vector3& p = m_positions[index];
-        m_bounds.min = {std::min(m_bounds.min.x, p.x), std::min(m_bounds.min.y, p.y), std::min(m_bounds.min.z, p.z)};
-        m_bounds.max = {std::max(m_bounds.max.x, p.x), std::max(m_bounds.max.y, p.y), std::max(m_bounds.max.z, p.z)};
+        m_bounds.min = {std::min(m_bounds.min.x, p.x), std::min(m_bounds.min.y, p.y),
+                        std::min(m_bounds.min.z, p.z)};
+        m_bounds.max = {std::max(m_bounds.max.x, p.x), std::max(m_bounds.max.y, p.y),
+                        std::max(m_bounds.max.z, p.z)};
     }
     if (m_indices.empty()) m_bounds = {};
 
@@ -376,7 +391,8 @@ CollisionMesh::CollisionMesh(std::vector<Vector3> positions, std::vector<std::ui
         int x0, y0, x1, y1;
         range(tri, x0, y0, x1, y1);
         for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) m_cellTriangles[fill[static_cast<std::size_t>(y) * m_cellsX + x]++] = tri;
+            for (int x = x0; x <= x1; ++x)
+                m_cellTriangles[fill[static_cast<std::size_t>(y) * m_cellsX + x]++] = tri;
     }
 }
 
@@ -398,7 +414,8 @@ bool CollisionMesh::TriangleAlongZ(std::uint32_t triangle, Vector2 point, float&
 
 bool CollisionMesh::IntersectAlongZ(Vector3 origin, float directionZ, float& t) const {
     const Vector2 point = origin.XY();
-    if (point.x < m_bounds.min.x || point.x > m_bounds.max.x || point.y < m_bounds.min.y || point.y > m_bounds.max.y)
+    if (point.x < m_bounds.min.x || point.x > m_bounds.max.x || point.y < m_bounds.min.y ||
+        point.y > m_bounds.max.y)
         return false;
     // Nearest along the direction: the smallest t.
     bool found = false;
@@ -416,9 +433,11 @@ bool CollisionMesh::IntersectAlongZ(Vector3 origin, float directionZ, float& t) 
         for (std::uint32_t tri = 0; tri < TriangleCount(); ++tri) consider(tri);
     } else {
         const int x = std::clamp(static_cast<int>((point.x - m_bounds.min.x) / m_cellWidth), 0, m_cellsX - 1);
-        const int y = std::clamp(static_cast<int>((point.y - m_bounds.min.y) / m_cellHeight), 0, m_cellsY - 1);
+        const int y =
+            std::clamp(static_cast<int>((point.y - m_bounds.min.y) / m_cellHeight), 0, m_cellsY - 1);
         const std::size_t cell = static_cast<std::size_t>(y) * m_cellsX + x;
-        for (std::uint32_t i = m_cellStart[cell]; i < m_cellStart[cell + 1]; ++i) consider(m_cellTriangles[i]);
+        for (std::uint32_t i = m_cellStart[cell]; i < m_cellStart[cell + 1]; ++i)
+            consider(m_cellTriangles[i]);
     }
     if (found) t = best;
     return found;
@@ -454,7 +473,8 @@ void MeshCollider2D::SetMesh(std::shared_ptr<const CollisionMesh> mesh) {
 void MeshCollider2D::SetMesh(const Mesh& mesh) { SetMesh(mesh.Vertices(), mesh.Triangles()); }
 
 Collider2D::Bounds MeshCollider2D::LocalBounds() const {
-    if (!m_mesh || m_mesh->TriangleCount() == 0) return {{kInfinity, kInfinity, kInfinity}, {-kInfinity, -kInfinity, -kInfinity}};
+    if (!m_mesh || m_mesh->TriangleCount() == 0)
+        return {{kInfinity, kInfinity, kInfinity}, {-kInfinity, -kInfinity, -kInfinity}};
     return m_mesh->Bounds();
 }
 

@@ -27,7 +27,7 @@ class Mesh;
 
 struct Ray {
     Vector3 origin;
-    Vector3 direction{0.0f, 0.0f, 1.0f};  // towards the scene; need not be unit length
+    Vector3 direction{0.0f, 0.0f, 1.0f};    // towards the scene; need not be unit length
     std::uint32_t layerMask = 0xFFFFFFFFu;  // render layers of the objects it may hit
 };
 
@@ -162,7 +162,9 @@ public:
     // Screen pixels to a world ray: through the camera that draws the colliders (the bitmap canvas
     // under "DragCamera"). Without one, or once it is destroyed, the screen point is the world point.
     void SetCamera(const Camera* camera);
-    void SetScreenToRay(std::function<Ray(Vector2 screen)> screenToRay) { m_screenToRay = std::move(screenToRay); }
+    void SetScreenToRay(std::function<Ray(Vector2 screen)> screenToRay) {
+        m_screenToRay = std::move(screenToRay);
+    }
 
     // Runs Process(input) in the world's EventSystem phase (the UI event system calls the pointer
     // steps itself instead).

@@ -14,14 +14,17 @@ constexpr float kDefaultDragThreshold = 10.0f;
 }  // namespace
 
 WorldPointerDispatcher::WorldPointerDispatcher(World& world)
-    : m_world(world), m_screenToRay([](Vector2 screen) { return Ray{{screen.x, screen.y, 0.0f}, {0.0f, 0.0f, 1.0f}}; }) {}
+    : m_world(world), m_screenToRay([](Vector2 screen) {
+          return Ray{{screen.x, screen.y, 0.0f}, {0.0f, 0.0f, 1.0f}};
+      }) {}
 
 WorldPointerDispatcher::~WorldPointerDispatcher() { Detach(); }
 
 void WorldPointerDispatcher::SetCamera(const Camera* camera) {
     const Handle<Component> handle(camera);
     m_screenToRay = [handle](Vector2 screen) {
-        if (const auto* live = static_cast<const Camera*>(handle.Get())) return Physics2D::ScreenPointToRay(*live, screen);
+        if (const auto* live = static_cast<const Camera*>(handle.Get()))
+            return Physics2D::ScreenPointToRay(*live, screen);
         return Ray{{screen.x, screen.y, 0.0f}, {0.0f, 0.0f, 1.0f}};
     };
 }
@@ -62,11 +65,21 @@ const PointerEventData* WorldPointerDispatcher::Pointer(int pointerId) const {
 void WorldPointerDispatcher::Process(const Input& input) {
     for (const Touch& touch : input.Touches()) {
         switch (touch.phase) {
-            case TouchPhase::Began: Press(touch.fingerId, touch.position); break;
-            case TouchPhase::Moved: Move(touch.fingerId, touch.position); break;
-            case TouchPhase::Stationary: State(touch.fingerId).data.delta = {}; break;
-            case TouchPhase::Ended: Release(touch.fingerId, touch.position); break;
-            case TouchPhase::Canceled: Cancel(touch.fingerId); break;
+            case TouchPhase::Began:
+                Press(touch.fingerId, touch.position);
+                break;
+            case TouchPhase::Moved:
+                Move(touch.fingerId, touch.position);
+                break;
+            case TouchPhase::Stationary:
+                State(touch.fingerId).data.delta = {};
+                break;
+            case TouchPhase::Ended:
+                Release(touch.fingerId, touch.position);
+                break;
+            case TouchPhase::Canceled:
+                Cancel(touch.fingerId);
+                break;
         }
     }
     if (input.MouseScrollDelta() != Vector2{}) Scroll(input.MousePosition(), input.MouseScrollDelta());
@@ -87,7 +100,8 @@ void WorldPointerDispatcher::Press(int pointerId, Vector2 screen) {
     const double now = m_world.Time().unscaledTime;
     auto last = std::find_if(m_lastClicks.begin(), m_lastClicks.end(),
                              [pointerId](const LastClick& click) { return click.pointerId == pointerId; });
-    data.clickCount = (last != m_lastClicks.end() && now - last->time < kMultiClickSeconds) ? last->count + 1 : 1;
+    data.clickCount =
+        (last != m_lastClicks.end() && now - last->time < kMultiClickSeconds) ? last->count + 1 : 1;
 
     // A handler may destroy things or start new presses; keep working on a copy, store it after.
     Object* pressed = PointerEvents::ExecuteHierarchy<PointerDownHandler>(
@@ -97,7 +111,8 @@ void WorldPointerDispatcher::Press(int pointerId, Vector2 screen) {
     if (Object* dragged = PointerEvents::FindHandlerObject<DragHandler>(hit)) {
         data.pointerDrag = Handle<Object>(dragged);
         PointerEvents::Execute<InitializePotentialDragHandler>(
-            dragged, [&data](InitializePotentialDragHandler& handler) { handler.OnInitializePotentialDrag(data); });
+            dragged,
+            [&data](InitializePotentialDragHandler& handler) { handler.OnInitializePotentialDrag(data); });
     }
 
     PointerState& state = State(pointerId);
@@ -124,12 +139,12 @@ void WorldPointerDispatcher::Move(int pointerId, Vector2 screen) {
             // A drag is not a click; a press held by another object is released.
             data.eligibleForClick = false;
             PointerEventData copy = data;
-            PointerEvents::Execute<BeginDragHandler>(dragged,
-                                                     [&copy](BeginDragHandler& handler) { handler.OnBeginDrag(copy); });
+            PointerEvents::Execute<BeginDragHandler>(
+                dragged, [&copy](BeginDragHandler& handler) { handler.OnBeginDrag(copy); });
             Object* pressed = data.pointerPress.Get();
             if (pressed && pressed != dragged) {
-                PointerEvents::Execute<PointerUpHandler>(pressed,
-                                                         [&copy](PointerUpHandler& handler) { handler.OnPointerUp(copy); });
+                PointerEvents::Execute<PointerUpHandler>(
+                    pressed, [&copy](PointerUpHandler& handler) { handler.OnPointerUp(copy); });
                 State(pointerId).data.pointerPress.Reset();
             }
         }
@@ -138,7 +153,8 @@ void WorldPointerDispatcher::Move(int pointerId, Vector2 screen) {
     if (current.active && current.data.dragging) {
         if (Object* target = current.data.pointerDrag.Get()) {
             PointerEventData copy = current.data;
-            PointerEvents::Execute<DragHandler>(target, [&copy](DragHandler& handler) { handler.OnDrag(copy); });
+            PointerEvents::Execute<DragHandler>(target,
+                                                [&copy](DragHandler& handler) { handler.OnDrag(copy); });
         }
     }
 }
@@ -168,14 +184,17 @@ void WorldPointerDispatcher::Finish(PointerState& state, bool click) {
     Object* hit = HitObject(data.position, &data.worldPosition);
     data.pointerCurrentRaycast = Handle<Object>(hit);
     Object* pressed = data.pointerPress.Get();
-    PointerEvents::Execute<PointerUpHandler>(pressed, [&data](PointerUpHandler& handler) { handler.OnPointerUp(data); });
+    PointerEvents::Execute<PointerUpHandler>(
+        pressed, [&data](PointerUpHandler& handler) { handler.OnPointerUp(data); });
 
     if (click && data.eligibleForClick && pressed && data.pointerPress.Get() &&
         PointerEvents::FindHandlerObject<PointerClickHandler>(hit) == pressed) {
         data.clickTime = m_world.Time().unscaledTime;
-        auto last = std::find_if(m_lastClicks.begin(), m_lastClicks.end(),
-                                 [&data](const LastClick& entry) { return entry.pointerId == data.pointerId; });
-        if (last == m_lastClicks.end()) last = m_lastClicks.insert(m_lastClicks.end(), LastClick{data.pointerId});
+        auto last = std::find_if(m_lastClicks.begin(), m_lastClicks.end(), [&data](const LastClick& entry) {
+            return entry.pointerId == data.pointerId;
+        });
+        if (last == m_lastClicks.end())
+            last = m_lastClicks.insert(m_lastClicks.end(), LastClick{data.pointerId});
         last->time = data.clickTime;
         last->count = data.clickCount;
         PointerEvents::Execute<PointerClickHandler>(
@@ -183,7 +202,8 @@ void WorldPointerDispatcher::Finish(PointerState& state, bool click) {
     }
     if (data.dragging) {
         if (Object* dragged = data.pointerDrag.Get())
-            PointerEvents::Execute<EndDragHandler>(dragged, [&data](EndDragHandler& handler) { handler.OnEndDrag(data); });
+            PointerEvents::Execute<EndDragHandler>(
+                dragged, [&data](EndDragHandler& handler) { handler.OnEndDrag(data); });
     }
 }
 
@@ -193,7 +213,8 @@ void WorldPointerDispatcher::Scroll(Vector2 screen, Vector2 delta) {
     data.scrollDelta = delta;
     Object* hit = HitObject(screen, &data.worldPosition);
     data.pointerCurrentRaycast = Handle<Object>(hit);
-    PointerEvents::ExecuteHierarchy<ScrollHandler>(hit, [&data](ScrollHandler& handler) { handler.OnScroll(data); });
+    PointerEvents::ExecuteHierarchy<ScrollHandler>(
+        hit, [&data](ScrollHandler& handler) { handler.OnScroll(data); });
 }
 
 }  // namespace engine

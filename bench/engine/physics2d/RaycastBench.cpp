@@ -50,7 +50,8 @@ void BM_TapOnBoard(benchmark::State& state) {
     board.GetTransform().SetLocalScale({0.5f, 0.5f, 1.0f});
     std::uint32_t seed = 7;
     for (int y = 0; y < kBlocksPerSide; ++y)
-        for (int x = 0; x < kBlocksPerSide; ++x) AddBlock(world, board, static_cast<float>(x), static_cast<float>(y), seed++);
+        for (int x = 0; x < kBlocksPerSide; ++x)
+            AddBlock(world, board, static_cast<float>(x), static_cast<float>(y), seed++);
     world.Tick();
     Physics2D::SyncTransforms(world);
 
@@ -61,7 +62,8 @@ void BM_TapOnBoard(benchmark::State& state) {
         const Vector2 centre{static_cast<float>(5 + tap % 25), static_cast<float>(5 + (tap * 7) % 25)};
         ++tap;
         hits.clear();
-        for (const Vector2 point : TapRays(centre)) Physics2D::RaycastAll(Ray{{point.x, point.y, -10}, {0, 0, 1}}, hits, world);
+        for (const Vector2 point : TapRays(centre))
+            Physics2D::RaycastAll(Ray{{point.x, point.y, -10}, {0, 0, 1}}, hits, world);
         totalHits += hits.size();
         benchmark::DoNotOptimize(hits.data());
     }
@@ -75,7 +77,8 @@ void BM_ResyncAfterBoardMove(benchmark::State& state) {
     Object& board = world.CreateObject("board");
     std::uint32_t seed = 7;
     for (int y = 0; y < kBlocksPerSide; ++y)
-        for (int x = 0; x < kBlocksPerSide; ++x) AddBlock(world, board, static_cast<float>(x), static_cast<float>(y), seed++);
+        for (int x = 0; x < kBlocksPerSide; ++x)
+            AddBlock(world, board, static_cast<float>(x), static_cast<float>(y), seed++);
     float offset = 0.0f;
     for (auto _ : state) {
         offset += 0.01f;

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace engine {
@@ -99,8 +99,8 @@ TEST_F(ClipTest, LoopingClipRepeatsItsEventsEveryPassAndNeverEnds) {
     player.Play("waggle");
     // 0.25, 0.5 (wrap), 0.75 (wrap at 0.6), 1.0 (wrap at 0.9): 3 passes completed.
     for (int i = 0; i < 4; ++i) world.Tick();
-    EXPECT_EQ(log, (Log{"BeginShowBts@1", "PlayLayerFx@2", "BeginShowBts@2", "PlayLayerFx@3", "BeginShowBts@3",
-                        "PlayLayerFx@4", "BeginShowBts@4"}));
+    EXPECT_EQ(log, (Log{"BeginShowBts@1", "PlayLayerFx@2", "BeginShowBts@2", "PlayLayerFx@3",
+                        "BeginShowBts@3", "PlayLayerFx@4", "BeginShowBts@4"}));
     EXPECT_FALSE(endCalled);
     EXPECT_TRUE(player.IsPlaying("waggle"));
     EXPECT_NEAR(player.Time(), 0.1f, 1e-4f);
@@ -126,7 +126,8 @@ TEST_F(ClipTest, EventThatStopsTheClipEndsTheStep) {
 
 class TempAssets {
 public:
-    TempAssets() : m_folder(std::filesystem::temp_directory_path() / ("anim-test-" + std::to_string(::getpid()))) {
+    TempAssets()
+        : m_folder(std::filesystem::temp_directory_path() / ("anim-test-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(m_folder / "animations" / "UI");
         Settings::Instance().Set("folders.assets", m_folder.string());
     }

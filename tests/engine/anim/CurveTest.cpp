@@ -20,9 +20,9 @@ TEST(CurveTest, HermiteValuesAtChosenTimes) {
         float expected;
     };
     const Case cases[] = {
-        {&flat, -1.0f, 0.0f},     {&flat, 0.25f, 0.15625f}, {&flat, 0.5f, 0.5f},   {&flat, 3.0f, 1.0f},
-        {&sloped, 1.0f, 1.0f},    {&sloped, 0.5f, 0.71875f}, {&step, 0.99f, 5.0f},  {&step, 1.0f, 9.0f},
-        {&three, 1.0f, 10.0f},    {&three, 0.5f, 6.25f},     {&three, 1.5f, 6.25f}, {&linear, 1.0f, 3.0f},
+        {&flat, -1.0f, 0.0f},  {&flat, 0.25f, 0.15625f},  {&flat, 0.5f, 0.5f},   {&flat, 3.0f, 1.0f},
+        {&sloped, 1.0f, 1.0f}, {&sloped, 0.5f, 0.71875f}, {&step, 0.99f, 5.0f},  {&step, 1.0f, 9.0f},
+        {&three, 1.0f, 10.0f}, {&three, 0.5f, 6.25f},     {&three, 1.5f, 6.25f}, {&linear, 1.0f, 3.0f},
         {&linear, 3.0f, 5.0f},
     };
     for (const Case& c : cases) EXPECT_NEAR(c.curve->Evaluate(c.time), c.expected, 1e-5f) << c.time;

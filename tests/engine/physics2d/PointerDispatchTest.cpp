@@ -14,7 +14,10 @@ namespace {
 using Log = std::vector<std::string>;
 
 // Press, release and click, like the painting canvas.
-class Canvas : public Component, public PointerDownHandler, public PointerUpHandler, public PointerClickHandler {
+class Canvas : public Component,
+               public PointerDownHandler,
+               public PointerUpHandler,
+               public PointerClickHandler {
 public:
     void OnPointerDown(const PointerEventData& e) override { Add("down", e); }
     void OnPointerUp(const PointerEventData& e) override { Add("up", e); }

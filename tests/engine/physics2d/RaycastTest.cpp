@@ -20,7 +20,8 @@ protected:
     }
     std::vector<std::string> Names(Vector2 point) {
         std::vector<std::string> names;
-        for (const RaycastHit2D& hit : Physics2D::RaycastAll(point, world)) names.push_back(hit.object->Name());
+        for (const RaycastHit2D& hit : Physics2D::RaycastAll(point, world))
+            names.push_back(hit.object->Name());
         return names;
     }
 
@@ -68,7 +69,8 @@ TEST_F(RaycastTest, LargeMeshUsesItsGridAndStillFindsEveryTriangle) {
         for (int x = 0; x < 12; ++x) {
             if (x == 5 && y == 5) continue;
             const auto at = [](int px, int py) { return static_cast<std::uint32_t>(py * 13 + px); };
-            indices.insert(indices.end(), {at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y), at(x + 1, y + 1), at(x, y + 1)});
+            indices.insert(indices.end(), {at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y),
+                                           at(x + 1, y + 1), at(x, y + 1)});
         }
     indices.insert(indices.end(), {0, 1, 999});  // a broken triangle is dropped, not read
     Object& board = world.CreateObject("board");
@@ -148,7 +150,8 @@ TEST_F(RaycastTest, CameraRayThroughAScreenPointSeesOnlyItsLayers) {
     EXPECT_EQ(hits[0].object, &block);
     EXPECT_NEAR(hits[0].distance, 10.0f, 1e-4f);  // from the camera's plane
     EXPECT_EQ(Physics2D::PickObject(camera, {20, 50}), nullptr);
-    EXPECT_EQ(Physics2D::RaycastAll(Vector2{5, 0}, world).size(), 2u);  // the world point test sees every layer
+    EXPECT_EQ(Physics2D::RaycastAll(Vector2{5, 0}, world).size(),
+              2u);  // the world point test sees every layer
 }
 
 }  // namespace

@@ -47,6 +47,34 @@ bool LineTriangle(Vector3 origin, Vector3 direction, Vector3 a, Vector3 b, Vecto
     return true;
 }
 
+// Inverse of an affine matrix (bottom row 0 0 0 1) through its 3 x 3 part; the general inverse
+// otherwise. Every collider is re-inverted when a board moves, so this is the hot part of a resync.
+Matrix4x4 InverseOf(const Matrix4x4& m) {
+    if (m.At(3, 0) != 0.0f || m.At(3, 1) != 0.0f || m.At(3, 2) != 0.0f || m.At(3, 3) != 1.0f)
+        return m.Inverse();
+    const float a = m.At(0, 0), b = m.At(0, 1), c = m.At(0, 2);
+    const float d = m.At(1, 0), e = m.At(1, 1), f = m.At(1, 2);
+    const float g = m.At(2, 0), h = m.At(2, 1), i = m.At(2, 2);
+    const float c00 = e * i - f * h, c01 = c * h - b * i, c02 = b * f - c * e;
+    const float determinant = a * c00 + d * c01 + g * c02;
+    if (std::fabs(determinant) < 1e-30f) return m.Inverse();
+    const float k = 1.0f / determinant;
+    Matrix4x4 r;
+    r.At(0, 0) = c00 * k;
+    r.At(0, 1) = c01 * k;
+    r.At(0, 2) = c02 * k;
+    r.At(1, 0) = (f * g - d * i) * k;
+    r.At(1, 1) = (a * i - c * g) * k;
+    r.At(1, 2) = (c * d - a * f) * k;
+    r.At(2, 0) = (d * h - e * g) * k;
+    r.At(2, 1) = (b * g - a * h) * k;
+    r.At(2, 2) = (a * e - b * d) * k;
+    const Vector3 t{m.At(0, 3), m.At(1, 3), m.At(2, 3)};
+    for (int row = 0; row < 3; ++row)
+        r.At(row, 3) = -(r.At(row, 0) * t.x + r.At(row, 1) * t.y + r.At(row, 2) * t.z);
+    return r;
+}
+
 struct Aabb2 {
     float minX = kInfinity, minY = kInfinity, maxX = -kInfinity, maxY = -kInfinity;
     void Add(Vector3 p) {
@@ -86,10 +114,12 @@ public:
             if (!m_structureDirty && transform->Version() == entry.version) continue;
             entry.version = transform->Version();
             entry.localToWorld = transform->LocalToWorldMatrix();
-            entry.worldToLocal = entry.localToWorld.Inverse();
+            entry.worldToLocal = InverseOf(entry.localToWorld);
             const Collider2D::Bounds local = entry.collider->LocalBounds();
             Aabb2 bounds;
-            for (int corner = 0; corner < 8; ++corner) {
+            // A flat shape has four corners, not eight.
+            const int corners = local.min.z == local.max.z ? 4 : 8;
+            for (int corner = 0; corner < corners; ++corner) {
                 const Vector3 p{corner & 1 ? local.max.x : local.min.x,
                                 corner & 2 ? local.max.y : local.min.y,
                                 corner & 4 ? local.max.z : local.min.z};

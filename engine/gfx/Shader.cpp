@@ -1,8 +1,8 @@
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/io/Io.h"
 #include "engine/gfx/GlInternal.h"
 
 namespace engine {
@@ -207,11 +207,13 @@ Status Shader::LoadFolder(const std::filesystem::path& folder) {
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
         const auto& path = it->path();
         if (!it->is_regular_file() || path.extension() != ".glsl") continue;
-        std::ifstream file(path, std::ios::binary);
-        std::stringstream text;
-        text << file.rdbuf();
+        auto text = io::ReadText(path);
+        if (!text) {
+            failures += text.GetError().Message() + "; ";
+            continue;
+        }
         std::string name = std::filesystem::relative(path, folder).replace_extension().generic_string();
-        auto shader = Parse(name, text.str());
+        auto shader = Parse(name, *text);
         if (!shader) {
             Log::EngineError("{}", shader.GetError().Message());
             failures += shader.GetError().Message() + "; ";

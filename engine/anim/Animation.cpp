@@ -4,6 +4,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/TypeRegistry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace engine {
@@ -301,20 +304,17 @@ Result<std::shared_ptr<const AnimatorController>> AnimatorController::LoadFile(
 }
 
 Result<std::shared_ptr<const AnimatorController>> AnimatorController::Load(std::string_view name) {
-    // Resource names are slash paths inside the assets folder, never outside it.
-    const std::filesystem::path relative(name);
-    bool contained = !name.empty() && !relative.is_absolute() && !relative.has_root_name();
-    for (const auto& part : relative)
-        if (part == "..") contained = false;
-    if (!contained) return Error(fmt::format("animator controller name '{}' is not a resource name", name));
-
     static std::mutex mutex;
     static std::unordered_map<std::string, std::shared_ptr<const AnimatorController>> cache;
-    const std::filesystem::path folder = Settings::Instance().GetString("folders.assets", "assets");
-    const std::string key = (folder / "animations" / relative).string();
+    const std::string resource = "animations/" + std::string(name);
+    // Resources refuses paths that climb out of the assets folder.
+    const std::optional<std::filesystem::path> path =
+        name.empty() ? std::nullopt : Resources::Locate(resource, ResourceKind::Template);
+    if (!path) return Error(fmt::format("no animator controller '{}' among the resources", name));
+    const std::string key = path->string();
     std::lock_guard lock(mutex);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    auto loaded = LoadFile(key + ".json");
+    auto loaded = LoadFile(*path);
     if (!loaded) return loaded;
     auto named = std::make_shared<AnimatorController>(**loaded);
     if (named->name.empty()) named->name = std::string(name);
@@ -514,11 +514,6 @@ bool ClipPlayer::IsPlaying(std::string_view clipName) const {
     return m_playback.Playing() && m_playback.Clip()->name == clipName;
 }
 
-void ClipPlayer::SetDefaultClip(std::string name, bool playAutomatically) {
-    m_defaultClip = std::move(name);
-    m_playAutomatically = playAutomatically;
-}
-
 void ClipPlayer::OnEnable() {
     AnimationPlayerBase::OnEnable();
     if (m_playAutomatically && !m_defaultClip.empty()) Play(m_defaultClip);
@@ -587,6 +582,40 @@ void Animator::StepAnimation(float deltaTime) {
     if (m_onStateEnd) m_onStateEnd(ended);
     if (!self) return;
     if (!next.empty() && m_state == state && !m_playback.Playing()) Play(next);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Templates.
+
+void RegisterAnimationTemplateTypes() {
+    auto controllerOf = [](const Json& json) -> Result<std::shared_ptr<const AnimatorController>> {
+        Result<std::string> name = FromJson<std::string>(json);
+        if (!name) return name.GetError();
+        return AnimatorController::Load(*name);
+    };
+    TypeRegistry::Instance()
+        .Register<ClipPlayer>("ClipPlayer")
+        .Custom("controller",
+                [controllerOf](ClipPlayer& player, const Json& json, TemplateContext&) -> Status {
+                    auto controller = controllerOf(json);
+                    if (!controller) return controller.GetError();
+                    player.AddClips(**controller);
+                    return {};
+                })
+        .Property("defaultClip", &ClipPlayer::SetDefaultClip)
+        .Property("playAutomatically", &ClipPlayer::SetPlayAutomatically)
+        .Property("unscaledTime", &ClipPlayer::SetUseUnscaledTime);
+    TypeRegistry::Instance()
+        .Register<Animator>("Animator")
+        .Custom("controller",
+                [controllerOf](Animator& animator, const Json& json, TemplateContext&) -> Status {
+                    auto controller = controllerOf(json);
+                    if (!controller) return controller.GetError();
+                    animator.SetController(std::move(*controller));
+                    return {};
+                })
+        .Property("speed", &Animator::SetSpeed)
+        .Property("unscaledTime", &Animator::SetUseUnscaledTime);
 }
 
 }  // namespace engine

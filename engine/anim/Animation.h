@@ -128,7 +128,8 @@ public:
         const nlohmann::json& json);
     [[nodiscard]] static Result<std::shared_ptr<const AnimatorController>> LoadFile(
         const std::filesystem::path& path);
-    // "<folders.assets>/animations/<name>.json", loaded once per process and shared.
+    // The built-in resource "animations/<name>" (a .json file under the assets folder), loaded once
+    // per process and shared.
     [[nodiscard]] static Result<std::shared_ptr<const AnimatorController>> Load(std::string_view name);
 
     [[nodiscard]] const AnimatorState* FindState(std::string_view stateName) const;
@@ -210,8 +211,9 @@ public:
     [[nodiscard]] bool IsPlaying(std::string_view clipName) const;
     [[nodiscard]] float Time() const { return m_playback.Time(); }
 
-    // Played whenever the object becomes active, when set.
-    void SetDefaultClip(std::string name, bool playAutomatically);
+    // With playAutomatically, the default clip plays whenever the object becomes active.
+    void SetDefaultClip(std::string name) { m_defaultClip = std::move(name); }
+    void SetPlayAutomatically(bool play) { m_playAutomatically = play; }
     // Runs when a clip that does not loop plays through (not on Stop).
     void SetEndCallback(std::function<void(const std::string& clipName)> callback) {
         m_onEnd = std::move(callback);
@@ -273,5 +275,8 @@ private:
     float m_speed = 1.0f;
     std::function<void(const std::string&)> m_onStateEnd;
 };
+
+// Makes "ClipPlayer" and "Animator" available to templates (see docs/animation.md).
+void RegisterAnimationTemplateTypes();
 
 }  // namespace engine

@@ -1,13 +1,19 @@
 #include "engine/fx/Fx.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/TypeRegistry.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <map>
 
 namespace engine {
 
@@ -426,6 +432,91 @@ Result<ParticleSettings> ParticleSettings::FromJson(const nlohmann::json& json) 
     } catch (const nlohmann::json::exception& error) {
         return Error(std::string("particles: ") + error.what());
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Resources and templates.
+
+std::shared_ptr<Sprite> LoadSpriteResource(std::string_view path) {
+    static std::map<std::string, std::weak_ptr<Sprite>, std::less<>> cache;
+    if (auto it = cache.find(path); it != cache.end())
+        if (auto alive = it->second.lock(); alive && alive->IsAlive()) return alive;
+    const std::optional<std::filesystem::path> file = Resources::Locate(path, ResourceKind::Image);
+    if (!file) {
+        Log::EngineError("no sprite '{}' among the resources", path);
+        return nullptr;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    auto texture = Texture2D::Create(1, 1);
+    if (!texture->LoadImage(bytes)) {
+        Log::EngineError("sprite '{}' is not a readable image", path);
+        return nullptr;
+    }
+    texture->SetName(std::string(path));
+    auto sprite = Sprite::Create(
+        texture, {0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
+        {0.5f, 0.5f});
+    sprite->SetName(std::string(path));
+    cache[std::string(path)] = sprite;
+    return sprite;
+}
+
+namespace {
+
+Result<std::shared_ptr<Sprite>> SpriteFrom(const Json& json) {
+    Result<std::string> path = FromJson<std::string>(json);
+    if (!path) return path.GetError();
+    auto sprite = LoadSpriteResource(*path);
+    if (!sprite) return Error("no sprite " + *path);
+    return sprite;
+}
+
+}  // namespace
+
+void RegisterFxTemplateTypes() {
+    TypeRegistry::Instance()
+        .Register<ParticleSystem>("ParticleSystem")
+        .Custom("particles",
+                [](ParticleSystem& emitter, const Json& json, TemplateContext&) -> Status {
+                    auto settings = ParticleSettings::FromJson(nlohmann::json::parse(json.dump()));
+                    if (!settings) return settings.GetError();
+                    emitter.SetSettings(std::move(*settings));
+                    return {};
+                })
+        .Custom("sprite",
+                [](ParticleSystem& emitter, const Json& json, TemplateContext&) -> Status {
+                    auto sprite = SpriteFrom(json);
+                    if (!sprite) return sprite.GetError();
+                    emitter.SetSprite(std::move(*sprite));
+                    return {};
+                })
+        .Property("sortingLayer", &ParticleSystem::SetSortingLayerName)
+        .Property("sortingOrder", &ParticleSystem::SetSortingOrder)
+        .Custom("maskInteraction", [](ParticleSystem& emitter, const Json& json, TemplateContext&) -> Status {
+            Result<std::string> value = FromJson<std::string>(json);
+            if (!value) return value.GetError();
+            if (*value != "none" && *value != "visibleInside")
+                return Error("maskInteraction is \"none\" or \"visibleInside\", not " + *value);
+            emitter.SetMaskInteraction(*value == "none" ? MaskInteraction::None
+                                                        : MaskInteraction::VisibleInsideMask);
+            return {};
+        });
+    TypeRegistry::Instance()
+        .Register<SpriteMask>("SpriteMask")
+        .Custom("sprite",
+                [](SpriteMask& mask, const Json& json, TemplateContext&) -> Status {
+                    auto sprite = SpriteFrom(json);
+                    if (!sprite) return sprite.GetError();
+                    mask.SetSprite(std::move(*sprite));
+                    return {};
+                })
+        .Property("customRange", &SpriteMask::SetCustomRange)
+        .Property("frontSortingLayer", &SpriteMask::SetFrontSortingLayerName)
+        .Property("frontSortingOrder", &SpriteMask::SetFrontSortingOrder)
+        .Property("backSortingLayer", &SpriteMask::SetBackSortingLayerName)
+        .Property("backSortingOrder", &SpriteMask::SetBackSortingOrder);
 }
 
 }  // namespace engine

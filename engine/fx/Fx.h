@@ -186,4 +186,11 @@ void SetEmittersSorting(Object& root, const std::string& sortingLayer);
 void SetEmittersSortingOrder(Object& root, int order);
 void SetMasksFrontLayer(Object& root, const std::string& frontSortingLayer);
 
+// A sprite of a whole image among the built-in resources ("Effect/star"), centred, 100 pixels a
+// unit; shared while in use. Null (and logged) when missing.
+[[nodiscard]] std::shared_ptr<Sprite> LoadSpriteResource(std::string_view path);
+
+// Makes "ParticleSystem" and "SpriteMask" available to templates (see docs/particles.md).
+void RegisterFxTemplateTypes();
+
 }  // namespace engine

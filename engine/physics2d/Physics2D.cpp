@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Gfx.h"
+#include "engine/resources/TypeRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -564,5 +565,13 @@ void SyncTransforms(World& world) {
 }
 
 }  // namespace Physics2D
+
+void RegisterPhysics2DTemplateTypes() {
+    TypeRegistry::Instance()
+        .Register<BoxCollider2D>("BoxCollider2D")
+        .Property("size", &BoxCollider2D::SetSize)
+        .Property("offset", &BoxCollider2D::SetOffset);
+    TypeRegistry::Instance().Register<MeshCollider2D>("MeshCollider2D");
+}
 
 }  // namespace engine

@@ -210,4 +210,8 @@ private:
     std::uint64_t m_hookId = 0;
 };
 
+// Makes "BoxCollider2D" (size, offset) and "MeshCollider2D" (its mesh comes from code) available to
+// templates.
+void RegisterPhysics2DTemplateTypes();
+
 }  // namespace engine

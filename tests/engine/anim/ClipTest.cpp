@@ -1,6 +1,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/resources/Template.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -176,6 +177,26 @@ TEST_F(ClipTest, AnimatorLoadsAControllerByNameAndFollowsItsStates) {
     root.SetActive(false);
     root.SetActive(true);
     EXPECT_EQ(animator.GetCurrentAnimatorStateInfo().name, "Intro");
+}
+
+TEST_F(ClipTest, TemplatesCarryPlayersWithTheirControllers) {
+    TempAssets assets;
+    assets.Write("light", R"({"clips": [{"name": "light_waggle02", "length": 1, "loop": true,
+        "curves": [{"property": "localEulerAngles.z", "keys": [[0, 0, 0, 40], [1, 40, 40, 0]]}]}]})");
+    RegisterAnimationTemplateTypes();
+    auto built = Templates::Build(world, Json::parse(R"({"name": "TipItem", "children": [
+        {"name": "light_ani", "components": [{"type": "ClipPlayer", "controller": "light",
+            "defaultClip": "light_waggle02", "playAutomatically": true}]},
+        {"name": "card", "components": [{"type": "Animator", "controller": "light", "speed": 2}]}]})"));
+    ASSERT_TRUE(built) << built.GetError().Message();
+    auto* player = (*built)->FindChild("light_ani")->GetComponent<ClipPlayer>();
+    EXPECT_TRUE(player->IsPlaying("light_waggle02"));
+    auto* animator = (*built)->FindChild("card")->GetComponent<Animator>();
+    world.Tick();
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo().normalizedTime, 0.5f, 1e-5f);
+    EXPECT_NEAR((*built)->FindChild("light_ani")->GetTransform().LocalEulerAngles().z, 10.0f, 1e-3f);
+    EXPECT_FALSE(Templates::Build(
+        world, Json::parse(R"({"components": [{"type": "Animator", "controller": "none"}]})")));
 }
 
 TEST_F(ClipTest, BadControllersAndNamesAreRefused) {

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/physics2d/Physics2D.h"
+#include "engine/resources/Template.h"
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,15 @@ TEST_F(RaycastTest, CameraRayThroughAScreenPointSeesOnlyItsLayers) {
     EXPECT_EQ(Physics2D::PickObject(camera, {20, 50}), nullptr);
     EXPECT_EQ(Physics2D::RaycastAll(Vector2{5, 0}, world).size(),
               2u);  // the world point test sees every layer
+}
+
+TEST_F(RaycastTest, TemplateBoxColliderIsHit) {
+    RegisterPhysics2DTemplateTypes();
+    auto built = Templates::Build(world, Json::parse(R"({"name": "canvas", "position": [3, 0, 0],
+        "components": [{"type": "BoxCollider2D", "size": [4, 2], "offset": [1, 0]}]})"));
+    ASSERT_TRUE(built) << built.GetError().Message();
+    EXPECT_EQ(Names({5.9f, 0.9f}), (std::vector<std::string>{"canvas"}));
+    EXPECT_TRUE(Names({0.9f, 0}).empty());
 }
 
 }  // namespace

@@ -83,6 +83,18 @@ TEST_F(PointerDispatchTest, ClickAfterASmallMoveStillReachesTheCollider) {
     EXPECT_EQ(canvas.lastClick.clickCount, 1);
 }
 
+TEST_F(PointerDispatchTest, ScriptedTapWithASmallSlideClicksTheCanvas) {
+    Canvas& canvas = Target<Canvas>("canvas", {100, 100, 0}, {100, 100});
+    ScriptedInputSource script(world);
+    input.AddSource(script);
+    ASSERT_TRUE(script.Load("down 0 95 95\nwait frames 1\nmove 0 101 99\nwait frames 1\nup 0\n"));
+    for (int i = 0; i < 3; ++i) Frame();
+    input.RemoveSource(script);
+    EXPECT_EQ(log, (Log{"canvas:down", "canvas:up", "canvas:click"}));
+    EXPECT_EQ(canvas.lastClick.pressPosition, (Vector2{95, 95}));
+    EXPECT_EQ(canvas.lastClick.position, (Vector2{101, 99}));
+}
+
 TEST_F(PointerDispatchTest, ReleaseOverAnotherObjectGivesNoClick) {
     Target<Canvas>("left", {0, 0, 0}, {10, 10});
     Target<Canvas>("right", {20, 0, 0}, {10, 10});

@@ -229,15 +229,15 @@ void ParticleSystem::Simulate(float seconds) {
 }
 
 void ParticleSystem::BuildMesh() {
-    const std::size_t count = m_particles.size();
-    std::vector<Vector3> vertices;
-    std::vector<Vector2> uvs;
-    std::vector<Color32> colours;
-    std::vector<std::uint32_t> indices;
-    vertices.reserve(count * 4);
-    uvs.reserve(count * 4);
-    colours.reserve(count * 4);
-    indices.reserve(count * 6);
+    // Kept between frames so a steady effect does not allocate.
+    std::vector<Vector3>& vertices = m_buffers.vertices;
+    std::vector<Vector2>& uvs = m_buffers.uvs;
+    std::vector<Color32>& colours = m_buffers.colours;
+    std::vector<std::uint32_t>& indices = m_buffers.indices;
+    vertices.clear();
+    uvs.clear();
+    colours.clear();
+    indices.clear();
 
     Vector2 half{0.5f, 0.5f};
     float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;

@@ -147,6 +147,12 @@ private:
     float m_delayLeft = 0.0f;
     float m_rateCarry = 0.0f;
     std::vector<int> m_burstsDone;  // cycles fired per burst in this cycle
+    struct MeshBuffers {
+        std::vector<Vector3> vertices;
+        std::vector<Vector2> uvs;
+        std::vector<Color32> colours;
+        std::vector<std::uint32_t> indices;
+    } m_buffers;
 };
 
 // Limits maskable renderers below it in the hierarchy to its sprite's rectangle, for those whose

@@ -4,6 +4,7 @@
 // and an animator that plays the states of a controller loaded by name (docs/animation.md).
 // Players step in the world's Tweens phase, on scaled time unless told otherwise.
 
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Result.h"
@@ -23,30 +24,6 @@
 namespace engine {
 
 class Object;
-
-// An infinite tangent holds the key's value up to the next key (a step).
-struct Keyframe {
-    float time = 0.0f;
-    float value = 0.0f;
-    float inTangent = 0.0f;
-    float outTangent = 0.0f;
-};
-
-class AnimationCurve {
-public:
-    AnimationCurve() = default;
-    explicit AnimationCurve(std::vector<Keyframe> keys);
-    [[nodiscard]] static AnimationCurve Constant(float time0, float time1, float value);
-    [[nodiscard]] static AnimationCurve Linear(float time0, float value0, float time1, float value1);
-
-    // Cubic Hermite between neighbouring keys; before the first key and after the last, their values.
-    [[nodiscard]] float Evaluate(float time) const;
-    [[nodiscard]] const std::vector<Keyframe>& Keys() const { return m_keys; }
-    [[nodiscard]] float EndTime() const { return m_keys.empty() ? 0.0f : m_keys.back().time; }
-
-private:
-    std::vector<Keyframe> m_keys;  // sorted by time
-};
 
 // A curve bound to a property of the object at `path` below the player ("" is the player's own).
 // Properties: "localPosition.x|y|z", "localEulerAngles.x|y|z", "localScale.x|y|z", "active"

@@ -207,15 +207,15 @@ public:
     [[nodiscard]] static std::string NotificationTimeText(const engine::LocalDateTime& local);
 
     // --- JSON text and whole files ---
-    // Records map through nlohmann's to_json/from_json (declare them with the
-    // NLOHMANN_DEFINE_TYPE_* macros); members keep their declared names and order. Paths are full
+    // Records map through nlohmann's to_json/from_json on nlohmann::json (declare them with the
+    // NLOHMANN_DEFINE_TYPE_* macros); members keep their declared names. Paths are full
     // paths; writes, renames and deletes outside the data folders are refused with a logged error.
 
     // "" when serialisation fails for any reason.
     template <typename T>
     [[nodiscard]] static std::string ObjectToJson(const T& object) {
         try {
-            nlohmann::ordered_json json = object;
+            const nlohmann::json json = object;
             return engine::io::DumpJson(json);
         } catch (...) {
             return {};
@@ -227,10 +227,8 @@ public:
     }
     template <typename T>
     [[nodiscard]] static engine::Result<T> JsonToObject(std::string_view json) {
-        auto parsed = engine::io::ParseJson(json);
-        if (!parsed) return parsed.GetError();
         try {
-            return parsed->template get<T>();
+            return nlohmann::json::parse(json).template get<T>();
         } catch (const std::exception& error) {
             return engine::Error(error.what());
         }

@@ -35,7 +35,8 @@ engine::Task<engine::HttpResponse> Fetch(engine::HttpRequest request) {
     request.timeout = RequestTimeout();
     engine::HttpHandle handle = g_client->Send(std::move(request));
     const engine::HttpHandle* watched = &handle;
-    co_await engine::WaitUntil([watched] { return watched->IsDone(); });
+    auto done = engine::WaitUntil([watched] { return watched->IsDone(); });
+    co_await done;
     engine::HttpResponse response = handle.Response();
     handle.Release();
     co_return response;

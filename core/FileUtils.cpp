@@ -208,8 +208,12 @@ engine::Task<> FileUtils::LoadTexture(std::string path, std::shared_ptr<LoadRet>
         pending->bytes = std::move(bytes);
         pending->finished.store(true, std::memory_order_release);
     });
-    if (!pending->finished.load(std::memory_order_acquire))
-        co_await engine::WaitUntil([pending] { return pending->finished.load(std::memory_order_acquire); });
+    if (!pending->finished.load(std::memory_order_acquire)) {
+        // A named awaiter: GCC 12 mishandles lambda temporaries inside a co_await expression.
+        const Pending* watched = pending.get();
+        auto finished = engine::WaitUntil([watched] { return watched->finished.load(std::memory_order_acquire); });
+        co_await finished;
+    }
     if (!pending->bytes) co_return;
 
     auto texture = std::make_shared<engine::Image>(engine::Image::Create(320, 320, engine::PixelFormat::RGB24));

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -34,12 +36,15 @@ engine::Image Gradient(int width, int height) {
 
 class FileUtilsTest : public CoreFilesTest {
 protected:
-    // Ticks until the task ends; the number of frames it took.
-    int RunToEnd(engine::TaskHandle task, int limit = 500) {
+    // Ticks, with a little real time for the workers between frames, until the task ends (at
+    // most 10 s); the number of frames it took.
+    int RunToEnd(engine::TaskHandle task) {
         int frames = 0;
-        while (task.IsRunning() && frames < limit) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (task.IsRunning() && std::chrono::steady_clock::now() < deadline) {
             world.Tick();
             ++frames;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         EXPECT_FALSE(task.IsRunning());
         return frames;

@@ -260,7 +260,6 @@ public:
     // Replaces newName in one step; a missing oldName does nothing; failures are logged and reported.
     static void ReFileName(const std::string& oldName, const std::string& newName);
 
-
 private:
     static void LogLoadDataError(const std::string& message);
 

@@ -35,8 +35,9 @@ bool CommonUtil::SaveDataToLocal(std::string_view data, const std::string& fileN
     const engine::Status written = engine::io::WriteBytes(fileName, AsBytes(data));
     if (written) return true;
     LogFreeSpace();
-    CoreServices::Get().ReportException(fmt::format("SaveDataToLocal {}: {}", fileName, written.GetError().Message()),
-                                        LogSeverity::LogException, CustomLogType::SaveData);
+    CoreServices::Get().ReportException(
+        fmt::format("SaveDataToLocal {}: {}", fileName, written.GetError().Message()),
+        LogSeverity::LogException, CustomLogType::SaveData);
     return false;
 }
 
@@ -75,7 +76,8 @@ void CommonUtil::ReFileName(const std::string& oldName, const std::string& newNa
     // One rename replaces the target, so a reader sees the old file or the new, never neither.
     if (auto moved = engine::io::MoveFile(oldName, newName); !moved) {
         engine::Log::Error("ReFileName {} ex:{}", oldName, moved.GetError().Message());
-        CoreServices::Get().ReportException(fmt::format("ReFileName {}: {}", oldName, moved.GetError().Message()),
-                                            LogSeverity::LogException, CustomLogType::Login);
+        CoreServices::Get().ReportException(
+            fmt::format("ReFileName {}: {}", oldName, moved.GetError().Message()), LogSeverity::LogException,
+            CustomLogType::Login);
     }
 }

@@ -72,10 +72,11 @@ platform::SdkClassHandle PromotionUtils() {
 }
 
 void ScheduleLocalNotification(int notificationId, const std::string& title, const std::string& content,
-                               const std::string& showDate, std::int64_t intervalTime, const std::string& notifyInfo) {
+                               const std::string& showDate, std::int64_t intervalTime,
+                               const std::string& notifyInfo) {
     engine::Log::Info("ZOLVAScheduleLocalNotification 1");
-    PromotionUtils().CallStatic("setNotify", platform::CurrentActivity(), false, std::int32_t{notificationId}, title,
-                                content, showDate, intervalTime, notifyInfo);
+    PromotionUtils().CallStatic("setNotify", platform::CurrentActivity(), false, std::int32_t{notificationId},
+                                title, content, showDate, intervalTime, notifyInfo);
     engine::Log::Info("ZOLVAScheduleLocalNotification 2");
 }
 
@@ -161,8 +162,8 @@ void CommonUtil::InitLocalPush() {
     const auto title = TextOf(entry->title);
     const auto content = TextOf(entry->content);
     if (!title || !content) return;
-    ScheduleLocalNotification(kDailyNotificationId, *title, *content, RandomTime(), kDailyIntervalMilliseconds,
-                              engine::io::DumpJson(payload));
+    ScheduleLocalNotification(kDailyNotificationId, *title, *content, RandomTime(),
+                              kDailyIntervalMilliseconds, engine::io::DumpJson(payload));
 }
 
 void CommonUtil::ShowUnPaintCompletePush() {
@@ -172,10 +173,14 @@ void CommonUtil::ShowUnPaintCompletePush() {
 
     const std::string thumbnail = FileHelper::ColorThumbnailPathForCard(id);
     if (!thumbnail.empty() && engine::io::IsFile(thumbnail)) {
-        const std::string copy = PathConstant::PersistentDataPath() + "/" + std::string(ConstantUtils::ColorPushImg);
+        const std::string copy =
+            PathConstant::PersistentDataPath() + "/" + std::string(ConstantUtils::ColorPushImg);
         auto bytes = engine::io::ReadBytes(thumbnail);
-        engine::Status copied = bytes ? engine::io::WriteBytes(copy, *bytes) : engine::Status(bytes.GetError());
-        if (!copied) engine::Log::Error("cannot copy {} for the notification: {}", thumbnail, copied.GetError().Message());
+        engine::Status copied =
+            bytes ? engine::io::WriteBytes(copy, *bytes) : engine::Status(bytes.GetError());
+        if (!copied)
+            engine::Log::Error("cannot copy {} for the notification: {}", thumbnail,
+                               copied.GetError().Message());
     }
 
     nlohmann::ordered_json payload;

@@ -14,7 +14,15 @@
 #include <vector>
 
 // Severities and categories of crash reports.
-enum class LogSeverity { Log = 0, LogDebug = 1, LogInfo = 2, LogWarning = 3, LogAssert = 4, LogError = 5, LogException = 6 };
+enum class LogSeverity {
+    Log = 0,
+    LogDebug = 1,
+    LogInfo = 2,
+    LogWarning = 3,
+    LogAssert = 4,
+    LogError = 5,
+    LogException = 6
+};
 enum class CustomLogType {
     None = 0,
     Paint = 1,

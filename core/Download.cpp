@@ -21,7 +21,8 @@ namespace {
 engine::HttpClient* g_client = nullptr;
 
 std::chrono::milliseconds RequestTimeout() {
-    return std::chrono::milliseconds(std::max<long long>(0, engine::Settings::Instance().GetInt("download.timeoutMs", 0)));
+    return std::chrono::milliseconds(
+        std::max<long long>(0, engine::Settings::Instance().GetInt("download.timeoutMs", 0)));
 }
 
 // Sends the request and waits for its single answer; the handle is released on return.
@@ -102,8 +103,9 @@ engine::Task<> Download::downloadImage(std::string url, std::shared_ptr<FileUtil
 bool Common::isAppInstalled(std::string_view packageName) {
     const nlohmann::json installed = engine::Settings::Instance().GetJson("common.installedApps");
     if (!installed.is_array()) return false;
-    return std::any_of(installed.begin(), installed.end(),
-                       [&](const nlohmann::json& name) { return name.is_string() && name.get<std::string>() == packageName; });
+    return std::any_of(installed.begin(), installed.end(), [&](const nlohmann::json& name) {
+        return name.is_string() && name.get<std::string>() == packageName;
+    });
 }
 
 std::int64_t Common::getTimesTamp() { return engine::WallClock::UtcNowMilliseconds(); }
@@ -131,11 +133,11 @@ engine::Result<DateTime> Common::toDateTime(std::string_view time, std::string_v
         std::size_t minDigits, maxDigits;
         int* field;
     };
-    const Token tokens[] = {{"yyyy", 4, 4, &result.fields.year},  {"yy", 2, 2, &result.fields.year},
-                            {"MM", 2, 2, &result.fields.month},   {"M", 1, 2, &result.fields.month},
-                            {"dd", 2, 2, &result.fields.day},     {"d", 1, 2, &result.fields.day},
-                            {"HH", 2, 2, &result.fields.hour},    {"H", 1, 2, &result.fields.hour},
-                            {"mm", 2, 2, &result.fields.minute},  {"ss", 2, 2, &result.fields.second}};
+    const Token tokens[] = {{"yyyy", 4, 4, &result.fields.year}, {"yy", 2, 2, &result.fields.year},
+                            {"MM", 2, 2, &result.fields.month},  {"M", 1, 2, &result.fields.month},
+                            {"dd", 2, 2, &result.fields.day},    {"d", 1, 2, &result.fields.day},
+                            {"HH", 2, 2, &result.fields.hour},   {"H", 1, 2, &result.fields.hour},
+                            {"mm", 2, 2, &result.fields.minute}, {"ss", 2, 2, &result.fields.second}};
     for (std::size_t f = 0; f < format.size();) {
         const Token* matched = nullptr;
         for (const Token& token : tokens) {
@@ -157,8 +159,8 @@ engine::Result<DateTime> Common::toDateTime(std::string_view time, std::string_v
         }
     }
     const auto& d = result.fields;
-    if (at != time.size() || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour > 23 || d.minute > 59 ||
-        d.second > 59)
+    if (at != time.size() || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour > 23 ||
+        d.minute > 59 || d.second > 59)
         return engine::Error(fmt::format("\"{}\" is no date of \"{}\"", time, format));
     result.kind = DateTimeKind::Local;
     return result;
@@ -178,8 +180,8 @@ void Common::OpenStore(std::string_view id) {
     // The id becomes one query value, whatever characters it holds.
     std::string encoded;
     for (unsigned char c : id) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                           c == '_' || c == '-';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '.' || c == '_' || c == '-';
         encoded += plain ? std::string(1, static_cast<char>(c)) : fmt::format("%{:02X}", c);
     }
     OpenUrl(fmt::format("{}{}id={}", page, page.find('?') == std::string::npos ? '?' : '&', encoded));
@@ -191,6 +193,8 @@ float Common::Normalization0To1(float value, float min, float max) {
     return std::clamp((value - min) / (max - min), 0.0f, 1.0f);
 }
 
-float Common::Normalization1To0(float value, float min, float max) { return 1.0f - Normalization0To1(value, min, max); }
+float Common::Normalization1To0(float value, float min, float max) {
+    return 1.0f - Normalization0To1(value, min, max);
+}
 
 }  // namespace Ambermoss::Utils

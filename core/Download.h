@@ -42,7 +42,8 @@ public:
     [[nodiscard]] static engine::Task<> downloadFile(std::string url, std::string filePath, Action action);
     // Multi-frame: fills ret->Texture from the cache file of url, or downloads and decodes it and
     // writes the cache file in the background. A failed download leaves ret and the cache alone.
-    [[nodiscard]] static engine::Task<> downloadImage(std::string url, std::shared_ptr<FileUtils::LoadRet> ret);
+    [[nodiscard]] static engine::Task<> downloadImage(std::string url,
+                                                      std::shared_ptr<FileUtils::LoadRet> ret);
 };
 
 class Common {

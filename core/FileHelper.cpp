@@ -48,7 +48,9 @@ std::string FileHelper::RegionFileNameForCard(std::string_view id) { return Name
 std::string FileHelper::FinialFileNameForCard(std::string_view id) { return Named(id, finialPostfix); }
 std::string FileHelper::PureColorFileNameForCard(std::string_view id) { return Named(id, pureColorPostfix); }
 std::string FileHelper::LineArtFileNameForCard(std::string_view id) { return Named(id, lineArtPostfix); }
-std::string FileHelper::LineArtTemplateNameForCard(std::string_view id) { return Named(id, lineArtTemplatePostfix); }
+std::string FileHelper::LineArtTemplateNameForCard(std::string_view id) {
+    return Named(id, lineArtTemplatePostfix);
+}
 std::string FileHelper::AlphaFileNameForCard(std::string_view id) { return Named(id, alphaPostfix); }
 std::string FileHelper::BwaFileNameForCard(std::string_view id) { return Named(id, bwaPostfix); }
 std::string FileHelper::RegionDataForCard(std::string_view) { return "result.json"; }
@@ -78,12 +80,15 @@ std::string FileHelper::ColorCardToURI(std::string_view id) {
     return path.empty() ? std::string() : "file://" + path;
 }
 std::string FileHelper::PathToURI(std::string_view path) { return "file://" + std::string(path); }
-std::string FileHelper::ShareTexturePath(std::string_view name) { return InFolder(P() + "/share", name, ".jpg"); }
+std::string FileHelper::ShareTexturePath(std::string_view name) {
+    return InFolder(P() + "/share", name, ".jpg");
+}
 std::string FileHelper::ShareDirectory() { return P() + "/share/"; }
 
 std::string FileHelper::GetCardName(std::string_view wholeName) {
     for (std::string_view suffix : {lineArtPostfix, pureColorPostfix, bwaPostfix, finialPostfix}) {
-        if (wholeName.ends_with(suffix)) return std::string(wholeName.substr(0, wholeName.size() - suffix.size()));
+        if (wholeName.ends_with(suffix))
+            return std::string(wholeName.substr(0, wholeName.size() - suffix.size()));
     }
     return std::string(wholeName);
 }
@@ -96,7 +101,8 @@ bool FileHelper::SaveBytesDataToLocal(const std::string& path, std::span<const s
     const engine::Status written = engine::io::WriteBytes(path, bytes);
     if (!written) {
         CoreServices& services = CoreServices::Get();
-        services.ReportException(written.GetError().Message(), LogSeverity::LogException, CustomLogType::Paint);
+        services.ReportException(written.GetError().Message(), LogSeverity::LogException,
+                                 CustomLogType::Paint);
         services.ShowNoneSpaceTip(kNoneSpaceTextId);
     }
     engine::Log::Info("write file to path:{}", path);

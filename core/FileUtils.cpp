@@ -24,7 +24,8 @@ engine::WorkerPool& Pool() {
 }
 
 // directory/filename below base, each part checked; nullopt (logged) when refused.
-std::optional<std::string> Below(const std::string& base, std::string_view directory, std::string_view filename) {
+std::optional<std::string> Below(const std::string& base, std::string_view directory,
+                                 std::string_view filename) {
     std::string path = base;
     const std::filesystem::path relative(directory);
     for (const auto& part : relative) {
@@ -70,8 +71,8 @@ void FileUtils::SetWorkerPool(engine::WorkerPool* pool) { g_pool = pool; }
 
 engine::Status FileUtils::SaveStringToFile(std::string_view fileName, std::string_view text) {
     const std::filesystem::path name(fileName);
-    return WriteBelow(PathConstant::PersistentDataPath(), name.parent_path().string(), name.filename().string(),
-                      AsBytes(text));
+    return WriteBelow(PathConstant::PersistentDataPath(), name.parent_path().string(),
+                      name.filename().string(), AsBytes(text));
 }
 
 engine::Status FileUtils::SaveStringToFile(std::string_view text, std::string_view directory,
@@ -136,7 +137,8 @@ void FileUtils::DeleteFile(const std::string& filePath) {
 
 std::optional<std::string> FileUtils::LoadTextFromFile(std::string_view fileName) {
     const std::filesystem::path name(fileName);
-    auto path = Below(PathConstant::PersistentDataPath(), name.parent_path().string(), name.filename().string());
+    auto path =
+        Below(PathConstant::PersistentDataPath(), name.parent_path().string(), name.filename().string());
     if (!path) return std::nullopt;
     return LoadTextFromPath(*path);
 }
@@ -211,12 +213,14 @@ engine::Task<> FileUtils::LoadTexture(std::string path, std::shared_ptr<LoadRet>
     if (!pending->finished.load(std::memory_order_acquire)) {
         // A named awaiter: GCC 12 mishandles lambda temporaries inside a co_await expression.
         const Pending* watched = pending.get();
-        auto finished = engine::WaitUntil([watched] { return watched->finished.load(std::memory_order_acquire); });
+        auto finished =
+            engine::WaitUntil([watched] { return watched->finished.load(std::memory_order_acquire); });
         co_await finished;
     }
     if (!pending->bytes) co_return;
 
-    auto texture = std::make_shared<engine::Image>(engine::Image::Create(320, 320, engine::PixelFormat::RGB24));
+    auto texture =
+        std::make_shared<engine::Image>(engine::Image::Create(320, 320, engine::PixelFormat::RGB24));
     co_await engine::NextFrame();
     auto decoded = engine::DecodeImage(*pending->bytes);
     if (!decoded) {
@@ -228,8 +232,12 @@ engine::Task<> FileUtils::LoadTexture(std::string path, std::shared_ptr<LoadRet>
     if (ret) ret->Texture = std::move(texture);
 }
 
-std::string FileUtils::GetStreamingPath(std::string_view file) { return DATA_ROOT_PATH() + std::string(file); }
-std::string FileUtils::GetPersistentPath(std::string_view file) { return DATA_PERSISTENT_PATH() + std::string(file); }
+std::string FileUtils::GetStreamingPath(std::string_view file) {
+    return DATA_ROOT_PATH() + std::string(file);
+}
+std::string FileUtils::GetPersistentPath(std::string_view file) {
+    return DATA_PERSISTENT_PATH() + std::string(file);
+}
 std::string FileUtils::GetLocalPath(std::string_view file) { return std::string(file); }
 
 void FileUtils::RemoveOpCommands() {

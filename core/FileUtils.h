@@ -36,7 +36,8 @@ public:
     static void SetWorkerPool(engine::WorkerPool* pool);
 
     static engine::Status SaveStringToFile(std::string_view fileName, std::string_view text);
-    static engine::Status SaveStringToFile(std::string_view text, std::string_view directory, std::string_view filename);
+    static engine::Status SaveStringToFile(std::string_view text, std::string_view directory,
+                                           std::string_view filename);
     static engine::Status SaveRawBytesToFile(std::span<const std::uint8_t> bytes, std::string_view directory,
                                              std::string_view filename);
     // PNG to D/directory/filename, at once.

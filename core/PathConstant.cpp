@@ -33,11 +33,11 @@ const Layout& Current() {
     g_layout = std::move(layout);
     const Layout& made = *g_layout;
     // Writers below these folders rely on them existing; they are made once, in this order.
-    for (const std::string& dir : {made.persistent + "/" + std::string(PathConstant::LIST_ALBUM), made.paintingDir,
-                                   made.persistent + "/" + std::string(PathConstant::SVG), made.svgConvertDir,
-                                   made.persistent + "/" + std::string(PathConstant::DOWNLOAD),
-                                   made.persistent + "/" + std::string(PathConstant::DATA_CACHE),
-                                   made.persistent + "/FileCache"}) {
+    for (const std::string& dir :
+         {made.persistent + "/" + std::string(PathConstant::LIST_ALBUM), made.paintingDir,
+          made.persistent + "/" + std::string(PathConstant::SVG), made.svgConvertDir,
+          made.persistent + "/" + std::string(PathConstant::DOWNLOAD),
+          made.persistent + "/" + std::string(PathConstant::DATA_CACHE), made.persistent + "/FileCache"}) {
         if (auto created = PathConstant::CreateDirectory(dir); !created)
             engine::Log::Error("cannot create {}: {}", dir, created.GetError().Message());
     }
@@ -67,7 +67,9 @@ std::string PathConstant::GetListAlbumPath(std::string_view id) {
 }
 
 std::string PathConstant::GetPaintingDir() { return sGetPaintingDir(); }
-std::string PathConstant::GetPaintingPath(std::string_view id) { return Join(GetPaintingDir(), id, "picture id"); }
+std::string PathConstant::GetPaintingPath(std::string_view id) {
+    return Join(GetPaintingDir(), id, "picture id");
+}
 std::string PathConstant::GetSvgDir() { return PersistentDataPath() + "/" + std::string(SVG); }
 std::string PathConstant::GetSvgPath(std::string_view name) { return Join(GetSvgDir(), name, "svg name"); }
 
@@ -121,7 +123,9 @@ std::string PathConstant::GetSvgConfigPathProxy(std::string_view name) {
     return !flat.empty() && engine::io::IsFile(flat) ? flat : GetNewSvgConfigPath(name);
 }
 
-std::string PathConstant::GetSvgConvertPath(std::string_view id) { return Join(sSvgConvertDir(), id, "picture id"); }
+std::string PathConstant::GetSvgConvertPath(std::string_view id) {
+    return Join(sSvgConvertDir(), id, "picture id");
+}
 
 std::string PathConstant::GetFileCacheDir() { return PersistentDataPath() + "/FileCache/"; }
 
@@ -143,8 +147,8 @@ std::string PathConstant::getFilePath(std::string_view url) {
     std::string_view location = url.substr(0, url.find_first_of("?#"));
     std::string segment = getUriFileName(location);
     for (char& c : segment) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                           c == '_' || c == '-';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '.' || c == '_' || c == '-';
         if (!plain) c = '_';
     }
     // Keeps the whole name under the file-name limit.

@@ -132,8 +132,8 @@ TEST_F(DownloadTest, FailuresCallBackOnceAndLeaveTheOldFile) {
 
     // A target outside the data folders is refused before anything is sent.
     Outcome refused;
-    auto d = host.StartTask(Download::downloadFile(server.Url("/broken.zip"), (Root() / "x.zip").string(),
-                                                   Record(refused)));
+    auto d = host.StartTask(
+        Download::downloadFile(server.Url("/broken.zip"), (Root() / "x.zip").string(), Record(refused)));
     RunUntilDone({&d});
     EXPECT_EQ(refused.calls, 1);
     EXPECT_FALSE(refused.ok);

@@ -22,17 +22,17 @@ TEST(FileHelperNames, GetCardNameRemovesOneKnownSuffixOnce) {
         const char* whole;
         const char* id;
     } cases[] = {
-        {"abc_color", "abc"},       {"abc_colthu", "abc_colthu"}, {"flora_la", "flora"},
-        {"abc_finial", "abc"},      {"abc_bwa", "abc"},           {"x_la_la", "x_la"},
-        {"plain", "plain"},         {"_la", ""},                  {"la", "la"},
-        {"abc_color_la", "abc_color"},
+        {"abc_color", "abc"}, {"abc_colthu", "abc_colthu"},  {"flora_la", "flora"}, {"abc_finial", "abc"},
+        {"abc_bwa", "abc"},   {"x_la_la", "x_la"},           {"plain", "plain"},    {"_la", ""},
+        {"la", "la"},         {"abc_color_la", "abc_color"},
     };
     for (const auto& c : cases) EXPECT_EQ(FileHelper::GetCardName(c.whole), c.id) << c.whole;
 }
 
 TEST_F(CoreFilesTest, FirstUseCreatesTheFolderLayout) {
     const std::string p = P();
-    for (const char* folder : {"Album", "paint", "svgs", "SVGConvert_v2.0", "download", "DataCache", "FileCache"})
+    for (const char* folder :
+         {"Album", "paint", "svgs", "SVGConvert_v2.0", "download", "DataCache", "FileCache"})
         EXPECT_TRUE(engine::io::IsFolder(p + "/" + folder)) << folder;
     EXPECT_EQ(PathConstant::GetListAlbumPath("7"), p + "/Album7");
     EXPECT_EQ(PathConstant::GetDownlaodZipPath("p1"), p + "/download/p1.zip");
@@ -61,8 +61,8 @@ TEST_F(CoreFilesTest, FilePathOfUrlIsStableAndStaysInTheCache) {
     EXPECT_EQ(PathConstant::getUriFileName("nothing"), "nothing");
 
     // Query strings and odd characters cannot reach another folder.
-    for (const char* url : {"https://h/p.png?next=../../../etc/passwd", "https://h/..", "https://h/a%2F..%2Fb",
-                            "https://h/x.png#/../../y", "weird\\..\\name"}) {
+    for (const char* url : {"https://h/p.png?next=../../../etc/passwd", "https://h/..",
+                            "https://h/a%2F..%2Fb", "https://h/x.png#/../../y", "weird\\..\\name"}) {
         const std::filesystem::path path = PathConstant::getFilePath(url);
         EXPECT_EQ(path.parent_path().string() + "/", cache) << url;
         EXPECT_NE(path.filename(), "..");

@@ -87,15 +87,16 @@ TEST_F(FileUtilsTest, BackgroundWriteThenReadThroughTheFrameLoop) {
     FileUtils::SaveTextureToFile(Gradient(4, 3), path);
     // The write replaces the file in one step: it is the old text or a whole PNG, never less.
     auto ret = std::make_shared<FileUtils::LoadRet>();
-    auto task = host.StartTask([](std::string file, std::shared_ptr<FileUtils::LoadRet> into) -> engine::Task<> {
-        const std::string* watched = &file;
-        auto written = engine::WaitUntil([watched] {
-            auto bytes = engine::io::ReadBytes(*watched);
-            return bytes && bytes->size() > 3;
-        });
-        co_await written;
-        co_await FileUtils::LoadTexture(file, into);
-    }(path, ret));
+    auto task =
+        host.StartTask([](std::string file, std::shared_ptr<FileUtils::LoadRet> into) -> engine::Task<> {
+            const std::string* watched = &file;
+            auto written = engine::WaitUntil([watched] {
+                auto bytes = engine::io::ReadBytes(*watched);
+                return bytes && bytes->size() > 3;
+            });
+            co_await written;
+            co_await FileUtils::LoadTexture(file, into);
+        }(path, ret));
     RunToEnd(std::move(task));
     ASSERT_NE(ret->Texture, nullptr);
     EXPECT_EQ(ret->Texture->width, 4);
@@ -128,7 +129,8 @@ TEST_F(FileUtilsTest, WholeFileWritesAndReadsBelowTheDataFolder) {
     engine::ScopedLogCapture log;
     for (auto [dir, file] : {std::pair{"..", "x"}, std::pair{"a/../..", "x"}, std::pair{"/tmp", "x"},
                              std::pair{"ok", "../x"}, std::pair{"ok", ""}}) {
-        EXPECT_FALSE(FileUtils::SaveRawBytesToFile(std::vector<std::uint8_t>{1}, dir, file)) << dir << " " << file;
+        EXPECT_FALSE(FileUtils::SaveRawBytesToFile(std::vector<std::uint8_t>{1}, dir, file))
+            << dir << " " << file;
     }
     EXPECT_FALSE(FileUtils::SaveStringToFile("../escape.txt", "x"));
     EXPECT_FALSE(engine::io::Exists(Root() / "x"));

@@ -23,8 +23,10 @@ protected:
         CoreFilesTest::SetUp();
         ASSERT_TRUE(engine::WallClock::SetTimeZone("Asia/Shanghai"));
         GameConfig::Environment = ServerEnvironment::Production;
-        services.pushConfig = {{"1", "101", "", "201", "1"}, {"2", "102", "", "202", "1"},
-                               {"3", "103", "", "203", "2"}, {"4", "104", "", "204", "2"},
+        services.pushConfig = {{"1", "101", "", "201", "1"},
+                               {"2", "102", "", "202", "1"},
+                               {"3", "103", "", "203", "2"},
+                               {"4", "104", "", "204", "2"},
                                {"5", "105", "", "205", "2"}};
     }
     void TearDown() override {
@@ -60,7 +62,8 @@ TEST_F(LocalNotificationTest, DailyReminderAfterEightIsTomorrowEvening) {
     CommonUtil::InitLocalPush();
     auto daily = Scheduled(1);
     ASSERT_TRUE(daily);
-    EXPECT_TRUE(daily->showDate.starts_with("2024-03-16/19:") || daily->showDate.starts_with("2024-03-16/20:"))
+    EXPECT_TRUE(daily->showDate.starts_with("2024-03-16/19:") ||
+                daily->showDate.starts_with("2024-03-16/20:"))
         << daily->showDate;
     EXPECT_EQ(daily->intervalMilliseconds, 86400000);
     const auto payload = nlohmann::json::parse(daily->payload);
@@ -86,7 +89,7 @@ TEST_F(LocalNotificationTest, DailyReminderIsNeverInThePastAndEveryEntryCanBeDra
         engine::WallClock::Advance(1);
     }
     EXPECT_EQ(platform::ScheduledNotifications().size(), 1u);  // rescheduling replaces
-    EXPECT_EQ(indexes, (std::set<std::string>{"1", "2"}));      // the last entry too
+    EXPECT_EQ(indexes, (std::set<std::string>{"1", "2"}));     // the last entry too
 
     std::set<std::string> unPaint;
     for (int i = 0; i < 60; ++i) {
@@ -117,12 +120,9 @@ TEST_F(LocalNotificationTest, UnfinishedPictureTimes) {
         int hour, minute, second;
         const char* expected;
     } cases[] = {
-        {14, 20, 5, "2024-03-15/17:20:05"},
-        {20, 30, 0, "2024-03-16/08:10:10"},
-        {2, 0, 0, "2024-03-16/08:10:10"},
-        {5, 59, 59, "2024-03-16/08:10:10"},
-        {6, 0, 0, "2024-03-15/09:00:00"},
-        {19, 59, 59, "2024-03-15/22:59:59"},
+        {14, 20, 5, "2024-03-15/17:20:05"}, {20, 30, 0, "2024-03-16/08:10:10"},
+        {2, 0, 0, "2024-03-16/08:10:10"},   {5, 59, 59, "2024-03-16/08:10:10"},
+        {6, 0, 0, "2024-03-15/09:00:00"},   {19, 59, 59, "2024-03-15/22:59:59"},
     };
     for (const auto& c : cases) {
         SetLocalNow(2024, 3, 15, c.hour, c.minute, c.second);

@@ -78,7 +78,8 @@ TEST(SaveKillLoop, FileIsAlwaysOneWholeVersion) {
             if (!error && now != before) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(1, 60)(random)));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(1, 60)(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -86,7 +87,8 @@ TEST(SaveKillLoop, FileIsAlwaysOneWholeVersion) {
 
         auto text = engine::io::ReadText(target);
         ASSERT_TRUE(text) << "round " << round << ": the file is missing";
-        EXPECT_TRUE(*text == a || *text == b) << "round " << round << ": torn file of " << text->size() << " bytes";
+        EXPECT_TRUE(*text == a || *text == b)
+            << "round " << round << ": torn file of " << text->size() << " bytes";
         if (!text->empty()) seen.insert(text->front());
     }
     EXPECT_EQ(seen.size(), 2u) << "the kills should land on both versions";

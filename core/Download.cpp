@@ -1,5 +1,6 @@
 #include "core/Download.h"
 
+#include "core/FileHelper.h"
 #include "core/PathConstant.h"
 
 #include "engine/core/Log.h"
@@ -195,6 +196,33 @@ float Common::Normalization0To1(float value, float min, float max) {
 
 float Common::Normalization1To0(float value, float min, float max) {
     return 1.0f - Normalization0To1(value, min, max);
+}
+
+engine::Task<NetTextureReply> DownloadNetImageServices::RequestTexture(std::string url) {
+    engine::HttpRequest request;
+    request.url = std::move(url);
+    request.download = engine::DownloadHandler::Image;
+    engine::HttpResponse response = co_await Fetch(std::move(request));
+    NetTextureReply reply;
+    reply.isNetworkError = response.IsNetworkError();
+    reply.isHttpError = response.IsHttpError();
+    reply.error = response.error;
+    if (response.IsSuccess()) reply.texture = std::make_shared<engine::Image>(std::move(response.image));
+    co_return reply;
+}
+
+engine::Result<std::vector<std::uint8_t>> DownloadNetImageServices::Encode(const engine::Image& image,
+                                                                           ImageFileKind kind) {
+    return kind == ImageFileKind::Png ? engine::EncodePng(image) : engine::EncodeJpeg(image);
+}
+
+void DownloadNetImageServices::SaveBytesDataToLocal(const std::filesystem::path& path,
+                                                    std::span<const std::uint8_t> bytes) {
+    FileHelper::SaveBytesDataToLocal(path.string(), bytes);
+}
+
+std::filesystem::path DownloadNetImageServices::PersistentDataPath() const {
+    return PathConstant::PersistentDataPath();
 }
 
 }  // namespace Ambermoss::Utils

@@ -3,6 +3,7 @@
 // into a texture through a URL-keyed file cache; Common offers timestamps, opening URLs and the
 // store page, and value normalisation; SDebug is a tagged log that stays silent unless switched on.
 
+#include "core/CommonUtil.h"
 #include "core/DateTimeUtils.h"
 #include "core/FileUtils.h"
 
@@ -64,6 +65,18 @@ public:
     [[nodiscard]] static double Normalization(double value, double min, double max);
     [[nodiscard]] static float Normalization0To1(float value, float min, float max);
     [[nodiscard]] static float Normalization1To0(float value, float min, float max);
+};
+
+// The remote-image services of CommonUtil::GetSpriteFromNet over the download client, the image
+// codecs and FileHelper's writer; install with CommonUtil::SetNetImageServices.
+class DownloadNetImageServices final : public CommonUtil::NetImageServices {
+public:
+    engine::Task<NetTextureReply> RequestTexture(std::string url) override;
+    [[nodiscard]] engine::Result<std::vector<std::uint8_t>> Encode(const engine::Image& image,
+                                                                   ImageFileKind kind) override;
+    void SaveBytesDataToLocal(const std::filesystem::path& path,
+                              std::span<const std::uint8_t> bytes) override;
+    [[nodiscard]] std::filesystem::path PersistentDataPath() const override;
 };
 
 }  // namespace Ambermoss::Utils

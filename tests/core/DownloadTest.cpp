@@ -206,4 +206,23 @@ TEST(DownloadCommon, NormalisationAndTaggedLog) {
     EXPECT_FALSE(Common::toDateTime("3-7-2024", "M/d/yyyy"));
 }
 
+TEST_F(DownloadTest, SpriteFromNetDownloadsThroughTheClientAndStoresThePicture) {
+    Ambermoss::Utils::DownloadNetImageServices images;
+    CommonUtil::SetNetImageServices(&images);
+    auto png = engine::EncodePng(engine::Image::Create(5, 5, engine::PixelFormat::RGBA32));
+    ASSERT_TRUE(png);
+    server.Answer("/reward.png", {200, std::string(png->begin(), png->end())});
+    int sprites = 0;
+    auto task = host.StartTask(CommonUtil::GetSpriteFromNet(server.Url("/reward.png"), "reward_1", {},
+                                                            [&sprites](const NetSprite& sprite) {
+                                                                ++sprites;
+                                                                EXPECT_EQ(sprite.rect.width, 5);
+                                                            },
+                                                            "", {}));
+    RunUntilDone({&task});
+    CommonUtil::SetNetImageServices(nullptr);
+    EXPECT_EQ(sprites, 1);
+    EXPECT_TRUE(engine::io::IsFile(P() + "/reward_1.png"));
+}
+
 }  // namespace

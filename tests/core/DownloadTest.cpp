@@ -130,6 +130,17 @@ TEST_F(DownloadTest, FailuresCallBackOnceAndLeaveTheOldFile) {
     EXPECT_EQ(Text(target), "OLD");
     EXPECT_EQ(FilesIn(PathConstant::GetDownloadDir()), std::vector<std::string>{"p1.zip"});
 
+    // An answer that cannot be written fails and leaves nothing behind.
+    server.Answer("/ok.zip", {200, "payload"});
+    Outcome unwritable;
+    auto e = host.StartTask(Download::downloadFile(
+        server.Url("/ok.zip"), PathConstant::GetDownloadDir() + "/no/p2.zip", Record(unwritable)));
+    RunUntilDone({&e});
+    EXPECT_EQ(unwritable.calls, 1);
+    EXPECT_FALSE(unwritable.ok);
+    EXPECT_FALSE(engine::io::Exists(PathConstant::GetDownloadDir() + "/no"));
+    EXPECT_EQ(FilesIn(PathConstant::GetDownloadDir()), std::vector<std::string>{"p1.zip"});
+
     // A target outside the data folders is refused before anything is sent.
     Outcome refused;
     auto d = host.StartTask(

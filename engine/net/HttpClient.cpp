@@ -56,7 +56,9 @@ bool IsTokenChar(char c) {
     return std::string_view("()<>@,;:\\\"/[]?={}").find(c) == std::string_view::npos;
 }
 
-bool IsToken(std::string_view text) { return !text.empty() && std::all_of(text.begin(), text.end(), IsTokenChar); }
+bool IsToken(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsTokenChar);
+}
 
 // A value with a line break would let outside text smuggle extra headers into the request.
 bool IsSafeHeaderValue(std::string_view value) {
@@ -83,7 +85,10 @@ bool CreateTempFile(HttpTransfer& transfer) {
     const std::filesystem::path& target = transfer.request.filePath;
     std::filesystem::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string name = target.filename().string();
+    name.insert(0, 1, '.');
+    name.append(".XXXXXX");
+    std::string pattern = (folder / name).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         transfer.writeError = ErrnoText("cannot create a temporary file for", target, errno);
@@ -117,8 +122,8 @@ bool CommitTempFile(HttpTransfer& transfer) {
     std::error_code error;
     std::filesystem::rename(transfer.tempPath, transfer.request.filePath, error);
     if (error) {
-        transfer.writeError = "cannot move the download to " + transfer.request.filePath.string() + ": " +
-                              error.message();
+        transfer.writeError =
+            "cannot move the download to " + transfer.request.filePath.string() + ": " + error.message();
         DiscardTempFile(transfer);
         return false;
     }
@@ -157,7 +162,8 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
             transfer.bodyToMemory = status >= 400;
         }
         if (transfer.bodyToMemory) {
-            const std::size_t room = kMaxErrorBodyBytes - std::min(kMaxErrorBodyBytes, transfer.response.body.size());
+            const std::size_t room =
+                kMaxErrorBodyBytes - std::min(kMaxErrorBodyBytes, transfer.response.body.size());
             AppendBytes(transfer.response.body, data, std::min(room, bytes));
         } else {
             int error = 0;
@@ -230,7 +236,8 @@ std::string Prepare(HttpTransfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(std::max<std::int64_t>(0, request.timeout.count())));
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
@@ -262,9 +269,12 @@ void Complete(HttpTransfer& transfer, CURLcode code) {
     HttpResponse& response = transfer.response;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
     if (code != CURLE_OK) {
-        if (!transfer.writeError.empty()) Fail(transfer, transfer.writeError);
-        else if (transfer.errorBuffer[0] != '\0') Fail(transfer, transfer.errorBuffer.data());
-        else Fail(transfer, curl_easy_strerror(code));
+        if (!transfer.writeError.empty())
+            Fail(transfer, transfer.writeError);
+        else if (transfer.errorBuffer[0] != '\0')
+            Fail(transfer, transfer.errorBuffer.data());
+        else
+            Fail(transfer, curl_easy_strerror(code));
     } else if (response.statusCode >= 400) {
         response.result = HttpResult::HttpError;
         response.error = "HTTP " + std::to_string(response.statusCode);
@@ -304,9 +314,12 @@ void SetReachability(Reachability reachability) {
 
 std::string_view ReachabilityName(Reachability reachability) {
     switch (reachability) {
-        case Reachability::None: return "None";
-        case Reachability::CarrierData: return "CarrierData";
-        case Reachability::LocalNetwork: return "LocalNetwork";
+        case Reachability::None:
+            return "None";
+        case Reachability::CarrierData:
+            return "CarrierData";
+        case Reachability::LocalNetwork:
+            return "LocalNetwork";
     }
     return "LocalNetwork";
 }
@@ -353,7 +366,9 @@ struct HttpClient::Impl {
     Reachability lastReachability = Reachability::LocalNetwork;
 
     void Forget(const HttpTransfer& transfer) {
-        const auto same = [&transfer](const std::shared_ptr<HttpTransfer>& entry) { return entry.get() == &transfer; };
+        const auto same = [&transfer](const std::shared_ptr<HttpTransfer>& entry) {
+            return entry.get() == &transfer;
+        };
         std::erase_if(running, same);
         std::erase_if(answered, same);
     }
@@ -417,6 +432,12 @@ HttpHandle HttpClient::Get(std::string url, HttpCallback onDone) {
     return Send(std::move(request), std::move(onDone));
 }
 
+Task<HttpResponse> HttpClient::Fetch(HttpRequest request) {
+    HttpHandle handle = Send(std::move(request));
+    co_await WaitUntil([&handle] { return handle.IsDone(); });
+    co_return std::move(handle.m_transfer->response);
+}
+
 std::size_t HttpClient::PendingCount() const { return m_impl->running.size() + m_impl->answered.size(); }
 
 void HttpClient::CheckReachability() {
@@ -432,12 +453,14 @@ void HttpClient::Pump() {
     Impl& impl = *m_impl;
     if (!impl.running.empty()) {
         int stillRunning = 0;
-        curl_multi_perform(impl.multi, &stillRunning);
+        if (const CURLMcode code = curl_multi_perform(impl.multi, &stillRunning); code != CURLM_OK)
+            Log::EngineError("HTTP: transfers stalled: {}", curl_multi_strerror(code));
         int queued = 0;
         while (CURLMsg* message = curl_multi_info_read(impl.multi, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
-            const auto found = std::find_if(impl.running.begin(), impl.running.end(),
-                                            [easy = message->easy_handle](const auto& t) { return t->easy == easy; });
+            const auto found =
+                std::find_if(impl.running.begin(), impl.running.end(),
+                             [easy = message->easy_handle](const auto& t) { return t->easy == easy; });
             if (found == impl.running.end()) continue;
             std::shared_ptr<HttpTransfer> transfer = *found;
             impl.running.erase(found);
@@ -469,7 +492,8 @@ void HttpClient::Pump() {
 void HttpClient::Abort(HttpTransfer& transfer) {
     FreeTransport(transfer, m_impl->multi);
     DiscardTempFile(transfer);
-    transfer.response = HttpResponse{HttpResult::NetworkError, transfer.response.statusCode, "Request aborted", {}, {}};
+    transfer.response =
+        HttpResponse{HttpResult::NetworkError, transfer.response.statusCode, "Request aborted", {}, {}};
     transfer.done = true;
     transfer.owner = nullptr;
     transfer.callback = {};

@@ -7,6 +7,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/FrameHooks.h"
+#include "engine/core/Task.h"
 #include "engine/image/Image.h"
 
 #include <chrono>
@@ -49,7 +50,7 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpRequest {
     std::string method = "GET";
-    std::string url;  // http, https or file
+    std::string url;      // http, https or file
     HttpHeaders headers;  // sent in this order, duplicates kept
     std::string body;     // UTF-8; an empty body sends none
     // The whole transfer's limit; zero waits as long as the connection lives. Takes seconds or
@@ -126,6 +127,9 @@ public:
     HttpHandle Send(HttpRequest request, HttpCallback onDone = {});
     // Shorthand for a plain GET into memory.
     HttpHandle Get(std::string url, HttpCallback onDone = {});
+    // The request as a task step: co_await client.Fetch(request) ends with the answer, checked once
+    // per frame. A task stopped while waiting aborts the request with it.
+    [[nodiscard]] Task<HttpResponse> Fetch(HttpRequest request);
 
     // Requests sent and not yet answered (the headless runner waits for zero).
     [[nodiscard]] std::size_t PendingCount() const;

@@ -18,6 +18,10 @@ const JsonLinesRecorder& Recorder() {
 }
 
 void Record(nlohmann::json line) { Recorder().Record(std::move(line)); }
+// Callbacks run on the stand-in's thread, so they write to the path the call took.
+void RecordTo(const std::filesystem::path& log, nlohmann::json line) {
+    JsonLinesRecorder::RecordTo(log, std::move(line));
+}
 
 }  // namespace
 
@@ -90,7 +94,7 @@ void AdMediation::Initialize() {
         generation = m_impl->generation;
     }
     Record({{"call", "Initialize"}});
-    m_impl->worker->Post(latency, [impl = m_impl.get(), generation, configuration] {
+    m_impl->worker->Post(latency, [impl = m_impl.get(), generation, configuration, log = Recorder().Path()] {
         AdCallbacks current;
         {
             std::lock_guard lock(impl->mutex);
@@ -98,7 +102,7 @@ void AdMediation::Initialize() {
             impl->initialized = true;
             current = impl->callbacks;
         }
-        Record({{"callback", "SdkInitialized"}, {"countryCode", configuration.countryCode}});
+        RecordTo(log, {{"callback", "SdkInitialized"}, {"countryCode", configuration.countryCode}});
         if (current.onSdkInitialized) current.onSdkInitialized(configuration);
     });
 }
@@ -144,7 +148,7 @@ void AdMediation::LoadRewardedAd(const std::string& adUnitId) {
         // A load never finishes before the SDK has initialised.
         if (!impl.initialized) latency += settings.GetInt("ads.initLatencyMs", 100);
     }
-    impl.worker->Post(latency, [&impl, generation, adUnitId, fails, code] {
+    impl.worker->Post(latency, [&impl, generation, adUnitId, fails, code, log = Recorder().Path()] {
         AdCallbacks current;
         {
             std::lock_guard lock(impl.mutex);
@@ -153,10 +157,10 @@ void AdMediation::LoadRewardedAd(const std::string& adUnitId) {
             current = impl.callbacks;
         }
         if (fails) {
-            Record({{"callback", "RewardedLoadFailed"}, {"unit", adUnitId}, {"code", code}});
+            RecordTo(log, {{"callback", "RewardedLoadFailed"}, {"unit", adUnitId}, {"code", code}});
             if (current.onRewardedLoadFailed) current.onRewardedLoadFailed(adUnitId, code);
         } else {
-            Record({{"callback", "RewardedLoaded"}, {"unit", adUnitId}});
+            RecordTo(log, {{"callback", "RewardedLoaded"}, {"unit", adUnitId}});
             if (current.onRewardedLoaded) current.onRewardedLoaded(adUnitId);
         }
     });
@@ -189,21 +193,25 @@ void AdMediation::ShowRewardedAd(const std::string& adUnitId) {
         found->second = VideoState::Showing;
         generation = impl.generation;
     }
-    impl.Later(0, generation, [adUnitId](const AdCallbacks& c) {
-        Record({{"callback", "RewardedDisplayed"}, {"unit", adUnitId}});
+    const std::filesystem::path log = Recorder().Path();
+    impl.Later(0, generation, [adUnitId, log](const AdCallbacks& c) {
+        RecordTo(log, {{"callback", "RewardedDisplayed"}, {"unit", adUnitId}});
         if (c.onRewardedDisplayed) c.onRewardedDisplayed(adUnitId);
     });
-    auto grant = [adUnitId, reward](const AdCallbacks& c) {
-        Record({{"callback", "RewardReceived"}, {"unit", adUnitId}, {"label", reward.label}, {"amount", reward.amount}});
+    auto grant = [adUnitId, reward, log](const AdCallbacks& c) {
+        RecordTo(log, {{"callback", "RewardReceived"},
+                       {"unit", adUnitId},
+                       {"label", reward.label},
+                       {"amount", reward.amount}});
         if (c.onRewardReceived) c.onRewardReceived(adUnitId, reward);
     };
     if (rewardMode == "granted") impl.Later(playMs, generation, grant);
-    impl.Later(playMs, generation, [&impl, adUnitId](const AdCallbacks& c) {
+    impl.Later(playMs, generation, [&impl, adUnitId, log](const AdCallbacks& c) {
         {
             std::lock_guard lock(impl.mutex);
             impl.videos[adUnitId] = VideoState::Idle;
         }
-        Record({{"callback", "RewardedHidden"}, {"unit", adUnitId}});
+        RecordTo(log, {{"callback", "RewardedHidden"}, {"unit", adUnitId}});
         if (c.onRewardedHidden) c.onRewardedHidden(adUnitId);
     });
     if (rewardMode == "afterClose") impl.Later(playMs + rewardAfterCloseMs, generation, grant);
@@ -216,9 +224,15 @@ bool AdMediation::IsInterstitialReady(const std::string&) const { return false; 
 void AdMediation::ShowInterstitial(const std::string& adUnitId) {
     Record({{"call", "ShowInterstitial"}, {"unit", adUnitId}});
 }
-void AdMediation::CreateBanner(const std::string& adUnitId) { Record({{"call", "CreateBanner"}, {"unit", adUnitId}}); }
-void AdMediation::ShowBanner(const std::string& adUnitId) { Record({{"call", "ShowBanner"}, {"unit", adUnitId}}); }
-void AdMediation::HideBanner(const std::string& adUnitId) { Record({{"call", "HideBanner"}, {"unit", adUnitId}}); }
+void AdMediation::CreateBanner(const std::string& adUnitId) {
+    Record({{"call", "CreateBanner"}, {"unit", adUnitId}});
+}
+void AdMediation::ShowBanner(const std::string& adUnitId) {
+    Record({{"call", "ShowBanner"}, {"unit", adUnitId}});
+}
+void AdMediation::HideBanner(const std::string& adUnitId) {
+    Record({{"call", "HideBanner"}, {"unit", adUnitId}});
+}
 
 void AdMediation::Shutdown() {
     {

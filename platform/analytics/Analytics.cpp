@@ -34,9 +34,12 @@ std::string ToText(const RemoteValue& value) {
     return std::visit(
         [](const auto& v) -> std::string {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::string>) return v;
-            else if constexpr (std::is_same_v<T, bool>) return v ? "true" : "false";
-            else return nlohmann::json(v).dump();
+            if constexpr (std::is_same_v<T, std::string>)
+                return v;
+            else if constexpr (std::is_same_v<T, bool>)
+                return v ? "true" : "false";
+            else
+                return nlohmann::json(v).dump();
         },
         value);
 }
@@ -51,12 +54,18 @@ std::string ToText(const nlohmann::json& value) {
 
 std::string_view DependencyStatusName(DependencyStatus status) {
     switch (status) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailableUpdateRequired: return "UnavailableUpdateRequired";
-        case DependencyStatus::UnavailableOther: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailableUpdateRequired:
+            return "UnavailableUpdateRequired";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }
@@ -66,6 +75,18 @@ std::string_view DependencyStatusName(DependencyStatus status) {
 struct Analytics::Impl {
     mutable std::mutex mutex;
     bool collection = true;
+    // Taken on the frame loop by the set-up calls: the readiness replay logs from a worker.
+    std::filesystem::path log;
+
+    std::filesystem::path Log() {
+        std::lock_guard lock(mutex);
+        return log.empty() ? AnalyticsRecorder().Path() : log;
+    }
+    void TakeLogPath() {
+        const auto path = AnalyticsRecorder().Path();
+        std::lock_guard lock(mutex);
+        log = path;
+    }
     std::unique_ptr<DelayedWorker> worker = std::make_unique<DelayedWorker>("analytics");
 };
 
@@ -79,15 +100,20 @@ Analytics::~Analytics() { Shutdown(); }
 
 void Analytics::CheckDependencies(std::function<void(DependencyStatus)> continuation) {
     const auto& settings = engine::Settings::Instance();
-    const DependencyStatus status = ParseDependencyStatus(settings.GetString("analytics.dependencies", "available"));
-    AnalyticsRecorder().Record({{"call", "CheckDependencies"}, {"status", DependencyStatusName(status)}});
-    m_impl->worker->Post(settings.GetInt("analytics.latencyMs", 50), [status, continuation = std::move(continuation)] {
-        if (continuation) continuation(status);
-    });
+    const DependencyStatus status =
+        ParseDependencyStatus(settings.GetString("analytics.dependencies", "available"));
+    m_impl->TakeLogPath();
+    JsonLinesRecorder::RecordTo(m_impl->Log(),
+                                {{"call", "CheckDependencies"}, {"status", DependencyStatusName(status)}});
+    m_impl->worker->Post(settings.GetInt("analytics.latencyMs", 50),
+                         [status, continuation = std::move(continuation)] {
+                             if (continuation) continuation(status);
+                         });
 }
 
 void Analytics::SetCollectionEnabled(bool enabled) {
-    AnalyticsRecorder().Record({{"call", "SetCollectionEnabled"}, {"enabled", enabled}});
+    m_impl->TakeLogPath();
+    JsonLinesRecorder::RecordTo(m_impl->Log(), {{"call", "SetCollectionEnabled"}, {"enabled", enabled}});
     std::lock_guard lock(m_impl->mutex);
     m_impl->collection = enabled;
 }
@@ -101,22 +127,22 @@ void Analytics::LogEvent(std::string_view name) { LogEvent(name, {}); }
 
 void Analytics::LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
     if (!IsCollectionEnabled()) {
-        AnalyticsRecorder().Record({{"event", name}, {"collected", false}});
+        JsonLinesRecorder::RecordTo(m_impl->Log(), {{"event", name}, {"collected", false}});
         return;
     }
     nlohmann::json values = nlohmann::json::object();
     for (const auto& parameter : parameters) {
         std::visit([&](const auto& v) { values[parameter.name] = v; }, parameter.value);
     }
-    AnalyticsRecorder().Record({{"event", name}, {"parameters", values}});
+    JsonLinesRecorder::RecordTo(m_impl->Log(), {{"event", name}, {"parameters", values}});
 }
 
 void Analytics::SetUserProperty(std::string_view name, std::string_view value) {
     if (!IsCollectionEnabled()) {
-        AnalyticsRecorder().Record({{"userProperty", name}, {"collected", false}});
+        JsonLinesRecorder::RecordTo(m_impl->Log(), {{"userProperty", name}, {"collected", false}});
         return;
     }
-    AnalyticsRecorder().Record({{"userProperty", name}, {"value", value}});
+    JsonLinesRecorder::RecordTo(m_impl->Log(), {{"userProperty", name}, {"value", value}});
 }
 
 void Analytics::Shutdown() { m_impl->worker->Stop(); }
@@ -125,6 +151,7 @@ void Analytics::Reset() {
     Shutdown();
     std::lock_guard lock(m_impl->mutex);
     m_impl->collection = true;
+    m_impl->log.clear();
     m_impl->worker = std::make_unique<DelayedWorker>("analytics");
 }
 
@@ -136,6 +163,7 @@ struct RemoteConfig::Impl {
     std::map<std::string, std::string, std::less<>> active;
     std::optional<std::map<std::string, std::string, std::less<>>> fetched;  // waiting for Activate
     FetchInfo info;
+    std::filesystem::path log;  // taken by SetDefaults and Fetch: Activate runs on a worker
     std::unique_ptr<DelayedWorker> worker = std::make_unique<DelayedWorker>("remote-config");
 };
 
@@ -149,64 +177,75 @@ RemoteConfig::~RemoteConfig() { Shutdown(); }
 
 void RemoteConfig::SetDefaults(const std::map<std::string, RemoteValue>& defaults) {
     nlohmann::json recorded = nlohmann::json::object();
+    const auto log = RemoteRecorder().Path();
     {
         std::lock_guard lock(m_impl->mutex);
+        m_impl->log = log;
         m_impl->defaults.clear();
         for (const auto& [key, value] : defaults) {
             m_impl->defaults[key] = ToText(value);
             recorded[key] = ToText(value);
         }
     }
-    RemoteRecorder().Record({{"call", "SetDefaults"}, {"defaults", recorded}});
+    JsonLinesRecorder::RecordTo(log, {{"call", "SetDefaults"}, {"defaults", recorded}});
 }
 
-void RemoteConfig::Fetch(std::int64_t cacheExpirationSeconds, std::function<void(FetchOutcome)> continuation) {
+void RemoteConfig::Fetch(std::int64_t cacheExpirationSeconds,
+                         std::function<void(FetchOutcome)> continuation) {
     const auto& settings = engine::Settings::Instance();
     const std::string mode = settings.GetString("remoteConfig.fetch", "success");
     const std::string file = settings.GetString("remoteConfig.file", "assets/config/remote-config.json");
     const std::int64_t throttleMs = settings.GetInt("remoteConfig.throttleSeconds", 3600) * 1000;
-    RemoteRecorder().Record({{"call", "Fetch"}, {"cacheExpirationSeconds", cacheExpirationSeconds}, {"mode", mode}});
+    const auto log = RemoteRecorder().Path();
+    JsonLinesRecorder::RecordTo(
+        log, {{"call", "Fetch"}, {"cacheExpirationSeconds", cacheExpirationSeconds}, {"mode", mode}});
     Impl* impl = m_impl.get();
+    {
+        std::lock_guard lock(impl->mutex);
+        impl->log = log;
+    }
     // The wall clock is the frame loop's to move, so the fetch is stamped with the time it was asked for.
     const std::int64_t now = engine::WallClock::UtcNowMilliseconds();
-    impl->worker->Post(settings.GetInt("remoteConfig.latencyMs", 100), [impl, mode, file, throttleMs, now,
-                                                                         continuation = std::move(continuation)] {
-        FetchOutcome outcome = FetchOutcome::Completed;
-        {
-            std::lock_guard lock(impl->mutex);
-            if (mode == "success") {
-                auto loaded = ReadJsonObjectFile(file);
-                if (loaded) {
-                    std::map<std::string, std::string, std::less<>> values;
-                    for (const auto& [key, value] : loaded->items()) values[key] = ToText(value);
-                    impl->fetched = std::move(values);
-                    impl->info.lastFetchStatus = FetchStatus::Success;
-                    impl->info.failureReason = FetchFailureReason::None;
-                    impl->info.fetchTimeUtcMilliseconds = now;
-                } else {
-                    engine::Log::EngineWarning("remote config: {}", loaded.GetError().Message());
-                    impl->info.lastFetchStatus = FetchStatus::Failure;
-                    impl->info.failureReason = FetchFailureReason::Error;
-                    outcome = FetchOutcome::Faulted;
-                }
-            } else if (mode == "throttled") {
-                impl->info.lastFetchStatus = FetchStatus::Failure;
-                impl->info.failureReason = FetchFailureReason::Throttled;
-                impl->info.throttledEndTimeUtcMilliseconds = now + throttleMs;
-                outcome = FetchOutcome::Faulted;
-            } else if (mode == "pending") {
-                impl->info.lastFetchStatus = FetchStatus::Pending;
-            } else if (mode == "canceled") {
-                outcome = FetchOutcome::Canceled;
-            } else {
-                impl->info.lastFetchStatus = FetchStatus::Failure;
-                impl->info.failureReason = FetchFailureReason::Error;
-                outcome = FetchOutcome::Faulted;
-            }
-        }
-        RemoteRecorder().Record({{"callback", "FetchComplete"}, {"mode", mode}});
-        if (continuation) continuation(outcome);
-    });
+    impl->worker->Post(settings.GetInt("remoteConfig.latencyMs", 100),
+                       [impl, mode, file, throttleMs, now, log, continuation = std::move(continuation)] {
+                           FetchOutcome outcome = FetchOutcome::Completed;
+                           {
+                               std::lock_guard lock(impl->mutex);
+                               if (mode == "success") {
+                                   auto loaded = ReadJsonObjectFile(file);
+                                   if (loaded) {
+                                       std::map<std::string, std::string, std::less<>> values;
+                                       for (const auto& [key, value] : loaded->items())
+                                           values[key] = ToText(value);
+                                       impl->fetched = std::move(values);
+                                       impl->info.lastFetchStatus = FetchStatus::Success;
+                                       impl->info.failureReason = FetchFailureReason::None;
+                                       impl->info.fetchTimeUtcMilliseconds = now;
+                                   } else {
+                                       engine::Log::EngineWarning("remote config: {}",
+                                                                  loaded.GetError().Message());
+                                       impl->info.lastFetchStatus = FetchStatus::Failure;
+                                       impl->info.failureReason = FetchFailureReason::Error;
+                                       outcome = FetchOutcome::Faulted;
+                                   }
+                               } else if (mode == "throttled") {
+                                   impl->info.lastFetchStatus = FetchStatus::Failure;
+                                   impl->info.failureReason = FetchFailureReason::Throttled;
+                                   impl->info.throttledEndTimeUtcMilliseconds = now + throttleMs;
+                                   outcome = FetchOutcome::Faulted;
+                               } else if (mode == "pending") {
+                                   impl->info.lastFetchStatus = FetchStatus::Pending;
+                               } else if (mode == "canceled") {
+                                   outcome = FetchOutcome::Canceled;
+                               } else {
+                                   impl->info.lastFetchStatus = FetchStatus::Failure;
+                                   impl->info.failureReason = FetchFailureReason::Error;
+                                   outcome = FetchOutcome::Faulted;
+                               }
+                           }
+                           JsonLinesRecorder::RecordTo(log, {{"callback", "FetchComplete"}, {"mode", mode}});
+                           if (continuation) continuation(outcome);
+                       });
 }
 
 FetchInfo RemoteConfig::Info() const {
@@ -215,11 +254,17 @@ FetchInfo RemoteConfig::Info() const {
 }
 
 bool RemoteConfig::Activate() {
-    std::lock_guard lock(m_impl->mutex);
-    if (!m_impl->fetched) return false;
-    m_impl->active = std::move(*m_impl->fetched);
-    m_impl->fetched.reset();
-    RemoteRecorder().Record({{"call", "Activate"}, {"keys", m_impl->active.size()}});
+    std::filesystem::path log;
+    std::size_t keys = 0;
+    {
+        std::lock_guard lock(m_impl->mutex);
+        if (!m_impl->fetched) return false;
+        m_impl->active = std::move(*m_impl->fetched);
+        m_impl->fetched.reset();
+        log = m_impl->log;
+        keys = m_impl->active.size();
+    }
+    if (!log.empty()) JsonLinesRecorder::RecordTo(log, {{"call", "Activate"}, {"keys", keys}});
     return true;
 }
 
@@ -239,6 +284,7 @@ void RemoteConfig::Reset() {
     m_impl->active.clear();
     m_impl->fetched.reset();
     m_impl->info = FetchInfo{};
+    m_impl->log.clear();
     m_impl->worker = std::make_unique<DelayedWorker>("remote-config");
 }
 

@@ -23,8 +23,14 @@
 
 namespace platform {
 
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing,
-                              UnavailableUpdateRequired, UnavailableOther };
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailableUpdateRequired,
+    UnavailableOther
+};
 [[nodiscard]] std::string_view DependencyStatusName(DependencyStatus status);
 
 struct AnalyticsParameter {

@@ -35,7 +35,8 @@ void Attribution::SetAppId(std::string_view appId) {
 
 void Attribution::Start(std::string_view developerKey) {
     std::lock_guard lock(m_mutex);
-    if (developerKey.empty()) engine::Log::EngineWarning("attribution: started without a developer key");
+    if (developerKey.empty())
+        engine::Log::EngineWarning("attribution: started without a developer key");
     else if (!m_developerKey.empty() && developerKey != m_developerKey) {
         engine::Log::EngineWarning("attribution: started with another key than the one set");
     }
@@ -61,7 +62,8 @@ std::string Attribution::DeviceId() const {
     }
     std::random_device device;
     const std::uint64_t random = (static_cast<std::uint64_t>(device()) << 32) | device();
-    const std::string id = std::to_string(engine::WallClock::UtcNowMilliseconds()) + "-" + std::to_string(random);
+    const std::string id =
+        std::to_string(engine::WallClock::UtcNowMilliseconds()) + "-" + std::to_string(random);
     if (auto written = WriteFileAtomic(path, id + "\n"); !written) {
         engine::Log::EngineWarning("attribution: id not kept: {}", written.GetError().Message());
     }

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/device/Device.h"
+#include "engine/core/World.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -19,13 +22,7 @@ extern char** environ;
 namespace platform {
 namespace fs = std::filesystem;
 
-fs::path DataFolder() {
-    const std::string configured = engine::Settings::Instance().GetString("paths.persistentData");
-    if (!configured.empty()) return configured;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "colorbynumber";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/colorbynumber";
-    return fs::temp_directory_path() / "colorbynumber";
-}
+fs::path DataFolder() { return engine::Folders::Persistent(); }
 
 fs::path LogFolder() {
     const std::string configured = engine::Settings::Instance().GetString("platform.logFolder");
@@ -47,7 +44,10 @@ std::string MaskId(std::string_view id) {
 engine::Status WriteFileAtomic(const fs::path& path, std::string_view text) {
     std::error_code error;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
-    const fs::path temp = path.string() + ".tmp" + std::to_string(::getpid());
+    // Unique per writer, so two threads saving one file never share a temporary.
+    static std::atomic<unsigned> sequence{0};
+    const fs::path temp =
+        path.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(sequence++);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return engine::Error("cannot create " + temp.string());
     std::size_t written = 0;
@@ -81,7 +81,8 @@ engine::Result<nlohmann::json> ReadJsonObjectFile(const fs::path& path) {
     auto text = ReadTextFile(path);
     if (!text) return text.GetError();
     nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded() || !parsed.is_object()) return engine::Error("not a JSON object: " + path.string());
+    if (parsed.is_discarded() || !parsed.is_object())
+        return engine::Error("not a JSON object: " + path.string());
     return parsed;
 }
 
@@ -94,7 +95,9 @@ std::mutex& RecorderMutex() {
 
 fs::path JsonLinesRecorder::Path() const { return LogFolder() / m_fileName; }
 
-void JsonLinesRecorder::Record(nlohmann::json line) const {
+void JsonLinesRecorder::Record(nlohmann::json line) const { RecordTo(Path(), std::move(line)); }
+
+void JsonLinesRecorder::RecordTo(const fs::path& path, nlohmann::json line) {
     if (!line.is_object()) line = nlohmann::json{{"value", std::move(line)}};
     // The system clock, not the game's: lines are written from the stand-ins' threads too.
     if (!line.contains("time")) {
@@ -104,7 +107,6 @@ void JsonLinesRecorder::Record(nlohmann::json line) const {
     }
     // Invalid UTF-8 in a caller's text must not turn a record into an exception.
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    const fs::path path = Path();
     std::lock_guard lock(RecorderMutex());
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
@@ -115,7 +117,8 @@ void JsonLinesRecorder::Record(nlohmann::json line) const {
     }
     // One write per line keeps lines whole even when another process appends too.
     const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n != static_cast<ssize_t>(text.size())) engine::Log::EngineWarning("platform: short write to {}", path.string());
+    if (n != static_cast<ssize_t>(text.size()))
+        engine::Log::EngineWarning("platform: short write to {}", path.string());
     ::close(fd);
 }
 
@@ -131,7 +134,8 @@ std::vector<nlohmann::json> ReadJsonLines(const fs::path& path) {
 }
 
 std::int64_t SteadyClock::NowMilliseconds() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -143,6 +147,20 @@ std::int64_t ManualClock::NowMilliseconds() const {
 void ManualClock::Advance(std::int64_t milliseconds) {
     std::lock_guard lock(m_mutex);
     m_now += milliseconds;
+}
+
+void FrameClock::Attach(engine::World& world) {
+    Detach();
+    m_world = &world;
+    m_hookId = world.Hooks().Add(engine::FramePhase::Input, [this] {
+        m_now.store(static_cast<std::int64_t>(m_world->Time().realtimeSinceStartup * 1000.0),
+                    std::memory_order_release);
+    });
+}
+
+void FrameClock::Detach() {
+    if (m_world) m_world->Hooks().Remove(m_hookId);
+    m_world = nullptr;
 }
 
 StandInClock& DefaultClock() {
@@ -186,8 +204,10 @@ void DelayedWorker::Stop() {
         m_jobs.clear();
         m_wake.notify_all();
     }
-    if (m_thread.joinable() && std::this_thread::get_id() != m_thread.get_id()) m_thread.join();
-    else if (m_thread.joinable()) m_thread.detach();
+    if (m_thread.joinable() && std::this_thread::get_id() != m_thread.get_id())
+        m_thread.join();
+    else if (m_thread.joinable())
+        m_thread.detach();
 }
 
 void DelayedWorker::Run() {

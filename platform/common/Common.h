@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -17,9 +18,13 @@
 #include <thread>
 #include <vector>
 
+namespace engine {
+class World;
+}
+
 namespace platform {
 
-// The persistent data folder (setting "paths.persistentData"; default under the user's data directory).
+// The persistent data folder (engine::Folders::Persistent).
 [[nodiscard]] std::filesystem::path DataFolder();
 // Where the stand-ins write their JSON lines (setting "platform.logFolder"; default <data>/platform-logs).
 [[nodiscard]] std::filesystem::path LogFolder();
@@ -38,7 +43,10 @@ class JsonLinesRecorder {
 public:
     explicit JsonLinesRecorder(std::string fileName) : m_fileName(std::move(fileName)) {}
     // Adds "time" (UTC milliseconds) when the line has none. Never fails towards the caller.
+    // Main thread: the log folder is a setting, and settings belong to the frame loop.
     void Record(nlohmann::json line) const;
+    // Any thread, with the path the caller took on the main thread.
+    static void RecordTo(const std::filesystem::path& path, nlohmann::json line);
     [[nodiscard]] std::filesystem::path Path() const;
 
 private:
@@ -69,6 +77,27 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::int64_t m_now = 0;
+};
+
+// Follows the world's real-time clock (virtual in headless runs), read at the start of each frame,
+// so a video "plays" for frames of the game's own time. Detach before the world goes away.
+class FrameClock final : public StandInClock {
+public:
+    FrameClock() = default;
+    ~FrameClock() override { Detach(); }
+    FrameClock(const FrameClock&) = delete;
+    FrameClock& operator=(const FrameClock&) = delete;
+
+    void Attach(engine::World& world);
+    void Detach();
+    [[nodiscard]] std::int64_t NowMilliseconds() const override {
+        return m_now.load(std::memory_order_acquire);
+    }
+
+private:
+    engine::World* m_world = nullptr;
+    std::uint64_t m_hookId = 0;
+    std::atomic<std::int64_t> m_now{0};
 };
 
 [[nodiscard]] StandInClock& DefaultClock();

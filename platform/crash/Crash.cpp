@@ -40,6 +40,19 @@ std::mutex g_mutex;
 bool g_initialized = false;
 std::string g_appId;
 std::string g_userIdMask;
+std::filesystem::path g_log;  // taken at Init: reports come from worker threads too
+
+void Record(nlohmann::json line) {
+    std::filesystem::path path;
+    {
+        std::lock_guard lock(g_mutex);
+        path = g_log;
+    }
+    if (path.empty())
+        Recorder().Record(std::move(line));
+    else
+        JsonLinesRecorder::RecordTo(path, std::move(line));
+}
 
 // ---- Fatal signals: everything below runs inside a signal handler and may only use
 // async-signal-safe calls on memory prepared at Init. ----
@@ -86,12 +99,18 @@ struct Line {
 
 const char* SignalName(int signal) {
     switch (signal) {
-        case SIGSEGV: return "SIGSEGV";
-        case SIGBUS: return "SIGBUS";
-        case SIGFPE: return "SIGFPE";
-        case SIGILL: return "SIGILL";
-        case SIGABRT: return "SIGABRT";
-        default: return "signal";
+        case SIGSEGV:
+            return "SIGSEGV";
+        case SIGBUS:
+            return "SIGBUS";
+        case SIGFPE:
+            return "SIGFPE";
+        case SIGILL:
+            return "SIGILL";
+        case SIGABRT:
+            return "SIGABRT";
+        default:
+            return "signal";
     }
 }
 
@@ -139,14 +158,18 @@ void OnTerminate() {
         }
     }
     Guarded([&] {
-        Recorder().Record({{"kind", "uncaught"}, {"type", type}, {"what", what}, {"stack", CrashReporter::CurrentStackTrace()}});
+        Record({{"kind", "uncaught"},
+                {"type", type},
+                {"what", what},
+                {"stack", CrashReporter::CurrentStackTrace()}});
     });
     if (g_previousTerminate) g_previousTerminate();
     std::abort();
 }
 
 std::string JsonEscaped(std::string_view text) {
-    const std::string quoted = nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string quoted =
+        nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return quoted.substr(1, quoted.size() - 2);
 }
 
@@ -155,7 +178,8 @@ void InstallHandlers() {
     std::error_code error;
     std::filesystem::create_directories(LogFolder(), error);
     g_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    const std::string prefix = "{\"kind\":\"fatal\",\"appId\":\"" + JsonEscaped(g_appId).substr(0, 256) + "\",\"time\":";
+    const std::string prefix =
+        "{\"kind\":\"fatal\",\"appId\":\"" + JsonEscaped(g_appId).substr(0, 256) + "\",\"time\":";
     g_prefixLength = std::min(prefix.size(), sizeof(g_prefix));
     std::memcpy(g_prefix, prefix.data(), g_prefixLength);
 
@@ -181,7 +205,8 @@ void InstallHandlers() {
 
 std::string Demangled(const char* name) {
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                                         std::free);
     return status == 0 && readable ? std::string(readable.get()) : std::string(name);
 }
 
@@ -189,13 +214,20 @@ std::string Demangled(const char* name) {
 
 std::string_view CrashLogLevelName(CrashLogLevel level) {
     switch (level) {
-        case CrashLogLevel::Log: return "Log";
-        case CrashLogLevel::LogDebug: return "LogDebug";
-        case CrashLogLevel::LogInfo: return "LogInfo";
-        case CrashLogLevel::LogWarning: return "LogWarning";
-        case CrashLogLevel::LogAssert: return "LogAssert";
-        case CrashLogLevel::LogError: return "LogError";
-        case CrashLogLevel::LogException: return "LogException";
+        case CrashLogLevel::Log:
+            return "Log";
+        case CrashLogLevel::LogDebug:
+            return "LogDebug";
+        case CrashLogLevel::LogInfo:
+            return "LogInfo";
+        case CrashLogLevel::LogWarning:
+            return "LogWarning";
+        case CrashLogLevel::LogAssert:
+            return "LogAssert";
+        case CrashLogLevel::LogError:
+            return "LogError";
+        case CrashLogLevel::LogException:
+            return "LogException";
     }
     return "Log";
 }
@@ -207,10 +239,13 @@ CrashReporter& CrashReporter::Instance() {
 
 void CrashReporter::Init(std::string_view appId, bool debug, bool handleUncaught) {
     Guarded([&] {
+        const auto log = Recorder().Path();
         std::lock_guard lock(g_mutex);
         g_appId = appId;
         g_initialized = true;
-        Recorder().Record({{"kind", "init"}, {"appId", appId}, {"debug", debug}, {"handleUncaught", handleUncaught}});
+        g_log = log;
+        JsonLinesRecorder::RecordTo(
+            log, {{"kind", "init"}, {"appId", appId}, {"debug", debug}, {"handleUncaught", handleUncaught}});
         if (handleUncaught && !g_handlerInstalled) InstallHandlers();
     });
 }
@@ -220,41 +255,47 @@ bool CrashReporter::IsInitialized() const {
     return g_initialized;
 }
 
-void CrashReporter::ReportError(std::string_view title, std::string_view message, std::string_view stackTrace) {
+void CrashReporter::ReportError(std::string_view title, std::string_view message,
+                                std::string_view stackTrace) {
     Guarded([&] {
-        Recorder().Record({{"kind", "error"},
-                           {"title", title},
-                           {"message", message},
-                           {"stack", stackTrace},
-                           {"initialized", IsInitialized()}});
+        Record({{"kind", "error"},
+                {"title", title},
+                {"message", message},
+                {"stack", stackTrace},
+                {"initialized", IsInitialized()}});
     });
 }
 
 void CrashReporter::ReportException(const std::exception& error, std::string_view message) {
-    Guarded([&] { ReportException(Demangled(typeid(error).name()), error.what(), message, CurrentStackTrace()); });
+    Guarded([&] {
+        ReportException(Demangled(typeid(error).name()), error.what(), message, CurrentStackTrace());
+    });
 }
 
-void CrashReporter::ReportException(std::string_view typeName, std::string_view what, std::string_view message,
-                                    std::string_view stackTrace) {
+void CrashReporter::ReportException(std::string_view typeName, std::string_view what,
+                                    std::string_view message, std::string_view stackTrace) {
     Guarded([&] {
-        Recorder().Record({{"kind", "exception"},
-                           {"type", typeName},
-                           {"what", what},
-                           {"message", message},
-                           {"stack", stackTrace},
-                           {"initialized", IsInitialized()}});
+        Record({{"kind", "exception"},
+                {"type", typeName},
+                {"what", what},
+                {"message", message},
+                {"stack", stackTrace},
+                {"initialized", IsInitialized()}});
     });
 }
 
 void CrashReporter::Log(CrashLogLevel level, std::string_view text) {
-    Guarded([&] { Recorder().Record({{"kind", "log"}, {"level", CrashLogLevelName(level)}, {"text", text}}); });
+    Guarded([&] { Record({{"kind", "log"}, {"level", CrashLogLevelName(level)}, {"text", text}}); });
 }
 
 void CrashReporter::SetUserId(std::string_view userId) {
     Guarded([&] {
-        std::lock_guard lock(g_mutex);
-        g_userIdMask = MaskId(userId);
-        Recorder().Record({{"kind", "user"}, {"userId", g_userIdMask}});
+        const std::string masked = MaskId(userId);
+        {
+            std::lock_guard lock(g_mutex);
+            g_userIdMask = masked;
+        }
+        Record({{"kind", "user"}, {"userId", masked}});
     });
 }
 
@@ -282,6 +323,7 @@ void CrashReporter::Reset() {
     g_initialized = false;
     g_appId.clear();
     g_userIdMask.clear();
+    g_log.clear();
 }
 
 }  // namespace platform

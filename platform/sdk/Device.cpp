@@ -94,10 +94,8 @@ std::string StableId(const std::string& settingKey, const std::string& fileName,
     }
     std::string id = RandomHex(uuidForm ? 32 : 16);
     if (uuidForm) {
-        id.insert(20, "-");
-        id.insert(16, "-");
-        id.insert(12, "-");
-        id.insert(8, "-");
+        id = id.substr(0, 8) + "-" + id.substr(8, 4) + "-" + id.substr(12, 4) + "-" + id.substr(16, 4) + "-" +
+             id.substr(20);
     }
     if (auto written = WriteFileAtomic(path, id + "\n"); !written) {
         engine::Log::EngineWarning("sdk: cannot keep {}: {}", fileName, written.GetError().Message());
@@ -154,7 +152,8 @@ fs::path PicturesFolder() {
         line = Trim(line);
         if (line.rfind("XDG_PICTURES_DIR=", 0) != 0) continue;
         std::string value = line.substr(17);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
         if (value.rfind("$HOME", 0) == 0) value = homePath.string() + value.substr(5);
         if (!value.empty() && value.front() == '/') return value;
     }

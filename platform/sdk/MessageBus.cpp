@@ -59,15 +59,16 @@ void MessageBus::Post(std::string objectName, std::string method, std::string te
     PostAt(0, std::move(objectName), std::move(method), std::move(text));
 }
 
-void MessageBus::PostAt(std::int64_t utcMilliseconds, std::string objectName, std::string method, std::string text) {
+void MessageBus::PostAt(std::int64_t utcMilliseconds, std::string objectName, std::string method,
+                        std::string text) {
     Impl& state = State();
     std::lock_guard lock(state.mutex);
     if (state.shutDown) {
         engine::Log::EngineWarning("sdk: message {}.{} after quit, dropped", objectName, method);
         return;
     }
-    state.queue.push_back(
-        Impl::Message{state.nextOrder++, utcMilliseconds, std::move(objectName), std::move(method), std::move(text)});
+    state.queue.push_back(Impl::Message{state.nextOrder++, utcMilliseconds, std::move(objectName),
+                                        std::move(method), std::move(text)});
 }
 
 MessageReceiver* MessageBus::Resolve(std::string_view objectName) const {
@@ -96,8 +97,9 @@ void MessageBus::Pump() {
         if (state.queue.empty()) return;
         const std::int64_t now = engine::WallClock::UtcNowMilliseconds();
         // Stable partition keeps posting order among the due ones and among the held ones.
-        auto held = std::stable_partition(state.queue.begin(), state.queue.end(),
-                                          [&](const Impl::Message& m) { return m.dueUtcMilliseconds <= now; });
+        auto held =
+            std::stable_partition(state.queue.begin(), state.queue.end(),
+                                  [&](const Impl::Message& m) { return m.dueUtcMilliseconds <= now; });
         due.assign(std::make_move_iterator(state.queue.begin()), std::make_move_iterator(held));
         state.queue.erase(state.queue.begin(), held);
     }
@@ -113,7 +115,8 @@ void MessageBus::Pump() {
         try {
             receiver->OnPlatformMessage(message.method, message.text);
         } catch (const std::exception& error) {
-            engine::Log::EngineError("sdk: {}.{} failed: {}", message.objectName, message.method, error.what());
+            engine::Log::EngineError("sdk: {}.{} failed: {}", message.objectName, message.method,
+                                     error.what());
         }
     }
 }

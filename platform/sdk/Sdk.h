@@ -79,7 +79,8 @@ struct Activity {
 };
 [[nodiscard]] inline Activity CurrentActivity() { return {}; }
 
-using SdkValue = std::variant<std::monostate, bool, std::int32_t, std::int64_t, double, std::string, Activity>;
+using SdkValue =
+    std::variant<std::monostate, bool, std::int32_t, std::int64_t, double, std::string, Activity>;
 using SdkArgs = std::vector<SdkValue>;
 
 inline SdkValue ToSdkValue(bool value) { return value; }
@@ -97,7 +98,8 @@ public:
     SdkClassHandle() = default;
 
     // A missing class logs notFoundPrefix + the name and gives an empty handle.
-    static SdkClassHandle Load(std::string_view className, std::string_view notFoundPrefix = "ZOLVA not found ",
+    static SdkClassHandle Load(std::string_view className,
+                               std::string_view notFoundPrefix = "ZOLVA not found ",
                                engine::LogLevel level = engine::LogLevel::Error);
 
     [[nodiscard]] bool IsValid() const { return !m_className.empty(); }

@@ -88,10 +88,14 @@ nlohmann::json ToJson(const SdkValue& value, bool personal) {
     return std::visit(
         [&](const auto& v) -> nlohmann::json {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::monostate>) return nullptr;
-            else if constexpr (std::is_same_v<T, Activity>) return "<activity>";
-            else if constexpr (std::is_same_v<T, std::string>) return personal ? MaskId(v) : v;
-            else return v;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return nullptr;
+            else if constexpr (std::is_same_v<T, Activity>)
+                return "<activity>";
+            else if constexpr (std::is_same_v<T, std::string>)
+                return personal ? MaskId(v) : v;
+            else
+                return v;
         },
         value);
 }
@@ -127,7 +131,8 @@ void EnsureNotificationsLoaded() {
     auto stored = ReadNotificationStore(path);
     if (!stored) {
         // Keep the damaged file for a person to look at; the next save starts a fresh store.
-        engine::Log::EngineError("sdk: notification store unreadable ({}), set aside", stored.GetError().Message());
+        engine::Log::EngineError("sdk: notification store unreadable ({}), set aside",
+                                 stored.GetError().Message());
         fs::rename(path, path.string() + ".bad", error);
         return;
     }
@@ -145,7 +150,8 @@ void ScheduleNotification(ScheduledNotification notification) {
 void CancelNotification(std::int32_t id) {
     EnsureNotificationsLoaded();
     auto& list = State().notifications;
-    if (std::erase_if(list, [&](const ScheduledNotification& n) { return n.id == id; }) > 0) SaveNotifications();
+    if (std::erase_if(list, [&](const ScheduledNotification& n) { return n.id == id; }) > 0)
+        SaveNotifications();
 }
 
 void DeliverDueNotifications() {
@@ -184,7 +190,8 @@ bool StoredConsent() {
 }
 
 void StoreConsent(bool agreed) {
-    const nlohmann::json value = {{"agreed", agreed}, {"answeredUtcMilliseconds", engine::WallClock::UtcNowMilliseconds()}};
+    const nlohmann::json value = {{"agreed", agreed},
+                                  {"answeredUtcMilliseconds", engine::WallClock::UtcNowMilliseconds()}};
     if (auto saved = WriteFileAtomic(ConsentPath(), value.dump() + "\n"); !saved) {
         engine::Log::EngineWarning("sdk: consent not kept: {}", saved.GetError().Message());
     }
@@ -198,8 +205,11 @@ void ShowConsentDialog(std::string receiver) {
         return;
     }
     const std::string configured = engine::Settings::Instance().GetString("consent", "ask");
-    if (configured == "yes") AnswerConsent(true);
-    else if (configured == "no") AnswerConsent(false);
+    if (configured == "yes" || configured == "true") {
+        AnswerConsent(true);
+    } else if (configured == "no" || configured == "false") {
+        AnswerConsent(false);
+    }
     // "ask": stays open until a page registers and answers.
 }
 
@@ -207,7 +217,8 @@ void ShowConsentDialog(std::string receiver) {
 
 engine::Status CopyInto(const fs::path& folder, const std::string& source) {
     std::error_code error;
-    if (source.empty() || !fs::is_regular_file(source, error)) return engine::Error("no image file at " + source);
+    if (source.empty() || !fs::is_regular_file(source, error))
+        return engine::Error("no image file at " + source);
     const fs::path name = fs::path(source).filename();
     fs::create_directories(folder, error);
     if (error) return engine::Error("cannot create " + folder.string());
@@ -242,9 +253,11 @@ void AppendReportRow(const std::string& table, std::string row) {
 
 std::string Reachability() {
     std::string value = engine::Settings::Instance().GetString("net.reachability", "wifi");
-    std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(value.begin(), value.end(), value.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (value == "true") return "wifi";
-    if (value.empty() || value == "none" || value == "0" || value == "false" || value == "offline") return "none";
+    if (value.empty() || value == "none" || value == "0" || value == "false" || value == "offline")
+        return "none";
     return value;
 }
 
@@ -295,7 +308,8 @@ SdkValue None() { return std::monostate{}; }
 void AddClasses(StandInState& state) {
     namespace N = SdkClassNames;
     auto add = [&](std::string_view className, std::string method, Method run, bool personal = false) {
-        state.classes[std::string(className)].methods[std::move(method)] = MethodEntry{std::move(run), personal};
+        state.classes[std::string(className)].methods[std::move(method)] =
+            MethodEntry{std::move(run), personal};
     };
     for (auto name : {N::kCJavaBridge, N::kSystemProperty, N::kAdTestView, N::kApkDownloadManager}) {
         state.classes[std::string(name)];
@@ -319,7 +333,8 @@ void AddClasses(StandInState& state) {
         n.payload = Str(a, 7);
         const auto fireAt = ParseNotificationTime(n.showDate);
         if (!fireAt) {
-            engine::Log::EngineError("sdk: notification {} has a malformed time \"{}\", not scheduled", n.id, n.showDate);
+            engine::Log::EngineError("sdk: notification {} has a malformed time \"{}\", not scheduled", n.id,
+                                     n.showDate);
             return None();
         }
         n.fireAtUtcMilliseconds = *fireAt;
@@ -343,15 +358,17 @@ void AddClasses(StandInState& state) {
         }
         return None();
     });
-    add(N::kPromotionUtils, "getOriginaChannel",
-        [](const SdkArgs&) -> SdkValue { return engine::Settings::Instance().GetString("app.channel", "linux"); });
+    add(N::kPromotionUtils, "getOriginaChannel", [](const SdkArgs&) -> SdkValue {
+        return engine::Settings::Instance().GetString("app.channel", "linux");
+    });
     add(N::kPromotionUtils, "getUniquePsuedoID", [](const SdkArgs&) -> SdkValue { return DeviceId(); });
 
     // Data report class: lifecycle data events.
     for (const char* event : {"onPause", "onResume", "onGameExit"}) {
         add(N::kDataUtil, event, [](const SdkArgs&) { return None(); });
     }
-    add(N::kDataUtil, "setAttributionDeviceId", [](const SdkArgs&) { return None(); }, true);
+    add(
+        N::kDataUtil, "setAttributionDeviceId", [](const SdkArgs&) { return None(); }, true);
     add(N::kDataUtil, "setExtralPublicValues", [](const SdkArgs& a) {
         State().publicValues = Str(a, 0);
         return None();
@@ -425,29 +442,35 @@ void AddClasses(StandInState& state) {
     add(N::kBaseNativeUtil, "getModel", [](const SdkArgs&) -> SdkValue { return ReadDeviceFigures().model; });
     add(N::kBaseNativeUtil, "getOSVersion",
         [](const SdkArgs&) -> SdkValue { return ReadDeviceFigures().osVersion; });
-    add(N::kBaseNativeUtil, "getVersionName",
-        [](const SdkArgs&) -> SdkValue { return engine::Settings::Instance().GetString("app.version", "1.0.0"); });
+    add(N::kBaseNativeUtil, "getVersionName", [](const SdkArgs&) -> SdkValue {
+        return engine::Settings::Instance().GetString("app.version", "1.0.0");
+    });
     add(N::kBaseNativeUtil, "getVersionCode", [](const SdkArgs&) -> SdkValue {
         return static_cast<std::int32_t>(engine::Settings::Instance().GetInt("app.versionCode", 1));
     });
-    add(N::kBaseNativeUtil, "isHasGooglePlayServices",
-        [](const SdkArgs&) -> SdkValue { return engine::Settings::Instance().GetBool("device.playServices", true); });
+    add(N::kBaseNativeUtil, "isHasGooglePlayServices", [](const SdkArgs&) -> SdkValue {
+        return engine::Settings::Instance().GetBool("device.playServices", true);
+    });
     add(N::kBaseNativeUtil, "isNotificationsEnabled", [](const SdkArgs&) -> SdkValue {
         return engine::Settings::Instance().GetBool("device.notificationsAllowed", true);
     });
-    add(N::kBaseNativeUtil, "hasNotch",
-        [](const SdkArgs&) -> SdkValue { return engine::Settings::Instance().GetBool("device.hasNotch", false); });
-    add(N::kBaseNativeUtil, "getCurrentNetStatue", [](const SdkArgs&) -> SdkValue { return NetworkStatusCode(); });
+    add(N::kBaseNativeUtil, "hasNotch", [](const SdkArgs&) -> SdkValue {
+        return engine::Settings::Instance().GetBool("device.hasNotch", false);
+    });
+    add(N::kBaseNativeUtil, "getCurrentNetStatue",
+        [](const SdkArgs&) -> SdkValue { return NetworkStatusCode(); });
     add(N::kBaseNativeUtil, "doRateUsAtGP", [](const SdkArgs&) { return None(); });
     add(N::kBaseNativeUtil, "getDeviceAdIdFromEngine", [](const SdkArgs& a) {
         const auto& settings = engine::Settings::Instance();
         if (!settings.GetBool("device.advertisingIdAnswers", true)) return None();
-        const std::int64_t due = engine::WallClock::UtcNowMilliseconds() + settings.GetInt("device.advertisingIdDelayMs", 0);
+        const std::int64_t due =
+            engine::WallClock::UtcNowMilliseconds() + settings.GetInt("device.advertisingIdDelayMs", 0);
         std::string receiver = Str(a, 1).empty() ? std::string(kNativeUtilAlias) : Str(a, 1);
         MessageBus::Instance().PostAt(due, std::move(receiver), "onAndroidGAIDCallBack", AdvertisingId());
         return None();
     });
-    add(N::kNativeUtil, "getCurrentNetStatue", [](const SdkArgs&) -> SdkValue { return NetworkStatusCode(); });
+    add(N::kNativeUtil, "getCurrentNetStatue",
+        [](const SdkArgs&) -> SdkValue { return NetworkStatusCode(); });
 
     add(N::kBitmapUtil, "saveImageToGalleryByFilePath", [](const SdkArgs& a) -> SdkValue {
         auto saved = CopyInto(GalleryFolder(), Str(a, 1));
@@ -465,8 +488,10 @@ void AddClasses(StandInState& state) {
         ShowConsentDialog(Str(a, 1));
         return None();
     });
-    add(N::kGdprController, "checkIfGDPRAgreedAdStayInformed", [](const SdkArgs&) -> SdkValue { return StoredConsent(); });
-    add(N::kGdprController, "checkIfGDPRAgreedPolicyUpdates", [](const SdkArgs&) -> SdkValue { return StoredConsent(); });
+    add(N::kGdprController, "checkIfGDPRAgreedAdStayInformed",
+        [](const SdkArgs&) -> SdkValue { return StoredConsent(); });
+    add(N::kGdprController, "checkIfGDPRAgreedPolicyUpdates",
+        [](const SdkArgs&) -> SdkValue { return StoredConsent(); });
     add(N::kGdprController, "checkIsGDPREnforcedCountry", [](const SdkArgs&) -> SdkValue {
         return engine::Settings::Instance().GetBool("consent.enforcedCountry", true);
     });
@@ -501,8 +526,9 @@ StandInState& State() {
 bool IsConfiguredMissing(std::string_view className) {
     const nlohmann::json missing = engine::Settings::Instance().GetJson("sdk.missingClasses");
     if (!missing.is_array()) return false;
-    return std::any_of(missing.begin(), missing.end(),
-                       [&](const nlohmann::json& name) { return name.is_string() && name.get<std::string>() == className; });
+    return std::any_of(missing.begin(), missing.end(), [&](const nlohmann::json& name) {
+        return name.is_string() && name.get<std::string>() == className;
+    });
 }
 
 }  // namespace
@@ -513,7 +539,8 @@ SdkClassHandle SdkClassHandle::Load(std::string_view className, std::string_view
                                     engine::LogLevel level) {
     const auto& classes = State().classes;
     if (className.empty() || !classes.contains(std::string(className)) || IsConfiguredMissing(className)) {
-        engine::Log::Write(level, engine::LogSource::Game, std::string(notFoundPrefix) + std::string(className));
+        engine::Log::Write(level, engine::LogSource::Game,
+                           std::string(notFoundPrefix) + std::string(className));
         return {};
     }
     return SdkClassHandle(std::string(className));
@@ -617,7 +644,8 @@ engine::Result<std::vector<ScheduledNotification>> ReadNotificationStore(const f
     auto stored = ReadJsonObjectFile(path);
     if (!stored) return stored.GetError();
     auto list = stored->find("notifications");
-    if (list == stored->end() || !list->is_array()) return engine::Error("no notification list in " + path.string());
+    if (list == stored->end() || !list->is_array())
+        return engine::Error("no notification list in " + path.string());
     std::vector<ScheduledNotification> result;
     for (const auto& entry : *list) {
         if (!entry.is_object()) return engine::Error("malformed notification entry");

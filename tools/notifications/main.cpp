@@ -16,7 +16,8 @@ namespace {
 
 std::string LocalText(std::int64_t utcMilliseconds) {
     const engine::LocalDateTime t = engine::WallClock::ToLocal(utcMilliseconds);
-    return fmt::format("{:04}-{:02}-{:02}/{:02}:{:02}:{:02}", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    return fmt::format("{:04}-{:02}-{:02}/{:02}:{:02}:{:02}", t.year, t.month, t.day, t.hour, t.minute,
+                       t.second);
 }
 
 std::string RepeatText(std::int64_t intervalMilliseconds) {
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
         const std::string& argument = arguments[i];
         if ((argument == "--settings" || argument == "--set") && i + 1 < arguments.size()) {
             const std::string& value = arguments[++i];
-            const engine::Status applied = argument == "--settings" ? settings.LoadFile(value) : settings.ApplyOverride(value);
+            const engine::Status applied =
+                argument == "--settings" ? settings.LoadFile(value) : settings.ApplyOverride(value);
             if (!applied) std::fprintf(stderr, "notifications: %s\n", applied.GetError().Message().c_str());
         } else if (argument == "--help" || argument == "-h") {
             std::printf("usage: notifications [--settings FILE] [--set key=value]... [STORE]\n");
@@ -44,7 +46,8 @@ int main(int argc, char** argv) {
             store = argument;
         }
     }
-    const std::filesystem::path path = store.empty() ? platform::NotificationStorePath() : std::filesystem::path(store);
+    const std::filesystem::path path =
+        store.empty() ? platform::NotificationStorePath() : std::filesystem::path(store);
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         std::printf("no notifications scheduled (%s does not exist)\n", path.c_str());
@@ -58,8 +61,8 @@ int main(int argc, char** argv) {
     std::printf("%s: %zu scheduled\n", path.c_str(), list->size());
     for (const auto& n : *list) {
         std::printf("%s\n", fmt::format("#{:<3} {}  {:<12} \"{}\" / \"{}\"  payload {}", n.id,
-                                        LocalText(n.fireAtUtcMilliseconds), RepeatText(n.intervalMilliseconds),
-                                        n.title, n.content, n.payload)
+                                        LocalText(n.fireAtUtcMilliseconds),
+                                        RepeatText(n.intervalMilliseconds), n.title, n.content, n.payload)
                                 .c_str());
     }
     return 0;

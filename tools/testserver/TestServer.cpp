@@ -107,8 +107,12 @@ public:
         return ::send(m_fd, ptr, size, MSG_NOSIGNAL);
     }
 
-    void get_remote_ip_and_port(std::string& ip, int& port) const override { AddressOf(m_fd, true, ip, port); }
-    void get_local_ip_and_port(std::string& ip, int& port) const override { AddressOf(m_fd, false, ip, port); }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        AddressOf(m_fd, true, ip, port);
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        AddressOf(m_fd, false, ip, port);
+    }
     socket_t socket() const override { return m_fd; }
 
     [[nodiscard]] bool HasBuffered() const { return m_begin < m_end; }
@@ -168,26 +172,25 @@ std::string QueryOf(std::string_view target) {
 
 std::string ContentTypeFor(const std::filesystem::path& path) {
     static const std::map<std::string, std::string> kTypes = {
-        {".png", "image/png"},        {".jpg", "image/jpeg"},     {".jpeg", "image/jpeg"},
-        {".json", "application/json"}, {".txt", "text/plain"},     {".svg", "image/svg+xml"},
-        {".zip", "application/zip"},  {".html", "text/html"},
+        {".png", "image/png"},         {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"},
+        {".json", "application/json"}, {".txt", "text/plain"}, {".svg", "image/svg+xml"},
+        {".zip", "application/zip"},   {".html", "text/html"},
     };
     const auto found = kTypes.find(path.extension().string());
     return found == kTypes.end() ? "application/octet-stream" : found->second;
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) ==
-                                                  std::tolower(static_cast<unsigned char>(y)); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 bool IsSafeRelativePath(std::string_view path) {
     if (path.find('\0') != std::string_view::npos || path.find('\\') != std::string_view::npos) return false;
     const std::filesystem::path relative(path);
-    return std::none_of(relative.begin(), relative.end(), [](const std::filesystem::path& part) {
-        return part == "..";
-    });
+    return std::none_of(relative.begin(), relative.end(),
+                        [](const std::filesystem::path& part) { return part == ".."; });
 }
 
 }  // namespace
@@ -215,7 +218,8 @@ public:
             m_port = m_options.port;
         }
         if (m_port <= 0) {
-            return engine::Error("test server: cannot bind " + m_options.host + ":" + std::to_string(m_options.port));
+            return engine::Error("test server: cannot bind " + m_options.host + ":" +
+                                 std::to_string(m_options.port));
         }
         m_server.DeepenBacklog();
         m_listener = std::thread([this] { m_server.listen_after_bind(); });
@@ -313,7 +317,8 @@ private:
             for (const RouteEntry& entry : m_routes)
                 if (entry.path == request.path && (entry.method.empty() || entry.method == request.method))
                     route = entry.handler;
-            if (const auto found = m_scripts.find(request.path); found != m_scripts.end()) script = found->second;
+            if (const auto found = m_scripts.find(request.path); found != m_scripts.end())
+                script = found->second;
         }
         if (route) {
             route(recorded, response);
@@ -338,8 +343,10 @@ private:
         response.status = reply.status;
         std::string contentType = "text/plain";
         for (const auto& [name, value] : reply.headers) {
-            if (EqualsIgnoringCase(name, "Content-Type")) contentType = value;
-            else response.headers.emplace(name, value);
+            if (EqualsIgnoringCase(name, "Content-Type"))
+                contentType = value;
+            else
+                response.headers.emplace(name, value);
         }
         const bool streamed = reply.generatedBytes > 0 || reply.truncateAt || reply.chunkDelay.count() > 0;
         if (!streamed) {
@@ -356,8 +363,10 @@ private:
                     if (offset >= *reply.truncateAt) return false;
                     count = std::min<std::uint64_t>(count, *reply.truncateAt - offset);
                 }
-                if (reply.generatedBytes > 0) FillGenerated(offset, buffer->data(), count);
-                else std::memcpy(buffer->data(), reply.body.data() + offset, count);
+                if (reply.generatedBytes > 0)
+                    FillGenerated(offset, buffer->data(), count);
+                else
+                    std::memcpy(buffer->data(), reply.body.data() + offset, count);
                 if (!sink.write(buffer->data(), count)) return false;
                 return reply.chunkDelay.count() <= 0 || Sleep(reply.chunkDelay);
             });
@@ -391,7 +400,8 @@ private:
             [source](size_t offset, size_t left, httplib::DataSink& sink) {
                 const std::size_t count = std::min(left, kChunkBytes);
                 source->in.seekg(static_cast<std::streamoff>(offset));
-                if (!source->in.read(source->buffer.data(), static_cast<std::streamsize>(count))) return false;
+                if (!source->in.read(source->buffer.data(), static_cast<std::streamsize>(count)))
+                    return false;
                 return sink.write(source->buffer.data(), count);
             });
         return true;
@@ -424,7 +434,9 @@ int TestServer::Port() const { return m_impl->Port(); }
 std::string TestServer::BaseUrl() const { return "http://" + m_impl->Host() + ":" + std::to_string(Port()); }
 std::string TestServer::Url(std::string_view path) const { return BaseUrl() + std::string(path); }
 
-void TestServer::Script(const std::string& path, ScriptedReply reply) { m_impl->Script(path, std::move(reply)); }
+void TestServer::Script(const std::string& path, ScriptedReply reply) {
+    m_impl->Script(path, std::move(reply));
+}
 void TestServer::ClearScripts() { m_impl->ClearScripts(); }
 void TestServer::Route(std::string method, std::string path, Handler handler) {
     m_impl->Route(std::move(method), std::move(path), std::move(handler));

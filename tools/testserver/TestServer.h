@@ -24,9 +24,9 @@ using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
 struct RecordedRequest {
     std::string method;
-    std::string path;   // decoded, without the query
-    std::string query;  // raw text after '?', empty when none
-    HeaderList headers; // as received: order, case and duplicates kept
+    std::string path;    // decoded, without the query
+    std::string query;   // raw text after '?', empty when none
+    HeaderList headers;  // as received: order, case and duplicates kept
     std::string body;
 };
 
@@ -58,7 +58,7 @@ public:
     struct Options {
         std::filesystem::path root;  // served for GET paths with no script; empty serves nothing
         std::string host = "127.0.0.1";
-        int port = 0;  // 0: an ephemeral port
+        int port = 0;      // 0: an ephemeral port
         int threads = 64;  // concurrent connections served; tests keep many requests in flight
     };
     using Handler = std::function<void(const RecordedRequest&, httplib::Response&)>;

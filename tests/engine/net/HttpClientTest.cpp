@@ -1,16 +1,21 @@
 #include "engine/net/HttpClient.h"
 
 #include "engine/core/Settings.h"
+#include "engine/core/World.h"
 #include "tools/testserver/TestServer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -41,7 +46,8 @@ void WriteFile(const std::filesystem::path& path, std::string_view content) {
 
 std::vector<std::string> FileNames(const std::filesystem::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -52,6 +58,33 @@ std::uint64_t ResidentBytes() {
     while (std::getline(status, line))
         if (line.rfind("VmRSS:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
     return 0;
+}
+
+// A self-signed certificate for 127.0.0.1, which no trust store vouches for.
+bool WriteSelfSignedCertificate(const std::filesystem::path& certPath, const std::filesystem::path& keyPath) {
+    EVP_PKEY* key = EVP_RSA_gen(2048);
+    X509* cert = X509_new();
+    bool written = false;
+    if (key && cert) {
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert), 0);
+        X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+        X509_set_pubkey(cert, key);
+        X509_NAME* name = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(cert, name);
+        FILE* certFile = std::fopen(certPath.c_str(), "w");
+        FILE* keyFile = std::fopen(keyPath.c_str(), "w");
+        written = X509_sign(cert, key, EVP_sha256()) > 0 && certFile && keyFile &&
+                  PEM_write_X509(certFile, cert) &&
+                  PEM_write_PrivateKey(keyFile, key, nullptr, nullptr, 0, nullptr, nullptr);
+        if (certFile) std::fclose(certFile);
+        if (keyFile) std::fclose(keyFile);
+    }
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return written;
 }
 
 // Answers each request's callback into a counter, so tests can check "exactly once".
@@ -248,8 +281,12 @@ TEST_F(HttpClientTest, SendsMethodBodyAndHeadersExactlyInOrder) {
     HttpRequest request;
     request.method = "POST";
     request.url = Server().Url("/echo?a=1&b=%20");
-    request.headers = {{"Content-Type", "application/json"}, {"userid", "u-7"}, {"X-Dup", "first"},
-                       {"scene", ""},                         {"x-dup", "second"}, {"token", "t"}};
+    request.headers = {{"Content-Type", "application/json"},
+                       {"userid", "u-7"},
+                       {"X-Dup", "first"},
+                       {"scene", ""},
+                       {"x-dup", "second"},
+                       {"token", "t"}};
     request.body = "{\"picId\":\"\xC3\xA9\"}";
     HttpHandle handle = m_client.Send(request);
     ASSERT_TRUE(RunUntilDone(handle));
@@ -300,7 +337,8 @@ TEST_F(HttpClientTest, HeaderWithLineBreakIsRefusedUnsent) {
 TEST_F(HttpClientTest, UnreachableNetworkFailsFastInTheNextFrame) {
     Server().Script("/ok", {.body = "hello"});
     std::vector<Reachability> changes;
-    m_client.ReachabilityChanged.Subscribe(&changes, [&changes](Reachability now) { changes.push_back(now); });
+    m_client.ReachabilityChanged.Subscribe(&changes,
+                                           [&changes](Reachability now) { changes.push_back(now); });
 
     SetReachability(Reachability::None);
     EXPECT_EQ(CurrentReachability(), Reachability::None);
@@ -388,10 +426,12 @@ TEST_F(HttpClientTest, LargeDownloadStreamsToFileWithFlatMemory) {
     const std::uint64_t before = ResidentBytes();
     std::uint64_t peak = before;
     HttpHandle handle = m_client.Send(DownloadRequest("/big.bin", target));
-    ASSERT_TRUE(RunUntil([&] {
-        peak = std::max(peak, ResidentBytes());
-        return handle.IsDone();
-    }, std::chrono::seconds(120)));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            peak = std::max(peak, ResidentBytes());
+            return handle.IsDone();
+        },
+        std::chrono::seconds(120)));
     ASSERT_TRUE(handle.Response().IsSuccess()) << handle.Response().error;
     EXPECT_EQ(handle.ReceivedBytes(), kSize);
     EXPECT_LT(peak - before, 32 * kMiB);
@@ -478,6 +518,63 @@ TEST_F(HttpClientTest, ImageRequestDecodesOnTheMainThreadAndKeepsTheBytes) {
             EXPECT_EQ(response.Text(), "certainly not a picture");
         }
     }
+}
+
+TEST_F(HttpClientTest, UntrustedTlsPeerIsRefused) {
+    ASSERT_TRUE(WriteSelfSignedCertificate(Downloads() / "cert.pem", Downloads() / "key.pem"));
+    httplib::SSLServer tlsServer((Downloads() / "cert.pem").c_str(), (Downloads() / "key.pem").c_str());
+    ASSERT_TRUE(tlsServer.is_valid());
+    int requestsServed = 0;
+    tlsServer.Get("/secret", [&requestsServed](const httplib::Request&, httplib::Response& response) {
+        ++requestsServed;
+        response.set_content("should not arrive", "text/plain");
+    });
+    const int port = tlsServer.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread listener([&tlsServer] { tlsServer.listen_after_bind(); });
+    while (!tlsServer.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    HttpHandle handle = m_client.Get("https://127.0.0.1:" + std::to_string(port) + "/secret");
+    const bool finished = RunUntilDone(handle);
+    tlsServer.stop();
+    listener.join();
+
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(handle.Response().IsNetworkError());
+    EXPECT_THAT(handle.Response().error, HasSubstr("certificate"));
+    EXPECT_THAT(handle.Response().body, IsEmpty());
+    EXPECT_EQ(requestsServed, 0);
+}
+
+class Host : public Component {};
+
+TEST_F(HttpClientTest, FetchEndsATaskStepWithTheAnswerAndStoppingItAborts) {
+    Server().Script("/ok", {.body = "hello"});
+    Server().Script("/slow", {.body = "late", .delay = std::chrono::seconds(5)});
+    World world;
+    HttpClient client(world.Hooks());
+    Host& host = world.CreateObject("host").AddComponent<Host>();
+
+    std::vector<std::string> got;
+    const auto fetch = [](HttpClient* http, std::string url, std::vector<std::string>* out) -> Task<> {
+        HttpRequest request;
+        request.url = std::move(url);
+        HttpResponse response = co_await http->Fetch(std::move(request));
+        out->emplace_back(response.IsSuccess() ? response.Text() : "failed: " + response.error);
+    };
+    TaskHandle quick = host.StartTask(fetch(&client, Server().Url("/ok"), &got));
+    TaskHandle slow = host.StartTask(fetch(&client, Server().Url("/slow"), &got));
+    EXPECT_EQ(client.PendingCount(), 2u);
+    ASSERT_TRUE(RunUntil([&] {
+        world.Tick();
+        return quick.IsFinished();
+    }));
+    EXPECT_EQ(got, std::vector<std::string>{"hello"});
+
+    slow.Stop();
+    world.Tick();
+    EXPECT_EQ(client.PendingCount(), 0u);
+    EXPECT_EQ(got.size(), 1u);
 }
 
 TEST_F(HttpClientTest, HandlesOutliveTheClient) {

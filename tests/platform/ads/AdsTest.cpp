@@ -1,5 +1,6 @@
 #include "platform/ads/Ads.h"
 
+#include "engine/core/World.h"
 #include "platform/sdk/Sdk.h"
 #include "tests/platform/support/StandInFixture.h"
 
@@ -139,7 +140,8 @@ TEST_F(AdsTest, FailurePatternAndRewardSettingsScriptEachVideo) {
     LoadNow("u");
     LoadNow("u");
     LoadNow("u");
-    EXPECT_THAT(journal.Entries(), ElementsAre("initialized US no-consent", "failed u -5", "failed u -5", "loaded u"));
+    EXPECT_THAT(journal.Entries(),
+                ElementsAre("initialized US no-consent", "failed u -5", "failed u -5", "loaded u"));
 
     settings.Set("ads.reward", "none");
     ads.ShowRewardedAd("u");
@@ -186,6 +188,32 @@ TEST_F(AdsTest, ACallbackFromTheSdkThreadIsSeenOnTheMainThreadInTheNextFrame) {
     EXPECT_EQ(receiver.thread, std::this_thread::get_id());
     EXPECT_NE(journal.Threads()[1], std::this_thread::get_id());
     ResetSdkStandIn();
+}
+
+TEST_F(AdsTest, PlayTimeCanFollowTheGamesVirtualClock) {
+    engine::World world(engine::ClockMode::Virtual);
+    FrameClock frames;
+    frames.Attach(world);
+    ads.SetClock(&frames);
+    auto& settings = engine::Settings::Instance();
+    settings.Set("ads.initLatencyMs", 0);
+    settings.Set("ads.loadLatencyMs", 0);
+    settings.Set("ads.playMs", 1000);
+    ads.SetSdkKey("key");
+    ads.Initialize();
+    ads.LoadRewardedAd("unit");
+    ASSERT_TRUE(journal.WaitForCount(2));
+    ads.ShowRewardedAd("unit");
+    ASSERT_TRUE(journal.WaitForCount(3));
+    const int framesPerSecond = static_cast<int>(1.0 / world.FramePeriod() + 0.5);
+    for (int i = 0; i < framesPerSecond - 2; ++i) world.Tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(journal.Entries().size(), 3u);  // most of a second of game time: still playing
+    for (int i = 0; i < 3; ++i) world.Tick();
+    ASSERT_TRUE(journal.WaitForCount(5));
+    EXPECT_EQ(journal.Entries().back(), "hidden unit");
+    ads.Shutdown();
+    frames.Detach();
 }
 
 TEST_F(AdsTest, NothingIsCalledBackAfterShutdownAndOtherAdKindsStayInert) {

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <fstream>
 #include <future>
 
@@ -48,7 +49,9 @@ TEST_F(AnalyticsTest, DependencyCheckCompletesOnTheStandInsThreadWithTheConfigur
     for (const auto& [setting, expected] : cases) {
         engine::Settings::Instance().Set("analytics.dependencies", setting);
         std::promise<std::pair<DependencyStatus, std::thread::id>> done;
-        analytics.CheckDependencies([&](DependencyStatus status) { done.set_value({status, std::this_thread::get_id()}); });
+        analytics.CheckDependencies([&](DependencyStatus status) {
+            done.set_value({status, std::this_thread::get_id()});
+        });
         auto future = done.get_future();
         ASSERT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready);
         const auto [status, thread] = future.get();
@@ -57,9 +60,31 @@ TEST_F(AnalyticsTest, DependencyCheckCompletesOnTheStandInsThreadWithTheConfigur
     }
 }
 
+TEST_F(AnalyticsTest, TheReadinessReplayCanLogFromTheWorkerAndNothingRunsAfterShutdown) {
+    std::promise<void> replayed;
+    analytics.SetCollectionEnabled(true);
+    analytics.CheckDependencies([&](DependencyStatus) {
+        analytics.SetUserProperty("completed_user", "completed_10");
+        analytics.LogEvent("FB_OpenApp");
+        replayed.set_value();
+    });
+    ASSERT_EQ(replayed.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    const auto lines = Recorded("analytics.jsonl");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3]["event"], "FB_OpenApp");
+
+    engine::Settings::Instance().Set("remoteConfig.latencyMs", 200);
+    std::atomic<bool> late = false;
+    remote.Fetch(0, [&](FetchOutcome) { late = true; });
+    remote.Shutdown();  // the game quit before the answer
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_FALSE(late);
+}
+
 TEST_F(AnalyticsTest, EventsAndPropertiesAreRecordedAndDroppedWhileCollectionIsOff) {
     analytics.LogEvent("FB_OpenApp");
-    analytics.LogEvent("game_error", {{"code", std::string("THEME_DATA_ERROR")}, {"message", std::string("{0} broke")}});
+    analytics.LogEvent("game_error",
+                       {{"code", std::string("THEME_DATA_ERROR")}, {"message", std::string("{0} broke")}});
     analytics.LogEvent("reward_video_shown", {{"showCount", std::int64_t{5000000000}}});
     analytics.SetUserProperty("completed_user", "completed_20");
     analytics.SetCollectionEnabled(false);
@@ -68,7 +93,8 @@ TEST_F(AnalyticsTest, EventsAndPropertiesAreRecordedAndDroppedWhileCollectionIsO
     const auto lines = Recorded("analytics.jsonl");
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0]["event"], "FB_OpenApp");
-    EXPECT_EQ(lines[1]["parameters"], (nlohmann::json{{"code", "THEME_DATA_ERROR"}, {"message", "{0} broke"}}));
+    EXPECT_EQ(lines[1]["parameters"],
+              (nlohmann::json{{"code", "THEME_DATA_ERROR"}, {"message", "{0} broke"}}));
     EXPECT_EQ(lines[2]["parameters"]["showCount"], 5000000000LL);
     EXPECT_EQ(lines[3]["value"], "completed_20");
     EXPECT_EQ(lines[5]["collected"], false);
@@ -79,7 +105,8 @@ TEST_F(AnalyticsTest, FetchedValuesBecomeActiveOnlyAfterActivateAndComeBackAsTex
     const auto file = Root() / "remote.json";
     std::ofstream(file) << R"({"login_timeout": 15, "double_tips_limit": "abc", "ratio": 1.5, "flag": true})";
     engine::Settings::Instance().Set("remoteConfig.file", file.string());
-    remote.SetDefaults({{"login_timeout", std::int64_t{10}}, {"new_palyer", std::int64_t{24}}, {"name", std::string("x")}});
+    remote.SetDefaults(
+        {{"login_timeout", std::int64_t{10}}, {"new_palyer", std::int64_t{24}}, {"name", std::string("x")}});
     EXPECT_EQ(remote.GetString("login_timeout"), "10");
     EXPECT_EQ(remote.GetString("unknown"), "");
 

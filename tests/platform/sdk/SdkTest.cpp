@@ -60,7 +60,8 @@ protected:
 };
 
 TEST_F(SdkTest, MissingClassLogsItsNameAndEveryCallAnswersTheDefault) {
-    engine::Settings::Instance().Set("sdk.missingClasses", nlohmann::json::array({std::string(N::kBaseNativeUtil)}));
+    engine::Settings::Instance().Set("sdk.missingClasses",
+                                     nlohmann::json::array({std::string(N::kBaseNativeUtil)}));
     engine::ScopedLogCapture capture;
     const auto unknown = SdkClassHandle::Load("com.zolva.Nothing");
     const auto configured = SdkClassHandle::Load(N::kBaseNativeUtil, "zolva not found ");
@@ -106,11 +107,28 @@ TEST_F(SdkTest, MessagesFromForeignThreadsAreDeliveredOnTheFrameThread) {
     EXPECT_EQ(received[0].thread, std::this_thread::get_id());
 }
 
+TEST_F(SdkTest, PostsFromManyThreadsAreAllDeliveredEachInItsOwnOrder) {
+    RecordingReceiver receiver("AdMediationUtil", received);
+    constexpr int kThreads = 4;
+    constexpr int kEach = 200;
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kThreads; ++t) {
+        posters.emplace_back([t] {
+            for (int i = 0; i < kEach; ++i)
+                MessageBus::Instance().Post("AdMediationUtil", std::to_string(t), std::to_string(i));
+        });
+    }
+    for (int frame = 0; frame < 3; ++frame) SdkFrame();  // frames run while the posters still post
+    for (auto& poster : posters) poster.join();
+    SdkFrame();
+    ASSERT_EQ(received.size(), static_cast<std::size_t>(kThreads * kEach));
+    std::vector<int> next(kThreads, 0);
+    for (const Received& r : received) EXPECT_EQ(std::stoi(r.text), next[std::stoi(r.method)]++);
+}
+
 TEST_F(SdkTest, MessagesToAbsentObjectsOrAfterQuitAreLoggedAndDropped) {
     engine::ScopedLogCapture capture;
-    {
-        RecordingReceiver gone("LoginUtil", received);
-    }
+    { RecordingReceiver gone("LoginUtil", received); }
     MessageBus::Instance().Post("LoginUtil", "shareCallBack", "1");
     SdkFrame();
     EXPECT_TRUE(capture.Contains("no object named LoginUtil"));
@@ -139,8 +157,10 @@ TEST_F(SdkTest, DeviceFiguresComeFromTheSystemAndEachSettingReplacesOne) {
         const char* method;
     };
     const Case cases[] = {
-        {"device.memoryBytes", 3221225472LL, "getTotalRamSpace"},  {"device.cpuMaxMHz", 1844, "getMaxCpuFreq"},
-        {"device.cpuCores", 8, "getNumberOfCPUCores"},             {"device.diskFreeBytes", 52428800, "getFreeDiskSpace"},
+        {"device.memoryBytes", 3221225472LL, "getTotalRamSpace"},
+        {"device.cpuMaxMHz", 1844, "getMaxCpuFreq"},
+        {"device.cpuCores", 8, "getNumberOfCPUCores"},
+        {"device.diskFreeBytes", 52428800, "getFreeDiskSpace"},
         {"device.diskTotalBytes", 64000000000LL, "getTotalDiskSpace"},
     };
     for (const Case& c : cases) {
@@ -192,7 +212,8 @@ class NotificationTest : public SdkTest {
 protected:
     void Schedule(int id, const std::string& showDate, std::int64_t interval, const std::string& payload) {
         SdkClassHandle::Load(N::kPromotionUtils)
-            .CallStatic("setNotify", CurrentActivity(), false, id, "title", "content", showDate, interval, payload);
+            .CallStatic("setNotify", CurrentActivity(), false, id, "title", "content", showDate, interval,
+                        payload);
     }
 };
 
@@ -202,7 +223,8 @@ TEST_F(NotificationTest, ScheduleReplaceCancelAndRejectMalformedTimes) {
     Schedule(2, "2023-11-15/20:00:00", 0, R"({"cardid":"77","type":"2","index":"1"})");
     Schedule(2, "2023-11-16/20:00:00", 0, R"({"cardid":"78","type":"2","index":"1"})");
     engine::ScopedLogCapture capture;
-    for (const char* bad : {"2023-11-15 19:07:42", "2023-13-01/00:00:00", "2023-11-15/24:00:00", "tomorrow"}) {
+    for (const char* bad :
+         {"2023-11-15 19:07:42", "2023-13-01/00:00:00", "2023-11-15/24:00:00", "tomorrow"}) {
         Schedule(3, bad, 0, "{}");
     }
     EXPECT_TRUE(capture.Contains("malformed time"));
@@ -298,7 +320,8 @@ TEST_F(SdkTest, ConsentFromTheSettingArrivesAtTheNextFrame) {
 TEST_F(SdkTest, ConsentLeftToAskWaitsForAPageThatAnswersLate) {
     RecordingReceiver gdpr("ZolvaGDPRUtils", received);
     engine::Settings::Instance().Set("consent", "ask");
-    SdkClassHandle::Load(N::kGdprController).CallStatic("showGDPRDialog", CurrentActivity(), "ZolvaGDPRUtils");
+    SdkClassHandle::Load(N::kGdprController)
+        .CallStatic("showGDPRDialog", CurrentActivity(), "ZolvaGDPRUtils");
     for (int frame = 0; frame < 5; ++frame) SdkFrame();
     EXPECT_THAT(received, IsEmpty());
     EXPECT_TRUE(IsConsentPending());
@@ -318,18 +341,21 @@ TEST_F(SdkTest, ShareAndGallerySaveCopyTheImageAndShareAlwaysAnswers) {
     RecordingReceiver login("LoginUtil", received);
     const auto image = Root() / "12_finial.jpg";
     std::ofstream(image, std::ios::binary) << "\xFF\xD8\xFF\xE0 jpeg bytes";
-    SdkClassHandle::Load(N::kShareUtils).CallStatic("shareToSystem", CurrentActivity(), 1, "Vantrel", image.string());
+    SdkClassHandle::Load(N::kShareUtils)
+        .CallStatic("shareToSystem", CurrentActivity(), 1, "Vantrel", image.string());
     SdkClassHandle::Load(N::kShareUtils)
         .CallStatic("shareToSystem", CurrentActivity(), 1, "Vantrel", (Root() / "missing.jpg").string());
     SdkFrame();
-    EXPECT_THAT(received, ElementsAre(Msg("LoginUtil", "shareCallBack", "1"), Msg("LoginUtil", "shareCallBack", "0")));
+    EXPECT_THAT(received,
+                ElementsAre(Msg("LoginUtil", "shareCallBack", "1"), Msg("LoginUtil", "shareCallBack", "0")));
     EXPECT_EQ(FileText(ShareFolder() / "12_finial.jpg"), FileText(image));
     EXPECT_EQ(ShareFolder(), Root() / "pictures" / "ColorByNumber" / "Shared");
 
     const auto bitmap = SdkClassHandle::Load(N::kBitmapUtil);
     EXPECT_TRUE(bitmap.CallStaticAs<bool>("saveImageToGalleryByFilePath", CurrentActivity(), image.string()));
     EXPECT_TRUE(std::filesystem::exists(GalleryFolder() / "12_finial.jpg"));
-    EXPECT_FALSE(bitmap.CallStaticAs<bool>("saveImageToGalleryByFilePath", CurrentActivity(), Root().string()));
+    EXPECT_FALSE(
+        bitmap.CallStaticAs<bool>("saveImageToGalleryByFilePath", CurrentActivity(), Root().string()));
 }
 
 TEST_F(SdkTest, ReportRowsGoToOneLogPerTableAndUnsafeTableNamesAreRefused) {
@@ -368,7 +394,8 @@ TEST_F(SdkTest, NetworkReturningIsAnnouncedToRegisteredReceivers) {
     RecordingReceiver ads("AdMediationUtil", received);
     auto& settings = engine::Settings::Instance();
     settings.Set("net.reachability", "none");
-    SdkClassHandle::Load(N::kAdUtils).CallStatic("registeredNetWorkChangeReceiver", CurrentActivity(), "AdMediationUtil");
+    SdkClassHandle::Load(N::kAdUtils)
+        .CallStatic("registeredNetWorkChangeReceiver", CurrentActivity(), "AdMediationUtil");
     SdkFrame();
     settings.Set("net.reachability", "wifi");
     SdkFrame();

@@ -26,7 +26,7 @@ std::chrono::milliseconds RequestTimeout() {
         std::max<long long>(0, engine::Settings::Instance().GetInt("download.timeoutMs", 0)));
 }
 
-// Sends the request and waits for its single answer; the handle is released on return.
+// The request's single answer; without a client, a network error.
 engine::Task<engine::HttpResponse> Fetch(engine::HttpRequest request) {
     if (!g_client) {
         engine::HttpResponse none;
@@ -35,13 +35,7 @@ engine::Task<engine::HttpResponse> Fetch(engine::HttpRequest request) {
         co_return none;
     }
     request.timeout = RequestTimeout();
-    engine::HttpHandle handle = g_client->Send(std::move(request));
-    const engine::HttpHandle* watched = &handle;
-    auto done = engine::WaitUntil([watched] { return watched->IsDone(); });
-    co_await done;
-    engine::HttpResponse response = handle.Response();
-    handle.Release();
-    co_return response;
+    co_return co_await g_client->Fetch(std::move(request));
 }
 
 engine::Task<> DownloadImageInto(std::string url, std::string path, std::shared_ptr<FileUtils::LoadRet> ret) {

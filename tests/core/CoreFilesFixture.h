@@ -48,7 +48,6 @@ protected:
         auto& settings = engine::Settings::Instance();
         settings.Clear();
         settings.Set("folders.persistent", (m_root / "data").string());
-        settings.Set("paths.persistentData", (m_root / "data").string());
         settings.Set("folders.appData", (m_root / "app").string());
         settings.Set("folders.assets", (m_root / "assets").string());
         settings.Set("platform.openUrls", false);

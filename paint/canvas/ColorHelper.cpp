@@ -42,16 +42,28 @@ engine::RectInt ClearRegionAlpha(CardFillEngine& engine, int uid, std::vector<Po
     if (points && points->size() < static_cast<size_t>(*count) + pixels.size()) {
         points->resize(static_cast<size_t>(*count) + pixels.size());
     }
-    int left = engine.width, bottom = engine.height, right = -1, top = -1;
-    const int width = engine.width;
-    for (const std::int32_t p : pixels) {
-        engine.whiteMapBuffer[static_cast<size_t>(p)].a = 0;
-        const int x = p % width;
-        const int y = p / width;
-        left = std::min(left, x), right = std::max(right, x);
-        bottom = std::min(bottom, y), top = std::max(top, y);
-        if (points) (*points)[static_cast<size_t>((*count)++)] = Point(x, y);
-    }
+    // Alpha is the high byte of each pixel word: one AND per pixel, in loops the compiler widens.
+    using Word = std::uint32_t __attribute__((may_alias));
+    static_assert(sizeof(engine::Color32) == sizeof(std::uint32_t));
+    Word* words = reinterpret_cast<Word*>(engine.whiteMapBuffer.data());
+    constexpr std::uint32_t kKeepColour = 0x00FFFFFFu;
+    int left = engine.width, right = -1;
+    Point* out = points ? points->data() + *count : nullptr;
+    ForEachRowRun(pixels, engine.width, [&](std::int32_t start, int length, int x, int y) {
+        Word* run = words + start;
+        for (int k = 0; k < length; ++k) run[k] &= kKeepColour;
+        left = std::min(left, x);
+        right = std::max(right, x + length - 1);
+        if (out) {
+            const auto row = static_cast<std::int16_t>(y);
+            for (int k = 0; k < length; ++k) out[k] = Point(static_cast<std::int16_t>(x + k), row);
+            out += length;
+        }
+    });
+    if (points) *count += static_cast<int>(pixels.size());
+    // Indexes ascend, so the first and last pixel give the rows.
+    const int bottom = pixels.front() / engine.width;
+    const int top = pixels.back() / engine.width;
     if (minPoint && maxPoint) {
         Grow(*minPoint, *maxPoint, left, bottom);
         Grow(*minPoint, *maxPoint, right, top);

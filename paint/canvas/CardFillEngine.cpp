@@ -18,6 +18,15 @@ void Drop(std::vector<T>& values) {
     values.shrink_to_fit();
 }
 
+// v = r + 256 g + 65536 b; uid = v div 3000 and palette = (v div 10) mod 300, which is
+// (v mod 3000) div 10: one division fewer per pixel.
+inline void DecodePixel(const std::uint8_t* p, std::int16_t& uid, std::uint8_t& palette) {
+    const std::uint32_t v = p[0] + 256u * p[1] + 65536u * p[2];
+    const std::uint32_t region = v / 3000;
+    uid = static_cast<std::int16_t>(region);
+    palette = static_cast<std::uint8_t>((v - region * 3000) / 10);
+}
+
 }  // namespace
 
 void CardFillEngine::Init(int pictureWidth, int pictureHeight) {
@@ -40,9 +49,7 @@ engine::Status CardFillEngine::DecodeRegionMap(std::span<const std::uint8_t> raw
     }
     const std::uint8_t* p = rawBytes.data();
     for (size_t i = 0; i < length; ++i, p += 3) {
-        const std::uint32_t v = p[0] + 256u * p[1] + 65536u * p[2];
-        palatteMap[i] = static_cast<std::uint8_t>((v / 10) % 300);
-        uidMap[i] = static_cast<std::int16_t>(v / 3000);
+        DecodePixel(p, uidMap[i], palatteMap[i]);
     }
     return {};
 }
@@ -58,9 +65,7 @@ engine::Status CardFillEngine::DecodeRegionMap(const engine::Image& regionMap) {
     if (regionMap.pixels.size() != length * 4) return engine::Error("region map pixels are truncated");
     const std::uint8_t* p = regionMap.pixels.data();
     for (size_t i = 0; i < length; ++i, p += 4) {
-        const std::uint32_t v = p[0] + 256u * p[1] + 65536u * p[2];
-        palatteMap[i] = static_cast<std::uint8_t>((v / 10) % 300);
-        uidMap[i] = static_cast<std::int16_t>(v / 3000);
+        DecodePixel(p, uidMap[i], palatteMap[i]);
     }
     return {};
 }

@@ -11,12 +11,12 @@ void RegionPixelSets::Clear() {
     m_present.clear();
     m_offsets.clear();
     m_counts.clear();
-    m_indices.clear();
+    m_indices.reset();
+    m_indexCount = 0;
     m_member.clear();
     m_present.shrink_to_fit();
     m_offsets.shrink_to_fit();
     m_counts.shrink_to_fit();
-    m_indices.shrink_to_fit();
     m_member.shrink_to_fit();
     m_memberValid = true;
     m_entryCount = 0;
@@ -43,7 +43,7 @@ void RegionPixelSets::Add(std::span<const std::int16_t> uidMap, std::span<const 
         const int uid = uidMap[i];
         return uid > 0 && uid <= kMaxUid && present[uid] && (all || filledMap[i] == 0);
     };
-    if (m_indices.empty()) {
+    if (m_indexCount == 0) {
         BuildFresh(uidMap, filledMap, all);
         return;
     }
@@ -52,6 +52,12 @@ void RegionPixelSets::Add(std::span<const std::int16_t> uidMap, std::span<const 
         if (wanted(i)) m_member[i >> 6] |= std::uint64_t{1} << (i & 63);
     }
     Rebuild(uidMap);
+}
+
+void RegionPixelSets::AllocateIndices(size_t count) {
+    // Every slot is written by the placing pass, so the array is not zeroed first.
+    m_indices = count ? std::make_unique_for_overwrite<std::int32_t[]>(count) : nullptr;
+    m_indexCount = count;
 }
 
 void RegionPixelSets::BuildFresh(std::span<const std::int16_t> uidMap, std::span<const std::uint8_t> filledMap,
@@ -85,9 +91,9 @@ void RegionPixelSets::BuildFresh(std::span<const std::int16_t> uidMap, std::span
         m_offsets[uid] = offset;
         offset += m_counts[uid];
     }
-    m_indices.resize(static_cast<size_t>(offset));
+    AllocateIndices(static_cast<size_t>(offset));
     std::vector<std::int32_t> next(m_offsets);
-    std::int32_t* indices = m_indices.data();
+    std::int32_t* indices = m_indices.get();
     forEachWantedRun([&](size_t uid, size_t begin, size_t end) {
         std::int32_t* out = indices + next[uid];
         if (all) {
@@ -134,7 +140,7 @@ void RegionPixelSets::Rebuild(std::span<const std::int16_t> uidMap) {
         m_offsets[uid] = offset;
         offset += m_counts[uid];
     }
-    m_indices.assign(static_cast<size_t>(offset), 0);
+    AllocateIndices(static_cast<size_t>(offset));
     std::vector<std::int32_t> next(m_offsets);
     for (size_t word = 0; word < m_member.size(); ++word) {
         std::uint64_t bits = m_member[word];
@@ -176,7 +182,7 @@ void RegionPixelSets::Remove(int uid) {
 std::span<const std::int32_t> RegionPixelSets::Get(int uid) const {
     if (!Contains(uid)) return {};
     const auto slot = static_cast<size_t>(uid);
-    return std::span<const std::int32_t>(m_indices).subspan(static_cast<size_t>(m_offsets[slot]),
+    return std::span<const std::int32_t>(m_indices.get(), m_indexCount).subspan(static_cast<size_t>(m_offsets[slot]),
                                                             static_cast<size_t>(m_counts[slot]));
 }
 
@@ -189,6 +195,6 @@ std::vector<int> RegionPixelSets::Uids() const {
 }
 
 size_t RegionPixelSets::MemoryBytes() const {
-    return m_present.capacity() + (m_offsets.capacity() + m_counts.capacity() + m_indices.capacity()) * 4 +
+    return m_present.capacity() + (m_offsets.capacity() + m_counts.capacity() + m_indexCount) * 4 +
            m_member.capacity() * 8;
 }

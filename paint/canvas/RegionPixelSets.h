@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <span>
 #include <vector>
@@ -83,11 +84,13 @@ private:
     void Rebuild(std::span<const std::int16_t> uidMap);
     void BuildFresh(std::span<const std::int16_t> uidMap, std::span<const std::uint8_t> filledMap, bool all);
     void EnsureMemberBits(size_t length);
+    void AllocateIndices(size_t count);
 
     std::vector<std::uint8_t> m_present;  // per uid
     std::vector<std::int32_t> m_offsets;  // per uid, into m_indices
     std::vector<std::int32_t> m_counts;   // per uid
-    std::vector<std::int32_t> m_indices;
+    std::unique_ptr<std::int32_t[]> m_indices;
+    size_t m_indexCount = 0;
     std::vector<std::uint64_t> m_member;  // one bit a pixel: in its uid's set
     bool m_memberValid = true;            // false after a fresh build, until a merge needs them
     int m_entryCount = 0;

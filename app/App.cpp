@@ -3,38 +3,108 @@
 #include "app/BootScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/device/Device.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
+
 // Without a window the game runs a short demonstration and exits on its own.
 constexpr std::int64_t kDefaultHeadlessFrames = 90;
+
+// Kept across scene loads: flushes saved state when the app pauses or quits, as the phone would.
+class AppLifecycle final : public engine::Component {
+public:
+    explicit AppLifecycle(engine::PreferenceStore& prefs) : m_prefs(prefs) {}
+    void OnApplicationPause(bool paused) override {
+        if (paused) Flush();
+    }
+    void OnApplicationQuit() override { Flush(); }
+
+private:
+    void Flush() {
+        if (engine::Status saved = m_prefs.Save(); !saved)
+            engine::Log::Error("saving preferences failed: {}", saved.GetError().Message());
+    }
+    engine::PreferenceStore& m_prefs;
+};
+
 }  // namespace
 
 App::App(const AppOptions& options) : m_options(options) {
     engine::Settings& settings = engine::Settings::Instance();
     if (!options.dataDir.empty()) settings.Set("folders.persistent", options.dataDir);
+    if (engine::Result<std::string> zone = engine::Device::ApplyTimeZone(); !zone)
+        engine::Log::Error("time zone: {}", zone.GetError().Message());
     const bool virtualClock = options.virtualClock || settings.GetBool("app.virtualClock");
     m_world = std::make_unique<engine::World>(virtualClock ? engine::ClockMode::Virtual : engine::ClockMode::Real);
+    // First Input hook of the frame, so requests sent by later hooks are answered next frame.
+    m_http = std::make_unique<engine::HttpClient>(m_world->Hooks());
     m_workers = std::make_unique<engine::WorkerPool>();
     // Reproducible runs finish every worker item before the next frame.
     if (virtualClock) m_workers->SetDrainMode(engine::DrainMode::WaitForAll);
     m_workers->AttachTo(m_world->Hooks());
     m_tweens = std::make_unique<engine::TweenManager>(*m_world);
+    m_prefs = engine::PreferenceStore::OpenDefault();
+    m_playerRecord = std::make_unique<InMemoryPlayerRecord>(*m_prefs);
+    PlayerPrefHelper::Install(*m_prefs, *m_playerRecord, m_prefSources);
+    engine::Object& lifecycle = m_world->CreateObject("AppLifecycle");
+    lifecycle.AddComponent<AppLifecycle>(*m_prefs);
+    m_world->DontDestroyOnLoad(lifecycle);
+    m_exitHook = m_world->Hooks().Add(engine::FramePhase::Input, [this] {
+        if (engine::Device::IsExitRequested()) m_world->Quit();
+    });
+    StartGraphics();
     RegisterScenes(*m_world, options.trace);
 }
 
+void App::StartGraphics() {
+    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!m_options.headless && !hasDisplay) {
+        std::printf("Colour by Number: no display found; running headless\n");
+        m_options.headless = true;
+    }
+    const int width = engine::Device::ScreenWidth() > 0 ? engine::Device::ScreenWidth() : 540;
+    const int height = engine::Device::ScreenHeight() > 0 ? engine::Device::ScreenHeight() : 960;
+    engine::Result<std::unique_ptr<engine::GraphicsDevice>> device =
+        m_options.headless ? engine::GraphicsDevice::CreateHeadless(width, height)
+                           : engine::GraphicsDevice::CreateWindow(engine::WindowSettings{width, height, "Colour by Number"});
+    if (!device) {
+        // The game logic still runs without pictures; say why there are none.
+        engine::Log::Error("graphics: {}", device.GetError().Message());
+        return;
+    }
+    m_graphics = std::move(*device);
+    engine::InstallRenderHooks(*m_world, *m_graphics);
+    if (m_options.screenshots.empty()) return;
+    m_screenshotHook = m_world->Hooks().Add(engine::FramePhase::Present, [this] {
+        for (const AppOptions::Screenshot& shot : m_options.screenshots) {
+            if (shot.frame != m_world->Time().frameCount) continue;
+            if (engine::Status saved = engine::SaveScreenshot(shot.file); !saved)
+                engine::Log::Error("screenshot {}: {}", shot.file, saved.GetError().Message());
+            else std::printf("Colour by Number: wrote frame %lld to %s\n", static_cast<long long>(shot.frame), shot.file.c_str());
+        }
+    });
+}
+
 App::~App() {
+    m_world->Hooks().Remove(m_exitHook);
+    m_world->Hooks().Remove(m_screenshotHook);
+    PlayerPrefHelper::ResetInstance();
     m_tweens.reset();
     m_workers.reset();
+    m_http.reset();
     m_world.reset();
+    m_graphics.reset();
+    m_playerRecord.reset();
+    m_prefs.reset();
 }
 
 int App::Run() {
     std::int64_t frames = m_options.frames;
-    // FIXME: the desktop window arrives with the renderer; until then every run is headless.
-    if (frames == 0) frames = kDefaultHeadlessFrames;
-    std::printf("Colour by Number: starting (%s, %s clock)\n", m_options.headless ? "headless" : "no window yet",
+    if (frames == 0 && m_options.headless) frames = kDefaultHeadlessFrames;
+    std::printf("Colour by Number: starting (%s, %s clock)\n", m_options.headless ? "headless" : "window",
                 m_world->GetClockMode() == engine::ClockMode::Virtual ? "virtual" : "real");
     m_world->LoadScene(kBootSceneName);
     m_world->Run(frames);

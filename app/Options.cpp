@@ -33,6 +33,13 @@ engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& argument
             if (!value(options.dataDir)) return engine::Error("--data-dir takes a folder");
         } else if (argument == "--settings") {
             if (!value(options.settingsFile)) return engine::Error("--settings takes a JSON file");
+        } else if (argument == "--screenshot") {
+            const size_t colon = value(text) ? text.find(':') : std::string::npos;
+            AppOptions::Screenshot shot;
+            if (colon == std::string::npos || !ParseCount(text.substr(0, colon), shot.frame) || colon + 1 == text.size())
+                return engine::Error("--screenshot takes FRAME:file.png");
+            shot.file = text.substr(colon + 1);
+            options.screenshots.push_back(shot);
         } else if (argument == "--set") {
             if (!value(text) || text.find('=') == std::string::npos) return engine::Error("--set takes key=value");
             options.overrides.push_back(text);
@@ -51,5 +58,6 @@ std::string UsageText() {
            "  --data-dir DIR      persistent data folder\n"
            "  --settings FILE     settings file (JSON)\n"
            "  --set KEY=VALUE     override one setting\n"
+           "  --screenshot N:FILE write frame N as a PNG (repeatable)\n"
            "  --trace             print lifecycle calls of the start-up components\n";
 }

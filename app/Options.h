@@ -17,6 +17,11 @@ struct AppOptions {
     std::string dataDir;
     std::string settingsFile;
     std::vector<std::string> overrides;  // "key=value"
+    struct Screenshot {
+        std::int64_t frame = 0;
+        std::string file;
+    };
+    std::vector<Screenshot> screenshots;
 };
 
 [[nodiscard]] engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& arguments);

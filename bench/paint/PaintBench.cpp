@@ -3,6 +3,8 @@
 //   one fill of a 50,000-pixel region        vs  memset of its bytes + 256x256 upload (goal: within 2x)
 //   peak heap of one loaded 2048x2048 picture                                    (goal: under 80 MB)
 
+#include "engine/core/Log.h"
+#include "engine/gfx/Gfx.h"
 #include "engine/image/Image.h"
 #include "paint/canvas/CardMaskFill.h"
 #include "paint/canvas/ColorHelper.h"
@@ -51,6 +53,16 @@ void operator delete(void* block, std::size_t) noexcept { operator delete(block)
 namespace {
 
 constexpr int kSide = 2048;
+
+// The uploads run through a headless device, as the game's white mask does before each draw.
+engine::GraphicsDevice* Device() {
+    static const std::unique_ptr<engine::GraphicsDevice> device = [] {
+        engine::Log::SetEngineLogEnabled(false);
+        auto created = engine::GraphicsDevice::CreateHeadless(64, 64);
+        return created ? std::move(created.Value()) : nullptr;
+    }();
+    return device.get();
+}
 
 struct Fixture {
     picturegen::Picture picture;
@@ -123,6 +135,8 @@ void BM_FillRegionOf50000Pixels(benchmark::State& state) {
         state.SkipWithError("load");
         return;
     }
+    if (!Device()) state.SkipWithError("no headless device");
+    canvas.whiteTex->PrepareForDraw();
     const std::set<int> uids = canvas.artData->GetUids();
     int next = 0;
     std::size_t filledPixels = 0;
@@ -141,6 +155,7 @@ void BM_FillRegionOf50000Pixels(benchmark::State& state) {
         QuilletSpace::Point minPoint(4096, 4096), maxPoint(0, 0);
         int count = 0;
         canvas.DoFillAlgorithm(x, y, minPoint, maxPoint, count);
+        canvas.whiteTex->PrepareForDraw();
         filledPixels = static_cast<std::size_t>(count);
     }
     state.counters["pixels"] = static_cast<double>(filledPixels);
@@ -161,11 +176,14 @@ void BM_FillRegionOf50000PixelsWarm(benchmark::State& state) {
         state.SkipWithError("load");
         return;
     }
+    if (!Device()) state.SkipWithError("no headless device");
+    canvas.whiteTex->PrepareForDraw();
     const std::set<int> uids = canvas.artData->GetUids();
     for (auto _ : state) {
         QuilletSpace::Point minPoint(4096, 4096), maxPoint(0, 0);
         int count = 0;
         canvas.DoFillAlgorithm(10, 10, minPoint, maxPoint, count);
+        canvas.whiteTex->PrepareForDraw();
         state.PauseTiming();
         canvas.fillEng.PrebuildRegionDict(uids);
         canvas.fillEng.BuildRegionDictByProgress();
@@ -175,17 +193,15 @@ void BM_FillRegionOf50000PixelsWarm(benchmark::State& state) {
 BENCHMARK(BM_FillRegionOf50000PixelsWarm)->Unit(benchmark::kMicrosecond);
 
 void BM_MemsetRegionBytesPlus256Upload(benchmark::State& state) {
+    if (!Device()) state.SkipWithError("no headless device");
     std::vector<std::uint8_t> buffer(50000 * 4);
-    engine::Image texture = engine::Image::Create(kSide, kSide, engine::PixelFormat::RGBA32);
-    std::vector<std::uint8_t> source(static_cast<std::size_t>(kSide) * kSide * 4, 255);
+    const auto texture = engine::Texture2D::Filled(kSide, kSide, engine::Color32::White());
+    texture->PrepareForDraw();
     for (auto _ : state) {
         std::memset(buffer.data(), 0, buffer.size());
         benchmark::ClobberMemory();
-        for (int y = 0; y < 256; ++y) {
-            std::memcpy(texture.PixelAt(512, 512 + y), source.data() + (static_cast<std::size_t>(512 + y) * kSide + 512) * 4,
-                        256 * 4);
-        }
-        benchmark::DoNotOptimize(texture.pixels.data());
+        texture->Apply({512, 512, 256, 256});
+        texture->PrepareForDraw();
     }
 }
 BENCHMARK(BM_MemsetRegionBytesPlus256Upload)->Unit(benchmark::kMicrosecond);
@@ -206,7 +222,7 @@ void BM_PeakMemoryOfOneLoadedPicture(benchmark::State& state) {
                 if (!canvas.Load(*ArtRawData::Parse(json), *regionMap, FillProgress{})) state.SkipWithError("load");
             }
             residentMegabytes = static_cast<double>(g_liveBytes.load() - before) / (1024.0 * 1024.0);
-            benchmark::DoNotOptimize(canvas.whiteTex.pixels.data());
+            benchmark::DoNotOptimize(canvas.whiteTex->GetImage().pixels.data());
         }
         peakMegabytes = static_cast<double>(g_peakBytes.load() - before) / (1024.0 * 1024.0);
     }

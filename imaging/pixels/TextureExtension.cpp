@@ -16,10 +16,12 @@ using engine::PixelFormat;
 
 namespace {
 
-int PixelCount(const Texture& texture) { return texture.IsEmpty() ? 0 : texture.width * texture.height; }
+int PixelCount(const Texture& texture) {
+    return texture.Width() <= 0 || texture.Height() <= 0 ? 0 : texture.Width() * texture.Height();
+}
 
 bool InPicture(const Texture& texture, int x, int y) {
-    return x >= 0 && y >= 0 && x < texture.width && y < texture.height;
+    return x >= 0 && y >= 0 && x < texture.Width() && y < texture.Height();
 }
 
 template <typename Change>
@@ -49,17 +51,17 @@ void ColourList(Texture& texture, std::span<const int> indices, Color colour, On
     if (count == 0) return;
     // Work on a copy so that a refused list can leave the texture as it was.
     std::vector<std::uint8_t> original;
-    if (onOutOfRange == OnOutOfRange::DropWrites) original = texture.pixels;
+    if (onOutOfRange == OnOutOfRange::DropWrites) original.assign(texture.GetImage().pixels.begin(), texture.GetImage().pixels.end());
     const Color32 value = Color32::FromColor(colour);
     for (const int index : indices) {
         int x = 0;
         int y = 0;
-        TextureExtension::IndexToPoint(index, texture.width, x, y);
+        TextureExtension::IndexToPoint(index, texture.Width(), x, y);
         // A negative index would address memory before the picture; it is as out of range as a
         // row past the top.
-        if (index < 0 || x >= texture.width || y >= texture.height) {
+        if (index < 0 || x >= texture.Width() || y >= texture.Height()) {
             engine::Log::Error("color index out of range， check texture size is correct or not.");
-            if (onOutOfRange == OnOutOfRange::DropWrites) texture.pixels = std::move(original);
+            if (onOutOfRange == OnOutOfRange::DropWrites) texture.LoadRawTextureData(original);
             return;
         }
         TextureExtension::SetPixel32(texture, index, value);
@@ -68,9 +70,9 @@ void ColourList(Texture& texture, std::span<const int> indices, Color colour, On
 
 }  // namespace
 
-Color32 TextureExtension::GetPixel32(const Texture& texture, int index) {
-    const std::uint8_t* p = texture.pixels.data() + static_cast<size_t>(index) * BytesPerPixel(texture.format);
-    switch (texture.format) {
+Color32 ReadPixel32(std::span<const std::uint8_t> store, PixelFormat format, int index) {
+    const std::uint8_t* p = store.data() + static_cast<size_t>(index) * BytesPerPixel(format);
+    switch (format) {
         case PixelFormat::RGBA32: return {p[0], p[1], p[2], p[3]};
         case PixelFormat::RGB24: return {p[0], p[1], p[2], 255};
         case PixelFormat::Alpha8: return {255, 255, 255, p[0]};
@@ -78,9 +80,9 @@ Color32 TextureExtension::GetPixel32(const Texture& texture, int index) {
     return {};
 }
 
-void TextureExtension::SetPixel32(Texture& texture, int index, Color32 colour) {
-    std::uint8_t* p = texture.pixels.data() + static_cast<size_t>(index) * BytesPerPixel(texture.format);
-    switch (texture.format) {
+void WritePixel32(std::span<std::uint8_t> store, PixelFormat format, int index, Color32 colour) {
+    std::uint8_t* p = store.data() + static_cast<size_t>(index) * BytesPerPixel(format);
+    switch (format) {
         case PixelFormat::RGBA32:
             p[0] = colour.r, p[1] = colour.g, p[2] = colour.b, p[3] = colour.a;
             return;
@@ -89,6 +91,14 @@ void TextureExtension::SetPixel32(Texture& texture, int index, Color32 colour) {
             return;
         case PixelFormat::Alpha8: p[0] = colour.a; return;
     }
+}
+
+Color32 TextureExtension::GetPixel32(const Texture& texture, int index) {
+    return ReadPixel32(texture.GetRawTextureData(), texture.GetImage().format, index);
+}
+
+void TextureExtension::SetPixel32(Texture& texture, int index, Color32 colour) {
+    WritePixel32(texture.GetRawTextureData(), texture.GetImage().format, index, colour);
 }
 
 std::string TextureExtension::GetCardName(std::string_view textureName) {
@@ -101,12 +111,12 @@ std::string TextureExtension::GetCardName(std::string_view textureName) {
 }
 
 void TextureExtension::ResetToColor(Texture* texture, Color32 colour, const FillEngineView& engine) {
-    if (!texture || texture->IsEmpty() || !engine.whiteMapBuffer) return;
+    if (!texture || PixelCount(*texture) == 0 || !engine.whiteMapBuffer) return;
     std::vector<Color32>& buffer = *engine.whiteMapBuffer;
-    const int width = texture->width;
+    const int width = texture->Width();
     // The buffer is the engine's own mask; a texture larger than it is clipped, never overrun.
     const int count = std::min<int>(PixelCount(*texture), static_cast<int>(buffer.size()));
-    for (int y = 0; y < texture->height; ++y) {
+    for (int y = 0; y < texture->Height(); ++y) {
         for (int x = 0; x < width; ++x) {
             const int i = x + y * width;
             if (i >= count) break;
@@ -114,6 +124,7 @@ void TextureExtension::ResetToColor(Texture* texture, Color32 colour, const Fill
         }
     }
     for (int i = 0; i < count; ++i) SetPixel32(*texture, i, buffer[static_cast<size_t>(i)]);
+    texture->Apply();
 }
 
 void TextureExtension::ResetToColor(Texture* texture, Color colour) {
@@ -146,11 +157,12 @@ void TextureExtension::ResetWithProgress(Texture* texture, const FillEngineView&
     }
     const int count = std::min(length, PixelCount(*texture));
     for (int i = 0; i < count; ++i) SetPixel32(*texture, i, buffer[static_cast<size_t>(i)]);
+    texture->Apply();
 }
 
 void TextureExtension::DrawPointWithColor(Texture& texture, Point point, Color colour) {
     if (!InPicture(texture, point.x, point.y)) return;
-    SetPixel32(texture, PointToIndex(point.x, point.y, texture.width), Color32::FromColor(colour));
+    SetPixel32(texture, PointToIndex(point.x, point.y, texture.Width()), Color32::FromColor(colour));
 }
 
 void TextureExtension::ToGrey(Texture& texture, std::span<const int> indices, Color grey) {
@@ -181,6 +193,7 @@ void TextureExtension::DecalTexByLineArt(Texture& texture, const Texture& lineAr
         const Color32 old = GetPixel32(texture, i);
         SetPixel32(texture, i, {grey, grey, grey, old.a});
     }
+    texture.Apply();
 }
 
 std::vector<Color> TextureExtension::UniqueColors(const Texture& texture) {

@@ -1,8 +1,9 @@
 #pragma once
-// Pixel helpers over whole textures and pixel lists. Textures here are CPU pixel copies, rows
-// bottom-up, so pixel (x, y) is index x + y * width; none of these helpers uploads anything.
+// Pixel helpers over whole textures and pixel lists. They work on a texture's CPU copy, rows
+// bottom-up, so pixel (x, y) is index x + y * width; those that apply say so.
 
 #include "engine/core/Math.h"
+#include "engine/gfx/Gfx.h"
 #include "engine/image/Image.h"
 #include "imaging/pixels/Point.h"
 
@@ -14,8 +15,11 @@
 
 namespace QuilletSpace {
 
-// FIXME: becomes the engine's Texture2D (CPU copy plus Apply) once it is in the tree.
-using Texture = engine::Image;
+using Texture = engine::Texture2D;
+
+// 8-bit access to a raw pixel store of any of the image formats (Alpha8 reads as white).
+[[nodiscard]] engine::Color32 ReadPixel32(std::span<const std::uint8_t> store, engine::PixelFormat format, int index);
+void WritePixel32(std::span<std::uint8_t> store, engine::PixelFormat format, int index, engine::Color32 colour);
 
 // What the mask helpers need of a picture's fill model: its white mask buffer and its maps.
 // The fill model hands out this view so these helpers stay below it.
@@ -67,6 +71,7 @@ public:
     [[nodiscard]] static float GreyOf(engine::Color colour) {
         return 0.299f * colour.r + 0.587f * colour.g + 0.114f * colour.b;
     }
+    // By pixel index; the index must lie inside the texture.
     [[nodiscard]] static engine::Color32 GetPixel32(const Texture& texture, int index);
     static void SetPixel32(Texture& texture, int index, engine::Color32 colour);
 };

@@ -171,20 +171,23 @@ std::vector<Color32> CardFillEngine::CalcProgressTileTexBufferWithDecal(std::spa
     return TileBuffer(*this, tile, tileWidth, tileHeight, /*decal=*/true);
 }
 
-void CardFillEngine::UploadWhiteMap(engine::Image& texture) {
+void CardFillEngine::UploadWhiteMap(engine::Texture2D& texture) {
     const engine::RectInt dirty = m_dirty;
     m_dirty = {};
-    if (dirty.IsEmpty() || texture.format != engine::PixelFormat::RGBA32) return;
+    if (dirty.IsEmpty() || texture.GetImage().format != engine::PixelFormat::RGBA32) return;
     const int left = std::max(0, dirty.x);
     const int bottom = std::max(0, dirty.y);
-    const int right = std::min({dirty.x + dirty.width, width, texture.width});
-    const int top = std::min({dirty.y + dirty.height, height, texture.height});
+    const int right = std::min({dirty.x + dirty.width, width, texture.Width()});
+    const int top = std::min({dirty.y + dirty.height, height, texture.Height()});
     if (left >= right || bottom >= top) return;
     if (whiteMapBuffer.size() < static_cast<size_t>(m_indexLength)) return;
+    const std::span<std::uint8_t> store = texture.GetRawTextureData();
     const size_t rowBytes = static_cast<size_t>(right - left) * sizeof(Color32);
     for (int y = bottom; y < top; ++y) {
-        std::memcpy(texture.PixelAt(left, y), &whiteMapBuffer[static_cast<size_t>(left + y * width)], rowBytes);
+        const size_t offset = (static_cast<size_t>(y) * static_cast<size_t>(texture.Width()) + static_cast<size_t>(left)) * 4;
+        std::memcpy(store.data() + offset, &whiteMapBuffer[static_cast<size_t>(left + y * width)], rowBytes);
     }
+    texture.Apply({left, bottom, right - left, top - bottom});
 }
 
 QuilletSpace::FillEngineView CardFillEngine::View() {

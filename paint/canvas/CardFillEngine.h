@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
+#include "engine/gfx/Gfx.h"
 #include "engine/image/Image.h"
 #include "imaging/pixels/Point.h"
 #include "imaging/pixels/TextureExtension.h"
@@ -63,9 +64,9 @@ public:
     void MarkDirty(const engine::RectInt& area) { m_dirty = m_dirty.Union(area); }
     void MarkAllDirty() { m_dirty = {0, 0, width, height}; }
     [[nodiscard]] engine::RectInt DirtyRect() const { return m_dirty; }
-    // Copies the dirty area of the buffer into the texture's pixels (clipped to both) and clears
-    // it; the buffer mirrors one mask texture.
-    void UploadWhiteMap(engine::Image& texture);
+    // Copies the dirty area of the buffer into the texture's CPU copy (clipped to both), applies
+    // just that rectangle, and clears it; the buffer mirrors one mask texture.
+    void UploadWhiteMap(engine::Texture2D& texture);
 
     [[nodiscard]] QuilletSpace::FillEngineView View();
     [[nodiscard]] size_t MemoryBytes() const;

@@ -50,9 +50,9 @@ engine::Status CardMaskFill::Load(ArtRawData description, int width, int height,
     fillEng.PrebuildRegionDict(opProgress.UnfilledUids(uids));
     fillEng.BuildRegionDictByProgress();
     fillEng.whiteMapBuffer = fillEng.CalcProgressWhiteTexBufferWhiteDecal();
-    whiteTex = engine::Image::Create(width, height, engine::PixelFormat::RGBA32);
+    whiteTex = engine::Texture2D::Create(width, height, engine::TextureFormat::RGBA32);
     fillEng.MarkAllDirty();
-    fillEng.UploadWhiteMap(whiteTex);
+    fillEng.UploadWhiteMap(*whiteTex);
     return {};
 }
 
@@ -66,7 +66,7 @@ void CardMaskFill::SetTile(std::vector<std::uint8_t> rgb, int tileWidth, int til
 
 bool CardMaskFill::DoFillAlgorithm(int x, int y, QuilletSpace::Point& minPoint, QuilletSpace::Point& maxPoint,
                                    int& count) {
-    return ColorHelper::FillByRegionUid(&fillEng, &whiteTex, nullptr, x, y, ColorSpaceConstant::fillAlphaThreshold,
+    return ColorHelper::FillByRegionUid(&fillEng, whiteTex.get(), nullptr, x, y, ColorSpaceConstant::fillAlphaThreshold,
                                         minPoint, maxPoint, fillEng.pointNodeArray, count);
 }
 
@@ -119,7 +119,7 @@ void CardMaskFill::HightlightRegionsByUid() {
         }
         fillEng.MarkDirty(CoverOf(pixels, width));
     }
-    fillEng.UploadWhiteMap(whiteTex);
+    if (whiteTex) fillEng.UploadWhiteMap(*whiteTex);
     lastHighlightList = std::move(unfilled);
 }
 
@@ -167,12 +167,12 @@ void CardMaskFill::UpdateWhiteTex() {
         fillEng.whiteMapBuffer[i] = {rgb, rgb, rgb, static_cast<std::uint8_t>(fillEng.filledMap[i] == 1 ? 0 : 255)};
     }
     fillEng.MarkAllDirty();
-    fillEng.UploadWhiteMap(whiteTex);
+    if (whiteTex) fillEng.UploadWhiteMap(*whiteTex);
 }
 
 void CardMaskFill::PrepareReplay() {
     if (!artData) return;
     fillEng.PrebuildRegionDict(artData->GetUids());
     fillEng.BuildAllRegionDict();
-    QuilletSpace::TextureExtension::ResetToColor(&whiteTex, Color32::White(), fillEng.View());
+    QuilletSpace::TextureExtension::ResetToColor(whiteTex.get(), Color32::White(), fillEng.View());
 }

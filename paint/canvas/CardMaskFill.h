@@ -4,6 +4,7 @@
 // selected colour, per-colour progress, progress file). The canvas component owns one.
 
 #include "engine/core/Result.h"
+#include "engine/gfx/Gfx.h"
 #include "engine/image/Image.h"
 #include "imaging/pixels/Point.h"
 #include "paint/canvas/ArtRawData.h"
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -27,8 +29,8 @@ public:
     CardFillEngine fillEng;
     FillProgress opProgress;
     std::optional<ArtRawData> artData;
-    // FIXME: the canvas's white mask Texture2D once textures are in the tree; its CPU copy for now.
-    engine::Image whiteTex;
+    // Shared with the material that draws it.
+    std::shared_ptr<engine::Texture2D> whiteTex;
     std::map<int, float> palProgressDict;
     std::vector<int> lastHighlightList;
     // Highlight tile: 3 bytes (R, G, B) a pixel, rows from the bottom.

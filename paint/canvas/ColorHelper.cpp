@@ -10,6 +10,7 @@
 #include <string>
 
 using engine::Image;
+using engine::Texture2D;
 using QuilletSpace::Point;
 
 namespace {
@@ -75,7 +76,7 @@ engine::RectInt ClearRegionAlpha(CardFillEngine& engine, int uid, std::vector<Po
 
 }  // namespace
 
-bool ColorHelper::FillByRegionUid(CardFillEngine* engine, Image* fillTexture, Image* /*secondTexture*/, int x, int y,
+bool ColorHelper::FillByRegionUid(CardFillEngine* engine, Texture2D* fillTexture, Texture2D* /*secondTexture*/, int x, int y,
                                   float /*threshold*/, Point& minPoint, Point& maxPoint, std::vector<Point>& points,
                                   int& count) {
     count = 0;
@@ -97,7 +98,7 @@ bool ColorHelper::FillByRegionUid(CardFillEngine* engine, Image* fillTexture, Im
     return true;
 }
 
-bool ColorHelper::FillLayerByUid(CardFillEngine& engine, Image* layerTexture, int uid) {
+bool ColorHelper::FillLayerByUid(CardFillEngine& engine, Texture2D* layerTexture, int uid) {
     if (!layerTexture) {
         engine::Log::Error("Layer texture is null.");
         return false;
@@ -133,22 +134,22 @@ void ColorHelper::DebugLogGreyColor(engine::Color colour, int index) {
     }
 }
 
-void ColorHelper::FloodFillLayers(const Image* lineArt, Image* whiteLayer, Image* tileLayer, int x, int y,
+void ColorHelper::FloodFillLayers(const Texture2D* lineArt, Texture2D* whiteLayer, Texture2D* tileLayer, int x, int y,
                                   float alphaThreshold) {
     if (!lineArt || !whiteLayer || !tileLayer) {
         engine::Log::Error("Layer texture is null.");
         return;
     }
-    const int w = lineArt->width;
-    const int h = lineArt->height;
-    const auto sameSize = [w, h](const Image& layer) { return layer.width == w && layer.height == h; };
+    const int w = lineArt->Width();
+    const int h = lineArt->Height();
+    const auto sameSize = [w, h](const Texture2D& layer) { return layer.Width() == w && layer.Height() == h; };
     // The layers are read at the line art's indexes: a layer of another size would be overrun.
     if (!sameSize(*whiteLayer) || !sameSize(*tileLayer) || x < 0 || y < 0 || x >= w || y >= h) return;
     using QuilletSpace::TextureExtension;
-    const auto alphaAt = [](const Image& image, int index) { return TextureExtension::GetPixel32(image, index).a; };
+    const auto alphaAt = [](const Texture2D& texture, int index) { return TextureExtension::GetPixel32(texture, index).a; };
     const int start = x + y * w;
     if (alphaAt(*lineArt, start) > 0.4f * 255.0f) return;
-    Image* target = whiteLayer;
+    Texture2D* target = whiteLayer;
     if (alphaAt(*whiteLayer, start) < 255) {
         if (alphaAt(*tileLayer, start) < 255) return;
         target = tileLayer;
@@ -178,20 +179,22 @@ void ColorHelper::FloodFillLayers(const Image* lineArt, Image* whiteLayer, Image
         for (int run = px - 1; run >= 0 && visit(run, py); --run) {
         }
     }
+    target->Apply();
 }
 
-void ColorHelper::TransparentLayer(Image* layer) {
+void ColorHelper::TransparentLayer(Texture2D* layer) {
     if (!layer) return;
-    const int count = layer->width * layer->height;
+    const int count = layer->Width() * layer->Height();
     for (int i = 0; i < count; ++i) {
         engine::Color32 pixel = QuilletSpace::TextureExtension::GetPixel32(*layer, i);
         pixel.a = 0;
         QuilletSpace::TextureExtension::SetPixel32(*layer, i, pixel);
     }
+    layer->Apply();
 }
 
-bool ColorHelper::FloodFillAtLayerWithRadialByUid(CardFillEngine* engine, Image* /*fillTexture*/,
-                                                  Image* /*secondTexture*/, int x, int y, float /*threshold*/,
+bool ColorHelper::FloodFillAtLayerWithRadialByUid(CardFillEngine* engine, Texture2D* /*fillTexture*/,
+                                                  Texture2D* /*secondTexture*/, int x, int y, float /*threshold*/,
                                                   Point& minPoint, Point& maxPoint, std::vector<Point>& points,
                                                   int& count) {
     count = 0;
@@ -273,9 +276,9 @@ Image ReadBack(const Image& renderTexture, std::optional<Image> texture) {
     const int height = std::min(target.height, renderTexture.height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            QuilletSpace::TextureExtension::SetPixel32(
-                target, x + y * target.width,
-                QuilletSpace::TextureExtension::GetPixel32(renderTexture, x + y * renderTexture.width));
+            QuilletSpace::WritePixel32(target.pixels, target.format, x + y * target.width,
+                                       QuilletSpace::ReadPixel32(renderTexture.pixels, renderTexture.format,
+                                                                 x + y * renderTexture.width));
         }
     }
     return target;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
+#include "engine/gfx/Gfx.h"
 #include "engine/image/Image.h"
 #include "imaging/pixels/Point.h"
 
@@ -24,11 +25,11 @@ public:
     // (count says how many), grows the box by them and uploads the changed area to the fill
     // texture. False when nothing may be filled there: outside the picture, filled at load, no
     // region. The second texture and the threshold are not used.
-    static bool FillByRegionUid(CardFillEngine* engine, engine::Image* fillTexture, engine::Image* secondTexture, int x,
+    static bool FillByRegionUid(CardFillEngine* engine, engine::Texture2D* fillTexture, engine::Texture2D* secondTexture, int x,
                                 int y, float threshold, Point& minPoint, Point& maxPoint, std::vector<Point>& points,
                                 int& count);
     // One replay step: clears the mask over the uid's pixels and uploads it to the layer.
-    static bool FillLayerByUid(CardFillEngine& engine, engine::Image* layerTexture, int uid);
+    static bool FillLayerByUid(CardFillEngine& engine, engine::Texture2D* layerTexture, int uid);
     // Box-local points for the radial reveal; each coordinate kept in 16 bits.
     static void TranlateToMin(std::span<Point> points, int count, Point minPoint);
     [[nodiscard]] static Point TranlateToMinWithPoint(Point point, Point minPoint);
@@ -38,12 +39,12 @@ public:
 
     // The layered canvas's fill: clears the white layer (or, where that is clear, the tile
     // layer) over the area that the line art encloses around (x, y). alphaThreshold is 0..255.
-    static void FloodFillLayers(const engine::Image* lineArt, engine::Image* whiteLayer, engine::Image* tileLayer, int x,
-                                int y, float alphaThreshold);
-    static void TransparentLayer(engine::Image* layer);
+    static void FloodFillLayers(const engine::Texture2D* lineArt, engine::Texture2D* whiteLayer,
+                                engine::Texture2D* tileLayer, int x, int y, float alphaThreshold);
+    static void TransparentLayer(engine::Texture2D* layer);
     // Walks the 4-connected pixels of the start uid (or uid 0) and lists them; changes no mask.
-    static bool FloodFillAtLayerWithRadialByUid(CardFillEngine* engine, engine::Image* fillTexture,
-                                                engine::Image* secondTexture, int x, int y, float threshold,
+    static bool FloodFillAtLayerWithRadialByUid(CardFillEngine* engine, engine::Texture2D* fillTexture,
+                                                engine::Texture2D* secondTexture, int x, int y, float threshold,
                                                 Point& minPoint, Point& maxPoint, std::vector<Point>& points, int& count);
 
     static void GetMinAndMax(Point point, Point& minPoint, Point& maxPoint);

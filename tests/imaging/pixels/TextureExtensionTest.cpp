@@ -10,19 +10,15 @@
 
 using engine::Color;
 using engine::Color32;
-using engine::Image;
+using engine::Texture2D;
 using QuilletSpace::Point;
 using QuilletSpace::TextureExtension;
 
 namespace {
 
-Image Filled(int width, int height, Color32 colour) {
-    Image image = Image::Create(width, height, engine::PixelFormat::RGBA32);
-    for (int i = 0; i < width * height; ++i) TextureExtension::SetPixel32(image, i, colour);
-    return image;
-}
+std::shared_ptr<Texture2D> Filled(int width, int height, Color32 colour) { return Texture2D::Filled(width, height, colour); }
 
-Color32 At(const Image& image, int index) { return TextureExtension::GetPixel32(image, index); }
+Color32 At(const std::shared_ptr<Texture2D>& texture, int index) { return TextureExtension::GetPixel32(*texture, index); }
 
 }  // namespace
 
@@ -52,16 +48,16 @@ TEST(PointTest, CentroidTruncatesTowardZero) {
 }
 
 TEST(TextureExtensionTest, UniqueColorsKeepFirstSeenOrder) {
-    Image image = Image::Create(4, 1, engine::PixelFormat::RGBA32);
+    const auto image = Texture2D::Create(4, 1);
     const Color32 red{255, 0, 0, 255}, blue{0, 0, 255, 255}, green{0, 255, 0, 255};
     const Color32 row[] = {red, blue, red, green};
-    for (int i = 0; i < 4; ++i) TextureExtension::SetPixel32(image, i, row[i]);
+    for (int i = 0; i < 4; ++i) image->SetPixel32(i, 0, row[i]);
     const std::vector<Color> expected = {red.ToColor(), blue.ToColor(), green.ToColor()};
-    EXPECT_EQ(TextureExtension::UniqueColors(image), expected);
-    EXPECT_EQ(TextureExtension::UniqueColors(Filled(3, 3, red)).size(), 1u);
+    EXPECT_EQ(TextureExtension::UniqueColors(*image), expected);
+    EXPECT_EQ(TextureExtension::UniqueColors(*Filled(3, 3, red)).size(), 1u);
     // Same colour, other alpha: a distinct colour.
-    TextureExtension::SetPixel32(image, 3, Color32{255, 0, 0, 10});
-    EXPECT_EQ(TextureExtension::UniqueColors(image).size(), 3u);
+    image->SetPixel32(3, 0, Color32{255, 0, 0, 10});
+    EXPECT_EQ(TextureExtension::UniqueColors(*image).size(), 3u);
 }
 
 TEST(TextureExtensionTest, ResetToColorWritesEngineBufferAndTexture) {
@@ -69,15 +65,16 @@ TEST(TextureExtensionTest, ResetToColorWritesEngineBufferAndTexture) {
     const std::vector<std::int16_t> uids(6, 1);
     const std::vector<std::uint8_t> filled(6, 0);
     const QuilletSpace::FillEngineView engineView{&buffer, uids, filled, 3, 2};
-    Image texture = Filled(3, 2, Color32::Clear());
-    TextureExtension::ResetToColor(&texture, Color32::White(), engineView);
+    const auto texture = Filled(3, 2, Color32::Clear());
+    TextureExtension::ResetToColor(texture.get(), Color32::White(), engineView);
+    EXPECT_TRUE(texture->IsUploadPending());
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(buffer[static_cast<size_t>(i)], Color32::White());
         EXPECT_EQ(At(texture, i), Color32::White());
     }
     // A texture larger than the engine's buffer is clipped to it, never written past it.
-    Image larger = Filled(4, 4, Color32::Clear());
-    TextureExtension::ResetToColor(&larger, Color32::Black(), engineView);
+    const auto larger = Filled(4, 4, Color32::Clear());
+    TextureExtension::ResetToColor(larger.get(), Color32::Black(), engineView);
     EXPECT_EQ(At(larger, 5), Color32::Black());
     EXPECT_EQ(At(larger, 6), Color32::Clear());
     TextureExtension::ResetToColor(nullptr, Color32::White(), engineView);
@@ -88,13 +85,13 @@ TEST(TextureExtensionTest, ResetWithProgressShowsFilledOpenAndLinePixels) {
     const std::vector<std::int16_t> uids = {1, 1, 0, 2, 2};
     const std::vector<std::uint8_t> filled = {1, 1, 0, 0, 0};
     std::vector<Color32> buffer;
-    Image texture = Filled(5, 1, Color32{9, 9, 9, 9});
-    TextureExtension::ResetWithProgress(&texture, {&buffer, uids, filled, 5, 1});
+    const auto texture = Filled(5, 1, Color32{9, 9, 9, 9});
+    TextureExtension::ResetWithProgress(texture.get(), {&buffer, uids, filled, 5, 1});
     EXPECT_EQ(At(texture, 0), (Color32{255, 255, 255, 0}));
     EXPECT_EQ(At(texture, 2), (Color32{0, 0, 0, 255}));
     EXPECT_EQ(At(texture, 4), Color32::White());
-    Image untouched = Filled(2, 1, Color32{9, 9, 9, 9});
-    TextureExtension::ResetWithProgress(&untouched, {});
+    const auto untouched = Filled(2, 1, Color32{9, 9, 9, 9});
+    TextureExtension::ResetWithProgress(untouched.get(), {});
     EXPECT_EQ(At(untouched, 0), (Color32{9, 9, 9, 9}));
 }
 
@@ -102,44 +99,44 @@ TEST(TextureExtensionTest, GreyConversionsAtTheirLimits) {
     const Color32 white = Color32::White();
     const Color32 midGrey{128, 128, 128, 255};
     const Color32 darkGrey{127, 127, 127, 255};
-    Image image = Image::Create(3, 1, engine::PixelFormat::RGBA32);
+    const auto image = Texture2D::Create(3, 1);
     const auto load = [&] {
-        TextureExtension::SetPixel32(image, 0, white);
-        TextureExtension::SetPixel32(image, 1, midGrey);
-        TextureExtension::SetPixel32(image, 2, darkGrey);
+        image->SetPixel32(0, 0, white);
+        image->SetPixel32(1, 0, midGrey);
+        image->SetPixel32(2, 0, darkGrey);
     };
     load();
-    TextureExtension::ToBinary(&image);
+    TextureExtension::ToBinary(image.get());
     EXPECT_EQ(At(image, 0), Color32::White());
     EXPECT_EQ(At(image, 1), Color32::White());  // 128/255 is above one half
     EXPECT_EQ(At(image, 2), Color32::Black());  // 127/255 is not
     load();
-    TextureExtension::GreyToBlack(&image);
+    TextureExtension::GreyToBlack(image.get());
     EXPECT_EQ(At(image, 0), (Color32{255, 255, 255, 252}));  // white is not below 1: kept
     EXPECT_EQ(At(image, 1), (Color32{0, 0, 0, 252}));
     load();
-    TextureExtension::ToBWwithAlpha(&image, ColorSpaceConstant::borderGreyScaleThreshold);
+    TextureExtension::ToBWwithAlpha(image.get(), ColorSpaceConstant::borderGreyScaleThreshold);
     EXPECT_EQ(At(image, 0), (Color32{255, 255, 255, 252}));
     EXPECT_EQ(At(image, 1), (Color32{0, 0, 0, 252}));
-    TextureExtension::SetPixel32(image, 0, Color32{255, 0, 0, 7});
-    TextureExtension::ToGrey(&image);
+    image->SetPixel32(0, 0, Color32{255, 0, 0, 7});
+    TextureExtension::ToGrey(image.get());
     EXPECT_EQ(At(image, 0), (Color32{76, 76, 76, 7}));
     TextureExtension::ToBinary(nullptr);
 }
 
 TEST(TextureExtensionTest, DecalByLineArtGreysByLineAlpha) {
-    Image texture = Filled(3, 1, Color32{200, 100, 0, 77});
-    Image lineArt = Image::Create(3, 1, engine::PixelFormat::RGBA32);
-    TextureExtension::SetPixel32(lineArt, 0, {0, 0, 0, 255});
-    TextureExtension::SetPixel32(lineArt, 1, {0, 0, 0, 10});
-    TextureExtension::SetPixel32(lineArt, 2, {0, 0, 0, 0});
-    TextureExtension::DecalTexByLineArt(texture, lineArt);
+    const auto texture = Filled(3, 1, Color32{200, 100, 0, 77});
+    const auto lineArt = Texture2D::Create(3, 1);
+    lineArt->SetPixel32(0, 0, {0, 0, 0, 255});
+    lineArt->SetPixel32(1, 0, {0, 0, 0, 10});
+    lineArt->SetPixel32(2, 0, {0, 0, 0, 0});
+    TextureExtension::DecalTexByLineArt(*texture, *lineArt);
     EXPECT_EQ(At(texture, 0), (Color32{50, 50, 50, 77}));
     EXPECT_EQ(At(texture, 1), (Color32{245, 245, 245, 77}));
     EXPECT_EQ(At(texture, 2), (Color32{200, 100, 0, 77}));
     // A line art larger than the texture is read only where the texture has pixels.
-    Image small = Filled(1, 1, Color32::White());
-    TextureExtension::DecalTexByLineArt(small, lineArt);
+    const auto small = Filled(1, 1, Color32::White());
+    TextureExtension::DecalTexByLineArt(*small, *lineArt);
     EXPECT_EQ(At(small, 0), (Color32{50, 50, 50, 255}));
 }
 
@@ -150,29 +147,29 @@ TEST(TextureExtensionTest, PixelListsStopAtAnIndexOutsideThePicture) {
     const std::vector<int> listed = {0, 5, 6, 1};  // 6 is past a 3 x 2 picture
 
     engine::ScopedLogCapture log;
-    Image kept = Filled(3, 2, start);
-    TextureExtension::ToGrey(kept, listed, grey);
+    const auto kept = Filled(3, 2, start);
+    TextureExtension::ToGrey(*kept, listed, grey);
     EXPECT_EQ(At(kept, 0), grey32);
     EXPECT_EQ(At(kept, 5), grey32);
     EXPECT_EQ(At(kept, 1), start);  // after the bad index: not written
     EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Error, "color index out of range"));
     EXPECT_TRUE(log.Contains("HighlightRegionByColorIndexs: "));
 
-    Image dropped = Filled(3, 2, start);
-    TextureExtension::ToColor(dropped, listed, grey);
+    const auto dropped = Filled(3, 2, start);
+    TextureExtension::ToColor(*dropped, listed, grey);
     EXPECT_EQ(At(dropped, 0), start);  // returns before writing back
 
-    Image negative = Filled(3, 2, start);
+    const auto negative = Filled(3, 2, start);
     const std::vector<int> before = {-1, 0};
-    TextureExtension::ToColor(negative, before, grey);
+    TextureExtension::ToColor(*negative, before, grey);
     EXPECT_EQ(At(negative, 0), start);
 
-    Image batch = Filled(3, 2, start);
+    const auto batch = Filled(3, 2, start);
     const std::vector<int> wild = {-4, 2, 600};
-    TextureExtension::BatchToColor(batch, wild, grey);
+    TextureExtension::BatchToColor(*batch, wild, grey);
     EXPECT_EQ(At(batch, 2), grey32);
-    TextureExtension::DrawPointWithColor(batch, Point(3, 0), grey);  // outside: nothing
-    TextureExtension::DrawPointWithColor(batch, Point(1, 1), grey);
+    TextureExtension::DrawPointWithColor(*batch, Point(3, 0), grey);  // outside: nothing
+    TextureExtension::DrawPointWithColor(*batch, Point(1, 1), grey);
     EXPECT_EQ(At(batch, 4), grey32);
 }
 

@@ -41,10 +41,7 @@ protected:
         ASSERT_TRUE(canvas.Load(Description(), 6, 3, bytes, std::move(progress)));
     }
     [[nodiscard]] Color32 MaskAt(int x, int y) const { return canvas.fillEng.whiteMapBuffer[static_cast<size_t>(x + y * 6)]; }
-    [[nodiscard]] Color32 TexAt(int x, int y) const {
-        const std::uint8_t* p = canvas.whiteTex.PixelAt(x, y);
-        return {p[0], p[1], p[2], p[3]};
-    }
+    [[nodiscard]] Color32 TexAt(int x, int y) const { return canvas.whiteTex->GetPixel32(x, y); }
     bool Fill(int x, int y) {
         minPoint = Point(4096, 4096);
         maxPoint = Point(0, 0);
@@ -136,10 +133,10 @@ TEST_F(CardMaskFillTest, FillClearsExactlyItsRegionAndReportsItsPoints) {
 
 TEST_F(CardMaskFillTest, FillRefusesLinesLoadFilledAndOutsidePixels) {
     LoadWith({1});
-    const engine::Image before = canvas.whiteTex;
+    const std::vector<std::uint8_t> before = canvas.whiteTex->GetImage().pixels;
     const struct { int x, y; } refused[] = {{2, 0}, {0, 0}, {-1, 0}, {6, 0}, {0, 3}, {0, -5}};
     for (const auto& c : refused) EXPECT_FALSE(Fill(c.x, c.y)) << c.x << "," << c.y;
-    EXPECT_EQ(canvas.whiteTex.pixels, before.pixels);
+    EXPECT_EQ(canvas.whiteTex->GetImage().pixels, before);
     engine::ScopedLogCapture log;
     EXPECT_FALSE(ColorHelper::FillByRegionUid(nullptr, nullptr, nullptr, 0, 0, 0.0f, minPoint, maxPoint,
                                               canvas.fillEng.pointNodeArray, count));
@@ -150,10 +147,14 @@ TEST_F(CardMaskFillTest, UploadCoversOnlyTheFilledArea) {
     LoadWith({});
     // A change to the buffer nobody marked must not reach the texture with the next fill.
     canvas.fillEng.whiteMapBuffer[0] = Color32{1, 2, 3, 4};
+    const std::uint64_t uploadsBefore = canvas.whiteTex->UploadCount();
     ASSERT_TRUE(Fill(4, 0));
     EXPECT_EQ(TexAt(0, 0), Color32::White());
     EXPECT_EQ(TexAt(3, 0).a, 0);
     EXPECT_TRUE(canvas.fillEng.DirtyRect().IsEmpty());
+    // Marked for one deferred upload; nothing is sent at fill time.
+    EXPECT_TRUE(canvas.whiteTex->IsUploadPending());
+    EXPECT_EQ(canvas.whiteTex->UploadCount(), uploadsBefore);
 }
 
 TEST_F(CardMaskFillTest, HighlightTilesTheSelectedColourAndRestoresThePrevious) {
@@ -191,8 +192,7 @@ TEST(CardMaskFillTileTest, TileOriginRepeatsOverThePicture) {
     ASSERT_TRUE(canvas.Load(data, width, height, paint_testing::RegionBytes(rows, {0, 1}), FillProgress{}));
     canvas.SetTile(tile, 64, 32);
     canvas.SetSelectedColorIndex(1);
-    const std::uint8_t* p = canvas.whiteTex.PixelAt(70, 40);
-    EXPECT_EQ((Color32{p[0], p[1], p[2], p[3]}), (Color32{11, 22, 33, 255}));
+    EXPECT_EQ(canvas.whiteTex->GetPixel32(70, 40), (Color32{11, 22, 33, 255}));
 }
 
 TEST_F(CardMaskFillTest, PerColourProgressCountsFilledRegions) {
@@ -226,9 +226,9 @@ TEST_F(CardMaskFillTest, PerColourProgressCountsFilledRegions) {
 TEST_F(CardMaskFillTest, UpdateWhiteTexAndResetWithProgressAgree) {
     LoadWith({4});
     canvas.UpdateWhiteTex();
-    engine::Image rebuilt = engine::Image::Create(6, 3, engine::PixelFormat::RGBA32);
-    QuilletSpace::TextureExtension::ResetWithProgress(&rebuilt, canvas.fillEng.View());
-    EXPECT_EQ(rebuilt.pixels, canvas.whiteTex.pixels);
+    const auto rebuilt = engine::Texture2D::Create(6, 3);
+    QuilletSpace::TextureExtension::ResetWithProgress(rebuilt.get(), canvas.fillEng.View());
+    EXPECT_EQ(rebuilt->GetImage().pixels, canvas.whiteTex->GetImage().pixels);
     EXPECT_EQ(TexAt(2, 0), Color32::Black());
     EXPECT_EQ(TexAt(3, 0).a, 0);
 }

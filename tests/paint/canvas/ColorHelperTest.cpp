@@ -10,63 +10,62 @@
 
 using engine::Color32;
 using engine::Image;
+using engine::Texture2D;
 using QuilletSpace::Point;
 using QuilletSpace::TextureExtension;
 
 namespace {
 
-Image Layer(int width, int height, std::uint8_t alpha) {
-    Image image = Image::Create(width, height, engine::PixelFormat::RGBA32);
-    for (int i = 0; i < width * height; ++i) TextureExtension::SetPixel32(image, i, {255, 255, 255, alpha});
-    return image;
+std::shared_ptr<Texture2D> Layer(int width, int height, std::uint8_t alpha) {
+    return Texture2D::Filled(width, height, {255, 255, 255, alpha});
 }
 
 // 7 x 3 line art with a wall at x = 3 (alpha 255) and a faint mark (alpha 128) at (5, 1).
-Image LineArt() {
-    Image lineArt = Layer(7, 3, 0);
-    for (int y = 0; y < 3; ++y) TextureExtension::SetPixel32(lineArt, 3 + y * 7, {0, 0, 0, 255});
-    TextureExtension::SetPixel32(lineArt, 5 + 7, {0, 0, 0, 128});
+std::shared_ptr<Texture2D> LineArt() {
+    auto lineArt = Layer(7, 3, 0);
+    for (int y = 0; y < 3; ++y) lineArt->SetPixel32(3, y, {0, 0, 0, 255});
+    lineArt->SetPixel32(5, 1, {0, 0, 0, 128});
     return lineArt;
 }
 
-int ClearCount(const Image& layer) {
+int ClearCount(const std::shared_ptr<Texture2D>& layer) {
     int clear = 0;
-    for (int i = 0; i < layer.width * layer.height; ++i) clear += TextureExtension::GetPixel32(layer, i).a == 0;
+    for (int i = 0; i < layer->Width() * layer->Height(); ++i) clear += TextureExtension::GetPixel32(*layer, i).a == 0;
     return clear;
 }
 
 }  // namespace
 
 TEST(ColorHelperTest, FloodFillLayersClearsTheEnclosedArea) {
-    const Image lineArt = LineArt();
-    Image white = Layer(7, 3, 255);
-    Image tile = Layer(7, 3, 255);
-    ColorHelper::FloodFillLayers(&lineArt, &white, &tile, 0, 0, 100.0f);
+    const auto lineArt = LineArt();
+    const auto white = Layer(7, 3, 255);
+    const auto tile = Layer(7, 3, 255);
+    ColorHelper::FloodFillLayers(lineArt.get(), white.get(), tile.get(), 0, 0, 100.0f);
     EXPECT_EQ(ClearCount(white), 9);  // the three columns left of the wall
-    EXPECT_EQ(TextureExtension::GetPixel32(white, 3).a, 255);
+    EXPECT_EQ(white->GetPixel32(3, 0).a, 255);
     EXPECT_EQ(ClearCount(tile), 0);
     // Where the white layer is already clear, the tile layer's area goes instead.
-    ColorHelper::FloodFillLayers(&lineArt, &white, &tile, 1, 1, 100.0f);
+    ColorHelper::FloodFillLayers(lineArt.get(), white.get(), tile.get(), 1, 1, 100.0f);
     EXPECT_EQ(ClearCount(tile), 9);
     // Both clear: nothing more. A tap on a line pixel of alpha 0.5: nothing.
-    ColorHelper::FloodFillLayers(&lineArt, &white, &tile, 2, 2, 100.0f);
+    ColorHelper::FloodFillLayers(lineArt.get(), white.get(), tile.get(), 2, 2, 100.0f);
     EXPECT_EQ(ClearCount(white), 9);
-    ColorHelper::FloodFillLayers(&lineArt, &white, &tile, 5, 1, 100.0f);
+    ColorHelper::FloodFillLayers(lineArt.get(), white.get(), tile.get(), 5, 1, 100.0f);
     EXPECT_EQ(ClearCount(white), 9);
     // The right side, with a threshold the faint mark stays under: it is crossed.
-    ColorHelper::FloodFillLayers(&lineArt, &white, &tile, 6, 0, 200.0f);
+    ColorHelper::FloodFillLayers(lineArt.get(), white.get(), tile.get(), 6, 0, 200.0f);
     EXPECT_EQ(ClearCount(white), 18);
 }
 
 TEST(ColorHelperTest, FloodFillLayersRefusesMissingOrMismatchedLayers) {
-    const Image lineArt = LineArt();
-    Image white = Layer(7, 3, 255);
-    Image smallTile = Layer(2, 2, 255);
+    const auto lineArt = LineArt();
+    const auto white = Layer(7, 3, 255);
+    const auto smallTile = Layer(2, 2, 255);
     engine::ScopedLogCapture log;
-    ColorHelper::FloodFillLayers(&lineArt, &white, nullptr, 0, 0, 100.0f);
+    ColorHelper::FloodFillLayers(lineArt.get(), white.get(), nullptr, 0, 0, 100.0f);
     EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Error, "Layer texture is null."));
-    ColorHelper::FloodFillLayers(&lineArt, &white, &smallTile, 0, 0, 100.0f);
-    ColorHelper::FloodFillLayers(&lineArt, &white, &white, 9, 0, 100.0f);
+    ColorHelper::FloodFillLayers(lineArt.get(), white.get(), smallTile.get(), 0, 0, 100.0f);
+    ColorHelper::FloodFillLayers(lineArt.get(), white.get(), white.get(), 9, 0, 100.0f);
     EXPECT_EQ(ClearCount(white), 0);
 }
 
@@ -107,7 +106,10 @@ TEST(ColorHelperTest, RadialWalkListsTheRegionThroughLinesWithoutTouchingTheMask
 TEST(ColorHelperTest, DumpsWriteImageFilesThatDecodeBack) {
     paint_testing::TempFolder folder;
     Image renderTexture = Image::Create(5, 4, engine::PixelFormat::RGBA32);
-    for (int i = 0; i < 20; ++i) TextureExtension::SetPixel32(renderTexture, i, {static_cast<std::uint8_t>(i * 10), 40, 80, 255});
+    for (int i = 0; i < 20; ++i) {
+        std::uint8_t* p = renderTexture.pixels.data() + i * 4;
+        p[0] = static_cast<std::uint8_t>(i * 10), p[1] = 40, p[2] = 80, p[3] = 255;
+    }
 
     const Image dumped = ColorHelper::DumpRenderTexture(renderTexture, folder.Path() / "dump.png");
     EXPECT_EQ(dumped.pixels, renderTexture.pixels);

@@ -82,7 +82,7 @@ TEST_F(FillScenarioTest, ThreeFillsGiveMaskProgressFileAndColourProgress) {
         ASSERT_TRUE(canvas.SaveOpCommands(opPath()));
     }
 
-    const engine::Image alpha = AlphaOf(canvas.whiteTex);
+    const engine::Image alpha = AlphaOf(canvas.whiteTex->GetImage());
     if (std::getenv("GAME_UPDATE_GOLDEN")) {
         ASSERT_TRUE(engine::io::WriteBytes(GoldenPath(), *engine::EncodePng(alpha)));
     }
@@ -106,7 +106,7 @@ TEST_F(FillScenarioTest, ThreeFillsGiveMaskProgressFileAndColourProgress) {
     CardMaskFill reopened;
     LoadPackage(reopened);
     EXPECT_EQ(reopened.opProgress.filledRegions, (std::vector<int>{3, 2, 4}));
-    EXPECT_EQ(reopened.whiteTex.pixels, canvas.whiteTex.pixels);
+    EXPECT_EQ(reopened.whiteTex->GetImage().pixels, canvas.whiteTex->GetImage().pixels);
 }
 
 TEST_F(FillScenarioTest, ReplayReproducesTheFinishedMask) {
@@ -120,16 +120,16 @@ TEST_F(FillScenarioTest, ReplayReproducesTheFinishedMask) {
         ASSERT_TRUE(canvas.DoFillAlgorithm(label.x, label.y, minPoint, maxPoint, count));
         canvas.opProgress.AddStep(uid, label.x, label.y);
     }
-    const engine::Image finished = AlphaOf(canvas.whiteTex);
+    const engine::Image finished = AlphaOf(canvas.whiteTex->GetImage());
     EXPECT_TRUE(canvas.opProgress.HasCompleted(&*canvas.artData));
 
     canvas.PrepareReplay();
-    const engine::Image reset = AlphaOf(canvas.whiteTex);
+    const engine::Image reset = AlphaOf(canvas.whiteTex->GetImage());
     EXPECT_TRUE(std::all_of(reset.pixels.begin(), reset.pixels.end(), [](std::uint8_t a) { return a == 255; }));
     for (const int uid : canvas.opProgress.filledRegions) {
-        ASSERT_TRUE(ColorHelper::FillLayerByUid(canvas.fillEng, &canvas.whiteTex, uid));
+        ASSERT_TRUE(ColorHelper::FillLayerByUid(canvas.fillEng, canvas.whiteTex.get(), uid));
     }
-    const engine::Image replayed = AlphaOf(canvas.whiteTex);
+    const engine::Image replayed = AlphaOf(canvas.whiteTex->GetImage());
     for (size_t i = 0; i < replayed.pixels.size(); ++i) {
         // Region pixels end as the play left them; lines stay as the white reset made them.
         const bool line = canvas.fillEng.uidMap[i] == 0;

@@ -269,19 +269,16 @@ Point ColorHelper::AddToMinWithPoint(Point point, Point minPoint) {
 
 namespace {
 
-Image ReadBack(const Image& renderTexture, std::optional<Image> texture) {
-    Image target = texture ? std::move(*texture) : Image::Create(renderTexture.width, renderTexture.height,
-                                                                 engine::PixelFormat::RGBA32);
-    const int width = std::min(target.width, renderTexture.width);
-    const int height = std::min(target.height, renderTexture.height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            QuilletSpace::WritePixel32(target.pixels, target.format, x + y * target.width,
-                                       QuilletSpace::ReadPixel32(renderTexture.pixels, renderTexture.format,
-                                                                 x + y * renderTexture.width));
-        }
-    }
-    return target;
+std::shared_ptr<Texture2D> ReadBack(const std::shared_ptr<engine::RenderTexture>& renderTexture,
+                                    std::shared_ptr<Texture2D> texture) {
+    const int width = renderTexture ? renderTexture->Width() : 0;
+    const int height = renderTexture ? renderTexture->Height() : 0;
+    if (!texture) texture = Texture2D::Create(width, height, engine::TextureFormat::RGBA32);
+    if (!renderTexture) return texture;
+    engine::RenderTexture::SetActive(renderTexture);
+    engine::ReadPixels(*texture, {0, 0, width, height}, 0, 0);
+    texture->Apply();
+    return texture;
 }
 
 void SaveBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
@@ -293,10 +290,11 @@ void SaveBytes(const std::filesystem::path& path, std::span<const std::uint8_t> 
 
 }  // namespace
 
-Image ColorHelper::DumpRenderTexture(const Image& renderTexture, const std::filesystem::path& pngPath,
-                                     std::optional<Image> texture) {
-    Image target = ReadBack(renderTexture, std::move(texture));
-    const engine::Result<std::vector<std::uint8_t>> png = engine::EncodePng(target);
+std::shared_ptr<Texture2D> ColorHelper::DumpRenderTexture(const std::shared_ptr<engine::RenderTexture>& renderTexture,
+                                                          const std::filesystem::path& pngPath,
+                                                          std::shared_ptr<Texture2D> texture) {
+    std::shared_ptr<Texture2D> target = ReadBack(renderTexture, std::move(texture));
+    const engine::Result<std::vector<std::uint8_t>> png = target->EncodeToPNG();
     if (!png) {
         engine::Log::Error("cannot encode {}: {}", pngPath.string(), png.GetError().Message());
         return target;
@@ -305,9 +303,9 @@ Image ColorHelper::DumpRenderTexture(const Image& renderTexture, const std::file
     return target;
 }
 
-engine::Result<std::filesystem::path> ColorHelper::DumpShareRenderTexture(const Image& renderTexture,
-                                                                          const std::filesystem::path& persistentFolder,
-                                                                          std::string_view name) {
+engine::Result<std::filesystem::path> ColorHelper::DumpShareRenderTexture(
+    const std::shared_ptr<engine::RenderTexture>& renderTexture, const std::filesystem::path& persistentFolder,
+    std::string_view name) {
     engine::Result<std::vector<std::uint8_t>> jpeg = DumpShareRenderTextureToByteArray(renderTexture, name);
     if (!jpeg) return jpeg.GetError();
     const std::filesystem::path shareFolder = persistentFolder / "share";
@@ -318,7 +316,7 @@ engine::Result<std::filesystem::path> ColorHelper::DumpShareRenderTexture(const 
     return path;
 }
 
-engine::Result<std::vector<std::uint8_t>> ColorHelper::DumpShareRenderTextureToByteArray(const Image& renderTexture,
-                                                                                         std::string_view /*name*/) {
-    return engine::EncodeJpeg(ReadBack(renderTexture, std::nullopt));
+engine::Result<std::vector<std::uint8_t>> ColorHelper::DumpShareRenderTextureToByteArray(
+    const std::shared_ptr<engine::RenderTexture>& renderTexture, std::string_view /*name*/) {
+    return ReadBack(renderTexture, nullptr)->EncodeToJPG();
 }

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -53,14 +53,16 @@ public:
     [[nodiscard]] static std::vector<Point> AddToMin(std::span<const Point> points, Point minPoint);
     [[nodiscard]] static Point AddToMinWithPoint(Point point, Point minPoint);
 
-    // The render texture's read-back copied into the texture (a new one of its size when none
-    // is given), written as PNG; the texture is returned whether or not the write worked.
-    [[nodiscard]] static engine::Image DumpRenderTexture(const engine::Image& renderTexture,
-                                                         const std::filesystem::path& pngPath,
-                                                         std::optional<engine::Image> texture = std::nullopt);
+    // Reads the render texture back (it becomes the active one and stays so) into the texture,
+    // a new one of its size when none is given, applies, and writes it as PNG; the texture is
+    // returned whether or not the write worked.
+    static std::shared_ptr<engine::Texture2D> DumpRenderTexture(const std::shared_ptr<engine::RenderTexture>& renderTexture,
+                                                                const std::filesystem::path& pngPath,
+                                                                std::shared_ptr<engine::Texture2D> texture = nullptr);
     // JPEG of the read-back at "<persistent>/share/<name>.jpg", the share folder made if missing.
     [[nodiscard]] static engine::Result<std::filesystem::path> DumpShareRenderTexture(
-        const engine::Image& renderTexture, const std::filesystem::path& persistentFolder, std::string_view name);
+        const std::shared_ptr<engine::RenderTexture>& renderTexture, const std::filesystem::path& persistentFolder,
+        std::string_view name);
     [[nodiscard]] static engine::Result<std::vector<std::uint8_t>> DumpShareRenderTextureToByteArray(
-        const engine::Image& renderTexture, std::string_view name);
+        const std::shared_ptr<engine::RenderTexture>& renderTexture, std::string_view name);
 };

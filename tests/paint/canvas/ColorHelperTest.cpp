@@ -6,6 +6,7 @@
 #include "paint/canvas/CardFillEngine.h"
 #include "tests/paint/canvas/PaintFixtures.h"
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 using engine::Color32;
@@ -103,19 +104,26 @@ TEST(ColorHelperTest, RadialWalkListsTheRegionThroughLinesWithoutTouchingTheMask
                                                               points, count));
 }
 
-TEST(ColorHelperTest, DumpsWriteImageFilesThatDecodeBack) {
+TEST(ColorHelperTest, DumpsReadTheRenderTextureBackIntoImageFiles) {
+    auto device = engine::GraphicsDevice::CreateHeadless(16, 16);
+    ASSERT_TRUE(device) << device.GetError().Message();
     paint_testing::TempFolder folder;
-    Image renderTexture = Image::Create(5, 4, engine::PixelFormat::RGBA32);
-    for (int i = 0; i < 20; ++i) {
-        std::uint8_t* p = renderTexture.pixels.data() + i * 4;
-        p[0] = static_cast<std::uint8_t>(i * 10), p[1] = 40, p[2] = 80, p[3] = 255;
-    }
+    const auto renderTexture = engine::RenderTexture::Create(5, 4, 0, engine::RenderTextureFormat::ARGB32, 1);
+    ASSERT_TRUE(renderTexture->Create());
+    glBindFramebuffer(GL_FRAMEBUFFER, renderTexture->BeginDraw());
+    glViewport(0, 0, 5, 4);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
-    const Image dumped = ColorHelper::DumpRenderTexture(renderTexture, folder.Path() / "dump.png");
-    EXPECT_EQ(dumped.pixels, renderTexture.pixels);
+    const auto dumped = ColorHelper::DumpRenderTexture(renderTexture, folder.Path() / "dump.png");
+    EXPECT_EQ(engine::RenderTexture::Active(), renderTexture);  // left switched
+    ASSERT_EQ(dumped->Width(), 5);
+    EXPECT_EQ(dumped->GetPixel32(4, 3), (Color32{255, 0, 0, 255}));
     engine::Result<Image> png = engine::DecodeImage(*engine::io::ReadBytes(folder.Path() / "dump.png"));
     ASSERT_TRUE(png);
-    EXPECT_EQ(png->pixels, renderTexture.pixels);
+    EXPECT_EQ(png->width, 5);
+    EXPECT_EQ(png->PixelAt(2, 2)[0], 255);
 
     // The share folder does not exist yet: it is made before the write.
     engine::Result<std::filesystem::path> shared = ColorHelper::DumpShareRenderTexture(renderTexture, folder.Path(), "cat");
@@ -126,4 +134,5 @@ TEST(ColorHelperTest, DumpsWriteImageFilesThatDecodeBack) {
     EXPECT_EQ(jpeg->width, 5);
     EXPECT_EQ(jpeg->height, 4);
     EXPECT_FALSE(ColorHelper::DumpShareRenderTexture(renderTexture, folder.Path(), "../escape"));
+    engine::RenderTexture::SetActive(nullptr);
 }

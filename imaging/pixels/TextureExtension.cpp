@@ -1,6 +1,8 @@
 #include "imaging/pixels/TextureExtension.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/Io.h"
+#include "imaging/pixels/ColorSpaceConstant.h"
 
 #include <algorithm>
 #include <array>
@@ -258,6 +260,25 @@ void TextureExtension::ToBWwithAlpha(Texture* texture, float threshold) {
         out.a = alpha;
         return out;
     });
+}
+
+engine::Result<std::filesystem::path> TextureExtension::CopyTextureFromBWToBWAAndSave(
+    const Texture& texture, const std::filesystem::path& applicationDataFolder) {
+    const std::shared_ptr<Texture> copy = Texture::Create(texture.Width(), texture.Height(), engine::TextureFormat::RGBA32);
+    const int count = PixelCount(texture);
+    for (int i = 0; i < count; ++i) SetPixel32(*copy, i, GetPixel32(texture, i));
+    ToBWwithAlpha(copy.get(), ColorSpaceConstant::borderGreyScaleThreshold);
+    copy->Apply();
+    engine::Result<std::vector<std::uint8_t>> png = copy->EncodeToPNG();
+    if (!png) return png.GetError();
+    const std::filesystem::path folder = applicationDataFolder / "Art" / "Textures";
+    if (engine::Status made = engine::io::CreateFolders(folder); !made) return made.GetError();
+    // The texture name comes from the asset: keep it to a plain file name in that folder.
+    engine::Result<std::filesystem::path> path = engine::io::ChildPath(folder, GetCardName(texture.Name()) + "_bwa");
+    if (!path) return path.GetError();
+    if (engine::Status written = engine::io::WriteBytes(*path, *png); !written) return written.GetError();
+    engine::Log::Info("save png file to path:{}", path->string());
+    return path;
 }
 
 }  // namespace QuilletSpace

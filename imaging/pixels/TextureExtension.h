@@ -3,11 +3,13 @@
 // bottom-up, so pixel (x, y) is index x + y * width; those that apply say so.
 
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/image/Image.h"
 #include "imaging/pixels/Point.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,6 +69,10 @@ public:
     static void ToBinary(Texture* texture);
     static void GreyToBlack(Texture* texture);
     static void ToBWwithAlpha(Texture* texture, float threshold);
+    // A black-and-white copy (threshold borderGreyScaleThreshold, alpha 0.99) written as PNG to
+    // "<application data>/Art/Textures/<picture name>_bwa"; the path, or why it was not written.
+    [[nodiscard]] static engine::Result<std::filesystem::path> CopyTextureFromBWToBWAAndSave(
+        const Texture& texture, const std::filesystem::path& applicationDataFolder);
 
     [[nodiscard]] static float GreyOf(engine::Color colour) {
         return 0.299f * colour.r + 0.587f * colour.g + 0.114f * colour.b;

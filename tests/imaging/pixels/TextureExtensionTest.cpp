@@ -4,7 +4,10 @@
 #include "imaging/pixels/ColorSpaceConstant.h"
 #include "imaging/pixels/Point.h"
 
+#include "engine/io/Io.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -178,4 +181,25 @@ TEST(TextureExtensionTest, CardNameDropsOneKnownSuffix) {
         {"cat_la", "cat"}, {"cat_finial", "cat"}, {"cat_bwa", "cat"}, {"cat_color", "cat"},
         {"cat_region", "cat_region"}, {"cat_la_la", "cat_la"}, {"cat", "cat"}};
     for (const auto& c : cases) EXPECT_EQ(TextureExtension::GetCardName(c.name), c.expected) << c.name;
+}
+
+TEST(TextureExtensionTest, BlackAndWhiteCopyIsSavedBesideTheArt) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("imaging_bwa_" + std::to_string(::getpid()));
+    const auto texture = Texture2D::Create(2, 1);
+    texture->SetName("cat_finial");
+    texture->SetPixel32(0, 0, {250, 250, 250, 255});
+    texture->SetPixel32(1, 0, {100, 100, 100, 255});
+    engine::ScopedLogCapture log;
+    const engine::Result<std::filesystem::path> saved = TextureExtension::CopyTextureFromBWToBWAAndSave(*texture, folder);
+    ASSERT_TRUE(saved) << saved.GetError().Message();
+    EXPECT_EQ(*saved, folder / "Art" / "Textures" / "cat_bwa");
+    EXPECT_TRUE(log.Contains("save png file to path:"));
+    const engine::Result<engine::Image> png = engine::DecodeImage(*engine::io::ReadBytes(*saved));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->PixelAt(0, 0)[0], 255);
+    EXPECT_EQ(png->PixelAt(1, 0)[0], 0);
+    EXPECT_EQ(png->PixelAt(1, 0)[3], 252);
+    EXPECT_EQ(texture->GetPixel32(1, 0), (Color32{100, 100, 100, 255}));  // the source is left alone
+    std::filesystem::remove_all(folder);
 }

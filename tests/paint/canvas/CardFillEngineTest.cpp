@@ -232,3 +232,34 @@ TEST_F(CardMaskFillTest, UpdateWhiteTexAndResetWithProgressAgree) {
     EXPECT_EQ(TexAt(2, 0), Color32::Black());
     EXPECT_EQ(TexAt(3, 0).a, 0);
 }
+
+TEST(CardFillEngineTest, MaskBuffersFollowTheFilledMap) {
+    CardFillEngine engine;
+    engine.Init(6, 3);
+    ASSERT_TRUE(engine.DecodeRegionMap(paint_testing::RegionBytes(kRows, kPaletteOfUid)));
+    FillProgress progress;
+    progress.AddStep(1, 0, 0);
+    progress.ToHash();
+    engine.DecodeFilledMap({}, progress);
+    const std::vector<std::uint8_t> tile = {1, 2, 3, 4, 5, 6};  // 2 x 1
+    const struct {
+        const char* name;
+        std::vector<Color32> buffer;
+        Color32 filled, open, line;
+    } cases[] = {
+        {"white", engine.CalcWhiteTexBuffer(), Color32::White(), Color32::White(), Color32::White()},
+        {"progress", engine.CalcProgressWhiteTexBuffer(), {255, 255, 255, 0}, Color32::White(), Color32::White()},
+        {"decal", engine.CalcProgressWhiteTexBufferWhiteDecal(), {255, 255, 255, 0}, Color32::White(), Color32::Clear()},
+        {"tile", engine.CalcProgressTileTexBuffer(tile, 2, 1), {1, 2, 3, 0}, {1, 2, 3, 255}, {1, 2, 3, 255}},
+        {"tile decal", engine.CalcProgressTileTexBufferWithDecal(tile, 2, 1), {1, 2, 3, 0}, {1, 2, 3, 255},
+         Color32::Clear()},
+    };
+    // Pixel 0 is region 1 (filled), 18 - 6 = 12 is region 3 (open), 2 is a line; all at even x.
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.buffer.size(), 18u) << c.name;
+        EXPECT_EQ(c.buffer[0], c.filled) << c.name;
+        EXPECT_EQ(c.buffer[12], c.open) << c.name;
+        EXPECT_EQ(c.buffer[2], c.line) << c.name;
+    }
+    EXPECT_EQ(engine.CalcProgressTileTexBuffer(tile, 2, 1)[13], (Color32{4, 5, 6, 255}));
+}

@@ -3,7 +3,12 @@
 #include "app/BootScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/anim/Animation.h"
 #include "engine/device/Device.h"
+#include "engine/fx/Fx.h"
+#include "platform/ads/Ads.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/sdk/Sdk.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,11 +57,43 @@ App::App(const AppOptions& options) : m_options(options) {
     engine::Object& lifecycle = m_world->CreateObject("AppLifecycle");
     lifecycle.AddComponent<AppLifecycle>(*m_prefs);
     m_world->DontDestroyOnLoad(lifecycle);
-    m_exitHook = m_world->Hooks().Add(engine::FramePhase::Input, [this] {
-        if (engine::Device::IsExitRequested()) m_world->Quit();
+    m_exitHook = m_world->Hooks().Add(engine::FramePhase::Present, [this] {
+        const bool scriptDone = m_scriptInput && m_scriptInput->IsFinished() && m_options.frames == 0;
+        if (engine::Device::IsExitRequested() || scriptDone) m_world->Quit();
     });
+    engine::RegisterAnimationTemplateTypes();
+    engine::RegisterPhysics2DTemplateTypes();
+    engine::RegisterFxTemplateTypes();
     StartGraphics();
+    StartInput();
+    platform::StartSdkStandIn(m_world->Hooks());
     RegisterScenes(*m_world, options.trace);
+}
+
+void App::StartInput() {
+    m_input = std::make_unique<engine::Input>();
+    m_input->Attach(*m_world);
+    if (m_graphics && !m_options.headless) {
+        m_desktopInput = std::make_unique<engine::SdlInputSource>();
+        m_input->AddSource(*m_desktopInput);
+    }
+    // FIXME: the UI event system takes over world pointer events once it exists.
+    m_worldPointer = std::make_unique<engine::WorldPointerDispatcher>(*m_world);
+    m_worldPointer->Attach(*m_input);
+    if (m_options.scriptFile.empty()) return;
+    m_scriptInput = std::make_unique<engine::ScriptedInputSource>(*m_world);
+    m_scriptInput->SetOutputFolder(m_options.outputDir);
+    m_scriptInput->SetScreenshotHandler([](const std::filesystem::path& file) {
+        if (engine::Status saved = engine::SaveScreenshot(file); !saved)
+            engine::Log::Error("screenshot {}: {}", file.string(), saved.GetError().Message());
+    });
+    m_scriptInput->SetIdleProbe([this] { return m_http->PendingCount() == 0; });
+    if (engine::Status loaded = m_scriptInput->LoadFile(m_options.scriptFile); !loaded) {
+        engine::Log::Error("script {}: {}", m_options.scriptFile, loaded.GetError().Message());
+        m_scriptInput.reset();
+        return;
+    }
+    m_input->AddSource(*m_scriptInput);
 }
 
 void App::StartGraphics() {
@@ -89,11 +126,19 @@ void App::StartGraphics() {
 }
 
 App::~App() {
+    platform::StopSdkStandIn();
+    platform::AdMediation::Instance().Shutdown();
+    platform::Analytics::Instance().Shutdown();
+    platform::RemoteConfig::Instance().Shutdown();
     m_world->Hooks().Remove(m_exitHook);
     m_world->Hooks().Remove(m_screenshotHook);
     PlayerPrefHelper::ResetInstance();
     m_tweens.reset();
     m_workers.reset();
+    m_worldPointer.reset();
+    m_scriptInput.reset();
+    m_desktopInput.reset();
+    m_input.reset();
     m_http.reset();
     m_world.reset();
     m_graphics.reset();
@@ -103,7 +148,7 @@ App::~App() {
 
 int App::Run() {
     std::int64_t frames = m_options.frames;
-    if (frames == 0 && m_options.headless) frames = kDefaultHeadlessFrames;
+    if (frames == 0 && m_options.headless && !m_scriptInput) frames = kDefaultHeadlessFrames;
     std::printf("Colour by Number: starting (%s, %s clock)\n", m_options.headless ? "headless" : "window",
                 m_world->GetClockMode() == engine::ClockMode::Virtual ? "virtual" : "real");
     m_world->LoadScene(kBootSceneName);

@@ -6,6 +6,8 @@
 #include "core/PlayerRecordRoute.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Gfx.h"
+#include "engine/input/Input.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/threads/WorkerPool.h"
@@ -26,6 +28,10 @@ private:
     std::unique_ptr<engine::World> m_world;
     std::unique_ptr<engine::GraphicsDevice> m_graphics;
     std::unique_ptr<engine::HttpClient> m_http;
+    std::unique_ptr<engine::Input> m_input;
+    std::unique_ptr<engine::SdlInputSource> m_desktopInput;
+    std::unique_ptr<engine::ScriptedInputSource> m_scriptInput;
+    std::unique_ptr<engine::WorldPointerDispatcher> m_worldPointer;
     std::unique_ptr<engine::WorkerPool> m_workers;
     std::unique_ptr<engine::TweenManager> m_tweens;
     std::unique_ptr<engine::PreferenceStore> m_prefs;
@@ -36,4 +42,5 @@ private:
     std::uint64_t m_screenshotHook = 0;
 
     void StartGraphics();
+    void StartInput();
 };

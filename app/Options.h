@@ -16,6 +16,8 @@ struct AppOptions {
     std::int64_t frames = 0;  // 0: until quit
     std::string dataDir;
     std::string settingsFile;
+    std::string scriptFile;
+    std::string outputDir = ".";
     std::vector<std::string> overrides;  // "key=value"
     struct Screenshot {
         std::int64_t frame = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/device/Device.h"
 #include "engine/core/World.h"
 
 #include <fcntl.h>
@@ -21,14 +22,7 @@ extern char** environ;
 namespace platform {
 namespace fs = std::filesystem;
 
-fs::path DataFolder() {
-    const std::string configured = engine::Settings::Instance().GetString("paths.persistentData");
-    if (!configured.empty()) return configured;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "colorbynumber";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".local/share/colorbynumber";
-    return fs::temp_directory_path() / "colorbynumber";
-}
+fs::path DataFolder() { return engine::Folders::Persistent(); }
 
 fs::path LogFolder() {
     const std::string configured = engine::Settings::Instance().GetString("platform.logFolder");

@@ -24,7 +24,7 @@ class World;
 
 namespace platform {
 
-// The persistent data folder (setting "paths.persistentData"; default under the user's data directory).
+// The persistent data folder (engine::Folders::Persistent).
 [[nodiscard]] std::filesystem::path DataFolder();
 // Where the stand-ins write their JSON lines (setting "platform.logFolder"; default <data>/platform-logs).
 [[nodiscard]] std::filesystem::path LogFolder();

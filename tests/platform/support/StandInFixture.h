@@ -24,7 +24,7 @@ protected:
         m_root = pattern;
         auto& settings = engine::Settings::Instance();
         settings.Clear();
-        settings.Set("paths.persistentData", (m_root / "data").string());
+        settings.Set("folders.persistent", (m_root / "data").string());
         settings.Set("platform.picturesFolder", (m_root / "pictures").string());
         settings.Set("platform.openUrls", false);
         engine::WallClock::SetFixedUtcMilliseconds(1'700'000'000'000);

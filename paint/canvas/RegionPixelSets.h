@@ -15,6 +15,7 @@ template <typename Run>
 void ForEachRowRun(std::span<const std::int32_t> pixels, int width, Run run) {
     const size_t n = pixels.size();
     size_t k = 0;
+    size_t guess = 0;
     while (k < n) {
         const std::int32_t start = pixels[k];
         const int y = start / width;
@@ -24,6 +25,12 @@ void ForEachRowRun(std::span<const std::int32_t> pixels, int width, Run run) {
         // only: the run's end is found by galloping then bisecting, probing near k first.
         const size_t limit = std::min(n - k, rowRest);
         const auto inRun = [&](size_t m) { return pixels[k + m] == start + static_cast<std::int32_t>(m); };
+        // Neighbouring rows of a region mostly share a run length: try the last one first.
+        if (guess > 0 && guess <= limit && inRun(guess - 1) && (guess == limit || !inRun(guess))) {
+            run(start, static_cast<int>(guess), x, y);
+            k += guess;
+            continue;
+        }
         size_t inside = 0;
         size_t outside = limit;
         for (size_t step = 1;; step *= 2) {
@@ -50,6 +57,7 @@ void ForEachRowRun(std::span<const std::int32_t> pixels, int width, Run run) {
             }
         }
         const size_t length = inside + 1;
+        guess = length;
         run(start, static_cast<int>(length), x, y);
         k += length;
     }

@@ -263,3 +263,28 @@ TEST(CardFillEngineTest, MaskBuffersFollowTheFilledMap) {
     }
     EXPECT_EQ(engine.CalcProgressTileTexBuffer(tile, 2, 1)[13], (Color32{4, 5, 6, 255}));
 }
+
+TEST(CardFillEngineTest, RowRunsSplitAtGapsAndRowEnds) {
+    struct Run {
+        int start, length, x, y;
+        bool operator==(const Run&) const = default;
+    };
+    const struct {
+        std::vector<std::int32_t> pixels;
+        int width;
+        std::vector<Run> runs;
+    } cases[] = {
+        {{0, 1, 2, 5, 6, 10, 11, 20}, 8, {{0, 3, 0, 0}, {5, 2, 5, 0}, {10, 2, 2, 1}, {20, 1, 4, 2}}},
+        {{6, 7, 8, 9}, 8, {{6, 2, 6, 0}, {8, 2, 0, 1}}},
+        {{1, 2, 3, 9, 10, 11, 17, 18, 19, 20}, 8, {{1, 3, 1, 0}, {9, 3, 1, 1}, {17, 4, 1, 2}}},
+        {{3}, 4, {{3, 1, 3, 0}}},
+        {{}, 4, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Run> runs;
+        ForEachRowRun(c.pixels, c.width, [&](std::int32_t start, int length, int x, int y) {
+            runs.push_back({start, length, x, y});
+        });
+        EXPECT_EQ(runs, c.runs) << c.pixels.size() << " pixels";
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 
 using engine::Color32;
@@ -32,6 +33,8 @@ inline void DecodePixel(const std::uint8_t* p, std::int16_t& uid, std::uint8_t& 
 void CardFillEngine::Init(int pictureWidth, int pictureHeight) {
     width = std::max(0, pictureWidth);
     height = std::max(0, pictureHeight);
+    // Pixel indexes are 32-bit; a size past that range is no picture at all.
+    if (static_cast<std::int64_t>(width) * height > std::numeric_limits<std::int32_t>::max()) width = height = 0;
     m_indexLength = width * height;
     const auto length = static_cast<size_t>(m_indexLength);
     uidMap.assign(length, 0);

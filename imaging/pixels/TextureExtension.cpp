@@ -1,5 +1,7 @@
 #include "imaging/pixels/TextureExtension.h"
 
+#include "core/FileHelper.h"
+
 #include "engine/core/Log.h"
 #include "engine/io/Io.h"
 #include "imaging/pixels/ColorSpaceConstant.h"
@@ -103,14 +105,7 @@ void TextureExtension::SetPixel32(Texture& texture, int index, Color32 colour) {
     WritePixel32(texture.GetRawTextureData(), texture.GetImage().format, index, colour);
 }
 
-std::string TextureExtension::GetCardName(std::string_view textureName) {
-    // FIXME: route through FileHelper.GetCardName once the core file helpers are in the tree.
-    static constexpr std::array<std::string_view, 4> kSuffixes = {"_la", "_color", "_bwa", "_finial"};
-    for (const std::string_view suffix : kSuffixes) {
-        if (textureName.ends_with(suffix)) return std::string(textureName.substr(0, textureName.size() - suffix.size()));
-    }
-    return std::string(textureName);
-}
+std::string TextureExtension::GetCardName(std::string_view textureName) { return FileHelper::GetCardName(textureName); }
 
 void TextureExtension::ResetToColor(Texture* texture, Color32 colour, const FillEngineView& engine) {
     if (!texture || PixelCount(*texture) == 0 || !engine.whiteMapBuffer) return;

@@ -53,14 +53,6 @@ engine::Result<FillProgress> FillProgress::FromJson(std::string_view json) {
     return progress;
 }
 
-engine::Result<std::filesystem::path> OpDataPathForCard(const std::filesystem::path& folder, std::string_view id) {
-    // The id comes from the catalogue; the child-path check keeps it from naming a file elsewhere.
-    if (id.empty()) {
-        return engine::Error("progress: picture id \"" + std::string(id) + "\" is not a plain file name");
-    }
-    return engine::io::ChildPath(folder, std::string(id) + ".op");
-}
-
 FillProgress LoadOpProgress(const std::filesystem::path& path) {
     if (!engine::io::IsFile(path)) return FillProgress{};
     const engine::Result<std::string> text = engine::io::ReadText(path);

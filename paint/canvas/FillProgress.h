@@ -36,9 +36,7 @@ private:
     std::unordered_set<int> hashRegions;
 };
 
-// "<folder>/<id>.op"; an id that would leave the folder is refused.
-[[nodiscard]] engine::Result<std::filesystem::path> OpDataPathForCard(const std::filesystem::path& folder,
-                                                                      std::string_view id);
+// The file of a picture's progress is FileHelper::OpDataPathForCard(id), which refuses unsafe ids.
 // A missing file gives an empty progress; so does one that is not a valid progress, which is
 // logged and replaced at the next save. The lookup set is rebuilt.
 [[nodiscard]] FillProgress LoadOpProgress(const std::filesystem::path& path);

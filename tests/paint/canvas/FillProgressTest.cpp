@@ -11,19 +11,17 @@ using paint_testing::TempFolder;
 
 TEST(FillProgressTest, RoundTripKeepsFillOrder) {
     TempFolder folder;
-    const engine::Result<std::filesystem::path> path = OpDataPathForCard(folder.Path(), "pic1");
-    ASSERT_TRUE(path);
-    EXPECT_EQ(path->filename(), "pic1.op");
+    const std::filesystem::path path = folder.Path() / "pic1.op";
     // A picture opened for the first time has no file and starts empty.
-    EXPECT_TRUE(LoadOpProgress(*path).filledRegions.empty());
+    EXPECT_TRUE(LoadOpProgress(path).filledRegions.empty());
 
     FillProgress progress;
     for (const int uid : {12, 5, 7}) {
         progress.AddStep(uid, 0, 0);
-        ASSERT_TRUE(SaveOpProgress(*path, progress));
+        ASSERT_TRUE(SaveOpProgress(path, progress));
     }
-    EXPECT_EQ(*engine::io::ReadText(*path), R"({"filledRegions":[12,5,7]})");
-    const FillProgress loaded = LoadOpProgress(*path);
+    EXPECT_EQ(*engine::io::ReadText(path), R"({"filledRegions":[12,5,7]})");
+    const FillProgress loaded = LoadOpProgress(path);
     EXPECT_EQ(loaded.filledRegions, (std::vector<int>{12, 5, 7}));
     EXPECT_TRUE(loaded.HasFilledRegion(5));
     EXPECT_FALSE(loaded.HasFilledRegion(6));
@@ -56,11 +54,6 @@ TEST(FillProgressTest, DamagedFileStartsEmptyAndIsReplacedAtNextSave) {
     progress.AddStep(9, 1, 1);
     ASSERT_TRUE(SaveOpProgress(path, progress));
     EXPECT_EQ(LoadOpProgress(path).filledRegions, (std::vector<int>{9}));
-}
-
-TEST(FillProgressTest, PictureIdsThatLeaveTheFolderAreRefused) {
-    for (const char* id : {"", "..", "../pic", "a/b", "a\\b"}) EXPECT_FALSE(OpDataPathForCard("/data", id)) << id;
-    EXPECT_TRUE(OpDataPathForCard("/data", "1024_cat"));
 }
 
 TEST(FillProgressTest, UnfilledUidsRemovesTheLookupSet) {

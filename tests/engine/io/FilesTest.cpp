@@ -1,5 +1,5 @@
 #include "engine/io/Io.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace engine::io {
 namespace {
 
-using testing::TempFolder;
+using test_support::TempFolder;
 
 Bytes Filled(std::size_t size, std::uint8_t value) { return Bytes(size, value); }
 

@@ -1,5 +1,5 @@
 #include "engine/io/Io.h"
-#include "tests/engine/io/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 namespace engine::io {
 namespace {
 
-using testing::TempFolder;
+using test_support::TempFolder;
 
 struct FixtureEntry {
     std::string name;

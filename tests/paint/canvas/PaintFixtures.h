@@ -3,6 +3,8 @@
 
 #include "engine/image/Image.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -32,23 +34,6 @@ inline std::vector<std::uint8_t> RegionBytes(const std::vector<std::vector<int>>
     return bytes;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "paint_test_XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        m_path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code code;
-        std::filesystem::remove_all(m_path, code);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    [[nodiscard]] const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using test_support::TempFolder;
 
 }  // namespace paint_testing

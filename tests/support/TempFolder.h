@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-namespace engine::io::testing {
+namespace test_support {
 
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "engine_io_XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "game_test_XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
         m_path = pattern;
     }
@@ -29,4 +29,4 @@ private:
     std::filesystem::path m_path;
 };
 
-}  // namespace engine::io::testing
+}  // namespace test_support

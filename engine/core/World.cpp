@@ -440,8 +440,9 @@ void World::ResumeTask(const std::shared_ptr<detail::TaskState>& state) {
     state->current.resume();
     state->running = false;
     detail::SetRunningTask(previous);
-    if (state->finished) FinishTask(state);
-    else if (state->stopped) state->DestroyFrames();  // stopped itself during the step
+    // A task that stopped itself and then ran to its end was already counted off its host.
+    if (state->stopped) state->DestroyFrames();
+    else if (state->finished) FinishTask(state);
 }
 
 void World::FinishTask(const std::shared_ptr<detail::TaskState>& state) {

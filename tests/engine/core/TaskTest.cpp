@@ -177,6 +177,32 @@ TEST_F(TaskTest, StoppingItselfIsSafeAndFinal) {
     EXPECT_FALSE(self.IsRunning());
 }
 
+TEST_F(TaskTest, RestartingFromInsideItselfKeepsTheHostRules) {
+    // A countdown that, on its last step, stops itself and starts its successor on the same host.
+    Object& object = world.CreateObject("timer");
+    Host& timer = object.AddComponent<Host>();
+    TaskHandle current;
+    int successorSteps = 0;
+    auto successor = [](int& steps) -> Task<> {
+        for (;;) {
+            ++steps;
+            co_await NextFrame();
+        }
+    };
+    auto countdown = [&](TaskHandle& me) -> Task<> {
+        co_await NextFrame();
+        me.Stop();
+        me = timer.StartTask(successor(successorSteps));
+    };
+    current = timer.StartTask(countdown(current));
+    world.Tick();
+    EXPECT_EQ(successorSteps, 1);
+    object.SetActive(false);  // must still stop the successor
+    Frames(2);
+    EXPECT_EQ(successorSteps, 1);
+    EXPECT_FALSE(current.IsRunning());
+}
+
 TEST_F(TaskTest, ChildTasksRunInlineAndReturnValues) {
     auto child = [](int value) -> Task<int> {
         co_await NextFrame();

@@ -504,8 +504,16 @@ void World::RunTaskPass() {
     for (size_t i = 0; i < count; ++i) {
         std::shared_ptr<detail::TaskState> state = m_tasks[i];
         if (state->finished || state->stopped || state->running) continue;
-        if (!IsReady(*state)) continue;
-        ResumeTask(state);
+        // A predicate may stop its own task or destroy its host: the frame and the predicate
+        // stay alive until it returns.
+        state->running = true;
+        const bool ready = IsReady(*state);
+        state->running = false;
+        if (state->stopped) {
+            state->DestroyFrames();
+            continue;
+        }
+        if (ready) ResumeTask(state);
     }
     std::erase_if(m_tasks, [](const auto& state) { return state->finished || state->stopped; });
 }

@@ -203,6 +203,40 @@ TEST_F(TaskTest, RestartingFromInsideItselfKeepsTheHostRules) {
     EXPECT_FALSE(current.IsRunning());
 }
 
+TEST_F(TaskTest, PredicateThatEndsItsOwnTaskIsSafe) {
+    struct Case {
+        const char* name;
+        std::function<void(World&, Object&, TaskHandle&)> act;
+    };
+    const Case cases[] = {
+        {"destroys the host at once", [](World& w, Object& o, TaskHandle&) { w.DestroyImmediate(o); }},
+        {"stops its task", [](World&, Object&, TaskHandle& h) { h.Stop(); }},
+    };
+    for (const Case& c : cases) {
+        Object& object = world.CreateObject("waiting");
+        Host& waiting = object.AddComponent<Host>();
+        const Handle<Object> objectHandle(&object);
+        TaskHandle handle;
+        bool resumed = false;
+        // The captured text lives in the predicate's own storage: reading it after the predicate
+        // was freed is what the sanitizer build catches.
+        auto task = [](World& w, Object& o, TaskHandle& h, bool& done, const Case& act) -> Task<> {
+            auto predicate = [&w, &o, &h, &act, text = std::string(64, 'x')] {
+                act.act(w, o, h);
+                return !text.empty();
+            };
+            co_await WaitUntil(predicate);
+            done = true;
+        };
+        handle = waiting.StartTask(task(world, object, handle, resumed, c));
+        world.Tick();
+        EXPECT_FALSE(handle.IsRunning()) << c.name;
+        EXPECT_FALSE(resumed) << c.name;
+        if (Object* live = objectHandle.Get()) world.Destroy(*live);
+        world.Tick();
+    }
+}
+
 TEST_F(TaskTest, ChildTasksRunInlineAndReturnValues) {
     auto child = [](int value) -> Task<int> {
         co_await NextFrame();

@@ -432,6 +432,11 @@ TaskHandle World::StartTask(Component& host, Task<> task) {
 
 void World::ResumeTask(const std::shared_ptr<detail::TaskState>& state) {
     if (!state->current || state->finished || state->stopped || state->running) return;
+    // A task started from its host's destroy hook outlives the stop that hook follows.
+    if (!state->host) {
+        StopTask(state);
+        return;
+    }
     detail::TaskState* previous = detail::RunningTask();
     detail::SetRunningTask(state.get());
     state->wait = detail::WaitKind::None;
@@ -504,6 +509,10 @@ void World::RunTaskPass() {
     for (size_t i = 0; i < count; ++i) {
         std::shared_ptr<detail::TaskState> state = m_tasks[i];
         if (state->finished || state->stopped || state->running) continue;
+        if (!state->host) {
+            StopTask(state);
+            continue;
+        }
         // A predicate may stop its own task or destroy its host: the frame and the predicate
         // stay alive until it returns.
         state->running = true;

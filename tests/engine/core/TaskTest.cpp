@@ -146,6 +146,32 @@ TEST_F(TaskTest, TaskStopsWithItsHost) {
     }
 }
 
+class StartsTaskWhenDestroyed : public Component {
+public:
+    int steps = 0;
+    int* stepsAfterDestroy = nullptr;
+
+protected:
+    void OnDestroy() override {
+        StartTask([](StartsTaskWhenDestroyed* self, int* out) -> Task<> {
+            for (;;) {
+                co_await NextFrame();
+                *out = ++self->steps;  // touches the freed host if it ever resumes
+            }
+        }(this, stepsAfterDestroy));
+    }
+};
+
+TEST_F(TaskTest, TaskStartedByItsHostsDestroyHookDiesWithTheHost) {
+    Object& object = world.CreateObject("dying");
+    int steps = 0;
+    object.AddComponent<StartsTaskWhenDestroyed>().stepsAfterDestroy = &steps;
+    world.Destroy(object);
+    Frames(3);
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(world.RunningTaskCount(), 0u);
+}
+
 TEST_F(TaskTest, StartOnInactiveHostLogsAndRunsNothing) {
     Object& object = world.CreateObject("inactive");
     Host& inactive = object.AddComponent<Host>();

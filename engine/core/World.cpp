@@ -386,30 +386,45 @@ void World::Run(std::int64_t maxFrames) {
 
 void World::Quit() { m_quitRequested = true; }
 
-void World::SendApplicationPause(bool paused) {
-    VisitActive([paused](Object& object) {
-        for (size_t i = 0; i < object.m_components.size(); ++i)
-            if (object.m_components[i]->m_awoken) object.m_components[i]->OnApplicationPause(paused);
+std::vector<Handle<Component>> World::AwokenActiveComponents() const {
+    std::vector<Handle<Component>> found;
+    VisitActive([&found](Object& object) {
+        for (const auto& component : object.m_components)
+            if (component->m_awoken) found.emplace_back(component.get());
         return true;
     });
+    return found;
+}
+
+namespace {
+Component* StillListening(const Handle<Component>& handle) {
+    Component* component = handle.Get();
+    const bool listening = component && component->HasAwoken() && component->GetObject() &&
+                           component->GetObject()->ActiveInHierarchy();
+    return listening ? component : nullptr;
+}
+}  // namespace
+
+// Handlers may create, move or destroy objects: they run over a list taken first, and each one
+// is checked again right before its call.
+void World::SendApplicationPause(bool paused) {
+    for (const Handle<Component>& handle : AwokenActiveComponents())
+        if (Component* component = StillListening(handle))
+            component->OnApplicationPause(paused);
 }
 
 void World::SendApplicationQuit() {
     if (m_quitSent) return;
     m_quitSent = true;
-    VisitActive([](Object& object) {
-        for (size_t i = 0; i < object.m_components.size(); ++i)
-            if (object.m_components[i]->m_awoken) object.m_components[i]->OnApplicationQuit();
-        return true;
-    });
+    for (const Handle<Component>& handle : AwokenActiveComponents())
+        if (Component* component = StillListening(handle))
+            component->OnApplicationQuit();
 }
 
 void World::SendLowMemory() {
-    VisitActive([](Object& object) {
-        for (size_t i = 0; i < object.m_components.size(); ++i)
-            if (object.m_components[i]->m_awoken) object.m_components[i]->OnLowMemory();
-        return true;
-    });
+    for (const Handle<Component>& handle : AwokenActiveComponents())
+        if (Component* component = StillListening(handle))
+            component->OnLowMemory();
 }
 
 // ---- tasks ----

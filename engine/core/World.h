@@ -168,6 +168,7 @@ private:
     void RunDestroyHooks(Object& object);
     void RemoveObjectRecord(Object& object);
     void VisitActive(const std::function<bool(Object&)>& visit) const;
+    [[nodiscard]] std::vector<Handle<Component>> AwokenActiveComponents() const;
     Object& CloneTree(const Object& source, Object* parent, std::vector<Component*>& added);
 
     ClockMode m_clockMode;

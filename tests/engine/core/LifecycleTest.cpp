@@ -184,6 +184,53 @@ TEST_F(LifecycleTest, InstantiateCopiesTreeWithCloneSuffix) {
     EXPECT_NE(copy.GetComponent<Probe>(), source.GetComponent<Probe>());
 }
 
+class AppEventProbe : public Component {
+public:
+    int calls = 0;
+    std::function<void(AppEventProbe&)> react;
+    void OnApplicationPause(bool) override { Handle(); }
+    void OnApplicationQuit() override { Handle(); }
+    void OnLowMemory() override { Handle(); }
+
+private:
+    void Handle() {
+        ++calls;
+        if (react) react(*this);
+    }
+};
+
+TEST_F(LifecycleTest, ApplicationEventHandlersMayChangeTheTree) {
+    struct Case {
+        const char* name;
+        std::function<void(World&)> send;
+    };
+    const Case cases[] = {
+        {"pause", [](World& w) { w.SendApplicationPause(true); }},
+        {"low memory", [](World& w) { w.SendLowMemory(); }},
+        {"quit", [](World& w) { w.SendApplicationQuit(); }},
+    };
+    for (const Case& c : cases) {
+        World local;
+        Object& canvas = local.CreateObject("canvas");
+        AppEventProbe& opener = local.CreateObject("opener", &canvas).AddComponent<AppEventProbe>();
+        AppEventProbe& closer = local.CreateObject("closer", &canvas).AddComponent<AppEventProbe>();
+        AppEventProbe& doomed = local.CreateObject("doomed", &canvas).AddComponent<AppEventProbe>();
+        Handle<AppEventProbe> doomedHandle(&doomed);
+        // A handler opens popups beside itself (the sibling list grows) and another removes a sibling.
+        opener.react = [](AppEventProbe& self) {
+            for (int i = 0; i < 16; ++i) self.GetWorld()->CreateObject("popup", self.GetObject()->Parent());
+        };
+        closer.react = [&local, doomedHandle](AppEventProbe&) {
+            if (doomedHandle) local.DestroyImmediate(*doomedHandle->GetObject());
+        };
+        c.send(local);
+        EXPECT_EQ(opener.calls, 1) << c.name;
+        EXPECT_EQ(closer.calls, 1) << c.name;
+        EXPECT_FALSE(doomedHandle) << c.name;
+        EXPECT_EQ(canvas.ChildCount(), 18u) << c.name;
+    }
+}
+
 TEST_F(LifecycleTest, DetachedComponentIsSafeToQuery) {
     Probe detached("detached");
     EXPECT_FALSE(detached.IsActiveAndEnabled());

@@ -31,7 +31,10 @@ World::~World() {
     }
     m_tasks.clear();
     m_calls.clear();
-    for (Object* root : std::vector<Object*>(m_roots)) RunDestroyHooks(*root);
+    // Everything is freed below; a hook that destroys at once must not free anything first.
+    ++m_destroyDepth;
+    for (const Handle<Object>& root : std::vector<Handle<Object>>(m_roots.begin(), m_roots.end()))
+        if (Object* live = root.Get()) RunDestroyHooks(*live);
     for (Component* component : m_components)
         if (component) component->m_inUpdateList = false;
     m_components.clear();
@@ -148,10 +151,26 @@ void World::RemoveObjectRecord(Object& object) {
 
 void World::DestroyNow(Object& object) {
     Handle<Object> handle(&object);
+    ++m_destroyDepth;
     RunDestroyHooks(object);
-    if (!handle) return;  // a hook destroyed it already
+    --m_destroyDepth;
+    if (!handle) return;
+    // Destroyed at once from inside destroy hooks: the hooks still running walk over it (it may be
+    // their own object, an ancestor or a sibling), so it is freed when the outermost one is done.
+    if (m_destroyDepth > 0) {
+        m_removalsAfterHooks.push_back(handle);
+        return;
+    }
     object.GetTransform().DetachFromParent();
     RemoveObjectRecord(object);
+    while (!m_removalsAfterHooks.empty()) {
+        const Handle<Object> next = m_removalsAfterHooks.back();
+        m_removalsAfterHooks.pop_back();
+        if (Object* later = next.Get()) {
+            later->GetTransform().DetachFromParent();
+            RemoveObjectRecord(*later);
+        }
+    }
 }
 
 void World::ProcessDestruction() {

@@ -186,6 +186,8 @@ private:
     int m_awakeBatchDepth = 0;
     std::vector<Handle<Object>> m_pendingDestroyObjects;
     std::vector<Handle<Component>> m_pendingDestroyComponents;
+    int m_destroyDepth = 0;
+    std::vector<Handle<Object>> m_removalsAfterHooks;
 
     std::vector<std::shared_ptr<detail::TaskState>> m_tasks;
     std::vector<TimedCall> m_calls;

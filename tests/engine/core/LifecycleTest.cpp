@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,76 @@ TEST_F(LifecycleTest, DestroyingParentDestroysChildrenAndOneComponentAlone) {
     EXPECT_FALSE(childHandle);
     EXPECT_FALSE(keptHandle);
     EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+class Reactor : public Component {
+public:
+    int disables = 0;
+    int destroys = 0;
+    std::function<void(Reactor&)> onDisable;
+    std::function<void(Reactor&)> onDestroy;
+
+protected:
+    void OnDisable() override {
+        ++disables;
+        if (onDisable) onDisable(*this);
+    }
+    void OnDestroy() override {
+        ++destroys;
+        if (onDestroy) onDestroy(*this);
+    }
+};
+
+TEST_F(LifecycleTest, DestroyAtOnceFromInsideDestroyHooks) {
+    // Tree: top / middle / {left, right}; one Reactor on each. `Destroy(middle)` starts it.
+    struct Case {
+        const char* name;
+        const char* reacting;  // whose hook reacts
+        bool inDisable;
+        const char* victim;  // destroyed at once from that hook
+        bool topSurvives;
+    };
+    const Case cases[] = {
+        {"own object from OnDisable", "middle", true, "middle", true},
+        {"own object from OnDestroy", "middle", false, "middle", true},
+        {"a sibling", "left", false, "right", true},
+        {"an ancestor of the one being destroyed", "left", true, "top", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> destroyCounts(4, 0);  // freed reactors cannot be asked afterwards
+        World local;
+        Object& top = local.CreateObject("top");
+        Object& middle = local.CreateObject("middle", &top);
+        Object& left = local.CreateObject("left", &middle);
+        Object& right = local.CreateObject("right", &middle);
+        std::vector<Handle<Reactor>> reactors;
+        for (Object* object : {&top, &middle, &left, &right}) reactors.emplace_back(&object->AddComponent<Reactor>());
+        std::vector<Reactor*> raw;
+        for (const auto& handle : reactors) raw.push_back(handle.Get());
+        Object* reacting = local.FindObject(c.reacting);
+        Handle<Object> victim(local.FindObject(c.victim));
+        auto destroyVictim = [&local, victim](Reactor&) {
+            if (Object* live = victim.Get()) local.DestroyImmediate(*live);
+        };
+        if (c.inDisable) reacting->GetComponent<Reactor>()->onDisable = destroyVictim;
+        else reacting->GetComponent<Reactor>()->onDestroy = destroyVictim;
+        for (size_t i = 0; i < raw.size(); ++i) {
+            auto previous = raw[i]->onDestroy;
+            raw[i]->onDestroy = [previous, &destroyCounts, i](Reactor& self) {
+                ++destroyCounts[i];
+                if (previous) previous(self);
+            };
+        }
+        local.Destroy(middle);
+        local.Tick();
+        for (size_t i = 1; i < reactors.size(); ++i) {
+            EXPECT_FALSE(reactors[i]) << c.name << " reactor " << i;
+            EXPECT_EQ(destroyCounts[i], 1) << c.name << " reactor " << i;
+        }
+        EXPECT_EQ(static_cast<bool>(reactors[0]), c.topSurvives) << c.name;
+        EXPECT_EQ(destroyCounts[0], c.topSurvives ? 0 : 1) << c.name;
+        EXPECT_EQ(local.ObjectCount(), c.topSurvives ? 1u : 0u) << c.name;
+    }
 }
 
 TEST_F(LifecycleTest, FindSeesActiveObjectsOnlyAndPaths) {

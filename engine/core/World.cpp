@@ -252,6 +252,8 @@ World::AwakeBatch::~AwakeBatch() {
 }
 
 void World::Activate(Component& component) {
+    // Each hook may destroy the component's object at once.
+    const Handle<Component> alive(&component);
     if (!component.m_awoken) {
         if (m_awakeBatchDepth > 0) {
             m_deferredAwake.emplace_back(&component);
@@ -259,11 +261,13 @@ void World::Activate(Component& component) {
         }
         component.m_awoken = true;
         component.Awake();
+        if (!alive) return;
     }
     if (!component.m_object || !component.m_object->ActiveInHierarchy()) return;
     if (component.m_enabled && !component.m_enableDelivered) {
         component.m_enableDelivered = true;
         component.OnEnable();
+        if (!alive) return;
     }
     if (component.m_enabled && !component.m_started) QueueStart(component);
 }
@@ -271,7 +275,9 @@ void World::Activate(Component& component) {
 void World::Deactivate(Component& component) {
     if (component.m_enableDelivered) {
         component.m_enableDelivered = false;
+        const Handle<Component> alive(&component);
         component.OnDisable();
+        if (!alive) return;
     }
     // Tasks stop for good when their host's object is deactivated.
     StopTasksOf(component);

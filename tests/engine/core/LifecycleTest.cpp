@@ -143,10 +143,14 @@ class Reactor : public Component {
 public:
     int disables = 0;
     int destroys = 0;
+    std::function<void(Reactor&)> onEnable;
     std::function<void(Reactor&)> onDisable;
     std::function<void(Reactor&)> onDestroy;
 
 protected:
+    void OnEnable() override {
+        if (onEnable) onEnable(*this);
+    }
     void OnDisable() override {
         ++disables;
         if (onDisable) onDisable(*this);
@@ -206,6 +210,54 @@ TEST_F(LifecycleTest, DestroyAtOnceFromInsideDestroyHooks) {
         EXPECT_EQ(static_cast<bool>(reactors[0]), c.topSurvives) << c.name;
         EXPECT_EQ(destroyCounts[0], c.topSurvives ? 0 : 1) << c.name;
         EXPECT_EQ(local.ObjectCount(), c.topSurvives ? 1u : 0u) << c.name;
+    }
+}
+
+TEST_F(LifecycleTest, DestroyAtOnceFromInsideActivationHooks) {
+    // Tree: parent / {left, right}; left has two Reactors, right one.
+    // The hooks below run inside the engine's walk over that object's components or children.
+    struct Case {
+        const char* name;
+        std::function<void(Object& parent, Object& left, Object& right)> act;
+        int objectsLeft;
+    };
+    const auto destroyAtOnce = [](Object& victim) {
+        return [handle = Handle<Object>(&victim)](Reactor& self) {
+            if (Object* live = handle.Get()) self.GetWorld()->DestroyImmediate(*live);
+        };
+    };
+    const Case cases[] = {
+        {"own object from OnDisable", [&](Object&, Object& left, Object&) {
+             left.GetComponent<Reactor>()->onDisable = destroyAtOnce(left);
+             left.SetActive(false);
+         }, 2},
+        {"a sibling from OnDisable", [&](Object& parent, Object& left, Object& right) {
+             left.GetComponent<Reactor>()->onDisable = destroyAtOnce(right);
+             parent.SetActive(false);
+         }, 2},
+        {"own object from OnEnable", [&](Object&, Object& left, Object&) {
+             left.SetActive(false);
+             left.GetComponent<Reactor>()->onEnable = destroyAtOnce(left);
+             left.SetActive(true);
+         }, 2},
+        {"own object from Awake inside AddComponent", [&](Object&, Object&, Object& right) {
+             struct SelfDestroying : Reactor {
+                 void Awake() override { GetWorld()->DestroyImmediate(*GetObject()); }
+             };
+             (void)right.AddComponent<SelfDestroying>();
+         }, 2},
+    };
+    for (const Case& c : cases) {
+        World local;
+        Object& parent = local.CreateObject("parent");
+        Object& left = local.CreateObject("left", &parent);
+        Object& right = local.CreateObject("right", &parent);
+        left.AddComponent<Reactor>();
+        left.AddComponent<Reactor>();
+        right.AddComponent<Reactor>();
+        c.act(parent, left, right);
+        local.Tick();
+        EXPECT_EQ(local.ObjectCount(), static_cast<size_t>(c.objectsLeft)) << c.name;
     }
 }
 

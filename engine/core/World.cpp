@@ -63,30 +63,49 @@ Object& World::CreateObject(std::string name, Object* parent) {
 }
 
 Object& World::CloneTree(const Object& source, Object* parent, std::vector<Component*>& added) {
-    Object& copy = CreateObject(source.Name(), parent);
-    copy.m_activeSelf = source.m_activeSelf;
-    copy.m_layer = source.m_layer;
-    copy.m_tag = source.m_tag;
-    const Transform& from = source.GetTransform();
-    Transform& to = copy.GetTransform();
-    to.m_localPosition = from.m_localPosition;
-    to.m_localEuler = from.m_localEuler;
-    to.m_localRotation = from.m_localRotation;
-    to.m_localScale = from.m_localScale;
-    to.MarkDirty();
-    copy.UpdateActiveInHierarchy();
-    for (const auto& component : source.m_components) {
-        Object::Cloner cloner = Object::FindCloner(typeid(*component));
-        if (!cloner) {
-            Log::EngineWarning("Instantiate: {} on '{}' cannot be copied; left out", component->TypeName(), source.Name());
-            continue;
+    // The source tree is listed before anything is built: the copy may go under the source itself.
+    struct Node {
+        const Object* source;
+        std::size_t parent;  // index into nodes; unused for the first
+    };
+    std::vector<Node> nodes;
+    const auto list = [&nodes](const auto& self, const Object& object, std::size_t parentIndex) -> void {
+        const std::size_t index = nodes.size();
+        nodes.push_back({&object, parentIndex});
+        for (const Transform* child : object.GetTransform().Children()) self(self, child->GetObject(), index);
+    };
+    list(list, source, 0);  // depth first, so creation hooks run in hierarchy order
+
+    std::vector<Object*> copies;
+    copies.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const Object& from = *nodes[i].source;
+        Object& copy = CreateObject(from.Name(), i == 0 ? parent : copies[nodes[i].parent]);
+        copies.push_back(&copy);
+        copy.m_activeSelf = from.m_activeSelf;
+        copy.m_layer = from.m_layer;
+        copy.m_tag = from.m_tag;
+        const Transform& fromTransform = from.GetTransform();
+        Transform& to = copy.GetTransform();
+        to.m_localPosition = fromTransform.m_localPosition;
+        to.m_localEuler = fromTransform.m_localEuler;
+        to.m_localRotation = fromTransform.m_localRotation;
+        to.m_localScale = fromTransform.m_localScale;
+        to.MarkDirty();
+        copy.UpdateActiveInHierarchy();
+        for (const auto& component : from.m_components) {
+            Object::Cloner cloner = Object::FindCloner(typeid(*component));
+            if (!cloner) {
+                Log::EngineWarning("Instantiate: {} on '{}' cannot be copied; left out", component->TypeName(),
+                                   from.Name());
+                continue;
+            }
+            std::unique_ptr<Component> cloned = cloner(*component);
+            added.push_back(cloned.get());
+            copy.Attach(std::move(cloned));
         }
-        std::unique_ptr<Component> cloned = cloner(*component);
-        added.push_back(cloned.get());
-        copy.Attach(std::move(cloned));
     }
-    for (const Transform* child : from.Children()) CloneTree(child->GetObject(), &copy, added);
-    return copy;
+    return *copies.front();
 }
 
 Object& World::Instantiate(const Object& source, Object* parent, KeepPlacement keep) {

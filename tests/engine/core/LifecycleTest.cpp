@@ -305,6 +305,17 @@ TEST_F(LifecycleTest, InstantiateCopiesTreeWithCloneSuffix) {
     EXPECT_EQ(copy.GetChild(0)->Name(), "Label");
     EXPECT_EQ(TakeTrace(), (Lines{"card.Awake", "card.OnEnable", "label.Awake", "label.OnEnable"}));
     EXPECT_NE(copy.GetComponent<Probe>(), source.GetComponent<Probe>());
+
+    // A copy placed under the source itself, or under one of its children, copies the tree as it
+    // was before the copy joined it.
+    for (Object* parent : {&source, source.GetChild(0)}) {
+        const size_t countBefore = world.ObjectCount();
+        Object& nested = world.Instantiate(source, parent);
+        EXPECT_EQ(nested.Parent(), parent);
+        EXPECT_EQ(world.ObjectCount(), countBefore + 2) << parent->Name();
+        world.Destroy(nested);
+        world.Tick();
+    }
 }
 
 class AppEventProbe : public Component {

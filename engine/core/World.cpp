@@ -623,10 +623,8 @@ void World::RunTimedCalls() {
         }
         if (m_time.frameCount < m_calls[i].minFrame) continue;
         for (int fired = 0; fired < kMaxCatchUpCalls; ++fired) {
-            // Index again after every call: a call may schedule more and move the list.
             TimedCall& call = m_calls[i];
             if (call.cancelled || call.due > m_time.time + kTimeEpsilon || !call.host) break;
-            std::function<void()> action = call.call;
             const bool once = call.interval < 0;
             const bool everyFrame = call.interval == 0;
             if (once) call.cancelled = true;
@@ -636,7 +634,7 @@ void World::RunTimedCalls() {
             } else {
                 call.due += call.interval;
             }
-            action();
+            call.call();
             if (once || everyFrame) break;
         }
     }

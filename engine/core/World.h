@@ -12,6 +12,7 @@
 #include "engine/core/Task.h"
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -190,7 +191,7 @@ private:
     std::vector<Handle<Object>> m_removalsAfterHooks;
 
     std::vector<std::shared_ptr<detail::TaskState>> m_tasks;
-    std::vector<TimedCall> m_calls;
+    std::deque<TimedCall> m_calls;  // a deque: calls run in place while they schedule more
 
     std::map<std::string, SceneBuilder, std::less<>> m_scenes;
     std::string m_sceneName;

@@ -176,12 +176,11 @@ void World::DestroyNow(Object& object) {
     if (!handle) return;
     // Destroyed at once from inside destroy hooks: the hooks still running walk over it (it may be
     // their own object, an ancestor or a sibling), so it is freed when the outermost one is done.
-    if (m_destroyDepth > 0) {
-        m_removalsAfterHooks.push_back(handle);
-        return;
-    }
-    object.GetTransform().DetachFromParent();
-    RemoveObjectRecord(object);
+    m_removalsAfterHooks.push_back(handle);
+    if (m_destroyDepth == 0) FreeDestroyedObjects();
+}
+
+void World::FreeDestroyedObjects() {
     while (!m_removalsAfterHooks.empty()) {
         const Handle<Object> next = m_removalsAfterHooks.back();
         m_removalsAfterHooks.pop_back();
@@ -201,6 +200,7 @@ void World::ProcessDestruction() {
         for (const Handle<Component>& handle : components) {
             Component* component = handle.Get();
             if (!component) continue;
+            ++m_destroyDepth;  // the hooks may destroy the component's object at once
             if (component->m_enableDelivered) {
                 component->m_enableDelivered = false;
                 component->OnDisable();
@@ -211,7 +211,9 @@ void World::ProcessDestruction() {
                 component->m_awoken = false;
                 component->OnDestroy();
             }
+            --m_destroyDepth;
             if (Object* owner = component->GetObject()) owner->RemoveComponent(*component);
+            FreeDestroyedObjects();
         }
         std::vector<Handle<Object>> objects;
         objects.swap(m_pendingDestroyObjects);

@@ -166,6 +166,7 @@ private:
     void FinishTask(const std::shared_ptr<detail::TaskState>& state);
     bool IsReady(const detail::TaskState& state) const;
     void DestroyNow(Object& object);
+    void FreeDestroyedObjects();
     void RunDestroyHooks(Object& object);
     void RemoveObjectRecord(Object& object);
     void VisitActive(const std::function<bool(Object&)>& visit) const;

@@ -213,6 +213,21 @@ TEST_F(LifecycleTest, DestroyAtOnceFromInsideDestroyHooks) {
     }
 }
 
+TEST_F(LifecycleTest, DestroyingOneComponentWhoseHookDestroysItsObjectAtOnce) {
+    for (const bool inDisable : {true, false}) {
+        World local;
+        Object& object = local.CreateObject("owner");
+        local.CreateObject("child", &object).AddComponent<Reactor>();
+        Reactor& reactor = object.AddComponent<Reactor>();
+        auto destroyOwner = [](Reactor& self) { self.GetWorld()->DestroyImmediate(*self.GetObject()); };
+        if (inDisable) reactor.onDisable = destroyOwner;
+        else reactor.onDestroy = destroyOwner;
+        local.Destroy(reactor);
+        local.Tick();
+        EXPECT_EQ(local.ObjectCount(), 0u) << (inDisable ? "OnDisable" : "OnDestroy");
+    }
+}
+
 TEST_F(LifecycleTest, DestroyAtOnceFromInsideActivationHooks) {
     // Tree: parent / {left, right}; left has two Reactors, right one.
     // The hooks below run inside the engine's walk over that object's components or children.

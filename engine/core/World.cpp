@@ -24,17 +24,21 @@ World::World(ClockMode clock) : m_clockMode(clock) {
 
 World::~World() {
     // Task frames first: they may hold handles, never the other way round.
-    for (auto& state : m_tasks) {
-        state->stopped = true;
-        state->world = nullptr;  // handles may outlive the world
-        state->DestroyFrames();
-    }
-    m_tasks.clear();
-    m_calls.clear();
+    const auto endTasks = [this] {
+        for (auto& state : m_tasks) {
+            state->stopped = true;
+            state->world = nullptr;  // handles may outlive the world
+            state->DestroyFrames();
+        }
+        m_tasks.clear();
+        m_calls.clear();
+    };
+    endTasks();
     // Everything is freed below; a hook that destroys at once must not free anything first.
     ++m_destroyDepth;
     for (const Handle<Object>& root : std::vector<Handle<Object>>(m_roots.begin(), m_roots.end()))
         if (Object* live = root.Get()) RunDestroyHooks(*live);
+    endTasks();  // started or scheduled by those hooks
     for (Component* component : m_components)
         if (component) component->m_inUpdateList = false;
     m_components.clear();

@@ -172,6 +172,29 @@ TEST_F(TaskTest, TaskStartedByItsHostsDestroyHookDiesWithTheHost) {
     EXPECT_EQ(world.RunningTaskCount(), 0u);
 }
 
+class StartsTaskWhenDestroyedLate : public Component {
+public:
+    TaskHandle* started = nullptr;
+
+protected:
+    void OnDestroy() override {
+        *started = StartTask([]() -> Task<> {
+            for (;;) co_await NextFrame();
+        }());
+    }
+};
+
+TEST_F(TaskTest, TasksStartedWhileTheWorldEndsEndWithIt) {
+    TaskHandle started;
+    {
+        World local;
+        local.CreateObject("closing").AddComponent<StartsTaskWhenDestroyedLate>().started = &started;
+    }
+    EXPECT_FALSE(started.IsEmpty());
+    EXPECT_FALSE(started.IsRunning());
+    started.Stop();  // the world is gone: nothing to reach
+}
+
 TEST_F(TaskTest, StartOnInactiveHostLogsAndRunsNothing) {
     Object& object = world.CreateObject("inactive");
     Host& inactive = object.AddComponent<Host>();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -78,6 +80,52 @@ TEST_F(LifecycleTest, ComponentOnInactiveObjectAwakesWhenFirstActivated) {
     EXPECT_TRUE(TakeTrace().empty());
     parent.SetActive(false);
     EXPECT_EQ(TakeTrace(), (Lines{"c.OnDisable"}));
+}
+
+// Adds a Probe("late") to its own object from the hook named by `when`, once.
+class Adder : public Component {
+public:
+    explicit Adder(std::string when) : m_when(std::move(when)) {}
+
+protected:
+    void Awake() override { AddIf("Awake"); }
+    void Start() override {
+        AddIf("Start");
+        if (m_when == "task")
+            StartTask([](Adder* self) -> Task<> {
+                co_await NextFrame();
+                self->GetObject()->AddComponent<Probe>("late");
+            }(this));
+    }
+    void Update() override { AddIf("Update"); }
+    void LateUpdate() override { AddIf("LateUpdate"); }
+
+private:
+    void AddIf(const char* hook) {
+        if (m_done || m_when != hook) return;
+        m_done = true;
+        GetObject()->AddComponent<Probe>("late");
+    }
+    std::string m_when;
+    bool m_done = false;
+};
+
+TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdateWhereverTheComponentWasAdded) {
+    for (const char* when : {"Awake", "Start", "Update", "task", "LateUpdate"}) {
+        TakeTrace();  // the previous world's teardown
+        World local;
+        local.CreateObject("adder").AddComponent<Adder>(when);
+        for (int i = 0; i < 4; ++i) local.Tick();
+        Lines late;
+        for (const std::string& line : TakeTrace())
+            if (line.rfind("late.", 0) == 0 && line != "late.LateUpdate") late.push_back(line);
+        ASSERT_GE(late.size(), 4u) << when;
+        EXPECT_EQ(late[0], "late.Awake") << when;
+        EXPECT_EQ(late[1], "late.OnEnable") << when;
+        EXPECT_EQ(late[2], "late.Start") << when;
+        EXPECT_EQ(std::count(late.begin(), late.end(), "late.Start"), 1) << when;
+        EXPECT_EQ(late[3], "late.Update") << when;
+    }
 }
 
 TEST_F(LifecycleTest, DisabledComponentAwakesButStartsOnlyOnceEnabled) {

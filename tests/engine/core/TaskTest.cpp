@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -376,6 +377,23 @@ TEST_F(TaskTest, TimedCalls) {
     world.Destroy(*host.GetObject());
     Frames(30);
     EXPECT_EQ(doubled, 0);
+}
+
+TEST(TaskDeathTest, AnExceptionEscapingATaskEndsTheProcessWithItsMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool inFirstStep : {true, false}) {
+        EXPECT_DEATH(
+            {
+                World world;
+                Host& host = world.CreateObject("host").AddComponent<Host>();
+                host.StartTask([](bool first) -> Task<> {
+                    if (!first) co_await NextFrame();
+                    throw std::runtime_error("board file is short");
+                }(inFirstStep));
+                world.Tick();
+            },
+            "a task threw: board file is short");
+    }
 }
 
 TEST_F(TaskTest, SmoothedDeltaAndFramePeriodOnTheVirtualClock) {

@@ -141,6 +141,8 @@ void World::DestroyImmediate(Object& object) { DestroyNow(object); }
 void World::DontDestroyOnLoad(Object& object) { object.GetTransform().Root()->GetObject().m_keepAcrossLoads = true; }
 
 void World::RunDestroyHooks(Object& object) {
+    if (object.m_destroyHooksRun) return;  // an outer call is walking it
+    object.m_destroyHooksRun = true;
     for (size_t i = 0; i < object.m_components.size(); ++i) {
         Component& component = *object.m_components[i];
         if (component.m_enableDelivered) {
@@ -154,8 +156,15 @@ void World::RunDestroyHooks(Object& object) {
             component.OnDestroy();
         }
     }
-    const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) RunDestroyHooks(child->GetObject());
+    // Nothing is freed while hooks run, but they may move children away (those live on and get no
+    // hooks) or create new ones under this object (those go with it and get theirs).
+    std::vector<Handle<Object>> children;
+    children.reserve(object.ChildCount());
+    for (Transform* child : object.GetTransform().Children()) children.emplace_back(&child->GetObject());
+    for (const Handle<Object>& child : children)
+        if (Object* live = child.Get(); live && live->Parent() == &object) RunDestroyHooks(*live);
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        if (Object* child = object.GetChild(i); !child->m_destroyHooksRun) RunDestroyHooks(*child);
 }
 
 void World::RemoveObjectRecord(Object& object) {

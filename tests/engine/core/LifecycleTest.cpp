@@ -261,6 +261,42 @@ TEST_F(LifecycleTest, DestroyAtOnceFromInsideDestroyHooks) {
     }
 }
 
+TEST_F(LifecycleTest, DestroyHooksThatAddOrMoveChildren) {
+    struct Case {
+        const char* name;
+        bool addsChild;  // else moves the existing child out to the root
+    };
+    for (const Case& c : {Case{"sibling added by OnDestroy goes with the parent", true},
+                          Case{"sibling moved out by OnDisable lives on", false}}) {
+        int childDisables = 0, childDestroys = 0;
+        World local;
+        // The reacting hook belongs to the first child: its siblings are still to be walked.
+        Object& parent = local.CreateObject("parent");
+        Reactor& reactor = local.CreateObject("first", &parent).AddComponent<Reactor>();
+        Object& moved = local.CreateObject("moved", &parent);
+        Reactor& movedReactor = moved.AddComponent<Reactor>();
+        Handle<Reactor> movedHandle(&movedReactor);
+        const auto count = [&childDisables, &childDestroys](Reactor& child) {
+            child.onDisable = [&childDisables](Reactor&) { ++childDisables; };
+            child.onDestroy = [&childDestroys](Reactor&) { ++childDestroys; };
+        };
+        if (c.addsChild) {
+            reactor.onDestroy = [&count](Reactor& self) {
+                count(self.GetWorld()->CreateObject("late", self.GetObject()->Parent()).AddComponent<Reactor>());
+            };
+        } else {
+            count(movedReactor);
+            reactor.onDisable = [movedHandle](Reactor&) { movedHandle->GetObject()->SetParent(nullptr); };
+        }
+        local.Destroy(parent);
+        local.Tick();
+        EXPECT_EQ(childDisables, c.addsChild ? 1 : 0) << c.name;
+        EXPECT_EQ(childDestroys, c.addsChild ? 1 : 0) << c.name;
+        EXPECT_EQ(static_cast<bool>(movedHandle), !c.addsChild) << c.name;
+        EXPECT_EQ(local.ObjectCount(), c.addsChild ? 0u : 1u) << c.name;
+    }
+}
+
 TEST_F(LifecycleTest, DestroyingOneComponentWhoseHookDestroysItsObjectAtOnce) {
     for (const bool inDisable : {true, false}) {
         World local;

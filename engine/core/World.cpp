@@ -364,10 +364,9 @@ void World::ProcessSceneLoad() {
         Log::EngineError("LoadScene: no scene named '{}'", m_pendingScene);
         return;
     }
-    for (Object* root : std::vector<Object*>(m_roots)) {
-        Handle<Object> handle(root);
-        if (handle && !root->m_keepAcrossLoads) DestroyNow(*root);
-    }
+    // A root's destroy hooks may destroy a later root at once: hold handles, not pointers.
+    for (const Handle<Object>& root : std::vector<Handle<Object>>(m_roots.begin(), m_roots.end()))
+        if (Object* live = root.Get(); live && !live->m_keepAcrossLoads) DestroyNow(*live);
     m_sceneName = found->first;
     SceneBuilder builder = found->second;
     AwakeBatch batch(*this);

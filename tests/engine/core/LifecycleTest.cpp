@@ -391,6 +391,17 @@ TEST_F(LifecycleTest, SceneLoadReplacesAllButKeptObjectsAndAwakesBeforeStart) {
     world.Tick();
     EXPECT_EQ(TakeTrace(), (Lines{"first.Start", "second.Start", "first.Update", "second.Update", "first.LateUpdate",
                                   "second.LateUpdate"}));
+
+    // Leaving the scene: the first root's destroy hook takes the next root down at once.
+    Handle<Object> next(world.FindObject("second"));
+    world.FindObject("first")->AddComponent<Reactor>().onDestroy = [&next](Reactor& self) {
+        if (next) self.GetWorld()->DestroyImmediate(*next);
+    };
+    TakeTrace();
+    world.LoadScene("NewScene");
+    world.Tick();
+    EXPECT_FALSE(next);
+    EXPECT_EQ(world.ObjectCount(), 3u);  // kept + the new scene's two
 }
 
 TEST_F(LifecycleTest, InstantiateCopiesTreeWithCloneSuffix) {

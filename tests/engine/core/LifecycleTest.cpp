@@ -312,6 +312,52 @@ TEST_F(LifecycleTest, DestroyingOneComponentWhoseHookDestroysItsObjectAtOnce) {
     }
 }
 
+// Destroys the object behind `victim` at once from the hook named by `when`.
+class Killer : public Component {
+public:
+    Killer(std::string when, Handle<Object> victim) : m_when(std::move(when)), m_victim(victim) {}
+
+protected:
+    void Start() override {
+        if (m_when == "task")
+            StartTask([](Handle<Object> victim) -> Task<> {
+                co_await NextFrame();
+                if (Object* live = victim.Get()) live->GetWorld().DestroyImmediate(*live);
+                co_await NextFrame();
+            }(m_victim));
+    }
+    void Update() override { KillIf("Update"); }
+    void LateUpdate() override { KillIf("LateUpdate"); }
+
+private:
+    void KillIf(const char* hook) {
+        if (m_when != hook) return;
+        if (Object* live = m_victim.Get()) live->GetWorld().DestroyImmediate(*live);  // may be our own object
+    }
+    std::string m_when;
+    Handle<Object> m_victim;
+};
+
+TEST_F(LifecycleTest, DestroyAtOnceInTheMiddleOfTheFrame) {
+    for (const char* when : {"Update", "LateUpdate", "task"}) {
+        for (const bool self : {true, false}) {
+            TakeTrace();
+            World local;
+            Object& killerObject = local.CreateObject("killer");
+            Object& victim = self ? killerObject : local.CreateObject("victim");
+            victim.AddComponent<Probe>("victim");
+            killerObject.AddComponent<Killer>(when, Handle<Object>(&victim));
+            Handle<Object> victimHandle(&victim);
+            local.Tick();  // Start
+            local.Tick();
+            local.Tick();
+            EXPECT_FALSE(victimHandle) << when << (self ? " self" : " other");
+            const Lines lines = TakeTrace();
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), "victim.OnDestroy"), 1) << when;
+        }
+    }
+}
+
 TEST_F(LifecycleTest, DestroyAtOnceFromInsideActivationHooks) {
     // Tree: parent / {left, right}; left has two Reactors, right one.
     // The hooks below run inside the engine's walk over that object's components or children.

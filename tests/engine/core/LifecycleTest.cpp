@@ -128,6 +128,55 @@ TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdateWhereverTheComponentWasAd
     }
 }
 
+class Balance : public Component {
+public:
+    static inline int enabled = 0;
+    static inline int awake = 0;
+
+protected:
+    void Awake() override { ++awake; }
+    void OnEnable() override { ++enabled; }
+    void OnDisable() override { --enabled; }
+    void OnDestroy() override { --awake; }
+};
+
+TEST_F(LifecycleTest, EnableAndDisableBalanceOnEveryPath) {
+    using Act = std::function<void(World&, Object& parent, Object& child, Balance& component)>;
+    const std::pair<const char*, Act> cases[] = {
+        {"SetActive off and on", [](World&, Object&, Object& c, Balance&) { c.SetActive(false); c.SetActive(true); }},
+        {"parent off", [](World&, Object& p, Object&, Balance&) { p.SetActive(false); }},
+        {"SetEnabled off and on", [](World&, Object&, Object&, Balance& b) { b.SetEnabled(false); b.SetEnabled(true); }},
+        {"disabled then destroyed", [](World& w, Object&, Object&, Balance& b) { b.SetEnabled(false); w.Destroy(b); }},
+        {"component destroyed", [](World& w, Object&, Object&, Balance& b) { w.Destroy(b); }},
+        {"object destroyed", [](World& w, Object&, Object& c, Balance&) { w.Destroy(c); }},
+        {"parent destroyed at once", [](World& w, Object& p, Object&, Balance&) { w.DestroyImmediate(p); }},
+        {"moved under an inactive object", [](World& w, Object&, Object& c, Balance&) {
+             Object& hidden = w.CreateObject("hidden");
+             hidden.SetActive(false);
+             c.SetParent(&hidden);
+         }},
+        {"scene load", [](World& w, Object&, Object&, Balance&) { w.LoadScene("Empty"); }},
+        {"world ends", [](World&, Object&, Object&, Balance&) {}},
+    };
+    for (const auto& [name, act] : cases) {
+        Balance::enabled = Balance::awake = 0;
+        {
+            World local;
+            local.RegisterScene("Empty", [](World&) {});
+            Object& parent = local.CreateObject("parent");
+            Object& child = local.CreateObject("child", &parent);
+            Balance& component = child.AddComponent<Balance>();
+            parent.AddComponent<Balance>();
+            local.Tick();
+            act(local, parent, child, component);
+            local.Tick();
+            EXPECT_GE(Balance::enabled, 0) << name;
+        }
+        EXPECT_EQ(Balance::enabled, 0) << name;
+        EXPECT_EQ(Balance::awake, 0) << name;
+    }
+}
+
 TEST_F(LifecycleTest, DisabledComponentAwakesButStartsOnlyOnceEnabled) {
     Object& object = world.CreateObject("a");
     Probe& probe = object.AddComponent<Probe>("a");

@@ -100,8 +100,8 @@ Object& World::CloneTree(const Object& source, Object* parent, std::vector<Compo
         for (const auto& component : from.m_components) {
             Object::Cloner cloner = Object::FindCloner(typeid(*component));
             if (!cloner) {
-                Log::EngineWarning("Instantiate: {} on '{}' cannot be copied; left out", component->TypeName(),
-                                   from.Name());
+                Log::EngineWarning("Instantiate: {} on '{}' cannot be copied; left out",
+                                   component->TypeName(), from.Name());
                 continue;
             }
             std::unique_ptr<Component> cloned = cloner(*component);
@@ -467,22 +467,19 @@ Component* StillListening(const Handle<Component>& handle) {
 // is checked again right before its call.
 void World::SendApplicationPause(bool paused) {
     for (const Handle<Component>& handle : AwokenActiveComponents())
-        if (Component* component = StillListening(handle))
-            component->OnApplicationPause(paused);
+        if (Component* component = StillListening(handle)) component->OnApplicationPause(paused);
 }
 
 void World::SendApplicationQuit() {
     if (m_quitSent) return;
     m_quitSent = true;
     for (const Handle<Component>& handle : AwokenActiveComponents())
-        if (Component* component = StillListening(handle))
-            component->OnApplicationQuit();
+        if (Component* component = StillListening(handle)) component->OnApplicationQuit();
 }
 
 void World::SendLowMemory() {
     for (const Handle<Component>& handle : AwokenActiveComponents())
-        if (Component* component = StillListening(handle))
-            component->OnLowMemory();
+        if (Component* component = StillListening(handle)) component->OnLowMemory();
 }
 
 // ---- tasks ----

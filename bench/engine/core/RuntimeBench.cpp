@@ -88,7 +88,8 @@ void BM_RepeatingCalls(benchmark::State& state) {
     };
     for (int i = 0; i < kCount; ++i) {
         Payload payload{&calls, {1, 2, 3, 4}};
-        host.InvokeRepeating("tick", 0, 0, [payload] { *payload.target += static_cast<long long>(payload.weights[0]); });
+        host.InvokeRepeating("tick", 0, 0,
+                             [payload] { *payload.target += static_cast<long long>(payload.weights[0]); });
     }
     world.Tick();
     world.Tick();

@@ -141,16 +141,29 @@ protected:
 };
 
 TEST_F(LifecycleTest, EnableAndDisableBalanceOnEveryPath) {
-    using Act = std::function<void(World&, Object& parent, Object& child, Balance& component)>;
+    using Act = std::function<void(World&, Object & parent, Object & child, Balance & component)>;
     const std::pair<const char*, Act> cases[] = {
-        {"SetActive off and on", [](World&, Object&, Object& c, Balance&) { c.SetActive(false); c.SetActive(true); }},
+        {"SetActive off and on",
+         [](World&, Object&, Object& c, Balance&) {
+             c.SetActive(false);
+             c.SetActive(true);
+         }},
         {"parent off", [](World&, Object& p, Object&, Balance&) { p.SetActive(false); }},
-        {"SetEnabled off and on", [](World&, Object&, Object&, Balance& b) { b.SetEnabled(false); b.SetEnabled(true); }},
-        {"disabled then destroyed", [](World& w, Object&, Object&, Balance& b) { b.SetEnabled(false); w.Destroy(b); }},
+        {"SetEnabled off and on",
+         [](World&, Object&, Object&, Balance& b) {
+             b.SetEnabled(false);
+             b.SetEnabled(true);
+         }},
+        {"disabled then destroyed",
+         [](World& w, Object&, Object&, Balance& b) {
+             b.SetEnabled(false);
+             w.Destroy(b);
+         }},
         {"component destroyed", [](World& w, Object&, Object&, Balance& b) { w.Destroy(b); }},
         {"object destroyed", [](World& w, Object&, Object& c, Balance&) { w.Destroy(c); }},
         {"parent destroyed at once", [](World& w, Object& p, Object&, Balance&) { w.DestroyImmediate(p); }},
-        {"moved under an inactive object", [](World& w, Object&, Object& c, Balance&) {
+        {"moved under an inactive object",
+         [](World& w, Object&, Object& c, Balance&) {
              Object& hidden = w.CreateObject("hidden");
              hidden.SetActive(false);
              c.SetParent(&hidden);
@@ -281,7 +294,8 @@ TEST_F(LifecycleTest, DestroyAtOnceFromInsideDestroyHooks) {
         Object& left = local.CreateObject("left", &middle);
         Object& right = local.CreateObject("right", &middle);
         std::vector<Handle<Reactor>> reactors;
-        for (Object* object : {&top, &middle, &left, &right}) reactors.emplace_back(&object->AddComponent<Reactor>());
+        for (Object* object : {&top, &middle, &left, &right})
+            reactors.emplace_back(&object->AddComponent<Reactor>());
         std::vector<Reactor*> raw;
         for (const auto& handle : reactors) raw.push_back(handle.Get());
         Object* reacting = local.FindObject(c.reacting);
@@ -289,8 +303,10 @@ TEST_F(LifecycleTest, DestroyAtOnceFromInsideDestroyHooks) {
         auto destroyVictim = [&local, victim](Reactor&) {
             if (Object* live = victim.Get()) local.DestroyImmediate(*live);
         };
-        if (c.inDisable) reacting->GetComponent<Reactor>()->onDisable = destroyVictim;
-        else reacting->GetComponent<Reactor>()->onDestroy = destroyVictim;
+        if (c.inDisable)
+            reacting->GetComponent<Reactor>()->onDisable = destroyVictim;
+        else
+            reacting->GetComponent<Reactor>()->onDestroy = destroyVictim;
         for (size_t i = 0; i < raw.size(); ++i) {
             auto previous = raw[i]->onDestroy;
             raw[i]->onDestroy = [previous, &destroyCounts, i](Reactor& self) {
@@ -331,7 +347,9 @@ TEST_F(LifecycleTest, DestroyHooksThatAddOrMoveChildren) {
         };
         if (c.addsChild) {
             reactor.onDestroy = [&count](Reactor& self) {
-                count(self.GetWorld()->CreateObject("late", self.GetObject()->Parent()).AddComponent<Reactor>());
+                count(self.GetWorld()
+                          ->CreateObject("late", self.GetObject()->Parent())
+                          .AddComponent<Reactor>());
             };
         } else {
             count(movedReactor);
@@ -353,8 +371,10 @@ TEST_F(LifecycleTest, DestroyingOneComponentWhoseHookDestroysItsObjectAtOnce) {
         local.CreateObject("child", &object).AddComponent<Reactor>();
         Reactor& reactor = object.AddComponent<Reactor>();
         auto destroyOwner = [](Reactor& self) { self.GetWorld()->DestroyImmediate(*self.GetObject()); };
-        if (inDisable) reactor.onDisable = destroyOwner;
-        else reactor.onDestroy = destroyOwner;
+        if (inDisable)
+            reactor.onDisable = destroyOwner;
+        else
+            reactor.onDestroy = destroyOwner;
         local.Destroy(reactor);
         local.Tick();
         EXPECT_EQ(local.ObjectCount(), 0u) << (inDisable ? "OnDisable" : "OnDestroy");
@@ -421,25 +441,33 @@ TEST_F(LifecycleTest, DestroyAtOnceFromInsideActivationHooks) {
         };
     };
     const Case cases[] = {
-        {"own object from OnDisable", [&](Object&, Object& left, Object&) {
+        {"own object from OnDisable",
+         [&](Object&, Object& left, Object&) {
              left.GetComponent<Reactor>()->onDisable = destroyAtOnce(left);
              left.SetActive(false);
-         }, 2},
-        {"a sibling from OnDisable", [&](Object& parent, Object& left, Object& right) {
+         },
+         2},
+        {"a sibling from OnDisable",
+         [&](Object& parent, Object& left, Object& right) {
              left.GetComponent<Reactor>()->onDisable = destroyAtOnce(right);
              parent.SetActive(false);
-         }, 2},
-        {"own object from OnEnable", [&](Object&, Object& left, Object&) {
+         },
+         2},
+        {"own object from OnEnable",
+         [&](Object&, Object& left, Object&) {
              left.SetActive(false);
              left.GetComponent<Reactor>()->onEnable = destroyAtOnce(left);
              left.SetActive(true);
-         }, 2},
-        {"own object from Awake inside AddComponent", [&](Object&, Object&, Object& right) {
+         },
+         2},
+        {"own object from Awake inside AddComponent",
+         [&](Object&, Object&, Object& right) {
              struct SelfDestroying : Reactor {
                  void Awake() override { GetWorld()->DestroyImmediate(*GetObject()); }
              };
              (void)right.AddComponent<SelfDestroying>();
-         }, 2},
+         },
+         2},
     };
     for (const Case& c : cases) {
         World local;

@@ -379,6 +379,33 @@ TEST_F(TaskTest, TimedCalls) {
     EXPECT_EQ(doubled, 0);
 }
 
+TEST_F(TaskTest, ARepeatingCallThatActsOnItselfFromInsideItsCall) {
+    // Interval 0.01 s at 30 fps: three or four calls due per frame, so the reaction lands mid catch-up.
+    struct Case {
+        const char* name;
+        std::function<void(World&, Host&)> react;
+        int callsAfterTwoMoreFrames;  // after the second call
+    };
+    const Case cases[] = {
+        {"cancels its own name", [](World&, Host& h) { h.CancelInvoke("fill"); }, 2},
+        {"destroys its host at once", [](World& w, Host& h) { w.DestroyImmediate(*h.GetObject()); }, 2},
+        {"destroys its host at the end of the frame", [](World& w, Host& h) { w.Destroy(*h.GetObject()); }, 4},
+    };
+    for (const Case& c : cases) {
+        Object& object = world.CreateObject("filler");
+        Host& filler = object.AddComponent<Host>();
+        const Handle<Object> objectHandle(&object);
+        int calls = 0;
+        filler.InvokeRepeating("fill", 0, 0.01, [&calls, &c, &filler, this] {
+            if (++calls == 2) c.react(world, filler);
+        });
+        Frames(3);
+        EXPECT_EQ(calls, c.callsAfterTwoMoreFrames) << c.name;
+        if (Object* live = objectHandle.Get()) world.Destroy(*live);
+        world.Tick();
+    }
+}
+
 TEST(TaskDeathTest, AnExceptionEscapingATaskEndsTheProcessWithItsMessage) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const bool inFirstStep : {true, false}) {

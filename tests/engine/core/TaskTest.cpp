@@ -305,6 +305,46 @@ TEST_F(TaskTest, ChildTasksRunInlineAndReturnValues) {
     EXPECT_EQ(result, 22);
 }
 
+TEST_F(TaskTest, EndingATaskFreesTheChildItIsSuspendedIn) {
+    struct Counted {
+        int* freed;
+        ~Counted() { ++*freed; }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(World&, Object&, TaskHandle&)> end;
+    };
+    const Case cases[] = {
+        {"host destroyed", [](World& w, Object& o, TaskHandle&) { w.Destroy(o); }},
+        {"host deactivated", [](World&, Object& o, TaskHandle&) { o.SetActive(false); }},
+        {"stopped", [](World&, Object&, TaskHandle& h) { h.Stop(); }},
+    };
+    for (const Case& c : cases) {
+        Object& object = world.CreateObject("parent task host");
+        Host& parentHost = object.AddComponent<Host>();
+        const Handle<Object> objectHandle(&object);
+        int freed = 0;
+        auto child = [](int* counter) -> Task<int> {
+            Counted local{counter};
+            co_await WaitSeconds(10);
+            co_return 1;
+        };
+        auto parent = [&child](int* counter) -> Task<> {
+            Counted local{counter};
+            const int value = co_await child(counter);
+            (void)value;
+        };
+        TaskHandle handle = parentHost.StartTask(parent(&freed));
+        world.Tick();
+        EXPECT_EQ(freed, 0) << c.name;
+        c.end(world, object, handle);
+        world.Tick();
+        EXPECT_EQ(freed, 2) << c.name;  // the parent's frame and the child's
+        if (Object* live = objectHandle.Get()) world.Destroy(*live);
+        world.Tick();
+    }
+}
+
 TEST_F(TaskTest, AwaitingAnotherTaskContinuesInTheSamePass) {
     std::vector<std::string> order;
     auto worker = [](std::vector<std::string>& out) -> Task<> {

@@ -183,15 +183,22 @@ void Object::UpdateActiveInHierarchy() {
     const bool now = m_activeSelf && (!parent || parent->m_activeInHierarchy);
     if (now == m_activeInHierarchy) return;
     m_activeInHierarchy = now;
-    // Components may add components or children while being activated: walk by index.
+    // Hooks may add components or children, flip us back, or destroy us or a child at once.
+    const Handle<Object> self(this);
     for (size_t i = 0; i < m_components.size(); ++i) {
         Component& component = *m_components[i];
         if (now) m_world->Activate(component);
         else m_world->Deactivate(component);
+        if (!self) return;
         if (m_activeInHierarchy != now) return;  // a hook flipped us back; that call did the rest
     }
-    const std::vector<Transform*> children = m_transform.Children();
-    for (Transform* child : children) child->GetObject().UpdateActiveInHierarchy();
+    std::vector<Handle<Object>> children;
+    children.reserve(m_transform.ChildCount());
+    for (Transform* child : m_transform.Children()) children.emplace_back(&child->GetObject());
+    for (const Handle<Object>& child : children) {
+        if (!self) return;
+        if (Object* live = child.Get(); live && live->Parent() == this) live->UpdateActiveInHierarchy();
+    }
 }
 
 void Object::Attach(std::unique_ptr<Component> component) {

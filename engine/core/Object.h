@@ -220,6 +220,7 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;
     bool m_destroyPending = false;
+    bool m_destroyHooksRun = false;
     bool m_keepAcrossLoads = false;
     std::size_t m_recordIndex = 0;  // position in the world's object list
 };

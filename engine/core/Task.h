@@ -3,8 +3,10 @@
 // (Component::StartTask), up to its first suspension; the world's task pass resumes it once per
 // frame when what it waits for is there. Awaiting another Task runs it inline as a child.
 // Coroutine parameters should be taken by value: a reference dangles after the first suspension.
-// GCC 12 mishandles temporaries that own resources inside a co_await operand (a lambda capturing
-// a shared_ptr by value, say): name such an awaiter first, `auto wait = WaitUntil(...); co_await wait;`.
+// GCC 12 destroys twice a lambda that captures by copy anything with a destructor (a string, a
+// shared_ptr), or a braced temporary, when it is made inside a co_await operand
+// (`co_await WaitUntil([name] {...})`, `co_await Load(Args{...})`): make it a named local first.
+// Captures by reference and of handles are safe.
 
 #include "engine/core/Handle.h"
 

@@ -24,14 +24,21 @@ World::World(ClockMode clock) : m_clockMode(clock) {
 
 World::~World() {
     // Task frames first: they may hold handles, never the other way round.
-    for (auto& state : m_tasks) {
-        state->stopped = true;
-        state->world = nullptr;  // handles may outlive the world
-        state->DestroyFrames();
-    }
-    m_tasks.clear();
-    m_calls.clear();
-    for (Object* root : std::vector<Object*>(m_roots)) RunDestroyHooks(*root);
+    const auto endTasks = [this] {
+        for (auto& state : m_tasks) {
+            state->stopped = true;
+            state->world = nullptr;  // handles may outlive the world
+            state->DestroyFrames();
+        }
+        m_tasks.clear();
+        m_calls.clear();
+    };
+    endTasks();
+    // Everything is freed below; a hook that destroys at once must not free anything first.
+    ++m_destroyDepth;
+    for (const Handle<Object>& root : std::vector<Handle<Object>>(m_roots.begin(), m_roots.end()))
+        if (Object* live = root.Get()) RunDestroyHooks(*live);
+    endTasks();  // started or scheduled by those hooks
     for (Component* component : m_components)
         if (component) component->m_inUpdateList = false;
     m_components.clear();
@@ -60,30 +67,49 @@ Object& World::CreateObject(std::string name, Object* parent) {
 }
 
 Object& World::CloneTree(const Object& source, Object* parent, std::vector<Component*>& added) {
-    Object& copy = CreateObject(source.Name(), parent);
-    copy.m_activeSelf = source.m_activeSelf;
-    copy.m_layer = source.m_layer;
-    copy.m_tag = source.m_tag;
-    const Transform& from = source.GetTransform();
-    Transform& to = copy.GetTransform();
-    to.m_localPosition = from.m_localPosition;
-    to.m_localEuler = from.m_localEuler;
-    to.m_localRotation = from.m_localRotation;
-    to.m_localScale = from.m_localScale;
-    to.MarkDirty();
-    copy.UpdateActiveInHierarchy();
-    for (const auto& component : source.m_components) {
-        Object::Cloner cloner = Object::FindCloner(typeid(*component));
-        if (!cloner) {
-            Log::EngineWarning("Instantiate: {} on '{}' cannot be copied; left out", component->TypeName(), source.Name());
-            continue;
+    // The source tree is listed before anything is built: the copy may go under the source itself.
+    struct Node {
+        const Object* source;
+        std::size_t parent;  // index into nodes; unused for the first
+    };
+    std::vector<Node> nodes;
+    const auto list = [&nodes](const auto& self, const Object& object, std::size_t parentIndex) -> void {
+        const std::size_t index = nodes.size();
+        nodes.push_back({&object, parentIndex});
+        for (const Transform* child : object.GetTransform().Children()) self(self, child->GetObject(), index);
+    };
+    list(list, source, 0);  // depth first, so creation hooks run in hierarchy order
+
+    std::vector<Object*> copies;
+    copies.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const Object& from = *nodes[i].source;
+        Object& copy = CreateObject(from.Name(), i == 0 ? parent : copies[nodes[i].parent]);
+        copies.push_back(&copy);
+        copy.m_activeSelf = from.m_activeSelf;
+        copy.m_layer = from.m_layer;
+        copy.m_tag = from.m_tag;
+        const Transform& fromTransform = from.GetTransform();
+        Transform& to = copy.GetTransform();
+        to.m_localPosition = fromTransform.m_localPosition;
+        to.m_localEuler = fromTransform.m_localEuler;
+        to.m_localRotation = fromTransform.m_localRotation;
+        to.m_localScale = fromTransform.m_localScale;
+        to.MarkDirty();
+        copy.UpdateActiveInHierarchy();
+        for (const auto& component : from.m_components) {
+            Object::Cloner cloner = Object::FindCloner(typeid(*component));
+            if (!cloner) {
+                Log::EngineWarning("Instantiate: {} on '{}' cannot be copied; left out",
+                                   component->TypeName(), from.Name());
+                continue;
+            }
+            std::unique_ptr<Component> cloned = cloner(*component);
+            added.push_back(cloned.get());
+            copy.Attach(std::move(cloned));
         }
-        std::unique_ptr<Component> cloned = cloner(*component);
-        added.push_back(cloned.get());
-        copy.Attach(std::move(cloned));
     }
-    for (const Transform* child : from.Children()) CloneTree(child->GetObject(), &copy, added);
-    return copy;
+    return *copies.front();
 }
 
 Object& World::Instantiate(const Object& source, Object* parent, KeepPlacement keep) {
@@ -115,6 +141,8 @@ void World::DestroyImmediate(Object& object) { DestroyNow(object); }
 void World::DontDestroyOnLoad(Object& object) { object.GetTransform().Root()->GetObject().m_keepAcrossLoads = true; }
 
 void World::RunDestroyHooks(Object& object) {
+    if (object.m_destroyHooksRun) return;  // an outer call is walking it
+    object.m_destroyHooksRun = true;
     for (size_t i = 0; i < object.m_components.size(); ++i) {
         Component& component = *object.m_components[i];
         if (component.m_enableDelivered) {
@@ -128,8 +156,15 @@ void World::RunDestroyHooks(Object& object) {
             component.OnDestroy();
         }
     }
-    const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) RunDestroyHooks(child->GetObject());
+    // Nothing is freed while hooks run, but they may move children away (those live on and get no
+    // hooks) or create new ones under this object (those go with it and get theirs).
+    std::vector<Handle<Object>> children;
+    children.reserve(object.ChildCount());
+    for (Transform* child : object.GetTransform().Children()) children.emplace_back(&child->GetObject());
+    for (const Handle<Object>& child : children)
+        if (Object* live = child.Get(); live && live->Parent() == &object) RunDestroyHooks(*live);
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        if (Object* child = object.GetChild(i); !child->m_destroyHooksRun) RunDestroyHooks(*child);
 }
 
 void World::RemoveObjectRecord(Object& object) {
@@ -148,10 +183,25 @@ void World::RemoveObjectRecord(Object& object) {
 
 void World::DestroyNow(Object& object) {
     Handle<Object> handle(&object);
+    ++m_destroyDepth;
     RunDestroyHooks(object);
-    if (!handle) return;  // a hook destroyed it already
-    object.GetTransform().DetachFromParent();
-    RemoveObjectRecord(object);
+    --m_destroyDepth;
+    if (!handle) return;
+    // Destroyed at once from inside destroy hooks: the hooks still running walk over it (it may be
+    // their own object, an ancestor or a sibling), so it is freed when the outermost one is done.
+    m_removalsAfterHooks.push_back(handle);
+    if (m_destroyDepth == 0) FreeDestroyedObjects();
+}
+
+void World::FreeDestroyedObjects() {
+    while (!m_removalsAfterHooks.empty()) {
+        const Handle<Object> next = m_removalsAfterHooks.back();
+        m_removalsAfterHooks.pop_back();
+        if (Object* later = next.Get()) {
+            later->GetTransform().DetachFromParent();
+            RemoveObjectRecord(*later);
+        }
+    }
 }
 
 void World::ProcessDestruction() {
@@ -163,6 +213,7 @@ void World::ProcessDestruction() {
         for (const Handle<Component>& handle : components) {
             Component* component = handle.Get();
             if (!component) continue;
+            ++m_destroyDepth;  // the hooks may destroy the component's object at once
             if (component->m_enableDelivered) {
                 component->m_enableDelivered = false;
                 component->OnDisable();
@@ -173,7 +224,9 @@ void World::ProcessDestruction() {
                 component->m_awoken = false;
                 component->OnDestroy();
             }
+            --m_destroyDepth;
             if (Object* owner = component->GetObject()) owner->RemoveComponent(*component);
+            FreeDestroyedObjects();
         }
         std::vector<Handle<Object>> objects;
         objects.swap(m_pendingDestroyObjects);
@@ -233,6 +286,8 @@ World::AwakeBatch::~AwakeBatch() {
 }
 
 void World::Activate(Component& component) {
+    // Each hook may destroy the component's object at once.
+    const Handle<Component> alive(&component);
     if (!component.m_awoken) {
         if (m_awakeBatchDepth > 0) {
             m_deferredAwake.emplace_back(&component);
@@ -240,11 +295,13 @@ void World::Activate(Component& component) {
         }
         component.m_awoken = true;
         component.Awake();
+        if (!alive) return;
     }
     if (!component.m_object || !component.m_object->ActiveInHierarchy()) return;
     if (component.m_enabled && !component.m_enableDelivered) {
         component.m_enableDelivered = true;
         component.OnEnable();
+        if (!alive) return;
     }
     if (component.m_enabled && !component.m_started) QueueStart(component);
 }
@@ -252,7 +309,9 @@ void World::Activate(Component& component) {
 void World::Deactivate(Component& component) {
     if (component.m_enableDelivered) {
         component.m_enableDelivered = false;
+        const Handle<Component> alive(&component);
         component.OnDisable();
+        if (!alive) return;
     }
     // Tasks stop for good when their host's object is deactivated.
     StopTasksOf(component);
@@ -305,10 +364,9 @@ void World::ProcessSceneLoad() {
         Log::EngineError("LoadScene: no scene named '{}'", m_pendingScene);
         return;
     }
-    for (Object* root : std::vector<Object*>(m_roots)) {
-        Handle<Object> handle(root);
-        if (handle && !root->m_keepAcrossLoads) DestroyNow(*root);
-    }
+    // A root's destroy hooks may destroy a later root at once: hold handles, not pointers.
+    for (const Handle<Object>& root : std::vector<Handle<Object>>(m_roots.begin(), m_roots.end()))
+        if (Object* live = root.Get(); live && !live->m_keepAcrossLoads) DestroyNow(*live);
     m_sceneName = found->first;
     SceneBuilder builder = found->second;
     AwakeBatch batch(*this);
@@ -386,30 +444,42 @@ void World::Run(std::int64_t maxFrames) {
 
 void World::Quit() { m_quitRequested = true; }
 
-void World::SendApplicationPause(bool paused) {
-    VisitActive([paused](Object& object) {
-        for (size_t i = 0; i < object.m_components.size(); ++i)
-            if (object.m_components[i]->m_awoken) object.m_components[i]->OnApplicationPause(paused);
+std::vector<Handle<Component>> World::AwokenActiveComponents() const {
+    std::vector<Handle<Component>> found;
+    VisitActive([&found](Object& object) {
+        for (const auto& component : object.m_components)
+            if (component->m_awoken) found.emplace_back(component.get());
         return true;
     });
+    return found;
+}
+
+namespace {
+Component* StillListening(const Handle<Component>& handle) {
+    Component* component = handle.Get();
+    const bool listening = component && component->HasAwoken() && component->GetObject() &&
+                           component->GetObject()->ActiveInHierarchy();
+    return listening ? component : nullptr;
+}
+}  // namespace
+
+// Handlers may create, move or destroy objects: they run over a list taken first, and each one
+// is checked again right before its call.
+void World::SendApplicationPause(bool paused) {
+    for (const Handle<Component>& handle : AwokenActiveComponents())
+        if (Component* component = StillListening(handle)) component->OnApplicationPause(paused);
 }
 
 void World::SendApplicationQuit() {
     if (m_quitSent) return;
     m_quitSent = true;
-    VisitActive([](Object& object) {
-        for (size_t i = 0; i < object.m_components.size(); ++i)
-            if (object.m_components[i]->m_awoken) object.m_components[i]->OnApplicationQuit();
-        return true;
-    });
+    for (const Handle<Component>& handle : AwokenActiveComponents())
+        if (Component* component = StillListening(handle)) component->OnApplicationQuit();
 }
 
 void World::SendLowMemory() {
-    VisitActive([](Object& object) {
-        for (size_t i = 0; i < object.m_components.size(); ++i)
-            if (object.m_components[i]->m_awoken) object.m_components[i]->OnLowMemory();
-        return true;
-    });
+    for (const Handle<Component>& handle : AwokenActiveComponents())
+        if (Component* component = StillListening(handle)) component->OnLowMemory();
 }
 
 // ---- tasks ----
@@ -432,6 +502,11 @@ TaskHandle World::StartTask(Component& host, Task<> task) {
 
 void World::ResumeTask(const std::shared_ptr<detail::TaskState>& state) {
     if (!state->current || state->finished || state->stopped || state->running) return;
+    // A task started from its host's destroy hook outlives the stop that hook follows.
+    if (!state->host) {
+        StopTask(state);
+        return;
+    }
     detail::TaskState* previous = detail::RunningTask();
     detail::SetRunningTask(state.get());
     state->wait = detail::WaitKind::None;
@@ -440,8 +515,9 @@ void World::ResumeTask(const std::shared_ptr<detail::TaskState>& state) {
     state->current.resume();
     state->running = false;
     detail::SetRunningTask(previous);
-    if (state->finished) FinishTask(state);
-    else if (state->stopped) state->DestroyFrames();  // stopped itself during the step
+    // A task that stopped itself and then ran to its end was already counted off its host.
+    if (state->stopped) state->DestroyFrames();
+    else if (state->finished) FinishTask(state);
 }
 
 void World::FinishTask(const std::shared_ptr<detail::TaskState>& state) {
@@ -503,8 +579,20 @@ void World::RunTaskPass() {
     for (size_t i = 0; i < count; ++i) {
         std::shared_ptr<detail::TaskState> state = m_tasks[i];
         if (state->finished || state->stopped || state->running) continue;
-        if (!IsReady(*state)) continue;
-        ResumeTask(state);
+        if (!state->host) {
+            StopTask(state);
+            continue;
+        }
+        // A predicate may stop its own task or destroy its host: the frame and the predicate
+        // stay alive until it returns.
+        state->running = true;
+        const bool ready = IsReady(*state);
+        state->running = false;
+        if (state->stopped) {
+            state->DestroyFrames();
+            continue;
+        }
+        if (ready) ResumeTask(state);
     }
     std::erase_if(m_tasks, [](const auto& state) { return state->finished || state->stopped; });
 }
@@ -546,10 +634,8 @@ void World::RunTimedCalls() {
         }
         if (m_time.frameCount < m_calls[i].minFrame) continue;
         for (int fired = 0; fired < kMaxCatchUpCalls; ++fired) {
-            // Index again after every call: a call may schedule more and move the list.
             TimedCall& call = m_calls[i];
             if (call.cancelled || call.due > m_time.time + kTimeEpsilon || !call.host) break;
-            std::function<void()> action = call.call;
             const bool once = call.interval < 0;
             const bool everyFrame = call.interval == 0;
             if (once) call.cancelled = true;
@@ -559,7 +645,7 @@ void World::RunTimedCalls() {
             } else {
                 call.due += call.interval;
             }
-            action();
+            call.call();
             if (once || everyFrame) break;
         }
     }

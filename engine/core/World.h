@@ -12,6 +12,7 @@
 #include "engine/core/Task.h"
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -165,9 +166,11 @@ private:
     void FinishTask(const std::shared_ptr<detail::TaskState>& state);
     bool IsReady(const detail::TaskState& state) const;
     void DestroyNow(Object& object);
+    void FreeDestroyedObjects();
     void RunDestroyHooks(Object& object);
     void RemoveObjectRecord(Object& object);
     void VisitActive(const std::function<bool(Object&)>& visit) const;
+    [[nodiscard]] std::vector<Handle<Component>> AwokenActiveComponents() const;
     Object& CloneTree(const Object& source, Object* parent, std::vector<Component*>& added);
 
     ClockMode m_clockMode;
@@ -185,9 +188,11 @@ private:
     int m_awakeBatchDepth = 0;
     std::vector<Handle<Object>> m_pendingDestroyObjects;
     std::vector<Handle<Component>> m_pendingDestroyComponents;
+    int m_destroyDepth = 0;
+    std::vector<Handle<Object>> m_removalsAfterHooks;
 
     std::vector<std::shared_ptr<detail::TaskState>> m_tasks;
-    std::vector<TimedCall> m_calls;
+    std::deque<TimedCall> m_calls;  // a deque: calls run in place while they schedule more
 
     std::map<std::string, SceneBuilder, std::less<>> m_scenes;
     std::string m_sceneName;

@@ -76,4 +76,31 @@ void BM_TaskResumes(benchmark::State& state) {
 }
 BENCHMARK(BM_TaskResumes)->Unit(benchmark::kMicrosecond);
 
+// Repeating timed calls with a capture too large for std::function's inline storage, one per
+// frame each.
+void BM_RepeatingCalls(benchmark::State& state) {
+    engine::World world;
+    auto& host = world.CreateObject("host").AddComponent<Counter>();
+    long long calls = 0;
+    struct Payload {
+        long long* target;
+        double weights[4];
+    };
+    for (int i = 0; i < kCount; ++i) {
+        Payload payload{&calls, {1, 2, 3, 4}};
+        host.InvokeRepeating("tick", 0, 0,
+                             [payload] { *payload.target += static_cast<long long>(payload.weights[0]); });
+    }
+    world.Tick();
+    world.Tick();
+    const long long before = g_allocations.load();
+    for (auto _ : state) world.Tick();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["ns_per_call"] =
+        benchmark::Counter(frames * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / frames;
+    benchmark::DoNotOptimize(calls);
+}
+BENCHMARK(BM_RepeatingCalls)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +82,114 @@ TEST_F(LifecycleTest, ComponentOnInactiveObjectAwakesWhenFirstActivated) {
     EXPECT_EQ(TakeTrace(), (Lines{"c.OnDisable"}));
 }
 
+// Adds a Probe("late") to its own object from the hook named by `when`, once.
+class Adder : public Component {
+public:
+    explicit Adder(std::string when) : m_when(std::move(when)) {}
+
+protected:
+    void Awake() override { AddIf("Awake"); }
+    void Start() override {
+        AddIf("Start");
+        if (m_when == "task")
+            StartTask([](Adder* self) -> Task<> {
+                co_await NextFrame();
+                self->GetObject()->AddComponent<Probe>("late");
+            }(this));
+    }
+    void Update() override { AddIf("Update"); }
+    void LateUpdate() override { AddIf("LateUpdate"); }
+
+private:
+    void AddIf(const char* hook) {
+        if (m_done || m_when != hook) return;
+        m_done = true;
+        GetObject()->AddComponent<Probe>("late");
+    }
+    std::string m_when;
+    bool m_done = false;
+};
+
+TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdateWhereverTheComponentWasAdded) {
+    for (const char* when : {"Awake", "Start", "Update", "task", "LateUpdate"}) {
+        TakeTrace();  // the previous world's teardown
+        World local;
+        local.CreateObject("adder").AddComponent<Adder>(when);
+        for (int i = 0; i < 4; ++i) local.Tick();
+        Lines late;
+        for (const std::string& line : TakeTrace())
+            if (line.rfind("late.", 0) == 0 && line != "late.LateUpdate") late.push_back(line);
+        ASSERT_GE(late.size(), 4u) << when;
+        EXPECT_EQ(late[0], "late.Awake") << when;
+        EXPECT_EQ(late[1], "late.OnEnable") << when;
+        EXPECT_EQ(late[2], "late.Start") << when;
+        EXPECT_EQ(std::count(late.begin(), late.end(), "late.Start"), 1) << when;
+        EXPECT_EQ(late[3], "late.Update") << when;
+    }
+}
+
+class Balance : public Component {
+public:
+    static inline int enabled = 0;
+    static inline int awake = 0;
+
+protected:
+    void Awake() override { ++awake; }
+    void OnEnable() override { ++enabled; }
+    void OnDisable() override { --enabled; }
+    void OnDestroy() override { --awake; }
+};
+
+TEST_F(LifecycleTest, EnableAndDisableBalanceOnEveryPath) {
+    using Act = std::function<void(World&, Object & parent, Object & child, Balance & component)>;
+    const std::pair<const char*, Act> cases[] = {
+        {"SetActive off and on",
+         [](World&, Object&, Object& c, Balance&) {
+             c.SetActive(false);
+             c.SetActive(true);
+         }},
+        {"parent off", [](World&, Object& p, Object&, Balance&) { p.SetActive(false); }},
+        {"SetEnabled off and on",
+         [](World&, Object&, Object&, Balance& b) {
+             b.SetEnabled(false);
+             b.SetEnabled(true);
+         }},
+        {"disabled then destroyed",
+         [](World& w, Object&, Object&, Balance& b) {
+             b.SetEnabled(false);
+             w.Destroy(b);
+         }},
+        {"component destroyed", [](World& w, Object&, Object&, Balance& b) { w.Destroy(b); }},
+        {"object destroyed", [](World& w, Object&, Object& c, Balance&) { w.Destroy(c); }},
+        {"parent destroyed at once", [](World& w, Object& p, Object&, Balance&) { w.DestroyImmediate(p); }},
+        {"moved under an inactive object",
+         [](World& w, Object&, Object& c, Balance&) {
+             Object& hidden = w.CreateObject("hidden");
+             hidden.SetActive(false);
+             c.SetParent(&hidden);
+         }},
+        {"scene load", [](World& w, Object&, Object&, Balance&) { w.LoadScene("Empty"); }},
+        {"world ends", [](World&, Object&, Object&, Balance&) {}},
+    };
+    for (const auto& [name, act] : cases) {
+        Balance::enabled = Balance::awake = 0;
+        {
+            World local;
+            local.RegisterScene("Empty", [](World&) {});
+            Object& parent = local.CreateObject("parent");
+            Object& child = local.CreateObject("child", &parent);
+            Balance& component = child.AddComponent<Balance>();
+            parent.AddComponent<Balance>();
+            local.Tick();
+            act(local, parent, child, component);
+            local.Tick();
+            EXPECT_GE(Balance::enabled, 0) << name;
+        }
+        EXPECT_EQ(Balance::enabled, 0) << name;
+        EXPECT_EQ(Balance::awake, 0) << name;
+    }
+}
+
 TEST_F(LifecycleTest, DisabledComponentAwakesButStartsOnlyOnceEnabled) {
     Object& object = world.CreateObject("a");
     Probe& probe = object.AddComponent<Probe>("a");
@@ -138,6 +249,240 @@ TEST_F(LifecycleTest, DestroyingParentDestroysChildrenAndOneComponentAlone) {
     EXPECT_EQ(world.ObjectCount(), 0u);
 }
 
+class Reactor : public Component {
+public:
+    int disables = 0;
+    int destroys = 0;
+    std::function<void(Reactor&)> onEnable;
+    std::function<void(Reactor&)> onDisable;
+    std::function<void(Reactor&)> onDestroy;
+
+protected:
+    void OnEnable() override {
+        if (onEnable) onEnable(*this);
+    }
+    void OnDisable() override {
+        ++disables;
+        if (onDisable) onDisable(*this);
+    }
+    void OnDestroy() override {
+        ++destroys;
+        if (onDestroy) onDestroy(*this);
+    }
+};
+
+TEST_F(LifecycleTest, DestroyAtOnceFromInsideDestroyHooks) {
+    // Tree: top / middle / {left, right}; one Reactor on each. `Destroy(middle)` starts it.
+    struct Case {
+        const char* name;
+        const char* reacting;  // whose hook reacts
+        bool inDisable;
+        const char* victim;  // destroyed at once from that hook
+        bool topSurvives;
+    };
+    const Case cases[] = {
+        {"own object from OnDisable", "middle", true, "middle", true},
+        {"own object from OnDestroy", "middle", false, "middle", true},
+        {"a sibling", "left", false, "right", true},
+        {"an ancestor of the one being destroyed", "left", true, "top", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> destroyCounts(4, 0);  // freed reactors cannot be asked afterwards
+        World local;
+        Object& top = local.CreateObject("top");
+        Object& middle = local.CreateObject("middle", &top);
+        Object& left = local.CreateObject("left", &middle);
+        Object& right = local.CreateObject("right", &middle);
+        std::vector<Handle<Reactor>> reactors;
+        for (Object* object : {&top, &middle, &left, &right})
+            reactors.emplace_back(&object->AddComponent<Reactor>());
+        std::vector<Reactor*> raw;
+        for (const auto& handle : reactors) raw.push_back(handle.Get());
+        Object* reacting = local.FindObject(c.reacting);
+        Handle<Object> victim(local.FindObject(c.victim));
+        auto destroyVictim = [&local, victim](Reactor&) {
+            if (Object* live = victim.Get()) local.DestroyImmediate(*live);
+        };
+        if (c.inDisable)
+            reacting->GetComponent<Reactor>()->onDisable = destroyVictim;
+        else
+            reacting->GetComponent<Reactor>()->onDestroy = destroyVictim;
+        for (size_t i = 0; i < raw.size(); ++i) {
+            auto previous = raw[i]->onDestroy;
+            raw[i]->onDestroy = [previous, &destroyCounts, i](Reactor& self) {
+                ++destroyCounts[i];
+                if (previous) previous(self);
+            };
+        }
+        local.Destroy(middle);
+        local.Tick();
+        for (size_t i = 1; i < reactors.size(); ++i) {
+            EXPECT_FALSE(reactors[i]) << c.name << " reactor " << i;
+            EXPECT_EQ(destroyCounts[i], 1) << c.name << " reactor " << i;
+        }
+        EXPECT_EQ(static_cast<bool>(reactors[0]), c.topSurvives) << c.name;
+        EXPECT_EQ(destroyCounts[0], c.topSurvives ? 0 : 1) << c.name;
+        EXPECT_EQ(local.ObjectCount(), c.topSurvives ? 1u : 0u) << c.name;
+    }
+}
+
+TEST_F(LifecycleTest, DestroyHooksThatAddOrMoveChildren) {
+    struct Case {
+        const char* name;
+        bool addsChild;  // else moves the existing child out to the root
+    };
+    for (const Case& c : {Case{"sibling added by OnDestroy goes with the parent", true},
+                          Case{"sibling moved out by OnDisable lives on", false}}) {
+        int childDisables = 0, childDestroys = 0;
+        World local;
+        // The reacting hook belongs to the first child: its siblings are still to be walked.
+        Object& parent = local.CreateObject("parent");
+        Reactor& reactor = local.CreateObject("first", &parent).AddComponent<Reactor>();
+        Object& moved = local.CreateObject("moved", &parent);
+        Reactor& movedReactor = moved.AddComponent<Reactor>();
+        Handle<Reactor> movedHandle(&movedReactor);
+        const auto count = [&childDisables, &childDestroys](Reactor& child) {
+            child.onDisable = [&childDisables](Reactor&) { ++childDisables; };
+            child.onDestroy = [&childDestroys](Reactor&) { ++childDestroys; };
+        };
+        if (c.addsChild) {
+            reactor.onDestroy = [&count](Reactor& self) {
+                count(self.GetWorld()
+                          ->CreateObject("late", self.GetObject()->Parent())
+                          .AddComponent<Reactor>());
+            };
+        } else {
+            count(movedReactor);
+            reactor.onDisable = [movedHandle](Reactor&) { movedHandle->GetObject()->SetParent(nullptr); };
+        }
+        local.Destroy(parent);
+        local.Tick();
+        EXPECT_EQ(childDisables, c.addsChild ? 1 : 0) << c.name;
+        EXPECT_EQ(childDestroys, c.addsChild ? 1 : 0) << c.name;
+        EXPECT_EQ(static_cast<bool>(movedHandle), !c.addsChild) << c.name;
+        EXPECT_EQ(local.ObjectCount(), c.addsChild ? 0u : 1u) << c.name;
+    }
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentWhoseHookDestroysItsObjectAtOnce) {
+    for (const bool inDisable : {true, false}) {
+        World local;
+        Object& object = local.CreateObject("owner");
+        local.CreateObject("child", &object).AddComponent<Reactor>();
+        Reactor& reactor = object.AddComponent<Reactor>();
+        auto destroyOwner = [](Reactor& self) { self.GetWorld()->DestroyImmediate(*self.GetObject()); };
+        if (inDisable)
+            reactor.onDisable = destroyOwner;
+        else
+            reactor.onDestroy = destroyOwner;
+        local.Destroy(reactor);
+        local.Tick();
+        EXPECT_EQ(local.ObjectCount(), 0u) << (inDisable ? "OnDisable" : "OnDestroy");
+    }
+}
+
+// Destroys the object behind `victim` at once from the hook named by `when`.
+class Killer : public Component {
+public:
+    Killer(std::string when, Handle<Object> victim) : m_when(std::move(when)), m_victim(victim) {}
+
+protected:
+    void Start() override {
+        if (m_when == "task")
+            StartTask([](Handle<Object> victim) -> Task<> {
+                co_await NextFrame();
+                if (Object* live = victim.Get()) live->GetWorld().DestroyImmediate(*live);
+                co_await NextFrame();
+            }(m_victim));
+    }
+    void Update() override { KillIf("Update"); }
+    void LateUpdate() override { KillIf("LateUpdate"); }
+
+private:
+    void KillIf(const char* hook) {
+        if (m_when != hook) return;
+        if (Object* live = m_victim.Get()) live->GetWorld().DestroyImmediate(*live);  // may be our own object
+    }
+    std::string m_when;
+    Handle<Object> m_victim;
+};
+
+TEST_F(LifecycleTest, DestroyAtOnceInTheMiddleOfTheFrame) {
+    for (const char* when : {"Update", "LateUpdate", "task"}) {
+        for (const bool self : {true, false}) {
+            TakeTrace();
+            World local;
+            Object& killerObject = local.CreateObject("killer");
+            Object& victim = self ? killerObject : local.CreateObject("victim");
+            victim.AddComponent<Probe>("victim");
+            killerObject.AddComponent<Killer>(when, Handle<Object>(&victim));
+            Handle<Object> victimHandle(&victim);
+            local.Tick();  // Start
+            local.Tick();
+            local.Tick();
+            EXPECT_FALSE(victimHandle) << when << (self ? " self" : " other");
+            const Lines lines = TakeTrace();
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), "victim.OnDestroy"), 1) << when;
+        }
+    }
+}
+
+TEST_F(LifecycleTest, DestroyAtOnceFromInsideActivationHooks) {
+    // Tree: parent / {left, right}; left has two Reactors, right one.
+    // The hooks below run inside the engine's walk over that object's components or children.
+    struct Case {
+        const char* name;
+        std::function<void(Object& parent, Object& left, Object& right)> act;
+        int objectsLeft;
+    };
+    const auto destroyAtOnce = [](Object& victim) {
+        return [handle = Handle<Object>(&victim)](Reactor& self) {
+            if (Object* live = handle.Get()) self.GetWorld()->DestroyImmediate(*live);
+        };
+    };
+    const Case cases[] = {
+        {"own object from OnDisable",
+         [&](Object&, Object& left, Object&) {
+             left.GetComponent<Reactor>()->onDisable = destroyAtOnce(left);
+             left.SetActive(false);
+         },
+         2},
+        {"a sibling from OnDisable",
+         [&](Object& parent, Object& left, Object& right) {
+             left.GetComponent<Reactor>()->onDisable = destroyAtOnce(right);
+             parent.SetActive(false);
+         },
+         2},
+        {"own object from OnEnable",
+         [&](Object&, Object& left, Object&) {
+             left.SetActive(false);
+             left.GetComponent<Reactor>()->onEnable = destroyAtOnce(left);
+             left.SetActive(true);
+         },
+         2},
+        {"own object from Awake inside AddComponent",
+         [&](Object&, Object&, Object& right) {
+             struct SelfDestroying : Reactor {
+                 void Awake() override { GetWorld()->DestroyImmediate(*GetObject()); }
+             };
+             (void)right.AddComponent<SelfDestroying>();
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        World local;
+        Object& parent = local.CreateObject("parent");
+        Object& left = local.CreateObject("left", &parent);
+        Object& right = local.CreateObject("right", &parent);
+        left.AddComponent<Reactor>();
+        left.AddComponent<Reactor>();
+        right.AddComponent<Reactor>();
+        c.act(parent, left, right);
+        local.Tick();
+        EXPECT_EQ(local.ObjectCount(), static_cast<size_t>(c.objectsLeft)) << c.name;
+    }
+}
+
 TEST_F(LifecycleTest, FindSeesActiveObjectsOnlyAndPaths) {
     Object& root = world.CreateObject("Root");
     Object& panel = world.CreateObject("Panel", &root);
@@ -169,6 +514,17 @@ TEST_F(LifecycleTest, SceneLoadReplacesAllButKeptObjectsAndAwakesBeforeStart) {
     world.Tick();
     EXPECT_EQ(TakeTrace(), (Lines{"first.Start", "second.Start", "first.Update", "second.Update", "first.LateUpdate",
                                   "second.LateUpdate"}));
+
+    // Leaving the scene: the first root's destroy hook takes the next root down at once.
+    Handle<Object> next(world.FindObject("second"));
+    world.FindObject("first")->AddComponent<Reactor>().onDestroy = [&next](Reactor& self) {
+        if (next) self.GetWorld()->DestroyImmediate(*next);
+    };
+    TakeTrace();
+    world.LoadScene("NewScene");
+    world.Tick();
+    EXPECT_FALSE(next);
+    EXPECT_EQ(world.ObjectCount(), 3u);  // kept + the new scene's two
 }
 
 TEST_F(LifecycleTest, InstantiateCopiesTreeWithCloneSuffix) {
@@ -182,6 +538,64 @@ TEST_F(LifecycleTest, InstantiateCopiesTreeWithCloneSuffix) {
     EXPECT_EQ(copy.GetChild(0)->Name(), "Label");
     EXPECT_EQ(TakeTrace(), (Lines{"card.Awake", "card.OnEnable", "label.Awake", "label.OnEnable"}));
     EXPECT_NE(copy.GetComponent<Probe>(), source.GetComponent<Probe>());
+
+    // A copy placed under the source itself, or under one of its children, copies the tree as it
+    // was before the copy joined it.
+    for (Object* parent : {&source, source.GetChild(0)}) {
+        const size_t countBefore = world.ObjectCount();
+        Object& nested = world.Instantiate(source, parent);
+        EXPECT_EQ(nested.Parent(), parent);
+        EXPECT_EQ(world.ObjectCount(), countBefore + 2) << parent->Name();
+        world.Destroy(nested);
+        world.Tick();
+    }
+}
+
+class AppEventProbe : public Component {
+public:
+    int calls = 0;
+    std::function<void(AppEventProbe&)> react;
+    void OnApplicationPause(bool) override { Handle(); }
+    void OnApplicationQuit() override { Handle(); }
+    void OnLowMemory() override { Handle(); }
+
+private:
+    void Handle() {
+        ++calls;
+        if (react) react(*this);
+    }
+};
+
+TEST_F(LifecycleTest, ApplicationEventHandlersMayChangeTheTree) {
+    struct Case {
+        const char* name;
+        std::function<void(World&)> send;
+    };
+    const Case cases[] = {
+        {"pause", [](World& w) { w.SendApplicationPause(true); }},
+        {"low memory", [](World& w) { w.SendLowMemory(); }},
+        {"quit", [](World& w) { w.SendApplicationQuit(); }},
+    };
+    for (const Case& c : cases) {
+        World local;
+        Object& canvas = local.CreateObject("canvas");
+        AppEventProbe& opener = local.CreateObject("opener", &canvas).AddComponent<AppEventProbe>();
+        AppEventProbe& closer = local.CreateObject("closer", &canvas).AddComponent<AppEventProbe>();
+        AppEventProbe& doomed = local.CreateObject("doomed", &canvas).AddComponent<AppEventProbe>();
+        Handle<AppEventProbe> doomedHandle(&doomed);
+        // A handler opens popups beside itself (the sibling list grows) and another removes a sibling.
+        opener.react = [](AppEventProbe& self) {
+            for (int i = 0; i < 16; ++i) self.GetWorld()->CreateObject("popup", self.GetObject()->Parent());
+        };
+        closer.react = [&local, doomedHandle](AppEventProbe&) {
+            if (doomedHandle) local.DestroyImmediate(*doomedHandle->GetObject());
+        };
+        c.send(local);
+        EXPECT_EQ(opener.calls, 1) << c.name;
+        EXPECT_EQ(closer.calls, 1) << c.name;
+        EXPECT_FALSE(doomedHandle) << c.name;
+        EXPECT_EQ(canvas.ChildCount(), 18u) << c.name;
+    }
 }
 
 TEST_F(LifecycleTest, DetachedComponentIsSafeToQuery) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,55 @@ TEST_F(TaskTest, TaskStopsWithItsHost) {
     }
 }
 
+class StartsTaskWhenDestroyed : public Component {
+public:
+    int steps = 0;
+    int* stepsAfterDestroy = nullptr;
+
+protected:
+    void OnDestroy() override {
+        StartTask([](StartsTaskWhenDestroyed* self, int* out) -> Task<> {
+            for (;;) {
+                co_await NextFrame();
+                *out = ++self->steps;  // touches the freed host if it ever resumes
+            }
+        }(this, stepsAfterDestroy));
+    }
+};
+
+TEST_F(TaskTest, TaskStartedByItsHostsDestroyHookDiesWithTheHost) {
+    Object& object = world.CreateObject("dying");
+    int steps = 0;
+    object.AddComponent<StartsTaskWhenDestroyed>().stepsAfterDestroy = &steps;
+    world.Destroy(object);
+    Frames(3);
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(world.RunningTaskCount(), 0u);
+}
+
+class StartsTaskWhenDestroyedLate : public Component {
+public:
+    TaskHandle* started = nullptr;
+
+protected:
+    void OnDestroy() override {
+        *started = StartTask([]() -> Task<> {
+            for (;;) co_await NextFrame();
+        }());
+    }
+};
+
+TEST_F(TaskTest, TasksStartedWhileTheWorldEndsEndWithIt) {
+    TaskHandle started;
+    {
+        World local;
+        local.CreateObject("closing").AddComponent<StartsTaskWhenDestroyedLate>().started = &started;
+    }
+    EXPECT_FALSE(started.IsEmpty());
+    EXPECT_FALSE(started.IsRunning());
+    started.Stop();  // the world is gone: nothing to reach
+}
+
 TEST_F(TaskTest, StartOnInactiveHostLogsAndRunsNothing) {
     Object& object = world.CreateObject("inactive");
     Host& inactive = object.AddComponent<Host>();
@@ -177,6 +227,66 @@ TEST_F(TaskTest, StoppingItselfIsSafeAndFinal) {
     EXPECT_FALSE(self.IsRunning());
 }
 
+TEST_F(TaskTest, RestartingFromInsideItselfKeepsTheHostRules) {
+    // A countdown that, on its last step, stops itself and starts its successor on the same host.
+    Object& object = world.CreateObject("timer");
+    Host& timer = object.AddComponent<Host>();
+    TaskHandle current;
+    int successorSteps = 0;
+    auto successor = [](int& steps) -> Task<> {
+        for (;;) {
+            ++steps;
+            co_await NextFrame();
+        }
+    };
+    auto countdown = [&](TaskHandle& me) -> Task<> {
+        co_await NextFrame();
+        me.Stop();
+        me = timer.StartTask(successor(successorSteps));
+    };
+    current = timer.StartTask(countdown(current));
+    world.Tick();
+    EXPECT_EQ(successorSteps, 1);
+    object.SetActive(false);  // must still stop the successor
+    Frames(2);
+    EXPECT_EQ(successorSteps, 1);
+    EXPECT_FALSE(current.IsRunning());
+}
+
+TEST_F(TaskTest, PredicateThatEndsItsOwnTaskIsSafe) {
+    struct Case {
+        const char* name;
+        std::function<void(World&, Object&, TaskHandle&)> act;
+    };
+    const Case cases[] = {
+        {"destroys the host at once", [](World& w, Object& o, TaskHandle&) { w.DestroyImmediate(o); }},
+        {"stops its task", [](World&, Object&, TaskHandle& h) { h.Stop(); }},
+    };
+    for (const Case& c : cases) {
+        Object& object = world.CreateObject("waiting");
+        Host& waiting = object.AddComponent<Host>();
+        const Handle<Object> objectHandle(&object);
+        TaskHandle handle;
+        bool resumed = false;
+        // The captured text lives in the predicate's own storage: reading it after the predicate
+        // was freed is what the sanitizer build catches.
+        auto task = [](World& w, Object& o, TaskHandle& h, bool& done, const Case& act) -> Task<> {
+            auto predicate = [&w, &o, &h, &act, text = std::string(64, 'x')] {
+                act.act(w, o, h);
+                return !text.empty();
+            };
+            co_await WaitUntil(predicate);
+            done = true;
+        };
+        handle = waiting.StartTask(task(world, object, handle, resumed, c));
+        world.Tick();
+        EXPECT_FALSE(handle.IsRunning()) << c.name;
+        EXPECT_FALSE(resumed) << c.name;
+        if (Object* live = objectHandle.Get()) world.Destroy(*live);
+        world.Tick();
+    }
+}
+
 TEST_F(TaskTest, ChildTasksRunInlineAndReturnValues) {
     auto child = [](int value) -> Task<int> {
         co_await NextFrame();
@@ -193,6 +303,46 @@ TEST_F(TaskTest, ChildTasksRunInlineAndReturnValues) {
     EXPECT_EQ(result, 0);
     world.Tick();
     EXPECT_EQ(result, 22);
+}
+
+TEST_F(TaskTest, EndingATaskFreesTheChildItIsSuspendedIn) {
+    struct Counted {
+        int* freed;
+        ~Counted() { ++*freed; }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(World&, Object&, TaskHandle&)> end;
+    };
+    const Case cases[] = {
+        {"host destroyed", [](World& w, Object& o, TaskHandle&) { w.Destroy(o); }},
+        {"host deactivated", [](World&, Object& o, TaskHandle&) { o.SetActive(false); }},
+        {"stopped", [](World&, Object&, TaskHandle& h) { h.Stop(); }},
+    };
+    for (const Case& c : cases) {
+        Object& object = world.CreateObject("parent task host");
+        Host& parentHost = object.AddComponent<Host>();
+        const Handle<Object> objectHandle(&object);
+        int freed = 0;
+        auto child = [](int* counter) -> Task<int> {
+            Counted local{counter};
+            co_await WaitSeconds(10);
+            co_return 1;
+        };
+        auto parent = [&child](int* counter) -> Task<> {
+            Counted local{counter};
+            const int value = co_await child(counter);
+            (void)value;
+        };
+        TaskHandle handle = parentHost.StartTask(parent(&freed));
+        world.Tick();
+        EXPECT_EQ(freed, 0) << c.name;
+        c.end(world, object, handle);
+        world.Tick();
+        EXPECT_EQ(freed, 2) << c.name;  // the parent's frame and the child's
+        if (Object* live = objectHandle.Get()) world.Destroy(*live);
+        world.Tick();
+    }
 }
 
 TEST_F(TaskTest, AwaitingAnotherTaskContinuesInTheSamePass) {
@@ -267,6 +417,50 @@ TEST_F(TaskTest, TimedCalls) {
     world.Destroy(*host.GetObject());
     Frames(30);
     EXPECT_EQ(doubled, 0);
+}
+
+TEST_F(TaskTest, ARepeatingCallThatActsOnItselfFromInsideItsCall) {
+    // Interval 0.01 s at 30 fps: three or four calls due per frame, so the reaction lands mid catch-up.
+    struct Case {
+        const char* name;
+        std::function<void(World&, Host&)> react;
+        int callsAfterTwoMoreFrames;  // after the second call
+    };
+    const Case cases[] = {
+        {"cancels its own name", [](World&, Host& h) { h.CancelInvoke("fill"); }, 2},
+        {"destroys its host at once", [](World& w, Host& h) { w.DestroyImmediate(*h.GetObject()); }, 2},
+        {"destroys its host at the end of the frame", [](World& w, Host& h) { w.Destroy(*h.GetObject()); }, 4},
+    };
+    for (const Case& c : cases) {
+        Object& object = world.CreateObject("filler");
+        Host& filler = object.AddComponent<Host>();
+        const Handle<Object> objectHandle(&object);
+        int calls = 0;
+        filler.InvokeRepeating("fill", 0, 0.01, [&calls, &c, &filler, this] {
+            if (++calls == 2) c.react(world, filler);
+        });
+        Frames(3);
+        EXPECT_EQ(calls, c.callsAfterTwoMoreFrames) << c.name;
+        if (Object* live = objectHandle.Get()) world.Destroy(*live);
+        world.Tick();
+    }
+}
+
+TEST(TaskDeathTest, AnExceptionEscapingATaskEndsTheProcessWithItsMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const bool inFirstStep : {true, false}) {
+        EXPECT_DEATH(
+            {
+                World world;
+                Host& host = world.CreateObject("host").AddComponent<Host>();
+                host.StartTask([](bool first) -> Task<> {
+                    if (!first) co_await NextFrame();
+                    throw std::runtime_error("board file is short");
+                }(inFirstStep));
+                world.Tick();
+            },
+            "a task threw: board file is short");
+    }
 }
 
 TEST_F(TaskTest, SmoothedDeltaAndFramePeriodOnTheVirtualClock) {

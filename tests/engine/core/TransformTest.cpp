@@ -45,6 +45,31 @@ TEST(TransformTest, SetParentKeepsWorldOrLocalPlacement) {
     ExpectNear(other.GetTransform().Position(), {5.5f, 5.5f, 0});
 }
 
+TEST(TransformTest, SetParentKeepsWorldPlacementUnderRotatedScaledAncestors) {
+    World world;
+    Object& grand = world.CreateObject("grand");
+    grand.GetTransform().SetLocalPosition({3, -1, 2});
+    grand.GetTransform().SetLocalEulerAngles({0, 0, 45});
+    grand.GetTransform().SetLocalScale({2, 2, 2});
+    Object& parent = world.CreateObject("parent", &grand);
+    parent.GetTransform().SetLocalPosition({1, 2, 0});
+    parent.GetTransform().SetLocalEulerAngles({0, 0, 30});
+    parent.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+    Object& child = world.CreateObject("child");
+    child.GetTransform().SetLocalPosition({4, 5, 1});
+    child.GetTransform().SetLocalEulerAngles({0, 0, 10});
+
+    child.SetParent(&parent, KeepPlacement::World);
+    ExpectNear(child.GetTransform().Position(), {4, 5, 1});
+    ExpectNear(child.GetTransform().EulerAngles(), {0, 0, 10});
+    ExpectNear(child.GetTransform().LossyScale(), {1, 1, 1});
+    ExpectNear(child.GetTransform().LocalEulerAngles(), {0, 0, 295});  // 10 - 45 - 30, wrapped
+
+    child.SetParent(nullptr, KeepPlacement::World);
+    ExpectNear(child.GetTransform().LocalPosition(), {4, 5, 1});
+    ExpectNear(child.GetTransform().LocalScale(), {1, 1, 1});
+}
+
 TEST(TransformTest, SiblingOrderAndCyclesRefused) {
     World world;
     Object& parent = world.CreateObject("parent");

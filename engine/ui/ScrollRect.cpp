@@ -126,6 +126,15 @@ bool ScrollRect::ScreenToViewportLocal(Vector2 screen, Vector2& local) const {
     return true;
 }
 
+void ScrollRect::ShiftContent(Vector2 delta) {
+    RectTransform* content = Content();
+    if (!content) return;
+    content->SetAnchoredPosition(content->AnchoredPosition() + delta);
+    m_contentStartPosition += delta;
+    m_prevPosition += delta;
+    UpdateBounds();
+}
+
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { m_velocity = {}; }
 
 void ScrollRect::OnBeginDrag(const PointerEventData& eventData) {

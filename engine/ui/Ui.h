@@ -862,6 +862,8 @@ public:
     [[nodiscard]] float VerticalNormalizedPosition() const { return NormalizedPosition().y; }
     void SetVerticalNormalizedPosition(float value) { SetNormalizedOnAxis(value, 1); }
     void StopMovement() { m_velocity = {}; }
+    // Moves the content without a jump in an ongoing drag or fling (a looping list wrapping round).
+    void ShiftContent(Vector2 delta);
 
     // The view's drag handling; subclasses override and call these or skip them. Only the base
     // end-drag ends the dragging state.

@@ -2,7 +2,12 @@
 // The game process: owns the world and the engine services, and runs the frame loop.
 
 #include "app/Options.h"
+#include "core/PlayerPrefHelper.h"
+#include "core/PlayerRecordRoute.h"
 #include "engine/core/World.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/threads/WorkerPool.h"
+#include "engine/tween/Tween.h"
 
 #include <memory>
 
@@ -10,9 +15,18 @@ class App {
 public:
     explicit App(const AppOptions& options);
     // Runs until quit (or the frame limit); returns the process exit code.
+    ~App();
     int Run();
 
 private:
     AppOptions m_options;
+    // Declaration order is teardown order in reverse: services go before the world they hook into.
     std::unique_ptr<engine::World> m_world;
+    std::unique_ptr<engine::WorkerPool> m_workers;
+    std::unique_ptr<engine::TweenManager> m_tweens;
+    std::unique_ptr<engine::PreferenceStore> m_prefs;
+    // FIXME: stand-ins until the offline account and the catalogue exist.
+    std::unique_ptr<InMemoryPlayerRecord> m_playerRecord;
+    InMemoryPlayerPrefSources m_prefSources;
+    std::uint64_t m_exitHook = 0;
 };

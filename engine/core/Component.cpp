@@ -12,8 +12,6 @@
 #include <unordered_map>
 
 namespace engine {
-namespace {
-
 std::string ShortTypeName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
@@ -29,8 +27,6 @@ std::string ShortTypeName(const std::type_info& type) {
     }
     return name.substr(start);
 }
-
-}  // namespace
 
 Component::~Component() {
     if (m_inUpdateList && m_object) {

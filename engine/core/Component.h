@@ -11,12 +11,16 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 namespace engine {
 
 class Object;
 class Transform;
 class World;
+
+// A class name without namespaces or enclosing classes ("UIPaint" for a ::UIPaint or game::UIPaint).
+[[nodiscard]] std::string ShortTypeName(const std::type_info& type);
 
 class Component : public Entity {
 public:

@@ -153,6 +153,8 @@ Object* Templates::Instantiate(World& world, std::string_view path, Object* pare
         return nullptr;
     }
     Object* root = *built;
+    // Like a file-based prefab, an unnamed root takes the template's own name.
+    if (root->Name().empty()) root->SetName(std::string(path.substr(path.rfind('/') + 1)));
     root->SetName(root->Name() + "(Clone)");
     return root;
 }

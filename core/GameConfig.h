@@ -1,0 +1,25 @@
+#pragma once
+// Build constants and the server environment the game talks to.
+
+#include <string>
+
+enum class ServerEnvironment { Alpha = 0, Beta = 1, Production = 2 };
+enum class SubMode { Close = 0, Open = 1 };
+
+class GameConfig {
+public:
+    static constexpr int CurrentBuildVersionCode = 201;
+    static constexpr int Hourly = 3600;
+
+    // The Android application id: a build setting ("build.androidPackageName").
+    [[nodiscard]] static std::string Android_Package_Name();
+    // The application's version text as the platform reports it.
+    [[nodiscard]] static std::string AppVersion();
+
+    static inline ServerEnvironment Environment = ServerEnvironment::Production;
+    static inline SubMode curSubMode = SubMode::Open;
+    static inline bool isCnVersion = false;
+
+    // Back to the values at start (test fixtures).
+    static void ResetToDefaults();
+};

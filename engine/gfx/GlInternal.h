@@ -1,0 +1,32 @@
+#pragma once
+// GL plumbing shared by the renderer's sources; not part of the public interface.
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+
+#include "engine/gfx/Gfx.h"
+
+namespace engine::gfx_internal {
+
+// True when a device is current and a name made under `generation` is still valid.
+[[nodiscard]] inline bool GlNameValid(unsigned name, std::uint64_t generation) {
+    return name != 0 && GraphicsDevice::Current() != nullptr && generation == GraphicsDevice::ContextGeneration();
+}
+[[nodiscard]] inline bool HasContext() { return GraphicsDevice::Current() != nullptr; }
+
+// Logs GL errors raised since the last call, tagged with where they were noticed.
+void CheckGl(const char* where);
+
+// Draw-time state the material binding needs from the camera pass.
+struct PassUniforms {
+    Matrix4x4 viewProjection;
+    Matrix4x4 model;
+    Vector4 clipRect;
+    bool useClipRect = false;
+};
+void SetPassUniforms(Shader& shader, const PassUniforms& uniforms);
+void ApplyBlend(BlendMode mode);
+void BindFramebufferForDraw(unsigned fbo);
+
+}  // namespace engine::gfx_internal

@@ -1,0 +1,323 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/gfx/GlInternal.h"
+
+namespace engine {
+namespace {
+
+PixelFormat ToPixelFormat(TextureFormat format) {
+    switch (format) {
+        case TextureFormat::RGBA32:
+        case TextureFormat::ARGB32: return PixelFormat::RGBA32;
+        case TextureFormat::RGB24: return PixelFormat::RGB24;
+        case TextureFormat::Alpha8: return PixelFormat::Alpha8;
+    }
+    return PixelFormat::RGBA32;
+}
+
+// ARGB32 is accepted by name but stored as RGBA32: one byte order keeps every reader simple.
+TextureFormat Normalise(TextureFormat format) {
+    return format == TextureFormat::ARGB32 ? TextureFormat::RGBA32 : format;
+}
+
+struct GlFormat {
+    GLenum internalFormat;
+    GLenum format;
+};
+GlFormat ToGl(TextureFormat format) {
+    switch (format) {
+        case TextureFormat::RGB24: return {GL_RGB8, GL_RGB};
+        case TextureFormat::Alpha8: return {GL_R8, GL_RED};
+        default: return {GL_RGBA8, GL_RGBA};
+    }
+}
+
+int MipLevels(int width, int height) {
+    int levels = 1;
+    for (int size = std::max(width, height); size > 1; size /= 2) ++levels;
+    return levels;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, TextureFormat format, Mipmaps mipmaps) {
+    std::shared_ptr<Texture2D> texture(new Texture2D());
+    texture->m_format = Normalise(format);
+    texture->m_mipmaps = mipmaps;
+    texture->m_image = Image::Create(std::max(width, 0), std::max(height, 0), ToPixelFormat(texture->m_format));
+    return texture;
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromImage(Image image, Mipmaps mipmaps) {
+    std::shared_ptr<Texture2D> texture(new Texture2D());
+    switch (image.format) {
+        case PixelFormat::RGBA32: texture->m_format = TextureFormat::RGBA32; break;
+        case PixelFormat::RGB24: texture->m_format = TextureFormat::RGB24; break;
+        case PixelFormat::Alpha8: texture->m_format = TextureFormat::Alpha8; break;
+    }
+    texture->m_mipmaps = mipmaps;
+    texture->m_image = std::move(image);
+    return texture;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Filled(int width, int height, Color32 colour, TextureFormat format) {
+    auto texture = Create(width, height, format);
+    std::vector<Color32> pixels(static_cast<size_t>(texture->Width()) * static_cast<size_t>(texture->Height()),
+                                colour);
+    texture->SetPixels32(pixels);
+    return texture;
+}
+
+const std::shared_ptr<Texture2D>& Texture2D::White() {
+    static const std::shared_ptr<Texture2D> white = [] {
+        auto texture = Filled(1, 1, Color32::White());
+        texture->SetName("White");
+        return texture;
+    }();
+    return white;
+}
+
+Texture2D::~Texture2D() { ReleaseGl(); }
+
+void Texture2D::ReleaseGl() {
+    if (gfx_internal::GlNameValid(m_glName, m_glGeneration)) glDeleteTextures(1, &m_glName);
+    m_glName = 0;
+}
+
+void Texture2D::Destroy() {
+    if (m_destroyed) return;
+    m_destroyed = true;
+    ReleaseGl();
+    m_image = Image{};
+    m_pendingAll = false;
+    m_pendingRect = {};
+}
+
+void Texture2D::SetFilterMode(FilterMode mode) {
+    if (m_filter == mode) return;
+    m_filter = mode;
+    m_samplerDirty = true;
+}
+
+void Texture2D::SetWrapMode(TextureWrapMode mode) {
+    if (m_wrap == mode) return;
+    m_wrap = mode;
+    m_samplerDirty = true;
+}
+
+Color32 Texture2D::GetPixel32(int x, int y) const {
+    if (m_image.IsEmpty()) return Color32::Clear();
+    if (m_wrap == TextureWrapMode::Repeat) {
+        x = ((x % Width()) + Width()) % Width();
+        y = ((y % Height()) + Height()) % Height();
+    } else {
+        x = std::clamp(x, 0, Width() - 1);
+        y = std::clamp(y, 0, Height() - 1);
+    }
+    const std::uint8_t* p = m_image.PixelAt(x, y);
+    switch (m_format) {
+        case TextureFormat::RGB24: return {p[0], p[1], p[2], 255};
+        case TextureFormat::Alpha8: return {255, 255, 255, p[0]};
+        default: return {p[0], p[1], p[2], p[3]};
+    }
+}
+
+Color Texture2D::GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
+
+void Texture2D::SetPixel32(int x, int y, Color32 colour) {
+    if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
+    std::uint8_t* p = m_image.PixelAt(x, y);
+    switch (m_format) {
+        case TextureFormat::RGB24:
+            p[0] = colour.r, p[1] = colour.g, p[2] = colour.b;
+            break;
+        case TextureFormat::Alpha8: p[0] = colour.a; break;
+        default: p[0] = colour.r, p[1] = colour.g, p[2] = colour.b, p[3] = colour.a; break;
+    }
+}
+
+void Texture2D::SetPixel(int x, int y, Color colour) { SetPixel32(x, y, Color32::FromColor(colour)); }
+
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+    if (m_image.IsEmpty()) return Color::Clear();
+    const float fx = u * static_cast<float>(Width()) - 0.5f;
+    const float fy = v * static_cast<float>(Height()) - 0.5f;
+    const int x0 = static_cast<int>(std::floor(fx));
+    const int y0 = static_cast<int>(std::floor(fy));
+    const float tx = fx - static_cast<float>(x0);
+    const float ty = fy - static_cast<float>(y0);
+    const Color bottom = Color::Lerp(GetPixel(x0, y0), GetPixel(x0 + 1, y0), tx);
+    const Color top = Color::Lerp(GetPixel(x0, y0 + 1), GetPixel(x0 + 1, y0 + 1), tx);
+    return Color::Lerp(bottom, top, ty);
+}
+
+std::vector<Color32> Texture2D::GetPixels32() const {
+    std::vector<Color32> pixels;
+    pixels.reserve(static_cast<size_t>(Width()) * static_cast<size_t>(Height()));
+    for (int y = 0; y < Height(); ++y)
+        for (int x = 0; x < Width(); ++x) pixels.push_back(GetPixel32(x, y));
+    return pixels;
+}
+
+std::vector<Color> Texture2D::GetPixels() const {
+    std::vector<Color> pixels;
+    pixels.reserve(static_cast<size_t>(Width()) * static_cast<size_t>(Height()));
+    for (int y = 0; y < Height(); ++y)
+        for (int x = 0; x < Width(); ++x) pixels.push_back(GetPixel(x, y));
+    return pixels;
+}
+
+void Texture2D::SetPixels32(std::span<const Color32> colours) {
+    SetPixels32(0, 0, Width(), Height(), colours);
+}
+
+void Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight, std::span<const Color32> colours) {
+    if (blockWidth < 0 || blockHeight < 0 ||
+        colours.size() != static_cast<size_t>(blockWidth) * static_cast<size_t>(blockHeight)) {
+        Log::EngineError("gfx: SetPixels32 on '{}' got {} colours for a {}x{} block", m_name, colours.size(),
+                         blockWidth, blockHeight);
+        return;
+    }
+    if (m_format == TextureFormat::RGBA32 && x == 0 && y == 0 && blockWidth == Width() && blockHeight == Height()) {
+        // Color32 is four bytes r, g, b, a: the whole store in one copy.
+        static_assert(sizeof(Color32) == 4);
+        std::memcpy(m_image.pixels.data(), colours.data(), colours.size() * 4);
+        return;
+    }
+    for (int row = 0; row < blockHeight; ++row)
+        for (int column = 0; column < blockWidth; ++column)
+            SetPixel32(x + column, y + row, colours[static_cast<size_t>(row) * static_cast<size_t>(blockWidth) +
+                                                    static_cast<size_t>(column)]);
+}
+
+void Texture2D::SetPixels(std::span<const Color> colours) {
+    if (colours.size() != static_cast<size_t>(Width()) * static_cast<size_t>(Height())) {
+        Log::EngineError("gfx: SetPixels on '{}' got {} colours for {}x{}", m_name, colours.size(), Width(),
+                         Height());
+        return;
+    }
+    size_t i = 0;
+    for (int y = 0; y < Height(); ++y)
+        for (int x = 0; x < Width(); ++x) SetPixel(x, y, colours[i++]);
+}
+
+void Texture2D::LoadRawTextureData(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() != m_image.pixels.size()) {
+        Log::EngineError("gfx: LoadRawTextureData on '{}' got {} bytes, expected {}", m_name, bytes.size(),
+                         m_image.pixels.size());
+        return;
+    }
+    std::copy(bytes.begin(), bytes.end(), m_image.pixels.begin());
+}
+
+void Texture2D::Reinitialize(int width, int height, TextureFormat format) {
+    m_format = Normalise(format);
+    m_image = Image::Create(std::max(width, 0), std::max(height, 0), ToPixelFormat(m_format));
+    m_pendingAll = true;
+    m_pendingRect = {};
+}
+
+bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
+    if (m_destroyed) return false;
+    auto decoded = DecodeImage(bytes);
+    if (!decoded) {
+        Log::EngineWarning("gfx: texture '{}' cannot decode {} bytes: {}", m_name, bytes.size(),
+                           decoded.GetError().Message());
+        Reinitialize(8, 8, TextureFormat::RGBA32);
+        SetPixels32(std::vector<Color32>(64, {255, 0, 255, 255}));
+        return false;
+    }
+    const TextureFormat format = decoded->format == PixelFormat::RGB24    ? TextureFormat::RGB24
+                                 : decoded->format == PixelFormat::Alpha8 ? TextureFormat::Alpha8
+                                                                          : TextureFormat::RGBA32;
+    m_format = format;
+    m_image = std::move(decoded.Value());
+    Apply();
+    return true;
+}
+
+Result<std::vector<std::uint8_t>> Texture2D::EncodeToPNG() const { return EncodePng(m_image); }
+Result<std::vector<std::uint8_t>> Texture2D::EncodeToJPG(int quality) const { return EncodeJpeg(m_image, quality); }
+
+void Texture2D::Apply() {
+    if (m_destroyed) return;
+    m_pendingAll = true;
+    m_pendingRect = {};
+}
+
+void Texture2D::Apply(RectInt dirty) {
+    if (m_destroyed || m_pendingAll) return;
+    // Clip to the texture so a rectangle hanging off an edge uploads only what exists.
+    const int left = std::max(dirty.x, 0), bottom = std::max(dirty.y, 0);
+    const int right = std::min(dirty.x + dirty.width, Width()), top = std::min(dirty.y + dirty.height, Height());
+    if (right <= left || top <= bottom) return;
+    m_pendingRect = m_pendingRect.Union({left, bottom, right - left, top - bottom});
+}
+
+void Texture2D::ApplySamplerState() {
+    const bool mip = m_mipmaps == Mipmaps::Yes;
+    const GLint minFilter = m_filter == FilterMode::Point ? (mip ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST)
+                                                          : (mip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    const GLint magFilter = m_filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint wrap = m_wrap == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    m_samplerDirty = false;
+}
+
+unsigned Texture2D::PrepareForDraw() {
+    if (m_destroyed || m_image.IsEmpty() || !gfx_internal::HasContext()) return 0;
+    const GlFormat gl = ToGl(m_format);
+    bool uploadAll = m_pendingAll;
+    if (!gfx_internal::GlNameValid(m_glName, m_glGeneration) || m_glWidth != Width() || m_glHeight != Height()) {
+        ReleaseGl();
+        glGenTextures(1, &m_glName);
+        m_glGeneration = GraphicsDevice::ContextGeneration();
+        glBindTexture(GL_TEXTURE_2D, m_glName);
+        const int levels = m_mipmaps == Mipmaps::Yes ? MipLevels(Width(), Height()) : 1;
+        glTexStorage2D(GL_TEXTURE_2D, levels, gl.internalFormat, Width(), Height());
+        if (m_format == TextureFormat::Alpha8) {
+            const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+        }
+        m_glWidth = Width();
+        m_glHeight = Height();
+        m_samplerDirty = true;
+        uploadAll = true;
+    } else {
+        glBindTexture(GL_TEXTURE_2D, m_glName);
+    }
+    if (m_samplerDirty) ApplySamplerState();
+    if (!uploadAll && m_pendingRect.IsEmpty()) return m_glName;
+
+    // RGB24 rows are 3 bytes a pixel: no row padding.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (uploadAll) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Width(), Height(), gl.format, GL_UNSIGNED_BYTE,
+                        m_image.pixels.data());
+    } else {
+        const RectInt r = m_pendingRect;
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, Width());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, gl.format, GL_UNSIGNED_BYTE,
+                        m_image.PixelAt(r.x, r.y));
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+    if (m_mipmaps == Mipmaps::Yes) glGenerateMipmap(GL_TEXTURE_2D);
+    m_pendingAll = false;
+    m_pendingRect = {};
+    ++m_uploadCount;
+    ++CurrentFrameStats().textureUploads;
+    gfx_internal::CheckGl("texture upload");
+    return m_glName;
+}
+
+}  // namespace engine

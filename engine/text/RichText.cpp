@@ -1,0 +1,103 @@
+#include "engine/text/Text.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <optional>
+
+namespace engine {
+namespace {
+
+std::optional<Color> ParseColor(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')) value = value.substr(1, value.size() - 2);
+    static constexpr struct {
+        const char* name;
+        Color color;
+    } kNamed[] = {{"white", Color::White()}, {"black", Color::Black()}, {"red", {1, 0, 0, 1}},
+                  {"green", {0, 0.5f, 0, 1}}, {"blue", {0, 0, 1, 1}},  {"yellow", {1, 0.92f, 0.016f, 1}},
+                  {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}}};
+    for (const auto& named : kNamed)
+        if (value == named.name) return named.color;
+    if (value.empty() || value.front() != '#' || (value.size() != 7 && value.size() != 9)) return std::nullopt;
+    unsigned channels[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i * 2 + 1 < value.size(); ++i) {
+        char digits[3] = {value[1 + i * 2], value[2 + i * 2], 0};
+        if (!std::isxdigit(static_cast<unsigned char>(digits[0])) || !std::isxdigit(static_cast<unsigned char>(digits[1])))
+            return std::nullopt;
+        channels[i] = static_cast<unsigned>(std::strtoul(digits, nullptr, 16));
+    }
+    return Color{channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f, channels[3] / 255.0f};
+}
+
+struct State {
+    int bold = 0;
+    int italic = 0;
+};
+
+}  // namespace
+
+std::vector<TextSpan> ParseRichText(std::string_view text, const TextStyle& base) {
+    std::vector<TextSpan> spans;
+    std::vector<Color> colors{base.color};
+    std::vector<float> sizes{base.fontSize};
+    State state{base.bold ? 1 : 0, base.italic ? 1 : 0};
+    std::string pending;
+    const auto flush = [&] {
+        if (pending.empty()) return;
+        spans.push_back(TextSpan{pending, colors.back(), sizes.back(), state.bold > 0, state.italic > 0});
+        pending.clear();
+    };
+    size_t i = 0;
+    while (i < text.size()) {
+        if (!base.richText || text[i] != '<') {
+            pending += text[i++];
+            continue;
+        }
+        const size_t close = text.find('>', i);
+        if (close == std::string_view::npos) {
+            pending += text.substr(i);
+            break;
+        }
+        const std::string_view tag = text.substr(i + 1, close - i - 1);
+        bool known = true;
+        if (tag == "b" || tag == "i") {
+            flush();
+            (tag == "b" ? state.bold : state.italic)++;
+        } else if (tag == "/b" || tag == "/i") {
+            flush();
+            int& depth = tag == "/b" ? state.bold : state.italic;
+            if (depth > (tag == "/b" ? (base.bold ? 1 : 0) : (base.italic ? 1 : 0))) --depth;
+        } else if (tag.rfind("color=", 0) == 0) {
+            auto color = ParseColor(tag.substr(6));
+            if (color) {
+                flush();
+                colors.push_back(*color);
+            } else {
+                known = false;
+            }
+        } else if (tag == "/color") {
+            flush();
+            if (colors.size() > 1) colors.pop_back();
+        } else if (tag.rfind("size=", 0) == 0) {
+            char* end = nullptr;
+            const std::string number(tag.substr(5));
+            const float size = std::strtof(number.c_str(), &end);
+            if (end && *end == '\0' && size > 0) {
+                flush();
+                sizes.push_back(size);
+            } else {
+                known = false;
+            }
+        } else if (tag == "/size") {
+            flush();
+            if (sizes.size() > 1) sizes.pop_back();
+        } else {
+            known = false;
+        }
+        if (!known) pending += text.substr(i, close - i + 1);  // shown as written
+        i = close + 1;
+    }
+    flush();
+    return spans;
+}
+
+}  // namespace engine

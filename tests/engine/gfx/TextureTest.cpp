@@ -1,0 +1,170 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/Log.h"
+#include "tests/engine/gfx/GfxTestSupport.h"
+
+namespace engine::gfxtest {
+namespace {
+
+// Pixel work needs no GPU: none of these tests makes a device.
+TEST(TexturePixels, EachFormatStoresItsOwnBytesRowZeroAtTheBottom) {
+    const struct {
+        TextureFormat format;
+        std::vector<std::uint8_t> rawOfFirstPixel;
+        Color32 readBack;
+    } cases[] = {
+        {TextureFormat::RGBA32, {10, 20, 30, 40}, {10, 20, 30, 40}},
+        {TextureFormat::ARGB32, {10, 20, 30, 40}, {10, 20, 30, 40}},  // stored as RGBA
+        {TextureFormat::RGB24, {10, 20, 30}, {10, 20, 30, 255}},
+        {TextureFormat::Alpha8, {40}, {255, 255, 255, 40}},
+    };
+    for (const auto& c : cases) {
+        auto texture = Texture2D::Create(3, 2, c.format);
+        texture->SetPixel32(0, 0, {10, 20, 30, 40});
+        const auto raw = texture->GetRawTextureData();
+        ASSERT_EQ(raw.size(), 6 * c.rawOfFirstPixel.size());
+        EXPECT_TRUE(std::equal(c.rawOfFirstPixel.begin(), c.rawOfFirstPixel.end(), raw.begin()))
+            << "format " << static_cast<int>(c.format);
+        EXPECT_EQ(texture->GetPixel32(0, 0), c.readBack);
+        // x + y * width: (1, 1) is the fifth pixel.
+        texture->SetPixel32(1, 1, {1, 2, 3, 4});
+        EXPECT_EQ(texture->GetPixels32()[4], texture->GetPixel32(1, 1));
+    }
+}
+
+TEST(TexturePixels, FloatAndByteViewsAgreeAndWritesOutsideAreIgnored) {
+    auto texture = Texture2D::Create(4, 4);
+    texture->SetPixel(2, 3, {1.0f, 0.5f, 0.0f, 0.25f});
+    EXPECT_EQ(texture->GetPixel32(2, 3), (Color32{255, 128, 0, 64}));
+    EXPECT_NEAR(texture->GetPixel(2, 3).g, 128 / 255.0f, 1e-6f);
+    texture->SetPixel32(-1, 0, Color32::White());
+    texture->SetPixel32(4, 0, Color32::White());
+    for (const Color32& c : texture->GetPixels32()) EXPECT_NE(c, Color32::White());
+    // Reads clamp to the edge, or wrap when the texture repeats.
+    EXPECT_EQ(texture->GetPixel32(9, 3), texture->GetPixel32(3, 3));
+    texture->SetWrapMode(TextureWrapMode::Repeat);
+    EXPECT_EQ(texture->GetPixel32(6, 3), texture->GetPixel32(2, 3));
+}
+
+TEST(TexturePixels, WholeWritesOfTheWrongSizeAreRefusedAndLogged) {
+    auto texture = Texture2D::Filled(2, 2, {9, 9, 9, 9});
+    ScopedLogCapture log;
+    const std::vector<Color32> three(3, Color32::White());
+    texture->SetPixels32(three);
+    const std::vector<std::uint8_t> bytes(5, 0);
+    texture->LoadRawTextureData(bytes);
+    EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "SetPixels32"));
+    EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "LoadRawTextureData"));
+    for (const Color32& c : texture->GetPixels32()) EXPECT_EQ(c, (Color32{9, 9, 9, 9}));
+}
+
+TEST(TexturePixels, DestroyedTextureReadsAbsentEverywhere) {
+    auto texture = Texture2D::Filled(8, 8, Color32::White());
+    auto sprite = Sprite::Create(texture, {0, 0, 8, 8}, {0.5f, 0.5f});
+    const TextureSource source = texture;
+    ASSERT_TRUE(IsAlive(texture));
+    texture->Destroy();
+    EXPECT_FALSE(IsAlive(texture));
+    EXPECT_FALSE(source);
+    EXPECT_FALSE(sprite->IsAlive());
+    EXPECT_EQ(texture->PrepareForDraw(), 0u);
+    EXPECT_FALSE(IsAlive(std::shared_ptr<Texture2D>()));
+}
+
+TEST(TexturePixels, WithoutADeviceTheUploadWaits) {
+    auto texture = Texture2D::Create(64, 64);
+    EXPECT_TRUE(texture->IsUploadPending());  // never uploaded
+    EXPECT_EQ(texture->PrepareForDraw(), 0u);  // no device: nothing uploads, the mark stays
+    EXPECT_TRUE(texture->IsUploadPending());
+}
+
+TEST(TexturePixels, LoadImageTakesTheDecodedSizeAndFormatOrLeavesAPlaceholder) {
+    auto source = Texture2D::Create(5, 3, TextureFormat::RGB24);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            source->SetPixel32(x, y, {static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(y * 100), 7, 255});
+    auto png = source->EncodeToPNG();
+    ASSERT_TRUE(png);
+    auto loaded = Texture2D::Create(2, 2);
+    ASSERT_TRUE(loaded->LoadImage(*png));
+    EXPECT_EQ(loaded->Width(), 5);
+    EXPECT_EQ(loaded->Height(), 3);
+    EXPECT_EQ(loaded->Format(), TextureFormat::RGB24);
+    EXPECT_TRUE(std::ranges::equal(loaded->GetRawTextureData(), source->GetRawTextureData()));  // byte-exact
+
+    ScopedLogCapture log;
+    const std::vector<std::uint8_t> garbage{1, 2, 3, 4, 5};
+    EXPECT_FALSE(loaded->LoadImage(garbage));
+    EXPECT_EQ(loaded->Width(), 8);
+    EXPECT_EQ(loaded->Height(), 8);
+    EXPECT_TRUE(log.ContainsAt(LogLevel::Warning, "cannot decode"));
+}
+
+class TextureUploadTest : public HeadlessTest {
+protected:
+    // Draws the texture over the whole 128 x 128 screen and reads it back.
+    Image Show(const std::shared_ptr<Texture2D>& texture) {
+        if (!m_renderer) {
+            AddCamera(0.64f);
+            m_renderer = &world->CreateObject("quad").AddComponent<SpriteRenderer>();
+        }
+        m_renderer->SetSprite(Sprite::Create(texture, {0, 0, static_cast<float>(texture->Width()),
+                                                       static_cast<float>(texture->Height())},
+                                             {0.5f, 0.5f}, static_cast<float>(texture->Width()) / 1.28f));
+        Frame();
+        return device->ReadScreen();
+    }
+    SpriteRenderer* m_renderer = nullptr;
+};
+
+TEST_F(TextureUploadTest, ThreeFillsInOneFrameCostOneUpload) {
+    auto texture = Texture2D::Filled(32, 32, Color32::Black());
+    texture->SetFilterMode(FilterMode::Point);
+    (void)Show(texture);
+    const auto before = texture->UploadCount();
+    for (Color32 c : {Color32{255, 0, 0, 255}, Color32{0, 255, 0, 255}, Color32{0, 0, 255, 255}}) {
+        texture->SetPixels32(std::vector<Color32>(32 * 32, c));
+        texture->Apply();
+    }
+    const Image screen = Show(texture);
+    EXPECT_EQ(texture->UploadCount(), before + 1);
+    EXPECT_EQ(screen.PixelAt(64, 64)[2], 255);
+    (void)Show(texture);
+    EXPECT_EQ(texture->UploadCount(), before + 1);  // nothing new applied: no upload
+}
+
+TEST_F(TextureUploadTest, DirtyRectanglesUnionAndClipToTheTexture) {
+    auto texture = Texture2D::Filled(128, 128, Color32::Black(), TextureFormat::RGB24);
+    texture->SetFilterMode(FilterMode::Point);
+    (void)Show(texture);
+    const std::vector<Color32> red(16 * 16, {255, 0, 0, 255});
+    texture->SetPixels32(10, 10, 16, 16, red);   // applied below
+    texture->SetPixels32(100, 90, 16, 16, red);  // applied below
+    texture->SetPixels32(60, 60, 4, 4, std::vector<Color32>(16, {0, 255, 0, 255}));  // never applied
+    texture->Apply({10, 10, 16, 16});
+    texture->Apply({100, 90, 40, 16});  // hangs off the right edge: clipped
+    const Image screen = Show(texture);
+    EXPECT_EQ(screen.PixelAt(12, 12)[0], 255);
+    EXPECT_EQ(screen.PixelAt(110, 100)[0], 255);
+    // The union (10,10)-(128,106) covers (61, 61) but the upload came from the CPU copy, which
+    // holds the green write: the whole union is uploaded, the same bytes the CPU has.
+    EXPECT_EQ(screen.PixelAt(61, 61)[1], 255);
+    EXPECT_EQ(screen.PixelAt(5, 120)[0], 0);
+    EXPECT_EQ(texture->GetPixel32(61, 61), (Color32{0, 255, 0, 255}));  // reads see every write
+}
+
+TEST_F(TextureUploadTest, WriteOutsideAnyAppliedAreaDoesNotShow) {
+    auto texture = Texture2D::Filled(128, 128, Color32::Black());
+    texture->SetFilterMode(FilterMode::Point);
+    (void)Show(texture);
+    texture->SetPixels32(0, 0, 8, 8, std::vector<Color32>(64, Color32::White()));
+    texture->SetPixels32(100, 100, 8, 8, std::vector<Color32>(64, Color32::White()));
+    texture->Apply({0, 0, 8, 8});
+    const Image screen = Show(texture);
+    EXPECT_EQ(screen.PixelAt(4, 4)[0], 255);
+    EXPECT_EQ(screen.PixelAt(104, 104)[0], 0);
+    EXPECT_EQ(texture->GetPixel32(104, 104), Color32::White());
+}
+
+}  // namespace
+}  // namespace engine::gfxtest

@@ -126,6 +126,8 @@ std::vector<UiDrawItem> CollectUiDraw(const World& world) {
     std::vector<UiDrawItem> items;
     for (Canvas* root : RootCanvases(world)) {
         const float depth = root->CameraDepth();
+        const Handle<Object> camera =
+            root->GetRenderMode() == RenderMode::ScreenSpaceCamera ? root->WorldCamera().object : Handle<Object>();
         Visit start;
         start.root = root;
         start.sortingOrder = root->SortingOrder();
@@ -141,6 +143,7 @@ std::vector<UiDrawItem> CollectUiDraw(const World& world) {
                 item.clip = visit.clip;
                 item.cameraDepth = depth;
                 item.sortingOrder = visit.sortingOrder;
+                item.camera = camera;
                 item.indices = mesh.Indices();
                 item.vertices = mesh.Vertices();
                 const Matrix4x4& toWorld = object.GetTransform().LocalToWorldMatrix();

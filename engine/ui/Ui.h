@@ -422,7 +422,7 @@ private:
     VertexHelper m_mesh;
 };
 
-class Image : public Graphic {
+class UiImage : public Graphic {
 public:
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
@@ -1010,6 +1010,7 @@ struct UiDrawItem {
     std::optional<Rect> clip;  // world space
     float cameraDepth = 0.0f;
     int sortingOrder = 0;
+    Handle<Object> camera;  // the camera object of a screen-space-camera canvas; none for overlay
 };
 [[nodiscard]] std::vector<UiDrawItem> CollectUiDraw(const World& world);
 
@@ -1019,7 +1020,7 @@ struct UiDrawItem {
 Tween DoFade(Graphic& graphic, float endAlpha, float duration);
 Tween DoColor(Graphic& graphic, Color end, float duration);
 Tween DoFade(CanvasGroup& group, float endAlpha, float duration);
-Tween DoFillAmount(Image& image, float end, float duration);
+Tween DoFillAmount(UiImage& image, float end, float duration);
 Tween DoSizeDelta(RectTransform& rect, Vector2 end, float duration);
 Tween DoAnchorPos(RectTransform& rect, Vector2 end, float duration);
 Tween DoAnchorPosX(RectTransform& rect, float end, float duration);

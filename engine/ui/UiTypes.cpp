@@ -33,8 +33,8 @@ Tween DoFade(CanvasGroup& group, float endAlpha, float duration) {
         .SetTarget(target);
 }
 
-Tween DoFillAmount(Image& image, float end, float duration) {
-    Image* target = &image;
+Tween DoFillAmount(UiImage& image, float end, float duration) {
+    UiImage* target = &image;
     return TweenManager::Current()
         .To([target] { return target->FillAmount(); }, [target](float v) { target->SetFillAmount(v); }, end, duration)
         .SetTarget(target);
@@ -207,28 +207,28 @@ void RegisterUiTypes() {
     registry.Register<EventSystem>("EventSystem");
 
     {
-        auto image = registry.Register<Image>("Image");
+        auto image = registry.Register<UiImage>("Image");
         RegisterGraphicCommon(image);
         image
             .Custom("sprite",
-                    [](Image& target, const Json& json, TemplateContext&) -> Status {
+                    [](UiImage& target, const Json& json, TemplateContext&) -> Status {
                         if (!json.is_string()) return Error("expected a sprite path");
                         // A missing sprite leaves a plain rectangle in the image's colour.
                         target.SetSprite(ResolveUiSprite(json.get<std::string>()));
                         return {};
                     })
-            .Custom("type", EnumSetter<Image, Image::Type>(
+            .Custom("imageType", EnumSetter<UiImage, UiImage::Type>(
                                 std::array<std::string_view, 4>{"Simple", "Sliced", "Tiled", "Filled"},
-                                [](Image& i, Image::Type t) { i.SetType(t); }))
+                                [](UiImage& i, UiImage::Type t) { i.SetType(t); }))
             .Custom("fillMethod",
-                    EnumSetter<Image, Image::FillMethod>(
+                    EnumSetter<UiImage, UiImage::FillMethod>(
                         std::array<std::string_view, 5>{"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"},
-                        [](Image& i, Image::FillMethod m) { i.SetFillMethod(m); }))
-            .Property("fillAmount", &Image::SetFillAmount)
-            .Property("fillOrigin", &Image::SetFillOrigin)
-            .Property("fillClockwise", &Image::SetFillClockwise)
-            .Property("fillCenter", &Image::SetFillCenter)
-            .Property("preserveAspect", &Image::SetPreserveAspect);
+                        [](UiImage& i, UiImage::FillMethod m) { i.SetFillMethod(m); }))
+            .Property("fillAmount", &UiImage::SetFillAmount)
+            .Property("fillOrigin", &UiImage::SetFillOrigin)
+            .Property("fillClockwise", &UiImage::SetFillClockwise)
+            .Property("fillCenter", &UiImage::SetFillCenter)
+            .Property("preserveAspect", &UiImage::SetPreserveAspect);
     }
     {
         auto raw = registry.Register<RawImage>("RawImage");

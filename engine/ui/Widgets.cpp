@@ -148,56 +148,56 @@ void Graphic::OnPopulateMesh(VertexHelper& vertices) {
 
 // ---- image ----
 
-void Image::SetSprite(SpriteRef sprite) {
+void UiImage::SetSprite(SpriteRef sprite) {
     m_sprite = std::move(sprite);
     SetLayoutDirty();
 }
-void Image::SetType(Type type) {
+void UiImage::SetType(Type type) {
     m_type = type;
     SetVerticesDirty();
 }
-void Image::SetFillMethod(FillMethod method) {
+void UiImage::SetFillMethod(FillMethod method) {
     m_fillMethod = method;
     SetVerticesDirty();
 }
-void Image::SetFillAmount(float amount) {
+void UiImage::SetFillAmount(float amount) {
     const float clamped = Clamp01(amount);
     if (clamped == m_fillAmount) return;
     m_fillAmount = clamped;
     SetVerticesDirty();
 }
-void Image::SetFillOrigin(int origin) {
+void UiImage::SetFillOrigin(int origin) {
     m_fillOrigin = origin;
     SetVerticesDirty();
 }
-void Image::SetFillClockwise(bool clockwise) {
+void UiImage::SetFillClockwise(bool clockwise) {
     m_fillClockwise = clockwise;
     SetVerticesDirty();
 }
-void Image::SetPreserveAspect(bool preserve) {
+void UiImage::SetPreserveAspect(bool preserve) {
     m_preserveAspect = preserve;
     SetVerticesDirty();
 }
-void Image::SetFillCenter(bool fill) {
+void UiImage::SetFillCenter(bool fill) {
     m_fillCenter = fill;
     SetVerticesDirty();
 }
 
-Vector2 Image::PreferredSize() const {
+Vector2 UiImage::PreferredSize() const {
     if (!m_sprite) return {};
     const float scale = kReferencePixelsPerUnit / m_sprite->pixelsPerUnit;
     return {m_sprite->rect.width * scale, m_sprite->rect.height * scale};
 }
 
-void Image::SetNativeSize() {
+void UiImage::SetNativeSize() {
     if (!m_sprite || !GetObject()) return;
     RectTransform& rect = GetRectTransform();
     rect.SetAnchorMax(rect.AnchorMin());
     rect.SetSizeDelta(PreferredSize());
 }
 
-Rect Image::DrawingRect() const {
-    const Rect rect = const_cast<Image*>(this)->GetRectTransform().GetRect();
+Rect UiImage::DrawingRect() const {
+    const Rect rect = const_cast<UiImage*>(this)->GetRectTransform().GetRect();
     if (!m_preserveAspect || !m_sprite || m_sprite->rect.height <= 0 || rect.height <= 0) return rect;
     const float spriteAspect = m_sprite->rect.width / m_sprite->rect.height;
     const float rectAspect = rect.width / rect.height;
@@ -212,7 +212,7 @@ Rect Image::DrawingRect() const {
     return fitted;
 }
 
-void Image::OnPopulateMesh(VertexHelper& vertices) {
+void UiImage::OnPopulateMesh(VertexHelper& vertices) {
     const Rect rect = DrawingRect();
     const Rect uv = m_sprite ? m_sprite->Uv() : Rect{0, 0, 1, 1};
     switch (m_sprite ? m_type : (m_type == Type::Filled ? Type::Filled : Type::Simple)) {
@@ -223,9 +223,9 @@ void Image::OnPopulateMesh(VertexHelper& vertices) {
     }
 }
 
-void Image::Simple(VertexHelper& vertices, Rect rect, Rect uv) const { vertices.AddQuad(rect, VertexColor(), uv); }
+void UiImage::Simple(VertexHelper& vertices, Rect rect, Rect uv) const { vertices.AddQuad(rect, VertexColor(), uv); }
 
-void Image::Sliced(VertexHelper& vertices, Rect rect) const {
+void UiImage::Sliced(VertexHelper& vertices, Rect rect) const {
     const UiSprite& sprite = *m_sprite;
     const float scale = kReferencePixelsPerUnit / sprite.pixelsPerUnit;
     float left = sprite.border.x * scale, bottom = sprite.border.y * scale;
@@ -258,7 +258,7 @@ void Image::Sliced(VertexHelper& vertices, Rect rect) const {
         }
 }
 
-void Image::Tiled(VertexHelper& vertices, Rect rect) const {
+void UiImage::Tiled(VertexHelper& vertices, Rect rect) const {
     const Vector2 tile = PreferredSize();
     const Rect uv = m_sprite->Uv();
     if (tile.x <= 0 || tile.y <= 0) return Simple(vertices, rect, uv);
@@ -275,7 +275,7 @@ void Image::Tiled(VertexHelper& vertices, Rect rect) const {
         }
 }
 
-void Image::Filled(VertexHelper& vertices, Rect rect, Rect uv) const {
+void UiImage::Filled(VertexHelper& vertices, Rect rect, Rect uv) const {
     if (m_fillAmount <= 0.0f) return;
     if (m_fillMethod == FillMethod::Horizontal || m_fillMethod == FillMethod::Vertical) {
         float x0 = 0, y0 = 0, x1 = 1, y1 = 1;

@@ -36,7 +36,7 @@ class ScrollerTest : public UiFixture {
 protected:
     ScrollerTest() {
         Object& view = Make("List", nullptr, {0, 0}, {400, 800});
-        view.AddComponent<Image>();
+        view.AddComponent<UiImage>();
         scroll = &view.AddComponent<ScrollRect>();
         Object& viewport = Make("Viewport", &view, {}, {});
         Rt(viewport).SetAnchorMin({0, 0});

@@ -7,7 +7,7 @@ class EventTest : public UiFixture {
 protected:
     Button& MakeButton(const char* name, Object* parent, Vector2 position, Vector2 size, int* clicks) {
         Object& object = Make(name, parent, position, size);
-        object.AddComponent<Image>();
+        object.AddComponent<UiImage>();
         auto& button = object.AddComponent<Button>();
         button.onClick.AddListener([clicks] { ++*clicks; });
         return button;
@@ -58,7 +58,7 @@ TEST_F(EventTest, AClickFiresTheButtonOnce) {
 
 TEST_F(EventTest, ObjectWithoutDragHandlerStillGetsItsClickAfterMoving) {
     Object& board = Make("Board", nullptr, {0, 0}, {800, 800});
-    board.AddComponent<Image>();
+    board.AddComponent<UiImage>();
     auto& recorder = board.AddComponent<Recorder>();
     Frames(1);
     Drag({500, 1000}, {560, 1040}, 4);
@@ -69,9 +69,9 @@ TEST_F(EventTest, ObjectWithoutDragHandlerStillGetsItsClickAfterMoving) {
 TEST_F(EventTest, RaycastOrderAndTargets) {
     // Two overlapping siblings: the later one is on top.
     Object& back = Make("Back", nullptr, {0, 0}, {400, 400});
-    back.AddComponent<Image>();
+    back.AddComponent<UiImage>();
     Object& front = Make("Front", nullptr, {0, 0}, {200, 200});
-    auto& frontImage = front.AddComponent<Image>();
+    auto& frontImage = front.AddComponent<UiImage>();
     Frames(1);
     auto hits = RaycastUi(world, {500, 1000});
     ASSERT_EQ(hits.size(), 2u);
@@ -87,7 +87,7 @@ TEST_F(EventTest, RaycastOrderAndTargets) {
     // A nested canvas with a higher sorting order wins over later siblings.
     Object& layer = Make("Layer", nullptr, {0, 0}, {100, 100});
     Object& popup = Make("Popup", &layer, {0, 0}, {100, 100});
-    popup.AddComponent<Image>();
+    popup.AddComponent<UiImage>();
     layer.AddComponent<Canvas>();
     layer.GetComponent<Canvas>()->SetOverrideSorting(true);
     layer.GetComponent<Canvas>()->SetSortingOrder(250);
@@ -110,7 +110,7 @@ TEST_F(EventTest, RootRaycasterSwitchBlocksEveryCanvasBelowAndWorldCollidersCome
     layer.AddComponent<Canvas>().SetOverrideSorting(true);
     layer.AddComponent<GraphicRaycaster>();
     Object& inLayer = Make("InLayer", &layer, {0, 0}, {100, 100});
-    inLayer.AddComponent<Image>();
+    inLayer.AddComponent<UiImage>();
     Object& board = world.CreateObject("Board");
     auto& boardRecorder = board.AddComponent<Recorder>();
     events->SetWorldRaycaster([&board](Vector2 screen, Vector3& hit) -> Object* {
@@ -154,9 +154,9 @@ TEST_F(EventTest, ToggleGroupKeepsOneOn) {
     std::vector<std::string> changes;
     for (int i = 0; i < 3; ++i) {
         Object& object = Make("Toggle", &groupObject, {-200.0f + 200 * i, 0}, {150, 100});
-        object.AddComponent<Image>();
+        object.AddComponent<UiImage>();
         Object& check = Make("Check", &object, {0, 0}, {50, 50});
-        auto& mark = check.AddComponent<Image>();
+        auto& mark = check.AddComponent<UiImage>();
         mark.SetRaycastTarget(false);
         auto& toggle = object.AddComponent<Toggle>();
         toggle.SetGraphic(&mark);

@@ -12,7 +12,7 @@ protected:
     template <typename S = ScrollRect>
     S& MakeScrollView(Object* parent, Vector2 position, bool horizontal, Vector2 contentSize) {
         Object& view = Make("ScrollView", parent, position, {400, 400});
-        view.AddComponent<Image>();
+        view.AddComponent<UiImage>();
         auto& scroll = view.AddComponent<S>();
         Object& viewport = Make("Viewport", &view, {}, {});
         Rt(viewport).SetAnchorMin({0, 0});
@@ -40,7 +40,7 @@ TEST_F(ScrollRectTest, ADragScrollsAndCancelsTheButtonClick) {
     Rt(row).SetAnchorMin({0, 1});
     Rt(row).SetAnchorMax({0, 1});
     Rt(row).SetAnchoredPosition({200, -100});
-    row.AddComponent<Image>();
+    row.AddComponent<UiImage>();
     row.AddComponent<Button>().onClick.AddListener([&clicks] { ++clicks; });
     Frames(1);
     // A tap clicks.

@@ -29,7 +29,7 @@ protected:
 
 TEST_F(WidgetTest, ImageWithoutSpriteIsAPlainRectangleAndRawImageWithoutTextureIsWhite) {
     Object& object = Make("Image", nullptr, {0, 0}, {100, 50});
-    auto& image = object.AddComponent<Image>();
+    auto& image = object.AddComponent<UiImage>();
     image.SetColor({1, 0, 0, 1});
     Frames(1);
     const VertexHelper& mesh = image.Mesh();
@@ -53,9 +53,9 @@ TEST_F(WidgetTest, ImageWithoutSpriteIsAPlainRectangleAndRawImageWithoutTextureI
 
 TEST_F(WidgetTest, SlicedKeepsBordersAndFilledCoversTheFillAmount) {
     Object& object = Make("Sliced", nullptr, {0, 0}, {300, 120});
-    auto& image = object.AddComponent<Image>();
+    auto& image = object.AddComponent<UiImage>();
     image.SetSprite(MakeSprite(64, 64, {16, 16, 16, 16}));
-    image.SetType(Image::Type::Sliced);
+    image.SetType(UiImage::Type::Sliced);
     Frames(1);
     ASSERT_EQ(image.Mesh().CurrentVertCount(), 9 * 4);
     // The bottom-left corner piece keeps its 16-pixel size and the sprite's corner uvs.
@@ -67,13 +67,13 @@ TEST_F(WidgetTest, SlicedKeepsBordersAndFilledCoversTheFillAmount) {
     Frames(1);
     EXPECT_EQ(image.Mesh().CurrentVertCount(), 8 * 4);
 
-    image.SetType(Image::Type::Filled);
+    image.SetType(UiImage::Type::Filled);
     const struct {
-        Image::FillMethod method;
+        UiImage::FillMethod method;
         float amount;
-    } fills[] = {{Image::FillMethod::Horizontal, 0.5f}, {Image::FillMethod::Vertical, 0.25f},
-                 {Image::FillMethod::Radial360, 0.25f}, {Image::FillMethod::Radial360, 0.5f},
-                 {Image::FillMethod::Radial180, 0.5f}, {Image::FillMethod::Radial90, 1.0f}};
+    } fills[] = {{UiImage::FillMethod::Horizontal, 0.5f}, {UiImage::FillMethod::Vertical, 0.25f},
+                 {UiImage::FillMethod::Radial360, 0.25f}, {UiImage::FillMethod::Radial360, 0.5f},
+                 {UiImage::FillMethod::Radial180, 0.5f}, {UiImage::FillMethod::Radial90, 1.0f}};
     for (const auto& fill : fills) {
         SCOPED_TRACE(static_cast<int>(fill.method) * 10 + fill.amount);
         image.SetFillMethod(fill.method);
@@ -103,7 +103,7 @@ public:
 
 TEST_F(WidgetTest, EnabledModifiersRewriteTheMeshOnEveryRebuild) {
     Object& object = Make("Image", nullptr, {0, 0}, {100, 50});
-    auto& image = object.AddComponent<Image>();
+    auto& image = object.AddComponent<UiImage>();
     image.SetColor({1, 0, 0, 1});
     auto& modifier = object.AddComponent<RedToBlue>();
     Frames(1);
@@ -138,8 +138,8 @@ TEST_F(WidgetTest, TextBestFitShrinksIntoItsRect) {
 
 TEST_F(WidgetTest, WidgetTweensAnimateAndEndWithTheirWidget) {
     Object& object = Make("Image", nullptr, {0, 0}, {100, 50});
-    auto& image = object.AddComponent<Image>();
-    image.SetType(Image::Type::Filled);
+    auto& image = object.AddComponent<UiImage>();
+    image.SetType(UiImage::Type::Filled);
     DoFade(image, 0.0f, 0.2f);
     DoFillAmount(image, 0.5f, 0.2f);
     DoSizeDelta(Rt(object), {200, 100}, 0.2f);

@@ -1,5 +1,8 @@
 #include "UiTestSupport.h"
 
+#include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
+
 #include <cmath>
 
 namespace engine::test {
@@ -152,6 +155,25 @@ TEST_F(WidgetTest, WidgetTweensAnimateAndEndWithTheirWidget) {
     world.Destroy(object);
     Frames(40);  // the tween ends silently with its target
     EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST(UiTemplates, EveryUiTemplateUsesKnownTypesAndProperties) {
+    RegisterUiTypes();
+    const std::vector<std::string> paths = Resources::List("UI/Prefabs", ResourceKind::Template);
+    EXPECT_FALSE(paths.empty());
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const auto json = Resources::LoadJson(path);
+        ASSERT_TRUE(json);
+        const Status valid = Templates::Validate(*json);
+        EXPECT_TRUE(valid) << valid.GetError().Message();
+    }
 }
 
 }  // namespace

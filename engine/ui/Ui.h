@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
+#include "engine/text/Text.h"  // TextAnchor, shared with the text engine
 #include "engine/tween/Tween.h"
 
 #include <cstdint>
@@ -489,9 +490,6 @@ private:
     std::optional<UiTexture> m_texture;
     Rect m_uvRect{0, 0, 1, 1};
 };
-
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-                        LowerCenter, LowerRight };
 
 // Text. Until the shaping engine arrives, glyphs measure and draw as fixed-advance boxes
 // (advance = kAdvance × font size, line height = kLineHeight × font size); the layout contract

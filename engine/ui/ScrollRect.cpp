@@ -33,8 +33,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 ScrollRect::ScrollRect(const ScrollRect& other)
     : Component(other),
-      m_content(other.m_content),
-      m_viewport(other.m_viewport),
+      m_content(other.m_content.ForCopyOf(other)),
+      m_viewport(other.m_viewport.ForCopyOf(other)),
       m_horizontal(other.m_horizontal),
       m_vertical(other.m_vertical),
       m_movementType(other.m_movementType),
@@ -44,7 +44,7 @@ ScrollRect::ScrollRect(const ScrollRect& other)
       m_scrollSensitivity(other.m_scrollSensitivity) {}
 
 RectTransform* ScrollRect::Viewport() const {
-    if (RectTransform* viewport = m_viewport.Get()) return viewport;
+    if (RectTransform* viewport = m_viewport.Get(*this)) return viewport;
     return GetObject() ? GetObject()->GetComponent<RectTransform>() : nullptr;
 }
 

@@ -9,8 +9,16 @@ namespace engine {
 
 // ---- selectable ----
 
+Selectable::Selectable(const Selectable& other)
+    : Component(other),
+      m_interactable(other.m_interactable),
+      m_transition(other.m_transition),
+      m_colors(other.m_colors),
+      m_pressedScale(other.m_pressedScale),
+      m_target(other.m_target.ForCopyOf(other)) {}
+
 Graphic* Selectable::TargetGraphic() const {
-    if (Graphic* target = m_target.Get()) return target;
+    if (Graphic* target = m_target.Get(*this)) return target;
     return GetObject() ? GetObject()->GetComponent<Graphic>() : nullptr;
 }
 
@@ -93,15 +101,24 @@ void Button::OnPointerClick(const PointerEventData&) {
 
 // ---- toggle ----
 
-Toggle::Toggle(const Toggle& other) : Selectable(other), m_isOn(other.m_isOn) {}
+Toggle::Toggle(const Toggle& other)
+    : Selectable(other),
+      m_isOn(other.m_isOn),
+      m_group(other.m_group.ForCopyOf(other)),
+      m_graphic(other.m_graphic.ForCopyOf(other)) {}
 
 Toggle::~Toggle() {
-    if (ToggleGroup* group = m_group.Get()) group->Unregister(*this);
+    if (ToggleGroup* group = m_group.Get(*this)) group->Unregister(*this);
+}
+
+void Toggle::Awake() {
+    // A copy joins its group here: the copy of the original's group, or the same one.
+    if (ToggleGroup* group = m_group.Get(*this)) SetGroup(group);
 }
 
 void Toggle::SetGroup(ToggleGroup* group) {
-    if (ToggleGroup* old = m_group.Get()) old->Unregister(*this);
-    m_group = Handle<ToggleGroup>(group);
+    if (ToggleGroup* old = m_group.Get(*this)) old->Unregister(*this);
+    m_group.Set(group);
     if (group) {
         group->Register(*this);
         if (m_isOn) group->NotifyToggleOn(*this, false);
@@ -109,17 +126,17 @@ void Toggle::SetGroup(ToggleGroup* group) {
 }
 
 void Toggle::SetGraphic(Graphic* graphic) {
-    m_graphic = Handle<Graphic>(graphic);
+    m_graphic.Set(graphic);
     ShowGraphic();
 }
 
 void Toggle::ShowGraphic() {
-    if (Graphic* graphic = m_graphic.Get()) graphic->SetAlpha(m_isOn ? 1.0f : 0.0f);
+    if (Graphic* graphic = m_graphic.Get(*this)) graphic->SetAlpha(m_isOn ? 1.0f : 0.0f);
 }
 
 void Toggle::Set(bool value, bool notify) {
     if (m_isOn == value) return;
-    ToggleGroup* group = m_group.Get();
+    ToggleGroup* group = m_group.Get(*this);
     // In a group that does not allow switching off, the on toggle stays on until another one is.
     if (!value && group && !group->AllowSwitchOff() && group->AnyTogglesOn()) {
         const auto on = group->ActiveToggles();

@@ -79,6 +79,53 @@ private:
     std::shared_ptr<const std::vector<Entry>> m_entries;
 };
 
+// A component's reference to another component that follows copies: when the owner's object is
+// copied, a target inside the owner's subtree maps to its counterpart in the copy; a target
+// outside it stays the same.
+template <typename T>
+class TreeRef {
+public:
+    TreeRef() = default;
+    void Set(T* target) {
+        m_handle = Handle<T>(target);
+        m_path.clear();
+        m_pending = false;
+    }
+    [[nodiscard]] T* Get(const Component& owner) const {
+        if (m_pending) {
+            Object* object = owner.GetObject();
+            for (std::size_t index : m_path) object = object ? object->GetChild(index) : nullptr;
+            m_handle = Handle<T>(object ? object->template GetComponent<T>() : nullptr);
+            m_pending = false;
+            m_path.clear();
+        }
+        return m_handle.Get();
+    }
+    [[nodiscard]] TreeRef ForCopyOf(const Component& owner) const {
+        TreeRef copy;
+        if (m_pending) return *this;
+        copy.m_handle = m_handle;
+        const T* target = m_handle.Get();
+        const Object* root = owner.GetObject();
+        if (!target || !root) return copy;
+        std::vector<std::size_t> path;
+        for (const Object* current = target->GetObject(); current; current = current->Parent()) {
+            if (current == root) {
+                copy.m_path.assign(path.rbegin(), path.rend());
+                copy.m_pending = true;
+                return copy;
+            }
+            path.push_back(static_cast<std::size_t>(current->GetTransform().SiblingIndex()));
+        }
+        return copy;
+    }
+
+private:
+    mutable Handle<T> m_handle;
+    mutable std::vector<std::size_t> m_path;  // child indices from the owner's object down
+    mutable bool m_pending = false;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Rect transforms.
 
@@ -557,6 +604,9 @@ class Selectable : public Component,
                    public PointerDownHandler,
                    public PointerUpHandler {
 public:
+    Selectable() = default;
+    Selectable(const Selectable& other);
+
     enum class Transition { None, ColorTint, Scale };
     struct ColorBlock {
         Color normalColor = Color::White();
@@ -577,7 +627,7 @@ public:
     void SetPressedScale(float scale) { m_pressedScale = scale; }
     // The widget the transition changes; the first graphic on the object when not set.
     [[nodiscard]] Graphic* TargetGraphic() const;
-    void SetTargetGraphic(Graphic* graphic) { m_target = Handle<Graphic>(graphic); }
+    void SetTargetGraphic(Graphic* graphic) { m_target.Set(graphic); }
     [[nodiscard]] bool IsPressed() const { return m_pressed; }
 
     void OnPointerDown(const PointerEventData& eventData) override;
@@ -596,7 +646,7 @@ private:
     float m_pressedScale = 0.9f;
     Vector3 m_restScale{1, 1, 1};
     bool m_scaled = false;
-    Handle<Graphic> m_target;
+    TreeRef<Graphic> m_target;
 };
 
 class Button : public Selectable, public PointerClickHandler {
@@ -621,15 +671,16 @@ public:
     [[nodiscard]] bool IsOn() const { return m_isOn; }
     void SetIsOn(bool value) { Set(value, true); }
     void SetIsOnWithoutNotify(bool value) { Set(value, false); }
-    [[nodiscard]] ToggleGroup* Group() const { return m_group.Get(); }
+    [[nodiscard]] ToggleGroup* Group() const { return m_group.Get(*this); }
     void SetGroup(ToggleGroup* group);
     // Shown (alpha 1) while on, hidden (alpha 0) while off.
     void SetGraphic(Graphic* graphic);
-    [[nodiscard]] Graphic* GetGraphic() const { return m_graphic.Get(); }
+    [[nodiscard]] Graphic* GetGraphic() const { return m_graphic.Get(*this); }
 
     void OnPointerClick(const PointerEventData& eventData) override;
 
 protected:
+    void Awake() override;
     void OnDestroy() override { SetGroup(nullptr); }
 
 private:
@@ -638,8 +689,8 @@ private:
     void ShowGraphic();
 
     bool m_isOn = false;
-    Handle<ToggleGroup> m_group;
-    Handle<Graphic> m_graphic;
+    TreeRef<ToggleGroup> m_group;
+    TreeRef<Graphic> m_graphic;
 };
 
 class ToggleGroup final : public Component {
@@ -830,11 +881,11 @@ public:
 
     UiEvent<Vector2> onValueChanged;
 
-    [[nodiscard]] RectTransform* Content() const { return m_content.Get(); }
-    void SetContent(RectTransform* content) { m_content = Handle<RectTransform>(content); }
+    [[nodiscard]] RectTransform* Content() const { return m_content.Get(*this); }
+    void SetContent(RectTransform* content) { m_content.Set(content); }
     // The rect content is clipped and bounded by; the scroll view's own rect when not set.
     [[nodiscard]] RectTransform* Viewport() const;
-    void SetViewport(RectTransform* viewport) { m_viewport = Handle<RectTransform>(viewport); }
+    void SetViewport(RectTransform* viewport) { m_viewport.Set(viewport); }
     [[nodiscard]] bool Horizontal() const { return m_horizontal; }
     void SetHorizontal(bool value) { m_horizontal = value; }
     [[nodiscard]] bool Vertical() const { return m_vertical; }
@@ -890,8 +941,8 @@ private:
     void UpdatePrevData();
     [[nodiscard]] static float RubberDelta(float overStretching, float viewSize);
 
-    Handle<RectTransform> m_content;
-    Handle<RectTransform> m_viewport;
+    TreeRef<RectTransform> m_content;
+    TreeRef<RectTransform> m_viewport;
     bool m_horizontal = true;
     bool m_vertical = true;
     MovementType m_movementType = MovementType::Elastic;

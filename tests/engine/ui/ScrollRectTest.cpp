@@ -178,5 +178,28 @@ TEST_F(ScrollRectTest, OnlyTheBaseEndDragEndsDragging) {
     EXPECT_FLOAT_EQ(ContentY(scroll), y);  // no elastic return while "dragging"
 }
 
+TEST_F(ScrollRectTest, ACopyRefersToItsOwnContentAndGraphics) {
+    ScrollRect& original = MakeScrollView(nullptr, {0, 0}, false, {400, 1200});
+    Object& badge = Make("Badge", original.GetObject(), {0, 0}, {50, 50});
+    auto& badgeImage = badge.AddComponent<UiImage>();
+    auto& button = original.GetObject()->AddComponent<Button>();
+    button.SetTargetGraphic(&badgeImage);
+    Object& outside = Make("Outside", nullptr, {0, 0}, {10, 10});
+    auto& outsideImage = outside.AddComponent<UiImage>();
+    auto& toggle = original.GetObject()->AddComponent<Toggle>();
+    toggle.SetGraphic(&outsideImage);
+
+    Object& copy = world.Instantiate(*original.GetObject(), canvasObject);
+    auto* copied = copy.GetComponent<ScrollRect>();
+    EXPECT_EQ(copied->Content()->GetObject(), copy.FindChild("Viewport/Content"));
+    EXPECT_EQ(copied->Viewport()->GetObject(), copy.FindChild("Viewport"));
+    EXPECT_EQ(copy.GetComponent<Button>()->TargetGraphic(), copy.FindChild("Badge")->GetComponent<UiImage>());
+    // A target outside the copied tree is shared.
+    EXPECT_EQ(copy.GetComponent<Toggle>()->GetGraphic(), &outsideImage);
+    // The original is untouched.
+    EXPECT_EQ(original.Content()->GetObject(), original.GetObject()->FindChild("Viewport/Content"));
+    EXPECT_EQ(button.TargetGraphic(), &badgeImage);
+}
+
 }  // namespace
 }  // namespace engine::test

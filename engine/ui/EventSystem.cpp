@@ -128,6 +128,8 @@ std::vector<UiDrawItem> CollectUiDraw(const World& world) {
         const float depth = root->CameraDepth();
         const Handle<Object> camera =
             root->GetRenderMode() == RenderMode::ScreenSpaceCamera ? root->WorldCamera().object : Handle<Object>();
+        // Pixel-perfect overlays snap their vertices to whole screen pixels.
+        const bool snap = root->PixelPerfect() && root->GetRenderMode() == RenderMode::ScreenSpaceOverlay;
         Visit start;
         start.root = root;
         start.sortingOrder = root->SortingOrder();
@@ -151,6 +153,7 @@ std::vector<UiDrawItem> CollectUiDraw(const World& world) {
                 const float alpha = visit.alpha;
                 for (UIVertex& vertex : item.vertices) {
                     vertex.position = toWorld.MultiplyPoint(vertex.position);
+                    if (snap) vertex.position = {std::round(vertex.position.x), std::round(vertex.position.y), vertex.position.z};
                     Color c = vertex.color.ToColor() * tint;
                     c.a *= alpha;
                     vertex.color = Color32::FromColor(c);

@@ -147,6 +147,55 @@ TEST_F(EventTest, ANewerEventSystemReplacesTheCurrentOne) {
     EXPECT_EQ(clicks, 1);  // one click, not one per event system
 }
 
+TEST_F(EventTest, CameraCanvasesMapThroughTheirCameraAndSortBelowOverlays) {
+    Object& eye = world.CreateObject("UICamera");
+    eye.GetTransform().SetPosition({0, 0, -10});
+    Object& worldCanvas = world.CreateObject("CameraCanvas");
+    auto& cameraCanvas = worldCanvas.AddComponent<Canvas>();
+    cameraCanvas.SetRenderMode(RenderMode::ScreenSpaceCamera);
+    cameraCanvas.SetWorldCamera({Handle<Object>(&eye), 10.0f, 5.0f});  // 0.01 world units per pixel
+    Object& target = CreateUiObject(world, "Target", &worldCanvas);
+    Rt(target).SetSizeDelta({50, 50});
+    Rt(target).SetAnchoredPosition({100, 0});
+    target.AddComponent<UiImage>();
+    Frames(1);
+    EXPECT_NEAR(target.GetTransform().Position().x, 1.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(target.GetTransform().Position().z, 90.0f);
+    auto hits = RaycastUi(world, {600, 1000});
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].object.Get(), &target);
+    EXPECT_TRUE(RaycastUi(world, {500, 1000}).empty());
+    EXPECT_NEAR(cameraCanvas.WorldToScreen(target.GetTransform().Position()).x, 600.0f, 1e-3f);
+
+    // An overlay widget over the same point wins whatever the camera's depth.
+    Object& cover = Make("Cover", nullptr, {100, 0}, {50, 50});
+    cover.AddComponent<UiImage>();
+    Frames(1);
+    hits = RaycastUi(world, {600, 1000});
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].object.Get(), &cover);
+}
+
+TEST_F(EventTest, MasksClipHitsAndTheWheelScrolls) {
+    Object& viewport = Make("Viewport", nullptr, {0, 0}, {200, 200});
+    viewport.AddComponent<RectMask2D>();
+    Object& inside = Make("Long", &viewport, {0, 0}, {100, 1000});
+    inside.AddComponent<UiImage>();
+    Frames(1);
+    EXPECT_EQ(RaycastUi(world, {500, 1050}).size(), 1u);
+    EXPECT_TRUE(RaycastUi(world, {500, 1300}).empty());  // on the image, outside the mask
+
+    struct Wheel final : Component, ScrollHandler {
+        void OnScroll(const PointerEventData& data) override { total += data.scrollDelta; }
+        Vector2 total;
+    };
+    auto& wheel = viewport.AddComponent<Wheel>();
+    input.QueueMousePosition({500, 1000});
+    input.QueueMouseWheel({0, 3});
+    Frames(1);
+    EXPECT_EQ(wheel.total, (Vector2{0, 3}));
+}
+
 TEST_F(EventTest, ToggleGroupKeepsOneOn) {
     Object& groupObject = Make("Group", nullptr, {0, 0}, {600, 100});
     auto& group = groupObject.AddComponent<ToggleGroup>();

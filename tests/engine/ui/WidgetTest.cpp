@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 
+#include "engine/core/Settings.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 
@@ -87,6 +88,38 @@ TEST_F(WidgetTest, SlicedKeepsBordersAndFilledCoversTheFillAmount) {
     image.SetFillAmount(0);
     Frames(1);
     EXPECT_EQ(image.Mesh().CurrentVertCount(), 0);
+}
+
+TEST_F(WidgetTest, GroupAlphaAndTintReachTheDrawListAndTheSafeAreaFollowsSettings) {
+    Object& panel = Make("Panel", nullptr, {0, 0}, {100, 100});
+    panel.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    Object& child = Make("Child", &panel, {0, 0}, {50, 50});
+    auto& image = child.AddComponent<UiImage>();
+    image.SetColor({1, 1, 1, 0.5f});
+    image.SetTintColor({0.5f, 0.5f, 0.5f, 1.0f});
+    Frames(1);
+    const auto items = CollectUiDraw(world);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].vertices[0].color, (Color32{128, 128, 128, 64}));
+    // World space: the overlay canvas puts its centre mid-screen.
+    EXPECT_EQ(items[0].vertices[0].position, (Vector3{475, 975, 0}));
+    Rt(child).SetAnchoredPosition({0.3f, -0.4f});
+    canvas->SetPixelPerfect(true);
+    Frames(1);
+    EXPECT_EQ(CollectUiDraw(world)[0].vertices[0].position, (Vector3{475, 975, 0}));
+
+    Settings::Instance().Set("ui.safeArea.top", 100);
+    Settings::Instance().Set("ui.safeArea.bottom", 50);
+    Object& page = Make("Page", nullptr, {0, 0}, {10, 10});
+    page.AddComponent<SafeAreaFitter>();
+    Settings::Instance().Remove("ui.safeArea.top");
+    Settings::Instance().Remove("ui.safeArea.bottom");
+    Vector3 corners[4];
+    Rt(page).GetWorldCorners(corners);
+    EXPECT_NEAR(corners[0].y, 50.0f, 1e-3f);
+    EXPECT_NEAR(corners[2].y, 1900.0f, 1e-3f);
+    EXPECT_NEAR(corners[2].x, 1000.0f, 1e-3f);
+    EXPECT_EQ(SafeAreaFitter::SafeArea(), (Rect{0, 0, 1000, 2000}));
 }
 
 class RedToBlue final : public MeshModifier {

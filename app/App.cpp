@@ -3,9 +3,15 @@
 #include "app/BootScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/anim/Animation.h"
 #include "engine/device/Device.h"
+#include "engine/fx/Fx.h"
+#include "platform/ads/Ads.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/sdk/Sdk.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -38,6 +44,8 @@ App::App(const AppOptions& options) : m_options(options) {
         engine::Log::Error("time zone: {}", zone.GetError().Message());
     const bool virtualClock = options.virtualClock || settings.GetBool("app.virtualClock");
     m_world = std::make_unique<engine::World>(virtualClock ? engine::ClockMode::Virtual : engine::ClockMode::Real);
+    // First Input hook of the frame, so requests sent by later hooks are answered next frame.
+    m_http = std::make_unique<engine::HttpClient>(m_world->Hooks());
     m_workers = std::make_unique<engine::WorkerPool>();
     // Reproducible runs finish every worker item before the next frame.
     if (virtualClock) m_workers->SetDrainMode(engine::DrainMode::WaitForAll);
@@ -49,27 +57,99 @@ App::App(const AppOptions& options) : m_options(options) {
     engine::Object& lifecycle = m_world->CreateObject("AppLifecycle");
     lifecycle.AddComponent<AppLifecycle>(*m_prefs);
     m_world->DontDestroyOnLoad(lifecycle);
-    m_exitHook = m_world->Hooks().Add(engine::FramePhase::Input, [this] {
-        if (engine::Device::IsExitRequested()) m_world->Quit();
+    m_exitHook = m_world->Hooks().Add(engine::FramePhase::Present, [this] {
+        const bool scriptDone = m_scriptInput && m_scriptInput->IsFinished() && m_options.frames == 0;
+        if (engine::Device::IsExitRequested() || scriptDone) m_world->Quit();
     });
+    engine::RegisterAnimationTemplateTypes();
+    engine::RegisterPhysics2DTemplateTypes();
+    engine::RegisterFxTemplateTypes();
+    StartGraphics();
+    StartInput();
+    platform::StartSdkStandIn(m_world->Hooks());
     RegisterScenes(*m_world, options.trace);
 }
 
+void App::StartInput() {
+    m_input = std::make_unique<engine::Input>();
+    m_input->Attach(*m_world);
+    if (m_graphics && !m_options.headless) {
+        m_desktopInput = std::make_unique<engine::SdlInputSource>();
+        m_input->AddSource(*m_desktopInput);
+    }
+    // FIXME: the UI event system takes over world pointer events once it exists.
+    m_worldPointer = std::make_unique<engine::WorldPointerDispatcher>(*m_world);
+    m_worldPointer->Attach(*m_input);
+    if (m_options.scriptFile.empty()) return;
+    m_scriptInput = std::make_unique<engine::ScriptedInputSource>(*m_world);
+    m_scriptInput->SetOutputFolder(m_options.outputDir);
+    m_scriptInput->SetScreenshotHandler([](const std::filesystem::path& file) {
+        if (engine::Status saved = engine::SaveScreenshot(file); !saved)
+            engine::Log::Error("screenshot {}: {}", file.string(), saved.GetError().Message());
+    });
+    m_scriptInput->SetIdleProbe([this] { return m_http->PendingCount() == 0; });
+    if (engine::Status loaded = m_scriptInput->LoadFile(m_options.scriptFile); !loaded) {
+        engine::Log::Error("script {}: {}", m_options.scriptFile, loaded.GetError().Message());
+        m_scriptInput.reset();
+        return;
+    }
+    m_input->AddSource(*m_scriptInput);
+}
+
+void App::StartGraphics() {
+    const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!m_options.headless && !hasDisplay) {
+        std::printf("Colour by Number: no display found; running headless\n");
+        m_options.headless = true;
+    }
+    const int width = engine::Device::ScreenWidth() > 0 ? engine::Device::ScreenWidth() : 540;
+    const int height = engine::Device::ScreenHeight() > 0 ? engine::Device::ScreenHeight() : 960;
+    engine::Result<std::unique_ptr<engine::GraphicsDevice>> device =
+        m_options.headless ? engine::GraphicsDevice::CreateHeadless(width, height)
+                           : engine::GraphicsDevice::CreateWindow(engine::WindowSettings{width, height, "Colour by Number"});
+    if (!device) {
+        // The game logic still runs without pictures; say why there are none.
+        engine::Log::Error("graphics: {}", device.GetError().Message());
+        return;
+    }
+    m_graphics = std::move(*device);
+    engine::InstallRenderHooks(*m_world, *m_graphics);
+    if (m_options.screenshots.empty()) return;
+    m_screenshotHook = m_world->Hooks().Add(engine::FramePhase::Present, [this] {
+        for (const AppOptions::Screenshot& shot : m_options.screenshots) {
+            if (shot.frame != m_world->Time().frameCount) continue;
+            if (engine::Status saved = engine::SaveScreenshot(shot.file); !saved)
+                engine::Log::Error("screenshot {}: {}", shot.file, saved.GetError().Message());
+            else std::printf("Colour by Number: wrote frame %lld to %s\n", static_cast<long long>(shot.frame), shot.file.c_str());
+        }
+    });
+}
+
 App::~App() {
+    platform::StopSdkStandIn();
+    platform::AdMediation::Instance().Shutdown();
+    platform::Analytics::Instance().Shutdown();
+    platform::RemoteConfig::Instance().Shutdown();
     m_world->Hooks().Remove(m_exitHook);
+    m_world->Hooks().Remove(m_screenshotHook);
     PlayerPrefHelper::ResetInstance();
     m_tweens.reset();
     m_workers.reset();
+    m_worldPointer.reset();
+    m_scriptInput.reset();
+    m_desktopInput.reset();
+    m_input.reset();
+    m_http.reset();
     m_world.reset();
+    m_graphics.reset();
     m_playerRecord.reset();
     m_prefs.reset();
 }
 
 int App::Run() {
     std::int64_t frames = m_options.frames;
-    // FIXME: the desktop window arrives with the renderer; until then every run is headless.
-    if (frames == 0) frames = kDefaultHeadlessFrames;
-    std::printf("Colour by Number: starting (%s, %s clock)\n", m_options.headless ? "headless" : "no window yet",
+    if (frames == 0 && m_options.headless && !m_scriptInput) frames = kDefaultHeadlessFrames;
+    std::printf("Colour by Number: starting (%s, %s clock)\n", m_options.headless ? "headless" : "window",
                 m_world->GetClockMode() == engine::ClockMode::Virtual ? "virtual" : "real");
     m_world->LoadScene(kBootSceneName);
     m_world->Run(frames);

@@ -5,6 +5,10 @@
 #include "core/PlayerPrefHelper.h"
 #include "core/PlayerRecordRoute.h"
 #include "engine/core/World.h"
+#include "engine/gfx/Gfx.h"
+#include "engine/input/Input.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/net/HttpClient.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/threads/WorkerPool.h"
 #include "engine/tween/Tween.h"
@@ -22,6 +26,12 @@ private:
     AppOptions m_options;
     // Declaration order is teardown order in reverse: services go before the world they hook into.
     std::unique_ptr<engine::World> m_world;
+    std::unique_ptr<engine::GraphicsDevice> m_graphics;
+    std::unique_ptr<engine::HttpClient> m_http;
+    std::unique_ptr<engine::Input> m_input;
+    std::unique_ptr<engine::SdlInputSource> m_desktopInput;
+    std::unique_ptr<engine::ScriptedInputSource> m_scriptInput;
+    std::unique_ptr<engine::WorldPointerDispatcher> m_worldPointer;
     std::unique_ptr<engine::WorkerPool> m_workers;
     std::unique_ptr<engine::TweenManager> m_tweens;
     std::unique_ptr<engine::PreferenceStore> m_prefs;
@@ -29,4 +39,8 @@ private:
     std::unique_ptr<InMemoryPlayerRecord> m_playerRecord;
     InMemoryPlayerPrefSources m_prefSources;
     std::uint64_t m_exitHook = 0;
+    std::uint64_t m_screenshotHook = 0;
+
+    void StartGraphics();
+    void StartInput();
 };

@@ -1,6 +1,7 @@
 #include "app/BootScene.h"
 
 #include "engine/core/Log.h"
+#include "engine/gfx/Gfx.h"
 
 #include <cstdio>
 
@@ -53,5 +54,10 @@ void RegisterScenes(engine::World& world, bool trace) {
     });
     world.RegisterScene(kMainSceneName, [trace](engine::World& w) {
         w.CreateObject("GameRoot").AddComponent<MainSceneRoot>(trace);
+        engine::Object& cameraObject = w.CreateObject("Main Camera");
+        cameraObject.GetTransform().SetLocalPosition({0, 0, -10});
+        engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
+        camera.SetOrthographicSize(5.0f);
+        camera.SetBackgroundColor({0.96f, 0.94f, 0.90f, 1.0f});
     });
 }

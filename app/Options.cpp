@@ -33,6 +33,17 @@ engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& argument
             if (!value(options.dataDir)) return engine::Error("--data-dir takes a folder");
         } else if (argument == "--settings") {
             if (!value(options.settingsFile)) return engine::Error("--settings takes a JSON file");
+        } else if (argument == "--screenshot") {
+            const size_t colon = value(text) ? text.find(':') : std::string::npos;
+            AppOptions::Screenshot shot;
+            if (colon == std::string::npos || !ParseCount(text.substr(0, colon), shot.frame) || colon + 1 == text.size())
+                return engine::Error("--screenshot takes FRAME:file.png");
+            shot.file = text.substr(colon + 1);
+            options.screenshots.push_back(shot);
+        } else if (argument == "--script") {
+            if (!value(options.scriptFile)) return engine::Error("--script takes an input script file");
+        } else if (argument == "--output") {
+            if (!value(options.outputDir)) return engine::Error("--output takes a folder");
         } else if (argument == "--set") {
             if (!value(text) || text.find('=') == std::string::npos) return engine::Error("--set takes key=value");
             options.overrides.push_back(text);
@@ -51,5 +62,8 @@ std::string UsageText() {
            "  --data-dir DIR      persistent data folder\n"
            "  --settings FILE     settings file (JSON)\n"
            "  --set KEY=VALUE     override one setting\n"
+           "  --screenshot N:FILE write frame N as a PNG (repeatable)\n"
+           "  --script FILE       play an input script (docs/input-script.md); the game quits when it ends\n"
+           "  --output DIR        folder for the script's screenshots (default: the current folder)\n"
            "  --trace             print lifecycle calls of the start-up components\n";
 }

@@ -16,7 +16,14 @@ struct AppOptions {
     std::int64_t frames = 0;  // 0: until quit
     std::string dataDir;
     std::string settingsFile;
+    std::string scriptFile;
+    std::string outputDir = ".";
     std::vector<std::string> overrides;  // "key=value"
+    struct Screenshot {
+        std::int64_t frame = 0;
+        std::string file;
+    };
+    std::vector<Screenshot> screenshots;
 };
 
 [[nodiscard]] engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& arguments);

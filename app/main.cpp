@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "engine/core/Settings.h"
+#include "engine/device/Device.h"
 
 #include <cstdio>
 #include <string>
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
         }
     }
     for (const std::string& assignment : options->overrides) (void)settings.ApplyOverride(assignment);
+    // Shipped defaults go under whatever the user set.
+    const auto shipped = engine::Folders::Assets() / "config" / "platform.json";
+    if (engine::Status loaded = settings.LoadFile(shipped, engine::Settings::Merge::KeepExisting); !loaded)
+        std::fprintf(stderr, "game: %s\n", loaded.GetError().Message().c_str());
     App app(*options);
     return app.Run();
 }

@@ -1,6 +1,7 @@
 #include "core/CommonUtil.h"
 
 #include "engine/core/Random.h"
+#include "engine/device/Device.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -145,7 +146,7 @@ public:
         engine::Log::Warning("SaveBytesDataToLocal: no file helper, {} not written", path.string());
     }
     std::filesystem::path PersistentDataPath() const override {
-        return engine::Settings::Instance().GetString("paths.persistentData", "persistent");
+        return engine::Folders::Persistent();
     }
 };
 

@@ -3,6 +3,7 @@
 // the saved state and the catalogue, item-kind names, colours, random orderings, deep component
 // search, on-screen tests, the painting camera lock, device-model tests and remote images.
 
+#include "core/ConfigRecords.h"
 #include "core/DateTimeUtils.h"
 #include "core/ItemType.h"
 
@@ -11,9 +12,11 @@
 #include "engine/core/Result.h"
 #include "engine/core/Task.h"
 #include "engine/image/Image.h"
+#include "engine/io/Io.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -179,7 +182,87 @@ public:
     [[nodiscard]] static bool IsInsideFolder(const std::filesystem::path& folder,
                                              const std::filesystem::path& path);
 
+    // --- Local notifications ---
+    // The daily reminder (id 1) and the reminder to finish the last painted picture (id 2),
+    // scheduled through the maker SDK with the entries of the notification table.
+
+    static constexpr int kDailyNotificationId = 1;
+    static constexpr int kUnPaintNotificationId = 2;
+    static constexpr std::int64_t kDailyIntervalMilliseconds = 86400000;
+
+    // Cancels and schedules the daily reminder again, at a new random evening minute.
+    static void InitLocalPush();
+    // Copies the last painted picture's coloured thumbnail for the SDK and schedules reminder 2.
+    static void ShowUnPaintCompletePush();
+    // Whether another reminder 2 may be scheduled today; starts a new day's count.
+    [[nodiscard]] static bool isCanUnPaintedCompletePush();
+    // A random entry of type "1" (logged when there is none) or "2"; every entry can be drawn.
+    [[nodiscard]] static std::optional<PushInfoVo> GetPushInfo();
+    [[nodiscard]] static std::optional<PushInfoVo> GetUnPaintCompletePushInfo();
+    // "yyyy-MM-dd/HH:mm:ss" device-local: 19:00:00 to 20:59:59 on the first evening still ahead.
+    [[nodiscard]] static std::string RandomTime();
+    [[nodiscard]] static std::string GetUnPaintCompleteTime();
+    static void ShowPushPrivilege() {}
+    // The time text of a local wall time.
+    [[nodiscard]] static std::string NotificationTimeText(const engine::LocalDateTime& local);
+
+    // --- JSON text and whole files ---
+    // Records map through nlohmann's to_json/from_json on nlohmann::json (declare them with the
+    // NLOHMANN_DEFINE_TYPE_* macros); members keep their declared names. Paths are full
+    // paths; writes, renames and deletes outside the data folders are refused with a logged error.
+
+    // "" when serialisation fails for any reason.
+    template <typename T>
+    [[nodiscard]] static std::string ObjectToJson(const T& object) {
+        try {
+            const nlohmann::json json = object;
+            return engine::io::DumpJson(json);
+        } catch (...) {
+            return {};
+        }
+    }
+    template <typename T>
+    [[nodiscard]] static std::string ObjectToJsonByJsonDot(const T& object) {
+        return ObjectToJson(object);
+    }
+    template <typename T>
+    [[nodiscard]] static engine::Result<T> JsonToObject(std::string_view json) {
+        try {
+            return nlohmann::json::parse(json).template get<T>();
+        } catch (const std::exception& error) {
+            return engine::Error(error.what());
+        }
+    }
+    // Absent for a missing file (quietly) or one that does not map (logged).
+    template <typename T>
+    [[nodiscard]] static std::optional<T> LoadDataToObject(const std::string& fileName) {
+        if (!engine::io::IsFile(fileName)) return std::nullopt;
+        engine::Result<T> object = [&]() -> engine::Result<T> {
+            auto text = LoadDataToLocal(fileName);
+            if (!text) return text.GetError();
+            return JsonToObject<T>(*text);
+        }();
+        if (!object) {
+            LogLoadDataError(object.GetError().Message());
+            return std::nullopt;
+        }
+        return std::move(*object);
+    }
+    // Durable replace: a failed write keeps the old file, is logged with the free space, reported
+    // (log type SaveData) and answers false.
+    static bool SaveDataToLocal(std::string_view data, const std::string& fileName);
+    // Durable replace; a failure is logged with the free space and handed back.
+    static engine::Status SaveBytesToLocal(std::span<const std::uint8_t> bytes, const std::string& path);
+    [[nodiscard]] static engine::Result<std::string> LoadDataToLocal(const std::string& fileName);
+    static void DeleteLocalFile(const std::string& fileName);
+    // Deletes P, "/Cache" with everything in it.
+    static void DeleteAllObjectCache();
+    // Replaces newName in one step; a missing oldName does nothing; failures are logged and reported.
+    static void ReFileName(const std::string& oldName, const std::string& newName);
+
 private:
+    static void LogLoadDataError(const std::string& message);
+
     template <typename T>
     static void CollectDeep(const engine::Transform& transform, std::vector<T*>& found) {
         for (const engine::Transform* child : transform.Children()) {

@@ -1,5 +1,7 @@
 #include "core/PlayerPrefHelper.h"
 
+#include "core/GameConfig.h"
+
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 
@@ -840,7 +842,7 @@ void PlayerPrefHelper::SetPlayerSecenID(std::string_view value) {
 }
 
 void PlayerPrefHelper::InitPlayerState() {
-    const std::string key = fmt::format("{}_{}", kFirstPlaySinceThisVersionKey, kCurrentBuildVersionCode);
+    const std::string key = fmt::format("{}_{}", kFirstPlaySinceThisVersionKey, GameConfig::CurrentBuildVersionCode);
     if (m_prefs.HasKey(key)) {
         isFirstPlaySinceThisVersion = ReadInt(key) == 1;
     } else {

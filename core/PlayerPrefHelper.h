@@ -223,7 +223,6 @@ public:
 
     // Formatted "{0}_{1}" with the build version code: "FirstPlaySinceThisVersion_201".
     static constexpr std::string_view kFirstPlaySinceThisVersionKey = "FirstPlaySinceThisVersion";
-    static constexpr int kCurrentBuildVersionCode = 201;
     void InitPlayerState();
 
     static constexpr std::string_view kInformTypeKey = "informType_";

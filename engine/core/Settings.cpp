@@ -10,14 +10,14 @@ Settings& Settings::Instance() {
     return settings;
 }
 
-Status Settings::LoadFile(const std::filesystem::path& path) {
+Status Settings::LoadFile(const std::filesystem::path& path, Merge merge) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Error("settings: cannot open " + path.string());
     std::stringstream text;
     text << in.rdbuf();
     nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded() || !parsed.is_object()) return Error("settings: not a JSON object: " + path.string());
-    Merge("", parsed);
+    MergeObject("", parsed, merge);
     return {};
 }
 
@@ -32,11 +32,11 @@ Status Settings::ApplyOverride(std::string_view assignment) {
     return {};
 }
 
-void Settings::Merge(const std::string& prefix, const nlohmann::json& object) {
+void Settings::MergeObject(const std::string& prefix, const nlohmann::json& object, Merge merge) {
     for (const auto& [name, value] : object.items()) {
         const std::string key = prefix.empty() ? name : prefix + "." + name;
-        if (value.is_object()) Merge(key, value);
-        else m_entries[key] = value;
+        if (value.is_object()) MergeObject(key, value, merge);
+        else if (merge == Merge::Replace || !m_entries.contains(key)) m_entries[key] = value;
     }
 }
 

@@ -17,8 +17,10 @@ class Settings {
 public:
     static Settings& Instance();
 
-    // Merges a JSON object file over the current entries (nested objects flatten to dotted keys).
-    Status LoadFile(const std::filesystem::path& path);
+    enum class Merge { Replace, KeepExisting };
+    // Merges a JSON object file into the entries (nested objects flatten to dotted keys).
+    // KeepExisting loads shipped defaults under what the user already set.
+    Status LoadFile(const std::filesystem::path& path, Merge merge = Merge::Replace);
     // "key=value": the value is parsed as JSON when it parses, else kept as text.
     Status ApplyOverride(std::string_view assignment);
 
@@ -34,7 +36,7 @@ public:
     [[nodiscard]] nlohmann::json GetJson(std::string_view key) const;
 
 private:
-    void Merge(const std::string& prefix, const nlohmann::json& object);
+    void MergeObject(const std::string& prefix, const nlohmann::json& object, Merge merge);
     [[nodiscard]] const nlohmann::json* Find(std::string_view key) const;
 
     nlohmann::json m_entries = nlohmann::json::object();

@@ -20,22 +20,23 @@ struct KeyName {
 };
 
 constexpr std::array kKeyNames{
-    KeyName{"escape", KeyCode::Escape},     KeyName{"esc", KeyCode::Escape},
-    KeyName{"back", KeyCode::Escape},       KeyName{"backspace", KeyCode::Backspace},
-    KeyName{"space", KeyCode::Space},       KeyName{"return", KeyCode::Return},
-    KeyName{"enter", KeyCode::Return},      KeyName{"tab", KeyCode::Tab},
-    KeyName{"left", KeyCode::LeftArrow},    KeyName{"right", KeyCode::RightArrow},
-    KeyName{"up", KeyCode::UpArrow},        KeyName{"down", KeyCode::DownArrow},
-    KeyName{"leftshift", KeyCode::LeftShift}, KeyName{"rightshift", KeyCode::RightShift},
+    KeyName{"escape", KeyCode::Escape},        KeyName{"esc", KeyCode::Escape},
+    KeyName{"back", KeyCode::Escape},          KeyName{"backspace", KeyCode::Backspace},
+    KeyName{"space", KeyCode::Space},          KeyName{"return", KeyCode::Return},
+    KeyName{"enter", KeyCode::Return},         KeyName{"tab", KeyCode::Tab},
+    KeyName{"left", KeyCode::LeftArrow},       KeyName{"right", KeyCode::RightArrow},
+    KeyName{"up", KeyCode::UpArrow},           KeyName{"down", KeyCode::DownArrow},
+    KeyName{"leftshift", KeyCode::LeftShift},  KeyName{"rightshift", KeyCode::RightShift},
     KeyName{"leftctrl", KeyCode::LeftControl}, KeyName{"rightctrl", KeyCode::RightControl},
-    KeyName{"leftalt", KeyCode::LeftAlt},   KeyName{"rightalt", KeyCode::RightAlt},
+    KeyName{"leftalt", KeyCode::LeftAlt},      KeyName{"rightalt", KeyCode::RightAlt},
 };
 
 }  // namespace
 
 KeyCode KeyCodeFromName(std::string_view name) {
     std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     if (lower.size() == 1) {
         const char c = lower[0];
         if (c >= 'a' && c <= 'z') return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'a'));
@@ -46,8 +47,7 @@ KeyCode KeyCodeFromName(std::string_view name) {
     return KeyCode::None;
 }
 
-Input::Input()
-    : m_keysDown(kKeyCount, false), m_keysHeld(kKeyCount, false), m_keysUp(kKeyCount, false) {
+Input::Input() : m_keysDown(kKeyCount, false), m_keysHeld(kKeyCount, false), m_keysUp(kKeyCount, false) {
     m_previousCurrent = g_currentInput;
     g_currentInput = this;
 }
@@ -72,7 +72,8 @@ void Input::Detach() {
 }
 
 void Input::AddSource(Source& source) {
-    if (std::find(m_sources.begin(), m_sources.end(), &source) == m_sources.end()) m_sources.push_back(&source);
+    if (std::find(m_sources.begin(), m_sources.end(), &source) == m_sources.end())
+        m_sources.push_back(&source);
 }
 
 void Input::RemoveSource(Source& source) { std::erase(m_sources, &source); }
@@ -83,7 +84,9 @@ void Input::QueueTouchDown(int fingerId, Vector2 position) {
 void Input::QueueTouchMove(int fingerId, Vector2 position) {
     m_queue.push_back({RawEvent::Kind::TouchMove, fingerId, position, true, false});
 }
-void Input::QueueTouchUp(int fingerId) { m_queue.push_back({RawEvent::Kind::TouchUp, fingerId, {}, false, false}); }
+void Input::QueueTouchUp(int fingerId) {
+    m_queue.push_back({RawEvent::Kind::TouchUp, fingerId, {}, false, false});
+}
 void Input::QueueTouchUp(int fingerId, Vector2 position) {
     m_queue.push_back({RawEvent::Kind::TouchUp, fingerId, position, true, false});
 }
@@ -101,7 +104,9 @@ void Input::QueueMouseButton(MouseButton button, bool down) {
 void Input::QueueMousePosition(Vector2 position) {
     m_queue.push_back({RawEvent::Kind::MousePosition, 0, position, true, false});
 }
-void Input::QueueMouseWheel(Vector2 delta) { m_queue.push_back({RawEvent::Kind::MouseWheel, 0, delta, true, false}); }
+void Input::QueueMouseWheel(Vector2 delta) {
+    m_queue.push_back({RawEvent::Kind::MouseWheel, 0, delta, true, false});
+}
 
 const Touch* Input::FindTouch(int fingerId) const {
     for (const Touch& touch : m_touches)
@@ -149,8 +154,9 @@ void Input::BeginFrame(double now) {
     // Once one event of a finger waits for the next frame, the rest of that finger's events wait too.
     std::vector<int> heldFingers;
     for (const RawEvent& event : events) {
-        const bool touchEvent = event.kind == RawEvent::Kind::TouchDown || event.kind == RawEvent::Kind::TouchMove ||
-                                event.kind == RawEvent::Kind::TouchUp || event.kind == RawEvent::Kind::TouchCancel;
+        const bool touchEvent =
+            event.kind == RawEvent::Kind::TouchDown || event.kind == RawEvent::Kind::TouchMove ||
+            event.kind == RawEvent::Kind::TouchUp || event.kind == RawEvent::Kind::TouchCancel;
         if (touchEvent && std::find(heldFingers.begin(), heldFingers.end(), event.id) != heldFingers.end()) {
             m_queue.push_back(event);
             continue;
@@ -168,7 +174,8 @@ bool Input::Apply(const RawEvent& event, double now) {
         case RawEvent::Kind::TouchDown: {
             if (Touch* existing = FindTouchMutable(event.id)) {
                 // The same finger lifted this frame: its new press belongs to the next frame.
-                if (existing->phase == TouchPhase::Ended || existing->phase == TouchPhase::Canceled) return false;
+                if (existing->phase == TouchPhase::Ended || existing->phase == TouchPhase::Canceled)
+                    return false;
                 return true;  // already down: a stray duplicate press
             }
             Touch touch;
@@ -184,7 +191,8 @@ bool Input::Apply(const RawEvent& event, double now) {
         }
         case RawEvent::Kind::TouchMove: {
             Touch* touch = FindTouchMutable(event.id);
-            if (!touch || touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled) return true;
+            if (!touch || touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled)
+                return true;
             if (touch->position == event.position) return true;
             touch->deltaPosition += event.position - touch->position;
             touch->position = event.position;
@@ -195,7 +203,8 @@ bool Input::Apply(const RawEvent& event, double now) {
         case RawEvent::Kind::TouchUp:
         case RawEvent::Kind::TouchCancel: {
             Touch* touch = FindTouchMutable(event.id);
-            if (!touch || touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled) return true;
+            if (!touch || touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled)
+                return true;
             // Began must be seen for a frame before the lift.
             if (touch->phase == TouchPhase::Began) return false;
             if (event.hasPosition && touch->position != event.position) {

@@ -42,10 +42,52 @@ enum class KeyCode {
     Space,
     Return,
     Tab,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    LeftArrow, RightArrow, UpArrow, DownArrow,
-    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    LeftAlt,
+    RightAlt,
     Count
 };
 
@@ -97,7 +139,9 @@ public:
 
     // Touches, in the order they went down.
     [[nodiscard]] int TouchCount() const { return static_cast<int>(m_touches.size()); }
-    [[nodiscard]] const Touch& GetTouch(int index) const { return m_touches.at(static_cast<std::size_t>(index)); }
+    [[nodiscard]] const Touch& GetTouch(int index) const {
+        return m_touches.at(static_cast<std::size_t>(index));
+    }
     [[nodiscard]] std::span<const Touch> Touches() const { return m_touches; }
     [[nodiscard]] const Touch* FindTouch(int fingerId) const;
     // Touches that are down (not ended or canceled this frame).
@@ -124,7 +168,16 @@ public:
 
 private:
     struct RawEvent {
-        enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, Key, MouseButton, MousePosition, MouseWheel };
+        enum class Kind {
+            TouchDown,
+            TouchMove,
+            TouchUp,
+            TouchCancel,
+            Key,
+            MouseButton,
+            MousePosition,
+            MouseWheel
+        };
         Kind kind = Kind::TouchDown;
         int id = 0;  // finger id, key or button
         Vector2 position;
@@ -164,8 +217,20 @@ private:
 
 struct InputScriptStep {
     enum class Kind {
-        Down, Move, Up, Cancel, Key, WaitFrames, WaitSeconds, WaitIdle, Screenshot, Pause, Resume, LowMemory,
-        Quit, Command
+        Down,
+        Move,
+        Up,
+        Cancel,
+        Key,
+        WaitFrames,
+        WaitSeconds,
+        WaitIdle,
+        Screenshot,
+        Pause,
+        Resume,
+        LowMemory,
+        Quit,
+        Command
     };
     Kind kind = Kind::WaitFrames;
     int finger = 0;
@@ -179,8 +244,8 @@ struct InputScriptStep {
 };
 
 // Parses a script. `commands` names extra verbs the runner accepts (a notification tap, say).
-[[nodiscard]] Result<std::vector<InputScriptStep>> ParseInputScript(std::string_view text,
-                                                                    std::span<const std::string> commands = {});
+[[nodiscard]] Result<std::vector<InputScriptStep>> ParseInputScript(
+    std::string_view text, std::span<const std::string> commands = {});
 
 // Plays a script into an Input, one frame at a time: every step up to the next wait runs at the
 // start of the frame, so "down; wait frames 1; move; wait frames 1; up" is three frames.
@@ -231,16 +296,13 @@ public:
     SdlInputSource();
     ~SdlInputSource() override;
 
-    // Events that are not input (window, quit) go here; without a handler a quit request reaches
-    // World::Current().
-    void SetOtherEventHandler(std::function<void(const void* sdlEvent)> handler) { m_other = std::move(handler); }
-    // Drains SDL's queue. Needs SDL's video subsystem initialised by the window owner.
+    // Takes SDL's keyboard and mouse events; window and quit events stay queued for the window's
+    // owner (the graphics device). Needs SDL's video subsystem, which the window initialises.
     void Poll(Input& input) override;
 
 private:
     struct State;
     std::unique_ptr<State> m_state;
-    std::function<void(const void*)> m_other;
 };
 
 // ---------------------------------------------------------------------------------------------

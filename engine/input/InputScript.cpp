@@ -50,7 +50,8 @@ Error LineError(int line, std::string_view message) {
 
 }  // namespace
 
-Result<std::vector<InputScriptStep>> ParseInputScript(std::string_view text, std::span<const std::string> commands) {
+Result<std::vector<InputScriptStep>> ParseInputScript(std::string_view text,
+                                                      std::span<const std::string> commands) {
     std::vector<InputScriptStep> steps;
     int lineNumber = 0;
     std::size_t position = 0;
@@ -60,7 +61,8 @@ Result<std::vector<InputScriptStep>> ParseInputScript(std::string_view text, std
         std::string_view line = text.substr(position, end - position);
         position = end + 1;
         ++lineNumber;
-        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
+            line = line.substr(0, hash);
         const std::vector<std::string> words = SplitWords(line);
         if (words.empty()) {
             if (end == text.size()) break;
@@ -75,7 +77,8 @@ Result<std::vector<InputScriptStep>> ParseInputScript(std::string_view text, std
         double x = 0.0, y = 0.0;
 
         if (verb == "down" || verb == "move") {
-            if (argc != 3 || !ParseInt(words[1], finger) || !ParseFloat(words[2], x) || !ParseFloat(words[3], y))
+            if (argc != 3 || !ParseInt(words[1], finger) || !ParseFloat(words[2], x) ||
+                !ParseFloat(words[3], y))
                 return LineError(lineNumber, fmt::format("expected '{} id x y'", verb));
             step.kind = verb == "down" ? InputScriptStep::Kind::Down : InputScriptStep::Kind::Move;
             step.finger = static_cast<int>(finger);
@@ -89,13 +92,16 @@ Result<std::vector<InputScriptStep>> ParseInputScript(std::string_view text, std
             if (argc != 1) return LineError(lineNumber, "expected 'key name'");
             step.kind = InputScriptStep::Kind::Key;
             step.key = KeyCodeFromName(words[1]);
-            if (step.key == KeyCode::None) return LineError(lineNumber, fmt::format("unknown key '{}'", words[1]));
+            if (step.key == KeyCode::None)
+                return LineError(lineNumber, fmt::format("unknown key '{}'", words[1]));
         } else if (verb == "wait") {
             if (argc == 1 && words[1] == "idle") {
                 step.kind = InputScriptStep::Kind::WaitIdle;
-            } else if (argc == 2 && words[1] == "frames" && ParseInt(words[2], step.frames) && step.frames >= 0) {
+            } else if (argc == 2 && words[1] == "frames" && ParseInt(words[2], step.frames) &&
+                       step.frames >= 0) {
                 step.kind = InputScriptStep::Kind::WaitFrames;
-            } else if (argc == 2 && words[1] == "seconds" && ParseFloat(words[2], step.seconds) && step.seconds >= 0) {
+            } else if (argc == 2 && words[1] == "seconds" && ParseFloat(words[2], step.seconds) &&
+                       step.seconds >= 0) {
                 step.kind = InputScriptStep::Kind::WaitSeconds;
             } else {
                 return LineError(lineNumber, "expected 'wait frames N', 'wait seconds S' or 'wait idle'");
@@ -105,7 +111,8 @@ Result<std::vector<InputScriptStep>> ParseInputScript(std::string_view text, std
                 return LineError(lineNumber, "expected 'screenshot name.png' (a relative name without '..')");
             step.kind = InputScriptStep::Kind::Screenshot;
             step.text = words[1];
-        } else if (argc == 0 && (verb == "pause" || verb == "resume" || verb == "lowmemory" || verb == "quit")) {
+        } else if (argc == 0 &&
+                   (verb == "pause" || verb == "resume" || verb == "lowmemory" || verb == "quit")) {
             step.kind = verb == "pause"    ? InputScriptStep::Kind::Pause
                         : verb == "resume" ? InputScriptStep::Kind::Resume
                         : verb == "quit"   ? InputScriptStep::Kind::Quit
@@ -125,7 +132,8 @@ Result<std::vector<InputScriptStep>> ParseInputScript(std::string_view text, std
 
 ScriptedInputSource::ScriptedInputSource(World& world) : m_world(world) {}
 
-void ScriptedInputSource::RegisterCommand(std::string name, std::function<void(std::span<const std::string>)> handler) {
+void ScriptedInputSource::RegisterCommand(std::string name,
+                                          std::function<void(std::span<const std::string>)> handler) {
     m_commands[std::move(name)] = std::move(handler);
 }
 
@@ -152,10 +160,18 @@ bool ScriptedInputSource::Waiting() {
     if (!m_waiting) return false;
     const FrameTime& time = m_world.Time();
     switch (m_waitKind) {
-        case InputScriptStep::Kind::WaitFrames: m_waiting = time.frameCount < m_resumeFrame; break;
-        case InputScriptStep::Kind::WaitSeconds: m_waiting = time.unscaledTime + 1e-9 < m_resumeTime; break;
-        case InputScriptStep::Kind::WaitIdle: m_waiting = m_idle && !m_idle(); break;
-        default: m_waiting = false; break;
+        case InputScriptStep::Kind::WaitFrames:
+            m_waiting = time.frameCount < m_resumeFrame;
+            break;
+        case InputScriptStep::Kind::WaitSeconds:
+            m_waiting = time.unscaledTime + 1e-9 < m_resumeTime;
+            break;
+        case InputScriptStep::Kind::WaitIdle:
+            m_waiting = m_idle && !m_idle();
+            break;
+        default:
+            m_waiting = false;
+            break;
     }
     return m_waiting;
 }
@@ -166,10 +182,18 @@ void ScriptedInputSource::Poll(Input& input) {
         const InputScriptStep& step = m_steps[m_next++];
         const FrameTime& time = m_world.Time();
         switch (step.kind) {
-            case InputScriptStep::Kind::Down: input.QueueTouchDown(step.finger, step.position); break;
-            case InputScriptStep::Kind::Move: input.QueueTouchMove(step.finger, step.position); break;
-            case InputScriptStep::Kind::Up: input.QueueTouchUp(step.finger); break;
-            case InputScriptStep::Kind::Cancel: input.QueueTouchCancel(step.finger); break;
+            case InputScriptStep::Kind::Down:
+                input.QueueTouchDown(step.finger, step.position);
+                break;
+            case InputScriptStep::Kind::Move:
+                input.QueueTouchMove(step.finger, step.position);
+                break;
+            case InputScriptStep::Kind::Up:
+                input.QueueTouchUp(step.finger);
+                break;
+            case InputScriptStep::Kind::Cancel:
+                input.QueueTouchCancel(step.finger);
+                break;
             case InputScriptStep::Kind::Key:
                 input.QueueKey(step.key, true);
                 input.QueueKey(step.key, false);
@@ -199,12 +223,21 @@ void ScriptedInputSource::Poll(Input& input) {
                 if (m_screenshot)
                     m_screenshot(m_outputFolder / step.text);
                 else
-                    Log::EngineWarning("input script line {}: no screenshot handler, {} not taken", step.line, step.text);
+                    Log::EngineWarning("input script line {}: no screenshot handler, {} not taken", step.line,
+                                       step.text);
                 break;
-            case InputScriptStep::Kind::Pause: m_world.SendApplicationPause(true); break;
-            case InputScriptStep::Kind::Resume: m_world.SendApplicationPause(false); break;
-            case InputScriptStep::Kind::LowMemory: m_world.SendLowMemory(); break;
-            case InputScriptStep::Kind::Quit: m_world.Quit(); break;
+            case InputScriptStep::Kind::Pause:
+                m_world.SendApplicationPause(true);
+                break;
+            case InputScriptStep::Kind::Resume:
+                m_world.SendApplicationPause(false);
+                break;
+            case InputScriptStep::Kind::LowMemory:
+                m_world.SendLowMemory();
+                break;
+            case InputScriptStep::Kind::Quit:
+                m_world.Quit();
+                break;
             case InputScriptStep::Kind::Command:
                 if (auto it = m_commands.find(step.text); it != m_commands.end()) it->second(step.args);
                 break;

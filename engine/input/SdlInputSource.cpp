@@ -1,4 +1,3 @@
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
 
 #include <SDL.h>
@@ -18,36 +17,57 @@ constexpr float kWheelPinchStep = 1.1f;
 constexpr int kWheelPinchIdleFrames = 10;
 
 KeyCode MapKey(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
     if (key >= SDLK_0 && key <= SDLK_9)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
     switch (key) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Escape;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LALT: return KeyCode::LeftAlt;
-        case SDLK_RALT: return KeyCode::RightAlt;
-        default: return KeyCode::None;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        default:
+            return KeyCode::None;
     }
 }
 
 MouseButton MapButton(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return MouseButton::Left;
-        case SDL_BUTTON_RIGHT: return MouseButton::Right;
-        case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
-        default: return MouseButton::Count;
+        case SDL_BUTTON_LEFT:
+            return MouseButton::Left;
+        case SDL_BUTTON_RIGHT:
+            return MouseButton::Right;
+        case SDL_BUTTON_MIDDLE:
+            return MouseButton::Middle;
+        default:
+            return MouseButton::Count;
     }
 }
 
@@ -77,7 +97,8 @@ struct SdlInputSource::State {
         const float scaleX = static_cast<float>(pixelWidth) / static_cast<float>(windowWidth);
         const float scaleY = static_cast<float>(pixelHeight) / static_cast<float>(windowHeight);
         centre = {static_cast<float>(pixelWidth / 2), static_cast<float>(pixelHeight / 2)};
-        return {static_cast<float>(x) * scaleX, static_cast<float>(pixelHeight - 1) - static_cast<float>(y) * scaleY};
+        return {static_cast<float>(x) * scaleX,
+                static_cast<float>(pixelHeight - 1) - static_cast<float>(y) * scaleY};
     }
 
     [[nodiscard]] Vector2 Mirror(Vector2 point) const { return centre * 2.0f - point; }
@@ -97,10 +118,13 @@ void SdlInputSource::Poll(Input& input) {
     State& state = *m_state;
     bool wheeled = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    // Only keyboard and mouse events: window life and quit stay queued for the graphics device.
+    SDL_PumpEvents();
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_MOUSEWHEEL) > 0) {
         switch (event.type) {
             case SDL_MOUSEMOTION: {
-                const Vector2 position = state.ToScreen(event.motion.windowID, event.motion.x, event.motion.y);
+                const Vector2 position =
+                    state.ToScreen(event.motion.windowID, event.motion.x, event.motion.y);
                 state.lastMouse = position;
                 input.QueueMousePosition(position);
                 if (state.leftDown) {
@@ -112,7 +136,8 @@ void SdlInputSource::Poll(Input& input) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-                const Vector2 position = state.ToScreen(event.button.windowID, event.button.x, event.button.y);
+                const Vector2 position =
+                    state.ToScreen(event.button.windowID, event.button.x, event.button.y);
                 input.QueueMousePosition(position);
                 input.QueueMouseButton(MapButton(event.button.button), down);
                 if (event.button.button != SDL_BUTTON_LEFT) break;
@@ -131,7 +156,8 @@ void SdlInputSource::Poll(Input& input) {
                 break;
             }
             case SDL_MOUSEWHEEL: {
-                const Vector2 delta{event.wheel.preciseX, event.wheel.preciseY};
+                const float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                const Vector2 delta{event.wheel.preciseX * sign, event.wheel.preciseY * sign};
                 input.QueueMouseWheel(delta);
                 if (state.leftDown || delta.y == 0.0f) break;
                 wheeled = true;
@@ -143,7 +169,8 @@ void SdlInputSource::Poll(Input& input) {
                     input.QueueTouchDown(kSecondFinger, state.wheelCentre + Vector2{state.wheelRadius, 0});
                 } else {
                     // Wheel up spreads the fingers (zoom in).
-                    state.wheelRadius = std::clamp(state.wheelRadius * std::pow(kWheelPinchStep, delta.y), 5.0f, 2000.0f);
+                    state.wheelRadius =
+                        std::clamp(state.wheelRadius * std::pow(kWheelPinchStep, delta.y), 5.0f, 2000.0f);
                     input.QueueTouchMove(kMouseFinger, state.wheelCentre - Vector2{state.wheelRadius, 0});
                     input.QueueTouchMove(kSecondFinger, state.wheelCentre + Vector2{state.wheelRadius, 0});
                 }
@@ -154,14 +181,7 @@ void SdlInputSource::Poll(Input& input) {
                 if (event.key.repeat) break;
                 input.QueueKey(MapKey(event.key.keysym.sym), event.type == SDL_KEYDOWN);
                 break;
-            case SDL_QUIT:
-                if (m_other)
-                    m_other(&event);
-                else if (World* world = World::CurrentOrNull())
-                    world->Quit();
-                break;
             default:
-                if (m_other) m_other(&event);
                 break;
         }
     }

@@ -1,7 +1,7 @@
 #include "engine/resources/Resources.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
+#include "engine/device/Device.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -45,10 +45,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
 
 std::filesystem::path Resources::Root() {
     if (g_root) return *g_root;
-    const std::string configured = Settings::Instance().GetString("folders.assets");
-    if (!configured.empty()) return configured;
-    if (const char* environment = std::getenv("GAME_ASSETS_DIR"); environment && *environment) return environment;
-    return GAME_SOURCE_ASSETS;
+    return Folders::Assets();
 }
 
 void Resources::SetRoot(std::filesystem::path root) {

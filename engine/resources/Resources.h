@@ -17,7 +17,7 @@ enum class ResourceKind { Text, Bytes, Image, Template };  // Template: JSON tem
 
 namespace Resources {
 
-// The assets folder: setting "folders.assets", else $GAME_ASSETS_DIR, else the source tree's assets/.
+// The assets folder (engine::Folders::Assets) unless a test set another.
 [[nodiscard]] std::filesystem::path Root();
 void SetRoot(std::filesystem::path root);
 

@@ -113,7 +113,8 @@ TEST_F(InputScriptTest, SecondsWaitOnTheVirtualClockAndAppEventsReachComponents)
     world.CreateObject("listener").AddComponent<AppEvents>().log = &log;
     std::vector<std::string> shots;
     source.SetOutputFolder("/tmp/out");
-    source.SetScreenshotHandler([&shots](const std::filesystem::path& path) { shots.push_back(path.string()); });
+    source.SetScreenshotHandler(
+        [&shots](const std::filesystem::path& path) { shots.push_back(path.string()); });
     world.SetTargetFrameRate(10);
     Load("pause\nwait seconds 0.5\nresume\nlowmemory\nscreenshot a.png\nquit\n");
     world.Tick();
@@ -139,7 +140,8 @@ TEST(InputScriptParse, RejectsBadLinesWithTheirNumber) {
     for (const auto& [text, message] : cases) {
         auto parsed = ParseInputScript(text);
         ASSERT_FALSE(parsed) << text;
-        EXPECT_NE(parsed.GetError().Message().find(message), std::string::npos) << parsed.GetError().Message();
+        EXPECT_NE(parsed.GetError().Message().find(message), std::string::npos)
+            << parsed.GetError().Message();
     }
     const std::vector<std::string> commands{"notification"};
     auto parsed = ParseInputScript("notification daily 3\n  # only a comment\n\nwait idle", commands);

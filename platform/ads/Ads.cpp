@@ -1,0 +1,261 @@
+#include "platform/ads/Ads.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+
+#include <mutex>
+#include <unordered_map>
+
+namespace platform {
+
+namespace {
+
+enum class VideoState { Idle, Loading, Ready, Showing };
+
+const JsonLinesRecorder& Recorder() {
+    static const JsonLinesRecorder recorder("ads.jsonl");
+    return recorder;
+}
+
+void Record(nlohmann::json line) { Recorder().Record(std::move(line)); }
+// Callbacks run on the stand-in's thread, so they write to the path the call took.
+void RecordTo(const std::filesystem::path& log, nlohmann::json line) {
+    JsonLinesRecorder::RecordTo(log, std::move(line));
+}
+
+}  // namespace
+
+struct AdMediation::Impl {
+    mutable std::mutex mutex;
+    AdCallbacks callbacks;
+    std::string sdkKey;
+    bool initializeCalled = false;
+    bool initialized = false;
+    bool consent = false;
+    bool shutDown = false;
+    std::uint64_t loadCount = 0;
+    std::uint64_t generation = 0;  // bumped by Reset, so work queued before it is void
+    std::unordered_map<std::string, VideoState> videos;
+    std::unique_ptr<DelayedWorker> worker = std::make_unique<DelayedWorker>("ads");
+    const StandInClock* clock = nullptr;
+
+    // Runs a callback on the worker thread, outside the lock, unless the SDK was reset or stopped.
+    template <typename Pick>
+    void Later(std::int64_t delay, std::uint64_t forGeneration, Pick pick) {
+        worker->Post(delay, [this, forGeneration, pick] {
+            AdCallbacks current;
+            {
+                std::lock_guard lock(mutex);
+                if (shutDown || generation != forGeneration) return;
+                current = callbacks;
+            }
+            pick(current);
+        });
+    }
+};
+
+AdMediation& AdMediation::Instance() {
+    static AdMediation instance;
+    return instance;
+}
+
+AdMediation::AdMediation() : m_impl(std::make_unique<Impl>()) {}
+AdMediation::~AdMediation() { Shutdown(); }
+
+void AdMediation::SetClock(const StandInClock* clock) {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->clock = clock;
+    m_impl->worker->SetClock(clock);
+}
+
+void AdMediation::SetCallbacks(AdCallbacks callbacks) {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->callbacks = std::move(callbacks);
+}
+
+void AdMediation::SetSdkKey(std::string key) {
+    Record({{"call", "SetSdkKey"}, {"key", MaskId(key)}});
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->sdkKey = std::move(key);
+}
+
+void AdMediation::Initialize() {
+    const auto& settings = engine::Settings::Instance();
+    const std::int64_t latency = settings.GetInt("ads.initLatencyMs", 100);
+    AdSdkConfiguration configuration;
+    configuration.countryCode = settings.GetString("ads.countryCode", "US");
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard lock(m_impl->mutex);
+        if (m_impl->initializeCalled || m_impl->shutDown) return;
+        m_impl->initializeCalled = true;
+        if (m_impl->sdkKey.empty()) engine::Log::EngineWarning("ads: initialising without an SDK key");
+        configuration.hasUserConsent = m_impl->consent;
+        generation = m_impl->generation;
+    }
+    Record({{"call", "Initialize"}});
+    m_impl->worker->Post(latency, [impl = m_impl.get(), generation, configuration, log = Recorder().Path()] {
+        AdCallbacks current;
+        {
+            std::lock_guard lock(impl->mutex);
+            if (impl->shutDown || impl->generation != generation) return;
+            impl->initialized = true;
+            current = impl->callbacks;
+        }
+        RecordTo(log, {{"callback", "SdkInitialized"}, {"countryCode", configuration.countryCode}});
+        if (current.onSdkInitialized) current.onSdkInitialized(configuration);
+    });
+}
+
+bool AdMediation::IsInitialized() const {
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->initialized;
+}
+
+void AdMediation::SetHasUserConsent(bool consent) {
+    Record({{"call", "SetHasUserConsent"}, {"consent", consent}});
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->consent = consent;
+}
+
+bool AdMediation::HasUserConsent() const {
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->consent;
+}
+
+void AdMediation::LoadRewardedAd(const std::string& adUnitId) {
+    const auto& settings = engine::Settings::Instance();
+    std::int64_t latency = settings.GetInt("ads.loadLatencyMs", 300);
+    const std::string pattern = settings.GetString("ads.failurePattern");
+    const auto code = static_cast<std::int32_t>(settings.GetInt("ads.failureCode", 204));
+    Record({{"call", "LoadRewardedAd"}, {"unit", adUnitId}});
+    Impl& impl = *m_impl;
+    std::uint64_t generation = 0;
+    bool fails = false;
+    {
+        std::lock_guard lock(impl.mutex);
+        if (impl.shutDown) return;
+        if (!impl.initializeCalled) {
+            engine::Log::EngineWarning("ads: load before Initialize ignored");
+            return;
+        }
+        VideoState& state = impl.videos[adUnitId];
+        if (state != VideoState::Idle) return;
+        state = VideoState::Loading;
+        if (!pattern.empty()) fails = pattern[impl.loadCount % pattern.size()] == 'f';
+        ++impl.loadCount;
+        generation = impl.generation;
+        // A load never finishes before the SDK has initialised.
+        if (!impl.initialized) latency += settings.GetInt("ads.initLatencyMs", 100);
+    }
+    impl.worker->Post(latency, [&impl, generation, adUnitId, fails, code, log = Recorder().Path()] {
+        AdCallbacks current;
+        {
+            std::lock_guard lock(impl.mutex);
+            if (impl.shutDown || impl.generation != generation) return;
+            impl.videos[adUnitId] = fails ? VideoState::Idle : VideoState::Ready;
+            current = impl.callbacks;
+        }
+        if (fails) {
+            RecordTo(log, {{"callback", "RewardedLoadFailed"}, {"unit", adUnitId}, {"code", code}});
+            if (current.onRewardedLoadFailed) current.onRewardedLoadFailed(adUnitId, code);
+        } else {
+            RecordTo(log, {{"callback", "RewardedLoaded"}, {"unit", adUnitId}});
+            if (current.onRewardedLoaded) current.onRewardedLoaded(adUnitId);
+        }
+    });
+}
+
+bool AdMediation::IsRewardedAdReady(const std::string& adUnitId) const {
+    std::lock_guard lock(m_impl->mutex);
+    auto found = m_impl->videos.find(adUnitId);
+    return found != m_impl->videos.end() && found->second == VideoState::Ready;
+}
+
+void AdMediation::ShowRewardedAd(const std::string& adUnitId) {
+    const auto& settings = engine::Settings::Instance();
+    const std::int64_t playMs = settings.GetInt("ads.playMs", 3000);
+    const std::string rewardMode = settings.GetString("ads.reward", "granted");
+    const std::int64_t rewardAfterCloseMs = settings.GetInt("ads.rewardAfterCloseMs", 200);
+    const AdReward reward{settings.GetString("ads.rewardLabel", "coins"),
+                          static_cast<std::int32_t>(settings.GetInt("ads.rewardAmount", 1))};
+    Record({{"call", "ShowRewardedAd"}, {"unit", adUnitId}});
+    Impl& impl = *m_impl;
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard lock(impl.mutex);
+        if (impl.shutDown) return;
+        auto found = impl.videos.find(adUnitId);
+        if (found == impl.videos.end() || found->second != VideoState::Ready) {
+            engine::Log::EngineWarning("ads: no rewarded video ready for {}", adUnitId);
+            return;
+        }
+        found->second = VideoState::Showing;
+        generation = impl.generation;
+    }
+    const std::filesystem::path log = Recorder().Path();
+    impl.Later(0, generation, [adUnitId, log](const AdCallbacks& c) {
+        RecordTo(log, {{"callback", "RewardedDisplayed"}, {"unit", adUnitId}});
+        if (c.onRewardedDisplayed) c.onRewardedDisplayed(adUnitId);
+    });
+    auto grant = [adUnitId, reward, log](const AdCallbacks& c) {
+        RecordTo(log, {{"callback", "RewardReceived"},
+                       {"unit", adUnitId},
+                       {"label", reward.label},
+                       {"amount", reward.amount}});
+        if (c.onRewardReceived) c.onRewardReceived(adUnitId, reward);
+    };
+    if (rewardMode == "granted") impl.Later(playMs, generation, grant);
+    impl.Later(playMs, generation, [&impl, adUnitId, log](const AdCallbacks& c) {
+        {
+            std::lock_guard lock(impl.mutex);
+            impl.videos[adUnitId] = VideoState::Idle;
+        }
+        RecordTo(log, {{"callback", "RewardedHidden"}, {"unit", adUnitId}});
+        if (c.onRewardedHidden) c.onRewardedHidden(adUnitId);
+    });
+    if (rewardMode == "afterClose") impl.Later(playMs + rewardAfterCloseMs, generation, grant);
+}
+
+void AdMediation::LoadInterstitial(const std::string& adUnitId) {
+    Record({{"call", "LoadInterstitial"}, {"unit", adUnitId}});
+}
+bool AdMediation::IsInterstitialReady(const std::string&) const { return false; }
+void AdMediation::ShowInterstitial(const std::string& adUnitId) {
+    Record({{"call", "ShowInterstitial"}, {"unit", adUnitId}});
+}
+void AdMediation::CreateBanner(const std::string& adUnitId) {
+    Record({{"call", "CreateBanner"}, {"unit", adUnitId}});
+}
+void AdMediation::ShowBanner(const std::string& adUnitId) {
+    Record({{"call", "ShowBanner"}, {"unit", adUnitId}});
+}
+void AdMediation::HideBanner(const std::string& adUnitId) {
+    Record({{"call", "HideBanner"}, {"unit", adUnitId}});
+}
+
+void AdMediation::Shutdown() {
+    {
+        std::lock_guard lock(m_impl->mutex);
+        m_impl->shutDown = true;
+    }
+    m_impl->worker->Stop();
+}
+
+void AdMediation::Reset() {
+    Shutdown();
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->callbacks = {};
+    m_impl->sdkKey.clear();
+    m_impl->initializeCalled = false;
+    m_impl->initialized = false;
+    m_impl->consent = false;
+    m_impl->loadCount = 0;
+    m_impl->videos.clear();
+    ++m_impl->generation;
+    m_impl->worker = std::make_unique<DelayedWorker>("ads");
+    m_impl->worker->SetClock(m_impl->clock);
+    m_impl->shutDown = false;
+}
+
+}  // namespace platform

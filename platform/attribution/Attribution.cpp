@@ -1,0 +1,80 @@
+#include "platform/attribution/Attribution.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/core/WallClock.h"
+#include "platform/common/Common.h"
+
+#include <random>
+
+namespace platform {
+
+namespace {
+const JsonLinesRecorder& Recorder() {
+    static const JsonLinesRecorder recorder("attribution.jsonl");
+    return recorder;
+}
+}  // namespace
+
+Attribution& Attribution::Instance() {
+    static Attribution instance;
+    return instance;
+}
+
+void Attribution::SetDeveloperKey(std::string_view key) {
+    Recorder().Record({{"call", "SetDeveloperKey"}, {"key", MaskId(key)}});
+    std::lock_guard lock(m_mutex);
+    m_developerKey = key;
+}
+
+void Attribution::SetAppId(std::string_view appId) {
+    Recorder().Record({{"call", "SetAppId"}, {"appId", appId}});
+    std::lock_guard lock(m_mutex);
+    m_appId = appId;
+}
+
+void Attribution::Start(std::string_view developerKey) {
+    std::lock_guard lock(m_mutex);
+    if (developerKey.empty())
+        engine::Log::EngineWarning("attribution: started without a developer key");
+    else if (!m_developerKey.empty() && developerKey != m_developerKey) {
+        engine::Log::EngineWarning("attribution: started with another key than the one set");
+    }
+    m_started = true;
+    Recorder().Record({{"call", "Start"}, {"key", MaskId(developerKey)}, {"appId", m_appId}});
+}
+
+bool Attribution::IsStarted() const {
+    std::lock_guard lock(m_mutex);
+    return m_started;
+}
+
+void Attribution::TrackRichEvent(std::string_view name, const std::map<std::string, std::string>& values) {
+    Recorder().Record({{"event", name}, {"values", values}, {"started", IsStarted()}});
+}
+
+std::string Attribution::DeviceId() const {
+    const auto path = DataFolder() / "attribution-id";
+    if (auto stored = ReadTextFile(path); stored && !stored->empty()) {
+        std::string id = *stored;
+        while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
+        if (!id.empty()) return id;
+    }
+    std::random_device device;
+    const std::uint64_t random = (static_cast<std::uint64_t>(device()) << 32) | device();
+    const std::string id =
+        std::to_string(engine::WallClock::UtcNowMilliseconds()) + "-" + std::to_string(random);
+    if (auto written = WriteFileAtomic(path, id + "\n"); !written) {
+        engine::Log::EngineWarning("attribution: id not kept: {}", written.GetError().Message());
+    }
+    return id;
+}
+
+void Attribution::Reset() {
+    std::lock_guard lock(m_mutex);
+    m_developerKey.clear();
+    m_appId.clear();
+    m_started = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,144 @@
+#pragma once
+// What every phone-service stand-in shares: where it keeps its files, the JSON-lines recorder its
+// calls are written to, masking of personal ids, durable small-file writes, a clock tests can drive
+// and the stand-ins' own background thread.
+
+#include "engine/core/Result.h"
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace platform {
+
+// The persistent data folder (engine::Folders::Persistent).
+[[nodiscard]] std::filesystem::path DataFolder();
+// Where the stand-ins write their JSON lines (setting "platform.logFolder"; default <data>/platform-logs).
+[[nodiscard]] std::filesystem::path LogFolder();
+
+// A personal id as it may appear in a log: a stable hash, never the id itself.
+[[nodiscard]] std::string MaskId(std::string_view id);
+
+// Whole-file text write through a temporary file in the same folder, flushed and renamed over the target.
+engine::Status WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
+[[nodiscard]] engine::Result<std::string> ReadTextFile(const std::filesystem::path& path);
+// A JSON file that must hold an object; a missing or malformed file is an error (the caller logs it).
+[[nodiscard]] engine::Result<nlohmann::json> ReadJsonObjectFile(const std::filesystem::path& path);
+
+// Appends one JSON object per line to a file in the log folder; safe from any thread.
+class JsonLinesRecorder {
+public:
+    explicit JsonLinesRecorder(std::string fileName) : m_fileName(std::move(fileName)) {}
+    // Adds "time" (UTC milliseconds) when the line has none. Never fails towards the caller.
+    // Main thread: the log folder is a setting, and settings belong to the frame loop.
+    void Record(nlohmann::json line) const;
+    // Any thread, with the path the caller took on the main thread.
+    static void RecordTo(const std::filesystem::path& path, nlohmann::json line);
+    [[nodiscard]] std::filesystem::path Path() const;
+
+private:
+    std::string m_fileName;
+};
+
+// Reads every line of a recorder file (tests and the listing tools use it).
+[[nodiscard]] std::vector<nlohmann::json> ReadJsonLines(const std::filesystem::path& path);
+
+// Milliseconds on a monotonic clock. The stand-ins' timings (load latency, play time) use it, so a
+// test can replace it with a ManualClock and decide when a video has finished.
+class StandInClock {
+public:
+    virtual ~StandInClock() = default;
+    [[nodiscard]] virtual std::int64_t NowMilliseconds() const = 0;
+};
+
+class SteadyClock final : public StandInClock {
+public:
+    [[nodiscard]] std::int64_t NowMilliseconds() const override;
+};
+
+class ManualClock final : public StandInClock {
+public:
+    [[nodiscard]] std::int64_t NowMilliseconds() const override;
+    void Advance(std::int64_t milliseconds);
+
+private:
+    mutable std::mutex m_mutex;
+    std::int64_t m_now = 0;
+};
+
+// Follows the world's real-time clock (virtual in headless runs), read at the start of each frame,
+// so a video "plays" for frames of the game's own time. Detach before the world goes away.
+class FrameClock final : public StandInClock {
+public:
+    FrameClock() = default;
+    ~FrameClock() override { Detach(); }
+    FrameClock(const FrameClock&) = delete;
+    FrameClock& operator=(const FrameClock&) = delete;
+
+    void Attach(engine::World& world);
+    void Detach();
+    [[nodiscard]] std::int64_t NowMilliseconds() const override {
+        return m_now.load(std::memory_order_acquire);
+    }
+
+private:
+    engine::World* m_world = nullptr;
+    std::uint64_t m_hookId = 0;
+    std::atomic<std::int64_t> m_now{0};
+};
+
+[[nodiscard]] StandInClock& DefaultClock();
+
+// One thread of a stand-in running jobs when their time comes, in due order (posting order for
+// equal times). Stop drops what is pending and joins; jobs posted after it are dropped.
+class DelayedWorker {
+public:
+    explicit DelayedWorker(std::string name);
+    ~DelayedWorker();
+    DelayedWorker(const DelayedWorker&) = delete;
+    DelayedWorker& operator=(const DelayedWorker&) = delete;
+
+    void SetClock(const StandInClock* clock);
+    void Post(std::int64_t delayMilliseconds, std::function<void()> job);
+    void Stop();
+    [[nodiscard]] bool IsOnWorkerThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
+    // Pending jobs (not counting one that runs now).
+    [[nodiscard]] std::size_t PendingCount() const;
+
+private:
+    struct Job {
+        std::int64_t due = 0;
+        std::uint64_t order = 0;
+        std::function<void()> run;
+    };
+    void Run();
+
+    std::string m_name;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<Job> m_jobs;
+    const StandInClock* m_clock = nullptr;
+    std::uint64_t m_nextOrder = 0;
+    bool m_stopping = false;
+    bool m_started = false;
+    std::thread m_thread;
+};
+
+// Opens an http(s) URL in the user's browser through xdg-open, without a shell. Other schemes are refused.
+engine::Status OpenUrlInBrowser(std::string_view url);
+[[nodiscard]] bool IsWebUrl(std::string_view url);
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#include "platform/attribution/Attribution.h"
+
+#include "tests/platform/support/StandInFixture.h"
+
+namespace platform {
+namespace {
+
+class AttributionTest : public testing::StandInFixture {
+protected:
+    void SetUp() override {
+        StandInFixture::SetUp();
+        attribution.Reset();
+    }
+    Attribution attribution;
+};
+
+TEST_F(AttributionTest, SetUpStartAndRichEventsAreRecordedWithTheKeyMasked) {
+    attribution.TrackRichEvent("af_early", {});
+    attribution.SetDeveloperKey("devkey-22-characters-x");
+    attribution.SetAppId("com.oakfable.dostrel.lumaroll");
+    attribution.Start("devkey-22-characters-x");
+    EXPECT_TRUE(attribution.IsStarted());
+    attribution.TrackRichEvent("af_d2actnew", {{"timestamp", "1700000000"}});
+    attribution.TrackRichEvent("af_ads_value1f2", {{"af_revenue", "2"}});
+
+    const auto lines = Recorded("attribution.jsonl");
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0]["started"], false);
+    EXPECT_EQ(lines[3]["appId"], "com.oakfable.dostrel.lumaroll");
+    EXPECT_EQ(lines[4]["event"], "af_d2actnew");
+    EXPECT_EQ(lines[4]["values"], (nlohmann::json{{"timestamp", "1700000000"}}));
+    EXPECT_EQ(lines[5]["values"]["af_revenue"], "2");
+    EXPECT_EQ(FileText(LogFolder() / "attribution.jsonl").find("devkey-22-characters-x"), std::string::npos);
+}
+
+TEST_F(AttributionTest, DeviceIdIsMadeOnceAndKept) {
+    const std::string id = attribution.DeviceId();
+    EXPECT_FALSE(id.empty());
+    EXPECT_EQ(Attribution().DeviceId(), id);
+    EXPECT_TRUE(std::filesystem::exists(DataFolder() / "attribution-id"));
+}
+
+}  // namespace
+}  // namespace platform

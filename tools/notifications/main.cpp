@@ -1,0 +1,69 @@
+// Lists the local notifications the game has scheduled, so a person can see what would appear.
+//   notifications [--settings FILE] [--set key=value]... [STORE]
+// STORE defaults to notifications.json in the persistent data folder the settings name.
+
+#include "engine/core/Settings.h"
+#include "engine/core/WallClock.h"
+#include "platform/sdk/Sdk.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string LocalText(std::int64_t utcMilliseconds) {
+    const engine::LocalDateTime t = engine::WallClock::ToLocal(utcMilliseconds);
+    return fmt::format("{:04}-{:02}-{:02}/{:02}:{:02}:{:02}", t.year, t.month, t.day, t.hour, t.minute,
+                       t.second);
+}
+
+std::string RepeatText(std::int64_t intervalMilliseconds) {
+    if (intervalMilliseconds <= 0) return "once";
+    if (intervalMilliseconds % 3600000 == 0) return fmt::format("every {} h", intervalMilliseconds / 3600000);
+    return fmt::format("every {} s", intervalMilliseconds / 1000);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto& settings = engine::Settings::Instance();
+    std::string store;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if ((argument == "--settings" || argument == "--set") && i + 1 < arguments.size()) {
+            const std::string& value = arguments[++i];
+            const engine::Status applied =
+                argument == "--settings" ? settings.LoadFile(value) : settings.ApplyOverride(value);
+            if (!applied) std::fprintf(stderr, "notifications: %s\n", applied.GetError().Message().c_str());
+        } else if (argument == "--help" || argument == "-h") {
+            std::printf("usage: notifications [--settings FILE] [--set key=value]... [STORE]\n");
+            return 0;
+        } else {
+            store = argument;
+        }
+    }
+    const std::filesystem::path path =
+        store.empty() ? platform::NotificationStorePath() : std::filesystem::path(store);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        std::printf("no notifications scheduled (%s does not exist)\n", path.c_str());
+        return 0;
+    }
+    auto list = platform::ReadNotificationStore(path);
+    if (!list) {
+        std::fprintf(stderr, "notifications: %s\n", list.GetError().Message().c_str());
+        return 1;
+    }
+    std::printf("%s: %zu scheduled\n", path.c_str(), list->size());
+    for (const auto& n : *list) {
+        std::printf("%s\n", fmt::format("#{:<3} {}  {:<12} \"{}\" / \"{}\"  payload {}", n.id,
+                                        LocalText(n.fireAtUtcMilliseconds),
+                                        RepeatText(n.intervalMilliseconds), n.title, n.content, n.payload)
+                                .c_str());
+    }
+    return 0;
+}

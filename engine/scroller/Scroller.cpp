@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/resources/Template.h"
+#include "engine/resources/TypeRegistry.h"
 #include "engine/tween/Tween.h"
 
 #include <algorithm>
@@ -324,6 +326,26 @@ void Scroller::JumpToDataIndex(int dataIndex, float scrollerOffset, float cellOf
         .SetEase(ease)
         .SetTarget(this)
         .OnComplete(std::move(jumpComplete));
+}
+
+void RegisterScrollerTypes() {
+    TypeRegistry::Instance()
+        .Register<Scroller>("Scroller")
+        .Property("spacing", &Scroller::SetSpacing)
+        .Property("loop", &Scroller::SetLoop)
+        .Custom("padding",
+                [](Scroller& scroller, const Json& json, TemplateContext&) -> Status {
+                    Result<Vector2> padding = FromJson<Vector2>(json);
+                    if (!padding) return padding.GetError();
+                    scroller.SetPadding(padding->x, padding->y);
+                    return {};
+                })
+        .Custom("scrollDirection", [](Scroller& scroller, const Json& json, TemplateContext&) -> Status {
+            if (json == "Vertical") scroller.SetScrollDirection(ScrollDirection::Vertical);
+            else if (json == "Horizontal") scroller.SetScrollDirection(ScrollDirection::Horizontal);
+            else return Error("expected \"Vertical\" or \"Horizontal\"");
+            return {};
+        });
 }
 
 }  // namespace engine

@@ -132,4 +132,8 @@ private:
     bool m_ready = false;
 };
 
+// Makes "Scroller" (scrollDirection "Vertical"/"Horizontal", spacing, padding [start, end], loop)
+// available to templates.
+void RegisterScrollerTypes();
+
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "UiTestSupport.h"
 
+#include "engine/resources/Template.h"
+
 #include <set>
 
 namespace engine::test {
@@ -160,6 +162,33 @@ TEST_F(ScrollerTest, LoopModeGoesTheClosestWayRound) {
     EXPECT_GT(scroller->ScrollPosition(), 0.0f);
     EXPECT_LT(scroller->ScrollPosition(), scroller->ScrollSize());
     EXPECT_FALSE(scroller->ActiveCellViews().empty());
+}
+
+TEST_F(UiFixture, ScrollerFromATemplate) {
+    RegisterUiTypes();
+    RegisterScrollerTypes();
+    const Json node = Json::parse(R"({
+        "name": "Tabs",
+        "components": [
+            {"type": "RectTransform", "sizeDelta": [600, 100]},
+            {"type": "ScrollRect", "content": "Viewport/Content", "viewport": "Viewport"},
+            {"type": "Scroller", "scrollDirection": "Horizontal", "spacing": 5, "padding": [10, 10]}
+        ],
+        "children": [{"name": "Viewport",
+                      "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                      "sizeDelta": [0, 0]}, {"type": "RectMask2D"}],
+                      "children": [{"name": "Content", "components": [{"type": "RectTransform"}]}]}]
+    })");
+    Result<Object*> built = Templates::Build(world, node, canvasObject);
+    ASSERT_TRUE(built) << built.GetError().Message();
+    auto* scroller = (*built)->GetComponent<Scroller>();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_EQ(scroller->GetScrollDirection(), ScrollDirection::Horizontal);
+    EXPECT_FLOAT_EQ(scroller->Spacing(), 5.0f);
+    EXPECT_TRUE(scroller->GetScrollRect()->Horizontal());
+    EXPECT_FALSE(scroller->GetScrollRect()->Vertical());
+    EXPECT_FLOAT_EQ(scroller->ViewSize(), 600.0f);
+    EXPECT_NE(scroller->RecycledCellsHolder(), nullptr);
 }
 
 }  // namespace

@@ -93,5 +93,37 @@ TEST_F(RectTransformTest, MovesFromOutsideReadBackAsAnchoredPosition) {
     EXPECT_NEAR(Rt(item).AnchoredPosition().x, 50.0f, 1e-3f);
 }
 
+TEST_F(RectTransformTest, PageAnchoringAroundAReparentRestoresThePlacement) {
+    // A page view made off-layer, then moved under a scaled layer keeping world placement, its
+    // placement saved before and restored after, then put at local zero.
+    Object& layer = Make("NormalRoot", nullptr, {30, -40}, {});
+    Rt(layer).SetAnchorMin({0, 0});
+    Rt(layer).SetAnchorMax({1, 1});
+    Rt(layer).SetSizeDelta({0, 0});
+    layer.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+    Object& view = Make("UISettings(Clone)", nullptr, {123, 45}, {});
+    Rt(view).SetAnchorMin({0, 0});
+    Rt(view).SetAnchorMax({1, 1});
+    Rt(view).SetSizeDelta({-20, -20});
+    view.GetTransform().SetLocalScale({1, 1, 1});
+    const Vector2 anchored = Rt(view).AnchoredPosition();
+    const Vector2 size = Rt(view).SizeDelta();
+    const Vector3 scale = view.GetTransform().LocalScale();
+    view.SetParent(&layer, KeepPlacement::World);
+    EXPECT_NEAR(view.GetTransform().LocalScale().x, 2.0f, 1e-5f);  // world scale kept
+    Rt(view).SetAnchoredPosition(anchored);
+    Rt(view).SetSizeDelta(size);
+    view.GetTransform().SetLocalScale(scale);
+    view.GetTransform().SetLocalPosition({0, 0, 0});
+    // Stretched over the layer, 10 in from each side, centred on it.
+    EXPECT_EQ(Rt(view).GetRect(), (Rect{-490, -990, 980, 1980}));
+    EXPECT_EQ(Rt(view).AnchoredPosition(), (Vector2{0, 0}));
+    Vector3 corners[4];
+    Rt(view).GetWorldCorners(corners);
+    const Vector3 centre = layer.GetTransform().Position();
+    EXPECT_NEAR(corners[0].x, centre.x - 490 * 0.5f, 1e-3f);
+    EXPECT_NEAR(corners[2].y, centre.y + 990 * 0.5f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace engine::test

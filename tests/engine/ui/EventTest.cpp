@@ -54,6 +54,13 @@ TEST_F(EventTest, AClickFiresTheButtonOnce) {
     button.onClick.RemoveAllListeners();
     Drag({500, 1000}, {500, 1000}, 1);
     EXPECT_EQ(clicks, 1);
+
+    // The scale transition shrinks the pressed button and restores it on release.
+    button.SetTransition(Selectable::Transition::Scale);
+    Down({500, 1000});
+    EXPECT_FLOAT_EQ(button.GetObject()->GetTransform().LocalScale().x, 0.9f);
+    Up();
+    EXPECT_FLOAT_EQ(button.GetObject()->GetTransform().LocalScale().x, 1.0f);
 }
 
 TEST_F(EventTest, ObjectWithoutDragHandlerStillGetsItsClickAfterMoving) {

@@ -136,6 +136,28 @@ public:
     bool routing = false;
 };
 
+// Rescales the vertical fling at drag end, then ends the drag as the base does.
+class FastFling final : public ScrollRect {
+public:
+    void OnEndDrag(const PointerEventData& data) override {
+        SetVelocity({Velocity().x, Velocity().y * 2.6f});
+        ScrollRect::OnEndDrag(data);
+    }
+};
+
+TEST_F(ScrollRectTest, AFlingRescaledAtDragEndCarriesFurther) {
+    ScrollRect& plain = MakeScrollView(nullptr, {-250, 0}, false, {400, 20000});
+    auto& fast = MakeScrollView<FastFling>(nullptr, {250, 0}, false, {400, 20000});
+    Frames(1);
+    Drag({250, 850}, {250, 1050}, 5);
+    Drag({750, 850}, {750, 1050}, 5);
+    Frames(120);
+    const float plainTravel = ContentY(plain), fastTravel = ContentY(fast);
+    EXPECT_GT(plainTravel, 200.0f);
+    // The drag itself moves both alike; the fling after it goes 2.6 times as far.
+    EXPECT_GT(fastTravel, plainTravel * 1.8f);
+}
+
 // Skips the base end-drag: the view stays in its dragging state.
 class SkippingEnd final : public ScrollRect {
 public:

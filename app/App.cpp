@@ -3,6 +3,8 @@
 #include "app/BootScene.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "core/CommonUtil.h"
+#include "core/FileUtils.h"
 #include "engine/anim/Animation.h"
 #include "engine/device/Device.h"
 #include "engine/fx/Fx.h"
@@ -51,6 +53,9 @@ App::App(const AppOptions& options) : m_options(options) {
     if (virtualClock) m_workers->SetDrainMode(engine::DrainMode::WaitForAll);
     m_workers->AttachTo(m_world->Hooks());
     m_tweens = std::make_unique<engine::TweenManager>(*m_world);
+    Ambermoss::Utils::Download::SetHttpClient(m_http.get());
+    FileUtils::SetWorkerPool(m_workers.get());
+    CommonUtil::SetNetImageServices(&m_netImages);
     m_prefs = engine::PreferenceStore::OpenDefault();
     m_playerRecord = std::make_unique<InMemoryPlayerRecord>(*m_prefs);
     PlayerPrefHelper::Install(*m_prefs, *m_playerRecord, m_prefSources);
@@ -126,6 +131,9 @@ void App::StartGraphics() {
 }
 
 App::~App() {
+    CommonUtil::SetNetImageServices(nullptr);
+    FileUtils::SetWorkerPool(nullptr);
+    Ambermoss::Utils::Download::SetHttpClient(nullptr);
     platform::StopSdkStandIn();
     platform::AdMediation::Instance().Shutdown();
     platform::Analytics::Instance().Shutdown();

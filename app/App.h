@@ -2,6 +2,7 @@
 // The game process: owns the world and the engine services, and runs the frame loop.
 
 #include "app/Options.h"
+#include "core/Download.h"
 #include "core/PlayerPrefHelper.h"
 #include "core/PlayerRecordRoute.h"
 #include "engine/core/World.h"
@@ -38,6 +39,7 @@ private:
     // FIXME: stand-ins until the offline account and the catalogue exist.
     std::unique_ptr<InMemoryPlayerRecord> m_playerRecord;
     InMemoryPlayerPrefSources m_prefSources;
+    Ambermoss::Utils::DownloadNetImageServices m_netImages;
     std::uint64_t m_exitHook = 0;
     std::uint64_t m_screenshotHook = 0;
 

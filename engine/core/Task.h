@@ -3,6 +3,8 @@
 // (Component::StartTask), up to its first suspension; the world's task pass resumes it once per
 // frame when what it waits for is there. Awaiting another Task runs it inline as a child.
 // Coroutine parameters should be taken by value: a reference dangles after the first suspension.
+// GCC 12 mishandles temporaries that own resources inside a co_await operand (a lambda capturing
+// a shared_ptr by value, say): name such an awaiter first, `auto wait = WaitUntil(...); co_await wait;`.
 
 #include "engine/core/Handle.h"
 

@@ -1,5 +1,5 @@
 #include "CoreFilesFixture.h"
-#include "LoopbackResponder.h"
+#include "TestServerFixture.h"
 
 #include "core/Download.h"
 #include "core/FileUtils.h"
@@ -24,7 +24,7 @@ namespace {
 using Ambermoss::Utils::Common;
 using Ambermoss::Utils::Download;
 using Ambermoss::Utils::SDebug;
-using coretest::LoopbackResponder;
+using coretest::LoopbackServer;
 
 class Host : public engine::Component {};
 
@@ -86,7 +86,7 @@ protected:
     engine::World world{engine::ClockMode::Virtual};
     engine::HttpClient client{world.Hooks()};
     Host& host = world.CreateObject("Host").AddComponent<Host>();
-    LoopbackResponder server;
+    LoopbackServer server;
 };
 
 TEST_F(DownloadTest, FileArrivesWholeAndReplacesTheOldOne) {

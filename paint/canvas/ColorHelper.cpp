@@ -1,0 +1,322 @@
+#include "paint/canvas/ColorHelper.h"
+
+#include "engine/core/Log.h"
+#include "engine/io/Io.h"
+#include "imaging/pixels/TextureExtension.h"
+#include "paint/canvas/CardFillEngine.h"
+
+#include <algorithm>
+#include <deque>
+#include <string>
+
+using engine::Image;
+using engine::Texture2D;
+using QuilletSpace::Point;
+
+namespace {
+
+std::int16_t Low16(int value) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF)); }
+
+void Grow(Point& minPoint, Point& maxPoint, int x, int y) {
+    minPoint.x = std::min<std::int16_t>(minPoint.x, static_cast<std::int16_t>(x));
+    minPoint.y = std::min<std::int16_t>(minPoint.y, static_cast<std::int16_t>(y));
+    maxPoint.x = std::max<std::int16_t>(maxPoint.x, static_cast<std::int16_t>(x));
+    maxPoint.y = std::max<std::int16_t>(maxPoint.y, static_cast<std::int16_t>(y));
+}
+
+void PushPoint(std::vector<Point>& points, int& count, int x, int y) {
+    if (static_cast<size_t>(count) >= points.size()) points.resize(std::max<size_t>(64, points.size() * 2));
+    points[static_cast<size_t>(count++)] = Point(x, y);
+}
+
+bool MaskReady(const CardFillEngine& engine) {
+    return engine.IndexLength() > 0 && engine.whiteMapBuffer.size() >= static_cast<size_t>(engine.IndexLength()) &&
+           engine.uidMap.size() >= static_cast<size_t>(engine.IndexLength()) &&
+           engine.filledMap.size() >= static_cast<size_t>(engine.IndexLength());
+}
+
+// Clears the alpha of the uid's pixels and marks the area they cover; returns that area.
+engine::RectInt ClearRegionAlpha(CardFillEngine& engine, int uid, std::vector<Point>* points, int* count,
+                                 Point* minPoint, Point* maxPoint) {
+    const std::span<const std::int32_t> pixels = engine.regionDict.Get(uid);
+    if (pixels.empty()) return {};
+    if (points && points->size() < static_cast<size_t>(*count) + pixels.size()) {
+        points->resize(static_cast<size_t>(*count) + pixels.size());
+    }
+    // Alpha is the high byte of each pixel word: one AND per pixel, in loops the compiler widens.
+    using Word = std::uint32_t __attribute__((may_alias));
+    static_assert(sizeof(engine::Color32) == sizeof(std::uint32_t));
+    Word* words = reinterpret_cast<Word*>(engine.whiteMapBuffer.data());
+    constexpr std::uint32_t kKeepColour = 0x00FFFFFFu;
+    int left = engine.width, right = -1;
+    Point* out = points ? points->data() + *count : nullptr;
+    ForEachRowRun(pixels, engine.width, [&](std::int32_t start, int length, int x, int y) {
+        Word* run = words + start;
+        for (int k = 0; k < length; ++k) run[k] &= kKeepColour;
+        left = std::min(left, x);
+        right = std::max(right, x + length - 1);
+        if (out) {
+            const auto row = static_cast<std::int16_t>(y);
+            for (int k = 0; k < length; ++k) out[k] = Point(static_cast<std::int16_t>(x + k), row);
+            out += length;
+        }
+    });
+    if (points) *count += static_cast<int>(pixels.size());
+    // Indexes ascend, so the first and last pixel give the rows.
+    const int bottom = pixels.front() / engine.width;
+    const int top = pixels.back() / engine.width;
+    if (minPoint && maxPoint) {
+        Grow(*minPoint, *maxPoint, left, bottom);
+        Grow(*minPoint, *maxPoint, right, top);
+    }
+    const engine::RectInt area{left, bottom, right - left + 1, top - bottom + 1};
+    engine.MarkDirty(area);
+    return area;
+}
+
+}  // namespace
+
+bool ColorHelper::FillByRegionUid(CardFillEngine* engine, Texture2D* fillTexture, Texture2D* /*secondTexture*/, int x, int y,
+                                  float /*threshold*/, Point& minPoint, Point& maxPoint, std::vector<Point>& points,
+                                  int& count) {
+    count = 0;
+    if (!engine) {
+        engine::Log::Error("engine is null.");
+        return false;
+    }
+    // A tap outside the picture has no pixel to read, let alone to fill.
+    if (x < 0 || y < 0 || x >= engine->width || y >= engine->height || !MaskReady(*engine)) return false;
+    const auto i = static_cast<size_t>(x + y * engine->width);
+    if (engine->filledMap[i] != 0) return false;
+    const int uid = engine->uidMap[i];
+    if (uid <= 0) return false;
+    if (engine->regionDict.Contains(uid)) {
+        ClearRegionAlpha(*engine, uid, &points, &count, &minPoint, &maxPoint);
+        engine->regionDict.Remove(uid);
+    }
+    if (fillTexture) engine->UploadWhiteMap(*fillTexture);
+    return true;
+}
+
+bool ColorHelper::FillLayerByUid(CardFillEngine& engine, Texture2D* layerTexture, int uid) {
+    if (!layerTexture) {
+        engine::Log::Error("Layer texture is null.");
+        return false;
+    }
+    if (MaskReady(engine)) ClearRegionAlpha(engine, uid, nullptr, nullptr, nullptr, nullptr);
+    engine.UploadWhiteMap(*layerTexture);
+    return true;
+}
+
+void ColorHelper::TranlateToMin(std::span<Point> points, int count, Point minPoint) {
+    const auto n = std::min(points.size(), static_cast<size_t>(std::max(0, count)));
+    for (size_t i = 0; i < n; ++i) {
+        points[i].x = Low16(points[i].x - minPoint.x);
+        points[i].y = Low16(points[i].y - minPoint.y);
+    }
+}
+
+Point ColorHelper::TranlateToMinWithPoint(Point point, Point minPoint) {
+    const int x = point.x - minPoint.x;
+    const int y = point.y - minPoint.y;
+    if (x < 0 || y < 0) {
+        engine::Log::Info("pt x: {}, y:{}", x, y);
+        return point;
+    }
+    return Point(x, y);
+}
+
+void ColorHelper::DebugLogGreyColor(engine::Color colour, int index) {
+    const float grey = QuilletSpace::TextureExtension::GreyOf(colour);
+    if (grey > 0.0f && grey < 1.0f) {
+        engine::Log::Info("Grey Color at {}RGBA({:.3f}, {:.3f}, {:.3f}, {:.3f})", index, colour.r, colour.g, colour.b,
+                          colour.a);
+    }
+}
+
+void ColorHelper::FloodFillLayers(const Texture2D* lineArt, Texture2D* whiteLayer, Texture2D* tileLayer, int x, int y,
+                                  float alphaThreshold) {
+    if (!lineArt || !whiteLayer || !tileLayer) {
+        engine::Log::Error("Layer texture is null.");
+        return;
+    }
+    const int w = lineArt->Width();
+    const int h = lineArt->Height();
+    const auto sameSize = [w, h](const Texture2D& layer) { return layer.Width() == w && layer.Height() == h; };
+    // The layers are read at the line art's indexes: a layer of another size would be overrun.
+    if (!sameSize(*whiteLayer) || !sameSize(*tileLayer) || x < 0 || y < 0 || x >= w || y >= h) return;
+    using QuilletSpace::TextureExtension;
+    const auto alphaAt = [](const Texture2D& texture, int index) { return TextureExtension::GetPixel32(texture, index).a; };
+    const int start = x + y * w;
+    if (alphaAt(*lineArt, start) > 0.4f * 255.0f) return;
+    Texture2D* target = whiteLayer;
+    if (alphaAt(*whiteLayer, start) < 255) {
+        if (alphaAt(*tileLayer, start) < 255) return;
+        target = tileLayer;
+    }
+    const auto open = [&](int index) { return static_cast<float>(alphaAt(*lineArt, index)) < alphaThreshold; };
+    std::vector<std::uint8_t> visited(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    std::deque<Point> queue;
+    queue.emplace_back(x, y);
+    const auto visit = [&](int px, int py) {
+        const int index = px + py * w;
+        if (!open(index) || visited[static_cast<size_t>(index)]) return false;
+        engine::Color32 pixel = TextureExtension::GetPixel32(*target, index);
+        pixel.a = 0;
+        TextureExtension::SetPixel32(*target, index, pixel);
+        visited[static_cast<size_t>(index)] = 1;
+        if (py + 1 < h && open(px + (py + 1) * w)) queue.emplace_back(px, py + 1);
+        if (py > 0 && open(px + (py - 1) * w)) queue.emplace_back(px, py - 1);
+        return true;
+    };
+    while (!queue.empty()) {
+        const Point point = queue.front();
+        queue.pop_front();
+        const int px = static_cast<std::uint16_t>(point.x);
+        const int py = static_cast<std::uint16_t>(point.y);
+        for (int run = px; run < w && visit(run, py); ++run) {
+        }
+        for (int run = px - 1; run >= 0 && visit(run, py); --run) {
+        }
+    }
+    target->Apply();
+}
+
+void ColorHelper::TransparentLayer(Texture2D* layer) {
+    if (!layer) return;
+    const int count = layer->Width() * layer->Height();
+    for (int i = 0; i < count; ++i) {
+        engine::Color32 pixel = QuilletSpace::TextureExtension::GetPixel32(*layer, i);
+        pixel.a = 0;
+        QuilletSpace::TextureExtension::SetPixel32(*layer, i, pixel);
+    }
+    layer->Apply();
+}
+
+bool ColorHelper::FloodFillAtLayerWithRadialByUid(CardFillEngine* engine, Texture2D* /*fillTexture*/,
+                                                  Texture2D* /*secondTexture*/, int x, int y, float /*threshold*/,
+                                                  Point& minPoint, Point& maxPoint, std::vector<Point>& points,
+                                                  int& count) {
+    count = 0;
+    if (!engine) {
+        engine::Log::Error("engine is null.");
+        return false;
+    }
+    const int w = engine->width;
+    const int h = engine->height;
+    if (x < 0 || y < 0 || x >= w || y >= h || engine->uidMap.size() < static_cast<size_t>(w * h) ||
+        engine->filledMap.size() < static_cast<size_t>(w * h)) {
+        return false;
+    }
+    const auto start = static_cast<size_t>(x + y * w);
+    const int uid = engine->uidMap[start];
+    if (engine->filledMap[start] != 0 || uid <= 0) return false;
+    const auto walkable = [&](int index) {
+        const int u = engine->uidMap[static_cast<size_t>(index)];
+        return u == 0 || u == uid;
+    };
+    std::vector<std::uint8_t> visited(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    std::deque<Point> queue;
+    queue.emplace_back(x, y);
+    while (!queue.empty()) {
+        const Point point = queue.front();
+        queue.pop_front();
+        const int py = static_cast<std::uint16_t>(point.y);
+        int left = static_cast<std::uint16_t>(point.x);
+        while (left > 0 && walkable(left - 1 + py * w) && !visited[static_cast<size_t>(left - 1 + py * w)]) --left;
+        for (int px = left; px < w; ++px) {
+            const int index = px + py * w;
+            if (!walkable(index) || visited[static_cast<size_t>(index)]) break;
+            visited[static_cast<size_t>(index)] = 1;
+            PushPoint(points, count, px, py);
+            Grow(minPoint, maxPoint, px, py);
+            if (py + 1 < h && walkable(index + w) && !visited[static_cast<size_t>(index + w)]) queue.emplace_back(px, py + 1);
+            if (py > 0 && walkable(index - w) && !visited[static_cast<size_t>(index - w)]) queue.emplace_back(px, py - 1);
+        }
+    }
+    return true;
+}
+
+void ColorHelper::GetMinAndMax(Point point, Point& minPoint, Point& maxPoint) { Grow(minPoint, maxPoint, point.x, point.y); }
+
+void ColorHelper::GetMinMaxPt(std::span<const Point> points, Point& minPoint, Point& maxPoint) {
+    for (const Point& point : points) GetMinAndMax(point, minPoint, maxPoint);
+}
+
+std::vector<Point> ColorHelper::TranlateToMin(std::span<const Point> points, Point minPoint) {
+    std::vector<Point> shifted;
+    shifted.reserve(points.size());
+    for (const Point& point : points) {
+        const int x = point.x - minPoint.x;
+        const int y = point.y - minPoint.y;
+        if (x < 0) engine::Log::Info("x error: {}", x);
+        if (y < 0) engine::Log::Info("y error: {}", y);
+        shifted.emplace_back(Low16(x), Low16(y));
+    }
+    return shifted;
+}
+
+std::vector<Point> ColorHelper::AddToMin(std::span<const Point> points, Point minPoint) {
+    std::vector<Point> shifted;
+    shifted.reserve(points.size());
+    for (const Point& point : points) shifted.push_back(AddToMinWithPoint(point, minPoint));
+    return shifted;
+}
+
+Point ColorHelper::AddToMinWithPoint(Point point, Point minPoint) {
+    return Point(point.x + minPoint.x, point.y + minPoint.y);
+}
+
+namespace {
+
+std::shared_ptr<Texture2D> ReadBack(const std::shared_ptr<engine::RenderTexture>& renderTexture,
+                                    std::shared_ptr<Texture2D> texture) {
+    const int width = renderTexture ? renderTexture->Width() : 0;
+    const int height = renderTexture ? renderTexture->Height() : 0;
+    if (!texture) texture = Texture2D::Create(width, height, engine::TextureFormat::RGBA32);
+    if (!renderTexture) return texture;
+    engine::RenderTexture::SetActive(renderTexture);
+    engine::ReadPixels(*texture, {0, 0, width, height}, 0, 0);
+    texture->Apply();
+    return texture;
+}
+
+void SaveBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    const engine::Status written = engine::io::WriteBytes(path, bytes);
+    // FIXME: report to the crash log and open the no-free-space page (text 132) once those exist.
+    if (!written) engine::Log::Error("write file failed: {}", written.GetError().Message());
+    engine::Log::Info("write file to path:{}", path.string());
+}
+
+}  // namespace
+
+std::shared_ptr<Texture2D> ColorHelper::DumpRenderTexture(const std::shared_ptr<engine::RenderTexture>& renderTexture,
+                                                          const std::filesystem::path& pngPath,
+                                                          std::shared_ptr<Texture2D> texture) {
+    std::shared_ptr<Texture2D> target = ReadBack(renderTexture, std::move(texture));
+    const engine::Result<std::vector<std::uint8_t>> png = target->EncodeToPNG();
+    if (!png) {
+        engine::Log::Error("cannot encode {}: {}", pngPath.string(), png.GetError().Message());
+        return target;
+    }
+    SaveBytes(pngPath, *png);
+    return target;
+}
+
+engine::Result<std::filesystem::path> ColorHelper::DumpShareRenderTexture(
+    const std::shared_ptr<engine::RenderTexture>& renderTexture, const std::filesystem::path& persistentFolder,
+    std::string_view name) {
+    engine::Result<std::vector<std::uint8_t>> jpeg = DumpShareRenderTextureToByteArray(renderTexture, name);
+    if (!jpeg) return jpeg.GetError();
+    const std::filesystem::path shareFolder = persistentFolder / "share";
+    if (engine::Status made = engine::io::CreateFolders(shareFolder); !made) return made.GetError();
+    engine::Result<std::filesystem::path> path = engine::io::ChildPath(shareFolder, std::string(name) + ".jpg");
+    if (!path) return path.GetError();
+    SaveBytes(*path, *jpeg);
+    return path;
+}
+
+engine::Result<std::vector<std::uint8_t>> ColorHelper::DumpShareRenderTextureToByteArray(
+    const std::shared_ptr<engine::RenderTexture>& renderTexture, std::string_view /*name*/) {
+    return ReadBack(renderTexture, nullptr)->EncodeToJPG();
+}

@@ -1,0 +1,290 @@
+#include "paint/canvas/CardFillEngine.h"
+
+#include "engine/core/Log.h"
+#include "paint/canvas/ArtRawData.h"
+#include "paint/canvas/CardMaskFill.h"
+#include "paint/canvas/ColorHelper.h"
+#include "paint/canvas/FillProgress.h"
+#include "tests/paint/canvas/PaintFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+using engine::Color32;
+using QuilletSpace::Point;
+
+namespace {
+
+// 6 x 3, rows bottom first:
+//   row 2: 3 3 0 2 2 2
+//   row 1: 1 1 0 2 2 2
+//   row 0: 1 1 0 4 4 4
+// Colour 1 holds regions 1 and 3, colour 2 regions 2 and 4.
+const std::vector<std::vector<int>> kRows = {{1, 1, 0, 4, 4, 4}, {1, 1, 0, 2, 2, 2}, {3, 3, 0, 2, 2, 2}};
+const std::vector<int> kPaletteOfUid = {0, 1, 2, 1, 2};
+
+ArtRawData Description() {
+    ArtRawData data;
+    data.regions = {{0, 2, 2, 1, 1}, {4, 0, 3, 2, 2}, {0, 0, 1, 1, 3}, {4, 2, 1, 2, 4}};
+    data.palatte = {{255, 0, 0, 1, {1, 3}}, {0, 0, 255, 2, {2, 4}}};
+    return data;
+}
+
+class CardMaskFillTest : public ::testing::Test {
+protected:
+    void LoadWith(std::vector<int> filled) {
+        FillProgress progress;
+        for (const int uid : filled) progress.AddStep(uid, 0, 0);
+        const std::vector<std::uint8_t> bytes = paint_testing::RegionBytes(kRows, kPaletteOfUid);
+        ASSERT_TRUE(canvas.Load(Description(), 6, 3, bytes, std::move(progress)));
+    }
+    [[nodiscard]] Color32 MaskAt(int x, int y) const { return canvas.fillEng.whiteMapBuffer[static_cast<size_t>(x + y * 6)]; }
+    [[nodiscard]] Color32 TexAt(int x, int y) const { return canvas.whiteTex->GetPixel32(x, y); }
+    bool Fill(int x, int y) {
+        minPoint = Point(4096, 4096);
+        maxPoint = Point(0, 0);
+        return canvas.DoFillAlgorithm(x, y, minPoint, maxPoint, count);
+    }
+
+    CardMaskFill canvas;
+    Point minPoint;
+    Point maxPoint;
+    int count = -1;
+};
+
+}  // namespace
+
+TEST(CardFillEngineTest, RegionMapOfAnotherSizeIsRefusedWhole) {
+    CardFillEngine engine;
+    engine.Init(6, 3);
+    std::vector<std::uint8_t> bytes = paint_testing::RegionBytes(kRows, kPaletteOfUid);
+    bytes.resize(bytes.size() - 3);
+    EXPECT_FALSE(engine.DecodeRegionMap(bytes));
+    EXPECT_TRUE(std::all_of(engine.uidMap.begin(), engine.uidMap.end(), [](auto uid) { return uid == 0; }));
+    EXPECT_FALSE(engine.DecodeRegionMap(engine::Image::Create(6, 4, engine::PixelFormat::RGB24)));
+    EXPECT_FALSE(engine.DecodeRegionMap(engine::Image::Create(6, 3, engine::PixelFormat::Alpha8)));
+    EXPECT_TRUE(engine.DecodeRegionMap(engine::Image::Create(6, 3, engine::PixelFormat::RGBA32)));
+}
+
+TEST(CardFillEngineTest, UidMissingFromTheDescriptionIsAnArtworkError) {
+    CardMaskFill canvas;
+    ArtRawData missingFour = Description();
+    missingFour.regions.pop_back();
+    const std::vector<std::uint8_t> bytes = paint_testing::RegionBytes(kRows, kPaletteOfUid);
+    const engine::Status loaded = canvas.Load(missingFour, 6, 3, bytes, FillProgress{});
+    ASSERT_FALSE(loaded);
+    EXPECT_NE(loaded.GetError().Message().find("uid 4"), std::string::npos);
+    EXPECT_FALSE(canvas.Load(Description(), 0, 3, {}, FillProgress{}));
+}
+
+TEST(CardFillEngineTest, RegionSetsHoldOpenPixelsWithSetSemantics) {
+    CardFillEngine engine;
+    engine.Init(6, 3);
+    ASSERT_TRUE(engine.DecodeRegionMap(paint_testing::RegionBytes(kRows, kPaletteOfUid)));
+    FillProgress progress;
+    progress.AddStep(2, 0, 0);
+    progress.ToHash();
+    engine.DecodeFilledMap({}, progress);
+    EXPECT_EQ(std::count(engine.filledMap.begin(), engine.filledMap.end(), 1), 6);
+    engine.PrebuildRegionDict({1, 2, 3});  // 4 has no entry: its pixels are skipped
+    engine.BuildRegionDictByProgress();
+    EXPECT_EQ(engine.regionDict.Count(), 3);
+    const std::vector<std::int32_t> one(engine.regionDict.Get(1).begin(), engine.regionDict.Get(1).end());
+    EXPECT_EQ(one, (std::vector<std::int32_t>{0, 1, 6, 7}));
+    EXPECT_TRUE(engine.regionDict.Get(2).empty());  // filled at load
+    EXPECT_FALSE(engine.regionDict.Contains(4));
+    // Adding all pixels after the open ones gives each pixel once.
+    engine.BuildRegionDictByProgress();
+    engine.BuildAllRegionDict();
+    EXPECT_EQ(engine.regionDict.Get(1).size(), 4u);
+    EXPECT_EQ(engine.regionDict.Get(2).size(), 6u);
+    engine.regionDict.Remove(1);
+    EXPECT_FALSE(engine.regionDict.Contains(1));
+    EXPECT_EQ(engine.regionDict.Uids(), (std::vector<int>{2, 3}));
+    engine::ScopedLogCapture log;
+    engine.ClearRegionDict();
+    EXPECT_TRUE(log.Contains("hashset cleard"));
+    EXPECT_EQ(engine.regionDict.Count(), 0);
+}
+
+TEST_F(CardMaskFillTest, FillClearsExactlyItsRegionAndReportsItsPoints) {
+    LoadWith({});
+    EXPECT_EQ(MaskAt(2, 1), Color32::Clear());  // no region in full mode
+    ASSERT_TRUE(Fill(4, 2));
+    EXPECT_EQ(count, 6);
+    EXPECT_EQ(minPoint, Point(3, 1));
+    EXPECT_EQ(maxPoint, Point(5, 2));
+    std::vector<Point> points(canvas.fillEng.pointNodeArray.begin(), canvas.fillEng.pointNodeArray.begin() + count);
+    EXPECT_EQ(points.front(), Point(3, 1));
+    EXPECT_EQ(points.back(), Point(5, 2));
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const bool inRegion = x >= 3 && y >= 1;
+            EXPECT_EQ(TexAt(x, y).a, inRegion || x == 2 ? 0 : 255) << x << "," << y;
+        }
+    }
+    EXPECT_FALSE(canvas.fillEng.regionDict.Contains(2));
+    // Filling it again changes nothing and still answers true: callers check the progress first.
+    EXPECT_TRUE(Fill(3, 1));
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(CardMaskFillTest, FillRefusesLinesLoadFilledAndOutsidePixels) {
+    LoadWith({1});
+    const std::vector<std::uint8_t> before = canvas.whiteTex->GetImage().pixels;
+    const struct { int x, y; } refused[] = {{2, 0}, {0, 0}, {-1, 0}, {6, 0}, {0, 3}, {0, -5}};
+    for (const auto& c : refused) EXPECT_FALSE(Fill(c.x, c.y)) << c.x << "," << c.y;
+    EXPECT_EQ(canvas.whiteTex->GetImage().pixels, before);
+    engine::ScopedLogCapture log;
+    EXPECT_FALSE(ColorHelper::FillByRegionUid(nullptr, nullptr, nullptr, 0, 0, 0.0f, minPoint, maxPoint,
+                                              canvas.fillEng.pointNodeArray, count));
+    EXPECT_TRUE(log.Contains("engine is null."));
+}
+
+TEST_F(CardMaskFillTest, UploadCoversOnlyTheFilledArea) {
+    LoadWith({});
+    // A change to the buffer nobody marked must not reach the texture with the next fill.
+    canvas.fillEng.whiteMapBuffer[0] = Color32{1, 2, 3, 4};
+    const std::uint64_t uploadsBefore = canvas.whiteTex->UploadCount();
+    ASSERT_TRUE(Fill(4, 0));
+    EXPECT_EQ(TexAt(0, 0), Color32::White());
+    EXPECT_EQ(TexAt(3, 0).a, 0);
+    EXPECT_TRUE(canvas.fillEng.DirtyRect().IsEmpty());
+    // Marked for one deferred upload; nothing is sent at fill time.
+    EXPECT_TRUE(canvas.whiteTex->IsUploadPending());
+    EXPECT_EQ(canvas.whiteTex->UploadCount(), uploadsBefore);
+}
+
+TEST_F(CardMaskFillTest, HighlightTilesTheSelectedColourAndRestoresThePrevious) {
+    LoadWith({3});
+    std::vector<std::uint8_t> tile;
+    for (int i = 0; i < 4; ++i) tile.insert(tile.end(), {static_cast<std::uint8_t>(10 * i), 7, 9});
+    canvas.SetTile(tile, 2, 2);
+    canvas.SetSelectedColorIndex(1);  // regions 1 and 3; 3 is filled
+    EXPECT_EQ(canvas.lastHighlightList, (std::vector<int>{1}));
+    EXPECT_EQ(TexAt(0, 0), (Color32{0, 7, 9, 255}));
+    EXPECT_EQ(TexAt(1, 1), (Color32{30, 7, 9, 255}));
+    EXPECT_EQ(TexAt(0, 2).a, 0);  // the filled region stays clear
+    canvas.SetSelectedColorIndex(2);
+    EXPECT_EQ(TexAt(0, 0), Color32::White());
+    EXPECT_EQ(TexAt(5, 0), (Color32{10, 7, 9, 255}));
+    // After a fill the region has no set; the next pass leaves its clear pixels alone.
+    ASSERT_TRUE(Fill(3, 0));
+    canvas.opProgress.AddStep(4, 3, 0);
+    canvas.SetSelectedColorIndex(2);
+    EXPECT_EQ(TexAt(3, 0).a, 0);
+    EXPECT_EQ(canvas.lastHighlightList, (std::vector<int>{2}));
+}
+
+TEST(CardMaskFillTileTest, TileOriginRepeatsOverThePicture) {
+    // With a 64 x 32 pattern, pixel (70, 40) takes pattern pixel (6, 8).
+    const int width = 80, height = 48;
+    std::vector<std::vector<int>> rows(height, std::vector<int>(width, 1));
+    std::vector<std::uint8_t> tile(64 * 32 * 3, 0);
+    std::uint8_t* marked = tile.data() + 3 * (6 + 8 * 64);
+    marked[0] = 11, marked[1] = 22, marked[2] = 33;
+    ArtRawData data;
+    data.regions = {{0, 0, 1, 1, 1}};
+    data.palatte = {{0, 0, 0, 1, {1}}};
+    CardMaskFill canvas;
+    ASSERT_TRUE(canvas.Load(data, width, height, paint_testing::RegionBytes(rows, {0, 1}), FillProgress{}));
+    canvas.SetTile(tile, 64, 32);
+    canvas.SetSelectedColorIndex(1);
+    EXPECT_EQ(canvas.whiteTex->GetPixel32(70, 40), (Color32{11, 22, 33, 255}));
+}
+
+TEST_F(CardMaskFillTest, PerColourProgressCountsFilledRegions) {
+    ArtRawData data = Description();
+    data.palatte.push_back({0, 0, 0, 3, {}});
+    data.palatte.push_back({0, 0, 0, 4, {1, 2, 3, 4}});
+    FillProgress progress;
+    progress.AddStep(2, 0, 0);
+    ASSERT_TRUE(canvas.Load(data, 6, 3, paint_testing::RegionBytes(kRows, kPaletteOfUid), progress));
+    EXPECT_FLOAT_EQ(canvas.FillProgressOfPalatteIndex(4), 0.25f);
+    EXPECT_FLOAT_EQ(canvas.FillProgressOfPalatteIndex(2), 0.5f);
+    EXPECT_FLOAT_EQ(canvas.FillProgressOfPalatteIndex(3), 1.0f);
+    engine::ScopedLogCapture log;
+    EXPECT_FLOAT_EQ(canvas.FillProgressOfPalatteIndex(99), 0.0f);
+    EXPECT_TRUE(log.Contains("r == null or filledRegions is null."));
+
+    struct Strip : PaletteProgressTarget {
+        int calls = 0;
+        std::map<int, float> received;
+        void SetPaletteProgress(const std::map<int, float>& progressMap) override {
+            ++calls;
+            received = progressMap;
+        }
+    } strip;
+    canvas.InitFillProgress(&strip);
+    canvas.InitFillProgress(&strip);  // recorded: runs once
+    EXPECT_EQ(strip.calls, 1);
+    EXPECT_EQ(strip.received, (std::map<int, float>{{1, 0.0f}, {2, 0.5f}, {3, 1.0f}, {4, 0.25f}}));
+}
+
+TEST_F(CardMaskFillTest, UpdateWhiteTexAndResetWithProgressAgree) {
+    LoadWith({4});
+    canvas.UpdateWhiteTex();
+    const auto rebuilt = engine::Texture2D::Create(6, 3);
+    QuilletSpace::TextureExtension::ResetWithProgress(rebuilt.get(), canvas.fillEng.View());
+    EXPECT_EQ(rebuilt->GetImage().pixels, canvas.whiteTex->GetImage().pixels);
+    EXPECT_EQ(TexAt(2, 0), Color32::Black());
+    EXPECT_EQ(TexAt(3, 0).a, 0);
+}
+
+TEST(CardFillEngineTest, MaskBuffersFollowTheFilledMap) {
+    CardFillEngine engine;
+    engine.Init(6, 3);
+    ASSERT_TRUE(engine.DecodeRegionMap(paint_testing::RegionBytes(kRows, kPaletteOfUid)));
+    FillProgress progress;
+    progress.AddStep(1, 0, 0);
+    progress.ToHash();
+    engine.DecodeFilledMap({}, progress);
+    const std::vector<std::uint8_t> tile = {1, 2, 3, 4, 5, 6};  // 2 x 1
+    const struct {
+        const char* name;
+        std::vector<Color32> buffer;
+        Color32 filled, open, line;
+    } cases[] = {
+        {"white", engine.CalcWhiteTexBuffer(), Color32::White(), Color32::White(), Color32::White()},
+        {"progress", engine.CalcProgressWhiteTexBuffer(), {255, 255, 255, 0}, Color32::White(), Color32::White()},
+        {"decal", engine.CalcProgressWhiteTexBufferWhiteDecal(), {255, 255, 255, 0}, Color32::White(), Color32::Clear()},
+        {"tile", engine.CalcProgressTileTexBuffer(tile, 2, 1), {1, 2, 3, 0}, {1, 2, 3, 255}, {1, 2, 3, 255}},
+        {"tile decal", engine.CalcProgressTileTexBufferWithDecal(tile, 2, 1), {1, 2, 3, 0}, {1, 2, 3, 255},
+         Color32::Clear()},
+    };
+    // Pixel 0 is region 1 (filled), 18 - 6 = 12 is region 3 (open), 2 is a line; all at even x.
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.buffer.size(), 18u) << c.name;
+        EXPECT_EQ(c.buffer[0], c.filled) << c.name;
+        EXPECT_EQ(c.buffer[12], c.open) << c.name;
+        EXPECT_EQ(c.buffer[2], c.line) << c.name;
+    }
+    EXPECT_EQ(engine.CalcProgressTileTexBuffer(tile, 2, 1)[13], (Color32{4, 5, 6, 255}));
+}
+
+TEST(CardFillEngineTest, RowRunsSplitAtGapsAndRowEnds) {
+    struct Run {
+        int start, length, x, y;
+        bool operator==(const Run&) const = default;
+    };
+    const struct {
+        std::vector<std::int32_t> pixels;
+        int width;
+        std::vector<Run> runs;
+    } cases[] = {
+        {{0, 1, 2, 5, 6, 10, 11, 20}, 8, {{0, 3, 0, 0}, {5, 2, 5, 0}, {10, 2, 2, 1}, {20, 1, 4, 2}}},
+        {{6, 7, 8, 9}, 8, {{6, 2, 6, 0}, {8, 2, 0, 1}}},
+        {{1, 2, 3, 9, 10, 11, 17, 18, 19, 20}, 8, {{1, 3, 1, 0}, {9, 3, 1, 1}, {17, 4, 1, 2}}},
+        {{3}, 4, {{3, 1, 3, 0}}},
+        {{}, 4, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Run> runs;
+        ForEachRowRun(c.pixels, c.width, [&](std::int32_t start, int length, int x, int y) {
+            runs.push_back({start, length, x, y});
+        });
+        EXPECT_EQ(runs, c.runs) << c.pixels.size() << " pixels";
+    }
+}

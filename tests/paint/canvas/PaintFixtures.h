@@ -1,0 +1,54 @@
+#pragma once
+// Small pictures written pixel by pixel, and temp folders, for the pixel model tests.
+
+#include "engine/image/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace paint_testing {
+
+// Region map bytes of one pixel: v = uid * 3000 + palette * 10.
+inline void PutRegionPixel(std::vector<std::uint8_t>& bytes, int uid, int palette) {
+    const std::uint32_t v = static_cast<std::uint32_t>(uid) * 3000u + static_cast<std::uint32_t>(palette) * 10u;
+    bytes.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>((v >> 16) & 0xFF));
+}
+
+// Rows listed bottom row first; palette = uid's colour from the table (uid 0: none).
+inline std::vector<std::uint8_t> RegionBytes(const std::vector<std::vector<int>>& uidRows,
+                                             const std::vector<int>& paletteOfUid) {
+    std::vector<std::uint8_t> bytes;
+    for (const auto& row : uidRows) {
+        for (const int uid : row) PutRegionPixel(bytes, uid, uid == 0 ? 0 : paletteOfUid[static_cast<size_t>(uid)]);
+    }
+    return bytes;
+}
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "paint_test_XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+        m_path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code code;
+        std::filesystem::remove_all(m_path, code);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    [[nodiscard]] const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+}  // namespace paint_testing

@@ -1,0 +1,45 @@
+#pragma once
+// Draws the UI through the renderer: the widgets' vertex lists become meshes drawn with the
+// "UI/Default" shader, clipped by their masks. Overlay canvases draw last, over every camera, in a
+// pixel-space view; screen-space-camera canvases draw through their camera.
+
+#include "engine/gfx/Gfx.h"
+#include "engine/ui/Ui.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+[[nodiscard]] UiTexture MakeUiTexture(const std::shared_ptr<Texture2D>& texture);
+// The renderer texture behind a UI texture (none for a texture from elsewhere).
+[[nodiscard]] std::shared_ptr<Texture2D> TextureOf(const UiTexture& texture);
+// A sprite over a whole texture; border in pixels (left, bottom, right, top).
+[[nodiscard]] SpriteRef MakeUiSprite(const std::shared_ptr<Texture2D>& texture, Vector4 border = {},
+                                     float pixelsPerUnit = 100.0f, std::string name = {});
+// Loads a sprite by resource path: the image, and an optional side file "<path>.sprite" (JSON:
+// "border" [l, b, r, t], "pixelsPerUnit") for slicing. Missing: none.
+[[nodiscard]] SpriteRef LoadUiSprite(std::string_view path);
+
+class UiRenderer {
+public:
+    // Draws in the world's Render phase, after hooks added before it (the cameras).
+    explicit UiRenderer(World& world);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Draws the UI now into the screen target.
+    void Render();
+    [[nodiscard]] int LastDrawCount() const { return m_lastDraws; }
+
+private:
+    World& m_world;
+    FrameHooks::Id m_hook = 0;
+    std::shared_ptr<Material> m_material;
+    std::vector<std::shared_ptr<Mesh>> m_meshes;  // reused frame to frame
+    int m_lastDraws = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+// The sample page, built from its template and drawn headless. GAME_DOCS_SCREENSHOT=<file.png>
+// writes the frame there (docs/ui-sample-page.png is made this way).
+
+#include "UiTestSupport.h"
+
+#include "engine/gfx/Gfx.h"
+#include "engine/resources/Template.h"
+#include "engine/ui/UiDraw.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace engine::test {
+namespace {
+
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+
+class SamplePageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto created = GraphicsDevice::CreateHeadless(kWidth, kHeight);
+        ASSERT_TRUE(created) << created.GetError().Message();
+        device = std::move(created.Value());
+        world = std::make_unique<World>();
+        tweens = std::make_unique<TweenManager>(*world);
+        input.Attach(*world);
+        UiScreen::SetSize(kWidth, kHeight);
+        RegisterUiTypes();
+        SetUiSpriteResolver(LoadUiSprite);
+        InstallRenderHooks(*world, *device);
+        Object& cameraObject = world->CreateObject("UICamera");
+        cameraObject.GetTransform().SetPosition({0, 0, -10});
+        cameraObject.AddComponent<Camera>().SetBackgroundColor(Color::Black());
+        ui = std::make_unique<UiRenderer>(*world);
+
+        root = &world->CreateObject("UIRoot");
+        root->SetLayer(5);
+        root->AddComponent<Canvas>();
+        auto& scaler = root->AddComponent<CanvasScaler>();
+        scaler.SetReferenceResolution({1080, 1920});
+        scaler.SetMatchWidthOrHeight(0);
+        root->AddComponent<GraphicRaycaster>();
+        world->CreateObject("EventSystem", root).AddComponent<EventSystem>();
+    }
+    void TearDown() override {
+        SetUiSpriteResolver(nullptr);
+        ui.reset();
+        input.Detach();
+        tweens.reset();
+        world.reset();
+        RenderTexture::SetActive(nullptr);
+        device.reset();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world->Tick();
+    }
+    void Tap(Vector2 at) {
+        input.QueueTouchDown(0, at);
+        Frames(1);
+        input.QueueTouchUp(0);
+        Frames(1);
+    }
+    // Screen centre of an object's rect.
+    static Vector2 CentreOf(Object& object) {
+        Vector3 corners[4];
+        object.GetComponent<RectTransform>()->GetWorldCorners(corners);
+        return {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    }
+
+    std::unique_ptr<GraphicsDevice> device;
+    std::unique_ptr<World> world;
+    std::unique_ptr<TweenManager> tweens;
+    std::unique_ptr<UiRenderer> ui;
+    Input input;
+    Object* root = nullptr;
+};
+
+TEST_F(SamplePageTest, BuildsFromItsTemplateLaysOutAndRenders) {
+    Object* page = Templates::Instantiate(*world, "UI/Prefabs/UISample", root);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->Name(), "UISample(Clone)");
+    Frames(2);
+
+    // The sliced button keeps its 16-pixel corners at half scale.
+    auto* button = page->FindChild("PlayButton")->GetComponent<UiImage>();
+    ASSERT_NE(button->GetSprite(), nullptr);
+    EXPECT_EQ(button->GetType(), UiImage::Type::Sliced);
+    EXPECT_EQ(button->Mesh().CurrentVertCount(), 9 * 4);
+
+    // Thirty rows stacked by the vertical group; the content fits them.
+    Object* content = page->FindChild("ScrollView/Viewport/Content");
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->ChildCount(), 30u);
+    EXPECT_FLOAT_EQ(content->GetComponent<RectTransform>()->GetRect().height, 8 + 30 * 90 + 29 * 8 + 8);
+
+    // Three columns of 130 with gaps of 20, centred in a 470-wide grid.
+    Object* grid = page->FindChild("Grid");
+    const Vector3 first = grid->GetChild(0)->GetTransform().LocalPosition();
+    const Vector3 second = grid->GetChild(1)->GetTransform().LocalPosition();
+    EXPECT_FLOAT_EQ(second.x - first.x, 150.0f);
+    EXPECT_FLOAT_EQ(first.x, -235 + (470 - 430) * 0.5f + 65);
+
+    // The toggle group switches with a tap; the button takes a click.
+    auto* toggle0 = page->FindChild("Toggles/Toggle 0")->GetComponent<Toggle>();
+    auto* toggle2 = page->FindChild("Toggles/Toggle 2")->GetComponent<Toggle>();
+    EXPECT_TRUE(toggle0->IsOn());
+    Tap(CentreOf(*toggle2->GetObject()));
+    EXPECT_TRUE(toggle2->IsOn());
+    EXPECT_FALSE(toggle0->IsOn());
+    int clicks = 0;
+    page->FindChild("PlayButton")->GetComponent<Button>()->onClick.AddListener([&clicks] { ++clicks; });
+    Tap(CentreOf(*button->GetObject()));
+    EXPECT_EQ(clicks, 1);
+
+    // Scroll the list a little so the clipping shows, then draw.
+    auto* scroll = page->FindChild("ScrollView")->GetComponent<ScrollRect>();
+    scroll->SetVerticalNormalizedPosition(0.9f);
+    Frames(2);
+    EXPECT_GT(ui->LastDrawCount(), 60);
+
+    Image screen = device->ReadScreen();
+    ASSERT_EQ(screen.width, kWidth);
+    const auto pixel = [&screen](Vector2 at) {
+        const std::size_t i = (static_cast<std::size_t>(at.y) * screen.width + static_cast<std::size_t>(at.x)) * 4;
+        return Color32{screen.pixels[i], screen.pixels[i + 1], screen.pixels[i + 2], screen.pixels[i + 3]};
+    };
+    // The button is blue (rows are bottom-up, as the screen's y).
+    const Color32 blue = pixel(CentreOf(*button->GetObject()) + Vector2{60, 0});
+    EXPECT_LT(blue.r, 80);
+    EXPECT_GT(blue.b, 200);
+    // Above the viewport the scrolled rows are clipped: the scroll view's grey shows.
+    const Vector2 viewTop = CentreOf(*page->FindChild("ScrollView")) + Vector2{0, 1100 * 0.25f - 3};
+    EXPECT_EQ(pixel(viewTop), (Color32{0xBD, 0xBD, 0xBD, 0xFF}));
+
+    const char* docs = std::getenv("GAME_DOCS_SCREENSHOT");
+    const std::filesystem::path out = docs ? std::filesystem::path(docs)
+                                           : std::filesystem::temp_directory_path() /
+                                                 ("ui-sample-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(SaveScreenshot(out));
+    EXPECT_TRUE(std::filesystem::exists(out));
+    if (!docs) std::filesystem::remove(out);
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -13,7 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
-#include "engine/text/Text.h"  // TextAnchor, shared with the text engine
+#include "engine/text/Text.h"
 #include "engine/tween/Tween.h"
 
 #include <cstdint>
@@ -541,10 +541,29 @@ private:
 // Text. Until the shaping engine arrives, glyphs measure and draw as fixed-advance boxes
 // (advance = kAdvance × font size, line height = kLineHeight × font size); the layout contract
 // (preferred size on demand, best fit shrinking to the rect) stays when real shaping replaces it.
+// The fonts and the glyph atlas every text widget shares. The draw bridge supplies the atlas page
+// as a texture (re-uploaded when glyphs were added), so this module needs no renderer.
+class UiTextSystem {
+public:
+    using PageTextureProvider = std::function<const UiTexture*(const GlyphAtlas& atlas, int page)>;
+
+    static UiTextSystem& Instance();
+    [[nodiscard]] const FontChain& Fonts();
+    [[nodiscard]] GlyphAtlas& Atlas() { return m_atlas; }
+    void SetPageTextureProvider(PageTextureProvider provider) { m_provider = std::move(provider); }
+    [[nodiscard]] const UiTexture* PageTexture(int page) const {
+        return m_provider ? m_provider(m_atlas, page) : nullptr;
+    }
+
+private:
+    UiTextSystem();
+    std::shared_ptr<FontChain> m_fonts;
+    GlyphAtlas m_atlas;
+    PageTextureProvider m_provider;
+};
+
 class Text : public Graphic {
 public:
-    static constexpr float kAdvance = 0.5f;
-    static constexpr float kLineHeight = 1.2f;
 
     [[nodiscard]] const std::string& GetText() const { return m_text; }
     void SetText(std::string text);
@@ -566,11 +585,13 @@ public:
     // The size used for drawing: the font size, or the best fit inside the rect.
     [[nodiscard]] int EffectiveFontSize() const;
 
-    // Measures text at a font size with the stand-in metrics (width of the longest line, height).
+    // Shaped size of the text at a font size, unwrapped: width of the widest line, height of all.
     [[nodiscard]] static Vector2 Measure(std::string_view text, float fontSize);
+    [[nodiscard]] const UiTexture* MainTexture() const override { return UiTextSystem::Instance().PageTexture(0); }
 
 protected:
     void OnPopulateMesh(VertexHelper& vertices) override;
+    [[nodiscard]] TextStyle Style(float fontSize) const;
 
 private:
     std::string m_text;

@@ -63,9 +63,29 @@ SpriteRef LoadUiSprite(std::string_view path) {
 UiRenderer::UiRenderer(World& world) : m_world(world) {
     m_material = Material::Create(Shader::Find("UI/Default"));
     m_hook = world.Hooks().Add(FramePhase::Render, [this] { Render(); });
+    UiTextSystem::Instance().SetPageTextureProvider([this](const GlyphAtlas& atlas, int page) -> const UiTexture* {
+        if (page < 0 || static_cast<size_t>(page) >= atlas.Pages().size()) return nullptr;
+        if (!m_glyphTexture || m_glyphVersion != atlas.Version()) {
+            // Alpha8 samples as white with the glyph's coverage, so vertex colours tint the text.
+            const Image& pixels = atlas.Pages()[static_cast<size_t>(page)];
+            if (!m_glyphTexture || m_glyphTexture->Width() != pixels.width) {
+                m_glyphTexture = Texture2D::FromImage(pixels);
+                m_glyphTexture->SetName("GlyphAtlas");
+            } else {
+                m_glyphTexture->LoadRawTextureData(pixels.pixels);
+                m_glyphTexture->Apply();
+            }
+            m_glyphUiTexture = MakeUiTexture(m_glyphTexture);
+            m_glyphVersion = atlas.Version();
+        }
+        return &m_glyphUiTexture;
+    });
 }
 
-UiRenderer::~UiRenderer() { m_world.Hooks().Remove(m_hook); }
+UiRenderer::~UiRenderer() {
+    UiTextSystem::Instance().SetPageTextureProvider(nullptr);
+    m_world.Hooks().Remove(m_hook);
+}
 
 void UiRenderer::Render() {
     const std::vector<UiDrawItem> items = CollectUiDraw(m_world);

@@ -40,6 +40,10 @@ private:
     std::shared_ptr<Material> m_material;
     std::vector<std::shared_ptr<Mesh>> m_meshes;  // reused frame to frame
     int m_lastDraws = 0;
+    // The text widgets' glyph atlas page, re-uploaded when glyphs were added.
+    std::shared_ptr<Texture2D> m_glyphTexture;
+    UiTexture m_glyphUiTexture;
+    std::uint64_t m_glyphVersion = 0;
 };
 
 }  // namespace engine

@@ -383,27 +383,6 @@ void RawImage::OnPopulateMesh(VertexHelper& vertices) {
 
 // ---- text ----
 
-namespace {
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return lines;
-}
-
-int CodePoints(std::string_view line) {
-    int count = 0;
-    for (unsigned char c : line)
-        if ((c & 0xC0) != 0x80) ++count;
-    return count;
-}
-}  // namespace
-
 void Text::SetText(std::string text) {
     if (text == m_text) return;
     m_text = std::move(text);
@@ -431,12 +410,35 @@ void Text::SetResizeTextMaxSize(int size) {
     SetLayoutDirty();
 }
 
+UiTextSystem::UiTextSystem() : m_atlas(2048) {}
+
+UiTextSystem& UiTextSystem::Instance() {
+    static UiTextSystem system;
+    return system;
+}
+
+const FontChain& UiTextSystem::Fonts() {
+    if (!m_fonts) m_fonts = FontChain::Default();
+    return *m_fonts;
+}
+
+TextStyle Text::Style(float fontSize) const {
+    TextStyle style;
+    style.fontSize = fontSize;
+    style.color = GetColor();
+    style.alignment = m_alignment;
+    style.wrap = TextWrap::Wrap;
+    return style;
+}
+
 Vector2 Text::Measure(std::string_view text, float fontSize) {
-    if (text.empty()) return {};
-    int widest = 0;
-    const std::vector<std::string_view> lines = SplitLines(text);
-    for (std::string_view line : lines) widest = std::max(widest, CodePoints(line));
-    return {widest * kAdvance * fontSize, static_cast<float>(lines.size()) * kLineHeight * fontSize};
+    if (text.empty() || fontSize <= 0) return {};
+    TextStyle style;
+    style.fontSize = fontSize;
+    style.wrap = TextWrap::Overflow;
+    UiTextSystem& system = UiTextSystem::Instance();
+    const TextLayoutResult laid = LayoutText(text, style, {1e9f, 1e9f}, system.Fonts(), system.Atlas());
+    return {laid.width, laid.height};
 }
 
 float Text::PreferredWidth() const { return Measure(m_text, static_cast<float>(m_fontSize)).x; }
@@ -445,37 +447,27 @@ float Text::PreferredHeight() const { return Measure(m_text, static_cast<float>(
 int Text::EffectiveFontSize() const {
     if (!m_bestFit || !GetObject()) return m_fontSize;
     const Rect rect = const_cast<Text*>(this)->GetRectTransform().GetRect();
-    for (int size = m_bestFitMax; size > m_bestFitMin; --size) {
-        const Vector2 measured = Measure(m_text, static_cast<float>(size));
-        if (measured.x <= rect.width + 0.001f && measured.y <= rect.height + 0.001f) return size;
-    }
-    return m_bestFitMin;
+    TextStyle style = Style(static_cast<float>(std::max(m_bestFitMax, 1)));
+    style.bestFit = true;
+    style.bestFitMinSize = static_cast<float>(m_bestFitMin);
+    style.bestFitMaxSize = static_cast<float>(m_bestFitMax);
+    UiTextSystem& system = UiTextSystem::Instance();
+    const TextLayoutResult laid = LayoutText(m_text, style, {rect.width, rect.height}, system.Fonts(), system.Atlas());
+    return static_cast<int>(std::lround(laid.usedFontSize));
 }
 
 void Text::OnPopulateMesh(VertexHelper& vertices) {
-    // Stand-in glyphs: one box per visible character.
+    if (m_text.empty()) return;
     const Rect rect = GetRectTransform().GetRect();
-    const float size = static_cast<float>(EffectiveFontSize());
-    const std::vector<std::string_view> lines = SplitLines(m_text);
-    const float lineHeight = kLineHeight * size, advance = kAdvance * size;
-    const float blockHeight = lines.size() * lineHeight;
-    const int row = static_cast<int>(m_alignment) / 3, column = static_cast<int>(m_alignment) % 3;
-    float top = rect.YMax();
-    if (row == 1) top = rect.y + (rect.height + blockHeight) * 0.5f;
-    if (row == 2) top = rect.y + blockHeight;
-    const Color32 color = VertexColor();
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const float width = CodePoints(lines[i]) * advance;
-        float x = rect.x;
-        if (column == 1) x = rect.x + (rect.width - width) * 0.5f;
-        if (column == 2) x = rect.XMax() - width;
-        const float baseline = top - (i + 1) * lineHeight + size * 0.25f;
-        for (std::size_t b = 0; b < lines[i].size(); ++b) {
-            const unsigned char c = static_cast<unsigned char>(lines[i][b]);
-            if ((c & 0xC0) == 0x80) continue;
-            if (c != ' ' && c != '\t') vertices.AddQuad({x + advance * 0.1f, baseline, advance * 0.8f, size * 0.7f}, color, {0, 0, 1, 1});
-            x += advance;
-        }
+    UiTextSystem& system = UiTextSystem::Instance();
+    const TextLayoutResult laid = LayoutText(m_text, Style(static_cast<float>(EffectiveFontSize())),
+                                             {rect.width, rect.height}, system.Fonts(), system.Atlas());
+    for (const GlyphQuad& glyph : laid.glyphs) {
+        // Glyphs past the first atlas page would need a second texture; a 2048 page holds thousands.
+        if (glyph.atlasPage != 0) continue;
+        const Rect position{rect.x + glyph.position.x, rect.y + glyph.position.y, glyph.position.width,
+                            glyph.position.height};
+        vertices.AddQuad(position, Color32::FromColor(glyph.color), glyph.uv);
     }
 }
 

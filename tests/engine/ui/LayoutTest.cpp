@@ -114,14 +114,17 @@ TEST_F(LayoutTest, ContentSizeFitterTakesThePreferredSizeOfItsGroupAndTexts) {
     auto& text = label.AddComponent<Text>();
     text.SetFontSize(20);
     text.SetText("Hello");
-    EXPECT_FLOAT_EQ(text.PreferredWidth(), 5 * Text::kAdvance * 20);
+    const float hello = text.PreferredWidth();
+    EXPECT_GT(hello, 20.0f);  // shaped advances: a few font-size units wide
     label.AddComponent<ContentSizeFitter>().SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
     Frames(1);
-    EXPECT_FLOAT_EQ(Rt(label).GetRect().width, 50.0f);
+    EXPECT_FLOAT_EQ(Rt(label).GetRect().width, hello);
+    // Preferred sizes are computed when read, not at the next layout pass.
     text.SetText("Hello, world");
-    EXPECT_FLOAT_EQ(text.PreferredWidth(), 120.0f);
+    const float longer = text.PreferredWidth();
+    EXPECT_GT(longer, hello);
     Frames(1);
-    EXPECT_FLOAT_EQ(Rt(label).GetRect().width, 120.0f);
+    EXPECT_FLOAT_EQ(Rt(label).GetRect().width, longer);
 }
 
 TEST_F(LayoutTest, ScalerMatchesWidthOrHeightAndSwitchesAtRunTime) {

@@ -166,8 +166,12 @@ TEST_F(WidgetTest, TextBestFitShrinksIntoItsRect) {
     text.SetResizeTextForBestFit(true);
     text.SetResizeTextMinSize(10);
     text.SetResizeTextMaxSize(30);
-    // Ten advances of half the size must fit 100 wide.
-    EXPECT_EQ(text.EffectiveFontSize(), 20);
+    // The largest whole size whose shaped width fits 100 wide.
+    const int size = text.EffectiveFontSize();
+    EXPECT_LT(size, 30);
+    EXPECT_GE(size, 10);
+    EXPECT_LE(Text::Measure("0123456789", static_cast<float>(size)).x, 100.0f);
+    EXPECT_GT(Text::Measure("0123456789", static_cast<float>(size + 1)).x, 100.0f);
     Frames(1);
     EXPECT_EQ(text.Mesh().CurrentVertCount(), 10 * 4);
 }

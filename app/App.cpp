@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/BootScene.h"
+#include "app/TemplateTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "core/CommonUtil.h"
@@ -66,9 +67,7 @@ App::App(const AppOptions& options) : m_options(options) {
         const bool scriptDone = m_scriptInput && m_scriptInput->IsFinished() && m_options.frames == 0;
         if (engine::Device::IsExitRequested() || scriptDone) m_world->Quit();
     });
-    engine::RegisterAnimationTemplateTypes();
-    engine::RegisterPhysics2DTemplateTypes();
-    engine::RegisterFxTemplateTypes();
+    RegisterTemplateTypes();
     StartGraphics();
     StartInput();
     platform::StartSdkStandIn(m_world->Hooks());
@@ -82,9 +81,13 @@ void App::StartInput() {
         m_desktopInput = std::make_unique<engine::SdlInputSource>();
         m_input->AddSource(*m_desktopInput);
     }
-    // FIXME: the UI event system takes over world pointer events once it exists.
+    // One event system for the process: UI elements first, then world colliders through the
+    // dispatcher's ray test (the dispatcher itself stays detached, so each touch arrives once).
     m_worldPointer = std::make_unique<engine::WorldPointerDispatcher>(*m_world);
-    m_worldPointer->Attach(*m_input);
+    engine::Object& events = m_world->CreateObject("EventSystem");
+    m_world->DontDestroyOnLoad(events);
+    events.AddComponent<engine::EventSystem>().SetWorldRaycaster(
+        [this](engine::Vector2 screen, engine::Vector3& hit) { return m_worldPointer->HitObject(screen, &hit); });
     if (m_options.scriptFile.empty()) return;
     m_scriptInput = std::make_unique<engine::ScriptedInputSource>(*m_world);
     m_scriptInput->SetOutputFolder(m_options.outputDir);
@@ -119,6 +122,10 @@ void App::StartGraphics() {
     }
     m_graphics = std::move(*device);
     engine::InstallRenderHooks(*m_world, *m_graphics);
+    engine::SetUiSpriteResolver(engine::LoadUiSprite);
+    engine::UiScreen::SetSize(width, height);
+    // After the cameras' hook: the UI draws over the scene.
+    m_uiRenderer = std::make_unique<engine::UiRenderer>(*m_world);
     if (m_options.screenshots.empty()) return;
     m_screenshotHook = m_world->Hooks().Add(engine::FramePhase::Present, [this] {
         for (const AppOptions::Screenshot& shot : m_options.screenshots) {
@@ -143,6 +150,7 @@ App::~App() {
     PlayerPrefHelper::ResetInstance();
     m_tweens.reset();
     m_workers.reset();
+    m_uiRenderer.reset();
     m_worldPointer.reset();
     m_scriptInput.reset();
     m_desktopInput.reset();

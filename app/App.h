@@ -9,6 +9,7 @@
 #include "engine/gfx/Gfx.h"
 #include "engine/input/Input.h"
 #include "engine/physics2d/Physics2D.h"
+#include "engine/ui/UiDraw.h"
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/threads/WorkerPool.h"
@@ -33,6 +34,7 @@ private:
     std::unique_ptr<engine::SdlInputSource> m_desktopInput;
     std::unique_ptr<engine::ScriptedInputSource> m_scriptInput;
     std::unique_ptr<engine::WorldPointerDispatcher> m_worldPointer;
+    std::unique_ptr<engine::UiRenderer> m_uiRenderer;
     std::unique_ptr<engine::WorkerPool> m_workers;
     std::unique_ptr<engine::TweenManager> m_tweens;
     std::unique_ptr<engine::PreferenceStore> m_prefs;

@@ -355,6 +355,8 @@ TweenManager::~TweenManager() {
     if (g_currentTweens == this) g_currentTweens = m_previous;
 }
 
+TweenManager* TweenManager::CurrentOrNull() { return g_currentTweens; }
+
 TweenManager& TweenManager::Current() {
     assert(g_currentTweens && "no tween manager");
     return *g_currentTweens;

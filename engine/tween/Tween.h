@@ -119,6 +119,7 @@ public:
     TweenManager& operator=(const TweenManager&) = delete;
 
     [[nodiscard]] static TweenManager& Current();
+    [[nodiscard]] static TweenManager* CurrentOrNull();
 
     Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
     Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end, float duration);

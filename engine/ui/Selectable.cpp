@@ -70,7 +70,22 @@ void Selectable::ApplyTransition() {
         if (!target) return;
         Color tint = !IsInteractable() ? m_colors.disabledColor : m_pressed ? m_colors.pressedColor : m_colors.normalColor;
         tint = tint * m_colors.colorMultiplier;
-        target->SetTintColor(tint);
+        m_tintFade.Kill();
+        TweenManager* tweens = TweenManager::CurrentOrNull();
+        // A component being enabled shows its state at once; presses and releases fade.
+        if (!tweens || m_colors.fadeDuration <= 0.0f || !IsActiveAndEnabled() || !HasStarted()) {
+            target->SetTintColor(tint);
+        } else {
+            Handle<Graphic> graphic(target);
+            m_tintFade = tweens->To([graphic] { return graphic ? graphic.Get()->TintColor() : Color::White(); },
+                                    [graphic](Color colour) {
+                                        if (Graphic* live = graphic.Get()) live->SetTintColor(colour);
+                                    },
+                                    tint, m_colors.fadeDuration)
+                             .SetEase(Ease::Linear)
+                             .SetUpdate(TweenTime::Unscaled)
+                             .SetTarget(target->GetObject());
+        }
     } else {
         if (target && target->TintColor() != Color::White()) target->SetTintColor(Color::White());
     }

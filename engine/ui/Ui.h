@@ -634,6 +634,7 @@ public:
         Color pressedColor{0.7843f, 0.7843f, 0.7843f, 1.0f};
         Color disabledColor{0.7843f, 0.7843f, 0.7843f, 0.502f};
         float colorMultiplier = 1.0f;
+        float fadeDuration = 0.1f;  // seconds of unscaled time; 0 switches at once
     };
 
     [[nodiscard]] bool Interactable() const { return m_interactable; }
@@ -668,6 +669,7 @@ private:
     Vector3 m_restScale{1, 1, 1};
     bool m_scaled = false;
     TreeRef<Graphic> m_target;
+    Tween m_tintFade;  // not copied: a copy fades its own target
 };
 
 class Button : public Selectable, public PointerClickHandler {

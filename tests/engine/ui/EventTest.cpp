@@ -63,6 +63,25 @@ TEST_F(EventTest, AClickFiresTheButtonOnce) {
     EXPECT_FLOAT_EQ(button.GetObject()->GetTransform().LocalScale().x, 1.0f);
 }
 
+TEST_F(EventTest, ColourTintFadesToThePressedColourAndBack) {
+    int clicks = 0;
+    Button& button = MakeButton("Button", nullptr, {0, 0}, {200, 100}, &clicks);
+    Frames(1);
+    Graphic* target = button.TargetGraphic();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->TintColor(), Color::White());
+    const float pressed = button.Colors().pressedColor.r;
+    Down({500, 1000});
+    Frames(1);
+    EXPECT_LT(target->TintColor().r, 1.0f);  // on its way
+    EXPECT_GT(target->TintColor().r, pressed);
+    Frames(6);  // 0.1 s of fade at 30 or 60 frames a second
+    EXPECT_FLOAT_EQ(target->TintColor().r, pressed);
+    Up();
+    Frames(7);
+    EXPECT_FLOAT_EQ(target->TintColor().r, 1.0f);
+}
+
 TEST_F(EventTest, ObjectWithoutDragHandlerStillGetsItsClickAfterMoving) {
     Object& board = Make("Board", nullptr, {0, 0}, {800, 800});
     board.AddComponent<UiImage>();

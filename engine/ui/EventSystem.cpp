@@ -204,7 +204,7 @@ void EventSystem::OnDestroy() {
 }
 
 float EventSystem::DragThreshold() const {
-    return static_cast<float>(Settings::Instance().GetDouble("ui.dragThreshold", 10.0));
+    return static_cast<float>(Settings::Instance().GetDouble("input.dragThreshold", 10.0));
 }
 
 void EventSystem::SetUiInputEnabled(bool enabled) { m_uiInputEnabled = enabled; }

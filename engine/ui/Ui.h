@@ -1033,7 +1033,7 @@ public:
     // Input source; Input::Current() when not set.
     void SetInput(Input* input) { m_input = input; }
 
-    // Pixels a pointer must move before a drag begins (setting "ui.dragThreshold", default 10).
+    // Pixels a pointer must move before a drag begins (setting "input.dragThreshold", default 10, shared with world colliders).
     [[nodiscard]] float DragThreshold() const;
     // Off: no UI events at all.
     [[nodiscard]] bool UiInputEnabled() const { return m_uiInputEnabled; }

@@ -6,6 +6,7 @@
 #include "paint/canvas/CardFillEngine.h"
 
 #include <algorithm>
+#include <bit>
 #include <deque>
 #include <string>
 
@@ -35,29 +36,51 @@ bool MaskReady(const CardFillEngine& engine) {
            engine.filledMap.size() >= static_cast<size_t>(engine.IndexLength());
 }
 
-// Clears the alpha of the uid's pixels and marks the area they cover; returns that area.
-engine::RectInt ClearRegionAlpha(CardFillEngine& engine, int uid, std::vector<Point>* points, int* count,
-                                 Point* minPoint, Point* maxPoint) {
+// The texture's CPU copy can take the cleared pixels in the same pass when it mirrors the mask
+// pixel for pixel; any other texture is brought up to date through the dirty rectangle.
+std::uint32_t* MirrorStore(CardFillEngine& engine, Texture2D* texture) {
+    if (!texture || texture->GetImage().format != engine::PixelFormat::RGBA32 || texture->Width() != engine.width ||
+        texture->Height() != engine.height) {
+        return nullptr;
+    }
+    const std::span<std::uint8_t> store = texture->GetRawTextureData();
+    if (store.size() < static_cast<size_t>(engine.IndexLength()) * 4) return nullptr;
+    return reinterpret_cast<std::uint32_t*>(store.data());
+}
+
+// Clears the alpha of the uid's pixels and returns the area they cover. With a mirror texture the
+// pixels go into its store as well and that area is applied; else the area is marked dirty.
+engine::RectInt ClearRegionAlpha(CardFillEngine& engine, int uid, Texture2D* texture, std::vector<Point>* points,
+                                 int* count, Point* minPoint, Point* maxPoint) {
     const std::span<const std::int32_t> pixels = engine.regionDict.Get(uid);
     if (pixels.empty()) return {};
     if (points && points->size() < static_cast<size_t>(*count) + pixels.size()) {
         points->resize(static_cast<size_t>(*count) + pixels.size());
     }
-    // Alpha is the high byte of each pixel word: one AND per pixel, in loops the compiler widens.
     using Word = std::uint32_t __attribute__((may_alias));
-    static_assert(sizeof(engine::Color32) == sizeof(std::uint32_t));
+    static_assert(sizeof(engine::Color32) == sizeof(std::uint32_t) && sizeof(Point) == sizeof(std::uint32_t));
+    static_assert(std::endian::native == std::endian::little, "pixel and point words are little-endian");
+    // An earlier change still waiting for the texture goes first, so the direct write below
+    // leaves nothing behind.
+    Word* mirror = MirrorStore(engine, texture);
+    if (mirror && !engine.DirtyRect().IsEmpty()) engine.UploadWhiteMap(*texture);
+    // Alpha is the high byte of each pixel word: one AND per pixel, in loops the compiler widens.
     Word* words = reinterpret_cast<Word*>(engine.whiteMapBuffer.data());
     constexpr std::uint32_t kKeepColour = 0x00FFFFFFu;
     int left = engine.width, right = -1;
-    Point* out = points ? points->data() + *count : nullptr;
+    Word* out = points ? reinterpret_cast<Word*>(points->data() + *count) : nullptr;
     ForEachRowRun(pixels, engine.width, [&](std::int32_t start, int length, int x, int y) {
         Word* run = words + start;
-        for (int k = 0; k < length; ++k) run[k] &= kKeepColour;
+        if (mirror) {
+            Word* copy = mirror + start;
+            for (int k = 0; k < length; ++k) copy[k] = run[k] &= kKeepColour;
+        } else {
+            for (int k = 0; k < length; ++k) run[k] &= kKeepColour;
+        }
         left = std::min(left, x);
         right = std::max(right, x + length - 1);
         if (out) {
-            const auto row = static_cast<std::int16_t>(y);
-            for (int k = 0; k < length; ++k) out[k] = Point(static_cast<std::int16_t>(x + k), row);
+            for (int k = 0; k < length; ++k) out[k] = Point(x + k, y).ToWord();
             out += length;
         }
     });
@@ -70,7 +93,11 @@ engine::RectInt ClearRegionAlpha(CardFillEngine& engine, int uid, std::vector<Po
         Grow(*minPoint, *maxPoint, right, top);
     }
     const engine::RectInt area{left, bottom, right - left + 1, top - bottom + 1};
-    engine.MarkDirty(area);
+    if (mirror) {
+        texture->Apply(area);
+    } else {
+        engine.MarkDirty(area);
+    }
     return area;
 }
 
@@ -91,7 +118,7 @@ bool ColorHelper::FillByRegionUid(CardFillEngine* engine, Texture2D* fillTexture
     const int uid = engine->uidMap[i];
     if (uid <= 0) return false;
     if (engine->regionDict.Contains(uid)) {
-        ClearRegionAlpha(*engine, uid, &points, &count, &minPoint, &maxPoint);
+        ClearRegionAlpha(*engine, uid, fillTexture, &points, &count, &minPoint, &maxPoint);
         engine->regionDict.Remove(uid);
     }
     if (fillTexture) engine->UploadWhiteMap(*fillTexture);
@@ -103,7 +130,7 @@ bool ColorHelper::FillLayerByUid(CardFillEngine& engine, Texture2D* layerTexture
         engine::Log::Error("Layer texture is null.");
         return false;
     }
-    if (MaskReady(engine)) ClearRegionAlpha(engine, uid, nullptr, nullptr, nullptr, nullptr);
+    if (MaskReady(engine)) ClearRegionAlpha(engine, uid, layerTexture, nullptr, nullptr, nullptr, nullptr);
     engine.UploadWhiteMap(*layerTexture);
     return true;
 }

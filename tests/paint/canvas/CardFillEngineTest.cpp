@@ -157,6 +157,23 @@ TEST_F(CardMaskFillTest, UploadCoversOnlyTheFilledArea) {
     EXPECT_EQ(canvas.whiteTex->UploadCount(), uploadsBefore);
 }
 
+TEST_F(CardMaskFillTest, FillCarriesEarlierMarkedChangesAndServesOtherTextures) {
+    LoadWith({});
+    // Marked but not yet uploaded: the next fill brings it along.
+    canvas.fillEng.whiteMapBuffer[0] = Color32{1, 2, 3, 4};
+    canvas.fillEng.MarkDirty({0, 0, 1, 1});
+    ASSERT_TRUE(Fill(4, 0));
+    EXPECT_EQ(TexAt(0, 0), (Color32{1, 2, 3, 4}));
+    EXPECT_EQ(TexAt(4, 0).a, 0);
+    EXPECT_TRUE(canvas.fillEng.DirtyRect().IsEmpty());
+    // A texture that does not mirror the mask gets the area clipped to itself.
+    const auto small = engine::Texture2D::Filled(4, 2, Color32::White());
+    ASSERT_TRUE(ColorHelper::FillLayerByUid(canvas.fillEng, small.get(), 2));
+    EXPECT_EQ(small->GetPixel32(3, 1).a, 0);
+    EXPECT_EQ(small->GetPixel32(1, 1).a, 255);
+    EXPECT_EQ(TexAt(3, 1).a, 255);  // the mask texture was not the one asked
+}
+
 TEST_F(CardMaskFillTest, HighlightTilesTheSelectedColourAndRestoresThePrevious) {
     LoadWith({3});
     std::vector<std::uint8_t> tile;

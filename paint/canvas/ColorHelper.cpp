@@ -80,7 +80,14 @@ engine::RectInt ClearRegionAlpha(CardFillEngine& engine, int uid, Texture2D* tex
         left = std::min(left, x);
         right = std::max(right, x + length - 1);
         if (out) {
-            for (int k = 0; k < length; ++k) out[k] = Point(x + k, y).ToWord();
+            // A point's word is (y << 16) | x: along a row only x counts up, so the words do while
+            // x stays within 16 bits; past that each point keeps its low 16 bits on its own.
+            const std::uint32_t first = Point(x, y).ToWord();
+            if (x + length <= 0x10000) {
+                for (int k = 0; k < length; ++k) out[k] = first + static_cast<std::uint32_t>(k);
+            } else {
+                for (int k = 0; k < length; ++k) out[k] = Point(x + k, y).ToWord();
+            }
             out += length;
         }
     });

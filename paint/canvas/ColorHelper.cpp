@@ -36,6 +36,28 @@ bool MaskReady(const CardFillEngine& engine) {
            engine.filledMap.size() >= static_cast<size_t>(engine.IndexLength());
 }
 
+using Word = std::uint32_t __attribute__((may_alias));
+
+// One row run of a fill: alpha cleared in the mask, copied to the mirror and the points written,
+// in one loop. The three are separate buffers.
+void ClearRow(Word* __restrict mask, Word* __restrict mirror, Word* __restrict points, std::uint32_t firstPoint,
+              int length) {
+    constexpr std::uint32_t kKeepColour = 0x00FFFFFFu;
+    if (mirror && points) {
+        for (int k = 0; k < length; ++k) {
+            mirror[k] = mask[k] &= kKeepColour;
+            points[k] = firstPoint + static_cast<std::uint32_t>(k);
+        }
+    } else if (mirror) {
+        for (int k = 0; k < length; ++k) mirror[k] = mask[k] &= kKeepColour;
+    } else {
+        for (int k = 0; k < length; ++k) mask[k] &= kKeepColour;
+        if (points) {
+            for (int k = 0; k < length; ++k) points[k] = firstPoint + static_cast<std::uint32_t>(k);
+        }
+    }
+}
+
 // The texture's CPU copy can take the cleared pixels in the same pass when it mirrors the mask
 // pixel for pixel; any other texture is brought up to date through the dirty rectangle.
 std::uint32_t* MirrorStore(CardFillEngine& engine, Texture2D* texture) {
@@ -57,7 +79,6 @@ engine::RectInt ClearRegionAlpha(CardFillEngine& engine, int uid, Texture2D* tex
     if (points && points->size() < static_cast<size_t>(*count) + pixels.size()) {
         points->resize(static_cast<size_t>(*count) + pixels.size());
     }
-    using Word = std::uint32_t __attribute__((may_alias));
     static_assert(sizeof(engine::Color32) == sizeof(std::uint32_t) && sizeof(Point) == sizeof(std::uint32_t));
     static_assert(std::endian::native == std::endian::little, "pixel and point words are little-endian");
     // An earlier change still waiting for the texture goes first, so the direct write below
@@ -66,30 +87,21 @@ engine::RectInt ClearRegionAlpha(CardFillEngine& engine, int uid, Texture2D* tex
     if (mirror && !engine.DirtyRect().IsEmpty()) engine.UploadWhiteMap(*texture);
     // Alpha is the high byte of each pixel word: one AND per pixel, in loops the compiler widens.
     Word* words = reinterpret_cast<Word*>(engine.whiteMapBuffer.data());
-    constexpr std::uint32_t kKeepColour = 0x00FFFFFFu;
     int left = engine.width, right = -1;
     Word* out = points ? reinterpret_cast<Word*>(points->data() + *count) : nullptr;
     ForEachRowRun(pixels, engine.width, [&](std::int32_t start, int length, int x, int y) {
-        Word* run = words + start;
-        if (mirror) {
-            Word* copy = mirror + start;
-            for (int k = 0; k < length; ++k) copy[k] = run[k] &= kKeepColour;
-        } else {
-            for (int k = 0; k < length; ++k) run[k] &= kKeepColour;
-        }
         left = std::min(left, x);
         right = std::max(right, x + length - 1);
-        if (out) {
-            // A point's word is (y << 16) | x: along a row only x counts up, so the words do while
-            // x stays within 16 bits; past that each point keeps its low 16 bits on its own.
-            const std::uint32_t first = Point(x, y).ToWord();
-            if (x + length <= 0x10000) {
-                for (int k = 0; k < length; ++k) out[k] = first + static_cast<std::uint32_t>(k);
-            } else {
-                for (int k = 0; k < length; ++k) out[k] = Point(x + k, y).ToWord();
-            }
-            out += length;
+        const std::uint32_t first = Point(x, y).ToWord();
+        // A point's word is (y << 16) | x: along a row only x counts up, so the words do while x
+        // stays within 16 bits; past that each point keeps its low 16 bits on its own.
+        if (out && x + length > 0x10000) {
+            for (int k = 0; k < length; ++k) out[k] = Point(x + k, y).ToWord();
+            ClearRow(words + start, mirror ? mirror + start : nullptr, nullptr, 0, length);
+        } else {
+            ClearRow(words + start, mirror ? mirror + start : nullptr, out, first, length);
         }
+        if (out) out += length;
     });
     if (points) *count += static_cast<int>(pixels.size());
     // Indexes ascend, so the first and last pixel give the rows.

@@ -38,10 +38,17 @@ bool MaskReady(const CardFillEngine& engine) {
 
 using Word = std::uint32_t __attribute__((may_alias));
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define PAINT_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define PAINT_WIDE_VECTORS
+#endif
+
 // One row run of a fill: alpha cleared in the mask, copied to the mirror and the points written,
-// in one loop. The three are separate buffers.
-void ClearRow(Word* __restrict mask, Word* __restrict mirror, Word* __restrict points, std::uint32_t firstPoint,
-              int length) {
+// in one loop. The three are separate buffers. Built for wide vectors where the processor has
+// them: the loop is bound by its stores.
+PAINT_WIDE_VECTORS void ClearRow(Word* __restrict mask, Word* __restrict mirror, Word* __restrict points,
+                                 std::uint32_t firstPoint, int length) {
     constexpr std::uint32_t kKeepColour = 0x00FFFFFFu;
     if (mirror && points) {
         for (int k = 0; k < length; ++k) {

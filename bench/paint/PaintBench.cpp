@@ -23,9 +23,12 @@ namespace {
 // Heap accounting for the memory figure: live bytes and their high-water mark.
 std::atomic<std::size_t> g_liveBytes{0};
 std::atomic<std::size_t> g_peakBytes{0};
+// Every allocation, so a fill can show that it allocates nothing once warmed up.
+std::atomic<std::size_t> g_allocations{0};
 
 void Track(void* block) {
     if (!block) return;
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
     const std::size_t live = g_liveBytes.fetch_add(malloc_usable_size(block)) + malloc_usable_size(block);
     std::size_t peak = g_peakBytes.load();
     while (live > peak && !g_peakBytes.compare_exchange_weak(peak, live)) {
@@ -179,16 +182,21 @@ void BM_FillRegionOf50000PixelsWarm(benchmark::State& state) {
     if (!Device()) state.SkipWithError("no headless device");
     canvas.whiteTex->PrepareForDraw();
     const std::set<int> uids = canvas.artData->GetUids();
+    std::size_t fillAllocations = 0;
     for (auto _ : state) {
+        const std::size_t allocationsBefore = g_allocations.load();
         QuilletSpace::Point minPoint(4096, 4096), maxPoint(0, 0);
         int count = 0;
         canvas.DoFillAlgorithm(10, 10, minPoint, maxPoint, count);
         canvas.whiteTex->PrepareForDraw();
+        fillAllocations += g_allocations.load() - allocationsBefore;
         state.PauseTiming();
         canvas.fillEng.PrebuildRegionDict(uids);
         canvas.fillEng.BuildRegionDictByProgress();
         state.ResumeTiming();
     }
+    state.counters["allocs_per_fill"] =
+        benchmark::Counter(static_cast<double>(fillAllocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FillRegionOf50000PixelsWarm)->Unit(benchmark::kMicrosecond);
 

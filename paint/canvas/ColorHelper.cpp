@@ -6,6 +6,7 @@
 #include "paint/canvas/CardFillEngine.h"
 
 #include <algorithm>
+#include <bit>
 #include <deque>
 #include <string>
 
@@ -35,31 +36,79 @@ bool MaskReady(const CardFillEngine& engine) {
            engine.filledMap.size() >= static_cast<size_t>(engine.IndexLength());
 }
 
-// Clears the alpha of the uid's pixels and marks the area they cover; returns that area.
-engine::RectInt ClearRegionAlpha(CardFillEngine& engine, int uid, std::vector<Point>* points, int* count,
-                                 Point* minPoint, Point* maxPoint) {
+using Word = std::uint32_t __attribute__((may_alias));
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define PAINT_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define PAINT_WIDE_VECTORS
+#endif
+
+// One row run of a fill: alpha cleared in the mask, copied to the mirror and the points written,
+// in one loop. The three are separate buffers. Built for wide vectors where the processor has
+// them: the loop is bound by its stores.
+PAINT_WIDE_VECTORS void ClearRow(Word* __restrict mask, Word* __restrict mirror, Word* __restrict points,
+                                 std::uint32_t firstPoint, int length) {
+    constexpr std::uint32_t kKeepColour = 0x00FFFFFFu;
+    if (mirror && points) {
+        for (int k = 0; k < length; ++k) {
+            mirror[k] = mask[k] &= kKeepColour;
+            points[k] = firstPoint + static_cast<std::uint32_t>(k);
+        }
+    } else if (mirror) {
+        for (int k = 0; k < length; ++k) mirror[k] = mask[k] &= kKeepColour;
+    } else {
+        for (int k = 0; k < length; ++k) mask[k] &= kKeepColour;
+        if (points) {
+            for (int k = 0; k < length; ++k) points[k] = firstPoint + static_cast<std::uint32_t>(k);
+        }
+    }
+}
+
+// The texture's CPU copy can take the cleared pixels in the same pass when it mirrors the mask
+// pixel for pixel; any other texture is brought up to date through the dirty rectangle.
+std::uint32_t* MirrorStore(CardFillEngine& engine, Texture2D* texture) {
+    if (!texture || texture->GetImage().format != engine::PixelFormat::RGBA32 || texture->Width() != engine.width ||
+        texture->Height() != engine.height) {
+        return nullptr;
+    }
+    const std::span<std::uint8_t> store = texture->GetRawTextureData();
+    if (store.size() < static_cast<size_t>(engine.IndexLength()) * 4) return nullptr;
+    return reinterpret_cast<std::uint32_t*>(store.data());
+}
+
+// Clears the alpha of the uid's pixels and returns the area they cover. With a mirror texture the
+// pixels go into its store as well and that area is applied; else the area is marked dirty.
+engine::RectInt ClearRegionAlpha(CardFillEngine& engine, int uid, Texture2D* texture, std::vector<Point>* points,
+                                 int* count, Point* minPoint, Point* maxPoint) {
     const std::span<const std::int32_t> pixels = engine.regionDict.Get(uid);
     if (pixels.empty()) return {};
     if (points && points->size() < static_cast<size_t>(*count) + pixels.size()) {
         points->resize(static_cast<size_t>(*count) + pixels.size());
     }
+    static_assert(sizeof(engine::Color32) == sizeof(std::uint32_t) && sizeof(Point) == sizeof(std::uint32_t));
+    static_assert(std::endian::native == std::endian::little, "pixel and point words are little-endian");
+    // An earlier change still waiting for the texture goes first, so the direct write below
+    // leaves nothing behind.
+    Word* mirror = MirrorStore(engine, texture);
+    if (mirror && !engine.DirtyRect().IsEmpty()) engine.UploadWhiteMap(*texture);
     // Alpha is the high byte of each pixel word: one AND per pixel, in loops the compiler widens.
-    using Word = std::uint32_t __attribute__((may_alias));
-    static_assert(sizeof(engine::Color32) == sizeof(std::uint32_t));
     Word* words = reinterpret_cast<Word*>(engine.whiteMapBuffer.data());
-    constexpr std::uint32_t kKeepColour = 0x00FFFFFFu;
     int left = engine.width, right = -1;
-    Point* out = points ? points->data() + *count : nullptr;
+    Word* out = points ? reinterpret_cast<Word*>(points->data() + *count) : nullptr;
     ForEachRowRun(pixels, engine.width, [&](std::int32_t start, int length, int x, int y) {
-        Word* run = words + start;
-        for (int k = 0; k < length; ++k) run[k] &= kKeepColour;
         left = std::min(left, x);
         right = std::max(right, x + length - 1);
-        if (out) {
-            const auto row = static_cast<std::int16_t>(y);
-            for (int k = 0; k < length; ++k) out[k] = Point(static_cast<std::int16_t>(x + k), row);
-            out += length;
+        const std::uint32_t first = Point(x, y).ToWord();
+        // A point's word is (y << 16) | x: along a row only x counts up, so the words do while x
+        // stays within 16 bits; past that each point keeps its low 16 bits on its own.
+        if (out && x + length > 0x10000) {
+            for (int k = 0; k < length; ++k) out[k] = Point(x + k, y).ToWord();
+            ClearRow(words + start, mirror ? mirror + start : nullptr, nullptr, 0, length);
+        } else {
+            ClearRow(words + start, mirror ? mirror + start : nullptr, out, first, length);
         }
+        if (out) out += length;
     });
     if (points) *count += static_cast<int>(pixels.size());
     // Indexes ascend, so the first and last pixel give the rows.
@@ -70,7 +119,11 @@ engine::RectInt ClearRegionAlpha(CardFillEngine& engine, int uid, std::vector<Po
         Grow(*minPoint, *maxPoint, right, top);
     }
     const engine::RectInt area{left, bottom, right - left + 1, top - bottom + 1};
-    engine.MarkDirty(area);
+    if (mirror) {
+        texture->Apply(area);
+    } else {
+        engine.MarkDirty(area);
+    }
     return area;
 }
 
@@ -91,7 +144,7 @@ bool ColorHelper::FillByRegionUid(CardFillEngine* engine, Texture2D* fillTexture
     const int uid = engine->uidMap[i];
     if (uid <= 0) return false;
     if (engine->regionDict.Contains(uid)) {
-        ClearRegionAlpha(*engine, uid, &points, &count, &minPoint, &maxPoint);
+        ClearRegionAlpha(*engine, uid, fillTexture, &points, &count, &minPoint, &maxPoint);
         engine->regionDict.Remove(uid);
     }
     if (fillTexture) engine->UploadWhiteMap(*fillTexture);
@@ -103,7 +156,7 @@ bool ColorHelper::FillLayerByUid(CardFillEngine& engine, Texture2D* layerTexture
         engine::Log::Error("Layer texture is null.");
         return false;
     }
-    if (MaskReady(engine)) ClearRegionAlpha(engine, uid, nullptr, nullptr, nullptr, nullptr);
+    if (MaskReady(engine)) ClearRegionAlpha(engine, uid, layerTexture, nullptr, nullptr, nullptr, nullptr);
     engine.UploadWhiteMap(*layerTexture);
     return true;
 }

@@ -157,6 +157,23 @@ TEST_F(CardMaskFillTest, UploadCoversOnlyTheFilledArea) {
     EXPECT_EQ(canvas.whiteTex->UploadCount(), uploadsBefore);
 }
 
+TEST_F(CardMaskFillTest, FillCarriesEarlierMarkedChangesAndServesOtherTextures) {
+    LoadWith({});
+    // Marked but not yet uploaded: the next fill brings it along.
+    canvas.fillEng.whiteMapBuffer[0] = Color32{1, 2, 3, 4};
+    canvas.fillEng.MarkDirty({0, 0, 1, 1});
+    ASSERT_TRUE(Fill(4, 0));
+    EXPECT_EQ(TexAt(0, 0), (Color32{1, 2, 3, 4}));
+    EXPECT_EQ(TexAt(4, 0).a, 0);
+    EXPECT_TRUE(canvas.fillEng.DirtyRect().IsEmpty());
+    // A texture that does not mirror the mask gets the area clipped to itself.
+    const auto small = engine::Texture2D::Filled(4, 2, Color32::White());
+    ASSERT_TRUE(ColorHelper::FillLayerByUid(canvas.fillEng, small.get(), 2));
+    EXPECT_EQ(small->GetPixel32(3, 1).a, 0);
+    EXPECT_EQ(small->GetPixel32(1, 1).a, 255);
+    EXPECT_EQ(TexAt(3, 1).a, 255);  // the mask texture was not the one asked
+}
+
 TEST_F(CardMaskFillTest, HighlightTilesTheSelectedColourAndRestoresThePrevious) {
     LoadWith({3});
     std::vector<std::uint8_t> tile;
@@ -287,4 +304,26 @@ TEST(CardFillEngineTest, RowRunsSplitAtGapsAndRowEnds) {
         });
         EXPECT_EQ(runs, c.runs) << c.pixels.size() << " pixels";
     }
+}
+
+TEST(CardMaskFillWideTest, PointsPastSixteenBitsKeepTheirLowBitsAndTheRow) {
+    // Two rows of 65540; region 1 spans x 65530..65539 on row 1, across the 16-bit wrap.
+    constexpr int kWidth = 65540;
+    std::vector<std::vector<int>> rows(2, std::vector<int>(kWidth, 0));
+    for (int x = 65530; x < kWidth; ++x) rows[1][static_cast<size_t>(x)] = 1;
+    ArtRawData data;
+    data.regions = {{0, 0, 1, 1, 1}};
+    data.palatte = {{0, 0, 0, 1, {1}}};
+    CardMaskFill canvas;
+    ASSERT_TRUE(canvas.Load(data, kWidth, 2, paint_testing::RegionBytes(rows, {0, 1}), FillProgress{}));
+    Point minPoint(4096, 4096), maxPoint(0, 0);
+    int count = 0;
+    ASSERT_TRUE(canvas.DoFillAlgorithm(65535, 1, minPoint, maxPoint, count));
+    ASSERT_EQ(count, 10);
+    const std::vector<Point> points(canvas.fillEng.pointNodeArray.begin(), canvas.fillEng.pointNodeArray.begin() + count);
+    for (int k = 0; k < count; ++k) EXPECT_EQ(points[static_cast<size_t>(k)], Point(65530 + k, 1)) << k;
+    EXPECT_EQ(points[6], Point(0, 1));  // x 65536 keeps its low 16 bits and does not carry into y
+    EXPECT_EQ(canvas.whiteTex->GetPixel32(65539, 1).a, 0);
+    EXPECT_EQ(canvas.whiteTex->GetPixel32(65529, 1).a, 0);  // no region: clear in full mode
+    EXPECT_EQ(canvas.fillEng.whiteMapBuffer[static_cast<size_t>(kWidth + 65533)].a, 0);
 }

@@ -98,7 +98,8 @@ Object& World::CloneTree(const Object& source, Object* parent, std::vector<Compo
         to.MarkDirty();
         copy.UpdateActiveInHierarchy();
         for (const auto& component : from.m_components) {
-            Object::Cloner cloner = Object::FindCloner(typeid(*component));
+            const Component& original = *component;
+            Object::Cloner cloner = Object::FindCloner(typeid(original));
             if (!cloner) {
                 Log::EngineWarning("Instantiate: {} on '{}' cannot be copied; left out",
                                    component->TypeName(), from.Name());

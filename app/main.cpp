@@ -7,6 +7,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    // Line-buffered, so the game's messages and the engine's log lines come out in order.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     engine::Result<AppOptions> options = ParseOptions(arguments);
     if (!options) {

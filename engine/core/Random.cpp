@@ -2,6 +2,7 @@
 
 #include "engine/core/Settings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -21,7 +22,8 @@ int Random::Range(int minInclusive, int maxExclusive) {
 float Random::Range(float minInclusive, float maxInclusive) {
     if (maxInclusive <= minInclusive) return minInclusive;
     std::uniform_real_distribution<float> distribution(minInclusive, std::nextafter(maxInclusive, 1e30f));
-    return distribution(m_engine);
+    // The distribution's rounding can land a hair past the bound; the range is inclusive, not more.
+    return std::min(distribution(m_engine), maxInclusive);
 }
 
 Color Random::ColorHSV(float hueMin, float hueMax, float saturationMin, float saturationMax, float valueMin,

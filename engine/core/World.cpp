@@ -490,8 +490,13 @@ TaskHandle World::StartTask(Component& host, Task<> task) {
         Log::EngineError("StartTask: host {} is inactive; the task does not run", host.TypeName());
         return {};
     }
+    auto root = task.Release();
+    if (!root) {
+        Log::EngineError("StartTask: {} was given an empty task (moved from?); nothing runs", host.TypeName());
+        return {};
+    }
     auto state = std::make_shared<detail::TaskState>();
-    state->root = task.Release();
+    state->root = root;
     state->current = state->root;
     state->host = Handle<Component>(&host);
     state->world = this;

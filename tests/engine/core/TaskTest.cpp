@@ -211,6 +211,17 @@ TEST_F(TaskTest, StartOnInactiveHostLogsAndRunsNothing) {
     EXPECT_TRUE(capture.ContainsAt(LogLevel::Error, "inactive"));
 }
 
+TEST_F(TaskTest, AnEmptyTaskIsRefusedInsteadOfRunningForever) {
+    auto make = []() -> Task<> { co_return; };
+    Task<> task = make();
+    Task<> moved = std::move(task);
+    ScopedLogCapture capture;
+    TaskHandle handle = host.StartTask(std::move(task));
+    EXPECT_TRUE(handle.IsEmpty());
+    EXPECT_TRUE(capture.ContainsAt(LogLevel::Error, "empty task"));
+    EXPECT_EQ(world.RunningTaskCount(), 0u);
+}
+
 TEST_F(TaskTest, StoppingItselfIsSafeAndFinal) {
     TaskHandle self;
     int steps = 0;

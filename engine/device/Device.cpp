@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <thread>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -214,23 +215,35 @@ Result<std::string> Device::ApplyTimeZone() {
     return std::string("UTC");
 }
 
-Status Device::OpenUrl(std::string_view url) {
+bool Device::IsWebUrl(std::string_view url) {
     const std::string lower = Lower(url.substr(0, 8));
-    if (!lower.starts_with("http://") && !lower.starts_with("https://"))
-        return Error("device: refusing to open a non-web link: " + std::string(url));
-    g_requests.openedUrls.emplace_back(url);
-    Log::EngineInfo("device: open url {}", url);
-    if (!Settings::Instance().GetBool("device.openUrls", false)) return {};
+    const size_t scheme = lower.starts_with("http://") ? 7 : lower.starts_with("https://") ? 8 : 0;
+    if (scheme == 0 || url.size() <= scheme) return false;
+    return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+Status Device::LaunchBrowser(std::string_view url) {
+    if (!IsWebUrl(url)) return Error("device: refusing to open a non-web link");
     // Spawned directly, never through a shell, so the link cannot become a command.
     std::string target(url);
     std::array<char*, 3> arguments{const_cast<char*>("xdg-open"), target.data(), nullptr};
     pid_t child = 0;
     if (posix_spawnp(&child, "xdg-open", nullptr, nullptr, arguments.data(), environ) != 0)
         return Error("device: cannot start xdg-open");
-    // xdg-open hands the link to the desktop and returns quickly; reap it so no zombie stays.
-    int status = 0;
-    waitpid(child, &status, 0);
+    // xdg-open hands the link to the desktop and returns; reap it off the frame loop so no zombie stays.
+    std::thread([child] {
+        int status = 0;
+        waitpid(child, &status, 0);
+    }).detach();
     return {};
+}
+
+Status Device::OpenUrl(std::string_view url) {
+    if (!IsWebUrl(url)) return Error("device: refusing to open a non-web link: " + std::string(url));
+    g_requests.openedUrls.emplace_back(url);
+    Log::EngineInfo("device: open url {}", url);
+    if (!Settings::Instance().GetBool("device.openUrls", false)) return {};
+    return LaunchBrowser(url);
 }
 
 void Device::OpenStorePage() {

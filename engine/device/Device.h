@@ -74,7 +74,12 @@ namespace Device {
 // Applies "device.timeZone" (when set) to the wall clock and returns the zone in use.
 Result<std::string> ApplyTimeZone();
 
-// http and https only. Recorded; handed to xdg-open (no shell) only when "device.openUrls" is true.
+// http or https, with no control characters (a line break could smuggle arguments).
+[[nodiscard]] bool IsWebUrl(std::string_view url);
+// Hands a web URL to the desktop's browser through xdg-open, spawned without a shell; the child is
+// reaped in the background. Other schemes are refused.
+Status LaunchBrowser(std::string_view url);
+// http and https only. Recorded; handed to the browser only when "device.openUrls" is true.
 Status OpenUrl(std::string_view url);
 void OpenStorePage();
 void RequestExit();

@@ -1,4 +1,5 @@
 #include "platform/attribution/Attribution.h"
+#include "engine/io/Io.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -55,7 +56,7 @@ void Attribution::TrackRichEvent(std::string_view name, const std::map<std::stri
 
 std::string Attribution::DeviceId() const {
     const auto path = DataFolder() / "attribution-id";
-    if (auto stored = ReadTextFile(path); stored && !stored->empty()) {
+    if (auto stored = engine::io::ReadText(path); stored && !stored->empty()) {
         std::string id = *stored;
         while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
         if (!id.empty()) return id;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/device/Device.h"
+#include "engine/io/Io.h"
 #include "engine/core/World.h"
 
 #include <fcntl.h>
@@ -42,43 +43,14 @@ std::string MaskId(std::string_view id) {
 }
 
 engine::Status WriteFileAtomic(const fs::path& path, std::string_view text) {
-    std::error_code error;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
-    // Unique per writer, so two threads saving one file never share a temporary.
-    static std::atomic<unsigned> sequence{0};
-    const fs::path temp =
-        path.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(sequence++);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return engine::Error("cannot create " + temp.string());
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return engine::Error("cannot write " + temp.string());
-        }
-        written += static_cast<std::size_t>(n);
+    if (path.has_parent_path()) {
+        if (engine::Status made = engine::io::CreateFolders(path.parent_path()); !made) return made;
     }
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!synced || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return engine::Error("cannot replace " + path.string());
-    }
-    return {};
-}
-
-engine::Result<std::string> ReadTextFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return engine::Error("cannot open " + path.string());
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return engine::io::WriteText(path, text);
 }
 
 engine::Result<nlohmann::json> ReadJsonObjectFile(const fs::path& path) {
-    auto text = ReadTextFile(path);
+    auto text = engine::io::ReadText(path);
     if (!text) return text.GetError();
     nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (parsed.is_discarded() || !parsed.is_object())
@@ -234,33 +206,5 @@ void DelayedWorker::Run() {
     }
 }
 
-bool IsWebUrl(std::string_view url) {
-    auto startsWith = [&](std::string_view prefix) {
-        if (url.size() <= prefix.size()) return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-        }
-        return true;
-    };
-    if (!startsWith("http://") && !startsWith("https://")) return false;
-    return std::none_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-}
-
-engine::Status OpenUrlInBrowser(std::string_view url) {
-    if (!IsWebUrl(url)) return engine::Error("not an http(s) URL");
-    const std::string target(url);
-    std::string program = "xdg-open";
-    char* argv[] = {program.data(), const_cast<char*>(target.c_str()), nullptr};
-    pid_t child = 0;
-    if (::posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        return engine::Error("xdg-open is not available");
-    }
-    // xdg-open hands over to the browser and returns; reap it so no zombie stays behind.
-    std::thread([child] {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-    }).detach();
-    return {};
-}
 
 }  // namespace platform

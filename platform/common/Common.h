@@ -32,9 +32,8 @@ namespace platform {
 // A personal id as it may appear in a log: a stable hash, never the id itself.
 [[nodiscard]] std::string MaskId(std::string_view id);
 
-// Whole-file text write through a temporary file in the same folder, flushed and renamed over the target.
+// The engine's durable whole-file write, creating the folder first.
 engine::Status WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
-[[nodiscard]] engine::Result<std::string> ReadTextFile(const std::filesystem::path& path);
 // A JSON file that must hold an object; a missing or malformed file is an error (the caller logs it).
 [[nodiscard]] engine::Result<nlohmann::json> ReadJsonObjectFile(const std::filesystem::path& path);
 
@@ -137,8 +136,5 @@ private:
     std::thread m_thread;
 };
 
-// Opens an http(s) URL in the user's browser through xdg-open, without a shell. Other schemes are refused.
-engine::Status OpenUrlInBrowser(std::string_view url);
-[[nodiscard]] bool IsWebUrl(std::string_view url);
 
 }  // namespace platform

@@ -1,9 +1,10 @@
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/io/Io.h"
 #include "engine/core/Settings.h"
 #include "platform/common/Common.h"
 #include "platform/sdk/Sdk.h"
 
-#include <sys/statvfs.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -68,13 +69,6 @@ fs::path ExistingAncestor(fs::path path) {
     return path.empty() ? fs::path("/") : path;
 }
 
-std::string ReadFirstLine(const fs::path& path) {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
-    return Trim(line);
-}
-
 std::string RandomHex(std::size_t digits) {
     std::random_device device;
     std::uniform_int_distribution<int> nibble(0, 15);
@@ -88,7 +82,7 @@ std::string StableId(const std::string& settingKey, const std::string& fileName,
     const std::string configured = engine::Settings::Instance().GetString(settingKey);
     if (!configured.empty()) return configured;
     const fs::path path = DataFolder() / fileName;
-    if (auto stored = ReadTextFile(path)) {
+    if (auto stored = engine::io::ReadText(path)) {
         std::string id = Trim(*stored);
         if (!id.empty()) return id;
     }
@@ -119,16 +113,14 @@ DeviceFigures ReadDeviceFigures() {
 
     std::int64_t total = 0;
     std::int64_t free = 0;
-    struct statvfs disk {};
-    if (::statvfs(ExistingAncestor(DataFolder()).c_str(), &disk) == 0) {
-        total = static_cast<std::int64_t>(disk.f_blocks) * static_cast<std::int64_t>(disk.f_frsize);
-        free = static_cast<std::int64_t>(disk.f_bavail) * static_cast<std::int64_t>(disk.f_frsize);
+    if (auto disk = engine::io::GetDiskSpace(ExistingAncestor(DataFolder()))) {
+        total = static_cast<std::int64_t>(disk->totalBytes);
+        free = static_cast<std::int64_t>(disk->freeBytes);
     }
     figures.totalDiskBytes = Figure("device.diskTotalBytes", total);
     figures.freeDiskBytes = Figure("device.diskFreeBytes", free);
 
-    std::string model = ReadFirstLine("/sys/devices/virtual/dmi/id/product_name");
-    figures.model = settings.GetString("device.model", model.empty() ? "Linux" : model);
+    figures.model = engine::Device::Model();
     struct utsname names {};
     std::string release = ::uname(&names) == 0 ? names.release : "";
     figures.osVersion = settings.GetString("device.osVersion", release);

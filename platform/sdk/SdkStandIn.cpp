@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/core/Settings.h"
 #include "engine/core/WallClock.h"
 #include "engine/core/World.h"
@@ -347,12 +348,12 @@ void AddClasses(StandInState& state) {
     });
     add(N::kPromotionUtils, "startWebView", [](const SdkArgs& a) {
         const std::string url = Str(a, 0);
-        if (!IsWebUrl(url)) {
+        if (!engine::Device::IsWebUrl(url)) {
             engine::Log::EngineWarning("sdk: web view refused a non-web address");
             return None();
         }
         if (engine::Settings::Instance().GetBool("platform.openUrls", true)) {
-            if (auto opened = OpenUrlInBrowser(url); !opened) {
+            if (auto opened = engine::Device::LaunchBrowser(url); !opened) {
                 engine::Log::EngineWarning("sdk: {}", opened.GetError().Message());
             }
         }

@@ -1,4 +1,5 @@
 #include "platform/sdk/Sdk.h"
+#include "engine/device/Device.h"
 
 #include "engine/core/World.h"
 
@@ -415,8 +416,8 @@ TEST_F(SdkTest, WebViewOpensOnlyWebAddressesAndCallsAreRecorded) {
     promotion.CallStatic("startWebView", "https://example.com/feedback?a=1");
     SdkClassHandle::Load(N::kCommons).CallStatic("doRateUsAtGP", CurrentActivity());
     EXPECT_TRUE(capture.Contains("refused a non-web address"));
-    EXPECT_FALSE(IsWebUrl("javascript:alert(1)"));
-    EXPECT_FALSE(IsWebUrl("https://a\nb"));
+    EXPECT_FALSE(engine::Device::IsWebUrl("javascript:alert(1)"));
+    EXPECT_FALSE(engine::Device::IsWebUrl("https://a\nb"));
     const auto lines = Recorded("sdk.jsonl");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1]["args"][0], "https://example.com/feedback?a=1");

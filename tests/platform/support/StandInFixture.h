@@ -2,6 +2,7 @@
 // A fresh settings table and a private data folder per test, so tests run in parallel.
 
 #include "engine/core/Log.h"
+#include "engine/io/Io.h"
 #include "engine/core/Settings.h"
 #include "engine/core/WallClock.h"
 #include "platform/common/Common.h"
@@ -45,7 +46,7 @@ protected:
     }
 
     [[nodiscard]] static std::string FileText(const std::filesystem::path& path) {
-        auto text = ReadTextFile(path);
+        auto text = engine::io::ReadText(path);
         return text ? *text : std::string();
     }
 

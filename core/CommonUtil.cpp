@@ -76,35 +76,6 @@ engine::Error BadNumber(std::string_view what, std::string_view text) {
     return engine::Error(fmt::format("{}: \"{}\" is not a number", what, text));
 }
 
-std::optional<engine::Color32> ParseHexColor(std::string_view digits) {
-    auto nibble = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    std::array<int, 8> values{};
-    for (std::size_t i = 0; i < digits.size() && i < values.size(); ++i)
-        if ((values[i] = nibble(digits[i])) < 0) return std::nullopt;
-    auto channel = [&](std::size_t index, bool shortForm) {
-        return static_cast<std::uint8_t>(shortForm ? values[index] * 17
-                                                   : values[2 * index] * 16 + values[2 * index + 1]);
-    };
-    switch (digits.size()) {
-        case 3:
-            return engine::Color32{channel(0, true), channel(1, true), channel(2, true), 255};
-        case 4:
-            return engine::Color32{channel(0, true), channel(1, true), channel(2, true), channel(3, true)};
-        case 6:
-            return engine::Color32{channel(0, false), channel(1, false), channel(2, false), 255};
-        case 8:
-            return engine::Color32{channel(0, false), channel(1, false), channel(2, false),
-                                   channel(3, false)};
-        default:
-            return std::nullopt;
-    }
-}
-
 std::optional<engine::Color32> NamedColor(std::string_view name) {
     struct Named {
         std::string_view name;
@@ -301,7 +272,7 @@ ItemType CommonUtil::GetPropertyrType(std::string_view name) {
 
 engine::Color CommonUtil::GetColor(std::string_view text) {
     std::optional<engine::Color32> color =
-        !text.empty() && text.front() == '#' ? ParseHexColor(text.substr(1)) : NamedColor(text);
+        !text.empty() && text.front() == '#' ? engine::ParseHexColor(text.substr(1), engine::HexDigits::ShortOrLong) : NamedColor(text);
     if (!color) {
         engine::Log::Warning("GetColor: \"{}\" is not a colour", text);
         return engine::Color::White();

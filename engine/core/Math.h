@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace engine {
 
@@ -243,6 +245,11 @@ struct Matrix4x4 {
     // General inverse (cofactors); a singular matrix gives the identity.
     [[nodiscard]] Matrix4x4 Inverse() const;
 };
+
+enum class HexDigits { LongOnly, ShortOrLong };
+// Hex digits of a colour without the '#': RRGGBB or RRGGBBAA, and RGB or RGBA (each digit doubled)
+// when short forms are accepted. Anything else gives nothing.
+[[nodiscard]] std::optional<Color32> ParseHexColor(std::string_view digits, HexDigits accepted = HexDigits::LongOnly);
 
 [[nodiscard]] inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 [[nodiscard]] inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }

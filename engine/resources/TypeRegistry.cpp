@@ -23,22 +23,9 @@ Result<std::vector<float>> Numbers(const Json& value, size_t minimum, size_t max
 
 Result<Color> HexColor(const std::string& text) {
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return Error("expected #RRGGBB or #RRGGBBAA");
-    unsigned channels[4] = {0, 0, 0, 255};
-    for (size_t i = 0; i < (text.size() - 1) / 2; ++i) {
-        unsigned value = 0;
-        for (size_t k = 0; k < 2; ++k) {
-            const char c = text[1 + i * 2 + k];
-            value <<= 4;
-            if (c >= '0' && c <= '9') value |= static_cast<unsigned>(c - '0');
-            else if (c >= 'a' && c <= 'f') value |= static_cast<unsigned>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') value |= static_cast<unsigned>(c - 'A' + 10);
-            else return Error("bad hex digit in colour " + text);
-        }
-        channels[i] = value;
-    }
-    return Color32{static_cast<std::uint8_t>(channels[0]), static_cast<std::uint8_t>(channels[1]),
-                   static_cast<std::uint8_t>(channels[2]), static_cast<std::uint8_t>(channels[3])}
-        .ToColor();
+    const std::optional<Color32> color = ParseHexColor(std::string_view(text).substr(1));
+    if (!color) return Error("bad hex digit in colour " + text);
+    return color->ToColor();
 }
 
 }  // namespace

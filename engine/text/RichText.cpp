@@ -17,15 +17,10 @@ std::optional<Color> ParseColor(std::string_view value) {
                   {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}}};
     for (const auto& named : kNamed)
         if (value == named.name) return named.color;
-    if (value.empty() || value.front() != '#' || (value.size() != 7 && value.size() != 9)) return std::nullopt;
-    unsigned channels[4] = {0, 0, 0, 255};
-    for (size_t i = 0; i * 2 + 1 < value.size(); ++i) {
-        char digits[3] = {value[1 + i * 2], value[2 + i * 2], 0};
-        if (!std::isxdigit(static_cast<unsigned char>(digits[0])) || !std::isxdigit(static_cast<unsigned char>(digits[1])))
-            return std::nullopt;
-        channels[i] = static_cast<unsigned>(std::strtoul(digits, nullptr, 16));
-    }
-    return Color{channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f, channels[3] / 255.0f};
+    if (value.empty() || value.front() != '#') return std::nullopt;
+    const std::optional<Color32> color = ParseHexColor(value.substr(1));
+    if (!color) return std::nullopt;
+    return color->ToColor();
 }
 
 struct State {

@@ -57,11 +57,6 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-std::string UniqueSuffix() {
-    static std::atomic<std::uint64_t> counter{0};
-    return fmt::format("{:x}-{:x}", static_cast<std::uint64_t>(::getpid()), counter.fetch_add(1));
-}
-
 }  // namespace
 
 std::string FileUtils::DATA_ROOT_PATH() { return PathConstant::StreamingAssetsPath() + "/"; }
@@ -104,15 +99,11 @@ void FileUtils::AsynSaveFile(const std::string& filePath, engine::io::Bytes data
         engine::Log::Error(" SaveTextureToFile Error ! refused \"{}\": outside the data folders", filePath);
         return;
     }
-    // A name of its own per write: two saves of one path never share a temporary file.
-    std::string temporary = fmt::format("{}_temp.{}", filePath, UniqueSuffix());
-    static_cast<void>(Pool().Run([filePath, temporary = std::move(temporary), data = std::move(data)] {
-        engine::Status saved = engine::io::WriteBytes(temporary, data);
-        if (saved) saved = engine::io::MoveFile(temporary, filePath);
-        if (!saved) {
+    // The durable replace writes a temporary file of its own beside the target and renames it over,
+    // so two saves of one path never share a temporary and a failure keeps the old file.
+    static_cast<void>(Pool().Run([filePath, data = std::move(data)] {
+        if (engine::Status saved = engine::io::WriteBytes(filePath, data); !saved)
             engine::Log::Error(" SaveTextureToFile Error ! {}", saved.GetError().Message());
-            static_cast<void>(engine::io::DeleteFile(temporary));
-        }
     }));
 }
 

@@ -2,11 +2,11 @@
 
 #include "app/BootScene.h"
 #include "app/TemplateTypes.h"
-#include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "core/CommonUtil.h"
 #include "core/FileUtils.h"
 #include "engine/anim/Animation.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/device/Device.h"
 #include "engine/fx/Fx.h"
 #include "platform/ads/Ads.h"
@@ -46,7 +46,8 @@ App::App(const AppOptions& options) : m_options(options) {
     if (engine::Result<std::string> zone = engine::Device::ApplyTimeZone(); !zone)
         engine::Log::Error("time zone: {}", zone.GetError().Message());
     const bool virtualClock = options.virtualClock || settings.GetBool("app.virtualClock");
-    m_world = std::make_unique<engine::World>(virtualClock ? engine::ClockMode::Virtual : engine::ClockMode::Real);
+    m_world =
+        std::make_unique<engine::World>(virtualClock ? engine::ClockMode::Virtual : engine::ClockMode::Real);
     // First Input hook of the frame, so requests sent by later hooks are answered next frame.
     m_http = std::make_unique<engine::HttpClient>(m_world->Hooks());
     m_workers = std::make_unique<engine::WorkerPool>();
@@ -87,7 +88,9 @@ void App::StartInput() {
     engine::Object& events = m_world->CreateObject("EventSystem");
     m_world->DontDestroyOnLoad(events);
     events.AddComponent<engine::EventSystem>().SetWorldRaycaster(
-        [this](engine::Vector2 screen, engine::Vector3& hit) { return m_worldPointer->HitObject(screen, &hit); });
+        [this](engine::Vector2 screen, engine::Vector3& hit) {
+            return m_worldPointer->HitObject(screen, &hit);
+        });
     if (m_options.scriptFile.empty()) return;
     m_scriptInput = std::make_unique<engine::ScriptedInputSource>(*m_world);
     m_scriptInput->SetOutputFolder(m_options.outputDir);
@@ -113,8 +116,9 @@ void App::StartGraphics() {
     const int width = engine::Device::ScreenWidth() > 0 ? engine::Device::ScreenWidth() : 540;
     const int height = engine::Device::ScreenHeight() > 0 ? engine::Device::ScreenHeight() : 960;
     engine::Result<std::unique_ptr<engine::GraphicsDevice>> device =
-        m_options.headless ? engine::GraphicsDevice::CreateHeadless(width, height)
-                           : engine::GraphicsDevice::CreateWindow(engine::WindowSettings{width, height, "Colour by Number"});
+        m_options.headless
+            ? engine::GraphicsDevice::CreateHeadless(width, height)
+            : engine::GraphicsDevice::CreateWindow(engine::WindowSettings{width, height, "Colour by Number"});
     if (!device) {
         // The game logic still runs without pictures; say why there are none.
         engine::Log::Error("graphics: {}", device.GetError().Message());
@@ -132,7 +136,9 @@ void App::StartGraphics() {
             if (shot.frame != m_world->Time().frameCount) continue;
             if (engine::Status saved = engine::SaveScreenshot(shot.file); !saved)
                 engine::Log::Error("screenshot {}: {}", shot.file, saved.GetError().Message());
-            else std::printf("Colour by Number: wrote frame %lld to %s\n", static_cast<long long>(shot.frame), shot.file.c_str());
+            else
+                std::printf("Colour by Number: wrote frame %lld to %s\n", static_cast<long long>(shot.frame),
+                            shot.file.c_str());
         }
     });
 }

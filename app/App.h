@@ -8,12 +8,12 @@
 #include "engine/core/World.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/input/Input.h"
-#include "engine/physics2d/Physics2D.h"
-#include "engine/ui/UiDraw.h"
 #include "engine/net/HttpClient.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/threads/WorkerPool.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UiDraw.h"
 
 #include <memory>
 

@@ -14,8 +14,9 @@ public:
 
 protected:
     void Trace(const char* hook) const {
-        if (m_trace) std::printf("[trace] frame %lld %s.%s\n", static_cast<long long>(engine::Time::FrameCount()),
-                                 TypeName().c_str(), hook);
+        if (m_trace)
+            std::printf("[trace] frame %lld %s.%s\n", static_cast<long long>(engine::Time::FrameCount()),
+                        TypeName().c_str(), hook);
     }
     void Awake() override { Trace("Awake"); }
     void Start() override { Trace("Start"); }

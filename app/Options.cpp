@@ -22,10 +22,14 @@ engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& argument
             return true;
         };
         std::string text;
-        if (argument == "--headless") options.headless = true;
-        else if (argument == "--virtual-clock") options.virtualClock = true;
-        else if (argument == "--trace") options.trace = true;
-        else if (argument == "--help" || argument == "-h") options.help = true;
+        if (argument == "--headless")
+            options.headless = true;
+        else if (argument == "--virtual-clock")
+            options.virtualClock = true;
+        else if (argument == "--trace")
+            options.trace = true;
+        else if (argument == "--help" || argument == "-h")
+            options.help = true;
         else if (argument == "--frames") {
             if (!value(text) || !ParseCount(text, options.frames))
                 return engine::Error("--frames takes a whole number of frames");
@@ -36,7 +40,8 @@ engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& argument
         } else if (argument == "--screenshot") {
             const size_t colon = value(text) ? text.find(':') : std::string::npos;
             AppOptions::Screenshot shot;
-            if (colon == std::string::npos || !ParseCount(text.substr(0, colon), shot.frame) || colon + 1 == text.size())
+            if (colon == std::string::npos || !ParseCount(text.substr(0, colon), shot.frame) ||
+                colon + 1 == text.size())
                 return engine::Error("--screenshot takes FRAME:file.png");
             shot.file = text.substr(colon + 1);
             options.screenshots.push_back(shot);
@@ -45,7 +50,8 @@ engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& argument
         } else if (argument == "--output") {
             if (!value(options.outputDir)) return engine::Error("--output takes a folder");
         } else if (argument == "--set") {
-            if (!value(text) || text.find('=') == std::string::npos) return engine::Error("--set takes key=value");
+            if (!value(text) || text.find('=') == std::string::npos)
+                return engine::Error("--set takes key=value");
             options.overrides.push_back(text);
         } else {
             return engine::Error("unknown option " + argument);

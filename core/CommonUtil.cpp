@@ -116,9 +116,7 @@ public:
     void SaveBytesDataToLocal(const std::filesystem::path& path, std::span<const std::uint8_t>) override {
         engine::Log::Warning("SaveBytesDataToLocal: no file helper, {} not written", path.string());
     }
-    std::filesystem::path PersistentDataPath() const override {
-        return engine::Folders::Persistent();
-    }
+    std::filesystem::path PersistentDataPath() const override { return engine::Folders::Persistent(); }
 };
 
 UnavailableNetImages g_unavailableNetImages;
@@ -272,7 +270,9 @@ ItemType CommonUtil::GetPropertyrType(std::string_view name) {
 
 engine::Color CommonUtil::GetColor(std::string_view text) {
     std::optional<engine::Color32> color =
-        !text.empty() && text.front() == '#' ? engine::ParseHexColor(text.substr(1), engine::HexDigits::ShortOrLong) : NamedColor(text);
+        !text.empty() && text.front() == '#'
+            ? engine::ParseHexColor(text.substr(1), engine::HexDigits::ShortOrLong)
+            : NamedColor(text);
     if (!color) {
         engine::Log::Warning("GetColor: \"{}\" is not a colour", text);
         return engine::Color::White();

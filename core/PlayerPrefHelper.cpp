@@ -842,7 +842,8 @@ void PlayerPrefHelper::SetPlayerSecenID(std::string_view value) {
 }
 
 void PlayerPrefHelper::InitPlayerState() {
-    const std::string key = fmt::format("{}_{}", kFirstPlaySinceThisVersionKey, GameConfig::CurrentBuildVersionCode);
+    const std::string key =
+        fmt::format("{}_{}", kFirstPlaySinceThisVersionKey, GameConfig::CurrentBuildVersionCode);
     if (m_prefs.HasKey(key)) {
         isFirstPlaySinceThisVersion = ReadInt(key) == 1;
     } else {

@@ -40,7 +40,9 @@ void SystemManagerContex::Clear() {
     m_gameRoot.Reset();
 }
 
-std::string SystemManagerContex::BareTypeName(const std::type_info& type) { return engine::ShortTypeName(type); }
+std::string SystemManagerContex::BareTypeName(const std::type_info& type) {
+    return engine::ShortTypeName(type);
+}
 
 engine::Object& SystemManagerContex::GameRoot() {
     if (engine::Object* root = m_gameRoot.Get()) return *root;

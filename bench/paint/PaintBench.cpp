@@ -12,10 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <new>
 
 namespace {
@@ -95,7 +95,8 @@ const Fixture& LargeRegionPicture() {
         spec.outlines = false;
         for (int row = 0; row < kRegionRows; ++row) {
             for (int column = 0; column < kRegionColumns; ++column) {
-                spec.shapes.push_back({picturegen::ShapeKind::Rect, column * 251, row * 201, 250, 200, 1 + column});
+                spec.shapes.push_back(
+                    {picturegen::ShapeKind::Rect, column * 251, row * 201, 250, 200, 1 + column});
             }
         }
         Fixture f;
@@ -121,7 +122,8 @@ void BM_DecodeRegionPngAndBuildRegionSets(benchmark::State& state) {
         engine::Result<engine::Image> image = engine::DecodeImage(fixture.regionPng);
         CardFillEngine engine;
         engine.Init(image->width, image->height);
-        if (!engine.DecodeRegionMap(*image) || !engine.CheckUidsAgainst(*description)) state.SkipWithError("decode");
+        if (!engine.DecodeRegionMap(*image) || !engine.CheckUidsAgainst(*description))
+            state.SkipWithError("decode");
         engine.PrebuildRegionDict(description->GetUids());
         engine.BuildRegionDictByProgress();
         benchmark::DoNotOptimize(engine.regionDict.Count());
@@ -134,7 +136,8 @@ BENCHMARK(BM_DecodeRegionPngAndBuildRegionSets)->Unit(benchmark::kMillisecond);
 void BM_FillRegionOf50000Pixels(benchmark::State& state) {
     const Fixture& fixture = LargeRegionPicture();
     CardMaskFill canvas;
-    if (!canvas.Load(*ArtRawData::Parse(fixture.picture.resultJson), fixture.picture.regionMap, FillProgress{})) {
+    if (!canvas.Load(*ArtRawData::Parse(fixture.picture.resultJson), fixture.picture.regionMap,
+                     FillProgress{})) {
         state.SkipWithError("load");
         return;
     }
@@ -227,7 +230,8 @@ void BM_PeakMemoryOfOneLoadedPicture(benchmark::State& state) {
             CardMaskFill canvas;
             {
                 engine::Result<engine::Image> regionMap = engine::DecodeImage(png);
-                if (!canvas.Load(*ArtRawData::Parse(json), *regionMap, FillProgress{})) state.SkipWithError("load");
+                if (!canvas.Load(*ArtRawData::Parse(json), *regionMap, FillProgress{}))
+                    state.SkipWithError("load");
             }
             residentMegabytes = static_cast<double>(g_liveBytes.load() - before) / (1024.0 * 1024.0);
             benchmark::DoNotOptimize(canvas.whiteTex->GetImage().pixels.data());

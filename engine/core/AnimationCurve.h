@@ -26,7 +26,9 @@ public:
     [[nodiscard]] const std::vector<Keyframe>& Keys() const { return m_keys; }
     [[nodiscard]] bool IsEmpty() const { return m_keys.empty(); }
     [[nodiscard]] float EndTime() const { return m_keys.empty() ? 0.0f : m_keys.back().time; }
-    [[nodiscard]] float Duration() const { return m_keys.empty() ? 0.0f : m_keys.back().time - m_keys.front().time; }
+    [[nodiscard]] float Duration() const {
+        return m_keys.empty() ? 0.0f : m_keys.back().time - m_keys.front().time;
+    }
 
 private:
     std::vector<Keyframe> m_keys;  // sorted by time

@@ -14,16 +14,19 @@
 namespace engine {
 std::string ShortTypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && demangled ? demangled.get() : type.name();
     // Strip namespaces and enclosing classes, but not inside template arguments.
     int depth = 0;
     size_t start = 0;
     for (size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '<') ++depth;
-        else if (name[i] == '>') --depth;
-        else if (depth == 0 && name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') start = i + 2;
+        if (name[i] == '<')
+            ++depth;
+        else if (name[i] == '>')
+            --depth;
+        else if (depth == 0 && name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':')
+            start = i + 2;
     }
     return name.substr(start);
 }
@@ -45,7 +48,8 @@ void Component::SetEnabled(bool enabled) {
     m_enabled = enabled;
     if (!m_object || !m_awoken || !m_object->ActiveInHierarchy()) return;
     World& world = m_object->GetWorld();
-    if (enabled) world.Activate(*this);
+    if (enabled)
+        world.Activate(*this);
     else if (m_enableDelivered) {
         m_enableDelivered = false;
         OnDisable();
@@ -81,9 +85,11 @@ void Component::Invoke(std::string name, double delay, std::function<void()> cal
     m_object->GetWorld().ScheduleCall(*this, std::move(name), delay, -1.0, std::move(call));
 }
 
-void Component::InvokeRepeating(std::string name, double firstDelay, double interval, std::function<void()> call) {
+void Component::InvokeRepeating(std::string name, double firstDelay, double interval,
+                                std::function<void()> call) {
     if (!m_object) return;
-    m_object->GetWorld().ScheduleCall(*this, std::move(name), firstDelay, interval < 0 ? 0 : interval, std::move(call));
+    m_object->GetWorld().ScheduleCall(*this, std::move(name), firstDelay, interval < 0 ? 0 : interval,
+                                      std::move(call));
 }
 
 void Component::CancelInvoke(std::string_view name) {

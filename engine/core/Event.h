@@ -71,7 +71,8 @@ public:
         }
         if (!snapshot) return;
         for (const Entry& entry : *snapshot) {
-            if (entry.ownerGeneration != 0 && !detail::ResolveSlot(entry.ownerIndex, entry.ownerGeneration)) continue;
+            if (entry.ownerGeneration != 0 && !detail::ResolveSlot(entry.ownerIndex, entry.ownerGeneration))
+                continue;
             entry.callback(args...);
         }
     }
@@ -90,7 +91,7 @@ private:
     struct Entry {
         const void* target = nullptr;
         std::uintptr_t methodTag = 0;
-        unsigned char methodBytes[sizeof(void (Event::*)())] = {};
+        unsigned char methodBytes[sizeof(void(Event::*)())] = {};
         std::uint32_t ownerIndex = 0;
         std::uint32_t ownerGeneration = 0;
         Callback callback;
@@ -116,7 +117,8 @@ private:
 
     void Add(Entry entry) {
         std::lock_guard lock(m_mutex);
-        auto next = m_entries ? std::make_shared<std::vector<Entry>>(*m_entries) : std::make_shared<std::vector<Entry>>();
+        auto next = m_entries ? std::make_shared<std::vector<Entry>>(*m_entries)
+                              : std::make_shared<std::vector<Entry>>();
         next->push_back(std::move(entry));
         m_entries = std::move(next);
     }

@@ -29,7 +29,8 @@ void FrameHooks::Run(FramePhase phase) {
 }
 
 void FrameHooks::Clear() {
-    if (m_running == 0) m_entries.clear();
+    if (m_running == 0)
+        m_entries.clear();
     else
         for (Entry& entry : m_entries) entry.id = 0;
 }

@@ -11,7 +11,8 @@ struct Slot {
 };
 
 struct SlotTable {
-    std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 is never used: index 0 + generation 0 is "empty"
+    std::vector<Slot> slots =
+        std::vector<Slot>(1);  // slot 0 is never used: index 0 + generation 0 is "empty"
     std::vector<std::uint32_t> freeSlots;
     std::size_t live = 0;
 };

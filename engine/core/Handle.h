@@ -44,8 +44,8 @@ public:
     explicit Handle(const T& entity) : Handle(&entity) {}
     // Upcasts are implicit, like pointers.
     template <typename U>
-        requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>)
-    Handle(const Handle<U>& other) : Handle(static_cast<const T*>(other.Get())) {}
+    requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>) Handle(const Handle<U>& other)
+        : Handle(static_cast<const T*>(other.Get())) {}
 
     [[nodiscard]] T* Get() const {
         if (m_generation == 0) return nullptr;

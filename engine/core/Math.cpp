@@ -5,17 +5,23 @@ namespace engine {
 std::optional<Color32> ParseHexColor(std::string_view digits, HexDigits accepted) {
     const size_t length = digits.size();
     const bool shortForm = length == 3 || length == 4;
-    if (!(length == 6 || length == 8 || (shortForm && accepted == HexDigits::ShortOrLong))) return std::nullopt;
+    if (!(length == 6 || length == 8 || (shortForm && accepted == HexDigits::ShortOrLong)))
+        return std::nullopt;
     int values[8] = {};
     for (size_t i = 0; i < length; ++i) {
         const char c = digits[i];
-        if (c >= '0' && c <= '9') values[i] = c - '0';
-        else if (c >= 'a' && c <= 'f') values[i] = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') values[i] = c - 'A' + 10;
-        else return std::nullopt;
+        if (c >= '0' && c <= '9')
+            values[i] = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            values[i] = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            values[i] = c - 'A' + 10;
+        else
+            return std::nullopt;
     }
     const auto channel = [&](size_t index) {
-        return static_cast<std::uint8_t>(shortForm ? values[index] * 17 : values[2 * index] * 16 + values[2 * index + 1]);
+        return static_cast<std::uint8_t>(shortForm ? values[index] * 17
+                                                   : values[2 * index] * 16 + values[2 * index + 1]);
     };
     const bool hasAlpha = length == 4 || length == 8;
     return Color32{channel(0), channel(1), channel(2), hasAlpha ? channel(3) : std::uint8_t{255}};

@@ -23,8 +23,16 @@ struct Vector2 {
     constexpr Vector2 operator-() const { return {-x, -y}; }
     constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-    constexpr Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-    constexpr Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
+    constexpr Vector2& operator+=(Vector2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vector2& operator-=(Vector2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vector2&) const = default;
     [[nodiscard]] float Length() const { return std::sqrt(x * x + y * y); }
     [[nodiscard]] constexpr float SquaredLength() const { return x * x + y * y; }
@@ -46,14 +54,26 @@ struct Vector3 {
     constexpr Vector3 operator-() const { return {-x, -y, -z}; }
     constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    constexpr Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    constexpr Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+    constexpr Vector3& operator+=(Vector3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    constexpr Vector3& operator-=(Vector3 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
     constexpr bool operator==(const Vector3&) const = default;
     [[nodiscard]] constexpr Vector2 XY() const { return {x, y}; }
     [[nodiscard]] float Length() const { return std::sqrt(x * x + y * y + z * z); }
     [[nodiscard]] static float Distance(Vector3 a, Vector3 b) { return (a - b).Length(); }
     [[nodiscard]] static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
-    [[nodiscard]] static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    [[nodiscard]] static constexpr Vector3 Scale(Vector3 a, Vector3 b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
     [[nodiscard]] static constexpr Vector3 One() { return {1.0f, 1.0f, 1.0f}; }
 };
 
@@ -118,7 +138,9 @@ struct Rect {
     [[nodiscard]] constexpr float XMax() const { return x + width; }
     [[nodiscard]] constexpr float YMax() const { return y + height; }
     [[nodiscard]] constexpr Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    [[nodiscard]] constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x < XMax() && p.y >= y && p.y < YMax(); }
+    [[nodiscard]] constexpr bool Contains(Vector2 p) const {
+        return p.x >= x && p.x < XMax() && p.y >= y && p.y < YMax();
+    }
 };
 
 // Integer rectangle, for pixel regions such as dirty texture areas.
@@ -175,7 +197,8 @@ struct Quaternion {
         float ex, ey, ez;
         if (std::fabs(sinX) > 0.99999f) {
             ex = std::copysign(90.0f, sinX);
-            ey = std::atan2(2.0f * (x * z - w * y) * -1.0f, 1.0f - 2.0f * (y * y + z * z)) * kRadiansToDegrees;
+            ey =
+                std::atan2(2.0f * (x * z - w * y) * -1.0f, 1.0f - 2.0f * (y * y + z * z)) * kRadiansToDegrees;
             ez = 0.0f;
         } else {
             ex = std::asin(sinX) * kRadiansToDegrees;
@@ -217,7 +240,8 @@ struct Matrix4x4 {
                 (At(2, 0) * p.x + At(2, 1) * p.y + At(2, 2) * p.z + At(2, 3)) * inv};
     }
     [[nodiscard]] constexpr Vector3 MultiplyVector(Vector3 v) const {
-        return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z, At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
+        return {At(0, 0) * v.x + At(0, 1) * v.y + At(0, 2) * v.z,
+                At(1, 0) * v.x + At(1, 1) * v.y + At(1, 2) * v.z,
                 At(2, 0) * v.x + At(2, 1) * v.y + At(2, 2) * v.z};
     }
     [[nodiscard]] static Matrix4x4 TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
@@ -225,14 +249,26 @@ struct Matrix4x4 {
         const Vector3 ay = rotation.Rotate({0, 1, 0}) * scale.y;
         const Vector3 az = rotation.Rotate({0, 0, 1}) * scale.z;
         Matrix4x4 r;
-        r.m[0] = ax.x; r.m[1] = ax.y; r.m[2] = ax.z; r.m[3] = 0;
-        r.m[4] = ay.x; r.m[5] = ay.y; r.m[6] = ay.z; r.m[7] = 0;
-        r.m[8] = az.x; r.m[9] = az.y; r.m[10] = az.z; r.m[11] = 0;
-        r.m[12] = position.x; r.m[13] = position.y; r.m[14] = position.z; r.m[15] = 1;
+        r.m[0] = ax.x;
+        r.m[1] = ax.y;
+        r.m[2] = ax.z;
+        r.m[3] = 0;
+        r.m[4] = ay.x;
+        r.m[5] = ay.y;
+        r.m[6] = ay.z;
+        r.m[7] = 0;
+        r.m[8] = az.x;
+        r.m[9] = az.y;
+        r.m[10] = az.z;
+        r.m[11] = 0;
+        r.m[12] = position.x;
+        r.m[13] = position.y;
+        r.m[14] = position.z;
+        r.m[15] = 1;
         return r;
     }
-    [[nodiscard]] static constexpr Matrix4x4 Orthographic(float left, float right, float bottom, float top, float nearPlane,
-                                                          float farPlane) {
+    [[nodiscard]] static constexpr Matrix4x4 Orthographic(float left, float right, float bottom, float top,
+                                                          float nearPlane, float farPlane) {
         Matrix4x4 r;
         r.At(0, 0) = 2.0f / (right - left);
         r.At(1, 1) = 2.0f / (top - bottom);
@@ -249,11 +285,14 @@ struct Matrix4x4 {
 enum class HexDigits { LongOnly, ShortOrLong };
 // Hex digits of a colour without the '#': RRGGBB or RRGGBBAA, and RGB or RGBA (each digit doubled)
 // when short forms are accepted. Anything else gives nothing.
-[[nodiscard]] std::optional<Color32> ParseHexColor(std::string_view digits, HexDigits accepted = HexDigits::LongOnly);
+[[nodiscard]] std::optional<Color32> ParseHexColor(std::string_view digits,
+                                                   HexDigits accepted = HexDigits::LongOnly);
 
 [[nodiscard]] inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 [[nodiscard]] inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-[[nodiscard]] inline float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+[[nodiscard]] inline float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+}
 [[nodiscard]] inline bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1.17549435e-38f * 8.0f);
 }

@@ -104,8 +104,10 @@ void Transform::SetParent(Transform* parent, KeepPlacement keep) {
 
     DetachFromParent();
     m_parent = parent;
-    if (parent) parent->m_children.push_back(this);
-    else m_object->GetWorld().m_roots.push_back(m_object);
+    if (parent)
+        parent->m_children.push_back(this);
+    else
+        m_object->GetWorld().m_roots.push_back(m_object);
     MarkDirty();
 
     if (keep == KeepPlacement::World) {
@@ -138,8 +140,10 @@ void Transform::SetSiblingIndex(int index) {
         const int clamped = std::clamp(index, 0, static_cast<int>(list.size()));
         list.insert(list.begin() + clamped, item);
     };
-    if (m_parent) move(m_parent->m_children, this);
-    else move(m_object->GetWorld().m_roots, m_object);
+    if (m_parent)
+        move(m_parent->m_children, this);
+    else
+        move(m_object->GetWorld().m_roots, m_object);
     MarkDirty();
 }
 
@@ -187,8 +191,10 @@ void Object::UpdateActiveInHierarchy() {
     const Handle<Object> self(this);
     for (size_t i = 0; i < m_components.size(); ++i) {
         Component& component = *m_components[i];
-        if (now) m_world->Activate(component);
-        else m_world->Deactivate(component);
+        if (now)
+            m_world->Activate(component);
+        else
+            m_world->Deactivate(component);
         if (!self) return;
         if (m_activeInHierarchy != now) return;  // a hook flipped us back; that call did the rest
     }

@@ -48,7 +48,9 @@ public:
 
     [[nodiscard]] const Matrix4x4& LocalToWorldMatrix() const;
     [[nodiscard]] Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
-    [[nodiscard]] Vector3 TransformPoint(Vector3 local) const { return LocalToWorldMatrix().MultiplyPoint(local); }
+    [[nodiscard]] Vector3 TransformPoint(Vector3 local) const {
+        return LocalToWorldMatrix().MultiplyPoint(local);
+    }
     [[nodiscard]] Vector3 InverseTransformPoint(Vector3 world) const {
         return WorldToLocalMatrix().MultiplyPoint(world);
     }
@@ -114,7 +116,9 @@ public:
 
     [[nodiscard]] Transform& GetTransform() { return m_transform; }
     [[nodiscard]] const Transform& GetTransform() const { return m_transform; }
-    [[nodiscard]] Object* Parent() const { return m_transform.m_parent ? m_transform.m_parent->m_object : nullptr; }
+    [[nodiscard]] Object* Parent() const {
+        return m_transform.m_parent ? m_transform.m_parent->m_object : nullptr;
+    }
     void SetParent(Object* parent, KeepPlacement keep = KeepPlacement::World) {
         m_transform.SetParent(parent ? &parent->m_transform : nullptr, keep);
     }
@@ -158,7 +162,8 @@ public:
     }
     // Depth-first, this object first.
     template <typename T>
-    [[nodiscard]] std::vector<T*> GetComponentsInChildren(IncludeInactive include = IncludeInactive::No) const {
+    [[nodiscard]] std::vector<T*> GetComponentsInChildren(
+        IncludeInactive include = IncludeInactive::No) const {
         std::vector<T*> found;
         CollectInChildren<T>(*this, include, found);
         return found;
@@ -203,7 +208,8 @@ private:
         if (include == IncludeInactive::No && !object.m_activeInHierarchy) return;
         for (const auto& component : object.m_components)
             if (auto* typed = dynamic_cast<T*>(component.get())) found.push_back(typed);
-        for (Transform* child : object.m_transform.Children()) CollectInChildren<T>(child->GetObject(), include, found);
+        for (Transform* child : object.m_transform.Children())
+            CollectInChildren<T>(child->GetObject(), include, found);
     }
 
     void Attach(std::unique_ptr<Component> component);

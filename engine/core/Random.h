@@ -22,8 +22,8 @@ public:
     [[nodiscard]] float Range(float minInclusive, float maxInclusive);
     [[nodiscard]] float Value() { return Range(0.0f, 1.0f); }
     // Hue, saturation and value each drawn from its range; alpha 1.
-    [[nodiscard]] Color ColorHSV(float hueMin = 0, float hueMax = 1, float saturationMin = 0, float saturationMax = 1,
-                                 float valueMin = 0, float valueMax = 1);
+    [[nodiscard]] Color ColorHSV(float hueMin = 0, float hueMax = 1, float saturationMin = 0,
+                                 float saturationMax = 1, float valueMin = 0, float valueMax = 1);
 
 private:
     std::mt19937_64 m_engine;

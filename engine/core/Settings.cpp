@@ -16,7 +16,8 @@ Status Settings::LoadFile(const std::filesystem::path& path, Merge merge) {
     std::stringstream text;
     text << in.rdbuf();
     nlohmann::json parsed = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded() || !parsed.is_object()) return Error("settings: not a JSON object: " + path.string());
+    if (parsed.is_discarded() || !parsed.is_object())
+        return Error("settings: not a JSON object: " + path.string());
     MergeObject("", parsed, merge);
     return {};
 }
@@ -35,12 +36,16 @@ Status Settings::ApplyOverride(std::string_view assignment) {
 void Settings::MergeObject(const std::string& prefix, const nlohmann::json& object, Merge merge) {
     for (const auto& [name, value] : object.items()) {
         const std::string key = prefix.empty() ? name : prefix + "." + name;
-        if (value.is_object()) MergeObject(key, value, merge);
-        else if (merge == Merge::Replace || !m_entries.contains(key)) m_entries[key] = value;
+        if (value.is_object())
+            MergeObject(key, value, merge);
+        else if (merge == Merge::Replace || !m_entries.contains(key))
+            m_entries[key] = value;
     }
 }
 
-void Settings::Set(std::string_view key, nlohmann::json value) { m_entries[std::string(key)] = std::move(value); }
+void Settings::Set(std::string_view key, nlohmann::json value) {
+    m_entries[std::string(key)] = std::move(value);
+}
 void Settings::Remove(std::string_view key) { m_entries.erase(std::string(key)); }
 void Settings::Clear() { m_entries = nlohmann::json::object(); }
 

@@ -45,7 +45,8 @@ bool TaskHandle::IsRunning() const { return m_state && !m_state->finished && !m_
 bool TaskHandle::IsFinished() const { return m_state && m_state->finished; }
 
 void TaskHandle::Stop() {
-    if (m_state && !m_state->finished && !m_state->stopped && m_state->world) m_state->world->StopTask(m_state);
+    if (m_state && !m_state->finished && !m_state->stopped && m_state->world)
+        m_state->world->StopTask(m_state);
 }
 
 bool TaskHandle::Awaiter::await_ready() const noexcept {
@@ -73,8 +74,8 @@ bool WaitAwaiter::await_suspend(std::coroutine_handle<>) noexcept {
     const FrameTime& time = running->world->Time();
     running->wait = kind;
     running->resumeFrame = time.frameCount + frames;
-    running->resumeTime = kind == detail::WaitKind::RealSeconds ? time.realtimeSinceStartup + seconds
-                                                                 : time.time + seconds;
+    running->resumeTime =
+        kind == detail::WaitKind::RealSeconds ? time.realtimeSinceStartup + seconds : time.time + seconds;
     running->predicate = std::move(predicate);
     return true;
 }

@@ -61,8 +61,10 @@ void WallClock::SetFixedUtcMilliseconds(std::optional<std::int64_t> utcMilliseco
 }
 
 void WallClock::Advance(std::int64_t milliseconds) {
-    if (g_fixedUtcMilliseconds) *g_fixedUtcMilliseconds += milliseconds;
-    else g_offsetMilliseconds += milliseconds;
+    if (g_fixedUtcMilliseconds)
+        *g_fixedUtcMilliseconds += milliseconds;
+    else
+        g_offsetMilliseconds += milliseconds;
 }
 
 Status WallClock::SetTimeZone(std::string_view zoneName) {

@@ -19,8 +19,8 @@ struct LocalDateTime {
     int minute = 0;
     int second = 0;
     int millisecond = 0;
-    int dayOfWeek = 4;   // 0 = Sunday
-    int dayOfYear = 1;   // 1..366
+    int dayOfWeek = 4;  // 0 = Sunday
+    int dayOfYear = 1;  // 1..366
     int utcOffsetSeconds = 0;
 };
 

@@ -139,7 +139,9 @@ void World::Destroy(Component& component) {
 
 void World::DestroyImmediate(Object& object) { DestroyNow(object); }
 
-void World::DontDestroyOnLoad(Object& object) { object.GetTransform().Root()->GetObject().m_keepAcrossLoads = true; }
+void World::DontDestroyOnLoad(Object& object) {
+    object.GetTransform().Root()->GetObject().m_keepAcrossLoads = true;
+}
 
 void World::RunDestroyHooks(Object& object) {
     if (object.m_destroyHooksRun) return;  // an outer call is walking it
@@ -343,14 +345,18 @@ void World::RunUpdates(bool late) {
         Component* component = m_components[i];
         if (!component || !component->m_started || !component->m_enabled) continue;
         if (!component->m_object->ActiveInHierarchy()) continue;
-        if (late) component->LateUpdate();
-        else component->Update();
+        if (late)
+            component->LateUpdate();
+        else
+            component->Update();
     }
 }
 
 // ---- scenes ----
 
-void World::RegisterScene(std::string name, SceneBuilder builder) { m_scenes[std::move(name)] = std::move(builder); }
+void World::RegisterScene(std::string name, SceneBuilder builder) {
+    m_scenes[std::move(name)] = std::move(builder);
+}
 
 void World::LoadScene(std::string name) {
     m_pendingScene = std::move(name);
@@ -437,8 +443,10 @@ void World::Run(std::int64_t maxFrames) {
             std::chrono::duration<double>(FramePeriod()));
         nextFrame += period;
         const auto now = std::chrono::steady_clock::now();
-        if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
-        else nextFrame = now;  // behind: go on at once, never try to catch up
+        if (nextFrame > now)
+            std::this_thread::sleep_until(nextFrame);
+        else
+            nextFrame = now;  // behind: go on at once, never try to catch up
     }
     SendApplicationQuit();
 }
@@ -492,7 +500,8 @@ TaskHandle World::StartTask(Component& host, Task<> task) {
     }
     auto root = task.Release();
     if (!root) {
-        Log::EngineError("StartTask: {} was given an empty task (moved from?); nothing runs", host.TypeName());
+        Log::EngineError("StartTask: {} was given an empty task (moved from?); nothing runs",
+                         host.TypeName());
         return {};
     }
     auto state = std::make_shared<detail::TaskState>();
@@ -522,8 +531,10 @@ void World::ResumeTask(const std::shared_ptr<detail::TaskState>& state) {
     state->running = false;
     detail::SetRunningTask(previous);
     // A task that stopped itself and then ran to its end was already counted off its host.
-    if (state->stopped) state->DestroyFrames();
-    else if (state->finished) FinishTask(state);
+    if (state->stopped)
+        state->DestroyFrames();
+    else if (state->finished)
+        FinishTask(state);
 }
 
 void World::FinishTask(const std::shared_ptr<detail::TaskState>& state) {
@@ -570,11 +581,16 @@ bool World::IsReady(const detail::TaskState& state) const {
     if (m_time.frameCount < state.resumeFrame) return false;
     switch (state.wait) {
         case WaitKind::None:
-        case WaitKind::Frames: return true;
-        case WaitKind::ScaledSeconds: return m_time.time + kTimeEpsilon >= state.resumeTime;
-        case WaitKind::RealSeconds: return m_time.realtimeSinceStartup + kTimeEpsilon >= state.resumeTime;
-        case WaitKind::Predicate: return !state.predicate || state.predicate();
-        case WaitKind::OtherTask: return true;
+        case WaitKind::Frames:
+            return true;
+        case WaitKind::ScaledSeconds:
+            return m_time.time + kTimeEpsilon >= state.resumeTime;
+        case WaitKind::RealSeconds:
+            return m_time.realtimeSinceStartup + kTimeEpsilon >= state.resumeTime;
+        case WaitKind::Predicate:
+            return !state.predicate || state.predicate();
+        case WaitKind::OtherTask:
+            return true;
     }
     return true;
 }
@@ -644,7 +660,8 @@ void World::RunTimedCalls() {
             if (call.cancelled || call.due > m_time.time + kTimeEpsilon || !call.host) break;
             const bool once = call.interval < 0;
             const bool everyFrame = call.interval == 0;
-            if (once) call.cancelled = true;
+            if (once)
+                call.cancelled = true;
             else if (everyFrame) {
                 call.due = m_time.time;
                 call.minFrame = m_time.frameCount + 1;

@@ -26,9 +26,9 @@ namespace engine {
 enum class ClockMode { Real, Virtual };
 
 struct FrameTime {
-    double time = 0.0;           // scaled seconds since start
+    double time = 0.0;  // scaled seconds since start
     double unscaledTime = 0.0;
-    float deltaTime = 0.0f;      // scaled
+    float deltaTime = 0.0f;  // scaled
     float unscaledDeltaTime = 0.0f;
     float smoothDeltaTime = 0.0f;
     float timeScale = 1.0f;
@@ -53,7 +53,8 @@ public:
     Object& CreateObject(std::string name, Object* parent = nullptr);
     // Copies an object tree: "(Clone)" appended to the root's name; components copied by their
     // copy constructors. Awake runs for the copy before this returns.
-    Object& Instantiate(const Object& source, Object* parent = nullptr, KeepPlacement keep = KeepPlacement::Local);
+    Object& Instantiate(const Object& source, Object* parent = nullptr,
+                        KeepPlacement keep = KeepPlacement::Local);
     void Destroy(Object& object);
     void Destroy(Component& component);
     // Only for the rare case that cannot wait for the end of the frame.
@@ -128,7 +129,8 @@ public:
     TaskHandle StartTask(Component& host, Task<> task);
     void StopTasksOf(Component& host);
     [[nodiscard]] std::size_t RunningTaskCount() const;
-    void ScheduleCall(Component& host, std::string name, double delay, double interval, std::function<void()> call);
+    void ScheduleCall(Component& host, std::string name, double delay, double interval,
+                      std::function<void()> call);
     void CancelCalls(const Component& host, std::string_view name, bool all);
     [[nodiscard]] bool HasCalls(const Component& host, std::string_view name, bool any) const;
 

@@ -11,12 +11,12 @@
 
 #include <algorithm>
 #include <array>
-#include <thread>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <system_error>
+#include <thread>
 
 extern char** environ;
 

@@ -17,10 +17,10 @@ namespace engine {
 
 struct GestureEvent {
     int fingerId = 0;
-    Vector2 position;       // screen pixels
-    Vector2 startPosition;  // where the finger went down
-    Vector2 delta;          // since the previous report
-    int fingerCount = 0;    // fingers down when reported
+    Vector2 position;             // screen pixels
+    Vector2 startPosition;        // where the finger went down
+    Vector2 delta;                // since the previous report
+    int fingerCount = 0;          // fingers down when reported
     float fingerDistance = 0.0f;  // two-finger events: the distance between the fingers
     float pinchScale = 1.0f;      // pinch: the distance now over the distance at the previous report
     Vector2 centre;               // two-finger events: the midpoint
@@ -41,7 +41,9 @@ public:
     // The object under a screen point (world colliders through their camera); none when unset.
     void SetPicker(std::function<Object*(Vector2 screen)> picker) { m_picker = std::move(picker); }
     // Screen point to world at a depth from the camera; identity on x/y when unset.
-    void SetScreenToWorld(std::function<Vector3(Vector2 screen, float depth)> convert) { m_toWorld = std::move(convert); }
+    void SetScreenToWorld(std::function<Vector3(Vector2 screen, float depth)> convert) {
+        m_toWorld = std::move(convert);
+    }
     [[nodiscard]] Vector3 ScreenToWorld(Vector2 screen, float depth) const;
     // Input source; Input::Current() when not set.
     void SetInput(Input* input) { m_input = input; }
@@ -55,7 +57,10 @@ public:
 
 protected:
     void Update() override { Process(); }
-    void OnDisable() override { m_fingers.clear(); m_pinching = false; }
+    void OnDisable() override {
+        m_fingers.clear();
+        m_pinching = false;
+    }
 
 private:
     struct Finger {

@@ -37,7 +37,8 @@ Result<std::unique_ptr<GraphicsDevice>> GraphicsDevice::CreateHeadless(int width
         eglTerminate(display);
         return Error("gfx: EGL cannot bind OpenGL ES");
     }
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, 0, EGL_NONE};
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, 0,
+                                       EGL_NONE};
     EGLConfig config = nullptr;
     EGLint configCount = 0;
     if (!eglChooseConfig(display, configAttributes, &config, 1, &configCount) || configCount < 1) {
@@ -68,7 +69,8 @@ Result<std::unique_ptr<GraphicsDevice>> GraphicsDevice::CreateHeadless(int width
 Result<std::unique_ptr<GraphicsDevice>> GraphicsDevice::CreateWindow(const WindowSettings& settings) {
     if (g_current) return Error("gfx: a graphics device already exists");
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Error(std::string("gfx: SDL video: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Error(std::string("gfx: SDL video: ") + SDL_GetError());
     // One extra hold on the GL library: destroying the last window would otherwise unload the
     // driver, which leaks its process-wide state each time and reloads it for the next window.
     static const bool libraryHeld = SDL_GL_LoadLibrary(nullptr) == 0;
@@ -81,8 +83,8 @@ Result<std::unique_ptr<GraphicsDevice>> GraphicsDevice::CreateWindow(const Windo
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          settings.width, settings.height, flags);
+    SDL_Window* window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
     if (!window) {
         std::string message = std::string("gfx: cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -205,8 +207,8 @@ void GraphicsDevice::Present() {
     SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screenFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, m_screenWidth, m_screenHeight, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+    glBlitFramebuffer(0, 0, m_screenWidth, m_screenHeight, 0, 0, drawableWidth, drawableHeight,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
     SDL_GL_SwapWindow(window);
     gfx_internal::CheckGl("present");
 }

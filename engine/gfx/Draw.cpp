@@ -61,7 +61,8 @@ int CameraView::TargetHeight() const {
 RectInt CameraView::PixelRect() const {
     const float w = static_cast<float>(TargetWidth()), h = static_cast<float>(TargetHeight());
     const float x0 = std::clamp(viewport.x, 0.0f, 1.0f) * w, y0 = std::clamp(viewport.y, 0.0f, 1.0f) * h;
-    const float x1 = std::clamp(viewport.XMax(), 0.0f, 1.0f) * w, y1 = std::clamp(viewport.YMax(), 0.0f, 1.0f) * h;
+    const float x1 = std::clamp(viewport.XMax(), 0.0f, 1.0f) * w,
+                y1 = std::clamp(viewport.YMax(), 0.0f, 1.0f) * h;
     const int left = static_cast<int>(std::lround(x0)), bottom = static_cast<int>(std::lround(y0));
     return {left, bottom, std::max(static_cast<int>(std::lround(x1)) - left, 1),
             std::max(static_cast<int>(std::lround(y1)) - bottom, 1)};
@@ -79,7 +80,8 @@ Matrix4x4 CameraView::WorldToCamera() const {
 
 Matrix4x4 CameraView::Projection() const {
     const float halfHeight = orthographicSize, halfWidth = orthographicSize * Aspect();
-    return Matrix4x4::Orthographic(-halfWidth, halfWidth, -halfHeight, halfHeight, nearClipPlane, farClipPlane) *
+    return Matrix4x4::Orthographic(-halfWidth, halfWidth, -halfHeight, halfHeight, nearClipPlane,
+                                   farClipPlane) *
            FlipZ();
 }
 
@@ -91,7 +93,8 @@ Vector3 CameraView::WorldToViewportPoint(Vector3 world) const {
 
 Vector3 CameraView::ViewportToWorldPoint(Vector3 point) const {
     const float halfHeight = orthographicSize, halfWidth = orthographicSize * Aspect();
-    const Vector3 cameraSpace{(point.x * 2.0f - 1.0f) * halfWidth, (point.y * 2.0f - 1.0f) * halfHeight, point.z};
+    const Vector3 cameraSpace{(point.x * 2.0f - 1.0f) * halfWidth, (point.y * 2.0f - 1.0f) * halfHeight,
+                              point.z};
     return Matrix4x4::TRS(position, rotation, Vector3::One()).MultiplyPoint(cameraSpace);
 }
 
@@ -105,7 +108,8 @@ Vector3 CameraView::WorldToScreenPoint(Vector3 world) const {
 Vector3 CameraView::ScreenToWorldPoint(Vector3 screen) const {
     const RectInt r = PixelRect();
     return ViewportToWorldPoint({(screen.x - static_cast<float>(r.x)) / static_cast<float>(r.width),
-                                 (screen.y - static_cast<float>(r.y)) / static_cast<float>(r.height), screen.z});
+                                 (screen.y - static_cast<float>(r.y)) / static_cast<float>(r.height),
+                                 screen.z});
 }
 
 // --- Drawing -------------------------------------------------------------------------------------
@@ -114,7 +118,9 @@ namespace gfx_internal {
 
 void ApplyBlend(BlendMode mode) {
     switch (mode) {
-        case BlendMode::Off: glDisable(GL_BLEND); break;
+        case BlendMode::Off:
+            glDisable(GL_BLEND);
+            break;
         case BlendMode::Alpha:
             glEnable(GL_BLEND);
             // Alpha accumulates as coverage so off-screen renders read back with usable alpha.
@@ -129,7 +135,8 @@ void ApplyBlend(BlendMode mode) {
 
 void SetPassUniforms(Shader& shader, const PassUniforms& uniforms) {
     const Matrix4x4 mvp = uniforms.viewProjection * uniforms.model;
-    if (int location = shader.UniformLocation(kMvp); location >= 0) glUniformMatrix4fv(location, 1, GL_FALSE, mvp.m);
+    if (int location = shader.UniformLocation(kMvp); location >= 0)
+        glUniformMatrix4fv(location, 1, GL_FALSE, mvp.m);
     if (int location = shader.UniformLocation(kModel); location >= 0)
         glUniformMatrix4fv(location, 1, GL_FALSE, uniforms.model.m);
     if (int location = shader.UniformLocation(kClipRect); location >= 0) {
@@ -187,7 +194,8 @@ void RenderCameraView(const CameraView& view, std::vector<DrawItem> items) {
         uniforms.clipRect = item.clipRect;
         uniforms.useClipRect = item.useClipRect;
         gfx_internal::SetPassUniforms(*item.material->GetShader(), uniforms);
-        const GLenum type = item.mesh->GetIndexFormat() == IndexFormat::UInt16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+        const GLenum type =
+            item.mesh->GetIndexFormat() == IndexFormat::UInt16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
         glDrawElements(GL_TRIANGLES, item.mesh->DrawIndexCount(), type, nullptr);
         ++g_stats.drawCalls;
     }

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/World.h"
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
+#include "engine/core/World.h"
 #include "engine/image/Image.h"
 
 namespace engine {
@@ -74,7 +74,6 @@ public:
 
     // The framebuffer cameras without a target draw into.
     [[nodiscard]] unsigned ScreenFramebuffer() const { return m_screenFbo; }
-
 
 private:
     GraphicsDevice() = default;
@@ -201,7 +200,7 @@ private:
 class TextureSource {
 public:
     TextureSource() = default;
-    TextureSource(std::shared_ptr<Texture2D> texture) : m_texture(std::move(texture)) {}  // NOLINT
+    TextureSource(std::shared_ptr<Texture2D> texture) : m_texture(std::move(texture)) {}   // NOLINT
     TextureSource(std::shared_ptr<RenderTexture> target) : m_target(std::move(target)) {}  // NOLINT
     [[nodiscard]] bool IsAlive() const;
     [[nodiscard]] int Width() const;
@@ -211,7 +210,9 @@ public:
     // Uploads or resolves as needed; GL name or 0.
     unsigned PrepareForDraw() const;
     explicit operator bool() const { return IsAlive(); }
-    bool operator==(const TextureSource& o) const { return m_texture == o.m_texture && m_target == o.m_target; }
+    bool operator==(const TextureSource& o) const {
+        return m_texture == o.m_texture && m_target == o.m_target;
+    }
 
 private:
     std::shared_ptr<Texture2D> m_texture;
@@ -238,7 +239,9 @@ public:
     [[nodiscard]] const std::string& Name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
     // Local size in world units.
-    [[nodiscard]] Vector2 Size() const { return {m_rect.width / m_pixelsPerUnit, m_rect.height / m_pixelsPerUnit}; }
+    [[nodiscard]] Vector2 Size() const {
+        return {m_rect.width / m_pixelsPerUnit, m_rect.height / m_pixelsPerUnit};
+    }
     [[nodiscard]] bool IsAlive() const { return m_texture.IsAlive(); }
 
 private:
@@ -334,7 +337,8 @@ class Shader {
 public:
     // Compiles lazily, at first draw; the sources are checked then and a failure is logged once.
     [[nodiscard]] static std::shared_ptr<Shader> Create(std::string name, std::string vertexSource,
-                                                        std::string fragmentSource, BlendMode blend = BlendMode::Alpha);
+                                                        std::string fragmentSource,
+                                                        BlendMode blend = BlendMode::Alpha);
     // Parses the file format of assets/Shaders/*.glsl (see docs/materials.md).
     [[nodiscard]] static Result<std::shared_ptr<Shader>> Parse(std::string name, std::string_view text);
     // Built-in shaders ("Unlit/Texture", "Unlit/VertexColor", "Sprites/Default", "UI/Default") and
@@ -416,7 +420,9 @@ public:
         SetTexture(Shader::PropertyToID(name), std::move(texture));
     }
     void SetTextureScale(std::string_view name, Vector2 s) { SetTextureScale(Shader::PropertyToID(name), s); }
-    void SetTextureOffset(std::string_view name, Vector2 o) { SetTextureOffset(Shader::PropertyToID(name), o); }
+    void SetTextureOffset(std::string_view name, Vector2 o) {
+        SetTextureOffset(Shader::PropertyToID(name), o);
+    }
 
     [[nodiscard]] float GetFloat(int id) const;
     [[nodiscard]] Color GetColor(int id) const;
@@ -426,7 +432,9 @@ public:
     [[nodiscard]] Vector2 GetTextureOffset(int id) const;
     [[nodiscard]] float GetFloat(std::string_view name) const { return GetFloat(Shader::PropertyToID(name)); }
     [[nodiscard]] Color GetColor(std::string_view name) const { return GetColor(Shader::PropertyToID(name)); }
-    [[nodiscard]] Vector4 GetVector(std::string_view name) const { return GetVector(Shader::PropertyToID(name)); }
+    [[nodiscard]] Vector4 GetVector(std::string_view name) const {
+        return GetVector(Shader::PropertyToID(name));
+    }
     [[nodiscard]] TextureSource GetTexture(std::string_view name) const {
         return GetTexture(Shader::PropertyToID(name));
     }
@@ -457,9 +465,9 @@ enum class RenderTextureFormat { ARGB32 };
 // texture before it is sampled or read back.
 class RenderTexture {
 public:
-    [[nodiscard]] static std::shared_ptr<RenderTexture> Create(int width, int height, int depthBits = 0,
-                                                               RenderTextureFormat format = RenderTextureFormat::ARGB32,
-                                                               int antiAliasing = 4);
+    [[nodiscard]] static std::shared_ptr<RenderTexture> Create(
+        int width, int height, int depthBits = 0, RenderTextureFormat format = RenderTextureFormat::ARGB32,
+        int antiAliasing = 4);
     ~RenderTexture();
     RenderTexture(const RenderTexture&) = delete;
     RenderTexture& operator=(const RenderTexture&) = delete;
@@ -527,14 +535,14 @@ struct DrawItem {
     Mesh* mesh = nullptr;
     Material* material = nullptr;
     Matrix4x4 localToWorld;
-    int renderLayer = 0;         // 0..31, for culling masks
-    int sortingLayer = 0;        // SortingLayers::ValueOf
+    int renderLayer = 0;   // 0..31, for culling masks
+    int sortingLayer = 0;  // SortingLayers::ValueOf
     int sortingOrder = 0;
     std::uint64_t hierarchyOrder = 0;
-    Vector4 clipRect;            // world x0 y0 x1 y1
+    Vector4 clipRect;  // world x0 y0 x1 y1
     bool useClipRect = false;
-    TextureSource mainTexture;   // when set, replaces the material's "_MainTex" for this draw
-    float distance = 0.0f;       // filled by the camera
+    TextureSource mainTexture;  // when set, replaces the material's "_MainTex" for this draw
+    float distance = 0.0f;      // filled by the camera
 };
 
 enum class CameraClearFlags { SolidColor, Depth, Nothing };
@@ -676,8 +684,12 @@ public:
     [[nodiscard]] int PixelWidth() const { return CurrentView().PixelRect().width; }
     [[nodiscard]] int PixelHeight() const { return CurrentView().PixelRect().height; }
 
-    [[nodiscard]] Vector3 WorldToScreenPoint(Vector3 world) const { return CurrentView().WorldToScreenPoint(world); }
-    [[nodiscard]] Vector3 ScreenToWorldPoint(Vector3 screen) const { return CurrentView().ScreenToWorldPoint(screen); }
+    [[nodiscard]] Vector3 WorldToScreenPoint(Vector3 world) const {
+        return CurrentView().WorldToScreenPoint(world);
+    }
+    [[nodiscard]] Vector3 ScreenToWorldPoint(Vector3 screen) const {
+        return CurrentView().ScreenToWorldPoint(screen);
+    }
     [[nodiscard]] Vector3 WorldToViewportPoint(Vector3 world) const {
         return CurrentView().WorldToViewportPoint(world);
     }

@@ -11,7 +11,8 @@ namespace engine::gfx_internal {
 
 // True when a device is current and a name made under `generation` is still valid.
 [[nodiscard]] inline bool GlNameValid(unsigned name, std::uint64_t generation) {
-    return name != 0 && GraphicsDevice::Current() != nullptr && generation == GraphicsDevice::ContextGeneration();
+    return name != 0 && GraphicsDevice::Current() != nullptr &&
+           generation == GraphicsDevice::ContextGeneration();
 }
 [[nodiscard]] inline bool HasContext() { return GraphicsDevice::Current() != nullptr; }
 

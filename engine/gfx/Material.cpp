@@ -1,8 +1,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/io/Io.h"
 #include "engine/gfx/GlInternal.h"
+#include "engine/io/Io.h"
 
 namespace engine {
 namespace {
@@ -15,7 +15,8 @@ bool IsPassUniform(const std::string& name) {
 }
 
 bool EndsWith(const std::string& text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 Result<Vector4> ReadVector(const nlohmann::json& value, const std::string& key) {
@@ -45,7 +46,8 @@ std::shared_ptr<Material> Material::Instantiate(const Material& source) {
     return material;
 }
 
-Result<std::shared_ptr<Material>> Material::FromJson(std::string_view text, const TextureLoader& textureLoader) {
+Result<std::shared_ptr<Material>> Material::FromJson(std::string_view text,
+                                                     const TextureLoader& textureLoader) {
     const auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded() || !json.is_object()) return Error("material: not a JSON object");
     const auto shaderName = json.find("shader");
@@ -91,7 +93,7 @@ Result<std::shared_ptr<Material>> Material::FromJson(std::string_view text, cons
 }
 
 Result<std::shared_ptr<Material>> Material::LoadFile(const std::filesystem::path& path,
-                                                   const TextureLoader& textureLoader) {
+                                                     const TextureLoader& textureLoader) {
     auto text = io::ReadText(path);
     if (!text) return Error("material " + path.string() + ": " + text.GetError().Message());
     auto material = FromJson(*text, textureLoader);
@@ -176,7 +178,8 @@ bool Material::Bind(const TextureSource* mainTextureOverride) {
                     const Vector2 s = GetTextureScale(textureId), o = GetTextureOffset(textureId);
                     v = {s.x, s.y, o.x, o.y};
                 } else if (EndsWith(name, "_TexelSize")) {
-                    const TextureSource t = GetTexture(Shader::PropertyToID(name.substr(0, name.size() - 10)));
+                    const TextureSource t =
+                        GetTexture(Shader::PropertyToID(name.substr(0, name.size() - 10)));
                     const float w = static_cast<float>(std::max(t.Width(), 1));
                     const float h = static_cast<float>(std::max(t.Height(), 1));
                     v = {1.0f / w, 1.0f / h, w, h};
@@ -185,9 +188,12 @@ bool Material::Bind(const TextureSource* mainTextureOverride) {
                 } else if (uniform.propertyId == kColor) {
                     v = {1, 1, 1, 1};
                 }
-                if (uniform.type == GL_FLOAT_VEC4) glUniform4f(uniform.location, v.x, v.y, v.z, v.w);
-                else if (uniform.type == GL_FLOAT_VEC3) glUniform3f(uniform.location, v.x, v.y, v.z);
-                else glUniform2f(uniform.location, v.x, v.y);
+                if (uniform.type == GL_FLOAT_VEC4)
+                    glUniform4f(uniform.location, v.x, v.y, v.z, v.w);
+                else if (uniform.type == GL_FLOAT_VEC3)
+                    glUniform3f(uniform.location, v.x, v.y, v.z);
+                else
+                    glUniform2f(uniform.location, v.x, v.y);
                 break;
             }
             case GL_INT: {
@@ -195,7 +201,8 @@ bool Material::Bind(const TextureSource* mainTextureOverride) {
                 glUniform1i(uniform.location, found == m_floats.end() ? 0 : static_cast<int>(found->second));
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     gfx_internal::ApplyBlend(m_shader->Blend());

@@ -143,8 +143,8 @@ bool Mesh::PrepareForDraw() {
         }
     }
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedVertex)), packed.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedVertex)),
+                 packed.data(), GL_STATIC_DRAW);
     // Indices past the vertex count would read outside the buffer: drop those triangles.
     std::vector<std::uint32_t> safe;
     safe.reserve(m_indices.size());
@@ -160,7 +160,8 @@ bool Mesh::PrepareForDraw() {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * 2), narrow.data(),
                      GL_STATIC_DRAW);
     } else {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(safe.size() * 4), safe.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(safe.size() * 4), safe.data(),
+                     GL_STATIC_DRAW);
     }
     m_gpuStale = false;
     gfx_internal::CheckGl("mesh upload");

@@ -13,8 +13,8 @@ std::shared_ptr<RenderTexture>& ActiveTarget() {
 
 }  // namespace
 
-std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, int depthBits, RenderTextureFormat,
-                                                     int antiAliasing) {
+std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, int depthBits,
+                                                     RenderTextureFormat, int antiAliasing) {
     std::shared_ptr<RenderTexture> target(new RenderTexture());
     target->m_width = std::max(width, 1);
     target->m_height = std::max(height, 1);
@@ -75,13 +75,15 @@ bool RenderTexture::Create() {
         glGenRenderbuffers(1, &m_msDepth);
         glBindRenderbuffer(GL_RENDERBUFFER, m_msDepth);
         if (samples > 1)
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, m_width, m_height);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, m_width,
+                                             m_height);
         else
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, m_width, m_height);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_msDepth);
     }
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (!complete) Log::EngineError("gfx: render texture '{}' {}x{} is incomplete", m_name, m_width, m_height);
+    if (!complete)
+        Log::EngineError("gfx: render texture '{}' {}x{} is incomplete", m_name, m_width, m_height);
     gfx_internal::CheckGl("render texture create");
     return complete;
 }
@@ -159,9 +161,7 @@ void ReadPixels(Texture2D& texture, RectInt source, int destX, int destY) {
 bool TextureSource::IsAlive() const {
     return (m_texture && m_texture->IsAlive()) || (m_target && m_target->IsAlive());
 }
-int TextureSource::Width() const {
-    return m_texture ? m_texture->Width() : m_target ? m_target->Width() : 0;
-}
+int TextureSource::Width() const { return m_texture ? m_texture->Width() : m_target ? m_target->Width() : 0; }
 int TextureSource::Height() const {
     return m_texture ? m_texture->Height() : m_target ? m_target->Height() : 0;
 }

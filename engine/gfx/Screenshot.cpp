@@ -1,5 +1,5 @@
-#include "engine/io/Io.h"
 #include "engine/gfx/GlInternal.h"
+#include "engine/io/Io.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/io/Io.h"
 #include "engine/gfx/GlInternal.h"
+#include "engine/io/Io.h"
 
 namespace engine {
 namespace {
@@ -141,7 +141,8 @@ int Shader::PropertyToID(std::string_view name) {
 const std::string& Shader::PropertyName(int id) {
     static const std::string empty;
     const PropertyTable& table = Properties();
-    return id >= 0 && id < static_cast<int>(table.names.size()) ? table.names[static_cast<size_t>(id)] : empty;
+    return id >= 0 && id < static_cast<int>(table.names.size()) ? table.names[static_cast<size_t>(id)]
+                                                                : empty;
 }
 
 std::shared_ptr<Shader> Shader::Create(std::string name, std::string vertexSource, std::string fragmentSource,
@@ -172,10 +173,15 @@ Result<std::shared_ptr<Shader>> Shader::Parse(std::string name, std::string_view
             std::istringstream words(line.substr(6));
             std::string mode;
             words >> mode;
-            if (mode == "alpha") blend = BlendMode::Alpha;
-            else if (mode == "off") blend = BlendMode::Off;
-            else if (mode == "additive") blend = BlendMode::Additive;
-            else return Error("shader " + name + ": unknown blend '" + mode + "' on line " + std::to_string(lineNumber));
+            if (mode == "alpha")
+                blend = BlendMode::Alpha;
+            else if (mode == "off")
+                blend = BlendMode::Off;
+            else if (mode == "additive")
+                blend = BlendMode::Additive;
+            else
+                return Error("shader " + name + ": unknown blend '" + mode + "' on line " +
+                             std::to_string(lineNumber));
         } else if (line.rfind("@common-vertex", 0) == 0) {
             useCommonVertex = true;
         } else if (current) {
@@ -184,7 +190,8 @@ Result<std::shared_ptr<Shader>> Shader::Parse(std::string name, std::string_view
         }
     }
     if (useCommonVertex) vertex = kCommonVertex;
-    if (vertex.empty() || fragment.empty()) return Error("shader " + name + ": needs a vertex and a fragment stage");
+    if (vertex.empty() || fragment.empty())
+        return Error("shader " + name + ": needs a vertex and a fragment stage");
     return Create(std::move(name), std::move(vertex), std::move(fragment), blend);
 }
 

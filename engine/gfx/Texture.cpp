@@ -11,9 +11,12 @@ namespace {
 PixelFormat ToPixelFormat(TextureFormat format) {
     switch (format) {
         case TextureFormat::RGBA32:
-        case TextureFormat::ARGB32: return PixelFormat::RGBA32;
-        case TextureFormat::RGB24: return PixelFormat::RGB24;
-        case TextureFormat::Alpha8: return PixelFormat::Alpha8;
+        case TextureFormat::ARGB32:
+            return PixelFormat::RGBA32;
+        case TextureFormat::RGB24:
+            return PixelFormat::RGB24;
+        case TextureFormat::Alpha8:
+            return PixelFormat::Alpha8;
     }
     return PixelFormat::RGBA32;
 }
@@ -29,9 +32,12 @@ struct GlFormat {
 };
 GlFormat ToGl(TextureFormat format) {
     switch (format) {
-        case TextureFormat::RGB24: return {GL_RGB8, GL_RGB};
-        case TextureFormat::Alpha8: return {GL_R8, GL_RED};
-        default: return {GL_RGBA8, GL_RGBA};
+        case TextureFormat::RGB24:
+            return {GL_RGB8, GL_RGB};
+        case TextureFormat::Alpha8:
+            return {GL_R8, GL_RED};
+        default:
+            return {GL_RGBA8, GL_RGBA};
     }
 }
 
@@ -47,16 +53,23 @@ std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, TextureForma
     std::shared_ptr<Texture2D> texture(new Texture2D());
     texture->m_format = Normalise(format);
     texture->m_mipmaps = mipmaps;
-    texture->m_image = Image::Create(std::max(width, 0), std::max(height, 0), ToPixelFormat(texture->m_format));
+    texture->m_image =
+        Image::Create(std::max(width, 0), std::max(height, 0), ToPixelFormat(texture->m_format));
     return texture;
 }
 
 std::shared_ptr<Texture2D> Texture2D::FromImage(Image image, Mipmaps mipmaps) {
     std::shared_ptr<Texture2D> texture(new Texture2D());
     switch (image.format) {
-        case PixelFormat::RGBA32: texture->m_format = TextureFormat::RGBA32; break;
-        case PixelFormat::RGB24: texture->m_format = TextureFormat::RGB24; break;
-        case PixelFormat::Alpha8: texture->m_format = TextureFormat::Alpha8; break;
+        case PixelFormat::RGBA32:
+            texture->m_format = TextureFormat::RGBA32;
+            break;
+        case PixelFormat::RGB24:
+            texture->m_format = TextureFormat::RGB24;
+            break;
+        case PixelFormat::Alpha8:
+            texture->m_format = TextureFormat::Alpha8;
+            break;
     }
     texture->m_mipmaps = mipmaps;
     texture->m_image = std::move(image);
@@ -65,8 +78,8 @@ std::shared_ptr<Texture2D> Texture2D::FromImage(Image image, Mipmaps mipmaps) {
 
 std::shared_ptr<Texture2D> Texture2D::Filled(int width, int height, Color32 colour, TextureFormat format) {
     auto texture = Create(width, height, format);
-    std::vector<Color32> pixels(static_cast<size_t>(texture->Width()) * static_cast<size_t>(texture->Height()),
-                                colour);
+    std::vector<Color32> pixels(
+        static_cast<size_t>(texture->Width()) * static_cast<size_t>(texture->Height()), colour);
     texture->SetPixels32(pixels);
     return texture;
 }
@@ -119,9 +132,12 @@ Color32 Texture2D::GetPixel32(int x, int y) const {
     }
     const std::uint8_t* p = m_image.PixelAt(x, y);
     switch (m_format) {
-        case TextureFormat::RGB24: return {p[0], p[1], p[2], 255};
-        case TextureFormat::Alpha8: return {255, 255, 255, p[0]};
-        default: return {p[0], p[1], p[2], p[3]};
+        case TextureFormat::RGB24:
+            return {p[0], p[1], p[2], 255};
+        case TextureFormat::Alpha8:
+            return {255, 255, 255, p[0]};
+        default:
+            return {p[0], p[1], p[2], p[3]};
     }
 }
 
@@ -134,8 +150,12 @@ void Texture2D::SetPixel32(int x, int y, Color32 colour) {
         case TextureFormat::RGB24:
             p[0] = colour.r, p[1] = colour.g, p[2] = colour.b;
             break;
-        case TextureFormat::Alpha8: p[0] = colour.a; break;
-        default: p[0] = colour.r, p[1] = colour.g, p[2] = colour.b, p[3] = colour.a; break;
+        case TextureFormat::Alpha8:
+            p[0] = colour.a;
+            break;
+        default:
+            p[0] = colour.r, p[1] = colour.g, p[2] = colour.b, p[3] = colour.a;
+            break;
     }
 }
 
@@ -181,7 +201,8 @@ void Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight, std::
                          blockWidth, blockHeight);
         return;
     }
-    if (m_format == TextureFormat::RGBA32 && x == 0 && y == 0 && blockWidth == Width() && blockHeight == Height()) {
+    if (m_format == TextureFormat::RGBA32 && x == 0 && y == 0 && blockWidth == Width() &&
+        blockHeight == Height()) {
         // Color32 is four bytes r, g, b, a: the whole store in one copy.
         static_assert(sizeof(Color32) == 4);
         std::memcpy(m_image.pixels.data(), colours.data(), colours.size() * 4);
@@ -189,8 +210,9 @@ void Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight, std::
     }
     for (int row = 0; row < blockHeight; ++row)
         for (int column = 0; column < blockWidth; ++column)
-            SetPixel32(x + column, y + row, colours[static_cast<size_t>(row) * static_cast<size_t>(blockWidth) +
-                                                    static_cast<size_t>(column)]);
+            SetPixel32(x + column, y + row,
+                       colours[static_cast<size_t>(row) * static_cast<size_t>(blockWidth) +
+                               static_cast<size_t>(column)]);
 }
 
 void Texture2D::SetPixels(std::span<const Color> colours) {
@@ -240,7 +262,9 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
 }
 
 Result<std::vector<std::uint8_t>> Texture2D::EncodeToPNG() const { return EncodePng(m_image); }
-Result<std::vector<std::uint8_t>> Texture2D::EncodeToJPG(int quality) const { return EncodeJpeg(m_image, quality); }
+Result<std::vector<std::uint8_t>> Texture2D::EncodeToJPG(int quality) const {
+    return EncodeJpeg(m_image, quality);
+}
 
 void Texture2D::Apply() {
     if (m_destroyed) return;
@@ -252,7 +276,8 @@ void Texture2D::Apply(RectInt dirty) {
     if (m_destroyed || m_pendingAll) return;
     // Clip to the texture so a rectangle hanging off an edge uploads only what exists.
     const int left = std::max(dirty.x, 0), bottom = std::max(dirty.y, 0);
-    const int right = std::min(dirty.x + dirty.width, Width()), top = std::min(dirty.y + dirty.height, Height());
+    const int right = std::min(dirty.x + dirty.width, Width()),
+              top = std::min(dirty.y + dirty.height, Height());
     if (right <= left || top <= bottom) return;
     m_pendingRect = m_pendingRect.Union({left, bottom, right - left, top - bottom});
 }
@@ -274,7 +299,8 @@ unsigned Texture2D::PrepareForDraw() {
     if (m_destroyed || m_image.IsEmpty() || !gfx_internal::HasContext()) return 0;
     const GlFormat gl = ToGl(m_format);
     bool uploadAll = m_pendingAll;
-    if (!gfx_internal::GlNameValid(m_glName, m_glGeneration) || m_glWidth != Width() || m_glHeight != Height()) {
+    if (!gfx_internal::GlNameValid(m_glName, m_glGeneration) || m_glWidth != Width() ||
+        m_glHeight != Height()) {
         ReleaseGl();
         glGenTextures(1, &m_glName);
         m_glGeneration = GraphicsDevice::ContextGeneration();

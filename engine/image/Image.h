@@ -17,9 +17,12 @@ enum class PixelFormat { RGBA32, RGB24, Alpha8 };
 
 [[nodiscard]] constexpr int BytesPerPixel(PixelFormat format) {
     switch (format) {
-        case PixelFormat::RGBA32: return 4;
-        case PixelFormat::RGB24: return 3;
-        case PixelFormat::Alpha8: return 1;
+        case PixelFormat::RGBA32:
+            return 4;
+        case PixelFormat::RGB24:
+            return 3;
+        case PixelFormat::Alpha8:
+            return 1;
     }
     return 4;
 }
@@ -43,12 +46,14 @@ struct Image {
     [[nodiscard]] bool IsEmpty() const { return width <= 0 || height <= 0; }
     [[nodiscard]] size_t RowBytes() const { return static_cast<size_t>(width) * BytesPerPixel(format); }
     [[nodiscard]] std::uint8_t* PixelAt(int x, int y) {
-        return pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
-                                   static_cast<size_t>(BytesPerPixel(format));
+        return pixels.data() +
+               (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+                   static_cast<size_t>(BytesPerPixel(format));
     }
     [[nodiscard]] const std::uint8_t* PixelAt(int x, int y) const {
-        return pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
-                                   static_cast<size_t>(BytesPerPixel(format));
+        return pixels.data() +
+               (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+                   static_cast<size_t>(BytesPerPixel(format));
     }
 };
 
@@ -68,9 +73,11 @@ struct DecodeOptions {
 // Files without alpha (and every JPEG) decode to RGB24, files with alpha (an alpha channel or a
 // transparency chunk) to RGBA32; palettes expand exactly, 16-bit samples keep their high byte.
 // The format is told by the first bytes, not by a file name.
-[[nodiscard]] Result<Image> DecodeImage(std::span<const std::uint8_t> bytes, const DecodeOptions& options = {});
+[[nodiscard]] Result<Image> DecodeImage(std::span<const std::uint8_t> bytes,
+                                        const DecodeOptions& options = {});
 [[nodiscard]] Result<Image> DecodePng(std::span<const std::uint8_t> bytes, const DecodeOptions& options = {});
-[[nodiscard]] Result<Image> DecodeJpeg(std::span<const std::uint8_t> bytes, const DecodeOptions& options = {});
+[[nodiscard]] Result<Image> DecodeJpeg(std::span<const std::uint8_t> bytes,
+                                       const DecodeOptions& options = {});
 
 // 8-bit PNG in the image's own layout (Alpha8 is written as grey).
 [[nodiscard]] Result<std::vector<std::uint8_t>> EncodePng(const Image& image);

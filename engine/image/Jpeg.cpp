@@ -64,8 +64,9 @@ bool ReadJpeg(jpeg_decompress_struct& info, JpegErrors& errors, std::span<const 
     }
     image = Image::Create(static_cast<int>(info.output_width), static_cast<int>(info.output_height), format);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = image.pixels.data() +
-                       static_cast<std::size_t>(info.output_height - 1 - info.output_scanline) * image.RowBytes();
+        JSAMPROW row =
+            image.pixels.data() +
+            static_cast<std::size_t>(info.output_height - 1 - info.output_scanline) * image.RowBytes();
         jpeg_read_scanlines(&info, &row, 1);
         if (errors.truncated) break;
     }
@@ -102,9 +103,9 @@ bool WriteJpeg(jpeg_compress_struct& info, JpegErrors& errors, const Image& imag
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(image.pixels.data() +
-                                            static_cast<std::size_t>(info.image_height - 1 - info.next_scanline) *
-                                                image.RowBytes());
+        JSAMPROW row = const_cast<JSAMPROW>(
+            image.pixels.data() +
+            static_cast<std::size_t>(info.image_height - 1 - info.next_scanline) * image.RowBytes());
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -130,7 +131,8 @@ Result<std::vector<std::uint8_t>> EncodeJpeg(const Image& image, int quality) {
     if (image.IsEmpty()) return Error("JPEG encode: empty image");
     if (image.pixels.size() != image.RowBytes() * static_cast<std::size_t>(image.height))
         return Error("JPEG encode: pixel buffer does not match the size");
-    if (image.width > kMaxImageSide || image.height > kMaxImageSide) return Error("JPEG encode: image too large");
+    if (image.width > kMaxImageSide || image.height > kMaxImageSide)
+        return Error("JPEG encode: image too large");
     jpeg_compress_struct info{};
     JpegErrors errors;
     info.err = &InstallErrors(errors)->manager;

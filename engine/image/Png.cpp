@@ -85,7 +85,9 @@ bool ReadPng(png_structp png, png_infop info, const DecodeOptions& options, Imag
 
     const int channels = png_get_channels(png, info);
     if (channels != 1 && channels != 3 && channels != 4) png_error(png, "unexpected channel count");
-    const PixelFormat format = channels == 4 ? PixelFormat::RGBA32 : channels == 3 ? PixelFormat::RGB24 : PixelFormat::Alpha8;
+    const PixelFormat format = channels == 4   ? PixelFormat::RGBA32
+                               : channels == 3 ? PixelFormat::RGB24
+                                               : PixelFormat::Alpha8;
     image = Image::Create(static_cast<int>(width), static_cast<int>(height), format);
     if (png_get_rowbytes(png, info) != image.RowBytes()) png_error(png, "unexpected row layout");
 
@@ -114,7 +116,8 @@ bool WritePng(png_structp png, png_infop info, const Image& image, std::vector<p
 }
 
 bool IsPngSignature(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= sizeof kPngSignature && std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0;
+    return bytes.size() >= sizeof kPngSignature &&
+           std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0;
 }
 
 }  // namespace

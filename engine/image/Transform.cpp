@@ -28,7 +28,8 @@ Result<Image> DecodeImage(std::span<const std::uint8_t> bytes, const DecodeOptio
 Image ConvertImage(const Image& source, PixelFormat format) {
     if (source.format == format) return source;
     Image result = Image::Create(source.width, source.height, format);
-    const std::size_t count = static_cast<std::size_t>(std::max(0, source.width)) * static_cast<std::size_t>(std::max(0, source.height));
+    const std::size_t count = static_cast<std::size_t>(std::max(0, source.width)) *
+                              static_cast<std::size_t>(std::max(0, source.height));
     const int from = BytesPerPixel(source.format);
     const int to = BytesPerPixel(format);
     const std::uint8_t* in = source.pixels.data();
@@ -95,8 +96,10 @@ Image Resize(const Image& source, int width, int height) {
             const std::uint8_t* c = source.PixelAt(column.low, row.high);
             const std::uint8_t* d = source.PixelAt(column.high, row.high);
             for (int channel = 0; channel < channels; ++channel) {
-                const float bottom = static_cast<float>(a[channel]) + (static_cast<float>(b[channel]) - a[channel]) * column.weight;
-                const float top = static_cast<float>(c[channel]) + (static_cast<float>(d[channel]) - c[channel]) * column.weight;
+                const float bottom = static_cast<float>(a[channel]) +
+                                     (static_cast<float>(b[channel]) - a[channel]) * column.weight;
+                const float top = static_cast<float>(c[channel]) +
+                                  (static_cast<float>(d[channel]) - c[channel]) * column.weight;
                 const float value = bottom + (top - bottom) * row.weight;
                 *out++ = static_cast<std::uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f));
             }

@@ -3,13 +3,13 @@
 
 #include <fmt/format.h>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <system_error>
@@ -105,7 +105,8 @@ Status SyncFolder(const Path& folder) {
 }
 
 Result<StagedFile> StagedFile::Write(const Path& target, std::span<const std::uint8_t> bytes) {
-    if (target.filename().empty()) return Error(fmt::format("cannot write {}: not a file name", target.string()));
+    if (target.filename().empty())
+        return Error(fmt::format("cannot write {}: not a file name", target.string()));
     Path temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
@@ -140,8 +141,10 @@ StagedFile::~StagedFile() {
 }
 
 Status StagedFile::Commit() {
-    if (m_temporary.empty()) return Error(fmt::format("cannot replace {}: nothing staged", m_target.string()));
-    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) return ErrnoError("cannot replace", m_target, errno);
+    if (m_temporary.empty())
+        return Error(fmt::format("cannot replace {}: nothing staged", m_target.string()));
+    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+        return ErrnoError("cannot replace", m_target, errno);
     m_temporary.clear();
     return SyncFolder(FolderOf(m_target));
 }
@@ -165,7 +168,8 @@ Result<Bytes> ReadBytes(const Path& path) {
     if (!file.IsOpen()) return ErrnoError("cannot open", path, errno);
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0) return ErrnoError("cannot read", path, errno);
-    if (!S_ISREG(info.st_mode)) return Error(fmt::format("cannot read {}: not a regular file", path.string()));
+    if (!S_ISREG(info.st_mode))
+        return Error(fmt::format("cannot read {}: not a regular file", path.string()));
     if (static_cast<std::uint64_t>(info.st_size) >= kMaxReadBytes)
         return Error(fmt::format("cannot read {}: file too large", path.string()));
     Bytes bytes(static_cast<std::size_t>(info.st_size));
@@ -235,7 +239,8 @@ Status MoveFile(const Path& from, const Path& to) {
             if (Status written = WriteBytes(to, *bytes); !written) return written;
             return DeleteFile(from);
         }
-        return Error(fmt::format("cannot move {} to {}: {}", from.string(), to.string(), std::strerror(error)));
+        return Error(
+            fmt::format("cannot move {} to {}: {}", from.string(), to.string(), std::strerror(error)));
     }
     if (Status synced = detail::SyncFolder(FolderOf(to)); !synced) return synced;
     if (FolderOf(from) != FolderOf(to)) return detail::SyncFolder(FolderOf(from));
@@ -246,7 +251,8 @@ Status CreateFolders(const Path& path) {
     std::error_code code;
     fs::create_directories(path, code);
     if (code) return CodeError("cannot create folder", path, code);
-    if (!IsFolder(path)) return Error(fmt::format("cannot create folder {}: a file is in the way", path.string()));
+    if (!IsFolder(path))
+        return Error(fmt::format("cannot create folder {}: a file is in the way", path.string()));
     return {};
 }
 
@@ -276,7 +282,8 @@ Result<std::vector<std::string>> ListFiles(const Path& folder) {
 Result<std::uint64_t> FileLength(const Path& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return ErrnoError("cannot read length of", path, errno);
-    if (!S_ISREG(info.st_mode)) return Error(fmt::format("cannot read length of {}: not a file", path.string()));
+    if (!S_ISREG(info.st_mode))
+        return Error(fmt::format("cannot read length of {}: not a file", path.string()));
     return static_cast<std::uint64_t>(info.st_size);
 }
 
@@ -284,7 +291,8 @@ Result<DiskSpace> GetDiskSpace(const Path& folder) {
     struct statvfs info {};
     if (::statvfs(folder.c_str(), &info) != 0) return ErrnoError("cannot read disk space of", folder, errno);
     const std::uint64_t unit = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
-    return DiskSpace{static_cast<std::uint64_t>(info.f_bavail) * unit, static_cast<std::uint64_t>(info.f_blocks) * unit};
+    return DiskSpace{static_cast<std::uint64_t>(info.f_bavail) * unit,
+                     static_cast<std::uint64_t>(info.f_blocks) * unit};
 }
 
 Result<Path> ChildPath(const Path& folder, std::string_view name) {

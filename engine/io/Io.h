@@ -109,7 +109,8 @@ private:
 
 enum class JsonLayout { Compact, Indented };
 // Invalid UTF-8 in strings is replaced (U+FFFD) instead of failing.
-[[nodiscard]] std::string DumpJson(const nlohmann::ordered_json& json, JsonLayout layout = JsonLayout::Compact);
+[[nodiscard]] std::string DumpJson(const nlohmann::ordered_json& json,
+                                   JsonLayout layout = JsonLayout::Compact);
 [[nodiscard]] std::string DumpJson(const nlohmann::json& json, JsonLayout layout = JsonLayout::Compact);
 
 }  // namespace engine::io

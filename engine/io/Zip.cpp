@@ -82,7 +82,8 @@ Result<ZipArchive> ZipArchive::Open(const Path& path) {
 bool ZipArchive::IsSymlink(std::size_t index) const {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(m_handle->archive, index, 0, &system, &attributes) != 0) return false;
+    if (zip_file_get_external_attributes(m_handle->archive, index, 0, &system, &attributes) != 0)
+        return false;
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
@@ -90,10 +91,12 @@ Result<Bytes> ZipArchive::Extract(std::size_t index, std::uint64_t maxBytes) con
     if (index >= m_entries.size()) return Error(fmt::format("archive has no entry {}", index));
     const ZipEntry& entry = m_entries[index];
     if (entry.size > maxBytes)
-        return Error(fmt::format("archive entry {} is {} bytes, over the limit of {}", entry.name, entry.size, maxBytes));
+        return Error(fmt::format("archive entry {} is {} bytes, over the limit of {}", entry.name, entry.size,
+                                 maxBytes));
     zip_file_t* file = zip_fopen_index(m_handle->archive, index, 0);
     if (!file)
-        return Error(fmt::format("cannot open archive entry {}: {}", entry.name, zip_strerror(m_handle->archive)));
+        return Error(
+            fmt::format("cannot open archive entry {}: {}", entry.name, zip_strerror(m_handle->archive)));
     // Memory grows with the data that actually arrives, not with what the header claims.
     const std::size_t claimed = static_cast<std::size_t>(entry.size);
     constexpr std::size_t kChunk = std::size_t{1} << 20;
@@ -104,7 +107,8 @@ Result<Bytes> ZipArchive::Extract(std::size_t index, std::uint64_t maxBytes) con
         if (offset == bytes.size()) bytes.resize(std::min(claimed, bytes.size() * 2));
         const zip_int64_t got = zip_fread(file, bytes.data() + offset, bytes.size() - offset);
         if (got < 0) {
-            failure = Error(fmt::format("cannot read archive entry {}: {}", entry.name, zip_file_strerror(file)));
+            failure =
+                Error(fmt::format("cannot read archive entry {}: {}", entry.name, zip_file_strerror(file)));
             break;
         }
         if (got == 0) break;
@@ -149,7 +153,8 @@ Status ExtractFlat(const Path& archivePath, const Path& outPath, const ZipLimits
     for (std::size_t index = 0; index < entries.size(); ++index) {
         const ZipEntry& entry = entries[index];
         const auto refuse = [&](std::string_view why) {
-            return Error(fmt::format("archive {} refused: entry \"{}\": {}", archivePath.string(), entry.name, why));
+            return Error(
+                fmt::format("archive {} refused: entry \"{}\": {}", archivePath.string(), entry.name, why));
         };
         if (std::optional<std::string> reason = HostileNameReason(entry.name)) return refuse(*reason);
         if (archive->IsSymlink(index)) return refuse("symbolic link");
@@ -168,7 +173,8 @@ Status ExtractFlat(const Path& archivePath, const Path& outPath, const ZipLimits
     std::vector<detail::StagedFile> staged;
     staged.reserve(planned.size());
     for (const Planned& item : planned) {
-        if (IsFolder(item.target)) return Error(fmt::format("cannot extract to {}: a folder is in the way", item.target.string()));
+        if (IsFolder(item.target))
+            return Error(fmt::format("cannot extract to {}: a folder is in the way", item.target.string()));
         Result<Bytes> bytes = archive->Extract(item.index, limits.maxEntryBytes);
         if (!bytes) return bytes.GetError();
         Result<detail::StagedFile> file = detail::StagedFile::Write(item.target, *bytes);

@@ -17,10 +17,14 @@ std::map<std::string, nlohmann::ordered_json, std::less<>> g_jsonCache;
 
 std::vector<const char*> Extensions(ResourceKind kind) {
     switch (kind) {
-        case ResourceKind::Text: return {".json", ".txt"};
-        case ResourceKind::Bytes: return {".bytes"};
-        case ResourceKind::Image: return {".png", ".jpg"};
-        case ResourceKind::Template: return {".json"};
+        case ResourceKind::Text:
+            return {".json", ".txt"};
+        case ResourceKind::Bytes:
+            return {".bytes"};
+        case ResourceKind::Image:
+            return {".png", ".jpg"};
+        case ResourceKind::Template:
+            return {".json"};
     }
     return {};
 }

@@ -6,8 +6,8 @@
 namespace engine {
 namespace {
 
-constexpr const char* kNodeKeys[] = {"name", "active", "layer", "tag", "position", "rotation", "scale", "components",
-                                     "children"};
+constexpr const char* kNodeKeys[] = {"name",     "active", "layer",      "tag",     "position",
+                                     "rotation", "scale",  "components", "children"};
 
 bool IsNodeKey(std::string_view key) {
     for (const char* known : kNodeKeys)
@@ -66,12 +66,14 @@ Status ApplyNodeFields(Object& object, const Json& node) {
 
 Status BuildNode(World& world, const Json& node, Object* parent, TemplateContext* context, Object** out) {
     if (!node.is_object()) return Error("a node must be an object");
-    const std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "";
+    const std::string name =
+        node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "";
     Object& object = world.CreateObject(name, parent);
     *out = &object;
     TemplateContext ownContext(object);
     TemplateContext& active = context ? *context : ownContext;
-    if (Status fields = ApplyNodeFields(object, node); !fields) return Error("'" + name + "': " + fields.GetError().Message());
+    if (Status fields = ApplyNodeFields(object, node); !fields)
+        return Error("'" + name + "': " + fields.GetError().Message());
     if (node.contains("components")) {
         for (const Json& component : node["components"]) {
             if (Status valid = ValidateComponent(component); !valid)
@@ -85,7 +87,8 @@ Status BuildNode(World& world, const Json& node, Object* parent, TemplateContext
                     continue;
                 }
                 Status set = type.properties.find(key)->second(created, value, active);
-                if (!set) return Error("'" + name + "' " + type.name + "." + key + ": " + set.GetError().Message());
+                if (!set)
+                    return Error("'" + name + "' " + type.name + "." + key + ": " + set.GetError().Message());
             }
         }
     }

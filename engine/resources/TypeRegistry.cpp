@@ -12,7 +12,8 @@ Result<float> Number(const Json& value) {
 
 Result<std::vector<float>> Numbers(const Json& value, size_t minimum, size_t maximum) {
     if (!value.is_array() || value.size() < minimum || value.size() > maximum)
-        return Error("expected an array of " + std::to_string(minimum) + " to " + std::to_string(maximum) + " numbers");
+        return Error("expected an array of " + std::to_string(minimum) + " to " + std::to_string(maximum) +
+                     " numbers");
     std::vector<float> numbers;
     for (const Json& element : value) {
         if (!element.is_number()) return Error("expected numbers in the array");
@@ -22,7 +23,8 @@ Result<std::vector<float>> Numbers(const Json& value, size_t minimum, size_t max
 }
 
 Result<Color> HexColor(const std::string& text) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return Error("expected #RRGGBB or #RRGGBBAA");
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
+        return Error("expected #RRGGBB or #RRGGBBAA");
     const std::optional<Color32> color = ParseHexColor(std::string_view(text).substr(1));
     if (!color) return Error("bad hex digit in colour " + text);
     return color->ToColor();

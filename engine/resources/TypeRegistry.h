@@ -40,7 +40,8 @@ public:
     template <typename V, typename C>
     TypeBuilder& Property(std::string name, void (C::*setter)(V)) {
         using Value = std::remove_cvref_t<V>;
-        m_type.properties[std::move(name)] = [setter](Component& component, const Json& json, TemplateContext&) -> Status {
+        m_type.properties[std::move(name)] = [setter](Component& component, const Json& json,
+                                                      TemplateContext&) -> Status {
             Result<Value> value = FromJson<Value>(json);
             if (!value) return value.GetError();
             (static_cast<T&>(component).*setter)(std::move(*value));
@@ -51,7 +52,8 @@ public:
     // A data member.
     template <typename V, typename C>
     TypeBuilder& Field(std::string name, V C::*field) {
-        m_type.properties[std::move(name)] = [field](Component& component, const Json& json, TemplateContext&) -> Status {
+        m_type.properties[std::move(name)] = [field](Component& component, const Json& json,
+                                                     TemplateContext&) -> Status {
             Result<V> value = FromJson<V>(json);
             if (!value) return value.GetError();
             static_cast<T&>(component).*field = std::move(*value);
@@ -61,10 +63,10 @@ public:
     }
     // Anything else (references to other nodes, nested records).
     TypeBuilder& Custom(std::string name, std::function<Status(T&, const Json&, TemplateContext&)> setter) {
-        m_type.properties[std::move(name)] = [setter = std::move(setter)](Component& component, const Json& json,
-                                                                          TemplateContext& context) {
-            return setter(static_cast<T&>(component), json, context);
-        };
+        m_type.properties[std::move(name)] =
+            [setter = std::move(setter)](Component& component, const Json& json, TemplateContext& context) {
+                return setter(static_cast<T&>(component), json, context);
+            };
         return *this;
     }
 

@@ -124,7 +124,8 @@ CellView* Scroller::GetCellView(const CellView& cellTemplate) {
     }
     std::erase_if(m_recycled, [](const Handle<CellView>& h) { return !h; });
     if (!cellTemplate.GetObject() || !GetScrollRect() || !GetScrollRect()->Content()) return nullptr;
-    Object& copy = GetWorld()->Instantiate(*cellTemplate.GetObject(), GetScrollRect()->Content()->GetObject());
+    Object& copy =
+        GetWorld()->Instantiate(*cellTemplate.GetObject(), GetScrollRect()->Content()->GetObject());
     copy.SetActive(true);
     auto* cell = copy.GetComponent<CellView>();
     if (cell) cell->cellIdentifier = id;
@@ -211,14 +212,18 @@ void Scroller::Scrolled() {
         const float section = CellOffset(m_dataCount) - CellOffset(0);
         const float position = ScrollPosition();
         float shift = 0.0f;
-        if (position < CellOffset(m_dataCount) - section * 0.5f) shift = section;
-        else if (position > CellOffset(2 * m_dataCount) - section * 0.5f) shift = -section;
+        if (position < CellOffset(m_dataCount) - section * 0.5f)
+            shift = section;
+        else if (position > CellOffset(2 * m_dataCount) - section * 0.5f)
+            shift = -section;
         if (shift != 0.0f && section > 0)
             if (ScrollRect* scroll = GetScrollRect())
-                scroll->ShiftContent(m_direction == ScrollDirection::Vertical ? Vector2{0, shift} : Vector2{-shift, 0});
+                scroll->ShiftContent(m_direction == ScrollDirection::Vertical ? Vector2{0, shift}
+                                                                              : Vector2{-shift, 0});
     }
     RefreshVisible();
-    if (ScrollRect* scroll = GetScrollRect()) scrollerScrolled.Invoke(*this, scroll->NormalizedPosition(), ScrollPosition());
+    if (ScrollRect* scroll = GetScrollRect())
+        scrollerScrolled.Invoke(*this, scroll->NormalizedPosition(), ScrollPosition());
 }
 
 void Scroller::Place(CellView& cell) {
@@ -249,7 +254,9 @@ void Scroller::RefreshVisible() {
         first = FirstVisible(position);
         last = FirstVisible(position + view);
         // A cell that ends exactly at the top edge is out of view.
-        if (first < cells && CellOffset(first) + m_sizes[static_cast<std::size_t>(first)] <= position && first < last) ++first;
+        if (first < cells && CellOffset(first) + m_sizes[static_cast<std::size_t>(first)] <= position &&
+            first < last)
+            ++first;
         last = std::min(last, cells - 1);
     }
     // Recycle what left the range before asking for new cells, so copies are reused.
@@ -265,9 +272,9 @@ void Scroller::RefreshVisible() {
     m_active = std::move(kept);
     Object* container = GetScrollRect()->Content()->GetObject();
     for (int index = first; index <= last; ++index) {
-        const bool present = std::any_of(m_active.begin(), m_active.end(), [index](const Handle<CellView>& h) {
-            return h && h->cellIndex == index;
-        });
+        const bool present =
+            std::any_of(m_active.begin(), m_active.end(),
+                        [index](const Handle<CellView>& h) { return h && h->cellIndex == index; });
         if (present) continue;
         const int dataIndex = m_dataCount > 0 ? index % m_dataCount : index;
         CellView* cell = m_delegate->GetCellView(*this, dataIndex, index);
@@ -275,7 +282,8 @@ void Scroller::RefreshVisible() {
         cell->dataIndex = dataIndex;
         cell->cellIndex = index;
         cell->active = true;
-        if (cell->GetObject()->Parent() != container) cell->GetObject()->SetParent(container, KeepPlacement::Local);
+        if (cell->GetObject()->Parent() != container)
+            cell->GetObject()->SetParent(container, KeepPlacement::Local);
         Place(*cell);
         m_active.emplace_back(cell);
     }
@@ -287,8 +295,9 @@ void Scroller::RefreshVisible() {
     m_refreshing = false;
 }
 
-void Scroller::JumpToDataIndex(int dataIndex, float scrollerOffset, float cellOffset, bool useSpacing, float tweenTime,
-                               Ease ease, std::function<void()> jumpComplete, LoopJumpDirection direction) {
+void Scroller::JumpToDataIndex(int dataIndex, float scrollerOffset, float cellOffset, bool useSpacing,
+                               float tweenTime, Ease ease, std::function<void()> jumpComplete,
+                               LoopJumpDirection direction) {
     if (m_offsets.empty()) {
         if (jumpComplete) jumpComplete();
         return;
@@ -322,7 +331,8 @@ void Scroller::JumpToDataIndex(int dataIndex, float scrollerOffset, float cellOf
         return;
     }
     TweenManager::Current()
-        .To([this] { return ScrollPosition(); }, [this](float position) { SetScrollPosition(position); }, target, tweenTime)
+        .To([this] { return ScrollPosition(); }, [this](float position) { SetScrollPosition(position); },
+            target, tweenTime)
         .SetEase(ease)
         .SetTarget(this)
         .OnComplete(std::move(jumpComplete));
@@ -341,9 +351,12 @@ void RegisterScrollerTypes() {
                     return {};
                 })
         .Custom("scrollDirection", [](Scroller& scroller, const Json& json, TemplateContext&) -> Status {
-            if (json == "Vertical") scroller.SetScrollDirection(ScrollDirection::Vertical);
-            else if (json == "Horizontal") scroller.SetScrollDirection(ScrollDirection::Horizontal);
-            else return Error("expected \"Vertical\" or \"Horizontal\"");
+            if (json == "Vertical")
+                scroller.SetScrollDirection(ScrollDirection::Vertical);
+            else if (json == "Horizontal")
+                scroller.SetScrollDirection(ScrollDirection::Horizontal);
+            else
+                return Error("expected \"Vertical\" or \"Horizontal\"");
             return {};
         });
 }

@@ -83,8 +83,9 @@ public:
     // `scrollerOffset` of the view; with `useSpacing` the spacing before the cell counts as part of
     // it. A tween time of 0 or less jumps at once; the callback runs when it arrives. In loop mode
     // an index one past the end is valid and the closest way round is taken.
-    void JumpToDataIndex(int dataIndex, float scrollerOffset = 0.0f, float cellOffset = 0.0f, bool useSpacing = true,
-                         float tweenTime = 0.0f, Ease ease = Ease::Linear, std::function<void()> jumpComplete = nullptr,
+    void JumpToDataIndex(int dataIndex, float scrollerOffset = 0.0f, float cellOffset = 0.0f,
+                         bool useSpacing = true, float tweenTime = 0.0f, Ease ease = Ease::Linear,
+                         std::function<void()> jumpComplete = nullptr,
                          LoopJumpDirection direction = LoopJumpDirection::Closest);
 
     [[nodiscard]] ScrollRect* GetScrollRect() const;

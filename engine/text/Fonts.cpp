@@ -76,18 +76,23 @@ std::shared_ptr<FontChain> FontChain::Default() {
     std::shared_ptr<FontChain> chain(new FontChain());
     const std::string configured = Settings::Instance().GetString("text.font");
     if (!configured.empty()) {
-        if (auto face = OpenFace(chain->m_impl->library, configured, 0)) chain->m_impl->faces.push_back(*face);
-        else Log::EngineError("text.font: {}", face.GetError().Message());
+        if (auto face = OpenFace(chain->m_impl->library, configured, 0))
+            chain->m_impl->faces.push_back(*face);
+        else
+            Log::EngineError("text.font: {}", face.GetError().Message());
     }
     // A configuration of our own, released after the look-ups, so nothing stays behind.
     FcConfig* config = FcInitLoadConfigAndFonts();
-    for (const char* family : {"Noto Sans", "Noto Sans Arabic", "Noto Sans Hebrew", "Noto Sans CJK SC", "DejaVu Sans"}) {
+    for (const char* family :
+         {"Noto Sans", "Noto Sans Arabic", "Noto Sans Hebrew", "Noto Sans CJK SC", "DejaVu Sans"}) {
         std::optional<FoundFont> found = config ? FindFamily(config, family) : std::nullopt;
         if (!found) continue;
-        if (auto face = OpenFace(chain->m_impl->library, found->file, found->index)) chain->m_impl->faces.push_back(*face);
+        if (auto face = OpenFace(chain->m_impl->library, found->file, found->index))
+            chain->m_impl->faces.push_back(*face);
     }
     if (config) FcConfigDestroy(config);
-    if (chain->m_impl->faces.empty()) Log::EngineError("no fonts found: install fonts-noto-core or fonts-dejavu-core");
+    if (chain->m_impl->faces.empty())
+        Log::EngineError("no fonts found: install fonts-noto-core or fonts-dejavu-core");
     shared = chain;
     return chain;
 }

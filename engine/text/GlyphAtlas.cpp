@@ -71,8 +71,8 @@ RectInt GlyphAtlas::Allocate(int width, int height, int& page) {
     return {kPadding, kPadding, width, height};
 }
 
-const GlyphAtlas::Entry& GlyphAtlas::Get(const FontChain& fonts, std::size_t face, std::uint32_t glyphId, int pixelSize,
-                                         bool bold, bool italic) {
+const GlyphAtlas::Entry& GlyphAtlas::Get(const FontChain& fonts, std::size_t face, std::uint32_t glyphId,
+                                         int pixelSize, bool bold, bool italic) {
     const GlyphKey key{face, glyphId, pixelSize, bold, italic};
     if (auto found = m_cache->entries.find(key); found != m_cache->entries.end()) return found->second;
 
@@ -89,9 +89,10 @@ const GlyphAtlas::Entry& GlyphAtlas::Get(const FontChain& fonts, std::size_t fac
                 FT_Outline_Transform(&slot->outline, &shear);
             }
         }
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.width > 0 && slot->bitmap.rows > 0 &&
-            slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-            const int width = static_cast<int>(slot->bitmap.width), height = static_cast<int>(slot->bitmap.rows);
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.width > 0 &&
+            slot->bitmap.rows > 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            const int width = static_cast<int>(slot->bitmap.width),
+                      height = static_cast<int>(slot->bitmap.rows);
             if (width + kPadding * 2 <= m_pageSize && height + kPadding * 2 <= m_pageSize) {
                 entry.pixels = Allocate(width, height, entry.page);
                 Image& page = m_pages[static_cast<size_t>(entry.page)];

@@ -8,12 +8,14 @@ namespace engine {
 namespace {
 
 std::optional<Color> ParseColor(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')) value = value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\''))
+        value = value.substr(1, value.size() - 2);
     static constexpr struct {
         const char* name;
         Color color;
-    } kNamed[] = {{"white", Color::White()}, {"black", Color::Black()}, {"red", {1, 0, 0, 1}},
-                  {"green", {0, 0.5f, 0, 1}}, {"blue", {0, 0, 1, 1}},  {"yellow", {1, 0.92f, 0.016f, 1}},
+    } kNamed[] = {{"white", Color::White()},    {"black", Color::Black()},
+                  {"red", {1, 0, 0, 1}},        {"green", {0, 0.5f, 0, 1}},
+                  {"blue", {0, 0, 1, 1}},       {"yellow", {1, 0.92f, 0.016f, 1}},
                   {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}}};
     for (const auto& named : kNamed)
         if (value == named.name) return named.color;

@@ -41,7 +41,17 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 enum class TextWrap { Wrap, Overflow };
 
 struct TextStyle {
@@ -62,7 +72,7 @@ struct TextStyle {
 // y up) and its place in the atlas.
 struct GlyphQuad {
     Rect position;
-    Rect uv;          // normalised in the atlas page
+    Rect uv;  // normalised in the atlas page
     int atlasPage = 0;
     Color color;
     std::uint32_t glyphId = 0;
@@ -89,12 +99,12 @@ public:
 
     struct Entry {
         int page = 0;
-        RectInt pixels;      // in the page, rows bottom-up
-        Vector2 bearing;     // from the pen position to the bitmap's top left, y up
-        bool empty = true;   // spaces and the like have no bitmap
+        RectInt pixels;     // in the page, rows bottom-up
+        Vector2 bearing;    // from the pen position to the bitmap's top left, y up
+        bool empty = true;  // spaces and the like have no bitmap
     };
-    [[nodiscard]] const Entry& Get(const FontChain& fonts, std::size_t face, std::uint32_t glyphId, int pixelSize,
-                                   bool bold, bool italic);
+    [[nodiscard]] const Entry& Get(const FontChain& fonts, std::size_t face, std::uint32_t glyphId,
+                                   int pixelSize, bool bold, bool italic);
     [[nodiscard]] const std::vector<Image>& Pages() const { return m_pages; }
     [[nodiscard]] int PageSize() const { return m_pageSize; }
     // Bumped whenever a page changes, so textures made from pages know to re-upload.

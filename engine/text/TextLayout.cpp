@@ -19,16 +19,31 @@ std::vector<Char> Decode(const std::vector<TextSpan>& spans) {
             const unsigned char lead = static_cast<unsigned char>(text[i]);
             char32_t code = 0xFFFD;
             int length = 1;
-            if (lead < 0x80) code = lead;
-            else if ((lead >> 5) == 0x6) { code = lead & 0x1F; length = 2; }
-            else if ((lead >> 4) == 0xE) { code = lead & 0x0F; length = 3; }
-            else if ((lead >> 3) == 0x1E) { code = lead & 0x07; length = 4; }
+            if (lead < 0x80)
+                code = lead;
+            else if ((lead >> 5) == 0x6) {
+                code = lead & 0x1F;
+                length = 2;
+            } else if ((lead >> 4) == 0xE) {
+                code = lead & 0x0F;
+                length = 3;
+            } else if ((lead >> 3) == 0x1E) {
+                code = lead & 0x07;
+                length = 4;
+            }
             if (length > 1) {
-                if (i + static_cast<size_t>(length) > text.size()) { code = 0xFFFD; length = 1; }
-                else
+                if (i + static_cast<size_t>(length) > text.size()) {
+                    code = 0xFFFD;
+                    length = 1;
+                } else
                     for (int k = 1; k < length; ++k) {
-                        const unsigned char next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-                        if ((next >> 6) != 0x2) { code = 0xFFFD; length = k; break; }
+                        const unsigned char next =
+                            static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+                        if ((next >> 6) != 0x2) {
+                            code = 0xFFFD;
+                            length = k;
+                            break;
+                        }
                         code = (code << 6) | (next & 0x3F);
                     }
             }
@@ -71,8 +86,9 @@ struct Word {
     bool lineBreakAfter = false;
 };
 
-void ShapeRun(const FontChain& fonts, const std::vector<Char>& chars, size_t begin, size_t end, std::size_t face,
-              const std::vector<TextSpan>& spans, float sizeScale, bool rightToLeft, Word& word) {
+void ShapeRun(const FontChain& fonts, const std::vector<Char>& chars, size_t begin, size_t end,
+              std::size_t face, const std::vector<TextSpan>& spans, float sizeScale, bool rightToLeft,
+              Word& word) {
     if (begin >= end) return;
     FontChain::Impl& impl = fonts.Internals();
     const float size = spans[chars[begin].span].size * sizeScale;
@@ -105,8 +121,8 @@ void ShapeRun(const FontChain& fonts, const std::vector<Char>& chars, size_t beg
 }
 
 // Splits into words and shapes each, falling back across faces by character.
-std::vector<Word> ShapeWords(const FontChain& fonts, const std::vector<Char>& chars, const std::vector<TextSpan>& spans,
-                             float sizeScale) {
+std::vector<Word> ShapeWords(const FontChain& fonts, const std::vector<Char>& chars,
+                             const std::vector<TextSpan>& spans, float sizeScale) {
     std::vector<Word> words;
     if (fonts.FaceCount() == 0) return words;
     size_t i = 0;
@@ -119,7 +135,8 @@ std::vector<Word> ShapeWords(const FontChain& fonts, const std::vector<Char>& ch
             ++i;
             continue;
         }
-        if (BreaksAnywhere(chars[i].code)) end = i + 1;
+        if (BreaksAnywhere(chars[i].code))
+            end = i + 1;
         else
             while (end < chars.size() && !IsSpace(chars[end].code) && chars[end].code != '\n' &&
                    !BreaksAnywhere(chars[end].code))
@@ -131,7 +148,8 @@ std::vector<Word> ShapeWords(const FontChain& fonts, const std::vector<Char>& ch
         while (runStart < end) {
             const std::size_t face = fonts.FaceFor(chars[runStart].code);
             size_t runEnd = runStart + 1;
-            while (runEnd < end && chars[runEnd].span == chars[runStart].span && fonts.FaceFor(chars[runEnd].code) == face)
+            while (runEnd < end && chars[runEnd].span == chars[runStart].span &&
+                   fonts.FaceFor(chars[runEnd].code) == face)
                 ++runEnd;
             ShapeRun(fonts, chars, runStart, runEnd, face, spans, sizeScale, word.rightToLeft, word);
             runStart = runEnd;
@@ -139,7 +157,8 @@ std::vector<Word> ShapeWords(const FontChain& fonts, const std::vector<Char>& ch
         // Following spaces belong to the word as trailing advance.
         while (end < chars.size() && IsSpace(chars[end].code)) {
             Word space;
-            ShapeRun(fonts, chars, end, end + 1, fonts.FaceFor(chars[end].code), spans, sizeScale, false, space);
+            ShapeRun(fonts, chars, end, end + 1, fonts.FaceFor(chars[end].code), spans, sizeScale, false,
+                     space);
             word.trailingSpace += space.width;
             ++end;
         }
@@ -163,7 +182,8 @@ std::vector<Line> BreakLines(const std::vector<Word>& words, float boxWidth, Tex
             lines.emplace_back();
             continue;
         }
-        if (wrap == TextWrap::Wrap && !line.words.empty() && line.width + word.width > boxWidth + 0.01f) lines.emplace_back();
+        if (wrap == TextWrap::Wrap && !line.words.empty() && line.width + word.width > boxWidth + 0.01f)
+            lines.emplace_back();
         Line& target = lines.back();
         if (target.words.empty() && word.rightToLeft) target.rightToLeft = true;
         target.words.push_back(&word);
@@ -193,8 +213,9 @@ Metrics PrimaryMetrics(const FontChain& fonts, float size) {
     return metrics;
 }
 
-TextLayoutResult LayoutAtScale(const std::vector<TextSpan>& spans, const std::vector<Char>& chars, const TextStyle& style,
-                               float sizeScale, Vector2 box, const FontChain& fonts, GlyphAtlas* atlas) {
+TextLayoutResult LayoutAtScale(const std::vector<TextSpan>& spans, const std::vector<Char>& chars,
+                               const TextStyle& style, float sizeScale, Vector2 box, const FontChain& fonts,
+                               GlyphAtlas* atlas) {
     TextLayoutResult result;
     result.usedFontSize = style.fontSize * sizeScale;
     const std::vector<Word> words = ShapeWords(fonts, chars, spans, sizeScale);
@@ -206,7 +227,8 @@ TextLayoutResult LayoutAtScale(const std::vector<TextSpan>& spans, const std::ve
     result.lineCount = static_cast<int>(lines.size());
     result.height = lineHeight * static_cast<float>(lines.size());
     for (const Line& line : lines) result.width = std::max(result.width, line.width);
-    result.fits = result.height <= box.y + 0.01f && (style.wrap == TextWrap::Overflow || result.width <= box.x + 0.01f);
+    result.fits =
+        result.height <= box.y + 0.01f && (style.wrap == TextWrap::Overflow || result.width <= box.x + 0.01f);
 
     const int anchor = static_cast<int>(style.alignment);
     const int column = anchor % 3, row = anchor / 3;
@@ -226,7 +248,8 @@ TextLayoutResult LayoutAtScale(const std::vector<TextSpan>& spans, const std::ve
                     const float size = span.size * sizeScale;
                     const int pixelSize = PixelSize(size);
                     const float scale = size / static_cast<float>(pixelSize);
-                    const GlyphAtlas::Entry& entry = atlas->Get(fonts, glyph.face, glyph.glyph, pixelSize, span.bold, span.italic);
+                    const GlyphAtlas::Entry& entry =
+                        atlas->Get(fonts, glyph.face, glyph.glyph, pixelSize, span.bold, span.italic);
                     if (!entry.empty) {
                         const float x = pen + glyph.offset.x + entry.bearing.x * scale;
                         const float top = baseline + glyph.offset.y + entry.bearing.y * scale;
@@ -254,8 +277,8 @@ TextLayoutResult LayoutAtScale(const std::vector<TextSpan>& spans, const std::ve
 
 }  // namespace
 
-TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, Vector2 boxSize, const FontChain& fonts,
-                            GlyphAtlas& atlas) {
+TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, Vector2 boxSize,
+                            const FontChain& fonts, GlyphAtlas& atlas) {
     TextStyle plain = style;
     std::vector<TextSpan> spans = ParseRichText(text, plain);
     const std::vector<Char> chars = Decode(spans);
@@ -274,7 +297,8 @@ TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, Vecto
             high = mid - 1;
         }
     }
-    return LayoutAtScale(spans, chars, style, static_cast<float>(best) / style.fontSize, boxSize, fonts, &atlas);
+    return LayoutAtScale(spans, chars, style, static_cast<float>(best) / style.fontSize, boxSize, fonts,
+                         &atlas);
 }
 
 float PreferredWidth(std::string_view text, const TextStyle& style, const FontChain& fonts) {

@@ -102,8 +102,9 @@ decltype(auto) Invoke(F& fn, const CancelToken& token) {
 }
 
 template <typename F>
-using InvokeReturn = typename std::conditional_t<std::is_invocable_v<F&, const CancelToken&>,
-                                        std::invoke_result<F&, const CancelToken&>, std::invoke_result<F&>>::type;
+using InvokeReturn =
+    typename std::conditional_t<std::is_invocable_v<F&, const CancelToken&>,
+                                std::invoke_result<F&, const CancelToken&>, std::invoke_result<F&>>::type;
 
 template <typename F>
 using JobValue = typename ResultOf<InvokeReturn<F>>::Value;
@@ -115,7 +116,8 @@ class UniqueTask {
 public:
     UniqueTask() = default;
     template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, UniqueTask>>>
-    UniqueTask(F&& fn) : m_callable(std::make_unique<Model<std::decay_t<F>>>(std::forward<F>(fn))) {}  // NOLINT
+    UniqueTask(F&& fn)
+        : m_callable(std::make_unique<Model<std::decay_t<F>>>(std::forward<F>(fn))) {}  // NOLINT
     void operator()() { m_callable->Call(); }
     explicit operator bool() const { return m_callable != nullptr; }
 
@@ -168,7 +170,7 @@ enum class CompletionThread {
 
 // How the frame hook treats jobs still running at the start of a frame.
 enum class DrainMode {
-    Poll,          // take what has finished; the rest waits for a later frame
+    Poll,        // take what has finished; the rest waits for a later frame
     WaitForAll,  // wait for every submitted job first, so headless runs count frames reproducibly
 };
 
@@ -201,12 +203,15 @@ public:
     // As Run, and hands the result to completion(Result<T>) on the chosen thread. The job's own
     // Take() then reports the result as taken. A cancelled job's completion is not called.
     template <typename F, typename C>
-    Job<detail::JobValue<std::decay_t<F>>> Run(F&& fn, C&& completion, CompletionThread where = CompletionThread::Main) {
+    Job<detail::JobValue<std::decay_t<F>>> Run(F&& fn, C&& completion,
+                                               CompletionThread where = CompletionThread::Main) {
         using T = detail::JobValue<std::decay_t<F>>;
         auto state = std::make_shared<detail::JobState<T>>();
-        Submit([this, state, where, fn = std::forward<F>(fn), completion = std::forward<C>(completion)]() mutable {
+        Submit([this, state, where, fn = std::forward<F>(fn),
+                completion = std::forward<C>(completion)]() mutable {
             const bool skipped = state->cancelled.load(std::memory_order_acquire);
-            Result<T> result = skipped ? Result<T>(Error("job cancelled")) : detail::RunToResult<T>(fn, CancelToken(state));
+            Result<T> result =
+                skipped ? Result<T>(Error("job cancelled")) : detail::RunToResult<T>(fn, CancelToken(state));
             state->taken = true;
             if (state->cancelled.load(std::memory_order_acquire)) {
                 detail::Publish<T>(*state, std::move(result));

@@ -86,9 +86,12 @@ namespace {
 
 template <typename T>
 T LerpUnclamped(const T& a, const T& b, float t) {
-    if constexpr (std::is_same_v<T, float>) return a + (b - a) * t;
-    else if constexpr (std::is_same_v<T, Color>) return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-    else return a + (b - a) * t;
+    if constexpr (std::is_same_v<T, float>)
+        return a + (b - a) * t;
+    else if constexpr (std::is_same_v<T, Color>)
+        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    else
+        return a + (b - a) * t;
 }
 
 template <typename T>
@@ -117,15 +120,20 @@ protected:
 
 class ShakeTween final : public TweenCore {
 public:
-    ShakeTween(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 strength, int vibrato,
-               float randomness, bool fadeOut)
-        : m_getter(std::move(getter)), m_setter(std::move(setter)), m_strength(strength), m_vibrato(vibrato),
-          m_randomness(randomness), m_fadeOut(fadeOut) {}
+    ShakeTween(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 strength,
+               int vibrato, float randomness, bool fadeOut)
+        : m_getter(std::move(getter)),
+          m_setter(std::move(setter)),
+          m_strength(strength),
+          m_vibrato(vibrato),
+          m_randomness(randomness),
+          m_fadeOut(fadeOut) {}
 
 protected:
     void OnFirstPlay() override {
         m_origin = m_getter();
-        const int shakes = std::max(1, static_cast<int>(std::lround(static_cast<float>(m_vibrato) * duration)));
+        const int shakes =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(m_vibrato) * duration)));
         m_offsets.assign(static_cast<size_t>(shakes) + 1, Vector3{});
         float angle = Random::Shared().Range(0.0f, 360.0f);
         for (int i = 0; i < shakes; ++i) {
@@ -166,7 +174,7 @@ class SequenceCore final : public TweenCore {
 public:
     struct Entry {
         float start = 0.0f;
-        std::shared_ptr<TweenCore> tween;    // null for a callback
+        std::shared_ptr<TweenCore> tween;  // null for a callback
         std::function<void()> callback;
         bool fired = false;
     };
@@ -368,7 +376,8 @@ Tween TweenManager::Add(std::shared_ptr<detail::TweenCore> core) {
     return Tween(std::move(core));
 }
 
-Tween TweenManager::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
+Tween TweenManager::To(std::function<float()> getter, std::function<void(float)> setter, float end,
+                       float duration) {
     auto core = std::make_shared<detail::ValueTween<float>>(std::move(getter), std::move(setter), end);
     core->duration = std::max(0.0f, duration);
     return Add(std::move(core));
@@ -385,7 +394,8 @@ Tween TweenManager::To(std::function<Vector3()> getter, std::function<void(Vecto
     core->duration = std::max(0.0f, duration);
     return Add(std::move(core));
 }
-Tween TweenManager::To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration) {
+Tween TweenManager::To(std::function<Color()> getter, std::function<void(Color)> setter, Color end,
+                       float duration) {
     auto core = std::make_shared<detail::ValueTween<Color>>(std::move(getter), std::move(setter), end);
     core->duration = std::max(0.0f, duration);
     return Add(std::move(core));
@@ -468,8 +478,8 @@ Tween DoLocalMove(Transform& transform, Vector3 end, float duration) {
 }
 Tween DoMove(Transform& transform, Vector3 end, float duration) {
     Transform* t = &transform;
-    return Targeted(TweenManager::Current().To([t] { return t->Position(); }, [t](Vector3 v) { t->SetPosition(v); },
-                                               end, duration),
+    return Targeted(TweenManager::Current().To([t] { return t->Position(); },
+                                               [t](Vector3 v) { t->SetPosition(v); }, end, duration),
                     transform);
 }
 Tween DoLocalMoveX(Transform& transform, float end, float duration) {
@@ -496,8 +506,8 @@ Tween DoLocalMoveY(Transform& transform, float end, float duration) {
 }
 Tween DoScale(Transform& transform, Vector3 end, float duration) {
     Transform* t = &transform;
-    return Targeted(TweenManager::Current().To([t] { return t->LocalScale(); }, [t](Vector3 v) { t->SetLocalScale(v); },
-                                               end, duration),
+    return Targeted(TweenManager::Current().To([t] { return t->LocalScale(); },
+                                               [t](Vector3 v) { t->SetLocalScale(v); }, end, duration),
                     transform);
 }
 Tween DoScale(Transform& transform, float end, float duration) {
@@ -505,15 +515,17 @@ Tween DoScale(Transform& transform, float end, float duration) {
 }
 Tween DoLocalRotate(Transform& transform, Vector3 endEuler, float duration) {
     Transform* t = &transform;
-    return Targeted(TweenManager::Current().To([t] { return t->LocalEulerAngles(); },
-                                               [t](Vector3 v) { t->SetLocalEulerAngles(v); }, endEuler, duration),
-                    transform);
+    return Targeted(
+        TweenManager::Current().To([t] { return t->LocalEulerAngles(); },
+                                   [t](Vector3 v) { t->SetLocalEulerAngles(v); }, endEuler, duration),
+        transform);
 }
-Tween DoShakeScale(Transform& transform, float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
+Tween DoShakeScale(Transform& transform, float duration, Vector3 strength, int vibrato, float randomness,
+                   bool fadeOut) {
     Transform* t = &transform;
     auto core = std::make_shared<detail::ShakeTween>([t] { return t->LocalScale(); },
-                                                     [t](Vector3 v) { t->SetLocalScale(v); }, strength, vibrato,
-                                                     randomness, fadeOut);
+                                                     [t](Vector3 v) { t->SetLocalScale(v); }, strength,
+                                                     vibrato, randomness, fadeOut);
     core->duration = std::max(0.0f, duration);
     core->ease = Ease::Linear;
     return Targeted(TweenManager::Current().Add(std::move(core)), transform);

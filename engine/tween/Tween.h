@@ -49,7 +49,9 @@ public:
     [[nodiscard]] bool TargetGone() const;
     [[nodiscard]] float TotalDuration() const;  // delay + all loops; infinite for endless loops
     // One-pass span inside a sequence (endless loops count once).
-    [[nodiscard]] float SpanInSequence() const { return delay + duration * static_cast<float>(loops < 0 ? 1 : loops); }
+    [[nodiscard]] float SpanInSequence() const {
+        return delay + duration * static_cast<float>(loops < 0 ? 1 : loops);
+    }
     void Goto(float time, bool fireCallbacks = true);
     void Step(float delta);
     void Kill(KillMode mode);
@@ -122,8 +124,10 @@ public:
     [[nodiscard]] static TweenManager* CurrentOrNull();
 
     Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
-    Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end, float duration);
-    Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float duration);
+    Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
+             float duration);
+    Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
+             float duration);
     Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
     Sequence CreateSequence();
     // A tween that only waits (for callbacks and sequences).
@@ -141,7 +145,6 @@ public:
     Tween Add(std::shared_ptr<detail::TweenCore> core);
 
 private:
-
     World& m_world;
     std::uint64_t m_hook = 0;
     std::vector<std::shared_ptr<detail::TweenCore>> m_tweens;
@@ -157,7 +160,7 @@ Tween DoScale(Transform& transform, Vector3 end, float duration);
 Tween DoScale(Transform& transform, float end, float duration);
 Tween DoLocalRotate(Transform& transform, Vector3 endEuler, float duration);
 // Random offsets around the current scale, vibrato shakes per second, back to the start at the end.
-Tween DoShakeScale(Transform& transform, float duration, Vector3 strength, int vibrato = 10, float randomness = 90.0f,
-                   bool fadeOut = true);
+Tween DoShakeScale(Transform& transform, float duration, Vector3 strength, int vibrato = 10,
+                   float randomness = 90.0f, bool fadeOut = true);
 
 }  // namespace engine

@@ -25,12 +25,14 @@ void UiScreen::SetSize(int width, int height) {
 }
 
 int UiScreen::Width() {
-    if (g_screenWidth <= 0) g_screenWidth = static_cast<int>(Settings::Instance().GetInt("screen.width", 1080));
+    if (g_screenWidth <= 0)
+        g_screenWidth = static_cast<int>(Settings::Instance().GetInt("screen.width", 1080));
     return g_screenWidth;
 }
 
 int UiScreen::Height() {
-    if (g_screenHeight <= 0) g_screenHeight = static_cast<int>(Settings::Instance().GetInt("screen.height", 1920));
+    if (g_screenHeight <= 0)
+        g_screenHeight = static_cast<int>(Settings::Instance().GetInt("screen.height", 1920));
     return g_screenHeight;
 }
 
@@ -76,7 +78,8 @@ Vector2 RectTransform::AnchorReference() const {
     const RectTransform* parent = ParentRect();
     if (!parent) return {};
     const Rect pr = parent->GetRect();
-    const Vector2 anchor{Lerp(m_anchorMin.x, m_anchorMax.x, m_pivot.x), Lerp(m_anchorMin.y, m_anchorMax.y, m_pivot.y)};
+    const Vector2 anchor{Lerp(m_anchorMin.x, m_anchorMax.x, m_pivot.x),
+                         Lerp(m_anchorMin.y, m_anchorMax.y, m_pivot.y)};
     return {pr.x + pr.width * anchor.x, pr.y + pr.height * anchor.y};
 }
 
@@ -105,7 +108,8 @@ void RectTransform::Apply() {
     }
     const Vector2 target = AnchorReference() + m_anchoredPosition;
     const Vector3 current = transform.LocalPosition();
-    if (current.x != target.x || current.y != target.y) transform.SetLocalPosition({target.x, target.y, current.z});
+    if (current.x != target.x || current.y != target.y)
+        transform.SetLocalPosition({target.x, target.y, current.z});
     m_written = target;
     m_writtenParent = transform.Parent();
     m_hasWritten = true;
@@ -125,7 +129,8 @@ void RectTransform::Changed(bool sizeChanged) {
             rect->Apply();
             if (rect->m_anchorMin != rect->m_anchorMax)
                 for (Transform* child : rect->GetObject()->GetTransform().Children())
-                    if (auto* grand = child->GetObject().GetComponent<RectTransform>()) stack.push_back(grand);
+                    if (auto* grand = child->GetObject().GetComponent<RectTransform>())
+                        stack.push_back(grand);
         }
     }
     MarkLayoutDirty(GetObject());
@@ -185,9 +190,7 @@ void RectTransform::SetAnchoredPosition3D(Vector3 value) {
     SetAnchoredPosition(value.XY());
 }
 
-Vector2 RectTransform::OffsetMin() const {
-    return AnchoredPosition() - Vector2::Scale(m_sizeDelta, m_pivot);
-}
+Vector2 RectTransform::OffsetMin() const { return AnchoredPosition() - Vector2::Scale(m_sizeDelta, m_pivot); }
 
 Vector2 RectTransform::OffsetMax() const {
     return AnchoredPosition() + Vector2::Scale(m_sizeDelta, Vector2{1, 1} - m_pivot);
@@ -309,14 +312,16 @@ void Canvas::SetScaleFactor(float factor) {
 }
 
 bool Canvas::IsRootCanvas() const {
-    for (const Object* current = GetObject() ? GetObject()->Parent() : nullptr; current; current = current->Parent())
+    for (const Object* current = GetObject() ? GetObject()->Parent() : nullptr; current;
+         current = current->Parent())
         if (current->GetComponent<Canvas>()) return false;
     return true;
 }
 
 Canvas* Canvas::RootCanvas() {
     Canvas* root = this;
-    for (const Object* current = GetObject() ? GetObject()->Parent() : nullptr; current; current = current->Parent())
+    for (const Object* current = GetObject() ? GetObject()->Parent() : nullptr; current;
+         current = current->Parent())
         if (auto* canvas = current->GetComponent<Canvas>()) root = canvas;
     return root;
 }
@@ -361,7 +366,8 @@ Vector2 Canvas::WorldToScreen(Vector3 world) const {
     const Object* cameraObject = root->m_camera.object.Get();
     if (root->m_renderMode == RenderMode::ScreenSpaceCamera && cameraObject) {
         const Vector3 eye = cameraObject->GetTransform().Position();
-        return Vector2{world.x - eye.x, world.y - eye.y} / WorldPerPixel(root->m_camera) + UiScreen::Size() * 0.5f;
+        return Vector2{world.x - eye.x, world.y - eye.y} / WorldPerPixel(root->m_camera) +
+               UiScreen::Size() * 0.5f;
     }
     return world.XY();
 }
@@ -397,7 +403,8 @@ void Canvas::RunLayout() {
     if (!object || !object->ActiveInHierarchy()) return;
     if (IsRootCanvas()) {
         const auto* scaler = object->GetComponent<CanvasScaler>();
-        const float wanted = scaler && scaler->IsActiveAndEnabled() ? scaler->ComputeScale(UiScreen::Size()) : m_scaleFactor;
+        const float wanted =
+            scaler && scaler->IsActiveAndEnabled() ? scaler->ComputeScale(UiScreen::Size()) : m_scaleFactor;
         if (m_placedScreen != UiScreen::Size() || wanted != m_scaleFactor) m_dirty = true;
     }
     // Groups whose children changed (added, removed, reordered, toggled) since their last layout.

@@ -25,7 +25,8 @@ std::optional<Vector3> HitOnPlane(const Transform& transform, Vector3 rayPoint) 
     const Vector3 normal = transform.Rotation().Rotate({0, 0, 1});
     if (std::fabs(normal.z) < 1e-5f) return std::nullopt;  // seen edge-on
     const float t = ((origin.x - rayPoint.x) * normal.x + (origin.y - rayPoint.y) * normal.y +
-                     (origin.z - rayPoint.z) * normal.z) / normal.z;
+                     (origin.z - rayPoint.z) * normal.z) /
+                    normal.z;
     return Vector3{rayPoint.x, rayPoint.y, rayPoint.z + t};
 }
 
@@ -66,7 +67,8 @@ void WalkCanvas(Object& object, Visit visit, bool forRaycast, F&& each) {
         const Rect r = mask->WorldRect();
         visit.clip = visit.clip ? Intersect(*visit.clip, r) : r;
     }
-    for (Transform* child : object.GetTransform().Children()) WalkCanvas(child->GetObject(), visit, forRaycast, each);
+    for (Transform* child : object.GetTransform().Children())
+        WalkCanvas(child->GetObject(), visit, forRaycast, each);
 }
 
 std::vector<Canvas*> RootCanvases(const World& world) {
@@ -96,12 +98,13 @@ std::vector<RaycastResult> RaycastUi(const World& world, Vector2 screen) {
                 if (!graphic->RaycastTarget() || !visit.blocks) continue;
                 const std::optional<Vector3> hit = HitOnPlane(object.GetTransform(), rayPoint);
                 if (!hit) continue;
-                if (visit.clip && !(hit->x >= visit.clip->x && hit->x <= visit.clip->XMax() && hit->y >= visit.clip->y &&
-                                    hit->y <= visit.clip->YMax()))
+                if (visit.clip && !(hit->x >= visit.clip->x && hit->x <= visit.clip->XMax() &&
+                                    hit->y >= visit.clip->y && hit->y <= visit.clip->YMax()))
                     continue;
                 const Vector2 local = object.GetTransform().InverseTransformPoint(*hit).XY();
                 const Rect rect = GetRectTransform(object).GetRect();
-                if (local.x < rect.x || local.x > rect.XMax() || local.y < rect.y || local.y > rect.YMax()) continue;
+                if (local.x < rect.x || local.x > rect.XMax() || local.y < rect.y || local.y > rect.YMax())
+                    continue;
                 if (!graphic->IsRaycastLocationValid(local)) continue;
                 RaycastResult result;
                 result.object = Handle<Object>(&object);
@@ -126,8 +129,9 @@ std::vector<UiDrawItem> CollectUiDraw(const World& world) {
     std::vector<UiDrawItem> items;
     for (Canvas* root : RootCanvases(world)) {
         const float depth = root->CameraDepth();
-        const Handle<Object> camera =
-            root->GetRenderMode() == RenderMode::ScreenSpaceCamera ? root->WorldCamera().object : Handle<Object>();
+        const Handle<Object> camera = root->GetRenderMode() == RenderMode::ScreenSpaceCamera
+                                          ? root->WorldCamera().object
+                                          : Handle<Object>();
         // Pixel-perfect overlays snap their vertices to whole screen pixels.
         const bool snap = root->PixelPerfect() && root->GetRenderMode() == RenderMode::ScreenSpaceOverlay;
         Visit start;
@@ -153,7 +157,9 @@ std::vector<UiDrawItem> CollectUiDraw(const World& world) {
                 const float alpha = visit.alpha;
                 for (UIVertex& vertex : item.vertices) {
                     vertex.position = toWorld.MultiplyPoint(vertex.position);
-                    if (snap) vertex.position = {std::round(vertex.position.x), std::round(vertex.position.y), vertex.position.z};
+                    if (snap)
+                        vertex.position = {std::round(vertex.position.x), std::round(vertex.position.y),
+                                           vertex.position.z};
                     Color c = vertex.color.ToColor() * tint;
                     c.a *= alpha;
                     vertex.color = Color32::FromColor(c);
@@ -285,7 +291,8 @@ void EventSystem::Process() {
         mouse.data.position = input->MousePosition();
         mouse.data.scrollDelta = wheel;
         Object* hit = Raycast(mouse);
-        PointerEvents::ExecuteHierarchy<ScrollHandler>(hit, [&](ScrollHandler& h) { h.OnScroll(mouse.data); });
+        PointerEvents::ExecuteHierarchy<ScrollHandler>(hit,
+                                                       [&](ScrollHandler& h) { h.OnScroll(mouse.data); });
         mouse.data.scrollDelta = {};
     }
 }
@@ -299,8 +306,8 @@ void EventSystem::Press(Pointer& pointer) {
     data.eligibleForClick = true;
     data.useDragThreshold = true;
     Object* hit = Raycast(pointer);
-    Object* pressed =
-        PointerEvents::ExecuteHierarchy<PointerDownHandler>(hit, [&](PointerDownHandler& h) { h.OnPointerDown(data); });
+    Object* pressed = PointerEvents::ExecuteHierarchy<PointerDownHandler>(
+        hit, [&](PointerDownHandler& h) { h.OnPointerDown(data); });
     // Nothing handles the press: the click handler still takes it.
     if (!pressed) pressed = PointerEvents::FindHandlerObject<PointerClickHandler>(hit);
     data.pointerPress = Handle<Object>(pressed);
@@ -340,10 +347,12 @@ void EventSystem::Release(Pointer& pointer, bool canceled) {
     if (Object* pressed = data.pointerPress.Get()) {
         PointerEvents::Execute<PointerUpHandler>(pressed, [&](PointerUpHandler& h) { h.OnPointerUp(data); });
         if (!canceled && data.eligibleForClick) {
-            Object* under = PointerEvents::FindHandlerObject<PointerClickHandler>(data.pointerCurrentRaycast.Get());
+            Object* under =
+                PointerEvents::FindHandlerObject<PointerClickHandler>(data.pointerCurrentRaycast.Get());
             if (under == pressed && data.pointerPress.Get() == pressed) {
                 data.clickCount += 1;
-                PointerEvents::Execute<PointerClickHandler>(pressed, [&](PointerClickHandler& h) { h.OnPointerClick(data); });
+                PointerEvents::Execute<PointerClickHandler>(
+                    pressed, [&](PointerClickHandler& h) { h.OnPointerClick(data); });
             }
         }
     }

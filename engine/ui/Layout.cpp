@@ -48,7 +48,8 @@ float GetPreferredSize(const Object& object, int axis) {
         if (value >= 0) return std::max(min, value);
     }
     float preferred = 0.0f;
-    if (const LayoutGroup* group = GroupOf(object)) preferred = std::max(preferred, group->PreferredSize(axis));
+    if (const LayoutGroup* group = GroupOf(object))
+        preferred = std::max(preferred, group->PreferredSize(axis));
     for (Graphic* graphic : object.GetComponents<Graphic>())
         if (graphic->Enabled()) preferred = std::max(preferred, AxisOf(graphic->PreferredSize(), axis));
     return std::max(min, preferred);
@@ -75,7 +76,8 @@ std::vector<RectTransform*> LayoutGroup::RectChildren() const {
         if (!object.ActiveSelf()) continue;
         auto* rect = object.GetComponent<RectTransform>();
         if (!rect) continue;
-        if (auto* element = object.GetComponent<LayoutElement>(); element && element->Enabled() && element->ignoreLayout)
+        if (auto* element = object.GetComponent<LayoutElement>();
+            element && element->Enabled() && element->ignoreLayout)
             continue;
         children.push_back(rect);
     }
@@ -102,13 +104,15 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    const float required = requiredSpaceWithoutPadding + (axis == 0 ? m_padding.Horizontal() : m_padding.Vertical());
+    const float required =
+        requiredSpaceWithoutPadding + (axis == 0 ? m_padding.Horizontal() : m_padding.Vertical());
     const float available = RectSize(GetRectTransform(*GetObject()), axis);
     const float surplus = available - required;
     return (axis == 0 ? m_padding.left : m_padding.top) + surplus * AlignmentOnAxis(axis);
 }
 
-void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, std::optional<float> size) const {
+void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos,
+                                    std::optional<float> size) const {
     Vector2 anchorMin = child.AnchorMin(), anchorMax = child.AnchorMax();
     // Anchored to the group's top-left corner on that axis.
     SetAxis(anchorMin, axis, axis == 0 ? 0.0f : 1.0f);
@@ -217,7 +221,8 @@ void HorizontalOrVerticalLayoutGroup::LayOutAxis(int axis) {
         const float inner = size - padding;
         for (std::size_t i = 0; i < children.size(); ++i) {
             const ChildSizes& s = sizes[i];
-            const float required = std::clamp(inner, s.min, s.flexible > 0 ? std::max(s.min, size) : s.preferred);
+            const float required =
+                std::clamp(inner, s.min, s.flexible > 0 ? std::max(s.min, size) : s.preferred);
             const float start = StartOffset(axis, required);
             if (m_control[axis]) {
                 SetChildAlongAxis(*children[i], axis, start, required);
@@ -279,9 +284,12 @@ float GridLayoutGroup::PreferredSize(int axis) const {
     const int n = static_cast<int>(RectChildren().size());
     int count;
     if (axis == 0) {
-        if (m_constraint == Constraint::FixedColumnCount) count = m_constraintCount;
-        else if (m_constraint == Constraint::FixedRowCount) count = (n + m_constraintCount - 1) / m_constraintCount;
-        else count = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+        if (m_constraint == Constraint::FixedColumnCount)
+            count = m_constraintCount;
+        else if (m_constraint == Constraint::FixedRowCount)
+            count = (n + m_constraintCount - 1) / m_constraintCount;
+        else
+            count = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
         return m_padding.Horizontal() + std::max(0.0f, (m_cellSize.x + m_spacing.x) * count - m_spacing.x);
     }
     if (m_constraint == Constraint::FixedColumnCount) {
@@ -290,8 +298,9 @@ float GridLayoutGroup::PreferredSize(int axis) const {
         count = m_constraintCount;
     } else {
         const float width = GetRectTransform(*GetObject()).GetRect().width;
-        const int columns = std::max(1, static_cast<int>(std::floor((width - m_padding.Horizontal() + m_spacing.x + 0.001f) /
-                                                                    (m_cellSize.x + m_spacing.x))));
+        const int columns =
+            std::max(1, static_cast<int>(std::floor((width - m_padding.Horizontal() + m_spacing.x + 0.001f) /
+                                                    (m_cellSize.x + m_spacing.x))));
         count = (n + columns - 1) / columns;
     }
     return m_padding.Vertical() + std::max(0.0f, (m_cellSize.y + m_spacing.y) * count - m_spacing.y);
@@ -329,8 +338,10 @@ void GridLayoutGroup::SetLayout() {
         }
         if (cornerX == 1) x = actualX - 1 - x;
         if (cornerY == 1) y = actualY - 1 - y;
-        SetChildAlongAxis(*children[static_cast<std::size_t>(i)], 0, start.x + (m_cellSize.x + m_spacing.x) * x, m_cellSize.x);
-        SetChildAlongAxis(*children[static_cast<std::size_t>(i)], 1, start.y + (m_cellSize.y + m_spacing.y) * y, m_cellSize.y);
+        SetChildAlongAxis(*children[static_cast<std::size_t>(i)], 0,
+                          start.x + (m_cellSize.x + m_spacing.x) * x, m_cellSize.x);
+        SetChildAlongAxis(*children[static_cast<std::size_t>(i)], 1,
+                          start.y + (m_cellSize.y + m_spacing.y) * y, m_cellSize.y);
     }
 }
 
@@ -341,8 +352,9 @@ void ContentSizeFitter::SetLayout() {
     RectTransform& rect = GetRectTransform(*GetObject());
     for (int axis = 0; axis < 2; ++axis) {
         if (m_fit[axis] == FitMode::Unconstrained) continue;
-        const float size = m_fit[axis] == FitMode::MinSize ? LayoutUtility::GetMinSize(*GetObject(), axis)
-                                                           : LayoutUtility::GetPreferredSize(*GetObject(), axis);
+        const float size = m_fit[axis] == FitMode::MinSize
+                               ? LayoutUtility::GetMinSize(*GetObject(), axis)
+                               : LayoutUtility::GetPreferredSize(*GetObject(), axis);
         rect.SetSizeWithCurrentAnchors(axis, size);
     }
 }

@@ -95,12 +95,16 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
     if (m_movementType == MovementType::Unrestricted) return offset;
     Vector2 min = m_contentBounds.min + delta, max = m_contentBounds.max + delta;
     if (m_horizontal) {
-        if (min.x > m_viewBounds.min.x) offset.x = m_viewBounds.min.x - min.x;
-        else if (max.x < m_viewBounds.max.x) offset.x = m_viewBounds.max.x - max.x;
+        if (min.x > m_viewBounds.min.x)
+            offset.x = m_viewBounds.min.x - min.x;
+        else if (max.x < m_viewBounds.max.x)
+            offset.x = m_viewBounds.max.x - max.x;
     }
     if (m_vertical) {
-        if (max.y < m_viewBounds.max.y) offset.y = m_viewBounds.max.y - max.y;
-        else if (min.y > m_viewBounds.min.y) offset.y = m_viewBounds.min.y - min.y;
+        if (max.y < m_viewBounds.max.y)
+            offset.y = m_viewBounds.max.y - max.y;
+        else if (min.y > m_viewBounds.min.y)
+            offset.y = m_viewBounds.min.y - min.y;
     }
     return offset;
 }
@@ -180,7 +184,8 @@ void ScrollRect::OnScroll(const PointerEventData& eventData) {
         delta.y = 0;
     }
     Vector2 position = Content()->AnchoredPosition() + delta * m_scrollSensitivity;
-    if (m_movementType == MovementType::Clamped) position += CalculateOffset(position - Content()->AnchoredPosition());
+    if (m_movementType == MovementType::Clamped)
+        position += CalculateOffset(position - Content()->AnchoredPosition());
     SetContentAnchoredPosition(position);
     UpdateBounds();
 }
@@ -203,8 +208,8 @@ void ScrollRect::LateUpdate() {
             if (m_movementType == MovementType::Elastic && AxisOf(offset, axis) != 0) {
                 float speed = velocity;
                 const float smooth = m_elasticity;
-                Axis(position, axis) = SmoothDamp(AxisOf(position, axis), AxisOf(position, axis) + AxisOf(offset, axis),
-                                                  speed, smooth, dt);
+                Axis(position, axis) = SmoothDamp(
+                    AxisOf(position, axis), AxisOf(position, axis) + AxisOf(offset, axis), speed, smooth, dt);
                 if (std::fabs(speed) < 1.0f) speed = 0.0f;
                 velocity = speed;
             } else if (m_inertia) {
@@ -225,10 +230,10 @@ void ScrollRect::LateUpdate() {
         const Vector2 newVelocity = (content->AnchoredPosition() - m_prevPosition) / dt;
         m_velocity = Vector2::Lerp(m_velocity, newVelocity, std::min(1.0f, dt * 10.0f));
     }
-    const bool changed = !m_hasPrev || m_viewBounds.min != m_prevViewBounds.min ||
-                         m_viewBounds.max != m_prevViewBounds.max || m_contentBounds.min != m_prevContentBounds.min ||
-                         m_contentBounds.max != m_prevContentBounds.max ||
-                         content->AnchoredPosition() != m_prevPosition;
+    const bool changed =
+        !m_hasPrev || m_viewBounds.min != m_prevViewBounds.min || m_viewBounds.max != m_prevViewBounds.max ||
+        m_contentBounds.min != m_prevContentBounds.min || m_contentBounds.max != m_prevContentBounds.max ||
+        content->AnchoredPosition() != m_prevPosition;
     if (changed) {
         onValueChanged.Invoke(NormalizedPosition());
         UpdatePrevData();
@@ -246,10 +251,12 @@ Vector2 ScrollRect::NormalizedPosition() const {
     const_cast<ScrollRect*>(this)->UpdateBounds();
     Vector2 result;
     for (int axis = 0; axis < 2; ++axis) {
-        const float contentSize = AxisOf(m_contentBounds.Size(), axis), viewSize = AxisOf(m_viewBounds.Size(), axis);
+        const float contentSize = AxisOf(m_contentBounds.Size(), axis),
+                    viewSize = AxisOf(m_viewBounds.Size(), axis);
         const float hidden = contentSize - viewSize;
         if (hidden <= 0.0001f) {
-            Axis(result, axis) = AxisOf(m_viewBounds.min, axis) > AxisOf(m_contentBounds.min, axis) ? 1.0f : 0.0f;
+            Axis(result, axis) =
+                AxisOf(m_viewBounds.min, axis) > AxisOf(m_contentBounds.min, axis) ? 1.0f : 0.0f;
             continue;
         }
         Axis(result, axis) = (AxisOf(m_viewBounds.min, axis) - AxisOf(m_contentBounds.min, axis)) / hidden;

@@ -68,7 +68,9 @@ void Selectable::ApplyTransition() {
     Graphic* target = TargetGraphic();
     if (m_transition == Transition::ColorTint) {
         if (!target) return;
-        Color tint = !IsInteractable() ? m_colors.disabledColor : m_pressed ? m_colors.pressedColor : m_colors.normalColor;
+        Color tint = !IsInteractable() ? m_colors.disabledColor
+                     : m_pressed       ? m_colors.pressedColor
+                                       : m_colors.normalColor;
         tint = tint * m_colors.colorMultiplier;
         m_tintFade.Kill();
         TweenManager* tweens = TweenManager::CurrentOrNull();
@@ -77,11 +79,12 @@ void Selectable::ApplyTransition() {
             target->SetTintColor(tint);
         } else {
             Handle<Graphic> graphic(target);
-            m_tintFade = tweens->To([graphic] { return graphic ? graphic.Get()->TintColor() : Color::White(); },
-                                    [graphic](Color colour) {
-                                        if (Graphic* live = graphic.Get()) live->SetTintColor(colour);
-                                    },
-                                    tint, m_colors.fadeDuration)
+            m_tintFade = tweens
+                             ->To([graphic] { return graphic ? graphic.Get()->TintColor() : Color::White(); },
+                                  [graphic](Color colour) {
+                                      if (Graphic* live = graphic.Get()) live->SetTintColor(colour);
+                                  },
+                                  tint, m_colors.fadeDuration)
                              .SetEase(Ease::Linear)
                              .SetUpdate(TweenTime::Unscaled)
                              .SetTarget(target->GetObject());

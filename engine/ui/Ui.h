@@ -276,13 +276,25 @@ public:
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
     [[nodiscard]] ScaleMode UiScaleMode() const { return m_mode; }
-    void SetUiScaleMode(ScaleMode mode) { m_mode = mode; Refresh(); }
+    void SetUiScaleMode(ScaleMode mode) {
+        m_mode = mode;
+        Refresh();
+    }
     [[nodiscard]] Vector2 ReferenceResolution() const { return m_reference; }
-    void SetReferenceResolution(Vector2 reference) { m_reference = reference; Refresh(); }
+    void SetReferenceResolution(Vector2 reference) {
+        m_reference = reference;
+        Refresh();
+    }
     [[nodiscard]] float MatchWidthOrHeight() const { return m_match; }
-    void SetMatchWidthOrHeight(float match) { m_match = Clamp01(match); Refresh(); }
+    void SetMatchWidthOrHeight(float match) {
+        m_match = Clamp01(match);
+        Refresh();
+    }
     [[nodiscard]] float ScaleFactor() const { return m_scaleFactor; }
-    void SetScaleFactor(float factor) { m_scaleFactor = factor; Refresh(); }
+    void SetScaleFactor(float factor) {
+        m_scaleFactor = factor;
+        Refresh();
+    }
 
     // The factor for a screen size.
     [[nodiscard]] float ComputeScale(Vector2 screen) const;
@@ -394,7 +406,9 @@ struct UiTexture {
     int width = 0;
     int height = 0;
     std::shared_ptr<const void> native;  // the renderer's texture object
-    bool operator==(const UiTexture& o) const { return width == o.width && height == o.height && native == o.native; }
+    bool operator==(const UiTexture& o) const {
+        return width == o.width && height == o.height && native == o.native;
+    }
 };
 
 // A sprite: a region of a texture with borders for slicing (pixels: left, bottom, right, top).
@@ -449,7 +463,10 @@ public:
     [[nodiscard]] virtual Vector2 PreferredSize() const { return {}; }
     virtual void SetNativeSize() {}
     // A raycast hit at a local point (inside the rect already checked).
-    [[nodiscard]] virtual bool IsRaycastLocationValid(Vector2 local) const { (void)local; return true; }
+    [[nodiscard]] virtual bool IsRaycastLocationValid(Vector2 local) const {
+        (void)local;
+        return true;
+    }
 
     // Checks the rect and rebuilds when it or anything else changed since the last build.
     void RebuildIfNeeded();
@@ -475,8 +492,16 @@ public:
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
     // Horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial 360: 0 bottom, 1 right, 2 top, 3 left.
-    enum class Origin { Left = 0, Right = 1, Bottom = 0, Top = 1, Radial360Bottom = 0, Radial360Right = 1,
-                        Radial360Top = 2, Radial360Left = 3 };
+    enum class Origin {
+        Left = 0,
+        Right = 1,
+        Bottom = 0,
+        Top = 1,
+        Radial360Bottom = 0,
+        Radial360Right = 1,
+        Radial360Top = 2,
+        Radial360Left = 3
+    };
 
     [[nodiscard]] const SpriteRef& GetSprite() const { return m_sprite; }
     void SetSprite(SpriteRef sprite);
@@ -495,7 +520,9 @@ public:
     [[nodiscard]] bool FillCenter() const { return m_fillCenter; }
     void SetFillCenter(bool fill);
 
-    [[nodiscard]] const UiTexture* MainTexture() const override { return m_sprite ? &m_sprite->texture : nullptr; }
+    [[nodiscard]] const UiTexture* MainTexture() const override {
+        return m_sprite ? &m_sprite->texture : nullptr;
+    }
     [[nodiscard]] Vector2 PreferredSize() const override;
     void SetNativeSize() override;
 
@@ -564,7 +591,6 @@ private:
 
 class Text : public Graphic {
 public:
-
     [[nodiscard]] const std::string& GetText() const { return m_text; }
     void SetText(std::string text);
     [[nodiscard]] int FontSize() const { return m_fontSize; }
@@ -587,7 +613,9 @@ public:
 
     // Shaped size of the text at a font size, unwrapped: width of the widest line, height of all.
     [[nodiscard]] static Vector2 Measure(std::string_view text, float fontSize);
-    [[nodiscard]] const UiTexture* MainTexture() const override { return UiTextSystem::Instance().PageTexture(0); }
+    [[nodiscard]] const UiTexture* MainTexture() const override {
+        return UiTextSystem::Instance().PageTexture(0);
+    }
 
 protected:
     void OnPopulateMesh(VertexHelper& vertices) override;
@@ -621,9 +649,7 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // Selectables: buttons and toggles.
 
-class Selectable : public Component,
-                   public PointerDownHandler,
-                   public PointerUpHandler {
+class Selectable : public Component, public PointerDownHandler, public PointerUpHandler {
 public:
     Selectable() = default;
     Selectable(const Selectable& other);
@@ -765,16 +791,25 @@ namespace LayoutUtility {
 class LayoutGroup : public Component {
 public:
     [[nodiscard]] RectOffset Padding() const { return m_padding; }
-    void SetPadding(RectOffset padding) { m_padding = padding; SetDirty(); }
+    void SetPadding(RectOffset padding) {
+        m_padding = padding;
+        SetDirty();
+    }
     [[nodiscard]] TextAnchor ChildAlignment() const { return m_alignment; }
-    void SetChildAlignment(TextAnchor alignment) { m_alignment = alignment; SetDirty(); }
+    void SetChildAlignment(TextAnchor alignment) {
+        m_alignment = alignment;
+        SetDirty();
+    }
 
     // Children taking part, in sibling order: active, with a rect, not ignoring layout.
     [[nodiscard]] std::vector<RectTransform*> RectChildren() const;
     // Sizes this group would like, from its children.
     [[nodiscard]] virtual float MinSize(int axis) const = 0;
     [[nodiscard]] virtual float PreferredSize(int axis) const = 0;
-    [[nodiscard]] virtual float FlexibleSize(int axis) const { (void)axis; return 0.0f; }
+    [[nodiscard]] virtual float FlexibleSize(int axis) const {
+        (void)axis;
+        return 0.0f;
+    }
     // Positions (and sizes, where controlled) the children now.
     virtual void SetLayout() = 0;
     void SetDirty() { MarkLayoutDirty(GetObject()); }
@@ -798,15 +833,30 @@ protected:
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
     [[nodiscard]] float Spacing() const { return m_spacing; }
-    void SetSpacing(float spacing) { m_spacing = spacing; SetDirty(); }
+    void SetSpacing(float spacing) {
+        m_spacing = spacing;
+        SetDirty();
+    }
     [[nodiscard]] bool ChildControlWidth() const { return m_control[0]; }
-    void SetChildControlWidth(bool value) { m_control[0] = value; SetDirty(); }
+    void SetChildControlWidth(bool value) {
+        m_control[0] = value;
+        SetDirty();
+    }
     [[nodiscard]] bool ChildControlHeight() const { return m_control[1]; }
-    void SetChildControlHeight(bool value) { m_control[1] = value; SetDirty(); }
+    void SetChildControlHeight(bool value) {
+        m_control[1] = value;
+        SetDirty();
+    }
     [[nodiscard]] bool ChildForceExpandWidth() const { return m_expand[0]; }
-    void SetChildForceExpandWidth(bool value) { m_expand[0] = value; SetDirty(); }
+    void SetChildForceExpandWidth(bool value) {
+        m_expand[0] = value;
+        SetDirty();
+    }
     [[nodiscard]] bool ChildForceExpandHeight() const { return m_expand[1]; }
-    void SetChildForceExpandHeight(bool value) { m_expand[1] = value; SetDirty(); }
+    void SetChildForceExpandHeight(bool value) {
+        m_expand[1] = value;
+        SetDirty();
+    }
 
     [[nodiscard]] float MinSize(int axis) const override;
     [[nodiscard]] float PreferredSize(int axis) const override;
@@ -842,17 +892,35 @@ public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
     [[nodiscard]] Vector2 CellSize() const { return m_cellSize; }
-    void SetCellSize(Vector2 size) { m_cellSize = size; SetDirty(); }
+    void SetCellSize(Vector2 size) {
+        m_cellSize = size;
+        SetDirty();
+    }
     [[nodiscard]] Vector2 Spacing() const { return m_spacing; }
-    void SetSpacing(Vector2 spacing) { m_spacing = spacing; SetDirty(); }
+    void SetSpacing(Vector2 spacing) {
+        m_spacing = spacing;
+        SetDirty();
+    }
     [[nodiscard]] Corner StartCorner() const { return m_startCorner; }
-    void SetStartCorner(Corner corner) { m_startCorner = corner; SetDirty(); }
+    void SetStartCorner(Corner corner) {
+        m_startCorner = corner;
+        SetDirty();
+    }
     [[nodiscard]] Axis StartAxis() const { return m_startAxis; }
-    void SetStartAxis(Axis axis) { m_startAxis = axis; SetDirty(); }
+    void SetStartAxis(Axis axis) {
+        m_startAxis = axis;
+        SetDirty();
+    }
     [[nodiscard]] Constraint GetConstraint() const { return m_constraint; }
-    void SetConstraint(Constraint constraint) { m_constraint = constraint; SetDirty(); }
+    void SetConstraint(Constraint constraint) {
+        m_constraint = constraint;
+        SetDirty();
+    }
     [[nodiscard]] int ConstraintCount() const { return m_constraintCount; }
-    void SetConstraintCount(int count) { m_constraintCount = count < 1 ? 1 : count; SetDirty(); }
+    void SetConstraintCount(int count) {
+        m_constraintCount = count < 1 ? 1 : count;
+        SetDirty();
+    }
 
     [[nodiscard]] float MinSize(int axis) const override { return PreferredSize(axis); }
     [[nodiscard]] float PreferredSize(int axis) const override;
@@ -875,9 +943,15 @@ class ContentSizeFitter final : public Component {
 public:
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
     [[nodiscard]] FitMode HorizontalFit() const { return m_fit[0]; }
-    void SetHorizontalFit(FitMode mode) { m_fit[0] = mode; MarkLayoutDirty(GetObject()); }
+    void SetHorizontalFit(FitMode mode) {
+        m_fit[0] = mode;
+        MarkLayoutDirty(GetObject());
+    }
     [[nodiscard]] FitMode VerticalFit() const { return m_fit[1]; }
-    void SetVerticalFit(FitMode mode) { m_fit[1] = mode; MarkLayoutDirty(GetObject()); }
+    void SetVerticalFit(FitMode mode) {
+        m_fit[1] = mode;
+        MarkLayoutDirty(GetObject());
+    }
     void SetLayout();
 
 protected:
@@ -1033,7 +1107,8 @@ public:
     // Input source; Input::Current() when not set.
     void SetInput(Input* input) { m_input = input; }
 
-    // Pixels a pointer must move before a drag begins (setting "input.dragThreshold", default 10, shared with world colliders).
+    // Pixels a pointer must move before a drag begins (setting "input.dragThreshold", default 10, shared with
+    // world colliders).
     [[nodiscard]] float DragThreshold() const;
     // Off: no UI events at all.
     [[nodiscard]] bool UiInputEnabled() const { return m_uiInputEnabled; }

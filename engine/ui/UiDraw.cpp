@@ -24,11 +24,13 @@ std::shared_ptr<Texture2D> TextureOf(const UiTexture& texture) {
     return std::const_pointer_cast<Texture2D>(std::static_pointer_cast<const Texture2D>(texture.native));
 }
 
-SpriteRef MakeUiSprite(const std::shared_ptr<Texture2D>& texture, Vector4 border, float pixelsPerUnit, std::string name) {
+SpriteRef MakeUiSprite(const std::shared_ptr<Texture2D>& texture, Vector4 border, float pixelsPerUnit,
+                       std::string name) {
     auto sprite = std::make_shared<UiSprite>();
     sprite->name = std::move(name);
     sprite->texture = MakeUiTexture(texture);
-    sprite->rect = {0, 0, static_cast<float>(sprite->texture.width), static_cast<float>(sprite->texture.height)};
+    sprite->rect = {0, 0, static_cast<float>(sprite->texture.width),
+                    static_cast<float>(sprite->texture.height)};
     sprite->border = border;
     sprite->pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f;
     return sprite;
@@ -38,7 +40,8 @@ SpriteRef LoadUiSprite(std::string_view path) {
     const std::optional<std::filesystem::path> file = Resources::Locate(path, ResourceKind::Image);
     if (!file) return nullptr;
     std::ifstream in(*file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
     std::shared_ptr<Texture2D> texture = Texture2D::Create(1, 1);
     if (!texture->LoadImage(bytes)) {
         Log::EngineError("sprite \"{}\" does not decode", path);
@@ -63,23 +66,24 @@ SpriteRef LoadUiSprite(std::string_view path) {
 UiRenderer::UiRenderer(World& world) : m_world(world) {
     m_material = Material::Create(Shader::Find("UI/Default"));
     m_hook = world.Hooks().Add(FramePhase::Render, [this] { Render(); });
-    UiTextSystem::Instance().SetPageTextureProvider([this](const GlyphAtlas& atlas, int page) -> const UiTexture* {
-        if (page < 0 || static_cast<size_t>(page) >= atlas.Pages().size()) return nullptr;
-        if (!m_glyphTexture || m_glyphVersion != atlas.Version()) {
-            // Alpha8 samples as white with the glyph's coverage, so vertex colours tint the text.
-            const Image& pixels = atlas.Pages()[static_cast<size_t>(page)];
-            if (!m_glyphTexture || m_glyphTexture->Width() != pixels.width) {
-                m_glyphTexture = Texture2D::FromImage(pixels);
-                m_glyphTexture->SetName("GlyphAtlas");
-            } else {
-                m_glyphTexture->LoadRawTextureData(pixels.pixels);
-                m_glyphTexture->Apply();
+    UiTextSystem::Instance().SetPageTextureProvider(
+        [this](const GlyphAtlas& atlas, int page) -> const UiTexture* {
+            if (page < 0 || static_cast<size_t>(page) >= atlas.Pages().size()) return nullptr;
+            if (!m_glyphTexture || m_glyphVersion != atlas.Version()) {
+                // Alpha8 samples as white with the glyph's coverage, so vertex colours tint the text.
+                const Image& pixels = atlas.Pages()[static_cast<size_t>(page)];
+                if (!m_glyphTexture || m_glyphTexture->Width() != pixels.width) {
+                    m_glyphTexture = Texture2D::FromImage(pixels);
+                    m_glyphTexture->SetName("GlyphAtlas");
+                } else {
+                    m_glyphTexture->LoadRawTextureData(pixels.pixels);
+                    m_glyphTexture->Apply();
+                }
+                m_glyphUiTexture = MakeUiTexture(m_glyphTexture);
+                m_glyphVersion = atlas.Version();
             }
-            m_glyphUiTexture = MakeUiTexture(m_glyphTexture);
-            m_glyphVersion = atlas.Version();
-        }
-        return &m_glyphUiTexture;
-    });
+            return &m_glyphUiTexture;
+        });
 }
 
 UiRenderer::~UiRenderer() {

@@ -15,43 +15,48 @@ namespace engine {
 Tween DoFade(Graphic& graphic, float endAlpha, float duration) {
     Graphic* target = &graphic;
     return TweenManager::Current()
-        .To([target] { return target->Alpha(); }, [target](float a) { target->SetAlpha(a); }, endAlpha, duration)
+        .To([target] { return target->Alpha(); }, [target](float a) { target->SetAlpha(a); }, endAlpha,
+            duration)
         .SetTarget(target);
 }
 
 Tween DoColor(Graphic& graphic, Color end, float duration) {
     Graphic* target = &graphic;
     return TweenManager::Current()
-        .To([target] { return target->GetColor(); }, [target](Color c) { target->SetColor(c); }, end, duration)
+        .To([target] { return target->GetColor(); }, [target](Color c) { target->SetColor(c); }, end,
+            duration)
         .SetTarget(target);
 }
 
 Tween DoFade(CanvasGroup& group, float endAlpha, float duration) {
     CanvasGroup* target = &group;
     return TweenManager::Current()
-        .To([target] { return target->Alpha(); }, [target](float a) { target->SetAlpha(a); }, endAlpha, duration)
+        .To([target] { return target->Alpha(); }, [target](float a) { target->SetAlpha(a); }, endAlpha,
+            duration)
         .SetTarget(target);
 }
 
 Tween DoFillAmount(UiImage& image, float end, float duration) {
     UiImage* target = &image;
     return TweenManager::Current()
-        .To([target] { return target->FillAmount(); }, [target](float v) { target->SetFillAmount(v); }, end, duration)
+        .To([target] { return target->FillAmount(); }, [target](float v) { target->SetFillAmount(v); }, end,
+            duration)
         .SetTarget(target);
 }
 
 Tween DoSizeDelta(RectTransform& rect, Vector2 end, float duration) {
     RectTransform* target = &rect;
     return TweenManager::Current()
-        .To([target] { return target->SizeDelta(); }, [target](Vector2 v) { target->SetSizeDelta(v); }, end, duration)
+        .To([target] { return target->SizeDelta(); }, [target](Vector2 v) { target->SetSizeDelta(v); }, end,
+            duration)
         .SetTarget(target);
 }
 
 Tween DoAnchorPos(RectTransform& rect, Vector2 end, float duration) {
     RectTransform* target = &rect;
     return TweenManager::Current()
-        .To([target] { return target->AnchoredPosition(); }, [target](Vector2 v) { target->SetAnchoredPosition(v); },
-            end, duration)
+        .To([target] { return target->AnchoredPosition(); },
+            [target](Vector2 v) { target->SetAnchoredPosition(v); }, end, duration)
         .SetTarget(target);
 }
 
@@ -59,7 +64,10 @@ Tween DoAnchorPosX(RectTransform& rect, float end, float duration) {
     RectTransform* target = &rect;
     return TweenManager::Current()
         .To([target] { return target->AnchoredPosition().x; },
-            [target](float x) { target->SetAnchoredPosition({x, target->AnchoredPosition().y}); }, end, duration)
+            [target](float x) {
+                target->SetAnchoredPosition({x, target->AnchoredPosition().y});
+            },
+            end, duration)
         .SetTarget(target);
 }
 
@@ -67,7 +75,10 @@ Tween DoAnchorPosY(RectTransform& rect, float end, float duration) {
     RectTransform* target = &rect;
     return TweenManager::Current()
         .To([target] { return target->AnchoredPosition().y; },
-            [target](float y) { target->SetAnchoredPosition({target->AnchoredPosition().x, y}); }, end, duration)
+            [target](float y) {
+                target->SetAnchoredPosition({target->AnchoredPosition().x, y});
+            },
+            end, duration)
         .SetTarget(target);
 }
 
@@ -75,8 +86,8 @@ Tween DoFontSize(Text& text, int end, float duration) {
     Text* target = &text;
     return TweenManager::Current()
         .To([target] { return static_cast<float>(target->FontSize()); },
-            [target](float size) { target->SetFontSize(static_cast<int>(std::lround(size))); }, static_cast<float>(end),
-            duration)
+            [target](float size) { target->SetFontSize(static_cast<int>(std::lround(size))); },
+            static_cast<float>(end), duration)
         .SetTarget(target);
 }
 
@@ -98,11 +109,13 @@ Result<E> EnumFromJson(const Json& json, const std::array<std::string_view, N>& 
     return Error("unknown value \"" + text + "\"");
 }
 
-constexpr std::array<std::string_view, 9> kAnchors{"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                                   "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+constexpr std::array<std::string_view, 9> kAnchors{"UpperLeft",  "UpperCenter",  "UpperRight",
+                                                   "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                                   "LowerLeft",  "LowerCenter",  "LowerRight"};
 
 template <typename T, typename E, std::size_t N, typename S>
-std::function<Status(T&, const Json&, TemplateContext&)> EnumSetter(const std::array<std::string_view, N>& names, S set) {
+std::function<Status(T&, const Json&, TemplateContext&)> EnumSetter(
+    const std::array<std::string_view, N>& names, S set) {
     return [names, set](T& component, const Json& json, TemplateContext&) -> Status {
         Result<E> value = EnumFromJson<E>(json, names);
         if (!value) return value.GetError();
@@ -133,14 +146,16 @@ Result<RectOffset> OffsetFromJson(const Json& json) {
 
 template <typename G>
 void RegisterGroupCommon(TypeBuilder<G>& builder) {
-    builder.Custom("padding",
-                   [](G& group, const Json& json, TemplateContext&) -> Status {
-                       Result<RectOffset> padding = OffsetFromJson(json);
-                       if (!padding) return padding.GetError();
-                       group.SetPadding(*padding);
-                       return {};
-                   })
-        .Custom("childAlignment", EnumSetter<G, TextAnchor>(kAnchors, [](G& g, TextAnchor a) { g.SetChildAlignment(a); }));
+    builder
+        .Custom("padding",
+                [](G& group, const Json& json, TemplateContext&) -> Status {
+                    Result<RectOffset> padding = OffsetFromJson(json);
+                    if (!padding) return padding.GetError();
+                    group.SetPadding(*padding);
+                    return {};
+                })
+        .Custom("childAlignment",
+                EnumSetter<G, TextAnchor>(kAnchors, [](G& g, TextAnchor a) { g.SetChildAlignment(a); }));
 }
 
 template <typename G>
@@ -182,9 +197,9 @@ void RegisterUiTypes() {
         .Property("offsetMax", &RectTransform::SetOffsetMax);
 
     registry.Register<Canvas>("Canvas")
-        .Custom("renderMode", EnumSetter<Canvas, RenderMode>(std::array<std::string_view, 2>{"ScreenSpaceOverlay",
-                                                                                              "ScreenSpaceCamera"},
-                                                              [](Canvas& c, RenderMode m) { c.SetRenderMode(m); }))
+        .Custom("renderMode", EnumSetter<Canvas, RenderMode>(
+                                  std::array<std::string_view, 2>{"ScreenSpaceOverlay", "ScreenSpaceCamera"},
+                                  [](Canvas& c, RenderMode m) { c.SetRenderMode(m); }))
         .Property("sortingOrder", &Canvas::SetSortingOrder)
         .Property("overrideSorting", &Canvas::SetOverrideSorting)
         .Property("pixelPerfect", &Canvas::SetPixelPerfect)
@@ -218,12 +233,12 @@ void RegisterUiTypes() {
                         return {};
                     })
             .Custom("imageType", EnumSetter<UiImage, UiImage::Type>(
-                                std::array<std::string_view, 4>{"Simple", "Sliced", "Tiled", "Filled"},
-                                [](UiImage& i, UiImage::Type t) { i.SetType(t); }))
-            .Custom("fillMethod",
-                    EnumSetter<UiImage, UiImage::FillMethod>(
-                        std::array<std::string_view, 5>{"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"},
-                        [](UiImage& i, UiImage::FillMethod m) { i.SetFillMethod(m); }))
+                                     std::array<std::string_view, 4>{"Simple", "Sliced", "Tiled", "Filled"},
+                                     [](UiImage& i, UiImage::Type t) { i.SetType(t); }))
+            .Custom("fillMethod", EnumSetter<UiImage, UiImage::FillMethod>(
+                                      std::array<std::string_view, 5>{"Horizontal", "Vertical", "Radial90",
+                                                                      "Radial180", "Radial360"},
+                                      [](UiImage& i, UiImage::FillMethod m) { i.SetFillMethod(m); }))
             .Property("fillAmount", &UiImage::SetFillAmount)
             .Property("fillOrigin", &UiImage::SetFillOrigin)
             .Property("fillClockwise", &UiImage::SetFillClockwise)
@@ -248,28 +263,33 @@ void RegisterUiTypes() {
             .Property("bestFit", &Text::SetResizeTextForBestFit)
             .Property("bestFitMinSize", &Text::SetResizeTextMinSize)
             .Property("bestFitMaxSize", &Text::SetResizeTextMaxSize)
-            .Custom("alignment", EnumSetter<Text, TextAnchor>(kAnchors, [](Text& t, TextAnchor a) { t.SetAlignment(a); }));
+            .Custom("alignment",
+                    EnumSetter<Text, TextAnchor>(kAnchors, [](Text& t, TextAnchor a) { t.SetAlignment(a); }));
     }
 
     const std::array<std::string_view, 3> transitions{"None", "ColorTint", "Scale"};
     registry.Register<Button>("Button")
         .Property("interactable", &Button::SetInteractable)
         .Property("pressedScale", &Button::SetPressedScale)
-        .Custom("transition", EnumSetter<Button, Selectable::Transition>(
-                                  transitions, [](Button& b, Selectable::Transition t) { b.SetTransition(t); }))
+        .Custom("transition",
+                EnumSetter<Button, Selectable::Transition>(
+                    transitions, [](Button& b, Selectable::Transition t) { b.SetTransition(t); }))
         .Custom("targetGraphic", NodeSetter<Button>([](Button& b, Object& node) {
                     b.SetTargetGraphic(node.GetComponent<Graphic>());
                 }));
     registry.Register<Toggle>("Toggle")
         .Property("isOn", &Toggle::SetIsOnWithoutNotify)
         .Property("interactable", &Toggle::SetInteractable)
-        .Custom("transition", EnumSetter<Toggle, Selectable::Transition>(
-                                  transitions, [](Toggle& t, Selectable::Transition v) { t.SetTransition(v); }))
+        .Custom("transition",
+                EnumSetter<Toggle, Selectable::Transition>(
+                    transitions, [](Toggle& t, Selectable::Transition v) { t.SetTransition(v); }))
         .Custom("targetGraphic", NodeSetter<Toggle>([](Toggle& t, Object& node) {
                     t.SetTargetGraphic(node.GetComponent<Graphic>());
                 }))
-        .Custom("graphic", NodeSetter<Toggle>([](Toggle& t, Object& node) { t.SetGraphic(node.GetComponent<Graphic>()); }))
-        .Custom("group", NodeSetter<Toggle>([](Toggle& t, Object& node) { t.SetGroup(node.GetComponent<ToggleGroup>()); }));
+        .Custom("graphic", NodeSetter<Toggle>(
+                               [](Toggle& t, Object& node) { t.SetGraphic(node.GetComponent<Graphic>()); }))
+        .Custom("group", NodeSetter<Toggle>(
+                             [](Toggle& t, Object& node) { t.SetGroup(node.GetComponent<ToggleGroup>()); }));
     registry.Register<ToggleGroup>("ToggleGroup").Property("allowSwitchOff", &ToggleGroup::SetAllowSwitchOff);
 
     registry.Register<ScrollRect>("ScrollRect")
@@ -282,12 +302,10 @@ void RegisterUiTypes() {
         .Custom("movementType", EnumSetter<ScrollRect, ScrollRect::MovementType>(
                                     std::array<std::string_view, 3>{"Unrestricted", "Elastic", "Clamped"},
                                     [](ScrollRect& s, ScrollRect::MovementType m) { s.SetMovementType(m); }))
-        .Custom("content", NodeSetter<ScrollRect>([](ScrollRect& s, Object& node) {
-                    s.SetContent(&GetRectTransform(node));
-                }))
-        .Custom("viewport", NodeSetter<ScrollRect>([](ScrollRect& s, Object& node) {
-                    s.SetViewport(&GetRectTransform(node));
-                }));
+        .Custom("content", NodeSetter<ScrollRect>(
+                               [](ScrollRect& s, Object& node) { s.SetContent(&GetRectTransform(node)); }))
+        .Custom("viewport", NodeSetter<ScrollRect>(
+                                [](ScrollRect& s, Object& node) { s.SetViewport(&GetRectTransform(node)); }));
 
     RegisterLinearGroup<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     RegisterLinearGroup<VerticalLayoutGroup>("VerticalLayoutGroup");
@@ -297,9 +315,10 @@ void RegisterUiTypes() {
         grid.Property("cellSize", &GridLayoutGroup::SetCellSize)
             .Property("spacing", &GridLayoutGroup::SetSpacing)
             .Property("constraintCount", &GridLayoutGroup::SetConstraintCount)
-            .Custom("constraint", EnumSetter<GridLayoutGroup, GridLayoutGroup::Constraint>(
-                                      std::array<std::string_view, 3>{"Flexible", "FixedColumnCount", "FixedRowCount"},
-                                      [](GridLayoutGroup& g, GridLayoutGroup::Constraint c) { g.SetConstraint(c); }))
+            .Custom("constraint",
+                    EnumSetter<GridLayoutGroup, GridLayoutGroup::Constraint>(
+                        std::array<std::string_view, 3>{"Flexible", "FixedColumnCount", "FixedRowCount"},
+                        [](GridLayoutGroup& g, GridLayoutGroup::Constraint c) { g.SetConstraint(c); }))
             .Custom("startCorner",
                     EnumSetter<GridLayoutGroup, GridLayoutGroup::Corner>(
                         std::array<std::string_view, 4>{"UpperLeft", "UpperRight", "LowerLeft", "LowerRight"},
@@ -310,10 +329,12 @@ void RegisterUiTypes() {
     }
     const std::array<std::string_view, 3> fits{"Unconstrained", "MinSize", "PreferredSize"};
     registry.Register<ContentSizeFitter>("ContentSizeFitter")
-        .Custom("horizontalFit", EnumSetter<ContentSizeFitter, ContentSizeFitter::FitMode>(
-                                     fits, [](ContentSizeFitter& f, ContentSizeFitter::FitMode m) { f.SetHorizontalFit(m); }))
-        .Custom("verticalFit", EnumSetter<ContentSizeFitter, ContentSizeFitter::FitMode>(
-                                   fits, [](ContentSizeFitter& f, ContentSizeFitter::FitMode m) { f.SetVerticalFit(m); }));
+        .Custom("horizontalFit",
+                EnumSetter<ContentSizeFitter, ContentSizeFitter::FitMode>(
+                    fits, [](ContentSizeFitter& f, ContentSizeFitter::FitMode m) { f.SetHorizontalFit(m); }))
+        .Custom("verticalFit",
+                EnumSetter<ContentSizeFitter, ContentSizeFitter::FitMode>(
+                    fits, [](ContentSizeFitter& f, ContentSizeFitter::FitMode m) { f.SetVerticalFit(m); }));
     registry.Register<LayoutElement>("LayoutElement")
         .Field("minWidth", &LayoutElement::minWidth)
         .Field("minHeight", &LayoutElement::minHeight)

@@ -93,7 +93,9 @@ Graphic::~Graphic() = default;
 
 RectTransform& Graphic::GetRectTransform() { return engine::GetRectTransform(*GetObject()); }
 
-Canvas* Graphic::GetCanvas() const { return GetObject() ? GetObject()->GetComponentInParent<Canvas>() : nullptr; }
+Canvas* Graphic::GetCanvas() const {
+    return GetObject() ? GetObject()->GetComponentInParent<Canvas>() : nullptr;
+}
 
 void Graphic::SetColor(Color color) {
     if (color == m_color) return;
@@ -216,14 +218,24 @@ void UiImage::OnPopulateMesh(VertexHelper& vertices) {
     const Rect rect = DrawingRect();
     const Rect uv = m_sprite ? m_sprite->Uv() : Rect{0, 0, 1, 1};
     switch (m_sprite ? m_type : (m_type == Type::Filled ? Type::Filled : Type::Simple)) {
-        case Type::Simple: Simple(vertices, rect, uv); break;
-        case Type::Sliced: Sliced(vertices, rect); break;
-        case Type::Tiled: Tiled(vertices, rect); break;
-        case Type::Filled: Filled(vertices, rect, uv); break;
+        case Type::Simple:
+            Simple(vertices, rect, uv);
+            break;
+        case Type::Sliced:
+            Sliced(vertices, rect);
+            break;
+        case Type::Tiled:
+            Tiled(vertices, rect);
+            break;
+        case Type::Filled:
+            Filled(vertices, rect, uv);
+            break;
     }
 }
 
-void UiImage::Simple(VertexHelper& vertices, Rect rect, Rect uv) const { vertices.AddQuad(rect, VertexColor(), uv); }
+void UiImage::Simple(VertexHelper& vertices, Rect rect, Rect uv) const {
+    vertices.AddQuad(rect, VertexColor(), uv);
+}
 
 void UiImage::Sliced(VertexHelper& vertices, Rect rect) const {
     const UiSprite& sprite = *m_sprite;
@@ -246,9 +258,12 @@ void UiImage::Sliced(VertexHelper& vertices, Rect rect) const {
     const float ys[4] = {rect.y, rect.y + bottom, rect.YMax() - top, rect.YMax()};
     const Rect outer = sprite.Uv();
     const float tw = sprite.texture.width > 0 ? static_cast<float>(sprite.texture.width) : sprite.rect.width;
-    const float th = sprite.texture.height > 0 ? static_cast<float>(sprite.texture.height) : sprite.rect.height;
-    const float us[4] = {outer.x, outer.x + sprite.border.x / tw, outer.XMax() - sprite.border.z / tw, outer.XMax()};
-    const float vs[4] = {outer.y, outer.y + sprite.border.y / th, outer.YMax() - sprite.border.w / th, outer.YMax()};
+    const float th =
+        sprite.texture.height > 0 ? static_cast<float>(sprite.texture.height) : sprite.rect.height;
+    const float us[4] = {outer.x, outer.x + sprite.border.x / tw, outer.XMax() - sprite.border.z / tw,
+                         outer.XMax()};
+    const float vs[4] = {outer.y, outer.y + sprite.border.y / th, outer.YMax() - sprite.border.w / th,
+                         outer.YMax()};
     for (int ix = 0; ix < 3; ++ix)
         for (int iy = 0; iy < 3; ++iy) {
             if (!m_fillCenter && ix == 1 && iy == 1) continue;
@@ -271,7 +286,8 @@ void UiImage::Tiled(VertexHelper& vertices, Rect rect) const {
             const float x = rect.x + column * tile.x, y = rect.y + row * tile.y;
             const float w = std::min(tile.x, rect.XMax() - x), h = std::min(tile.y, rect.YMax() - y);
             // The last column and row show the part of the tile that fits.
-            vertices.AddQuad({x, y, w, h}, VertexColor(), {uv.x, uv.y, uv.width * w / tile.x, uv.height * h / tile.y});
+            vertices.AddQuad({x, y, w, h}, VertexColor(),
+                             {uv.x, uv.y, uv.width * w / tile.x, uv.height * h / tile.y});
         }
 }
 
@@ -281,9 +297,15 @@ void UiImage::Filled(VertexHelper& vertices, Rect rect, Rect uv) const {
         float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
         const bool fromFar = m_fillOrigin == 1;
         if (m_fillMethod == FillMethod::Horizontal) {
-            if (fromFar) x0 = 1 - m_fillAmount; else x1 = m_fillAmount;
+            if (fromFar)
+                x0 = 1 - m_fillAmount;
+            else
+                x1 = m_fillAmount;
         } else {
-            if (fromFar) y0 = 1 - m_fillAmount; else y1 = m_fillAmount;
+            if (fromFar)
+                y0 = 1 - m_fillAmount;
+            else
+                y1 = m_fillAmount;
         }
         vertices.AddQuad(Lerp(rect, x0, y0, x1, y1), VertexColor(), Lerp(uv, x0, y0, x1, y1));
         return;
@@ -452,7 +474,8 @@ int Text::EffectiveFontSize() const {
     style.bestFitMinSize = static_cast<float>(m_bestFitMin);
     style.bestFitMaxSize = static_cast<float>(m_bestFitMax);
     UiTextSystem& system = UiTextSystem::Instance();
-    const TextLayoutResult laid = LayoutText(m_text, style, {rect.width, rect.height}, system.Fonts(), system.Atlas());
+    const TextLayoutResult laid =
+        LayoutText(m_text, style, {rect.width, rect.height}, system.Fonts(), system.Atlas());
     return static_cast<int>(std::lround(laid.usedFontSize));
 }
 

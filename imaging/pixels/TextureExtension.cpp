@@ -55,7 +55,8 @@ void ColourList(Texture& texture, std::span<const int> indices, Color colour, On
     if (count == 0) return;
     // Work on a copy so that a refused list can leave the texture as it was.
     std::vector<std::uint8_t> original;
-    if (onOutOfRange == OnOutOfRange::DropWrites) original.assign(texture.GetImage().pixels.begin(), texture.GetImage().pixels.end());
+    if (onOutOfRange == OnOutOfRange::DropWrites)
+        original.assign(texture.GetImage().pixels.begin(), texture.GetImage().pixels.end());
     const Color32 value = Color32::FromColor(colour);
     for (const int index : indices) {
         int x = 0;
@@ -77,9 +78,12 @@ void ColourList(Texture& texture, std::span<const int> indices, Color colour, On
 Color32 ReadPixel32(std::span<const std::uint8_t> store, PixelFormat format, int index) {
     const std::uint8_t* p = store.data() + static_cast<size_t>(index) * BytesPerPixel(format);
     switch (format) {
-        case PixelFormat::RGBA32: return {p[0], p[1], p[2], p[3]};
-        case PixelFormat::RGB24: return {p[0], p[1], p[2], 255};
-        case PixelFormat::Alpha8: return {255, 255, 255, p[0]};
+        case PixelFormat::RGBA32:
+            return {p[0], p[1], p[2], p[3]};
+        case PixelFormat::RGB24:
+            return {p[0], p[1], p[2], 255};
+        case PixelFormat::Alpha8:
+            return {255, 255, 255, p[0]};
     }
     return {};
 }
@@ -93,7 +97,9 @@ void WritePixel32(std::span<std::uint8_t> store, PixelFormat format, int index, 
         case PixelFormat::RGB24:
             p[0] = colour.r, p[1] = colour.g, p[2] = colour.b;
             return;
-        case PixelFormat::Alpha8: p[0] = colour.a; return;
+        case PixelFormat::Alpha8:
+            p[0] = colour.a;
+            return;
     }
 }
 
@@ -105,7 +111,9 @@ void TextureExtension::SetPixel32(Texture& texture, int index, Color32 colour) {
     WritePixel32(texture.GetRawTextureData(), texture.GetImage().format, index, colour);
 }
 
-std::string TextureExtension::GetCardName(std::string_view textureName) { return FileHelper::GetCardName(textureName); }
+std::string TextureExtension::GetCardName(std::string_view textureName) {
+    return FileHelper::GetCardName(textureName);
+}
 
 void TextureExtension::ResetToColor(Texture* texture, Color32 colour, const FillEngineView& engine) {
     if (!texture || PixelCount(*texture) == 0 || !engine.whiteMapBuffer) return;
@@ -221,7 +229,8 @@ std::vector<float> TextureExtension::UniqueGreys(const Texture& texture) {
 void TextureExtension::OutputColorTable(const Texture& texture) {
     const std::vector<Color> colours = UniqueColors(texture);
     engine::Log::Info("Color table count :{}", colours.size());
-    for (const Color& c : colours) engine::Log::Info("color:RGBA({:.3f}, {:.3f}, {:.3f}, {:.3f})", c.r, c.g, c.b, c.a);
+    for (const Color& c : colours)
+        engine::Log::Info("color:RGBA({:.3f}, {:.3f}, {:.3f}, {:.3f})", c.r, c.g, c.b, c.a);
 }
 
 void TextureExtension::ToGrey(Texture* texture) {
@@ -234,7 +243,9 @@ void TextureExtension::ToGrey(Texture* texture) {
 
 void TextureExtension::ToBinary(Texture* texture) {
     if (!texture) return;
-    ChangeEachPixel(*texture, [](Color32 c) { return 2 * ScaledGrey(c) > kScaledGreyOne ? Color32::White() : Color32::Black(); });
+    ChangeEachPixel(*texture, [](Color32 c) {
+        return 2 * ScaledGrey(c) > kScaledGreyOne ? Color32::White() : Color32::Black();
+    });
 }
 
 void TextureExtension::GreyToBlack(Texture* texture) {
@@ -251,7 +262,9 @@ void TextureExtension::ToBWwithAlpha(Texture* texture, float threshold) {
     if (!texture) return;
     const std::uint8_t alpha = Color32::FromColor({0, 0, 0, 0.99f}).a;
     ChangeEachPixel(*texture, [threshold, alpha](Color32 c) {
-        Color32 out = static_cast<double>(ScaledGrey(c)) > static_cast<double>(threshold) * kScaledGreyOne ? Color32::White() : Color32::Black();
+        Color32 out = static_cast<double>(ScaledGrey(c)) > static_cast<double>(threshold) * kScaledGreyOne
+                          ? Color32::White()
+                          : Color32::Black();
         out.a = alpha;
         return out;
     });
@@ -259,7 +272,8 @@ void TextureExtension::ToBWwithAlpha(Texture* texture, float threshold) {
 
 engine::Result<std::filesystem::path> TextureExtension::CopyTextureFromBWToBWAAndSave(
     const Texture& texture, const std::filesystem::path& applicationDataFolder) {
-    const std::shared_ptr<Texture> copy = Texture::Create(texture.Width(), texture.Height(), engine::TextureFormat::RGBA32);
+    const std::shared_ptr<Texture> copy =
+        Texture::Create(texture.Width(), texture.Height(), engine::TextureFormat::RGBA32);
     const int count = PixelCount(texture);
     for (int i = 0; i < count; ++i) SetPixel32(*copy, i, GetPixel32(texture, i));
     ToBWwithAlpha(copy.get(), ColorSpaceConstant::borderGreyScaleThreshold);
@@ -269,7 +283,8 @@ engine::Result<std::filesystem::path> TextureExtension::CopyTextureFromBWToBWAAn
     const std::filesystem::path folder = applicationDataFolder / "Art" / "Textures";
     if (engine::Status made = engine::io::CreateFolders(folder); !made) return made.GetError();
     // The texture name comes from the asset: keep it to a plain file name in that folder.
-    engine::Result<std::filesystem::path> path = engine::io::ChildPath(folder, GetCardName(texture.Name()) + "_bwa");
+    engine::Result<std::filesystem::path> path =
+        engine::io::ChildPath(folder, GetCardName(texture.Name()) + "_bwa");
     if (!path) return path.GetError();
     if (engine::Status written = engine::io::WriteBytes(*path, *png); !written) return written.GetError();
     engine::Log::Info("save png file to path:{}", path->string());

@@ -20,8 +20,10 @@ namespace QuilletSpace {
 using Texture = engine::Texture2D;
 
 // 8-bit access to a raw pixel store of any of the image formats (Alpha8 reads as white).
-[[nodiscard]] engine::Color32 ReadPixel32(std::span<const std::uint8_t> store, engine::PixelFormat format, int index);
-void WritePixel32(std::span<std::uint8_t> store, engine::PixelFormat format, int index, engine::Color32 colour);
+[[nodiscard]] engine::Color32 ReadPixel32(std::span<const std::uint8_t> store, engine::PixelFormat format,
+                                          int index);
+void WritePixel32(std::span<std::uint8_t> store, engine::PixelFormat format, int index,
+                  engine::Color32 colour);
 
 // What the mask helpers need of a picture's fill model: its white mask buffer and its maps.
 // The fill model hands out this view so these helpers stay below it.

@@ -44,9 +44,10 @@ bool ReadRegion(const Json& json, ArtRegion& region, std::string& error) {
         error = "a region is not an object";
         return false;
     }
-    return ReadInt(json, "centerX", region.centerX, error) && ReadInt(json, "centerY", region.centerY, error) &&
-           ReadInt(json, "diameter", region.diameter, error) && ReadInt(json, "palatteId", region.palatteId, error) &&
-           ReadInt(json, "uid", region.uid, error);
+    return ReadInt(json, "centerX", region.centerX, error) &&
+           ReadInt(json, "centerY", region.centerY, error) &&
+           ReadInt(json, "diameter", region.diameter, error) &&
+           ReadInt(json, "palatteId", region.palatteId, error) && ReadInt(json, "uid", region.uid, error);
 }
 
 bool ReadPalatte(const Json& json, ArtPalatte& entry, std::string& error) {
@@ -96,7 +97,8 @@ std::optional<ArtRegion> RegionOfPalette(const ArtRawData& data, int position, b
     std::optional<ArtRegion> best;
     for (const ArtRegion& region : data.regions) {
         if (std::find(uids.begin(), uids.end(), region.uid) == uids.end()) continue;
-        const bool better = !best || (largest ? region.diameter > best->diameter : region.diameter < best->diameter);
+        const bool better =
+            !best || (largest ? region.diameter > best->diameter : region.diameter < best->diameter);
         if (better) best = region;
     }
     return best;
@@ -118,17 +120,20 @@ engine::Result<ArtRawData> ArtRawData::Parse(std::string_view json) {
 }
 
 const ArtRegion* ArtRawData::GetRegionInfo(int uid) const {
-    const auto found = std::find_if(regions.begin(), regions.end(), [uid](const ArtRegion& r) { return r.uid == uid; });
+    const auto found =
+        std::find_if(regions.begin(), regions.end(), [uid](const ArtRegion& r) { return r.uid == uid; });
     return found == regions.end() ? nullptr : &*found;
 }
 
 const ArtPalatte* ArtRawData::GetPalateInfoOfIndex(int id) const {
-    const auto found = std::find_if(palatte.begin(), palatte.end(), [id](const ArtPalatte& p) { return p.id == id; });
+    const auto found =
+        std::find_if(palatte.begin(), palatte.end(), [id](const ArtPalatte& p) { return p.id == id; });
     return found == palatte.end() ? nullptr : &*found;
 }
 
 std::vector<int>* ArtRawData::GetRegionsOfPalatte(int pId) {
-    const auto found = std::find_if(palatte.begin(), palatte.end(), [pId](const ArtPalatte& p) { return p.id == pId; });
+    const auto found =
+        std::find_if(palatte.begin(), palatte.end(), [pId](const ArtPalatte& p) { return p.id == pId; });
     return found == palatte.end() ? nullptr : &found->regions;
 }
 
@@ -150,7 +155,8 @@ IntPoint ArtRawData::GetCenterPointOfRegion(int uid, int texHeight) const {
 }
 
 void ArtRawData::UpdatePalatte(int id) {
-    const auto found = std::find_if(palatte.begin(), palatte.end(), [id](const ArtPalatte& p) { return p.id == id; });
+    const auto found =
+        std::find_if(palatte.begin(), palatte.end(), [id](const ArtPalatte& p) { return p.id == id; });
     if (found == palatte.end()) return;
     std::rotate(found, found + 1, palatte.end());
 }
@@ -166,10 +172,12 @@ std::optional<ArtRegion> ArtRawData::GetMinSizeRegionOfPalette(int position) con
 void ArtRawData::GetMinSize(int position) const {
     const std::optional<ArtRegion> smallest = GetMinSizeRegionOfPalette(position);
     if (!smallest) return;
-    engine::Log::Info("color number: {}, diameter: {}, uid: {}", position + 1, smallest->diameter, smallest->uid);
+    engine::Log::Info("color number: {}, diameter: {}, uid: {}", position + 1, smallest->diameter,
+                      smallest->uid);
 }
 
-engine::Rect ArtRawData::GetUVRectOfPalette(int position, int texWidth, int texHeight, engine::Color& colour) const {
+engine::Rect ArtRawData::GetUVRectOfPalette(int position, int texWidth, int texHeight,
+                                            engine::Color& colour) const {
     const std::optional<ArtRegion> largest = GetMaxSizeRegionOfPalette(position);
     if (!largest || texWidth <= 0 || texHeight <= 0) return {};
     engine::Log::Info("diameter: {}", largest->diameter);
@@ -178,7 +186,8 @@ engine::Rect ArtRawData::GetUVRectOfPalette(int position, int texWidth, int texH
         const float diameter = static_cast<float>(largest->diameter);
         return {(static_cast<float>(largest->centerX) - diameter * 0.5f) / static_cast<float>(texWidth),
                 1.0f - static_cast<float>(largest->centerY) / static_cast<float>(texHeight),
-                diameter / 1.4142f / static_cast<float>(texWidth), diameter / 1.4142f / static_cast<float>(texHeight)};
+                diameter / 1.4142f / static_cast<float>(texWidth),
+                diameter / 1.4142f / static_cast<float>(texHeight)};
     }
     const ArtPalatte& entry = palatte[static_cast<size_t>(position)];
     colour = {static_cast<float>(entry.r) / 255.0f, static_cast<float>(entry.g) / 255.0f,
@@ -194,9 +203,10 @@ engine::Color ArtRawData::GetCenterColor(int position, const engine::Image& fina
     if (x < 0 || y < 0 || x >= finalTexture.width || y >= finalTexture.height) return engine::Color::Clear();
     const std::uint8_t* p = finalTexture.PixelAt(x, y);
     const bool hasAlpha = finalTexture.format == engine::PixelFormat::RGBA32;
-    if (finalTexture.format == engine::PixelFormat::Alpha8) return {1, 1, 1, static_cast<float>(p[0]) / 255.0f};
-    return {static_cast<float>(p[0]) / 255.0f, static_cast<float>(p[1]) / 255.0f, static_cast<float>(p[2]) / 255.0f,
-            hasAlpha ? static_cast<float>(p[3]) / 255.0f : 1.0f};
+    if (finalTexture.format == engine::PixelFormat::Alpha8)
+        return {1, 1, 1, static_cast<float>(p[0]) / 255.0f};
+    return {static_cast<float>(p[0]) / 255.0f, static_cast<float>(p[1]) / 255.0f,
+            static_cast<float>(p[2]) / 255.0f, hasAlpha ? static_cast<float>(p[3]) / 255.0f : 1.0f};
 }
 
 void ArtRawData::Destroy() {

@@ -25,7 +25,9 @@ struct ArtRegion {
     int uid = 0;
 
     // The label point in the pixel model's rows, which count from the bottom.
-    [[nodiscard]] IntPoint ConvertedCenterPoint(int texHeight) const { return {centerX, texHeight - centerY - 1}; }
+    [[nodiscard]] IntPoint ConvertedCenterPoint(int texHeight) const {
+        return {centerX, texHeight - centerY - 1};
+    }
     bool operator==(const ArtRegion&) const = default;
 };
 
@@ -61,7 +63,8 @@ public:
     void GetMinSize(int position) const;
     // The label square of the colour's largest region in texture fractions, white, when that
     // region is wider than 4 pixels; else an empty rectangle and the colour itself.
-    [[nodiscard]] engine::Rect GetUVRectOfPalette(int position, int texWidth, int texHeight, engine::Color& colour) const;
+    [[nodiscard]] engine::Rect GetUVRectOfPalette(int position, int texWidth, int texHeight,
+                                                  engine::Color& colour) const;
     [[nodiscard]] engine::Color GetCenterColor(int position, const engine::Image& finalTexture) const;
     void Destroy();
 };
@@ -71,7 +74,9 @@ class ArtRawDataUtils {
 public:
     static constexpr int kMaxRegionUid = 5592;
 
-    [[nodiscard]] static constexpr int RGB2RegionUid(int r, int g, int b) { return (r + 256 * g + 65536 * b) / 3000; }
+    [[nodiscard]] static constexpr int RGB2RegionUid(int r, int g, int b) {
+        return (r + 256 * g + 65536 * b) / 3000;
+    }
     [[nodiscard]] static constexpr int RGB2PalatteIndex(int r, int g, int b) {
         const int v = r + 256 * g + 65536 * b;
         return v / 10 - (v / 3000) * 300;

@@ -34,7 +34,8 @@ void CardFillEngine::Init(int pictureWidth, int pictureHeight) {
     width = std::max(0, pictureWidth);
     height = std::max(0, pictureHeight);
     // Pixel indexes are 32-bit; a size past that range is no picture at all.
-    if (static_cast<std::int64_t>(width) * height > std::numeric_limits<std::int32_t>::max()) width = height = 0;
+    if (static_cast<std::int64_t>(width) * height > std::numeric_limits<std::int32_t>::max())
+        width = height = 0;
     m_indexLength = width * height;
     const auto length = static_cast<size_t>(m_indexLength);
     uidMap.assign(length, 0);
@@ -47,8 +48,8 @@ void CardFillEngine::Init(int pictureWidth, int pictureHeight) {
 engine::Status CardFillEngine::DecodeRegionMap(std::span<const std::uint8_t> rawBytes) {
     const auto length = static_cast<size_t>(m_indexLength);
     if (rawBytes.size() != length * 3) {
-        return engine::Error("region map holds " + std::to_string(rawBytes.size()) + " bytes, the picture needs " +
-                             std::to_string(length * 3));
+        return engine::Error("region map holds " + std::to_string(rawBytes.size()) +
+                             " bytes, the picture needs " + std::to_string(length * 3));
     }
     const std::uint8_t* p = rawBytes.data();
     for (size_t i = 0; i < length; ++i, p += 3) {
@@ -59,11 +60,13 @@ engine::Status CardFillEngine::DecodeRegionMap(std::span<const std::uint8_t> raw
 
 engine::Status CardFillEngine::DecodeRegionMap(const engine::Image& regionMap) {
     if (regionMap.width != width || regionMap.height != height) {
-        return engine::Error("region map is " + std::to_string(regionMap.width) + "x" + std::to_string(regionMap.height) +
-                             ", the picture " + std::to_string(width) + "x" + std::to_string(height));
+        return engine::Error("region map is " + std::to_string(regionMap.width) + "x" +
+                             std::to_string(regionMap.height) + ", the picture " + std::to_string(width) +
+                             "x" + std::to_string(height));
     }
     if (regionMap.format == engine::PixelFormat::RGB24) return DecodeRegionMap(std::span(regionMap.pixels));
-    if (regionMap.format != engine::PixelFormat::RGBA32) return engine::Error("region map has no colour channels");
+    if (regionMap.format != engine::PixelFormat::RGBA32)
+        return engine::Error("region map has no colour channels");
     const auto length = static_cast<size_t>(m_indexLength);
     if (regionMap.pixels.size() != length * 4) return engine::Error("region map pixels are truncated");
     const std::uint8_t* p = regionMap.pixels.data();
@@ -76,7 +79,8 @@ engine::Status CardFillEngine::DecodeRegionMap(const engine::Image& regionMap) {
 engine::Status CardFillEngine::CheckUidsAgainst(const ArtRawData& artData) const {
     std::vector<std::uint8_t> known(RegionPixelSets::kMaxUid + 1, 0);
     for (const ArtRegion& region : artData.regions) {
-        if (region.uid > 0 && region.uid <= RegionPixelSets::kMaxUid) known[static_cast<size_t>(region.uid)] = 1;
+        if (region.uid > 0 && region.uid <= RegionPixelSets::kMaxUid)
+            known[static_cast<size_t>(region.uid)] = 1;
     }
     for (const std::int16_t uid : uidMap) {
         if (uid > 0 && !known[static_cast<size_t>(uid)]) {
@@ -86,7 +90,8 @@ engine::Status CardFillEngine::CheckUidsAgainst(const ArtRawData& artData) const
     return {};
 }
 
-void CardFillEngine::DecodeFilledMap(std::span<const std::uint8_t> /*rawBytes*/, const FillProgress& progress) {
+void CardFillEngine::DecodeFilledMap(std::span<const std::uint8_t> /*rawBytes*/,
+                                     const FillProgress& progress) {
     if (progress.filledRegions.empty()) return;
     for (size_t i = 0; i < filledMap.size(); ++i) filledMap[i] = progress.HasFilledRegion(uidMap[i]) ? 1 : 0;
 }
@@ -123,8 +128,9 @@ std::vector<Color32> CardFillEngine::CalcWhiteTexBuffer() const {
 std::vector<Color32> CardFillEngine::CalcProgressWhiteTexBufferWhiteDecal() const {
     std::vector<Color32> buffer(static_cast<size_t>(m_indexLength));
     for (size_t i = 0; i < buffer.size(); ++i) {
-        buffer[i] = uidMap[i] != 0 ? Color32{255, 255, 255, static_cast<std::uint8_t>(filledMap[i] == 1 ? 0 : 255)}
-                                   : Color32::Clear();
+        buffer[i] = uidMap[i] != 0
+                        ? Color32{255, 255, 255, static_cast<std::uint8_t>(filledMap[i] == 1 ? 0 : 255)}
+                        : Color32::Clear();
     }
     return buffer;
 }
@@ -139,11 +145,12 @@ std::vector<Color32> CardFillEngine::CalcProgressWhiteTexBuffer() const {
 
 namespace {
 
-std::vector<Color32> TileBuffer(const CardFillEngine& engine, std::span<const std::uint8_t> tile, int tileWidth,
-                                int tileHeight, bool decal) {
+std::vector<Color32> TileBuffer(const CardFillEngine& engine, std::span<const std::uint8_t> tile,
+                                int tileWidth, int tileHeight, bool decal) {
     std::vector<Color32> buffer(static_cast<size_t>(engine.IndexLength()));
-    const bool tileUsable = tileWidth > 0 && tileHeight > 0 &&
-                            tile.size() >= static_cast<size_t>(tileWidth) * static_cast<size_t>(tileHeight) * 3;
+    const bool tileUsable =
+        tileWidth > 0 && tileHeight > 0 &&
+        tile.size() >= static_cast<size_t>(tileWidth) * static_cast<size_t>(tileHeight) * 3;
     for (int y = 0; y < engine.height; ++y) {
         for (int x = 0; x < engine.width; ++x) {
             const auto i = static_cast<size_t>(x + y * engine.width);
@@ -153,7 +160,8 @@ std::vector<Color32> TileBuffer(const CardFillEngine& engine, std::span<const st
             }
             Color32 c{255, 255, 255, static_cast<std::uint8_t>(engine.filledMap[i] == 1 ? 0 : 255)};
             if (tileUsable) {
-                const std::uint8_t* t = tile.data() + 3 * static_cast<size_t>((x % tileWidth) + (y % tileHeight) * tileWidth);
+                const std::uint8_t* t =
+                    tile.data() + 3 * static_cast<size_t>((x % tileWidth) + (y % tileHeight) * tileWidth);
                 c.r = t[0], c.g = t[1], c.b = t[2];
             }
             buffer[i] = c;
@@ -164,8 +172,8 @@ std::vector<Color32> TileBuffer(const CardFillEngine& engine, std::span<const st
 
 }  // namespace
 
-std::vector<Color32> CardFillEngine::CalcProgressTileTexBuffer(std::span<const std::uint8_t> tile, int tileWidth,
-                                                               int tileHeight) const {
+std::vector<Color32> CardFillEngine::CalcProgressTileTexBuffer(std::span<const std::uint8_t> tile,
+                                                               int tileWidth, int tileHeight) const {
     return TileBuffer(*this, tile, tileWidth, tileHeight, /*decal=*/false);
 }
 
@@ -187,7 +195,8 @@ void CardFillEngine::UploadWhiteMap(engine::Texture2D& texture) {
     const std::span<std::uint8_t> store = texture.GetRawTextureData();
     const size_t rowBytes = static_cast<size_t>(right - left) * sizeof(Color32);
     for (int y = bottom; y < top; ++y) {
-        const size_t offset = (static_cast<size_t>(y) * static_cast<size_t>(texture.Width()) + static_cast<size_t>(left)) * 4;
+        const size_t offset =
+            (static_cast<size_t>(y) * static_cast<size_t>(texture.Width()) + static_cast<size_t>(left)) * 4;
         std::memcpy(store.data() + offset, &whiteMapBuffer[static_cast<size_t>(left + y * width)], rowBytes);
     }
     texture.Apply({left, bottom, right - left, top - bottom});
@@ -198,6 +207,7 @@ QuilletSpace::FillEngineView CardFillEngine::View() {
 }
 
 size_t CardFillEngine::MemoryBytes() const {
-    return whiteMapBuffer.capacity() * sizeof(Color32) + pointNodeArray.capacity() * sizeof(QuilletSpace::Point) +
-           palatteMap.capacity() + filledMap.capacity() + uidMap.capacity() * 2 + regionDict.MemoryBytes();
+    return whiteMapBuffer.capacity() * sizeof(Color32) +
+           pointNodeArray.capacity() * sizeof(QuilletSpace::Point) + palatteMap.capacity() +
+           filledMap.capacity() + uidMap.capacity() * 2 + regionDict.MemoryBytes();
 }

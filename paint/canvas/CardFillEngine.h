@@ -55,10 +55,10 @@ public:
     [[nodiscard]] std::vector<engine::Color32> CalcWhiteTexBuffer() const;
     [[nodiscard]] std::vector<engine::Color32> CalcProgressWhiteTexBufferWhiteDecal() const;
     [[nodiscard]] std::vector<engine::Color32> CalcProgressWhiteTexBuffer() const;
-    [[nodiscard]] std::vector<engine::Color32> CalcProgressTileTexBuffer(std::span<const std::uint8_t> tile, int tileWidth,
-                                                                         int tileHeight) const;
-    [[nodiscard]] std::vector<engine::Color32> CalcProgressTileTexBufferWithDecal(std::span<const std::uint8_t> tile,
-                                                                                  int tileWidth, int tileHeight) const;
+    [[nodiscard]] std::vector<engine::Color32> CalcProgressTileTexBuffer(std::span<const std::uint8_t> tile,
+                                                                         int tileWidth, int tileHeight) const;
+    [[nodiscard]] std::vector<engine::Color32> CalcProgressTileTexBufferWithDecal(
+        std::span<const std::uint8_t> tile, int tileWidth, int tileHeight) const;
 
     // Dirty area of whiteMapBuffer not yet copied into the mask texture.
     void MarkDirty(const engine::RectInt& area) { m_dirty = m_dirty.Union(area); }

@@ -28,7 +28,8 @@ engine::RectInt CoverOf(std::span<const std::int32_t> pixels, int width) {
 
 }  // namespace
 
-engine::Status CardMaskFill::Load(ArtRawData description, const engine::Image& regionMap, FillProgress progress) {
+engine::Status CardMaskFill::Load(ArtRawData description, const engine::Image& regionMap,
+                                  FillProgress progress) {
     fillEng.Init(regionMap.width, regionMap.height);
     if (engine::Status decoded = fillEng.DecodeRegionMap(regionMap); !decoded) return decoded;
     return Load(std::move(description), regionMap.width, regionMap.height, {}, std::move(progress));
@@ -66,8 +67,9 @@ void CardMaskFill::SetTile(std::vector<std::uint8_t> rgb, int tileWidth, int til
 
 bool CardMaskFill::DoFillAlgorithm(int x, int y, QuilletSpace::Point& minPoint, QuilletSpace::Point& maxPoint,
                                    int& count) {
-    return ColorHelper::FillByRegionUid(&fillEng, whiteTex.get(), nullptr, x, y, ColorSpaceConstant::fillAlphaThreshold,
-                                        minPoint, maxPoint, fillEng.pointNodeArray, count);
+    return ColorHelper::FillByRegionUid(&fillEng, whiteTex.get(), nullptr, x, y,
+                                        ColorSpaceConstant::fillAlphaThreshold, minPoint, maxPoint,
+                                        fillEng.pointNodeArray, count);
 }
 
 void CardMaskFill::SetSelectedColorIndex(int palatteId) {
@@ -114,7 +116,8 @@ void CardMaskFill::HightlightRegionsByUid() {
             }
             const int x = p % width;
             const int y = p / width;
-            const std::uint8_t* tile = baseC.data() + 3 * static_cast<size_t>((x % baseWidth) + (y % baseHeight) * baseWidth);
+            const std::uint8_t* tile =
+                baseC.data() + 3 * static_cast<size_t>((x % baseWidth) + (y % baseHeight) * baseWidth);
             pixel.r = tile[0], pixel.g = tile[1], pixel.b = tile[2];
         }
         fillEng.MarkDirty(CoverOf(pixels, width));
@@ -139,7 +142,8 @@ float CardMaskFill::FillProgressOfPalatteIndex(int pIndex) const {
 void CardMaskFill::InitFillProgress(PaletteProgressTarget* palette) {
     if (m_fillProgressInitialised) return;
     if (artData) {
-        for (const ArtPalatte& entry : artData->palatte) palProgressDict[entry.id] = FillProgressOfPalatteIndex(entry.id);
+        for (const ArtPalatte& entry : artData->palatte)
+            palProgressDict[entry.id] = FillProgressOfPalatteIndex(entry.id);
         // FIXME: the palette strip's SetPaletteProgress once the strip exists; a target for now.
         if (palette) palette->SetPaletteProgress(palProgressDict);
     }
@@ -164,7 +168,8 @@ void CardMaskFill::UpdateWhiteTex() {
     fillEng.whiteMapBuffer.resize(static_cast<size_t>(fillEng.IndexLength()));
     for (size_t i = 0; i < fillEng.whiteMapBuffer.size(); ++i) {
         const std::uint8_t rgb = fillEng.uidMap[i] != 0 ? 255 : 0;
-        fillEng.whiteMapBuffer[i] = {rgb, rgb, rgb, static_cast<std::uint8_t>(fillEng.filledMap[i] == 1 ? 0 : 255)};
+        fillEng.whiteMapBuffer[i] = {rgb, rgb, rgb,
+                                     static_cast<std::uint8_t>(fillEng.filledMap[i] == 1 ? 0 : 255)};
     }
     fillEng.MarkAllDirty();
     if (whiteTex) fillEng.UploadWhiteMap(*whiteTex);

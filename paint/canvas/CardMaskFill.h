@@ -41,13 +41,15 @@ public:
     // The model steps of the load in their order, in one call: size from the region map,
     // decode, check its uids against the description, filled map from the progress, region
     // sets of the open regions, white mask in full mode. Any failure is the artwork error.
-    [[nodiscard]] engine::Status Load(ArtRawData description, const engine::Image& regionMap, FillProgress progress);
+    [[nodiscard]] engine::Status Load(ArtRawData description, const engine::Image& regionMap,
+                                      FillProgress progress);
     // Same for the raw bytes of the region map of a picture of the given size.
     [[nodiscard]] engine::Status Load(ArtRawData description, int width, int height,
                                       std::span<const std::uint8_t> regionMapBytes, FillProgress progress);
     void SetTile(std::vector<std::uint8_t> rgb, int tileWidth, int tileHeight);
 
-    bool DoFillAlgorithm(int x, int y, QuilletSpace::Point& minPoint, QuilletSpace::Point& maxPoint, int& count);
+    bool DoFillAlgorithm(int x, int y, QuilletSpace::Point& minPoint, QuilletSpace::Point& maxPoint,
+                         int& count);
 
     [[nodiscard]] int SelectedColorIndex() const { return m_selectedColorIndex; }
     void SetSelectedColorIndex(int palatteId);

@@ -16,7 +16,9 @@ using QuilletSpace::Point;
 
 namespace {
 
-std::int16_t Low16(int value) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF)); }
+std::int16_t Low16(int value) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
+}
 
 void Grow(Point& minPoint, Point& maxPoint, int x, int y) {
     minPoint.x = std::min<std::int16_t>(minPoint.x, static_cast<std::int16_t>(x));
@@ -31,7 +33,8 @@ void PushPoint(std::vector<Point>& points, int& count, int x, int y) {
 }
 
 bool MaskReady(const CardFillEngine& engine) {
-    return engine.IndexLength() > 0 && engine.whiteMapBuffer.size() >= static_cast<size_t>(engine.IndexLength()) &&
+    return engine.IndexLength() > 0 &&
+           engine.whiteMapBuffer.size() >= static_cast<size_t>(engine.IndexLength()) &&
            engine.uidMap.size() >= static_cast<size_t>(engine.IndexLength()) &&
            engine.filledMap.size() >= static_cast<size_t>(engine.IndexLength());
 }
@@ -68,8 +71,8 @@ PAINT_WIDE_VECTORS void ClearRow(Word* __restrict mask, Word* __restrict mirror,
 // The texture's CPU copy can take the cleared pixels in the same pass when it mirrors the mask
 // pixel for pixel; any other texture is brought up to date through the dirty rectangle.
 std::uint32_t* MirrorStore(CardFillEngine& engine, Texture2D* texture) {
-    if (!texture || texture->GetImage().format != engine::PixelFormat::RGBA32 || texture->Width() != engine.width ||
-        texture->Height() != engine.height) {
+    if (!texture || texture->GetImage().format != engine::PixelFormat::RGBA32 ||
+        texture->Width() != engine.width || texture->Height() != engine.height) {
         return nullptr;
     }
     const std::span<std::uint8_t> store = texture->GetRawTextureData();
@@ -79,8 +82,8 @@ std::uint32_t* MirrorStore(CardFillEngine& engine, Texture2D* texture) {
 
 // Clears the alpha of the uid's pixels and returns the area they cover. With a mirror texture the
 // pixels go into its store as well and that area is applied; else the area is marked dirty.
-engine::RectInt ClearRegionAlpha(CardFillEngine& engine, int uid, Texture2D* texture, std::vector<Point>* points,
-                                 int* count, Point* minPoint, Point* maxPoint) {
+engine::RectInt ClearRegionAlpha(CardFillEngine& engine, int uid, Texture2D* texture,
+                                 std::vector<Point>* points, int* count, Point* minPoint, Point* maxPoint) {
     const std::span<const std::int32_t> pixels = engine.regionDict.Get(uid);
     if (pixels.empty()) return {};
     if (points && points->size() < static_cast<size_t>(*count) + pixels.size()) {
@@ -129,9 +132,9 @@ engine::RectInt ClearRegionAlpha(CardFillEngine& engine, int uid, Texture2D* tex
 
 }  // namespace
 
-bool ColorHelper::FillByRegionUid(CardFillEngine* engine, Texture2D* fillTexture, Texture2D* /*secondTexture*/, int x, int y,
-                                  float /*threshold*/, Point& minPoint, Point& maxPoint, std::vector<Point>& points,
-                                  int& count) {
+bool ColorHelper::FillByRegionUid(CardFillEngine* engine, Texture2D* fillTexture,
+                                  Texture2D* /*secondTexture*/, int x, int y, float /*threshold*/,
+                                  Point& minPoint, Point& maxPoint, std::vector<Point>& points, int& count) {
     count = 0;
     if (!engine) {
         engine::Log::Error("engine is null.");
@@ -182,24 +185,28 @@ Point ColorHelper::TranlateToMinWithPoint(Point point, Point minPoint) {
 void ColorHelper::DebugLogGreyColor(engine::Color colour, int index) {
     const float grey = QuilletSpace::TextureExtension::GreyOf(colour);
     if (grey > 0.0f && grey < 1.0f) {
-        engine::Log::Info("Grey Color at {}RGBA({:.3f}, {:.3f}, {:.3f}, {:.3f})", index, colour.r, colour.g, colour.b,
-                          colour.a);
+        engine::Log::Info("Grey Color at {}RGBA({:.3f}, {:.3f}, {:.3f}, {:.3f})", index, colour.r, colour.g,
+                          colour.b, colour.a);
     }
 }
 
-void ColorHelper::FloodFillLayers(const Texture2D* lineArt, Texture2D* whiteLayer, Texture2D* tileLayer, int x, int y,
-                                  float alphaThreshold) {
+void ColorHelper::FloodFillLayers(const Texture2D* lineArt, Texture2D* whiteLayer, Texture2D* tileLayer,
+                                  int x, int y, float alphaThreshold) {
     if (!lineArt || !whiteLayer || !tileLayer) {
         engine::Log::Error("Layer texture is null.");
         return;
     }
     const int w = lineArt->Width();
     const int h = lineArt->Height();
-    const auto sameSize = [w, h](const Texture2D& layer) { return layer.Width() == w && layer.Height() == h; };
+    const auto sameSize = [w, h](const Texture2D& layer) {
+        return layer.Width() == w && layer.Height() == h;
+    };
     // The layers are read at the line art's indexes: a layer of another size would be overrun.
     if (!sameSize(*whiteLayer) || !sameSize(*tileLayer) || x < 0 || y < 0 || x >= w || y >= h) return;
     using QuilletSpace::TextureExtension;
-    const auto alphaAt = [](const Texture2D& texture, int index) { return TextureExtension::GetPixel32(texture, index).a; };
+    const auto alphaAt = [](const Texture2D& texture, int index) {
+        return TextureExtension::GetPixel32(texture, index).a;
+    };
     const int start = x + y * w;
     if (alphaAt(*lineArt, start) > 0.4f * 255.0f) return;
     Texture2D* target = whiteLayer;
@@ -207,7 +214,9 @@ void ColorHelper::FloodFillLayers(const Texture2D* lineArt, Texture2D* whiteLaye
         if (alphaAt(*tileLayer, start) < 255) return;
         target = tileLayer;
     }
-    const auto open = [&](int index) { return static_cast<float>(alphaAt(*lineArt, index)) < alphaThreshold; };
+    const auto open = [&](int index) {
+        return static_cast<float>(alphaAt(*lineArt, index)) < alphaThreshold;
+    };
     std::vector<std::uint8_t> visited(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     std::deque<Point> queue;
     queue.emplace_back(x, y);
@@ -247,9 +256,9 @@ void ColorHelper::TransparentLayer(Texture2D* layer) {
 }
 
 bool ColorHelper::FloodFillAtLayerWithRadialByUid(CardFillEngine* engine, Texture2D* /*fillTexture*/,
-                                                  Texture2D* /*secondTexture*/, int x, int y, float /*threshold*/,
-                                                  Point& minPoint, Point& maxPoint, std::vector<Point>& points,
-                                                  int& count) {
+                                                  Texture2D* /*secondTexture*/, int x, int y,
+                                                  float /*threshold*/, Point& minPoint, Point& maxPoint,
+                                                  std::vector<Point>& points, int& count) {
     count = 0;
     if (!engine) {
         engine::Log::Error("engine is null.");
@@ -276,21 +285,26 @@ bool ColorHelper::FloodFillAtLayerWithRadialByUid(CardFillEngine* engine, Textur
         queue.pop_front();
         const int py = static_cast<std::uint16_t>(point.y);
         int left = static_cast<std::uint16_t>(point.x);
-        while (left > 0 && walkable(left - 1 + py * w) && !visited[static_cast<size_t>(left - 1 + py * w)]) --left;
+        while (left > 0 && walkable(left - 1 + py * w) && !visited[static_cast<size_t>(left - 1 + py * w)])
+            --left;
         for (int px = left; px < w; ++px) {
             const int index = px + py * w;
             if (!walkable(index) || visited[static_cast<size_t>(index)]) break;
             visited[static_cast<size_t>(index)] = 1;
             PushPoint(points, count, px, py);
             Grow(minPoint, maxPoint, px, py);
-            if (py + 1 < h && walkable(index + w) && !visited[static_cast<size_t>(index + w)]) queue.emplace_back(px, py + 1);
-            if (py > 0 && walkable(index - w) && !visited[static_cast<size_t>(index - w)]) queue.emplace_back(px, py - 1);
+            if (py + 1 < h && walkable(index + w) && !visited[static_cast<size_t>(index + w)])
+                queue.emplace_back(px, py + 1);
+            if (py > 0 && walkable(index - w) && !visited[static_cast<size_t>(index - w)])
+                queue.emplace_back(px, py - 1);
         }
     }
     return true;
 }
 
-void ColorHelper::GetMinAndMax(Point point, Point& minPoint, Point& maxPoint) { Grow(minPoint, maxPoint, point.x, point.y); }
+void ColorHelper::GetMinAndMax(Point point, Point& minPoint, Point& maxPoint) {
+    Grow(minPoint, maxPoint, point.x, point.y);
+}
 
 void ColorHelper::GetMinMaxPt(std::span<const Point> points, Point& minPoint, Point& maxPoint) {
     for (const Point& point : points) GetMinAndMax(point, minPoint, maxPoint);
@@ -343,9 +357,9 @@ void SaveBytes(const std::filesystem::path& path, std::span<const std::uint8_t> 
 
 }  // namespace
 
-std::shared_ptr<Texture2D> ColorHelper::DumpRenderTexture(const std::shared_ptr<engine::RenderTexture>& renderTexture,
-                                                          const std::filesystem::path& pngPath,
-                                                          std::shared_ptr<Texture2D> texture) {
+std::shared_ptr<Texture2D> ColorHelper::DumpRenderTexture(
+    const std::shared_ptr<engine::RenderTexture>& renderTexture, const std::filesystem::path& pngPath,
+    std::shared_ptr<Texture2D> texture) {
     std::shared_ptr<Texture2D> target = ReadBack(renderTexture, std::move(texture));
     const engine::Result<std::vector<std::uint8_t>> png = target->EncodeToPNG();
     if (!png) {
@@ -357,13 +371,14 @@ std::shared_ptr<Texture2D> ColorHelper::DumpRenderTexture(const std::shared_ptr<
 }
 
 engine::Result<std::filesystem::path> ColorHelper::DumpShareRenderTexture(
-    const std::shared_ptr<engine::RenderTexture>& renderTexture, const std::filesystem::path& persistentFolder,
-    std::string_view name) {
+    const std::shared_ptr<engine::RenderTexture>& renderTexture,
+    const std::filesystem::path& persistentFolder, std::string_view name) {
     engine::Result<std::vector<std::uint8_t>> jpeg = DumpShareRenderTextureToByteArray(renderTexture, name);
     if (!jpeg) return jpeg.GetError();
     const std::filesystem::path shareFolder = persistentFolder / "share";
     if (engine::Status made = engine::io::CreateFolders(shareFolder); !made) return made.GetError();
-    engine::Result<std::filesystem::path> path = engine::io::ChildPath(shareFolder, std::string(name) + ".jpg");
+    engine::Result<std::filesystem::path> path =
+        engine::io::ChildPath(shareFolder, std::string(name) + ".jpg");
     if (!path) return path.GetError();
     SaveBytes(*path, *jpeg);
     return path;

@@ -25,16 +25,18 @@ public:
     // (count says how many), grows the box by them and uploads the changed area to the fill
     // texture. False when nothing may be filled there: outside the picture, filled at load, no
     // region. The second texture and the threshold are not used.
-    static bool FillByRegionUid(CardFillEngine* engine, engine::Texture2D* fillTexture, engine::Texture2D* secondTexture, int x,
-                                int y, float threshold, Point& minPoint, Point& maxPoint, std::vector<Point>& points,
-                                int& count);
+    static bool FillByRegionUid(CardFillEngine* engine, engine::Texture2D* fillTexture,
+                                engine::Texture2D* secondTexture, int x, int y, float threshold,
+                                Point& minPoint, Point& maxPoint, std::vector<Point>& points, int& count);
     // One replay step: clears the mask over the uid's pixels and uploads it to the layer.
     static bool FillLayerByUid(CardFillEngine& engine, engine::Texture2D* layerTexture, int uid);
     // Box-local points for the radial reveal; each coordinate kept in 16 bits.
     static void TranlateToMin(std::span<Point> points, int count, Point minPoint);
     [[nodiscard]] static Point TranlateToMinWithPoint(Point point, Point minPoint);
 
-    [[nodiscard]] static bool RGBequal(engine::Color a, engine::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+    [[nodiscard]] static bool RGBequal(engine::Color a, engine::Color b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b;
+    }
     static void DebugLogGreyColor(engine::Color colour, int index);
 
     // The layered canvas's fill: clears the white layer (or, where that is clear, the tile
@@ -44,8 +46,9 @@ public:
     static void TransparentLayer(engine::Texture2D* layer);
     // Walks the 4-connected pixels of the start uid (or uid 0) and lists them; changes no mask.
     static bool FloodFillAtLayerWithRadialByUid(CardFillEngine* engine, engine::Texture2D* fillTexture,
-                                                engine::Texture2D* secondTexture, int x, int y, float threshold,
-                                                Point& minPoint, Point& maxPoint, std::vector<Point>& points, int& count);
+                                                engine::Texture2D* secondTexture, int x, int y,
+                                                float threshold, Point& minPoint, Point& maxPoint,
+                                                std::vector<Point>& points, int& count);
 
     static void GetMinAndMax(Point point, Point& minPoint, Point& maxPoint);
     static void GetMinMaxPt(std::span<const Point> points, Point& minPoint, Point& maxPoint);
@@ -56,13 +59,13 @@ public:
     // Reads the render texture back (it becomes the active one and stays so) into the texture,
     // a new one of its size when none is given, applies, and writes it as PNG; the texture is
     // returned whether or not the write worked.
-    static std::shared_ptr<engine::Texture2D> DumpRenderTexture(const std::shared_ptr<engine::RenderTexture>& renderTexture,
-                                                                const std::filesystem::path& pngPath,
-                                                                std::shared_ptr<engine::Texture2D> texture = nullptr);
+    static std::shared_ptr<engine::Texture2D> DumpRenderTexture(
+        const std::shared_ptr<engine::RenderTexture>& renderTexture, const std::filesystem::path& pngPath,
+        std::shared_ptr<engine::Texture2D> texture = nullptr);
     // JPEG of the read-back at "<persistent>/share/<name>.jpg", the share folder made if missing.
     [[nodiscard]] static engine::Result<std::filesystem::path> DumpShareRenderTexture(
-        const std::shared_ptr<engine::RenderTexture>& renderTexture, const std::filesystem::path& persistentFolder,
-        std::string_view name);
+        const std::shared_ptr<engine::RenderTexture>& renderTexture,
+        const std::filesystem::path& persistentFolder, std::string_view name);
     [[nodiscard]] static engine::Result<std::vector<std::uint8_t>> DumpShareRenderTextureToByteArray(
         const std::shared_ptr<engine::RenderTexture>& renderTexture, std::string_view name);
 };

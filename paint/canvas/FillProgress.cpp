@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-
-
-void FillProgress::ToHash() { hashRegions = std::unordered_set<int>(filledRegions.begin(), filledRegions.end()); }
+void FillProgress::ToHash() {
+    hashRegions = std::unordered_set<int>(filledRegions.begin(), filledRegions.end());
+}
 
 void FillProgress::AddStep(int uid, int /*x*/, int /*y*/) { filledRegions.push_back(uid); }
 
@@ -27,9 +27,7 @@ void FillProgress::ClearAll() {
     hashRegions.clear();
 }
 
-std::string FillProgress::ToJson() const {
-    return nlohmann::json{{"filledRegions", filledRegions}}.dump();
-}
+std::string FillProgress::ToJson() const { return nlohmann::json{{"filledRegions", filledRegions}}.dump(); }
 
 engine::Result<FillProgress> FillProgress::FromJson(std::string_view json) {
     const nlohmann::json root = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
@@ -42,8 +40,9 @@ engine::Result<FillProgress> FillProgress::FromJson(std::string_view json) {
     std::unordered_set<int> seen;
     for (const nlohmann::json& item : *found) {
         if (!item.is_number_integer()) return engine::Error("progress: a region uid is not an integer");
-        if (item.is_number_unsigned() ? item.get<std::uint64_t>() > 0x7FFFFFFFu
-                                      : (item.get<std::int64_t>() < INT32_MIN || item.get<std::int64_t>() > INT32_MAX)) {
+        if (item.is_number_unsigned()
+                ? item.get<std::uint64_t>() > 0x7FFFFFFFu
+                : (item.get<std::int64_t>() < INT32_MIN || item.get<std::int64_t>() > INT32_MAX)) {
             return engine::Error("progress: a region uid is out of range");
         }
         const int uid = item.get<int>();
@@ -57,14 +56,14 @@ FillProgress LoadOpProgress(const std::filesystem::path& path) {
     if (!engine::io::IsFile(path)) return FillProgress{};
     const engine::Result<std::string> text = engine::io::ReadText(path);
     if (!text) {
-        engine::Log::Warning("progress file {} cannot be read ({}); starting without filled regions", path.string(),
-                             text.GetError().Message());
+        engine::Log::Warning("progress file {} cannot be read ({}); starting without filled regions",
+                             path.string(), text.GetError().Message());
         return FillProgress{};
     }
     engine::Result<FillProgress> progress = FillProgress::FromJson(*text);
     if (!progress) {
-        engine::Log::Warning("progress file {} is damaged ({}); starting without filled regions", path.string(),
-                             progress.GetError().Message());
+        engine::Log::Warning("progress file {} is damaged ({}); starting without filled regions",
+                             path.string(), progress.GetError().Message());
         return FillProgress{};
     }
     return std::move(progress).Value();

@@ -34,7 +34,8 @@ void RegionPixelSets::Prebuild(const std::set<int>& uids) {
     }
 }
 
-void RegionPixelSets::Add(std::span<const std::int16_t> uidMap, std::span<const std::uint8_t> filledMap, Pixels which) {
+void RegionPixelSets::Add(std::span<const std::int16_t> uidMap, std::span<const std::uint8_t> filledMap,
+                          Pixels which) {
     if (m_entryCount == 0) return;
     const size_t length = uidMap.size();
     const bool all = which == Pixels::All || filledMap.size() < length;
@@ -60,8 +61,8 @@ void RegionPixelSets::AllocateIndices(size_t count) {
     m_indexCount = count;
 }
 
-void RegionPixelSets::BuildFresh(std::span<const std::int16_t> uidMap, std::span<const std::uint8_t> filledMap,
-                                  bool all) {
+void RegionPixelSets::BuildFresh(std::span<const std::int16_t> uidMap,
+                                 std::span<const std::uint8_t> filledMap, bool all) {
     // Nothing listed yet (the load's case): count, then place, straight from the maps. Pixels
     // come in runs of one uid, so each run is decided once and its pixels handled in a tight loop.
     const size_t length = uidMap.size();
@@ -117,7 +118,8 @@ void RegionPixelSets::EnsureMemberBits(size_t length) {
     for (size_t uid = 1; uid < m_present.size(); ++uid) {
         if (!m_present[uid]) continue;
         for (const std::int32_t index : Get(static_cast<int>(uid))) {
-            m_member[static_cast<size_t>(index) >> 6] |= std::uint64_t{1} << (static_cast<size_t>(index) & 63);
+            m_member[static_cast<size_t>(index) >> 6] |= std::uint64_t{1}
+                                                         << (static_cast<size_t>(index) & 63);
         }
     }
     m_memberValid = true;
@@ -147,7 +149,9 @@ void RegionPixelSets::Rebuild(std::span<const std::int16_t> uidMap) {
         while (bits) {
             const size_t i = word * 64 + static_cast<size_t>(__builtin_ctzll(bits));
             bits &= bits - 1;
-            if (i < length) m_indices[static_cast<size_t>(next[static_cast<size_t>(uidMap[i])]++)] = static_cast<std::int32_t>(i);
+            if (i < length)
+                m_indices[static_cast<size_t>(next[static_cast<size_t>(uidMap[i])]++)] =
+                    static_cast<std::int32_t>(i);
         }
     }
 }
@@ -162,18 +166,20 @@ void RegionPixelSets::Remove(int uid) {
     }
     // Clear the member bits a row run at a time: one masked store per word instead of a
     // read-modify-write chain per pixel.
-    ForEachRowRun(Get(uid), std::numeric_limits<std::int32_t>::max(), [this](std::int32_t start, int length, int, int) {
-        auto first = static_cast<size_t>(start);
-        const size_t end = first + static_cast<size_t>(length);
-        while (first < end) {
-            const size_t word = first >> 6;
-            const size_t bit = first & 63;
-            const size_t take = std::min<size_t>(64 - bit, end - first);
-            const std::uint64_t mask = take == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << take) - 1) << bit;
-            m_member[word] &= ~mask;
-            first += take;
-        }
-    });
+    ForEachRowRun(Get(uid), std::numeric_limits<std::int32_t>::max(),
+                  [this](std::int32_t start, int length, int, int) {
+                      auto first = static_cast<size_t>(start);
+                      const size_t end = first + static_cast<size_t>(length);
+                      while (first < end) {
+                          const size_t word = first >> 6;
+                          const size_t bit = first & 63;
+                          const size_t take = std::min<size_t>(64 - bit, end - first);
+                          const std::uint64_t mask =
+                              take == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << take) - 1) << bit;
+                          m_member[word] &= ~mask;
+                          first += take;
+                      }
+                  });
     m_present[static_cast<size_t>(uid)] = 0;
     m_counts[static_cast<size_t>(uid)] = 0;
     --m_entryCount;
@@ -182,8 +188,8 @@ void RegionPixelSets::Remove(int uid) {
 std::span<const std::int32_t> RegionPixelSets::Get(int uid) const {
     if (!Contains(uid)) return {};
     const auto slot = static_cast<size_t>(uid);
-    return std::span<const std::int32_t>(m_indices.get(), m_indexCount).subspan(static_cast<size_t>(m_offsets[slot]),
-                                                            static_cast<size_t>(m_counts[slot]));
+    return std::span<const std::int32_t>(m_indices.get(), m_indexCount)
+        .subspan(static_cast<size_t>(m_offsets[slot]), static_cast<size_t>(m_counts[slot]));
 }
 
 std::vector<int> RegionPixelSets::Uids() const {

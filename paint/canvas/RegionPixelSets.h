@@ -36,8 +36,10 @@ void ForEachRowRun(std::span<const std::int32_t> pixels, int width, Run run) {
         for (size_t step = 1;; step *= 2) {
             const size_t probe = inside + step;
             if (probe >= limit) {
-                if (inRun(limit - 1)) inside = limit - 1;
-                else outside = limit - 1;
+                if (inRun(limit - 1))
+                    inside = limit - 1;
+                else
+                    outside = limit - 1;
                 break;
             }
             if (!inRun(probe)) {

@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/io/Io.h"
-#include "engine/core/World.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -205,6 +205,5 @@ void DelayedWorker::Run() {
         lock.lock();
     }
 }
-
 
 }  // namespace platform

@@ -136,5 +136,4 @@ private:
     std::thread m_thread;
 };
 
-
 }  // namespace platform

@@ -1,7 +1,7 @@
-#include "engine/core/Log.h"
 #include "engine/device/Device.h"
-#include "engine/io/Io.h"
+#include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/io/Io.h"
 #include "platform/common/Common.h"
 #include "platform/sdk/Sdk.h"
 

@@ -1,8 +1,8 @@
 #include "engine/core/Log.h"
-#include "engine/device/Device.h"
 #include "engine/core/Settings.h"
 #include "engine/core/WallClock.h"
 #include "engine/core/World.h"
+#include "engine/device/Device.h"
 #include "platform/common/Common.h"
 #include "platform/sdk/Sdk.h"
 

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 using ApplicationState::SystemManagerContex;
@@ -187,8 +187,8 @@ TEST_F(SingletonTest, TemplateWithoutTheComponentStaysUnderTheRoot) {
 
 // Until templates can be instantiated here, a template file yields an empty copy: no manager, no entry.
 TEST_F(SingletonTest, AssetsFolderStandInFindsTemplateFiles) {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
-                                         ("managers_" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("managers_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "Coloring/Managers");
     std::ofstream(folder / "Coloring/Managers/LoadedManager.json") << "{}";
     engine::Settings::Instance().Set("folders.assets", folder.string());

@@ -21,8 +21,10 @@ public:
 
     LoopbackServer() {
         auto started = tools::TestServer::Start({});
-        if (!started) ADD_FAILURE() << "test server: " << started.GetError().Message();
-        else m_server = std::move(*started);
+        if (!started)
+            ADD_FAILURE() << "test server: " << started.GetError().Message();
+        else
+            m_server = std::move(*started);
     }
 
     void Answer(const std::string& path, Reply reply) {

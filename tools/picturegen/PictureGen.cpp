@@ -40,8 +40,9 @@ std::vector<int> DistanceToBorder(const std::vector<int>& uids, int width, int h
             int best = 1;
             if (x > 0 && y > 0 && uids[at(x - 1, y)] == uid && uids[at(x, y - 1)] == uid &&
                 uids[at(x - 1, y - 1)] == uid && (x + 1 >= width || uids[at(x + 1, y - 1)] == uid)) {
-                best = 1 + std::min({distance[at(x - 1, y)], distance[at(x, y - 1)], distance[at(x - 1, y - 1)],
-                                     x + 1 < width ? distance[at(x + 1, y - 1)] : 0});
+                best =
+                    1 + std::min({distance[at(x - 1, y)], distance[at(x, y - 1)], distance[at(x - 1, y - 1)],
+                                  x + 1 < width ? distance[at(x + 1, y - 1)] : 0});
             }
             distance[at(x, y)] = best;
         }
@@ -73,11 +74,13 @@ engine::Result<Picture> Generate(const PictureSpec& spec) {
     if (spec.width <= 0 || spec.height <= 0 || spec.width > 16384 || spec.height > 16384) {
         return engine::Error("picturegen: bad picture size");
     }
-    if (spec.shapes.size() > static_cast<size_t>(kMaxUid)) return engine::Error("picturegen: too many shapes");
+    if (spec.shapes.size() > static_cast<size_t>(kMaxUid))
+        return engine::Error("picturegen: too many shapes");
     std::map<int, engine::Color32> colours;
     for (const PaletteColour& entry : spec.palette) colours[entry.id] = entry.colour;
     for (const ShapeSpec& shape : spec.shapes) {
-        if (shape.palatteId <= 0 || shape.palatteId > 121) return engine::Error("picturegen: palette id out of 1..121");
+        if (shape.palatteId <= 0 || shape.palatteId > 121)
+            return engine::Error("picturegen: palette id out of 1..121");
         if (!colours.contains(shape.palatteId)) colours[shape.palatteId] = DefaultColour(shape.palatteId);
     }
 
@@ -90,8 +93,10 @@ engine::Result<Picture> Generate(const PictureSpec& spec) {
         const int r = shape.kind == ShapeKind::Circle ? shape.width / 2 : 0;
         const int left = std::max(0, shape.kind == ShapeKind::Rect ? shape.x : shape.x - r);
         const int bottom = std::max(0, shape.kind == ShapeKind::Rect ? shape.y : shape.y - r);
-        const int right = std::min(width, shape.kind == ShapeKind::Rect ? shape.x + shape.width : shape.x + r + 1);
-        const int top = std::min(height, shape.kind == ShapeKind::Rect ? shape.y + shape.height : shape.y + r + 1);
+        const int right =
+            std::min(width, shape.kind == ShapeKind::Rect ? shape.x + shape.width : shape.x + r + 1);
+        const int top =
+            std::min(height, shape.kind == ShapeKind::Rect ? shape.y + shape.height : shape.y + r + 1);
         for (int y = bottom; y < top; ++y) {
             for (int x = left; x < right; ++x) {
                 if (Inside(shape, x, y)) uids[static_cast<size_t>(x + y * width)] = static_cast<int>(s) + 1;
@@ -136,7 +141,8 @@ engine::Result<Picture> Generate(const PictureSpec& spec) {
         }
         ++counts[static_cast<size_t>(uid)];
         const int palatteId = spec.shapes[static_cast<size_t>(uid - 1)].palatteId;
-        const std::uint32_t v = static_cast<std::uint32_t>(uid) * 3000u + static_cast<std::uint32_t>(palatteId) * 10u;
+        const std::uint32_t v =
+            static_cast<std::uint32_t>(uid) * 3000u + static_cast<std::uint32_t>(palatteId) * 10u;
         region[0] = static_cast<std::uint8_t>(v & 0xFF);
         region[1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
         region[2] = static_cast<std::uint8_t>((v >> 16) & 0xFF);
@@ -176,7 +182,11 @@ engine::Result<Picture> Generate(const PictureSpec& spec) {
     nlohmann::ordered_json palatte = nlohmann::ordered_json::array();
     for (const auto& [id, colour] : colours) {
         if (!regionsOfColour.contains(id)) continue;
-        palatte.push_back({{"r", colour.r}, {"g", colour.g}, {"b", colour.b}, {"id", id}, {"regions", regionsOfColour[id]}});
+        palatte.push_back({{"r", colour.r},
+                           {"g", colour.g},
+                           {"b", colour.b},
+                           {"id", id},
+                           {"regions", regionsOfColour[id]}});
     }
     picture.resultJson = nlohmann::ordered_json{{"regions", regions}, {"palatte", palatte}}.dump();
     return picture;
@@ -205,9 +215,11 @@ PictureSpec GridSpec(std::string id, int width, int height, int columns, int row
 
 engine::Status WritePackage(const Picture& picture, const std::filesystem::path& folder) {
     if (engine::Status made = engine::io::CreateFolders(folder); !made) return made;
-    if (engine::Status written = engine::io::WriteText(folder / "result.json", picture.resultJson); !written) return written;
-    const std::pair<const char*, const engine::Image*> images[] = {
-        {"_region.png", &picture.regionMap}, {"_la.png", &picture.lineArt}, {"_finial.png", &picture.finalImage}};
+    if (engine::Status written = engine::io::WriteText(folder / "result.json", picture.resultJson); !written)
+        return written;
+    const std::pair<const char*, const engine::Image*> images[] = {{"_region.png", &picture.regionMap},
+                                                                   {"_la.png", &picture.lineArt},
+                                                                   {"_finial.png", &picture.finalImage}};
     for (const auto& [suffix, image] : images) {
         engine::Result<std::vector<std::uint8_t>> png = engine::EncodePng(*image);
         if (!png) return png.GetError();

@@ -58,7 +58,8 @@ struct Picture {
 // Shape i is region uid i + 1.
 [[nodiscard]] engine::Result<Picture> Generate(const PictureSpec& spec);
 // A columns x rows grid of rectangles, colours taken in turn from paletteCount colours.
-[[nodiscard]] PictureSpec GridSpec(std::string id, int width, int height, int columns, int rows, int paletteCount);
+[[nodiscard]] PictureSpec GridSpec(std::string id, int width, int height, int columns, int rows,
+                                   int paletteCount);
 // folder/"result.json", "<id>_region.png", "<id>_la.png", "<id>_finial.png"; the folder is made.
 [[nodiscard]] engine::Status WritePackage(const Picture& picture, const std::filesystem::path& folder);
 

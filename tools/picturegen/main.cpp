@@ -12,9 +12,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto number = [](const char* text) { return std::atoi(text); };
-    const picturegen::PictureSpec spec = picturegen::GridSpec(argv[2], number(argv[3]), number(argv[4]),
-                                                              number(argv[5]), number(argv[6]),
-                                                              argc > 7 ? number(argv[7]) : 8);
+    const picturegen::PictureSpec spec =
+        picturegen::GridSpec(argv[2], number(argv[3]), number(argv[4]), number(argv[5]), number(argv[6]),
+                             argc > 7 ? number(argv[7]) : 8);
     engine::Result<picturegen::Picture> picture = picturegen::Generate(spec);
     if (!picture) {
         std::fprintf(stderr, "%s\n", picture.GetError().Message().c_str());

@@ -68,11 +68,13 @@ Bytes PlainLibpngWrite(const Image& image) {
     if (setjmp(png_jmpbuf(png))) std::abort();
     png_set_write_fn(png, &out, AppendBytes, nullptr);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
     for (int row = 0; row < image.height; ++row)
-        rows[static_cast<std::size_t>(row)] = const_cast<png_bytep>(image.pixels.data() + static_cast<std::size_t>(row) * image.RowBytes());
+        rows[static_cast<std::size_t>(row)] =
+            const_cast<png_bytep>(image.pixels.data() + static_cast<std::size_t>(row) * image.RowBytes());
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

@@ -10,7 +10,8 @@
 namespace {
 
 std::string LongText() {
-    const std::string words[] = {"Colour ", "by ", "number ", "数字填色 ", "Раскраска ", "التلوين ", "<b>bold</b> "};
+    const std::string words[] = {"Colour ",    "by ",      "number ",     "数字填色 ",
+                                 "Раскраска ", "التلوين ", "<b>bold</b> "};
     std::string text;
     for (int i = 0; text.size() < 2000; ++i) text += words[i % 7];
     return text;
@@ -36,7 +37,8 @@ void BM_LayoutWarmAtlas(benchmark::State& state) {
     style.fontSize = 28;
     engine::GlyphAtlas atlas;
     (void)engine::LayoutText(text, style, {1000, 5000}, *fonts, atlas);
-    for (auto _ : state) benchmark::DoNotOptimize(engine::LayoutText(text, style, {1000, 5000}, *fonts, atlas));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::LayoutText(text, style, {1000, 5000}, *fonts, atlas));
 }
 BENCHMARK(BM_LayoutWarmAtlas)->Unit(benchmark::kMillisecond);
 

@@ -80,7 +80,9 @@ TEST(EventTest, SubscribingFromAnotherThreadIsSafe) {
     Event<int> event;
     std::atomic<int> total{0};
     std::thread other([&] {
-        for (int i = 0; i < 1000; ++i) event.Subscribe(&total, [&](int v) { total += v; }, i);
+        for (int i = 0; i < 1000; ++i)
+            event.Subscribe(
+                &total, [&](int v) { total += v; }, i);
     });
     for (int i = 0; i < 200; ++i) event.Raise(0);
     other.join();

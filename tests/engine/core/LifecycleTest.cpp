@@ -512,8 +512,8 @@ TEST_F(LifecycleTest, SceneLoadReplacesAllButKeptObjectsAndAwakesBeforeStart) {
     EXPECT_NE(world.FindObject("kept"), nullptr);
     EXPECT_EQ(world.ActiveSceneName(), "NewScene");
     world.Tick();
-    EXPECT_EQ(TakeTrace(), (Lines{"first.Start", "second.Start", "first.Update", "second.Update", "first.LateUpdate",
-                                  "second.LateUpdate"}));
+    EXPECT_EQ(TakeTrace(), (Lines{"first.Start", "second.Start", "first.Update", "second.Update",
+                                  "first.LateUpdate", "second.LateUpdate"}));
 
     // Leaving the scene: the first root's destroy hook takes the next root down at once.
     Handle<Object> next(world.FindObject("second"));

@@ -11,7 +11,8 @@ namespace {
 
 TEST(SettingsTest, FileThenOverridesWithTypedReads) {
     Settings settings;
-    const auto path = std::filesystem::temp_directory_path() / ("settings-" + std::to_string(::getpid()) + ".json");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("settings-" + std::to_string(::getpid()) + ".json");
     std::ofstream(path) << R"({"device": {"dpi": 320, "model": "Pixel"}, "consent": "yes", "ratio": 1.5})";
     ASSERT_TRUE(settings.LoadFile(path));
     std::filesystem::remove(path);

@@ -73,8 +73,10 @@ TEST_F(TaskTest, WaitsResumeOnTheRightFrame) {
 TEST_F(TaskTest, TimeScaleZeroFreezesScaledWaitsButNotRealOnes) {
     bool scaled = false, real = false;
     auto wait = [](bool useReal, bool& done) -> Task<> {
-        if (useReal) co_await WaitRealSeconds(0.2);
-        else co_await WaitSeconds(0.2);
+        if (useReal)
+            co_await WaitRealSeconds(0.2);
+        else
+            co_await WaitSeconds(0.2);
         done = true;
     };
     world.SetTimeScale(0);
@@ -140,8 +142,10 @@ TEST_F(TaskTest, TaskStopsWithItsHost) {
         }
         Frames(3);
         EXPECT_EQ(handle.IsRunning(), c.keepsRunning) << c.name;
-        if (c.keepsRunning) EXPECT_GT(steps, afterAct) << c.name;
-        else EXPECT_EQ(steps, c.stepsWhenStopped) << c.name;
+        if (c.keepsRunning)
+            EXPECT_GT(steps, afterAct) << c.name;
+        else
+            EXPECT_EQ(steps, c.stepsWhenStopped) << c.name;
         world.Destroy(parent);
         world.Tick();
     }
@@ -440,7 +444,8 @@ TEST_F(TaskTest, ARepeatingCallThatActsOnItselfFromInsideItsCall) {
     const Case cases[] = {
         {"cancels its own name", [](World&, Host& h) { h.CancelInvoke("fill"); }, 2},
         {"destroys its host at once", [](World& w, Host& h) { w.DestroyImmediate(*h.GetObject()); }, 2},
-        {"destroys its host at the end of the frame", [](World& w, Host& h) { w.Destroy(*h.GetObject()); }, 4},
+        {"destroys its host at the end of the frame", [](World& w, Host& h) { w.Destroy(*h.GetObject()); },
+         4},
     };
     for (const Case& c : cases) {
         Object& object = world.CreateObject("filler");

@@ -24,9 +24,9 @@ TEST(CameraConversions, ScreenPixelsMapToWorldWithOriginBottomLeft) {
         Vector3 screen;
         Vector3 world;
     } cases[] = {
-        {{100, 200, 10}, {1, 2, 0}},        // centre
-        {{0, 0, 10}, {-1.5f, -3, 0}},       // bottom-left corner
-        {{200, 400, 5}, {3.5f, 7, -5}},     // top-right, z is distance in front of the camera
+        {{100, 200, 10}, {1, 2, 0}},     // centre
+        {{0, 0, 10}, {-1.5f, -3, 0}},    // bottom-left corner
+        {{200, 400, 5}, {3.5f, 7, -5}},  // top-right, z is distance in front of the camera
     };
     for (const auto& c : cases) {
         const Vector3 world = view.ScreenToWorldPoint(c.screen);
@@ -109,7 +109,8 @@ TEST(Materials, LoadFromJsonWithTexturesThroughTheLoader) {
         {R"({"shader": "Nope/Nothing"})", "unknown shader"},
         {R"({"shader": "Unlit/Texture", "properties": {"_Color": [1]}})", "2 to 4 numbers"},
         {R"({"shader": "Unlit/Texture", "properties": {"_Color": "red"}})", "unsupported"},
-        {R"({"shader": "Unlit/Texture", "properties": {"_MainTex": {"texture": "missing.png"}}})", "no such file"},
+        {R"({"shader": "Unlit/Texture", "properties": {"_MainTex": {"texture": "missing.png"}}})",
+         "no such file"},
     };
     for (const auto& f : failures) {
         auto failed = Material::FromJson(f.json, loader);
@@ -119,11 +120,13 @@ TEST(Materials, LoadFromJsonWithTexturesThroughTheLoader) {
 }
 
 TEST(Shaders, FileFormatNeedsBothStagesAndAKnownBlend) {
-    auto parsed = Shader::Parse("Test/Ok", "@blend off\n@vertex\nvoid main() {}\n@fragment\nvoid main() {}\n");
+    auto parsed =
+        Shader::Parse("Test/Ok", "@blend off\n@vertex\nvoid main() {}\n@fragment\nvoid main() {}\n");
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed.Value()->Blend(), BlendMode::Off);
     EXPECT_FALSE(Shader::Parse("Test/NoFragment", "@common-vertex\n"));
-    EXPECT_FALSE(Shader::Parse("Test/BadBlend", "@blend sometimes\n@common-vertex\n@fragment\nvoid main() {}\n"));
+    EXPECT_FALSE(
+        Shader::Parse("Test/BadBlend", "@blend sometimes\n@common-vertex\n@fragment\nvoid main() {}\n"));
 }
 
 // A 2048 x 2048 picture seen 16x smaller must average its detail, not alias it.
@@ -165,7 +168,8 @@ protected:
         const Image screen = device->ReadScreen();
         const Image reference = Downscaled(*texture);
         double total = 0;
-        for (size_t i = 0; i < screen.pixels.size(); i += 4) total += std::abs(screen.pixels[i] - reference.pixels[i]);
+        for (size_t i = 0; i < screen.pixels.size(); i += 4)
+            total += std::abs(screen.pixels[i] - reference.pixels[i]);
         return total / (128.0 * 128.0);
     }
     void SetUp() override {

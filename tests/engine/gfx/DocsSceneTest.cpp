@@ -20,7 +20,8 @@ std::shared_ptr<Texture2D> Layer(int size, Color32 (*pixel)(float, float)) {
     auto texture = Texture2D::Create(size, size, TextureFormat::RGBA32, Mipmaps::Yes);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            texture->SetPixel32(x, y, pixel(static_cast<float>(x) / size - 0.5f, static_cast<float>(y) / size - 0.5f));
+            texture->SetPixel32(
+                x, y, pixel(static_cast<float>(x) / size - 0.5f, static_cast<float>(y) / size - 0.5f));
     texture->Apply();
     return texture;
 }
@@ -32,7 +33,8 @@ TEST_F(DocsScene, PictureLayersPaletteAndThumbnail) {
     auto final = Layer(256, [](float u, float v) {
         const int ring = Ring(u, v);
         const float a = std::atan2(v, u);
-        return Color32::FromColor({0.5f + 0.5f * std::cos(a + ring), 0.5f + 0.5f * std::sin(a * 2 + ring), 0.4f + 0.1f * ring, 1});
+        return Color32::FromColor(
+            {0.5f + 0.5f * std::cos(a + ring), 0.5f + 0.5f * std::sin(a * 2 + ring), 0.4f + 0.1f * ring, 1});
     });
     auto white = Layer(256, [](float u, float v) {
         const int ring = Ring(u, v);
@@ -60,7 +62,8 @@ TEST_F(DocsScene, PictureLayersPaletteAndThumbnail) {
     std::vector<std::uint32_t> indices;
     for (int i = 0; i < 6; ++i) {
         const float x0 = -1.3f + i * 0.44f, x1 = x0 + 0.38f;
-        const Color c{0.5f + 0.5f * std::cos(i * 1.0f), 0.5f + 0.5f * std::sin(i * 1.3f), 0.5f + 0.4f * std::cos(i * 2.1f), 1};
+        const Color c{0.5f + 0.5f * std::cos(i * 1.0f), 0.5f + 0.5f * std::sin(i * 1.3f),
+                      0.5f + 0.4f * std::cos(i * 2.1f), 1};
         const auto base = static_cast<std::uint32_t>(vertices.size());
         vertices.insert(vertices.end(), {{x0, -2.2f, 0}, {x0, -1.84f, 0}, {x1, -1.84f, 0}, {x1, -2.2f, 0}});
         colours.insert(colours.end(), {c, c, c * 0.8f, c * 0.8f});

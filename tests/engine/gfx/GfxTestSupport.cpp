@@ -78,7 +78,7 @@ std::shared_ptr<Texture2D> QuadrantTexture(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const bool right = x >= w / 2, top = y >= h / 2;
-            Color32 c = !right && !top ? Color32{220, 40, 40, 255}
+            Color32 c = !right && !top  ? Color32{220, 40, 40, 255}
                         : right && !top ? Color32{40, 200, 60, 255}
                         : !right && top ? Color32{40, 80, 220, 255}
                                         : Color32{240, 220, 40, 255};

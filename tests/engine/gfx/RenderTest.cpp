@@ -99,19 +99,20 @@ TEST_F(RenderTest, SortingLayerThenOrderThenDistanceThenHierarchy) {
     SortingLayers::Set({"Background", "Default", "UI"});
     AddCamera(1.0f);
     // Each pair overlaps; the later-listed colour must win in each column.
-    AddSprite("ui-low-order", {1, 0, 0, 1}, {-0.6f, 0.5f, 0}, 0.7f, "UI", -5);       // wins over Default 100
+    AddSprite("ui-low-order", {1, 0, 0, 1}, {-0.6f, 0.5f, 0}, 0.7f, "UI", -5);  // wins over Default 100
     AddSprite("default-high-order", {0, 1, 0, 1}, {-0.4f, 0.3f, 0}, 0.7f, "Default", 100);
-    AddSprite("order-2", {0, 0, 1, 1}, {0.6f, 0.5f, 0}, 0.7f, "Default", 2);          // wins over order 1
+    AddSprite("order-2", {0, 0, 1, 1}, {0.6f, 0.5f, 0}, 0.7f, "Default", 2);  // wins over order 1
     AddSprite("order-1", {1, 1, 0, 1}, {0.4f, 0.3f, 0}, 0.7f, "Default", 1);
-    AddSprite("near", {1, 0, 1, 1}, {-0.6f, -0.5f, -1}, 0.7f);                        // nearer wins
+    AddSprite("near", {1, 0, 1, 1}, {-0.6f, -0.5f, -1}, 0.7f);  // nearer wins
     AddSprite("far", {0, 1, 1, 1}, {-0.4f, -0.7f, 2}, 0.7f);
-    AddSprite("first", {1, 1, 1, 1}, {0.4f, -0.7f, 0}, 0.7f);                         // later in hierarchy wins
+    AddSprite("first", {1, 1, 1, 1}, {0.4f, -0.7f, 0}, 0.7f);  // later in hierarchy wins
     AddSprite("second", {1, 0.5f, 0, 1}, {0.6f, -0.5f, 0}, 0.7f);
     AddSprite("background", {0.3f, 0.3f, 0.3f, 1}, {0, 0, -5}, 1.9f, "Background", 999);
     Frame();
     const Image screen = device->ReadScreen();
     const auto at = [&](float x, float y) {
-        const std::uint8_t* p = screen.PixelAt(static_cast<int>((x + 1) * 64), static_cast<int>((y + 1) * 64));
+        const std::uint8_t* p =
+            screen.PixelAt(static_cast<int>((x + 1) * 64), static_cast<int>((y + 1) * 64));
         return Color32{p[0], p[1], p[2], p[3]};
     };
     EXPECT_EQ(at(-0.5f, 0.4f), (Color32{255, 0, 0, 255}));
@@ -136,7 +137,7 @@ TEST_F(RenderTest, CamerasCullByLayerAndDrawByDepthIntoTheirViewports) {
     layered.GetObject()->SetLayer(5);
     Frame();
     const Image screen = device->ReadScreen();
-    EXPECT_EQ(screen.PixelAt(32, 64)[0], 255);  // main camera: layer 0 sprite
+    EXPECT_EQ(screen.PixelAt(32, 64)[0], 255);      // main camera: layer 0 sprite
     EXPECT_EQ(screen.PixelAt(64 - 4, 64)[2], 128);  // main camera skipped layer 5: its blue background
     // The overlay's half-width viewport stretches x: the sprite at 0 lands at its centre (x 96).
     EXPECT_EQ(screen.PixelAt(96, 64)[1], 128);

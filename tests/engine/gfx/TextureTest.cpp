@@ -73,7 +73,7 @@ TEST(TexturePixels, DestroyedTextureReadsAbsentEverywhere) {
 
 TEST(TexturePixels, WithoutADeviceTheUploadWaits) {
     auto texture = Texture2D::Create(64, 64);
-    EXPECT_TRUE(texture->IsUploadPending());  // never uploaded
+    EXPECT_TRUE(texture->IsUploadPending());   // never uploaded
     EXPECT_EQ(texture->PrepareForDraw(), 0u);  // no device: nothing uploads, the mark stays
     EXPECT_TRUE(texture->IsUploadPending());
 }
@@ -82,7 +82,8 @@ TEST(TexturePixels, LoadImageTakesTheDecodedSizeAndFormatOrLeavesAPlaceholder) {
     auto source = Texture2D::Create(5, 3, TextureFormat::RGB24);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x)
-            source->SetPixel32(x, y, {static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(y * 100), 7, 255});
+            source->SetPixel32(
+                x, y, {static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(y * 100), 7, 255});
     auto png = source->EncodeToPNG();
     ASSERT_TRUE(png);
     auto loaded = Texture2D::Create(2, 2);
@@ -108,9 +109,9 @@ protected:
             AddCamera(0.64f);
             m_renderer = &world->CreateObject("quad").AddComponent<SpriteRenderer>();
         }
-        m_renderer->SetSprite(Sprite::Create(texture, {0, 0, static_cast<float>(texture->Width()),
-                                                       static_cast<float>(texture->Height())},
-                                             {0.5f, 0.5f}, static_cast<float>(texture->Width()) / 1.28f));
+        m_renderer->SetSprite(Sprite::Create(
+            texture, {0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
+            {0.5f, 0.5f}, static_cast<float>(texture->Width()) / 1.28f));
         Frame();
         return device->ReadScreen();
     }
@@ -138,8 +139,8 @@ TEST_F(TextureUploadTest, DirtyRectanglesUnionAndClipToTheTexture) {
     texture->SetFilterMode(FilterMode::Point);
     (void)Show(texture);
     const std::vector<Color32> red(16 * 16, {255, 0, 0, 255});
-    texture->SetPixels32(10, 10, 16, 16, red);   // applied below
-    texture->SetPixels32(100, 90, 16, 16, red);  // applied below
+    texture->SetPixels32(10, 10, 16, 16, red);                                       // applied below
+    texture->SetPixels32(100, 90, 16, 16, red);                                      // applied below
     texture->SetPixels32(60, 60, 4, 4, std::vector<Color32>(16, {0, 255, 0, 255}));  // never applied
     texture->Apply({10, 10, 16, 16});
     texture->Apply({100, 90, 40, 16});  // hangs off the right edge: clipped

@@ -49,12 +49,12 @@ TEST(WindowUnderXvfb, DesktopWindowShowsTheScene) {
     char self[4096] = {};
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(length, 0);
-    const auto shot = std::filesystem::temp_directory_path() /
-                      ("gfx-window-" + std::to_string(getpid()) + ".png");
+    const auto shot =
+        std::filesystem::temp_directory_path() / ("gfx-window-" + std::to_string(getpid()) + ".png");
     // Only our own executable path and a temp path go into the command.
-    const std::string command = std::string(kShotVariable) + "='" + shot.string() + "' xvfb-run -a -s '-screen 0 1024x1024x24' '" +
-                                self + "' --gtest_filter=WindowChild.OpensWindowAndSavesOneFrame > '" +
-                                shot.string() + ".log' 2>&1";
+    const std::string command =
+        std::string(kShotVariable) + "='" + shot.string() + "' xvfb-run -a -s '-screen 0 1024x1024x24' '" +
+        self + "' --gtest_filter=WindowChild.OpensWindowAndSavesOneFrame > '" + shot.string() + ".log' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream log(shot.string() + ".log");
     const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());

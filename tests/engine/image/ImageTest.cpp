@@ -20,10 +20,10 @@ struct PngFixture {
     int height = 0;
     int colorType = PNG_COLOR_TYPE_RGB;
     int bitDepth = 8;
-    std::vector<Bytes> rowsTopDown;             // raw rows as stored in the file
-    std::vector<png_color> palette;             // for palette files
-    std::vector<std::uint8_t> paletteAlpha;     // tRNS of a palette file
-    std::optional<double> gamma;                // adds a gAMA chunk
+    std::vector<Bytes> rowsTopDown;          // raw rows as stored in the file
+    std::vector<png_color> palette;          // for palette files
+    std::vector<std::uint8_t> paletteAlpha;  // tRNS of a palette file
+    std::optional<double> gamma;             // adds a gAMA chunk
     bool srgbChunk = false;
     bool interlaced = false;
 };
@@ -44,12 +44,14 @@ Bytes WritePngFixture(const PngFixture& fixture) {
     }
     png_set_write_fn(png, &out, AppendBytes, nullptr);
     png_set_IHDR(png, info, static_cast<png_uint_32>(fixture.width), static_cast<png_uint_32>(fixture.height),
-                 fixture.bitDepth, fixture.colorType, fixture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 fixture.bitDepth, fixture.colorType,
+                 fixture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (!fixture.palette.empty())
         png_set_PLTE(png, info, fixture.palette.data(), static_cast<int>(fixture.palette.size()));
     if (!fixture.paletteAlpha.empty())
-        png_set_tRNS(png, info, fixture.paletteAlpha.data(), static_cast<int>(fixture.paletteAlpha.size()), nullptr);
+        png_set_tRNS(png, info, fixture.paletteAlpha.data(), static_cast<int>(fixture.paletteAlpha.size()),
+                     nullptr);
     if (fixture.gamma) png_set_gAMA(png, info, *fixture.gamma);
     if (fixture.srgbChunk) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     png_write_info(png, info);
@@ -67,7 +69,8 @@ Image Gradient(int width, int height, PixelFormat format) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < channels; ++c)
-                image.PixelAt(x, y)[c] = static_cast<std::uint8_t>((x * 255 / std::max(1, width - 1) + c * 60 + y * 3) & 0xFF);
+                image.PixelAt(x, y)[c] =
+                    static_cast<std::uint8_t>((x * 255 / std::max(1, width - 1) + c * 60 + y * 3) & 0xFF);
     return image;
 }
 
@@ -110,7 +113,8 @@ TEST(PngTest, RegionIdsInRgbSurviveExactly) {
     ASSERT_EQ(decoded->format, PixelFormat::RGB24);
     for (int index = 0; index < width * height; ++index) {
         const std::uint8_t* pixel = decoded->pixels.data() + index * 3;
-        const std::uint32_t value = (std::uint32_t{pixel[0]} << 16) | (std::uint32_t{pixel[1]} << 8) | pixel[2];
+        const std::uint32_t value =
+            (std::uint32_t{pixel[0]} << 16) | (std::uint32_t{pixel[1]} << 8) | pixel[2];
         ASSERT_EQ(value, static_cast<std::uint32_t>(index % 5000) * 3000u) << "pixel " << index;
     }
 }
@@ -152,7 +156,8 @@ TEST(PngTest, PaletteGammaAndDeepFilesDecodeToTheStoredValues) {
     gammaRgb.interlaced = true;
 
     PngFixture deep{.width = 2, .height = 1, .colorType = PNG_COLOR_TYPE_RGB_ALPHA, .bitDepth = 16};
-    deep.rowsTopDown = {{0x12, 0x34, 0xAB, 0xCD, 0x00, 0xFF, 0x80, 0x01, 0xFF, 0xFF, 0x00, 0x00, 0x7F, 0xFF, 0x01, 0x00}};
+    deep.rowsTopDown = {
+        {0x12, 0x34, 0xAB, 0xCD, 0x00, 0xFF, 0x80, 0x01, 0xFF, 0xFF, 0x00, 0x00, 0x7F, 0xFF, 0x01, 0x00}};
 
     PngFixture grey{.width = 3, .height = 1, .colorType = PNG_COLOR_TYPE_GRAY, .bitDepth = 8};
     grey.rowsTopDown = {{0, 77, 255}};
@@ -168,18 +173,43 @@ TEST(PngTest, PaletteGammaAndDeepFilesDecodeToTheStoredValues) {
         PixelFormat format;
         Bytes pixels;
     } cases[] = {
-        {"palette with gAMA", paletted, GreyDecode::ExpandToRgb, PixelFormat::RGB24,
+        {"palette with gAMA",
+         paletted,
+         GreyDecode::ExpandToRgb,
+         PixelFormat::RGB24,
          {17, 34, 51, 250, 128, 7, 3, 0x0B, 0xB8, 0, 0, 0}},
-        {"2-bit palette with sRGB", packedPalette, GreyDecode::ExpandToRgb, PixelFormat::RGB24,
+        {"2-bit palette with sRGB",
+         packedPalette,
+         GreyDecode::ExpandToRgb,
+         PixelFormat::RGB24,
          {17, 34, 51, 250, 128, 7, 3, 0x0B, 0xB8, 0, 0, 0}},
-        {"palette with tRNS", transparentPalette, GreyDecode::ExpandToRgb, PixelFormat::RGBA32,
+        {"palette with tRNS",
+         transparentPalette,
+         GreyDecode::ExpandToRgb,
+         PixelFormat::RGBA32,
          {17, 34, 51, 255, 250, 128, 7, 0, 3, 0x0B, 0xB8, 128, 0, 0, 0, 255}},
-        {"interlaced RGB with gAMA", gammaRgb, GreyDecode::ExpandToRgb, PixelFormat::RGB24, {1, 2, 3, 128, 129, 130}},
-        {"16-bit RGBA", deep, GreyDecode::ExpandToRgb, PixelFormat::RGBA32, {0x12, 0xAB, 0x00, 0x80, 0xFF, 0x00, 0x7F, 0x01}},
-        {"grey expands", grey, GreyDecode::ExpandToRgb, PixelFormat::RGB24, {0, 0, 0, 77, 77, 77, 255, 255, 255}},
+        {"interlaced RGB with gAMA",
+         gammaRgb,
+         GreyDecode::ExpandToRgb,
+         PixelFormat::RGB24,
+         {1, 2, 3, 128, 129, 130}},
+        {"16-bit RGBA",
+         deep,
+         GreyDecode::ExpandToRgb,
+         PixelFormat::RGBA32,
+         {0x12, 0xAB, 0x00, 0x80, 0xFF, 0x00, 0x7F, 0x01}},
+        {"grey expands",
+         grey,
+         GreyDecode::ExpandToRgb,
+         PixelFormat::RGB24,
+         {0, 0, 0, 77, 77, 77, 255, 255, 255}},
         {"grey kept", grey, GreyDecode::Alpha8, PixelFormat::Alpha8, {0, 77, 255}},
         {"1-bit grey", greyBits, GreyDecode::Alpha8, PixelFormat::Alpha8, {255, 0, 255, 0}},
-        {"grey with alpha", greyAlpha, GreyDecode::Alpha8, PixelFormat::RGBA32, {9, 9, 9, 200, 250, 250, 250, 0}},
+        {"grey with alpha",
+         greyAlpha,
+         GreyDecode::Alpha8,
+         PixelFormat::RGBA32,
+         {9, 9, 9, 200, 250, 250, 250, 0}},
     };
     for (const auto& c : cases) {
         Result<Image> decoded = DecodePng(WritePngFixture(c.fixture), {.grey = c.grey});
@@ -191,11 +221,13 @@ TEST(PngTest, PaletteGammaAndDeepFilesDecodeToTheStoredValues) {
 
 Bytes WithChunkCrcFixed(Bytes png, std::size_t chunkStart) {
     // chunkStart points at the length field; the CRC covers type and data.
-    const std::uint32_t length = (std::uint32_t{png[chunkStart]} << 24) | (std::uint32_t{png[chunkStart + 1]} << 16) |
+    const std::uint32_t length = (std::uint32_t{png[chunkStart]} << 24) |
+                                 (std::uint32_t{png[chunkStart + 1]} << 16) |
                                  (std::uint32_t{png[chunkStart + 2]} << 8) | png[chunkStart + 3];
     const uLong crc = crc32(0, png.data() + chunkStart + 4, length + 4);
     const std::size_t at = chunkStart + 8 + length;
-    for (int shift = 0; shift < 4; ++shift) png[at + static_cast<std::size_t>(shift)] = static_cast<std::uint8_t>(crc >> (24 - 8 * shift));
+    for (int shift = 0; shift < 4; ++shift)
+        png[at + static_cast<std::size_t>(shift)] = static_cast<std::uint8_t>(crc >> (24 - 8 * shift));
     return png;
 }
 
@@ -228,7 +260,8 @@ TEST(PngTest, DamagedFilesAreErrorValues) {
         {"data CRC broken", badCrc},
         {"huge size", huge},
         {"bad bit depth", badHeader},
-        {"garbage after signature", [&] {
+        {"garbage after signature",
+         [&] {
              Bytes garbage(good.begin(), good.begin() + 8);
              garbage.resize(500, 0xA5);
              return garbage;
@@ -253,7 +286,8 @@ TEST(PngTest, EncodeRefusesBrokenImages) {
 
 double MeanAbsoluteError(const Image& a, const Image& b) {
     double sum = 0;
-    for (std::size_t index = 0; index < a.pixels.size(); ++index) sum += std::abs(int{a.pixels[index]} - int{b.pixels[index]});
+    for (std::size_t index = 0; index < a.pixels.size(); ++index)
+        sum += std::abs(int{a.pixels[index]} - int{b.pixels[index]});
     return sum / static_cast<double>(a.pixels.size());
 }
 
@@ -275,7 +309,7 @@ TEST(JpegTest, RoundTripKeepsSizeOrientationAndCloseValues) {
     ASSERT_EQ(decoded->width, 64);
     ASSERT_EQ(decoded->height, 48);
     EXPECT_LT(MeanAbsoluteError(*decoded, source), 4.0);
-    EXPECT_GT(decoded->PixelAt(10, 2)[0], 200);  // bottom is red
+    EXPECT_GT(decoded->PixelAt(10, 2)[0], 200);   // bottom is red
     EXPECT_GT(decoded->PixelAt(10, 45)[2], 200);  // top is blue
 
     Result<Bytes> lowQuality = EncodeJpeg(source);
@@ -313,7 +347,8 @@ TEST(JpegTest, DamagedFilesAreErrorValues) {
         {"empty", {}},
         {"start marker only", noFrame},
         {"cut in the header", Bytes(good.begin(), good.begin() + 100)},
-        {"cut in the data", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() * 2 / 3))},
+        {"cut in the data",
+         Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() * 2 / 3))},
         {"no frame", noImage},
         {"not an image", Bytes(300, 0x42)},
     };
@@ -337,12 +372,9 @@ TEST(ImageTransformTest, ConversionsFollowTheChannelRules) {
         PixelFormat format;
         Bytes pixels;
     } cases[] = {
-        {rgba, PixelFormat::RGB24, {200, 100, 50}},
-        {rgba, PixelFormat::Alpha8, {77}},
-        {rgb, PixelFormat::RGBA32, {200, 100, 50, 255}},
-        {rgb, PixelFormat::Alpha8, {124}},  // luma
-        {alpha, PixelFormat::RGBA32, {255, 255, 255, 77}},
-        {alpha, PixelFormat::RGB24, {77, 77, 77}},
+        {rgba, PixelFormat::RGB24, {200, 100, 50}},        {rgba, PixelFormat::Alpha8, {77}},
+        {rgb, PixelFormat::RGBA32, {200, 100, 50, 255}},   {rgb, PixelFormat::Alpha8, {124}},  // luma
+        {alpha, PixelFormat::RGBA32, {255, 255, 255, 77}}, {alpha, PixelFormat::RGB24, {77, 77, 77}},
         {rgba, PixelFormat::RGBA32, {200, 100, 50, 77}},
     };
     for (const auto& c : cases) EXPECT_EQ(ConvertImage(c.source, c.format).pixels, c.pixels);
@@ -354,7 +386,8 @@ TEST(ImageTransformTest, BilinearResizeSamplesPixelCentres) {
     EXPECT_EQ(Resize(row, 4, 1).pixels, (Bytes{0, 64, 191, 255}));
 
     Image square = Image::Create(4, 4, PixelFormat::Alpha8);
-    for (int index = 0; index < 16; ++index) square.pixels[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(index * 16);
+    for (int index = 0; index < 16; ++index)
+        square.pixels[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(index * 16);
     // Halving lands every sample between four source pixels: their mean.
     EXPECT_EQ(Resize(square, 2, 2).pixels, (Bytes{40, 72, 168, 200}));
 
@@ -362,7 +395,8 @@ TEST(ImageTransformTest, BilinearResizeSamplesPixelCentres) {
     std::fill(flat.pixels.begin(), flat.pixels.end(), std::uint8_t{93});
     const Image scaled = Resize(flat, 320, 3);
     EXPECT_EQ(scaled.width, 320);
-    EXPECT_TRUE(std::all_of(scaled.pixels.begin(), scaled.pixels.end(), [](std::uint8_t v) { return v == 93; }));
+    EXPECT_TRUE(
+        std::all_of(scaled.pixels.begin(), scaled.pixels.end(), [](std::uint8_t v) { return v == 93; }));
     EXPECT_TRUE(Resize(flat, 0, 4).IsEmpty());
 }
 

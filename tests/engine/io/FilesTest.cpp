@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <random>
 
 namespace engine::io {
 namespace {
@@ -20,7 +20,8 @@ Bytes Filled(std::size_t size, std::uint8_t value) { return Bytes(size, value); 
 // Every entry in the folder, hidden ones included: temporaries must not be left behind.
 std::vector<std::string> AllEntries(const Path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -103,7 +104,7 @@ TEST(FilesTest, FolderOperations) {
     EXPECT_EQ(FileLength(root / "a" / "y_colthu.png").Value(), 2u);
 
     ASSERT_TRUE(WriteText(root / "file", "x"));
-    EXPECT_FALSE(CreateFolders(root / "file"));        // a file is in the way
+    EXPECT_FALSE(CreateFolders(root / "file"));  // a file is in the way
     EXPECT_FALSE(CreateFolders(root / "file" / "sub"));
 
     ASSERT_TRUE(DeleteFolderTree(root / "a"));
@@ -139,9 +140,11 @@ TEST(FilesTest, DeleteAndMove) {
 TEST(FilesTest, MoveAcrossFileSystemsCopiesThenRemovesTheSource) {
     TempFolder folder;
     std::string pattern = "/dev/shm/engine_io_XXXXXX";
-    if (!IsFolder("/dev/shm") || ::mkdtemp(pattern.data()) == nullptr) GTEST_SKIP() << "no second file system";
+    if (!IsFolder("/dev/shm") || ::mkdtemp(pattern.data()) == nullptr)
+        GTEST_SKIP() << "no second file system";
     const Path other = pattern;
-    struct stat here {}, there {};
+    struct stat here {
+    }, there{};
     ::stat(folder.Path().c_str(), &here);
     ::stat(other.c_str(), &there);
     if (here.st_dev == there.st_dev) {
@@ -224,8 +227,8 @@ TEST(FilesTest, KilledWriterNeverLeavesTargetMissingOrTorn) {
 
         Result<Bytes> now = ReadBytes(path);
         ASSERT_TRUE(now) << "target missing after kill " << iteration;
-        ASSERT_TRUE(*now == first || *now == second) << "torn target after kill " << iteration << ", "
-                                                     << now->size() << " bytes";
+        ASSERT_TRUE(*now == first || *now == second)
+            << "torn target after kill " << iteration << ", " << now->size() << " bytes";
     }
 }
 

@@ -6,7 +6,8 @@ namespace engine::io {
 namespace {
 
 TEST(JsonTest, ParseKeepsMemberOrderAndDumpIsCompact) {
-    Result<nlohmann::ordered_json> json = ParseJson(" { \"z\" : 1, \"a\" : [true, null, \"t\"], \"m\": 1.5 } ");
+    Result<nlohmann::ordered_json> json =
+        ParseJson(" { \"z\" : 1, \"a\" : [true, null, \"t\"], \"m\": 1.5 } ");
     ASSERT_TRUE(json);
     EXPECT_EQ(DumpJson(*json), "{\"z\":1,\"a\":[true,null,\"t\"],\"m\":1.5}");
     EXPECT_EQ(DumpJson(*json, JsonLayout::Indented).find("\n  \"z\": 1"), 1u);

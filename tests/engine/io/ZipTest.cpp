@@ -33,9 +33,10 @@ void WriteArchive(const Path& path, const std::vector<FixtureEntry>& entries) {
         }
         ASSERT_GE(index, 0) << entry.name << ": " << zip_strerror(archive);
         if (entry.symlink) {
-            ASSERT_EQ(zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
-                                                       static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16),
-                      0);
+            ASSERT_EQ(
+                zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                                 static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16),
+                0);
         }
     }
     ASSERT_EQ(zip_close(archive), 0);
@@ -112,11 +113,13 @@ TEST_F(ZipTest, LimitsAreEnforced) {
     EXPECT_FALSE(ExtractFlat(Archive(), Out(), {.maxTotalBytes = 1999}));
     EXPECT_FALSE(ExtractFlat(Archive(), Out(), {.maxEntries = 1}));
     EXPECT_FALSE(Exists(Out() / "a"));
-    EXPECT_TRUE(ExtractFlat(Archive(), Out(), {.maxEntryBytes = 1000, .maxTotalBytes = 2000, .maxEntries = 2}));
+    EXPECT_TRUE(
+        ExtractFlat(Archive(), Out(), {.maxEntryBytes = 1000, .maxTotalBytes = 2000, .maxEntries = 2}));
 }
 
 void PutLittle32(Bytes& bytes, std::size_t at, std::uint32_t value) {
-    for (int shift = 0; shift < 4; ++shift) bytes[at + static_cast<std::size_t>(shift)] = static_cast<std::uint8_t>(value >> (8 * shift));
+    for (int shift = 0; shift < 4; ++shift)
+        bytes[at + static_cast<std::size_t>(shift)] = static_cast<std::uint8_t>(value >> (8 * shift));
 }
 
 std::uint32_t GetLittle32(const Bytes& bytes, std::size_t at) {

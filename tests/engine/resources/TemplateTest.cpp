@@ -32,7 +32,8 @@ class TemplateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root = std::filesystem::temp_directory_path() /
-               ("assets-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("assets-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root / "UI/Prefabs");
         Resources::SetRoot(root);
         TypeRegistry::Instance()
@@ -42,7 +43,8 @@ protected:
             .Field("size", &Label::size)
             .Custom("link", [](Label& label, const Json& value, TemplateContext& context) -> Status {
                 if (!value.is_string()) return Error("expected a node path");
-                context.ResolveLater(value.get<std::string>(), [&label](Object* target) { label.linked = Handle<Object>(target); });
+                context.ResolveLater(value.get<std::string>(),
+                                     [&label](Object* target) { label.linked = Handle<Object>(target); });
                 return {};
             });
     }
@@ -113,7 +115,8 @@ TEST_F(TemplateTest, MissingResourcesGiveNothingAndLog) {
 }
 
 TEST_F(TemplateTest, JsonScenesLoadTheirObjects) {
-    Write("Scenes/Main.json", R"({"objects": [{"name": "A", "components": [{"type": "Label"}]}, {"name": "B"}]})");
+    Write("Scenes/Main.json",
+          R"({"objects": [{"name": "A", "components": [{"type": "Label"}]}, {"name": "B"}]})");
     Templates::RegisterJsonScene(world, "Main", "Scenes/Main");
     world.LoadScene("Main");
     world.Tick();

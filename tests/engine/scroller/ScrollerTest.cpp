@@ -62,8 +62,8 @@ protected:
 
     [[nodiscard]] int LiveCells() const {
         int live = 0;
-        for (RowCell* cell : world.FindObjectsOfType<RowCell>()) live += cell->GetObject()->Name() != "Small" &&
-                                                                        cell->GetObject()->Name() != "Large";
+        for (RowCell* cell : world.FindObjectsOfType<RowCell>())
+            live += cell->GetObject()->Name() != "Small" && cell->GetObject()->Name() != "Large";
         return live;
     }
 
@@ -90,7 +90,8 @@ TEST_F(ScrollerTest, TenThousandRowsKeepOnlyTheVisibleCellsPlusTwoPerTemplate) {
         const auto& active = scroller->ActiveCellViews();
         ASSERT_FALSE(active.empty());
         EXPECT_LE(scroller->CellOffset(active.front()->cellIndex), position);
-        for (std::size_t i = 1; i < active.size(); ++i) EXPECT_EQ(active[i]->cellIndex, active[i - 1]->cellIndex + 1);
+        for (std::size_t i = 1; i < active.size(); ++i)
+            EXPECT_EQ(active[i]->cellIndex, active[i - 1]->cellIndex + 1);
         EXPECT_LE(LiveCells(), static_cast<int>(mostVisible) + 4);
     }
     scroll->SetVelocity({0, -40000});
@@ -99,7 +100,8 @@ TEST_F(ScrollerTest, TenThousandRowsKeepOnlyTheVisibleCellsPlusTwoPerTemplate) {
     EXPECT_LE(LiveCells(), static_cast<int>(mostVisible) + 4);
     EXPECT_GT(recycled, 1000);
     // Parked cells stay active.
-    for (const Handle<CellView>& cell : scroller->ActiveCellViews()) EXPECT_TRUE(cell->GetObject()->ActiveInHierarchy());
+    for (const Handle<CellView>& cell : scroller->ActiveCellViews())
+        EXPECT_TRUE(cell->GetObject()->ActiveInHierarchy());
     EXPECT_TRUE(scroller->RecycledCellsHolder()->ActiveInHierarchy());
 }
 
@@ -108,7 +110,8 @@ TEST_F(ScrollerTest, ReloadRefreshJumpAndScrolledEvent) {
     rows->count = 20;
     scroller->ReloadData();
     std::vector<float> positions;
-    scroller->scrollerScrolled.AddListener([&positions](Scroller&, Vector2, float p) { positions.push_back(p); });
+    scroller->scrollerScrolled.AddListener(
+        [&positions](Scroller&, Vector2, float p) { positions.push_back(p); });
 
     // Row 5 starts at 100+150+100+150+100 plus five gaps of 10; centring it puts its middle mid-view.
     scroller->JumpToDataIndex(5, 0.5f, 0.5f, false);

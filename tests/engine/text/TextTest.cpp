@@ -17,9 +17,11 @@ TEST_F(TextTest, EveryScriptOfTheLanguageTableHasGlyphs) {
         const char* language;
         const char* text;
     } cases[] = {
-        {"English", "Colour by number"}, {"Russian", "Раскраска по номерам"}, {"Arabic", "التلوين بالأرقام"},
-        {"Chinese", "数字填色"},          {"Traditional", "數字填色"},          {"Japanese", "ぬりえ"},
-        {"Korean", "숫자 색칠"},           {"Spanish", "¡Colorear por números!"}, {"German", "Malen nach Zahlen ß"},
+        {"English", "Colour by number"},   {"Russian", "Раскраска по номерам"},
+        {"Arabic", "التلوين بالأرقام"},    {"Chinese", "数字填色"},
+        {"Traditional", "數字填色"},       {"Japanese", "ぬりえ"},
+        {"Korean", "숫자 색칠"},           {"Spanish", "¡Colorear por números!"},
+        {"German", "Malen nach Zahlen ß"},
     };
     for (const auto& c : cases) {
         TextStyle style;
@@ -46,8 +48,10 @@ TEST_F(TextTest, ArabicIsShapedIntoJoiningForms) {
     ASSERT_EQ(words.glyphs.size(), 4u);
     float loneX = 0, leftmostOther = 1e9f;
     for (const GlyphQuad& glyph : words.glyphs) {
-        if (glyph.glyphId == lone.glyphs[0].glyphId) loneX = glyph.position.x;
-        else leftmostOther = std::min(leftmostOther, glyph.position.x);
+        if (glyph.glyphId == lone.glyphs[0].glyphId)
+            loneX = glyph.position.x;
+        else
+            leftmostOther = std::min(leftmostOther, glyph.position.x);
     }
     EXPECT_LT(loneX, leftmostOther);
 }
@@ -75,8 +79,10 @@ TEST_F(TextTest, WrapsInsideTheBoxAndShrinksToFit) {
     EXPECT_LE(fitted.height, 60.0f);
 
     // Wider texts measure wider; trailing spaces do not count.
-    EXPECT_GT(PreferredWidth("wider text", TextStyle{}, *fonts), PreferredWidth("wider", TextStyle{}, *fonts));
-    EXPECT_FLOAT_EQ(PreferredWidth("word   ", TextStyle{}, *fonts), PreferredWidth("word", TextStyle{}, *fonts));
+    EXPECT_GT(PreferredWidth("wider text", TextStyle{}, *fonts),
+              PreferredWidth("wider", TextStyle{}, *fonts));
+    EXPECT_FLOAT_EQ(PreferredWidth("word   ", TextStyle{}, *fonts),
+                    PreferredWidth("word", TextStyle{}, *fonts));
 }
 
 TEST_F(TextTest, RichTextTagsAndLiteralUnknownTags) {

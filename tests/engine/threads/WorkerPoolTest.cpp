@@ -64,14 +64,15 @@ TEST(WorkerPoolTest, MainThreadCompletionsRunOnlyInTheFrameDrain) {
     std::vector<int> seen;
     std::vector<std::thread::id> threads;
     for (int index = 0; index < 5; ++index) {
-        (void)pool.Run([index]() -> Result<int> {
-            if (index == 3) return Error("failed item");
-            return index * 10;
-        },
-                       [&, index](Result<int> result) {
-                           seen.push_back(result ? *result : -index);
-                           threads.push_back(std::this_thread::get_id());
-                       });
+        (void)pool.Run(
+            [index]() -> Result<int> {
+                if (index == 3) return Error("failed item");
+                return index * 10;
+            },
+            [&, index](Result<int> result) {
+                seen.push_back(result ? *result : -index);
+                threads.push_back(std::this_thread::get_id());
+            });
     }
     pool.WaitIdle();
     EXPECT_TRUE(seen.empty());  // nothing runs on the frame loop's data before the drain
@@ -248,11 +249,12 @@ TEST(WorkerPoolTest, FrameLoopSeesJobsOnAReproducibleFrame) {
     pool.SetDrainMode(DrainMode::WaitForAll);
 
     std::int64_t appliedAt = -1;
-    (void)pool.Run([] {
-        std::this_thread::sleep_for(30ms);
-        return 5;
-    },
-                   [&](Result<int> value) { appliedAt = value ? world.Time().frameCount : -2; });
+    (void)pool.Run(
+        [] {
+            std::this_thread::sleep_for(30ms);
+            return 5;
+        },
+        [&](Result<int> value) { appliedAt = value ? world.Time().frameCount : -2; });
 
     std::int64_t polledAt = -1;
     auto poll = [](WorkerPool& workers, World& w, std::int64_t& out) -> Task<> {

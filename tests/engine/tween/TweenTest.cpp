@@ -29,7 +29,11 @@ TEST_F(TweenTest, ValuesFollowTheEaseOnTheFrameClock) {
         Ease ease;
         int frame;  // frames after the creation frame, at 30 fps over 1 s
     };
-    const Case cases[] = {{Ease::Linear, 15}, {Ease::OutQuad, 9}, {Ease::InOutSine, 21}, {Ease::OutBack, 6}, {Ease::InQuad, 30}};
+    const Case cases[] = {{Ease::Linear, 15},
+                          {Ease::OutQuad, 9},
+                          {Ease::InOutSine, 21},
+                          {Ease::OutBack, 6},
+                          {Ease::InQuad, 30}};
     for (const Case& c : cases) {
         float value = 0.0f;
         world.Tick();

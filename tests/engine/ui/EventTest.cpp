@@ -237,7 +237,8 @@ TEST_F(EventTest, ToggleGroupKeepsOneOn) {
         toggle.SetGraphic(&mark);
         toggle.SetIsOnWithoutNotify(i == 0);
         toggle.SetGroup(&group);
-        toggle.onValueChanged.AddListener([&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        toggle.onValueChanged.AddListener(
+            [&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
         toggles.push_back(&toggle);
     }
     Frames(1);

@@ -8,17 +8,38 @@ class RectTransformTest : public UiFixture {};
 struct RectCase {
     const char* name;
     Vector2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
-    Rect rect;           // expected local rect
-    Vector2 local;       // expected local position in a 400 × 200 parent with a centred pivot
+    Rect rect;      // expected local rect
+    Vector2 local;  // expected local position in a 400 × 200 parent with a centred pivot
 };
 
 TEST_F(RectTransformTest, AnchorsPivotsAndSizeDeltasGiveTheRects) {
     Object& parent = Make("Parent", nullptr, {0, 0}, {400, 200});
     const RectCase cases[] = {
-        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {10, 20}, {-50, -25, 100, 50}, {10, 20}},
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {100, 50},
+         {10, 20},
+         {-50, -25, 100, 50},
+         {10, 20}},
         {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {5, 5}, {0, 0, 100, 50}, {-195, -95}},
-        {"top-right, pivot top-right", {1, 1}, {1, 1}, {1, 1}, {80, 40}, {0, 0}, {-80, -40, 80, 40}, {200, 100}},
-        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -40}, {0, 0}, {-190, -80, 380, 160}, {0, 0}},
+        {"top-right, pivot top-right",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {80, 40},
+         {0, 0},
+         {-80, -40, 80, 40},
+         {200, 100}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-20, -40},
+         {0, 0},
+         {-190, -80, 380, 160},
+         {0, 0}},
         {"top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 30}, {0, -10}, {-200, -30, 400, 30}, {0, 90}},
     };
     for (const RectCase& c : cases) {
@@ -77,7 +98,8 @@ TEST_F(RectTransformTest, MovesFromOutsideReadBackAsAnchoredPosition) {
     EXPECT_NEAR(after.y, placed.y, 1e-3f);
     EXPECT_NEAR(item.GetTransform().LocalScale().x, 0.5f, 1e-5f);
     const Rect parentRect = Rt(right).GetRect();
-    const Vector2 expected = (placed.XY() - right.GetTransform().Position().XY()) * 0.5f - Vector2{parentRect.x, parentRect.y};
+    const Vector2 expected =
+        (placed.XY() - right.GetTransform().Position().XY()) * 0.5f - Vector2{parentRect.x, parentRect.y};
     EXPECT_NEAR(Rt(item).AnchoredPosition().x, expected.x, 1e-3f);
     EXPECT_NEAR(Rt(item).AnchoredPosition().y, expected.y, 1e-3f);
 

@@ -122,7 +122,8 @@ TEST_F(SamplePageTest, BuildsFromItsTemplateLaysOutAndRenders) {
     Image screen = device->ReadScreen();
     ASSERT_EQ(screen.width, kWidth);
     const auto pixel = [&screen](Vector2 at) {
-        const std::size_t i = (static_cast<std::size_t>(at.y) * screen.width + static_cast<std::size_t>(at.x)) * 4;
+        const std::size_t i =
+            (static_cast<std::size_t>(at.y) * screen.width + static_cast<std::size_t>(at.x)) * 4;
         return Color32{screen.pixels[i], screen.pixels[i + 1], screen.pixels[i + 2], screen.pixels[i + 3]};
     };
     // The button is blue (rows are bottom-up, as the screen's y).
@@ -134,9 +135,9 @@ TEST_F(SamplePageTest, BuildsFromItsTemplateLaysOutAndRenders) {
     EXPECT_EQ(pixel(viewTop), (Color32{0xBD, 0xBD, 0xBD, 0xFF}));
 
     const char* docs = std::getenv("GAME_DOCS_SCREENSHOT");
-    const std::filesystem::path out = docs ? std::filesystem::path(docs)
-                                           : std::filesystem::temp_directory_path() /
-                                                 ("ui-sample-" + std::to_string(::getpid()) + ".png");
+    const std::filesystem::path out =
+        docs ? std::filesystem::path(docs)
+             : std::filesystem::temp_directory_path() / ("ui-sample-" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(SaveScreenshot(out));
     EXPECT_TRUE(std::filesystem::exists(out));
     if (!docs) std::filesystem::remove(out);

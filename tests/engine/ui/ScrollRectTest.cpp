@@ -116,7 +116,8 @@ public:
         const Vector2 d = data.position - data.pressPosition;
         routing = std::fabs(d.x) > std::fabs(d.y);
         if (routing)
-            UiEvents::ExecuteOnAncestors<BeginDragHandler>(*GetObject(), [&](BeginDragHandler& h) { h.OnBeginDrag(data); });
+            UiEvents::ExecuteOnAncestors<BeginDragHandler>(*GetObject(),
+                                                           [&](BeginDragHandler& h) { h.OnBeginDrag(data); });
         else
             ScrollRect::OnBeginDrag(data);
     }
@@ -128,7 +129,8 @@ public:
     }
     void OnEndDrag(const PointerEventData& data) override {
         if (routing)
-            UiEvents::ExecuteOnAncestors<EndDragHandler>(*GetObject(), [&](EndDragHandler& h) { h.OnEndDrag(data); });
+            UiEvents::ExecuteOnAncestors<EndDragHandler>(*GetObject(),
+                                                         [&](EndDragHandler& h) { h.OnEndDrag(data); });
         else
             ScrollRect::OnEndDrag(data);
         routing = false;
@@ -166,8 +168,7 @@ public:
 
 TEST_F(ScrollRectTest, AChildDragIsForwardedToTheAncestorScrollView) {
     ScrollRect& pager = MakeScrollView(nullptr, {0, 0}, true, {1200, 400});
-    auto& page = MakeScrollView<RoutingScroll>(pager.Content()->GetObject(),
-                                              {200, -200}, false, {400, 2000});
+    auto& page = MakeScrollView<RoutingScroll>(pager.Content()->GetObject(), {200, -200}, false, {400, 2000});
     RectTransform& pageRect = *page.GetObject()->GetComponent<RectTransform>();
     pageRect.SetAnchorMin({0, 1});
     pageRect.SetAnchorMax({0, 1});

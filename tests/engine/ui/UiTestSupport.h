@@ -52,7 +52,8 @@ protected:
     // Press, move in equal steps (one per frame), release.
     void Drag(Vector2 from, Vector2 to, int steps, int finger = 0) {
         Down(from, finger);
-        for (int i = 1; i <= steps; ++i) MoveTo(Vector2::Lerp(from, to, static_cast<float>(i) / steps), finger);
+        for (int i = 1; i <= steps; ++i)
+            MoveTo(Vector2::Lerp(from, to, static_cast<float>(i) / steps), finger);
         Up(finger);
     }
 

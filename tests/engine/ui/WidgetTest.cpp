@@ -77,7 +77,7 @@ TEST_F(WidgetTest, SlicedKeepsBordersAndFilledCoversTheFillAmount) {
         float amount;
     } fills[] = {{UiImage::FillMethod::Horizontal, 0.5f}, {UiImage::FillMethod::Vertical, 0.25f},
                  {UiImage::FillMethod::Radial360, 0.25f}, {UiImage::FillMethod::Radial360, 0.5f},
-                 {UiImage::FillMethod::Radial180, 0.5f}, {UiImage::FillMethod::Radial90, 1.0f}};
+                 {UiImage::FillMethod::Radial180, 0.5f},  {UiImage::FillMethod::Radial90, 1.0f}};
     for (const auto& fill : fills) {
         SCOPED_TRACE(static_cast<int>(fill.method) * 10 + fill.amount);
         image.SetFillMethod(fill.method);

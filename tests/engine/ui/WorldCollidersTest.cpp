@@ -9,7 +9,10 @@
 namespace engine::test {
 namespace {
 
-class Board final : public Component, public PointerDownHandler, public PointerUpHandler, public PointerClickHandler {
+class Board final : public Component,
+                    public PointerDownHandler,
+                    public PointerUpHandler,
+                    public PointerClickHandler {
 public:
     void OnPointerDown(const PointerEventData& data) override {
         log += "down ";
@@ -26,7 +29,8 @@ class WorldCollidersTest : public UiFixture {};
 TEST_F(WorldCollidersTest, CollidersGetThePointerWhenNoUiElementIsHit) {
     // Without a camera the dispatcher takes screen points as world points.
     WorldPointerDispatcher colliders(world);
-    events->SetWorldRaycaster([&colliders](Vector2 screen, Vector3& hit) { return colliders.HitObject(screen, &hit); });
+    events->SetWorldRaycaster(
+        [&colliders](Vector2 screen, Vector3& hit) { return colliders.HitObject(screen, &hit); });
     Object& boardObject = world.CreateObject("Board");
     boardObject.GetTransform().SetPosition({500, 1000, 0});
     boardObject.AddComponent<BoxCollider2D>().SetSize({400, 400});

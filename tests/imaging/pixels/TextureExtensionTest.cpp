@@ -19,15 +19,21 @@ using QuilletSpace::TextureExtension;
 
 namespace {
 
-std::shared_ptr<Texture2D> Filled(int width, int height, Color32 colour) { return Texture2D::Filled(width, height, colour); }
+std::shared_ptr<Texture2D> Filled(int width, int height, Color32 colour) {
+    return Texture2D::Filled(width, height, colour);
+}
 
-Color32 At(const std::shared_ptr<Texture2D>& texture, int index) { return TextureExtension::GetPixel32(*texture, index); }
+Color32 At(const std::shared_ptr<Texture2D>& texture, int index) {
+    return TextureExtension::GetPixel32(*texture, index);
+}
 
 }  // namespace
 
 TEST(PointTest, IndexGeometryAndPackedWord) {
     EXPECT_EQ(TextureExtension::PointToIndex(3, 2, 10), 23);
-    const struct { int index, width, x, y; } cases[] = {{23, 10, 3, 2}, {9, 10, 9, 0}, {10, 10, 0, 1}, {0, 7, 0, 0}};
+    const struct {
+        int index, width, x, y;
+    } cases[] = {{23, 10, 3, 2}, {9, 10, 9, 0}, {10, 10, 0, 1}, {0, 7, 0, 0}};
     for (const auto& c : cases) {
         int x = -1, y = -1;
         TextureExtension::IndexToPoint(c.index, c.width, x, y);
@@ -177,21 +183,25 @@ TEST(TextureExtensionTest, PixelListsStopAtAnIndexOutsideThePicture) {
 }
 
 TEST(TextureExtensionTest, CardNameDropsOneKnownSuffix) {
-    const struct { const char* name; const char* expected; } cases[] = {
-        {"cat_la", "cat"}, {"cat_finial", "cat"}, {"cat_bwa", "cat"}, {"cat_color", "cat"},
-        {"cat_region", "cat_region"}, {"cat_la_la", "cat_la"}, {"cat", "cat"}};
+    const struct {
+        const char* name;
+        const char* expected;
+    } cases[] = {{"cat_la", "cat"},    {"cat_finial", "cat"},        {"cat_bwa", "cat"},
+                 {"cat_color", "cat"}, {"cat_region", "cat_region"}, {"cat_la_la", "cat_la"},
+                 {"cat", "cat"}};
     for (const auto& c : cases) EXPECT_EQ(TextureExtension::GetCardName(c.name), c.expected) << c.name;
 }
 
 TEST(TextureExtensionTest, BlackAndWhiteCopyIsSavedBesideTheArt) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("imaging_bwa_" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("imaging_bwa_" + std::to_string(::getpid()));
     const auto texture = Texture2D::Create(2, 1);
     texture->SetName("cat_finial");
     texture->SetPixel32(0, 0, {250, 250, 250, 255});
     texture->SetPixel32(1, 0, {100, 100, 100, 255});
     engine::ScopedLogCapture log;
-    const engine::Result<std::filesystem::path> saved = TextureExtension::CopyTextureFromBWToBWAAndSave(*texture, folder);
+    const engine::Result<std::filesystem::path> saved =
+        TextureExtension::CopyTextureFromBWToBWAAndSave(*texture, folder);
     ASSERT_TRUE(saved) << saved.GetError().Message();
     EXPECT_EQ(*saved, folder / "Art" / "Textures" / "cat_bwa");
     EXPECT_TRUE(log.Contains("save png file to path:"));

@@ -8,16 +8,20 @@
 
 TEST(ArtRawDataUtilsTest, RegionMapPixelsDecodeByteExactly) {
     // The utility and the engine's map decode must agree: one unit off changes the region.
-    const struct { std::uint8_t r, g, b; int uid, palette, palatteMap; } cases[] = {
-        {0xB8, 0x0B, 0x00, 1, 0, 0},          // v = 3000
-        {0xC2, 0x0B, 0x00, 1, 1, 1},          // v = 3010
-        {0xB7, 0x0B, 0x00, 0, 299, 43},       // v = 2999: still no region
-        {0xFF, 0xFF, 0xFF, 5592, 121, 121},   // v = 16777215
+    const struct {
+        std::uint8_t r, g, b;
+        int uid, palette, palatteMap;
+    } cases[] = {
+        {0xB8, 0x0B, 0x00, 1, 0, 0},             // v = 3000
+        {0xC2, 0x0B, 0x00, 1, 1, 1},             // v = 3010
+        {0xB7, 0x0B, 0x00, 0, 299, 43},          // v = 2999: still no region
+        {0xFF, 0xFF, 0xFF, 5592, 121, 121},      // v = 16777215
         {0x66, 0x17, 0x00, 1, 299, 299 & 0xFF},  // v = 5990: palette ids past 255 keep their low byte
         {0x00, 0x00, 0x00, 0, 0, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ArtRawDataUtils::RGB2RegionUid(c.r, c.g, c.b), c.uid) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+        EXPECT_EQ(ArtRawDataUtils::RGB2RegionUid(c.r, c.g, c.b), c.uid)
+            << int(c.r) << "," << int(c.g) << "," << int(c.b);
         EXPECT_EQ(ArtRawDataUtils::RGB2PalatteIndex(c.r, c.g, c.b), c.palette);
         CardFillEngine engine;
         engine.Init(1, 1);

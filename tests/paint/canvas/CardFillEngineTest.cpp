@@ -40,7 +40,9 @@ protected:
         const std::vector<std::uint8_t> bytes = paint_testing::RegionBytes(kRows, kPaletteOfUid);
         ASSERT_TRUE(canvas.Load(Description(), 6, 3, bytes, std::move(progress)));
     }
-    [[nodiscard]] Color32 MaskAt(int x, int y) const { return canvas.fillEng.whiteMapBuffer[static_cast<size_t>(x + y * 6)]; }
+    [[nodiscard]] Color32 MaskAt(int x, int y) const {
+        return canvas.fillEng.whiteMapBuffer[static_cast<size_t>(x + y * 6)];
+    }
     [[nodiscard]] Color32 TexAt(int x, int y) const { return canvas.whiteTex->GetPixel32(x, y); }
     bool Fill(int x, int y) {
         minPoint = Point(4096, 4096);
@@ -116,7 +118,8 @@ TEST_F(CardMaskFillTest, FillClearsExactlyItsRegionAndReportsItsPoints) {
     EXPECT_EQ(count, 6);
     EXPECT_EQ(minPoint, Point(3, 1));
     EXPECT_EQ(maxPoint, Point(5, 2));
-    std::vector<Point> points(canvas.fillEng.pointNodeArray.begin(), canvas.fillEng.pointNodeArray.begin() + count);
+    std::vector<Point> points(canvas.fillEng.pointNodeArray.begin(),
+                              canvas.fillEng.pointNodeArray.begin() + count);
     EXPECT_EQ(points.front(), Point(3, 1));
     EXPECT_EQ(points.back(), Point(5, 2));
     for (int y = 0; y < 3; ++y) {
@@ -265,10 +268,21 @@ TEST(CardFillEngineTest, MaskBuffersFollowTheFilledMap) {
         Color32 filled, open, line;
     } cases[] = {
         {"white", engine.CalcWhiteTexBuffer(), Color32::White(), Color32::White(), Color32::White()},
-        {"progress", engine.CalcProgressWhiteTexBuffer(), {255, 255, 255, 0}, Color32::White(), Color32::White()},
-        {"decal", engine.CalcProgressWhiteTexBufferWhiteDecal(), {255, 255, 255, 0}, Color32::White(), Color32::Clear()},
+        {"progress",
+         engine.CalcProgressWhiteTexBuffer(),
+         {255, 255, 255, 0},
+         Color32::White(),
+         Color32::White()},
+        {"decal",
+         engine.CalcProgressWhiteTexBufferWhiteDecal(),
+         {255, 255, 255, 0},
+         Color32::White(),
+         Color32::Clear()},
         {"tile", engine.CalcProgressTileTexBuffer(tile, 2, 1), {1, 2, 3, 0}, {1, 2, 3, 255}, {1, 2, 3, 255}},
-        {"tile decal", engine.CalcProgressTileTexBufferWithDecal(tile, 2, 1), {1, 2, 3, 0}, {1, 2, 3, 255},
+        {"tile decal",
+         engine.CalcProgressTileTexBufferWithDecal(tile, 2, 1),
+         {1, 2, 3, 0},
+         {1, 2, 3, 255},
          Color32::Clear()},
     };
     // Pixel 0 is region 1 (filled), 18 - 6 = 12 is region 3 (open), 2 is a line; all at even x.
@@ -320,7 +334,8 @@ TEST(CardMaskFillWideTest, PointsPastSixteenBitsKeepTheirLowBitsAndTheRow) {
     int count = 0;
     ASSERT_TRUE(canvas.DoFillAlgorithm(65535, 1, minPoint, maxPoint, count));
     ASSERT_EQ(count, 10);
-    const std::vector<Point> points(canvas.fillEng.pointNodeArray.begin(), canvas.fillEng.pointNodeArray.begin() + count);
+    const std::vector<Point> points(canvas.fillEng.pointNodeArray.begin(),
+                                    canvas.fillEng.pointNodeArray.begin() + count);
     for (int k = 0; k < count; ++k) EXPECT_EQ(points[static_cast<size_t>(k)], Point(65530 + k, 1)) << k;
     EXPECT_EQ(points[6], Point(0, 1));  // x 65536 keeps its low 16 bits and does not carry into y
     EXPECT_EQ(canvas.whiteTex->GetPixel32(65539, 1).a, 0);

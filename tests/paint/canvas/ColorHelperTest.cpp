@@ -31,7 +31,8 @@ std::shared_ptr<Texture2D> LineArt() {
 
 int ClearCount(const std::shared_ptr<Texture2D>& layer) {
     int clear = 0;
-    for (int i = 0; i < layer->Width() * layer->Height(); ++i) clear += TextureExtension::GetPixel32(*layer, i).a == 0;
+    for (int i = 0; i < layer->Width() * layer->Height(); ++i)
+        clear += TextureExtension::GetPixel32(*layer, i).a == 0;
     return clear;
 }
 
@@ -79,7 +80,8 @@ TEST(ColorHelperTest, PointShiftsKeepSixteenBits) {
     EXPECT_EQ(ColorHelper::TranlateToMinWithPoint(Point(1, 5), Point(2, 1)), Point(1, 5));
     EXPECT_TRUE(log.Contains("pt x: -1, y:4"));
     const std::vector<Point> listed = {Point(1, 1)};
-    EXPECT_EQ(ColorHelper::TranlateToMin(listed, Point(2, 0)).front(), Point(std::int16_t{-1}, std::int16_t{1}));
+    EXPECT_EQ(ColorHelper::TranlateToMin(listed, Point(2, 0)).front(),
+              Point(std::int16_t{-1}, std::int16_t{1}));
     EXPECT_TRUE(log.Contains("x error: -1"));
     Point minPoint(4096, 4096), maxPoint(0, 0);
     ColorHelper::GetMinMaxPt(points, minPoint, maxPoint);
@@ -96,12 +98,12 @@ TEST(ColorHelperTest, RadialWalkListsTheRegionThroughLinesWithoutTouchingTheMask
     Point minPoint(4096, 4096), maxPoint(0, 0);
     std::vector<Point> points;
     int count = 0;
-    ASSERT_TRUE(ColorHelper::FloodFillAtLayerWithRadialByUid(&engine, nullptr, nullptr, 0, 0, 0.0f, minPoint, maxPoint,
-                                                             points, count));
+    ASSERT_TRUE(ColorHelper::FloodFillAtLayerWithRadialByUid(&engine, nullptr, nullptr, 0, 0, 0.0f, minPoint,
+                                                             maxPoint, points, count));
     EXPECT_EQ(count, 6);  // region 1 and the line, not region 2
     EXPECT_EQ(maxPoint, Point(2, 1));
-    EXPECT_FALSE(ColorHelper::FloodFillAtLayerWithRadialByUid(&engine, nullptr, nullptr, 2, 0, 0.0f, minPoint, maxPoint,
-                                                              points, count));
+    EXPECT_FALSE(ColorHelper::FloodFillAtLayerWithRadialByUid(&engine, nullptr, nullptr, 2, 0, 0.0f, minPoint,
+                                                              maxPoint, points, count));
 }
 
 TEST(ColorHelperTest, DumpsReadTheRenderTextureBackIntoImageFiles) {
@@ -126,7 +128,8 @@ TEST(ColorHelperTest, DumpsReadTheRenderTextureBackIntoImageFiles) {
     EXPECT_EQ(png->PixelAt(2, 2)[0], 255);
 
     // The share folder does not exist yet: it is made before the write.
-    engine::Result<std::filesystem::path> shared = ColorHelper::DumpShareRenderTexture(renderTexture, folder.Path(), "cat");
+    engine::Result<std::filesystem::path> shared =
+        ColorHelper::DumpShareRenderTexture(renderTexture, folder.Path(), "cat");
     ASSERT_TRUE(shared) << shared.GetError().Message();
     EXPECT_EQ(*shared, folder.Path() / "share" / "cat.jpg");
     engine::Result<Image> jpeg = engine::DecodeImage(*engine::io::ReadBytes(*shared));

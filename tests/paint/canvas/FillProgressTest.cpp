@@ -42,8 +42,8 @@ TEST(FillProgressTest, RepeatedUidsCountOnce) {
 TEST(FillProgressTest, DamagedFileStartsEmptyAndIsReplacedAtNextSave) {
     TempFolder folder;
     const std::filesystem::path path = folder.Path() / "pic.op";
-    const char* damaged[] = {R"({"filledRegions":[1,2)", "", R"({"filledRegions":"1"})", R"({"filledRegions":[1.5]})",
-                             "[1,2]"};
+    const char* damaged[] = {R"({"filledRegions":[1,2)", "", R"({"filledRegions":"1"})",
+                             R"({"filledRegions":[1.5]})", "[1,2]"};
     for (const char* text : damaged) {
         ASSERT_TRUE(engine::io::WriteText(path, text));
         engine::ScopedLogCapture log;

@@ -73,7 +73,8 @@ TEST_F(FillScenarioTest, ThreeFillsGiveMaskProgressFileAndColourProgress) {
     CardMaskFill canvas;
     LoadPackage(canvas);
     for (const int uid : {3, 2, 4}) {
-        const IntPoint label = canvas.artData->GetRegionInfo(uid)->ConvertedCenterPoint(canvas.fillEng.height);
+        const IntPoint label =
+            canvas.artData->GetRegionInfo(uid)->ConvertedCenterPoint(canvas.fillEng.height);
         QuilletSpace::Point minPoint(4096, 4096), maxPoint(0, 0);
         int count = 0;
         ASSERT_TRUE(canvas.DoFillAlgorithm(label.x, label.y, minPoint, maxPoint, count)) << uid;
@@ -86,8 +87,8 @@ TEST_F(FillScenarioTest, ThreeFillsGiveMaskProgressFileAndColourProgress) {
     if (std::getenv("GAME_UPDATE_GOLDEN")) {
         ASSERT_TRUE(engine::io::WriteBytes(GoldenPath(), *engine::EncodePng(alpha)));
     }
-    engine::Result<engine::Image> golden = engine::DecodeImage(*engine::io::ReadBytes(GoldenPath()),
-                                                               {.grey = engine::GreyDecode::Alpha8});
+    engine::Result<engine::Image> golden =
+        engine::DecodeImage(*engine::io::ReadBytes(GoldenPath()), {.grey = engine::GreyDecode::Alpha8});
     ASSERT_TRUE(golden) << GoldenPath();
     EXPECT_EQ(golden->pixels, alpha.pixels);
     // Independently of the stored file: clear exactly on lines and on the three filled regions.
@@ -114,7 +115,8 @@ TEST_F(FillScenarioTest, ReplayReproducesTheFinishedMask) {
     LoadPackage(canvas);
     std::vector<int> order;
     for (const int uid : {4, 1, 3, 2}) {
-        const IntPoint label = canvas.artData->GetRegionInfo(uid)->ConvertedCenterPoint(canvas.fillEng.height);
+        const IntPoint label =
+            canvas.artData->GetRegionInfo(uid)->ConvertedCenterPoint(canvas.fillEng.height);
         QuilletSpace::Point minPoint(4096, 4096), maxPoint(0, 0);
         int count = 0;
         ASSERT_TRUE(canvas.DoFillAlgorithm(label.x, label.y, minPoint, maxPoint, count));
@@ -125,7 +127,8 @@ TEST_F(FillScenarioTest, ReplayReproducesTheFinishedMask) {
 
     canvas.PrepareReplay();
     const engine::Image reset = AlphaOf(canvas.whiteTex->GetImage());
-    EXPECT_TRUE(std::all_of(reset.pixels.begin(), reset.pixels.end(), [](std::uint8_t a) { return a == 255; }));
+    EXPECT_TRUE(
+        std::all_of(reset.pixels.begin(), reset.pixels.end(), [](std::uint8_t a) { return a == 255; }));
     for (const int uid : canvas.opProgress.filledRegions) {
         ASSERT_TRUE(ColorHelper::FillLayerByUid(canvas.fillEng, canvas.whiteTex.get(), uid));
     }

@@ -1,5 +1,5 @@
-#include "platform/sdk/Sdk.h"
 #include "engine/device/Device.h"
+#include "platform/sdk/Sdk.h"
 
 #include "engine/core/World.h"
 

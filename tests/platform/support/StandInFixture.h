@@ -2,9 +2,9 @@
 // A fresh settings table and a private data folder per test, so tests run in parallel.
 
 #include "engine/core/Log.h"
-#include "engine/io/Io.h"
 #include "engine/core/Settings.h"
 #include "engine/core/WallClock.h"
+#include "engine/io/Io.h"
 #include "platform/common/Common.h"
 
 #include <gtest/gtest.h>

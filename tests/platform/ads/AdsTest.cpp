@@ -164,7 +164,7 @@ TEST_F(AdsTest, FailurePatternAndRewardSettingsScriptEachVideo) {
 
 TEST_F(AdsTest, ACallbackFromTheSdkThreadIsSeenOnTheMainThreadInTheNextFrame) {
     ResetSdkStandIn();
-    struct Receiver : MessageReceiver {
+    struct Receiver : engine::Entity, MessageReceiver {
         void OnPlatformMessage(std::string_view method, const std::string& text) override {
             seen = std::string(method) + " " + text;
             thread = std::this_thread::get_id();
@@ -172,7 +172,7 @@ TEST_F(AdsTest, ACallbackFromTheSdkThreadIsSeenOnTheMainThreadInTheNextFrame) {
         std::string seen;
         std::thread::id thread;
     } receiver;
-    MessageBus::Instance().Register("AdMediationUtil", &receiver);
+    MessageBus::Instance().Register("AdMediationUtil", receiver);
     AdCallbacks callbacks;
     callbacks.onSdkInitialized = [this](const AdSdkConfiguration&) { journal.Add("initialized"); };
     callbacks.onRewardedLoaded = [this](const std::string& unit) {

@@ -114,7 +114,8 @@ void AttributionCommand(std::span<const std::string> words) {
     if (Word(words, 0) == "start")
         attribution.Start(engine::Settings::Instance().GetString("attribution.developerKey"));
     else if (Word(words, 0) == "event")
-        attribution.TrackRichEvent(Word(words, 1, "script_event"), {{"frame", std::to_string(engine::Time::FrameCount())}});
+        attribution.TrackRichEvent(Word(words, 1, "script_event"),
+                                   {{"frame", std::to_string(engine::Time::FrameCount())}});
     else
         engine::Log::Error("script: attribution takes start or event NAME");
 }

@@ -6,7 +6,9 @@
 // GCC 12 destroys twice a lambda that captures by copy anything with a destructor (a string, a
 // shared_ptr), or a braced temporary, when it is made inside a co_await operand
 // (`co_await WaitUntil([name] {...})`, `co_await Load(Args{...})`): make it a named local first.
-// Captures by reference and of handles are safe.
+// Captures by reference are safe. clang (the dev compiler) gets it right
+// (tests/engine/core/TaskTemporaryTest.cpp); scripts/check-co-await, run as a test, keeps the form
+// out of the tree so the other builds stay correct too.
 
 #include "engine/core/Handle.h"
 

@@ -34,13 +34,13 @@ int RunSession(const fs::path& root) {
     const fs::path output = root / "output";
     fs::create_directories(output);
     std::vector<std::string> arguments = {
-        GAME_BINARY, "--headless", "--virtual-clock", "--frames", "160",
-        "--script", std::string(GAME_TEST_DATA_DIR) + "/app/stand-in-session.txt",
-        "--data-dir", data.string(), "--output", output.string(),
+        GAME_BINARY, "--headless", "--virtual-clock", "--frames", "160", "--script",
+        std::string(GAME_TEST_DATA_DIR) + "/app/stand-in-session.txt", "--data-dir", data.string(),
+        "--output", output.string(),
         // Everything a run would otherwise pick by itself: its start time and its ids.
-        "--set", "app.virtualClockStartUtcMilliseconds=1767225600000",
-        "--set", "device.id=0123456789abcdef", "--set", "device.advertisingId=ad-id-for-tests",
-        "--set", "device.advertisingIdDelayMs=700", "--set", "ads.rewardedAdUnitId=rewarded-unit"};
+        "--set", "app.virtualClockStartUtcMilliseconds=1767225600000", "--set", "device.id=0123456789abcdef",
+        "--set", "device.advertisingId=ad-id-for-tests", "--set", "device.advertisingIdDelayMs=700", "--set",
+        "ads.rewardedAdUnitId=rewarded-unit"};
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -83,7 +83,7 @@ TEST(ReproducibleRun, AVirtualClockSessionIsTheSameOnABusyMachine) {
         ASSERT_EQ(RunSession(busy.Path()), 0);
     }
     const fs::path logs = "data/platform-logs";
-    const std::vector<std::string> files = {"ads.jsonl",        "analytics.jsonl", "remote-config.jsonl",
+    const std::vector<std::string> files = {"ads.jsonl",         "analytics.jsonl", "remote-config.jsonl",
                                             "attribution.jsonl", "crash.jsonl",     "sdk.jsonl",
                                             "script.jsonl"};
     for (const std::string& file : files) {

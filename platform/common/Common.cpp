@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -122,8 +123,8 @@ void FrameClock::Attach(engine::World& world) {
     Detach();
     m_world = &world;
     m_hookId = world.Hooks().Add(engine::FramePhase::Input, [this] {
-        m_now.store(static_cast<std::int64_t>(m_world->Time().realtimeSinceStartup * 1000.0),
-                    std::memory_order_release);
+        // Rounded: thirty frames of a thirtieth of a second are 1000 ms, not 999.
+        m_now.store(std::llround(m_world->Time().realtimeSinceStartup * 1000.0), std::memory_order_release);
     });
 }
 

@@ -136,10 +136,7 @@ StandInSession::StandInSession(engine::World& world) : m_world(world) {
     const std::int64_t start = engine::Settings::Instance().GetInt("app.virtualClockStartUtcMilliseconds",
                                                                    engine::WallClock::UtcNowMilliseconds());
     platform::AttachStandInClock(world, start);
-    engine::SetUnhandledExceptionReporter([](const engine::UnhandledException& error) {
-        platform::CrashReporter::Instance().ReportException(error.type, error.what, error.where,
-                                                            platform::CrashReporter::CurrentStackTrace());
-    });
+    platform::ReportEngineExceptions();
 }
 
 StandInSession::~StandInSession() {

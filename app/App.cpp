@@ -48,7 +48,7 @@ App::App(const AppOptions& options) : m_options(options) {
     m_world =
         std::make_unique<engine::World>(virtualClock ? engine::ClockMode::Virtual : engine::ClockMode::Real);
     m_standIns = std::make_unique<StandInSession>(*m_world);
-    // First Input hook of the frame, so requests sent by later hooks are answered next frame.
+    // First Input hook after the stand-ins' clock, so requests sent by later hooks are answered next frame.
     m_http = std::make_unique<engine::HttpClient>(m_world->Hooks());
     m_workers = std::make_unique<engine::WorkerPool>();
     // Reproducible runs finish every worker item before the next frame.

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/BootScene.h"
+#include "app/StandIns.h"
 #include "app/TemplateTypes.h"
 #include "core/CommonUtil.h"
 #include "core/FileUtils.h"
@@ -9,8 +10,6 @@
 #include "engine/core/Settings.h"
 #include "engine/device/Device.h"
 #include "engine/fx/Fx.h"
-#include "platform/ads/Ads.h"
-#include "platform/analytics/Analytics.h"
 #include "platform/sdk/Sdk.h"
 
 #include <cstdio>
@@ -48,7 +47,8 @@ App::App(const AppOptions& options) : m_options(options) {
     const bool virtualClock = options.virtualClock || settings.GetBool("app.virtualClock");
     m_world =
         std::make_unique<engine::World>(virtualClock ? engine::ClockMode::Virtual : engine::ClockMode::Real);
-    // First Input hook of the frame, so requests sent by later hooks are answered next frame.
+    m_standIns = std::make_unique<StandInSession>(*m_world);
+    // First Input hook after the stand-ins' clock, so requests sent by later hooks are answered next frame.
     m_http = std::make_unique<engine::HttpClient>(m_world->Hooks());
     m_workers = std::make_unique<engine::WorkerPool>();
     // Reproducible runs finish every worker item before the next frame.
@@ -99,6 +99,7 @@ void App::StartInput() {
             engine::Log::Error("screenshot {}: {}", file.string(), saved.GetError().Message());
     });
     m_scriptInput->SetIdleProbe([this] { return m_http->PendingCount() == 0; });
+    m_standIns->RegisterScriptCommands(*m_scriptInput);
     if (engine::Status loaded = m_scriptInput->LoadFile(m_options.scriptFile); !loaded) {
         engine::Log::Error("script {}: {}", m_options.scriptFile, loaded.GetError().Message());
         m_scriptInput.reset();
@@ -147,10 +148,7 @@ App::~App() {
     CommonUtil::SetNetImageServices(nullptr);
     FileUtils::SetWorkerPool(nullptr);
     Ambermoss::Utils::Download::SetHttpClient(nullptr);
-    platform::StopSdkStandIn();
-    platform::AdMediation::Instance().Shutdown();
-    platform::Analytics::Instance().Shutdown();
-    platform::RemoteConfig::Instance().Shutdown();
+    m_standIns.reset();
     m_world->Hooks().Remove(m_exitHook);
     m_world->Hooks().Remove(m_screenshotHook);
     PlayerPrefHelper::ResetInstance();

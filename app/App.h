@@ -17,6 +17,8 @@
 
 #include <memory>
 
+class StandInSession;
+
 class App {
 public:
     explicit App(const AppOptions& options);
@@ -28,6 +30,7 @@ private:
     AppOptions m_options;
     // Declaration order is teardown order in reverse: services go before the world they hook into.
     std::unique_ptr<engine::World> m_world;
+    std::unique_ptr<StandInSession> m_standIns;
     std::unique_ptr<engine::GraphicsDevice> m_graphics;
     std::unique_ptr<engine::HttpClient> m_http;
     std::unique_ptr<engine::Input> m_input;

@@ -2,6 +2,11 @@
 add_library(game_options INTERFACE)
 target_compile_options(game_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                               -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Newer clang flags the standard library's own stable_sort (GCC 12's headers) as using a
+    # deprecated helper; nothing of ours is deprecated.
+    target_compile_options(game_options INTERFACE -Wno-deprecated-declarations)
+endif()
 if(GAME_WERROR)
     target_compile_options(game_options INTERFACE -Werror)
 endif()

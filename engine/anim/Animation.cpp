@@ -126,8 +126,9 @@ void ApplyProperty(Object& target, const std::string& property, float value) {
     const std::string_view name = std::string_view(property).substr(typeDot + 1);
     for (const auto& component : target.Components()) {
         if (component->TypeName() != typeName) continue;
-        if (const auto* setter = AnimationRegistry::FindProperty(typeid(*component), name))
-            (*setter)(*component, value);
+        Component& animated = *component;
+        if (const auto* setter = AnimationRegistry::FindProperty(typeid(animated), name))
+            (*setter)(animated, value);
     }
 }
 

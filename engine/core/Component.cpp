@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Unhandled.h"
 #include "engine/core/World.h"
 
 #include <cxxabi.h>
@@ -31,6 +32,16 @@ std::string ShortTypeName(const std::type_info& type) {
     return name.substr(start);
 }
 
+void detail::ReportHookException(const Handle<Component>& component, const char* hook) {
+    const Component* live = component.Get();
+    const Object* object = live ? live->GetObject() : nullptr;
+    if (!live)
+        ReportCurrentException(fmt::format("{} of a destroyed component", hook));
+    else
+        ReportCurrentException(
+            fmt::format("{}.{} on '{}'", live->TypeName(), hook, object ? object->Name() : std::string()));
+}
+
 Component::~Component() {
     if (m_inUpdateList && m_object) {
         auto& list = m_object->GetWorld().m_components;
@@ -52,7 +63,7 @@ void Component::SetEnabled(bool enabled) {
         world.Activate(*this);
     else if (m_enableDelivered) {
         m_enableDelivered = false;
-        OnDisable();
+        detail::RunHook(*this, "OnDisable", [this] { OnDisable(); });
     }
 }
 

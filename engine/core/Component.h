@@ -91,4 +91,20 @@ private:
     mutable const std::string* m_typeName = nullptr;
 };
 
+namespace detail {
+// Logs and reports the exception being handled, naming the component and its hook.
+void ReportHookException(const Handle<Component>& component, const char* hook);
+
+// Runs one lifecycle call; an exception escaping it is reported and the frame goes on.
+template <typename Call>
+void RunHook(Component& component, const char* hook, Call&& call) {
+    const Handle<Component> handle(&component);
+    try {
+        call();
+    } catch (...) {
+        ReportHookException(handle, hook);
+    }
+}
+}  // namespace detail
+
 }  // namespace engine

@@ -1,8 +1,33 @@
 #include "engine/core/FrameHooks.h"
 
+#include "engine/core/Unhandled.h"
+
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace engine {
+namespace {
+const char* PhaseName(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::Input:
+            return "Input";
+        case FramePhase::EventSystem:
+            return "EventSystem";
+        case FramePhase::Tweens:
+            return "Tweens";
+        case FramePhase::Layout:
+            return "Layout";
+        case FramePhase::Render:
+            return "Render";
+        case FramePhase::Present:
+            return "Present";
+        case FramePhase::Count:
+            break;
+    }
+    return "?";
+}
+}  // namespace
 
 FrameHooks::Id FrameHooks::Add(FramePhase phase, std::function<void()> callback) {
     const Id id = m_nextId++;
@@ -23,7 +48,11 @@ void FrameHooks::Run(FramePhase phase) {
         if (m_entries[i].id == 0 || m_entries[i].phase != phase) continue;
         // Keep the callback alive even if the hook removes itself while running.
         std::shared_ptr<const std::function<void()>> callback = m_entries[i].callback;
-        (*callback)();
+        try {
+            (*callback)();
+        } catch (...) {
+            ReportCurrentException(fmt::format("a frame hook ({} phase)", PhaseName(phase)));
+        }
     }
     if (--m_running == 0) std::erase_if(m_entries, [](const Entry& entry) { return entry.id == 0; });
 }

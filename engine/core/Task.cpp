@@ -1,6 +1,7 @@
 #include "engine/core/Task.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Unhandled.h"
 #include "engine/core/World.h"
 
 #include <cmath>
@@ -16,17 +17,17 @@ TaskState* RunningTask() { return g_runningTask; }
 
 void SetRunningTask(TaskState* state) { g_runningTask = state; }
 
-void TaskThrew() {
-    // Our code throws nothing; an exception escaping a task is a bug. End with its message.
-    std::string what = "unknown exception";
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        what = error.what();
-    } catch (...) {
-    }
-    Log::EngineError("a task threw: {}", what);
-    std::terminate();
+void TaskThrew() noexcept {
+    TaskState* state = RunningTask();
+    if (state) state->threw = true;
+    ReportCurrentException(state ? DescribeTask(*state) : std::string("a task"));
+}
+
+std::string DescribeTask(const TaskState& state) {
+    const Component* host = state.host.Get();
+    if (!host) return "a task of a destroyed component";
+    const Object* object = host->GetObject();
+    return fmt::format("a task of {} on '{}'", host->TypeName(), object ? object->Name() : std::string());
 }
 
 TaskState::~TaskState() { DestroyFrames(); }

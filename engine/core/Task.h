@@ -6,7 +6,9 @@
 // GCC 12 destroys twice a lambda that captures by copy anything with a destructor (a string, a
 // shared_ptr), or a braced temporary, when it is made inside a co_await operand
 // (`co_await WaitUntil([name] {...})`, `co_await Load(Args{...})`): make it a named local first.
-// Captures by reference and of handles are safe.
+// Captures by reference are safe. clang (the dev compiler) gets it right
+// (tests/engine/core/TaskTemporaryTest.cpp); scripts/check-co-await, run as a test, keeps the form
+// out of the tree so the other builds stay correct too.
 
 #include "engine/core/Handle.h"
 
@@ -16,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -44,6 +47,7 @@ struct TaskState : std::enable_shared_from_this<TaskState> {
     bool finished = false;
     bool stopped = false;
     bool running = false;
+    bool threw = false;  // an exception escaped one of its coroutines: it stops, awaiters go on
 
     TaskState() = default;
     TaskState(const TaskState&) = delete;
@@ -55,7 +59,10 @@ struct TaskState : std::enable_shared_from_this<TaskState> {
 // The task whose step is running on this thread (the frame loop's).
 TaskState* RunningTask();
 void SetRunningTask(TaskState* state);
-[[noreturn]] void TaskThrew();
+// From a promise's unhandled_exception: logs and reports it with the host's name.
+void TaskThrew() noexcept;
+// "a task of Board on 'Canvas'", for logs and reports.
+[[nodiscard]] std::string DescribeTask(const TaskState& state);
 
 struct PromiseBase {
     std::coroutine_handle<> continuation;
@@ -66,6 +73,8 @@ struct PromiseBase {
         template <typename P>
         std::coroutine_handle<> await_suspend(std::coroutine_handle<P> finishing) noexcept {
             TaskState* state = RunningTask();
+            // A coroutine that threw hands nothing to its awaiter: the whole task ends here.
+            if (state && state->threw) return std::noop_coroutine();
             std::coroutine_handle<> next = finishing.promise().continuation;
             if (next) {
                 if (state) state->current = next;

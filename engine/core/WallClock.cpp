@@ -1,5 +1,6 @@
 #include "engine/core/WallClock.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -8,8 +9,10 @@
 namespace engine {
 namespace {
 
-std::optional<std::int64_t> g_fixedUtcMilliseconds;
-std::int64_t g_offsetMilliseconds = 0;
+// Atomic: the frame loop moves the clock while the stand-ins' threads stamp their records with it.
+std::atomic<bool> g_fixed{false};
+std::atomic<std::int64_t> g_fixedUtcMilliseconds{0};
+std::atomic<std::int64_t> g_offsetMilliseconds{0};
 std::string g_zoneName;
 
 LocalDateTime FromTm(const std::tm& parts, int millisecond) {
@@ -48,23 +51,26 @@ std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor) {
 }  // namespace
 
 std::int64_t WallClock::UtcNowMilliseconds() {
-    if (g_fixedUtcMilliseconds) return *g_fixedUtcMilliseconds;
+    if (g_fixed.load(std::memory_order_acquire))
+        return g_fixedUtcMilliseconds.load(std::memory_order_acquire);
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(now).count() + g_offsetMilliseconds;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now).count() +
+           g_offsetMilliseconds.load(std::memory_order_relaxed);
 }
 
 std::int64_t WallClock::UtcNowSeconds() { return FloorDiv(UtcNowMilliseconds(), 1000); }
 
 void WallClock::SetFixedUtcMilliseconds(std::optional<std::int64_t> utcMilliseconds) {
-    g_fixedUtcMilliseconds = utcMilliseconds;
-    g_offsetMilliseconds = 0;
+    g_offsetMilliseconds.store(0, std::memory_order_relaxed);
+    if (utcMilliseconds) g_fixedUtcMilliseconds.store(*utcMilliseconds, std::memory_order_release);
+    g_fixed.store(utcMilliseconds.has_value(), std::memory_order_release);
 }
 
 void WallClock::Advance(std::int64_t milliseconds) {
-    if (g_fixedUtcMilliseconds)
-        *g_fixedUtcMilliseconds += milliseconds;
+    if (g_fixed.load(std::memory_order_acquire))
+        g_fixedUtcMilliseconds.fetch_add(milliseconds, std::memory_order_acq_rel);
     else
-        g_offsetMilliseconds += milliseconds;
+        g_offsetMilliseconds.fetch_add(milliseconds, std::memory_order_relaxed);
 }
 
 Status WallClock::SetTimeZone(std::string_view zoneName) {

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Unhandled.h"
 
 #include <algorithm>
 #include <thread>
@@ -150,13 +151,13 @@ void World::RunDestroyHooks(Object& object) {
         Component& component = *object.m_components[i];
         if (component.m_enableDelivered) {
             component.m_enableDelivered = false;
-            component.OnDisable();
+            detail::RunHook(component, "OnDisable", [&] { component.OnDisable(); });
         }
         StopTasksOf(component);
         CancelCalls(component, {}, true);
         if (component.m_awoken) {
             component.m_awoken = false;  // OnDestroy once, even if destruction is asked again
-            component.OnDestroy();
+            detail::RunHook(component, "OnDestroy", [&] { component.OnDestroy(); });
         }
     }
     // Nothing is freed while hooks run, but they may move children away (those live on and get no
@@ -219,13 +220,13 @@ void World::ProcessDestruction() {
             ++m_destroyDepth;  // the hooks may destroy the component's object at once
             if (component->m_enableDelivered) {
                 component->m_enableDelivered = false;
-                component->OnDisable();
+                detail::RunHook(*component, "OnDisable", [&] { component->OnDisable(); });
             }
             StopTasksOf(*component);
             CancelCalls(*component, {}, true);
             if (component->m_awoken) {
                 component->m_awoken = false;
-                component->OnDestroy();
+                detail::RunHook(*component, "OnDestroy", [&] { component->OnDestroy(); });
             }
             --m_destroyDepth;
             if (Object* owner = component->GetObject()) owner->RemoveComponent(*component);
@@ -297,13 +298,13 @@ void World::Activate(Component& component) {
             return;
         }
         component.m_awoken = true;
-        component.Awake();
+        detail::RunHook(component, "Awake", [&] { component.Awake(); });
         if (!alive) return;
     }
     if (!component.m_object || !component.m_object->ActiveInHierarchy()) return;
     if (component.m_enabled && !component.m_enableDelivered) {
         component.m_enableDelivered = true;
-        component.OnEnable();
+        detail::RunHook(component, "OnEnable", [&] { component.OnEnable(); });
         if (!alive) return;
     }
     if (component.m_enabled && !component.m_started) QueueStart(component);
@@ -313,7 +314,7 @@ void World::Deactivate(Component& component) {
     if (component.m_enableDelivered) {
         component.m_enableDelivered = false;
         const Handle<Component> alive(&component);
-        component.OnDisable();
+        detail::RunHook(component, "OnDisable", [&] { component.OnDisable(); });
         if (!alive) return;
     }
     // Tasks stop for good when their host's object is deactivated.
@@ -335,7 +336,7 @@ void World::RunPendingStarts() {
         component->m_startQueued = false;
         if (component->m_started || !component->IsActiveAndEnabled()) continue;  // re-queued when enabled
         component->m_started = true;
-        component->Start();
+        detail::RunHook(*component, "Start", [&] { component->Start(); });
     }
 }
 
@@ -346,9 +347,9 @@ void World::RunUpdates(bool late) {
         if (!component || !component->m_started || !component->m_enabled) continue;
         if (!component->m_object->ActiveInHierarchy()) continue;
         if (late)
-            component->LateUpdate();
+            detail::RunHook(*component, "LateUpdate", [&] { component->LateUpdate(); });
         else
-            component->Update();
+            detail::RunHook(*component, "Update", [&] { component->Update(); });
     }
 }
 
@@ -476,19 +477,22 @@ Component* StillListening(const Handle<Component>& handle) {
 // is checked again right before its call.
 void World::SendApplicationPause(bool paused) {
     for (const Handle<Component>& handle : AwokenActiveComponents())
-        if (Component* component = StillListening(handle)) component->OnApplicationPause(paused);
+        if (Component* component = StillListening(handle))
+            detail::RunHook(*component, "OnApplicationPause", [&] { component->OnApplicationPause(paused); });
 }
 
 void World::SendApplicationQuit() {
     if (m_quitSent) return;
     m_quitSent = true;
     for (const Handle<Component>& handle : AwokenActiveComponents())
-        if (Component* component = StillListening(handle)) component->OnApplicationQuit();
+        if (Component* component = StillListening(handle))
+            detail::RunHook(*component, "OnApplicationQuit", [&] { component->OnApplicationQuit(); });
 }
 
 void World::SendLowMemory() {
     for (const Handle<Component>& handle : AwokenActiveComponents())
-        if (Component* component = StillListening(handle)) component->OnLowMemory();
+        if (Component* component = StillListening(handle))
+            detail::RunHook(*component, "OnLowMemory", [&] { component->OnLowMemory(); });
 }
 
 // ---- tasks ----
@@ -530,6 +534,8 @@ void World::ResumeTask(const std::shared_ptr<detail::TaskState>& state) {
     state->current.resume();
     state->running = false;
     detail::SetRunningTask(previous);
+    // Its exception was reported where it escaped; the task ends, its host and the frame go on.
+    if (state->threw) StopTask(state);
     // A task that stopped itself and then ran to its end was already counted off its host.
     if (state->stopped)
         state->DestroyFrames();
@@ -608,8 +614,15 @@ void World::RunTaskPass() {
         // A predicate may stop its own task or destroy its host: the frame and the predicate
         // stay alive until it returns.
         state->running = true;
-        const bool ready = IsReady(*state);
+        bool ready = false;
+        try {
+            ready = IsReady(*state);
+        } catch (...) {
+            ReportCurrentException(detail::DescribeTask(*state) + ", waiting on its condition,");
+            state->threw = true;
+        }
         state->running = false;
+        if (state->threw) StopTask(state);
         if (state->stopped) {
             state->DestroyFrames();
             continue;
@@ -668,7 +681,7 @@ void World::RunTimedCalls() {
             } else {
                 call.due += call.interval;
             }
-            call.call();
+            detail::RunHook(*call.host.Get(), "Invoke", [&] { call.call(); });
             if (once || everyFrame) break;
         }
     }

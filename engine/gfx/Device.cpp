@@ -227,7 +227,16 @@ Image GraphicsDevice::ReadScreen() {
 
 }  // namespace engine
 
+// GCC says so with __SANITIZE_ADDRESS__, clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define GAME_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GAME_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(GAME_ADDRESS_SANITIZER)
 // Mesa's drivers keep allocations for the life of the process; they are not ours to free.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libEGL_mesa\nleak:libGLX_mesa\nleak:_dri.so\nleak:libLLVM\nleak:libgallium\nleak:libglapi\n"

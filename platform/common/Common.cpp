@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/io/Io.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -71,12 +73,8 @@ void JsonLinesRecorder::Record(nlohmann::json line) const { RecordTo(Path(), std
 
 void JsonLinesRecorder::RecordTo(const fs::path& path, nlohmann::json line) {
     if (!line.is_object()) line = nlohmann::json{{"value", std::move(line)}};
-    // The system clock, not the game's: lines are written from the stand-ins' threads too.
-    if (!line.contains("time")) {
-        line["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-    }
+    // The engine's wall clock (safe from any thread): the game's own time in reproducible runs.
+    if (!line.contains("time")) line["time"] = engine::WallClock::UtcNowMilliseconds();
     // Invalid UTF-8 in a caller's text must not turn a record into an exception.
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::lock_guard lock(RecorderMutex());
@@ -125,8 +123,8 @@ void FrameClock::Attach(engine::World& world) {
     Detach();
     m_world = &world;
     m_hookId = world.Hooks().Add(engine::FramePhase::Input, [this] {
-        m_now.store(static_cast<std::int64_t>(m_world->Time().realtimeSinceStartup * 1000.0),
-                    std::memory_order_release);
+        // Rounded: thirty frames of a thirtieth of a second are 1000 ms, not 999.
+        m_now.store(std::llround(m_world->Time().realtimeSinceStartup * 1000.0), std::memory_order_release);
     });
 }
 
@@ -135,20 +133,126 @@ void FrameClock::Detach() {
     m_world = nullptr;
 }
 
-StandInClock& DefaultClock() {
-    static SteadyClock clock;
+namespace {
+
+// The workers alive and how the frame loop drives them. Workers are made and dropped on the main
+// thread; the list is locked because their threads start while it is read.
+struct StandInClockLink {
+    std::mutex mutex;
+    std::vector<DelayedWorker*> workers;
+    bool gated = false;
+    engine::World* world = nullptr;
+    engine::FrameHooks::Id hook = 0;
+};
+
+StandInClockLink& Link() {
+    static StandInClockLink link;
+    return link;
+}
+
+const SteadyClock& Steady() {
+    static const SteadyClock clock;
     return clock;
 }
 
-DelayedWorker::DelayedWorker(std::string name) : m_name(std::move(name)), m_clock(&DefaultClock()) {
+// Never destroyed: its destructor would reach into a world long gone at process exit.
+FrameClock& WorldFrameClock() {
+    static FrameClock* clock = new FrameClock();
+    return *clock;
+}
+
+std::atomic<const StandInClock*> g_defaultClock{nullptr};
+
+std::vector<DelayedWorker*> Workers() {
+    StandInClockLink& link = Link();
+    std::lock_guard lock(link.mutex);
+    return link.workers;
+}
+
+}  // namespace
+
+const StandInClock& DefaultClock() {
+    const StandInClock* attached = g_defaultClock.load(std::memory_order_acquire);
+    return attached ? *attached : Steady();
+}
+
+void AttachStandInClock(engine::World& world, std::int64_t startUtcMilliseconds) {
+    DetachStandInClock();
+    StandInClockLink& link = Link();
+    const bool reproducible = world.GetClockMode() == engine::ClockMode::Virtual;
+    // Clock first, then the jobs it made due, all before any other Input hook of the frame.
+    WorldFrameClock().Attach(world);
+    g_defaultClock.store(&WorldFrameClock(), std::memory_order_release);
+    if (reproducible) engine::WallClock::SetFixedUtcMilliseconds(startUtcMilliseconds);
+    link.world = &world;
+    link.hook = world.Hooks().Add(engine::FramePhase::Input, [reproducible, startUtcMilliseconds] {
+        if (!reproducible) return;
+        engine::WallClock::SetFixedUtcMilliseconds(startUtcMilliseconds +
+                                                   WorldFrameClock().NowMilliseconds());
+        RunDueStandInJobs();
+    });
+    {
+        std::lock_guard lock(link.mutex);
+        link.gated = reproducible;
+    }
+    for (DelayedWorker* worker : Workers()) worker->SetGated(reproducible);
+}
+
+void DetachStandInClock() {
+    StandInClockLink& link = Link();
+    if (!link.world) return;
+    link.world->Hooks().Remove(link.hook);
+    WorldFrameClock().Detach();
+    g_defaultClock.store(nullptr, std::memory_order_release);
+    const bool wasGated = link.gated;
+    {
+        std::lock_guard lock(link.mutex);
+        link.gated = false;
+    }
+    for (DelayedWorker* worker : Workers()) worker->SetGated(false);
+    if (wasGated) engine::WallClock::SetFixedUtcMilliseconds(std::nullopt);
+    link.world = nullptr;
+    link.hook = 0;
+}
+
+void RunDueStandInJobs() {
+    // A job may post to another worker for now: go round until a whole pass ran nothing.
+    for (int pass = 0; pass < 64; ++pass) {
+        std::size_t ran = 0;
+        for (DelayedWorker* worker : Workers()) ran += worker->RunDue();
+        if (ran == 0) return;
+    }
+    engine::Log::EngineWarning("platform: stand-in jobs keep posting jobs for now; the rest waits a frame");
+}
+
+DelayedWorker::DelayedWorker(std::string name) : m_name(std::move(name)) {
+    StandInClockLink& link = Link();
+    {
+        std::lock_guard lock(link.mutex);
+        link.workers.push_back(this);
+        m_gated = link.gated;
+    }
     m_thread = std::thread([this] { Run(); });
 }
 
-DelayedWorker::~DelayedWorker() { Stop(); }
+DelayedWorker::~DelayedWorker() {
+    {
+        StandInClockLink& link = Link();
+        std::lock_guard lock(link.mutex);
+        std::erase(link.workers, this);
+    }
+    Stop();
+}
 
 void DelayedWorker::SetClock(const StandInClock* clock) {
     std::lock_guard lock(m_mutex);
-    m_clock = clock ? clock : &DefaultClock();
+    m_clock = clock;
+    m_wake.notify_all();
+}
+
+void DelayedWorker::SetGated(bool gated) {
+    std::lock_guard lock(m_mutex);
+    m_gated = gated;
     m_wake.notify_all();
 }
 
@@ -158,7 +262,7 @@ void DelayedWorker::Post(std::int64_t delayMilliseconds, std::function<void()> j
         engine::Log::EngineWarning("{}: stopped, job dropped", m_name);
         return;
     }
-    const std::int64_t due = m_clock->NowMilliseconds() + std::max<std::int64_t>(0, delayMilliseconds);
+    const std::int64_t due = Clock().NowMilliseconds() + std::max<std::int64_t>(0, delayMilliseconds);
     m_jobs.push_back(Job{due, m_nextOrder++, std::move(job)});
     m_wake.notify_all();
 }
@@ -168,6 +272,23 @@ std::size_t DelayedWorker::PendingCount() const {
     return m_jobs.size();
 }
 
+bool DelayedWorker::HasDueJobLocked() const {
+    const std::int64_t now = Clock().NowMilliseconds();
+    return std::any_of(m_jobs.begin(), m_jobs.end(), [now](const Job& job) { return job.due <= now; });
+}
+
+std::size_t DelayedWorker::RunDue() {
+    std::unique_lock lock(m_mutex);
+    // From its own thread this would wait for itself.
+    if (m_stopping || IsOnWorkerThread()) return 0;
+    const std::uint64_t before = m_finished;
+    m_releasing = true;
+    m_wake.notify_all();
+    m_settled.wait(lock, [this] { return m_stopping || (!m_busy && !HasDueJobLocked()); });
+    m_releasing = false;
+    return static_cast<std::size_t>(m_finished - before);
+}
+
 void DelayedWorker::Stop() {
     {
         std::lock_guard lock(m_mutex);
@@ -175,6 +296,7 @@ void DelayedWorker::Stop() {
         m_stopping = true;
         m_jobs.clear();
         m_wake.notify_all();
+        m_settled.notify_all();
     }
     if (m_thread.joinable() && std::this_thread::get_id() != m_thread.get_id())
         m_thread.join();
@@ -185,25 +307,35 @@ void DelayedWorker::Stop() {
 void DelayedWorker::Run() {
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
-        if (m_jobs.empty()) {
+        if (m_jobs.empty() || (m_gated && !m_releasing)) {
             m_wake.wait(lock);
             continue;
         }
         auto next = std::min_element(m_jobs.begin(), m_jobs.end(), [](const Job& a, const Job& b) {
             return a.due != b.due ? a.due < b.due : a.order < b.order;
         });
-        const std::int64_t wait = next->due - m_clock->NowMilliseconds();
+        const std::int64_t wait = next->due - Clock().NowMilliseconds();
         if (wait > 0) {
+            // Gated, the clock stands still until the next frame: nothing more to do now.
+            if (m_gated) {
+                m_wake.wait(lock);
+                continue;
+            }
             // A manual clock moves without notifying anyone, so never sleep long on it.
             m_wake.wait_for(lock, std::chrono::milliseconds(std::min<std::int64_t>(wait, 5)));
             continue;
         }
         std::function<void()> job = std::move(next->run);
         m_jobs.erase(next);
+        m_busy = true;
         lock.unlock();
         job();
         lock.lock();
+        m_busy = false;
+        ++m_finished;
+        m_settled.notify_all();
     }
+    m_settled.notify_all();
 }
 
 }  // namespace platform

@@ -41,7 +41,8 @@ engine::Status WriteFileAtomic(const std::filesystem::path& path, std::string_vi
 class JsonLinesRecorder {
 public:
     explicit JsonLinesRecorder(std::string fileName) : m_fileName(std::move(fileName)) {}
-    // Adds "time" (UTC milliseconds) when the line has none. Never fails towards the caller.
+    // Adds "time" (engine::WallClock, UTC milliseconds) when the line has none. Never fails
+    // towards the caller.
     // Main thread: the log folder is a setting, and settings belong to the frame loop.
     void Record(nlohmann::json line) const;
     // Any thread, with the path the caller took on the main thread.
@@ -99,7 +100,21 @@ private:
     std::atomic<std::int64_t> m_now{0};
 };
 
-[[nodiscard]] StandInClock& DefaultClock();
+// A steady clock until AttachStandInClock, then the world's clock.
+[[nodiscard]] const StandInClock& DefaultClock();
+
+// Ties the stand-ins to the world's clock, from the first Input hook of each frame (attach before
+// anything else hooks in). Workers without a clock of their own (SetClock) time their jobs on it:
+// on a real clock that is wall time, as before. On a virtual clock the engine's wall clock
+// (engine::WallClock) follows it too, starting at startUtcMilliseconds, and every frame begins by
+// letting each worker run the jobs that are due and waiting until they have (still on the
+// worker's own thread), so the same frames see the same answers at any machine speed.
+void AttachStandInClock(engine::World& world, std::int64_t startUtcMilliseconds);
+// At quit, after the stand-ins were shut down. The wall clock follows the system again.
+void DetachStandInClock();
+// The frame loop's part without a world (tests): lets every worker run what is due on its clock
+// and waits for it. Jobs those jobs post for now run too.
+void RunDueStandInJobs();
 
 // One thread of a stand-in running jobs when their time comes, in due order (posting order for
 // equal times). Stop drops what is pending and joins; jobs posted after it are dropped.
@@ -110,12 +125,18 @@ public:
     DelayedWorker(const DelayedWorker&) = delete;
     DelayedWorker& operator=(const DelayedWorker&) = delete;
 
+    // nullptr: DefaultClock().
     void SetClock(const StandInClock* clock);
     void Post(std::int64_t delayMilliseconds, std::function<void()> job);
     void Stop();
     [[nodiscard]] bool IsOnWorkerThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
     // Pending jobs (not counting one that runs now).
     [[nodiscard]] std::size_t PendingCount() const;
+
+    // Gated: jobs run only inside RunDue, which returns once nothing due is left (reproducible runs).
+    void SetGated(bool gated);
+    // Returns how many jobs ran. Not from a job of this worker.
+    std::size_t RunDue();
 
 private:
     struct Job {
@@ -124,15 +145,21 @@ private:
         std::function<void()> run;
     };
     void Run();
+    [[nodiscard]] const StandInClock& Clock() const { return m_clock ? *m_clock : DefaultClock(); }
+    [[nodiscard]] bool HasDueJobLocked() const;
 
     std::string m_name;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_settled;
     std::vector<Job> m_jobs;
     const StandInClock* m_clock = nullptr;
     std::uint64_t m_nextOrder = 0;
     bool m_stopping = false;
-    bool m_started = false;
+    bool m_gated = false;
+    bool m_releasing = false;  // inside RunDue
+    bool m_busy = false;       // a job is running
+    std::uint64_t m_finished = 0;
     std::thread m_thread;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/crash/Crash.h"
 
+#include "engine/core/Unhandled.h"
+
 #include "engine/core/Log.h"
 #include "platform/common/Common.h"
 
@@ -309,6 +311,13 @@ std::string CrashReporter::CurrentStackTrace() {
         text += symbols ? symbols.get()[i] : fmt::format("{}", frames[i]);
     }
     return text;
+}
+
+void ReportEngineExceptions() {
+    engine::SetUnhandledExceptionReporter([](const engine::UnhandledException& error) {
+        CrashReporter::Instance().ReportException(error.type, error.what, error.where,
+                                                  CrashReporter::CurrentStackTrace());
+    });
 }
 
 void CrashReporter::Reset() {

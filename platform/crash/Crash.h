@@ -36,4 +36,9 @@ public:
     void Reset();
 };
 
+// Exceptions that escape game code run by the engine (a task, a lifecycle call, a frame hook) are
+// reported here as exceptions whose message says where they came from; the game goes on. Off
+// again with engine::SetUnhandledExceptionReporter(nullptr).
+void ReportEngineExceptions();
+
 }  // namespace platform

@@ -23,7 +23,7 @@ struct MessageBus::Impl {
     std::vector<Message> queue;
     std::uint64_t nextOrder = 0;
     bool shutDown = false;
-    std::unordered_map<std::string, MessageReceiver*> receivers;
+    std::unordered_map<std::string, engine::Handle<engine::Entity>> receivers;
     Resolver resolver;
 };
 
@@ -37,16 +37,18 @@ MessageBus::Impl& MessageBus::State() const {
     return impl;
 }
 
-void MessageBus::Register(std::string objectName, MessageReceiver* receiver) {
+void MessageBus::RegisterEntity(std::string objectName, engine::Handle<engine::Entity> receiver) {
+    if (receiver.IsEmpty()) return;
     Impl& state = State();
     std::lock_guard lock(state.mutex);
-    if (receiver) state.receivers[std::move(objectName)] = receiver;
+    state.receivers[std::move(objectName)] = receiver;
 }
 
-void MessageBus::Unregister(MessageReceiver* receiver) {
+void MessageBus::Unregister(const engine::Entity& receiver) {
+    const engine::Handle<engine::Entity> handle(&receiver);
     Impl& state = State();
     std::lock_guard lock(state.mutex);
-    std::erase_if(state.receivers, [&](const auto& entry) { return entry.second == receiver; });
+    std::erase_if(state.receivers, [&](const auto& entry) { return entry.second == handle; });
 }
 
 void MessageBus::SetResolver(Resolver resolver) {
@@ -74,12 +76,20 @@ void MessageBus::PostAt(std::int64_t utcMilliseconds, std::string objectName, st
 MessageReceiver* MessageBus::Resolve(std::string_view objectName) const {
     Impl& state = State();
     Resolver resolver;
+    engine::Handle<engine::Entity> registered;
     {
         std::lock_guard lock(state.mutex);
-        if (auto found = state.receivers.find(std::string(objectName)); found != state.receivers.end()) {
-            return found->second;
-        }
+        if (auto found = state.receivers.find(std::string(objectName)); found != state.receivers.end())
+            registered = found->second;
         resolver = state.resolver;
+    }
+    if (!registered.IsEmpty()) {
+        // Checked at every delivery: an earlier message may have destroyed it.
+        if (engine::Entity* live = registered.Get()) return dynamic_cast<MessageReceiver*>(live);
+        std::lock_guard lock(state.mutex);
+        std::erase_if(state.receivers, [&](const auto& entry) { return entry.second == registered; });
+        engine::Log::EngineWarning("sdk: the receiver registered as {} is gone", objectName);
+        return nullptr;
     }
     if (resolver) return resolver(objectName);
     // The SDK's answers go to a component of the active object of that name, as on the phone.

@@ -7,6 +7,7 @@
 // per-table report logs and reachability changes. Every call is recorded in <logs>/sdk.jsonl.
 
 #include "engine/core/FrameHooks.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Result.h"
 
@@ -25,7 +26,7 @@ namespace platform {
 // ---- Messages --------------------------------------------------------------------------------
 
 // An object that takes the SDK's answers: a bridge component on the object the answers are
-// addressed to implements it (or anything registered under that name).
+// addressed to implements it (or an engine entity registered under that name).
 class MessageReceiver {
 public:
     virtual ~MessageReceiver() = default;
@@ -41,8 +42,13 @@ public:
     static MessageBus& Instance();
 
     // Main thread. One receiver per object name; a later registration under the name replaces it.
-    void Register(std::string objectName, MessageReceiver* receiver);
-    void Unregister(MessageReceiver* receiver);
+    // Held by handle: messages to a receiver destroyed without unregistering are logged and dropped.
+    template <typename R>
+    requires(std::is_base_of_v<engine::Entity, R>&& std::is_base_of_v<MessageReceiver, R>) void Register(
+        std::string objectName, R& receiver) {
+        RegisterEntity(std::move(objectName), engine::Handle<engine::Entity>(&receiver));
+    }
+    void Unregister(const engine::Entity& receiver);
     void SetResolver(Resolver resolver);
 
     // Any thread. Delivered by a later Pump, never inside the call that posts.
@@ -62,6 +68,7 @@ public:
 
 private:
     MessageBus() = default;
+    void RegisterEntity(std::string objectName, engine::Handle<engine::Entity> receiver);
     MessageReceiver* Resolve(std::string_view objectName) const;
     struct Impl;
     Impl& State() const;

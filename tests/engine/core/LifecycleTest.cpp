@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/Unhandled.h"
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <algorithm>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -607,6 +609,74 @@ TEST_F(LifecycleTest, DetachedComponentIsSafeToQuery) {
     TaskHandle task = detached.StartTask([]() -> Task<> { co_return; }());
     EXPECT_TRUE(task.IsEmpty());
     EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "not attached"));
+}
+
+// Throws from the one hook it is told to; traces the others.
+class Faulty : public Component {
+public:
+    explicit Faulty(std::string hook) : m_hook(std::move(hook)) {}
+
+protected:
+    void Awake() override { Hook("Awake"); }
+    void Start() override { Hook("Start"); }
+    void Update() override { Hook("Update"); }
+    void LateUpdate() override { Hook("LateUpdate"); }
+    void OnDestroy() override { Hook("OnDestroy"); }
+
+private:
+    void Hook(const std::string& hook) {
+        if (hook == m_hook) throw std::runtime_error(hook + " failed");
+        Trace("faulty." + hook);
+    }
+    std::string m_hook;
+};
+
+TEST_F(LifecycleTest, AnExceptionFromAHookIsReportedAndTheFrameGoesOn) {
+    for (const std::string hook : {"Awake", "Start", "Update", "LateUpdate", "OnDestroy"}) {
+        std::vector<UnhandledException> reports;
+        SetUnhandledExceptionReporter([&](const UnhandledException& e) { reports.push_back(e); });
+        ScopedLogCapture log;
+        {
+            World local;
+            Object& board = local.CreateObject("Board");
+            board.AddComponent<Faulty>(hook);
+            local.CreateObject("after").AddComponent<Probe>("after");
+            TakeTrace();
+            local.Tick();
+            local.Tick();
+            local.Destroy(board);
+            local.Tick();
+        }
+        SetUnhandledExceptionReporter(nullptr);
+        const Lines traced = TakeTrace();
+        // The component after the faulty one is never held up.
+        EXPECT_EQ(std::count(traced.begin(), traced.end(), "after.Update"), 3) << hook;
+        // A throwing Update throws again every frame; the others run once.
+        const std::size_t expected = hook == "Update" || hook == "LateUpdate" ? 3u : 1u;
+        ASSERT_EQ(reports.size(), expected) << hook;
+        EXPECT_EQ(reports[0].where, "Faulty." + hook + " on 'Board'");
+        EXPECT_EQ(reports[0].what, hook + " failed");
+        EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "Faulty." + hook + " on 'Board' threw")) << hook;
+    }
+}
+
+TEST_F(LifecycleTest, AnExceptionFromAFrameHookOrATimedCallIsReportedAndTheFrameGoesOn) {
+    std::vector<UnhandledException> reports;
+    SetUnhandledExceptionReporter([&](const UnhandledException& e) { reports.push_back(e); });
+    ScopedLogCapture log;
+    int laterHooks = 0;
+    world.Hooks().Add(FramePhase::Layout, [] { throw std::runtime_error("layout broke"); });
+    world.Hooks().Add(FramePhase::Layout, [&] { ++laterHooks; });
+    Probe& probe = world.CreateObject("timer").AddComponent<Probe>("timer");
+    probe.Invoke("tick", 0, [] { throw std::runtime_error("timer broke"); });
+    world.Tick();
+    world.Tick();
+    SetUnhandledExceptionReporter(nullptr);
+    EXPECT_EQ(laterHooks, 2);
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[0].where, "Probe.Invoke on 'timer'");
+    EXPECT_EQ(reports[1].where, "a frame hook (Layout phase)");
+    EXPECT_EQ(reports[1].what, "layout broke");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/Unhandled.h"
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
@@ -462,21 +463,89 @@ TEST_F(TaskTest, ARepeatingCallThatActsOnItselfFromInsideItsCall) {
     }
 }
 
-TEST(TaskDeathTest, AnExceptionEscapingATaskEndsTheProcessWithItsMessage) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const bool inFirstStep : {true, false}) {
-        EXPECT_DEATH(
-            {
-                World world;
-                Host& host = world.CreateObject("host").AddComponent<Host>();
-                host.StartTask([](bool first) -> Task<> {
-                    if (!first) co_await NextFrame();
-                    throw std::runtime_error("board file is short");
-                }(inFirstStep));
-                world.Tick();
-            },
-            "a task threw: board file is short");
+// Collects what reaches the reporter the app would install, and keeps the log quiet.
+class ReportedExceptions {
+public:
+    ReportedExceptions() {
+        SetUnhandledExceptionReporter([this](const UnhandledException& e) { reports.push_back(e); });
     }
+    ~ReportedExceptions() { SetUnhandledExceptionReporter(nullptr); }
+    ReportedExceptions(const ReportedExceptions&) = delete;
+    ReportedExceptions& operator=(const ReportedExceptions&) = delete;
+    std::vector<UnhandledException> reports;
+    ScopedLogCapture capture;
+};
+
+TEST_F(TaskTest, AThrowingTaskStopsAloneAndTheFrameLoopGoesOn) {
+    world.CreateObject("Canvas").AddComponent<Host>();
+    Host& painter = *world.FindObject("Canvas")->GetComponent<Host>();
+    for (const bool inFirstStep : {true, false}) {
+        ReportedExceptions seen;
+        int neighbourSteps = 0;
+        TaskHandle neighbour = painter.StartTask([](int& steps) -> Task<> {
+            for (;;) {
+                ++steps;
+                co_await NextFrame();
+            }
+        }(neighbourSteps));
+        bool afterThrow = false;
+        TaskHandle failing = painter.StartTask([](bool first, bool& after) -> Task<> {
+            if (!first) co_await NextFrame();
+            throw std::runtime_error("board file is short");
+            after = true;
+            co_return;
+        }(inFirstStep, afterThrow));
+        Frames(3);
+        EXPECT_FALSE(failing.IsRunning());
+        EXPECT_FALSE(failing.IsFinished());
+        EXPECT_FALSE(afterThrow);
+        EXPECT_TRUE(neighbour.IsRunning());
+        EXPECT_EQ(neighbourSteps, 4);
+        ASSERT_EQ(seen.reports.size(), 1u);
+        EXPECT_EQ(seen.reports[0].where, "a task of Host on 'Canvas'");
+        EXPECT_EQ(seen.reports[0].type, "std::runtime_error");
+        EXPECT_EQ(seen.reports[0].what, "board file is short");
+        EXPECT_TRUE(seen.capture.ContainsAt(LogLevel::Error, "a task of Host on 'Canvas' threw"));
+        painter.StopAllTasks();
+    }
+}
+
+TEST_F(TaskTest, AThrowingChildEndsItsParentAndWhatAwaitsTheParentGoesOn) {
+    ReportedExceptions seen;
+    auto child = []() -> Task<int> {
+        co_await NextFrame();
+        throw std::out_of_range("no such region");
+        co_return 1;
+    };
+    bool parentResumed = false;
+    TaskHandle parent = host.StartTask([](auto makeChild, bool& resumed) -> Task<> {
+        const int value = co_await makeChild();
+        resumed = value >= 0;
+    }(child, parentResumed));
+    bool waiterWent = false;
+    host.StartTask([](TaskHandle awaited, bool& went) -> Task<> {
+        co_await awaited;
+        went = true;
+    }(parent, waiterWent));
+    Frames(3);
+    EXPECT_FALSE(parentResumed);
+    EXPECT_FALSE(parent.IsRunning());
+    EXPECT_TRUE(waiterWent);
+    EXPECT_EQ(world.RunningTaskCount(), 0u);
+    ASSERT_EQ(seen.reports.size(), 1u);
+    EXPECT_EQ(seen.reports[0].type, "std::out_of_range");
+}
+
+TEST_F(TaskTest, AThrowingWaitConditionStopsItsTask) {
+    ReportedExceptions seen;
+    TaskHandle task = host.StartTask([]() -> Task<> {
+        const auto condition = []() -> bool { throw std::logic_error("bad state"); };
+        co_await WaitUntil(condition);
+    }());
+    Frames(2);
+    EXPECT_FALSE(task.IsRunning());
+    ASSERT_EQ(seen.reports.size(), 1u);
+    EXPECT_EQ(seen.reports[0].what, "bad state");
 }
 
 TEST_F(TaskTest, SmoothedDeltaAndFramePeriodOnTheVirtualClock) {

@@ -224,11 +224,7 @@ TEST(WorkerPoolTest, ThrowingCompletionIsLoggedAndOthersStillRun) {
 TEST(WorkerPoolTest, DedicatedThreadStopsOnCancelWithoutJoin) {
     auto maps = std::make_shared<const std::vector<int>>(1000, 1);
     Job<int> job = StartDedicatedThread([maps](const CancelToken& token) -> Result<int> {
-        int passes = 0;
-        while (!token.IsCancelled()) {
-            ++passes;
-            std::this_thread::sleep_for(1ms);
-        }
+        while (!token.IsCancelled()) std::this_thread::sleep_for(1ms);
         return static_cast<int>(maps->size());
     });
     std::this_thread::sleep_for(5ms);

@@ -164,7 +164,7 @@ TEST_F(AdsTest, FailurePatternAndRewardSettingsScriptEachVideo) {
 
 TEST_F(AdsTest, ACallbackFromTheSdkThreadIsSeenOnTheMainThreadInTheNextFrame) {
     ResetSdkStandIn();
-    struct Receiver : MessageReceiver {
+    struct Receiver : engine::Entity, MessageReceiver {
         void OnPlatformMessage(std::string_view method, const std::string& text) override {
             seen = std::string(method) + " " + text;
             thread = std::this_thread::get_id();
@@ -172,7 +172,7 @@ TEST_F(AdsTest, ACallbackFromTheSdkThreadIsSeenOnTheMainThreadInTheNextFrame) {
         std::string seen;
         std::thread::id thread;
     } receiver;
-    MessageBus::Instance().Register("AdMediationUtil", &receiver);
+    MessageBus::Instance().Register("AdMediationUtil", receiver);
     AdCallbacks callbacks;
     callbacks.onSdkInitialized = [this](const AdSdkConfiguration&) { journal.Add("initialized"); };
     callbacks.onRewardedLoaded = [this](const std::string& unit) {
@@ -214,6 +214,47 @@ TEST_F(AdsTest, PlayTimeCanFollowTheGamesVirtualClock) {
     EXPECT_EQ(journal.Entries().back(), "hidden unit");
     ads.Shutdown();
     frames.Detach();
+}
+
+TEST_F(AdsTest, OnAnAttachedVirtualClockEachCallbackComesAtTheStartOfItsFrameAndNowhereElse) {
+    engine::World world(engine::ClockMode::Virtual);  // 30 frames a second
+    ads.SetClock(nullptr);
+    AttachStandInClock(world, 1'767'225'600'000);
+    auto& settings = engine::Settings::Instance();
+    settings.Set("ads.initLatencyMs", 100);
+    settings.Set("ads.loadLatencyMs", 0);
+    settings.Set("ads.playMs", 1000);
+    ads.SetSdkKey("key");
+    ads.Initialize();
+    std::vector<std::size_t> seenAfterFrame;
+    for (int frame = 1; frame <= 40; ++frame) {
+        world.Tick();
+        if (frame == 4) ads.LoadRewardedAd("unit");
+        if (frame == 6) ads.ShowRewardedAd("unit");
+        // Between frames nothing more arrives, however long the frame takes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(frame == 6 ? 20 : 1));
+        seenAfterFrame.push_back(journal.Entries().size());
+    }
+    DetachStandInClock();
+    // Initialised at 100 ms (frame 3); loaded and displayed one frame after each call; the video
+    // ends 1000 ms of game time after it was shown at 200 ms, in frame 36.
+    const auto arrivedBy = [&](int frame) { return seenAfterFrame[static_cast<std::size_t>(frame - 1)]; };
+    EXPECT_EQ(arrivedBy(2), 0u);
+    EXPECT_EQ(arrivedBy(3), 1u);
+    EXPECT_EQ(arrivedBy(4), 1u);
+    EXPECT_EQ(arrivedBy(5), 2u);
+    EXPECT_EQ(arrivedBy(6), 2u);
+    EXPECT_EQ(arrivedBy(7), 3u);
+    EXPECT_EQ(arrivedBy(35), 3u);
+    EXPECT_EQ(arrivedBy(36), 5u);
+    EXPECT_THAT(journal.Entries(), ElementsAre("initialized US no-consent", "loaded unit", "displayed unit",
+                                               "reward unit coins 1", "hidden unit"));
+    EXPECT_NE(journal.Threads()[0], std::this_thread::get_id());
+    // The records carry the game's wall-clock time.
+    const auto lines = Recorded("ads.jsonl");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["callback"], "RewardedHidden");
+    EXPECT_EQ(lines.back()["time"], 1'767'225'600'000 + 1200);
 }
 
 TEST_F(AdsTest, NothingIsCalledBackAfterShutdownAndOtherAdKindsStayInert) {

@@ -1,5 +1,7 @@
 #include "platform/crash/Crash.h"
 
+#include "engine/core/Unhandled.h"
+#include "engine/core/World.h"
 #include "tests/platform/support/StandInFixture.h"
 
 #include <csignal>
@@ -42,6 +44,31 @@ TEST_F(CrashTest, ReportsKeepTheirTextsUnformattedWithTheStack) {
     EXPECT_EQ(lines[3]["message"], "while saving");
     EXPECT_EQ(lines[4]["level"], "LogWarning");
     EXPECT_EQ(lines[4]["text"], "PROD-LogWarning-Paint-UIMain-msg:{1} left");
+}
+
+class Board : public engine::Component {};
+
+TEST_F(CrashTest, AnExceptionEscapingATaskIsReportedWithItsHostAndTheGameGoesOn) {
+    ReportEngineExceptions();
+    engine::ScopedLogCapture quiet;
+    {
+        engine::World world;
+        Board& board = world.CreateObject("Canvas").AddComponent<Board>();
+        board.StartTask([]() -> engine::Task<> {
+            co_await engine::NextFrame();
+            throw std::runtime_error("region {3} missing");
+        }());
+        world.Tick();
+        world.Tick();
+    }
+    engine::SetUnhandledExceptionReporter(nullptr);
+    const auto lines = Recorded("crash.jsonl");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["kind"], "exception");
+    EXPECT_EQ(lines[0]["type"], "std::runtime_error");
+    EXPECT_EQ(lines[0]["what"], "region {3} missing");
+    EXPECT_EQ(lines[0]["message"], "a task of Board on 'Canvas'");
+    EXPECT_FALSE(lines[0]["stack"].get<std::string>().empty());
 }
 
 TEST_F(CrashTest, UserIdIsRecordedMasked) {

@@ -26,12 +26,12 @@ struct Received {
     }
 };
 
-class RecordingReceiver : public MessageReceiver {
+class RecordingReceiver : public engine::Entity, public MessageReceiver {
 public:
     RecordingReceiver(std::string name, std::vector<Received>& log) : m_name(std::move(name)), m_log(log) {
-        MessageBus::Instance().Register(m_name, this);
+        MessageBus::Instance().Register(m_name, *this);
     }
-    ~RecordingReceiver() override { MessageBus::Instance().Unregister(this); }
+    ~RecordingReceiver() override { MessageBus::Instance().Unregister(*this); }
     void OnPlatformMessage(std::string_view method, const std::string& text) override {
         m_log.push_back({m_name, std::string(method), text, std::this_thread::get_id()});
         if (onMessage) onMessage();
@@ -143,6 +143,46 @@ TEST_F(SdkTest, MessagesToAbsentObjectsOrAfterQuitAreLoggedAndDropped) {
     hooks.Run(engine::FramePhase::Input);
     EXPECT_THAT(received, IsEmpty());
     EXPECT_TRUE(capture.Contains("after quit"));
+}
+
+// A bridge that registers itself and forgets to unregister when it goes.
+class ForgetfulBridge : public engine::Component, public MessageReceiver {
+public:
+    ForgetfulBridge(std::string name, std::vector<Received>& log) : m_name(std::move(name)), m_log(log) {
+        MessageBus::Instance().Register(m_name, *this);
+    }
+    void OnPlatformMessage(std::string_view method, const std::string& text) override {
+        m_log.push_back({m_name, std::string(method), text, {}});
+        if (onMessage) onMessage();
+    }
+    std::function<void()> onMessage;
+
+private:
+    std::string m_name;
+    std::vector<Received>& m_log;
+};
+
+TEST_F(SdkTest, MessagesToADestroyedRegisteredReceiverAreDropped) {
+    engine::World world;
+    engine::ScopedLogCapture capture;
+    engine::Object& login = world.CreateObject("bridges");
+    login.AddComponent<ForgetfulBridge>("LoginUtil", received);
+    engine::Object& share = world.CreateObject("share bridge");
+    share.AddComponent<ForgetfulBridge>("ShareUtil", received).onMessage = [&] {
+        world.DestroyImmediate(login);  // the next message is for the bridge freed here
+    };
+    auto& bus = MessageBus::Instance();
+    bus.Post("ShareUtil", "shareCallBack", "1");
+    bus.Post("LoginUtil", "onLogin", "a");
+    SdkFrame();
+    EXPECT_THAT(received, ElementsAre(Msg("ShareUtil", "shareCallBack", "1")));
+    EXPECT_TRUE(capture.Contains("registered as LoginUtil is gone"));
+
+    world.DestroyImmediate(share);
+    bus.Post("ShareUtil", "shareCallBack", "0");
+    SdkFrame();
+    EXPECT_EQ(received.size(), 1u);
+    EXPECT_EQ(bus.PendingCount(), 0u);
 }
 
 TEST_F(SdkTest, DeviceFiguresComeFromTheSystemAndEachSettingReplacesOne) {

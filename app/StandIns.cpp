@@ -1,0 +1,161 @@
+#include "app/StandIns.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Unhandled.h"
+#include "engine/core/WallClock.h"
+#include "engine/gfx/Gfx.h"
+#include "platform/ads/Ads.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/attribution/Attribution.h"
+#include "platform/common/Common.h"
+#include "platform/crash/Crash.h"
+#include "platform/sdk/Sdk.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kProbeObject = "ScriptProbe";
+
+// Takes the answers scripted calls get; each one also shades the camera, so the picture of a frame
+// shows how many answers had arrived by then.
+class ScriptProbe final : public engine::Component, public platform::MessageReceiver {
+public:
+    void OnPlatformMessage(std::string_view method, const std::string& text) override {
+        ++m_answers;
+        m_recorder.Record({{"frame", engine::Time::FrameCount()}, {"method", method}, {"text", text}});
+        if (auto* camera = GetWorld()->FindObjectOfType<engine::Camera>()) {
+            const float shade = static_cast<float>(m_answers % 8) / 8.0f;
+            camera->SetBackgroundColor({0.96f - 0.5f * shade, 0.94f, 0.90f - 0.3f * shade, 1.0f});
+        }
+    }
+
+private:
+    platform::JsonLinesRecorder m_recorder{"script.jsonl"};
+    int m_answers = 0;
+};
+
+void Answer(std::string method, std::string text) {
+    platform::MessageBus::Instance().Post(kProbeObject, std::move(method), std::move(text));
+}
+
+std::string Word(std::span<const std::string> words, std::size_t index, std::string fallback = {}) {
+    return index < words.size() ? words[index] : fallback;
+}
+
+void AdsCommand(std::span<const std::string> words) {
+    auto& ads = platform::AdMediation::Instance();
+    const auto& settings = engine::Settings::Instance();
+    std::string unit = settings.GetString("ads.rewardedAdUnitId");
+    if (unit.empty()) unit = "rewarded";
+    const std::string verb = Word(words, 0);
+    if (verb == "init") {
+        platform::AdCallbacks callbacks;
+        callbacks.onSdkInitialized = [](const platform::AdSdkConfiguration& c) {
+            Answer("onSdkInitialized", c.countryCode);
+        };
+        callbacks.onRewardedLoaded = [](const std::string& id) { Answer("onRewardedLoaded", id); };
+        callbacks.onRewardedLoadFailed = [](const std::string& id, std::int32_t code) {
+            Answer("onRewardedLoadFailed", id + " " + std::to_string(code));
+        };
+        callbacks.onRewardedDisplayed = [](const std::string& id) { Answer("onRewardedDisplayed", id); };
+        callbacks.onRewardedHidden = [](const std::string& id) { Answer("onRewardedHidden", id); };
+        callbacks.onRewardReceived = [](const std::string& id, const platform::AdReward& reward) {
+            Answer("onRewardReceived", id + " " + reward.label + " " + std::to_string(reward.amount));
+        };
+        ads.SetCallbacks(std::move(callbacks));
+        ads.SetSdkKey(settings.GetString("ads.sdkKey"));
+        ads.Initialize();
+    } else if (verb == "load") {
+        ads.LoadRewardedAd(unit);
+    } else if (verb == "show") {
+        ads.ShowRewardedAd(unit);
+    } else {
+        engine::Log::Error("script: ads takes init, load or show");
+    }
+}
+
+void AnalyticsCommand(std::span<const std::string> words) {
+    const std::string verb = Word(words, 0);
+    if (verb == "check") {
+        platform::Analytics::Instance().CheckDependencies([](platform::DependencyStatus status) {
+            Answer("onDependencies", std::string(platform::DependencyStatusName(status)));
+        });
+    } else if (verb == "event") {
+        platform::Analytics::Instance().LogEvent(Word(words, 1, "script_event"),
+                                                 {{"frame", engine::Time::FrameCount()}});
+    } else {
+        engine::Log::Error("script: analytics takes check or event NAME");
+    }
+}
+
+void RemoteCommand(std::span<const std::string> words) {
+    if (Word(words, 0) != "fetch") {
+        engine::Log::Error("script: remote takes fetch");
+        return;
+    }
+    platform::RemoteConfig::Instance().Fetch(0, [](platform::FetchOutcome outcome) {
+        Answer("onFetched", outcome == platform::FetchOutcome::Completed ? "completed" : "not completed");
+    });
+}
+
+void SdkCommand(std::span<const std::string> words) {
+    if (Word(words, 0) != "advertising-id") {
+        engine::Log::Error("script: sdk takes advertising-id");
+        return;
+    }
+    platform::SdkClassHandle::Load(platform::SdkClassNames::kBaseNativeUtil)
+        .CallStatic("getDeviceAdIdFromEngine", platform::CurrentActivity(), kProbeObject);
+}
+
+void AttributionCommand(std::span<const std::string> words) {
+    auto& attribution = platform::Attribution::Instance();
+    if (Word(words, 0) == "start")
+        attribution.Start(engine::Settings::Instance().GetString("attribution.developerKey"));
+    else if (Word(words, 0) == "event")
+        attribution.TrackRichEvent(Word(words, 1, "script_event"),
+                                   {{"frame", std::to_string(engine::Time::FrameCount())}});
+    else
+        engine::Log::Error("script: attribution takes start or event NAME");
+}
+
+void CrashCommand(std::span<const std::string> words) {
+    std::string text;
+    for (std::size_t i = 1; i < words.size(); ++i) text += (i > 1 ? " " : "") + words[i];
+    if (Word(words, 0) == "log")
+        platform::CrashReporter::Instance().Log(platform::CrashLogLevel::LogInfo, text);
+    else
+        engine::Log::Error("script: crash takes log TEXT");
+}
+
+}  // namespace
+
+StandInSession::StandInSession(engine::World& world) : m_world(world) {
+    // A virtual-clock run starts its wall clock at a chosen instant, so two runs write the same times.
+    const std::int64_t start = engine::Settings::Instance().GetInt("app.virtualClockStartUtcMilliseconds",
+                                                                   engine::WallClock::UtcNowMilliseconds());
+    platform::AttachStandInClock(world, start);
+    platform::ReportEngineExceptions();
+}
+
+StandInSession::~StandInSession() {
+    engine::SetUnhandledExceptionReporter(nullptr);
+    platform::StopSdkStandIn();
+    platform::AdMediation::Instance().Shutdown();
+    platform::Analytics::Instance().Shutdown();
+    platform::RemoteConfig::Instance().Shutdown();
+    platform::DetachStandInClock();
+}
+
+void StandInSession::RegisterScriptCommands(engine::ScriptedInputSource& script) {
+    engine::Object& probe = m_world.CreateObject(kProbeObject);
+    probe.AddComponent<ScriptProbe>();
+    m_world.DontDestroyOnLoad(probe);
+    script.RegisterCommand("ads", AdsCommand);
+    script.RegisterCommand("analytics", AnalyticsCommand);
+    script.RegisterCommand("remote", RemoteCommand);
+    script.RegisterCommand("sdk", SdkCommand);
+    script.RegisterCommand("attribution", AttributionCommand);
+    script.RegisterCommand("crash", CrashCommand);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The app's side of the phone-service stand-ins: ties their timing to the world's clock (so a
+// virtual-clock run is the same at any machine speed), sends exceptions that escape game code to
+// the crash-report stand-in, and gives input scripts verbs that call the stand-ins the way the
+// game's bridges do (docs/stand-ins.md, "Scripted calls").
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+class StandInSession {
+public:
+    // Attach before any other service hooks into the world's frame.
+    explicit StandInSession(engine::World& world);
+    // Shuts the stand-ins down, then lets go of the world's clock.
+    ~StandInSession();
+    StandInSession(const StandInSession&) = delete;
+    StandInSession& operator=(const StandInSession&) = delete;
+
+    // "ads", "analytics", "remote", "sdk", "attribution" and "crash" verbs; their answers reach the
+    // "ScriptProbe" object, which writes each with its frame into <logs>/script.jsonl.
+    void RegisterScriptCommands(engine::ScriptedInputSource& script);
+
+private:
+    engine::World& m_world;
+};

@@ -1,0 +1,54 @@
+#include "engine/core/Unhandled.h"
+
+#include "engine/core/Log.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <typeinfo>
+
+namespace engine {
+namespace {
+
+UnhandledExceptionReporter& Reporter() {
+    static UnhandledExceptionReporter reporter;
+    return reporter;
+}
+
+std::string Demangled(const std::type_info* type) {
+    if (!type) return "unknown";
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? name.get() : type->name();
+}
+
+}  // namespace
+
+void SetUnhandledExceptionReporter(UnhandledExceptionReporter reporter) { Reporter() = std::move(reporter); }
+
+void ReportCurrentException(std::string where) {
+    UnhandledException report;
+    report.where = std::move(where);
+    report.type = Demangled(abi::__cxa_current_exception_type());
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        report.what = error.what();
+    } catch (...) {
+        report.what = "(not a std::exception)";
+    }
+    Log::Error("{} threw {}: {}", report.where, report.type, report.what);
+    // A reporter that throws must not turn one fault into the end of the game.
+    const UnhandledExceptionReporter reporter = Reporter();
+    if (!reporter) return;
+    try {
+        reporter(report);
+    } catch (...) {
+        Log::Error("the unhandled-exception reporter threw; the report is lost");
+    }
+}
+
+}  // namespace engine

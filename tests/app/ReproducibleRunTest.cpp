@@ -1,0 +1,105 @@
+// A virtual-clock headless session gives the same stand-in logs and pictures on a busy machine as
+// on an idle one: the stand-ins' delays follow the game's clock and each frame waits for what is due.
+
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Runs the session into its own data and output folders; returns the exit status.
+int RunSession(const fs::path& root) {
+    const fs::path data = root / "data";
+    const fs::path output = root / "output";
+    fs::create_directories(output);
+    std::vector<std::string> arguments = {
+        GAME_BINARY, "--headless", "--virtual-clock", "--frames", "160", "--script",
+        std::string(GAME_TEST_DATA_DIR) + "/app/stand-in-session.txt", "--data-dir", data.string(),
+        "--output", output.string(),
+        // Everything a run would otherwise pick by itself: its start time and its ids.
+        "--set", "app.virtualClockStartUtcMilliseconds=1767225600000", "--set", "device.id=0123456789abcdef",
+        "--set", "device.advertisingId=ad-id-for-tests", "--set", "device.advertisingIdDelayMs=700", "--set",
+        "ads.rewardedAdUnitId=rewarded-unit"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Keeps every core busy while alive.
+class BusyThreads {
+public:
+    BusyThreads() {
+        const unsigned count = std::max(2u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < count; ++i)
+            m_threads.emplace_back([this] {
+                volatile std::uint64_t sink = 0;
+                while (!m_stop.load(std::memory_order_relaxed)) sink = sink + 1;
+            });
+    }
+    ~BusyThreads() {
+        m_stop = true;
+        for (std::thread& thread : m_threads) thread.join();
+    }
+    BusyThreads(const BusyThreads&) = delete;
+    BusyThreads& operator=(const BusyThreads&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+TEST(ReproducibleRun, AVirtualClockSessionIsTheSameOnABusyMachine) {
+    test_support::TempFolder idle;
+    test_support::TempFolder busy;
+    ASSERT_EQ(RunSession(idle.Path()), 0);
+    {
+        BusyThreads load;
+        ASSERT_EQ(RunSession(busy.Path()), 0);
+    }
+    const fs::path logs = "data/platform-logs";
+    const std::vector<std::string> files = {"ads.jsonl",         "analytics.jsonl", "remote-config.jsonl",
+                                            "attribution.jsonl", "crash.jsonl",     "sdk.jsonl",
+                                            "script.jsonl"};
+    for (const std::string& file : files) {
+        const std::string first = FileBytes(idle.Path() / logs / file);
+        EXPECT_FALSE(first.empty()) << file;
+        EXPECT_EQ(first, FileBytes(busy.Path() / logs / file)) << file;
+    }
+    for (const std::string picture : {"during.png", "final.png"}) {
+        const std::string first = FileBytes(idle.Path() / "output" / picture);
+        EXPECT_FALSE(first.empty()) << picture;
+        EXPECT_TRUE(first == FileBytes(busy.Path() / "output" / picture)) << picture << " differs";
+    }
+    // The answers came in the frames their delays put them in, not whenever a thread got to them.
+    const std::string answers = FileBytes(idle.Path() / logs / "script.jsonl");
+    EXPECT_NE(answers.find(R"({"frame":22,"method":"onAndroidGAIDCallBack")"), std::string::npos) << answers;
+    EXPECT_NE(answers.find(R"("method":"onRewardReceived")"), std::string::npos) << answers;
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 
 #include "UiTestSupport.h"
 
+#include "tests/engine/gfx/GfxTestSupport.h"
+
 #include "engine/gfx/Gfx.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/UiDraw.h"
@@ -133,6 +135,8 @@ TEST_F(SamplePageTest, BuildsFromItsTemplateLaysOutAndRenders) {
     // Above the viewport the scrolled rows are clipped: the scroll view's grey shows.
     const Vector2 viewTop = CentreOf(*page->FindChild("ScrollView")) + Vector2{0, 1100 * 0.25f - 3};
     EXPECT_EQ(pixel(viewTop), (Color32{0xBD, 0xBD, 0xBD, 0xFF}));
+    // Exact: however the draws are grouped, the page looks the same.
+    EXPECT_TRUE(gfxtest::MatchesGolden(screen, "ui-sample-page", 0));
 
     const char* docs = std::getenv("GAME_DOCS_SCREENSHOT");
     const std::filesystem::path out =

@@ -1,0 +1,75 @@
+#include <gmock/gmock.h>
+
+#include <random>
+
+#include "tests/engine/gfx/GfxTestSupport.h"
+
+namespace engine::gfxtest {
+namespace {
+
+class BatchTest : public HeadlessTest {
+protected:
+    int ScreenWidth() const override { return 160; }
+    int ScreenHeight() const override { return 240; }
+
+    SpriteRenderer& AddSprite(const std::shared_ptr<Sprite>& sprite, Vector3 position, int order) {
+        Object& object = world->CreateObject("sprite");
+        object.GetTransform().SetPosition(position);
+        auto& renderer = object.AddComponent<SpriteRenderer>();
+        renderer.SetSprite(sprite);
+        renderer.SetSortingOrder(order);
+        return renderer;
+    }
+};
+
+// Overlapping sprites of two textures, turned, scaled, flipped and tinted, in runs that share a
+// texture and runs broken by the other texture, a mesh of another material and a nearer sprite:
+// drawn in batches they must look exactly as drawn one by one, and cost fewer draw calls.
+TEST_F(BatchTest, RunsOfOneTextureDrawTogetherWithoutChangingAPixel) {
+    AddCamera(1.2f, {0.1f, 0.1f, 0.15f, 1});
+    auto quadrants = QuadrantTexture(32, 32);
+    auto smooth = Texture2D::Filled(16, 16, {255, 255, 255, 255});
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            smooth->SetPixel32(x, y,
+                               {static_cast<std::uint8_t>(x * 16), static_cast<std::uint8_t>(y * 16), 200,
+                                static_cast<std::uint8_t>(128 + x * 8)});
+    smooth->Apply();
+    const auto a = Sprite::Create(quadrants, {0, 0, 32, 32}, {0.5f, 0.5f}, 80.0f);
+    const auto b = Sprite::Create(smooth, {0, 0, 16, 16}, {0.3f, 0.6f}, 40.0f);
+    const auto part = Sprite::Create(quadrants, {8, 4, 16, 20}, {0.5f, 0.5f}, 50.0f);
+
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> x(-0.7f, 0.7f), y(-1.1f, 1.1f), angle(0.0f, 360.0f),
+        scale(0.6f, 1.6f), tint(0.3f, 1.0f);
+    for (int i = 0; i < 48; ++i) {
+        // Runs of six of one sprite, then six of the next; the order climbs every twelve.
+        const auto& sprite = (i / 6) % 3 == 0 ? a : (i / 6) % 3 == 1 ? b : part;
+        SpriteRenderer& renderer = AddSprite(sprite, {x(random), y(random), 0}, i / 12);
+        Transform& transform = renderer.GetObject()->GetTransform();
+        transform.SetLocalEulerAngles({0, 0, angle(random)});
+        transform.SetLocalScale({scale(random), scale(random), 1});
+        renderer.SetFlipX(i % 5 == 0);
+        renderer.SetFlipY(i % 7 == 0);
+        renderer.SetColor({tint(random), tint(random), tint(random), tint(random)});
+    }
+    // A nearer sprite of the first run sorts after the farther ones of its order.
+    AddSprite(a, {0.2f, 0.2f, -1.0f}, 0).SetColor({1, 1, 1, 0.8f});
+    // A vertex-coloured mesh (another material) between the orders.
+    auto mesh = Mesh::Create();
+    const Vector3 vertices[] = {{-0.6f, -0.2f, 0}, {-0.6f, 0.2f, 0}, {0.6f, 0.2f, 0}, {0.6f, -0.2f, 0}};
+    const Color colours[] = {{1, 0, 0, 0.6f}, {0, 1, 0, 0.6f}, {0, 0, 1, 0.6f}, {1, 1, 0, 0.6f}};
+    const std::uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+    mesh->SetVertices(vertices);
+    mesh->SetColors(colours);
+    mesh->SetTriangles(indices);
+    Object& strip = world->CreateObject("strip");
+    strip.AddComponent<MeshFilter>().SetMesh(mesh);
+    strip.AddComponent<MeshRenderer>().SetSortingOrder(1);
+
+    Frame();
+    EXPECT_TRUE(MatchesGolden(device->ReadScreen(), "batching", 0));
+}
+
+}  // namespace
+}  // namespace engine::gfxtest

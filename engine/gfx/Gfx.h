@@ -353,6 +353,9 @@ public:
 
     [[nodiscard]] const std::string& Name() const { return m_name; }
     [[nodiscard]] BlendMode Blend() const { return m_blend; }
+    // True for the shared vertex stage, which places vertices only through u_mvp and u_model:
+    // the renderer may then move small meshes into world space and draw many in one call.
+    [[nodiscard]] bool IsBatchable() const { return m_batchable; }
     // Binds the program; false if it does not compile (already logged).
     bool Use();
     // -1 when the program has no such uniform.
@@ -361,10 +364,14 @@ public:
     [[nodiscard]] Status Compile();
     ~Shader();
 
+    // What a uniform carries, worked out once at compile so binding compares no names.
+    enum class UniformRole : std::uint8_t { Property, Pass, TextureTransform, TexelSize };
     struct Uniform {
         int propertyId = -1;
         int location = -1;
         unsigned type = 0;  // GL type enum
+        UniformRole role = UniformRole::Property;
+        int textureId = -1;  // the texture of a "_X_ST" or "_X_TexelSize" uniform
     };
     // Active uniforms of the compiled program.
     [[nodiscard]] const std::vector<Uniform>& Uniforms() const { return m_uniforms; }
@@ -375,6 +382,7 @@ private:
     std::string m_vertexSource;
     std::string m_fragmentSource;
     BlendMode m_blend = BlendMode::Alpha;
+    bool m_batchable = false;
     unsigned m_program = 0;
     std::uint64_t m_glGeneration = 0;
     bool m_failed = false;
@@ -577,6 +585,9 @@ struct CameraView {
 };
 
 // Sorts by sorting layer, order, distance (farther first) and hierarchy, culls by mask, and draws.
+// Neighbours in that order with the same material, texture and clip, whose meshes are small and
+// whose shader allows it, share one draw call: their vertices are moved into world space first.
+void RenderCameraItems(const CameraView& view, std::span<const DrawItem> items);
 void RenderCameraView(const CameraView& view, std::vector<DrawItem> items);
 
 // Fills mesh with the sprite's quad (corners BL, TL, TR, BR) in local units around the pivot,
@@ -723,6 +734,7 @@ RenderHooks InstallRenderHooks(World& world, GraphicsDevice& device);
 
 struct FrameStats {
     int drawCalls = 0;
+    int drawItems = 0;  // what the draw calls drew: more than one item a call where batched
     int textureUploads = 0;
 };
 [[nodiscard]] FrameStats& CurrentFrameStats();

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace engine {
 
@@ -91,13 +92,26 @@ UiRenderer::~UiRenderer() {
     m_world.Hooks().Remove(m_hook);
 }
 
+namespace {
+
+// Items that can share one mesh and one draw call: the same texture, clip and sorting order, and
+// next to each other in draw order, so merging changes no pixel.
+bool MergesWith(const UiDrawItem& a, const UiDrawItem& b) {
+    const void* textureA = a.texture ? a.texture->native.get() : nullptr;
+    const void* textureB = b.texture ? b.texture->native.get() : nullptr;
+    return textureA == textureB && a.clip == b.clip && a.sortingOrder == b.sortingOrder;
+}
+
+}  // namespace
+
 void UiRenderer::Render() {
     const std::vector<UiDrawItem> items = CollectUiDraw(m_world);
     m_lastDraws = 0;
+    m_lastItems = static_cast<int>(items.size());
     if (items.empty() || !m_material) return;
-    if (m_meshes.size() < items.size()) m_meshes.resize(items.size());
 
     // Runs of items through one view: each camera canvas through its camera, overlays in pixels.
+    std::size_t meshesUsed = 0;
     std::size_t begin = 0;
     while (begin < items.size()) {
         std::size_t end = begin;
@@ -117,49 +131,61 @@ void UiRenderer::Render() {
             view.farClipPlane = 1000.0f;
         }
         view.clearFlags = CameraClearFlags::Nothing;
-        std::vector<DrawItem> draws;
-        draws.reserve(end - begin);
-        for (std::size_t i = begin; i < end; ++i) {
-            const UiDrawItem& item = items[i];
-            std::shared_ptr<Mesh>& mesh = m_meshes[i];
-            if (!mesh) {
-                mesh = Mesh::Create();
-                mesh->SetIndexFormat(IndexFormat::UInt32);
+        m_draws.clear();
+        // One mesh and one draw per run of items that share a texture: the vertices are in world
+        // space already, so they only need appending.
+        for (std::size_t runBegin = begin; runBegin < end;) {
+            std::size_t runEnd = runBegin + 1;
+            while (runEnd < end && MergesWith(items[runBegin], items[runEnd])) ++runEnd;
+            if (meshesUsed == m_meshes.size()) {
+                m_meshes.push_back(Mesh::Create());
+                m_meshes.back()->SetIndexFormat(IndexFormat::UInt32);
             }
-            std::vector<Vector3> positions;
-            std::vector<Color32> colours;
-            std::vector<Vector2> uvs;
-            positions.reserve(item.vertices.size());
-            colours.reserve(item.vertices.size());
-            uvs.reserve(item.vertices.size());
-            for (const UIVertex& v : item.vertices) {
-                positions.push_back(v.position);
-                colours.push_back(v.color);
-                uvs.push_back(v.uv0);
+            Mesh& mesh = *m_meshes[meshesUsed++];
+            m_positions.clear();
+            m_colours.clear();
+            m_uvs.clear();
+            m_indices.clear();
+            for (std::size_t i = runBegin; i < runEnd; ++i) {
+                const auto base = static_cast<std::uint32_t>(m_positions.size());
+                const auto count = static_cast<int>(items[i].vertices.size());
+                for (const UIVertex& v : items[i].vertices) {
+                    m_positions.push_back(v.position);
+                    m_colours.push_back(v.color);
+                    m_uvs.push_back(v.uv0);
+                }
+                // An index outside the widget's own vertices must not reach a neighbour's: it goes
+                // past the end, where the upload drops its triangle, as it would drawn alone.
+                for (int index : items[i].indices)
+                    m_indices.push_back(index < 0 || index >= count
+                                            ? std::numeric_limits<std::uint32_t>::max()
+                                            : base + static_cast<std::uint32_t>(index));
             }
-            std::vector<std::uint32_t> indices(item.indices.begin(), item.indices.end());
-            mesh->Clear();
-            mesh->SetVertices(positions);
-            mesh->SetColors32(colours);
-            mesh->SetUVs(0, uvs);
-            mesh->SetTriangles(indices);
-            DrawItem draw;
-            draw.mesh = mesh.get();
+            mesh.Clear();
+            mesh.SetVertices(m_positions);
+            mesh.SetColors32(m_colours);
+            mesh.SetUVs(0, m_uvs);
+            mesh.SetTriangles(m_indices);
+            const UiDrawItem& first = items[runBegin];
+            DrawItem& draw = m_draws.emplace_back();
+            draw.mesh = &mesh;
             draw.material = m_material.get();
-            draw.sortingOrder = item.sortingOrder;
-            draw.hierarchyOrder = i;
-            if (item.clip) {
+            draw.sortingOrder = first.sortingOrder;
+            draw.hierarchyOrder = runBegin;
+            if (first.clip) {
                 draw.useClipRect = true;
-                draw.clipRect = {item.clip->x, item.clip->y, item.clip->XMax(), item.clip->YMax()};
+                draw.clipRect = {first.clip->x, first.clip->y, first.clip->XMax(), first.clip->YMax()};
             }
-            std::shared_ptr<Texture2D> texture = item.texture ? TextureOf(*item.texture) : nullptr;
+            std::shared_ptr<Texture2D> texture = first.texture ? TextureOf(*first.texture) : nullptr;
             draw.mainTexture = texture ? TextureSource(texture) : TextureSource(Texture2D::White());
-            draws.push_back(draw);
+            runBegin = runEnd;
         }
-        m_lastDraws += static_cast<int>(draws.size());
-        RenderCameraView(view, std::move(draws));
+        m_lastDraws += static_cast<int>(m_draws.size());
+        RenderCameraItems(view, m_draws);
         begin = end;
     }
+    // The textures stay referenced by the widgets, not by last frame's draw list.
+    m_draws.clear();
 }
 
 }  // namespace engine

@@ -69,6 +69,11 @@ TEST_F(BatchTest, RunsOfOneTextureDrawTogetherWithoutChangingAPixel) {
 
     Frame();
     EXPECT_TRUE(MatchesGolden(device->ReadScreen(), "batching", 0));
+    // Seven calls: a | b | the nearer a, then order 1's part and a (one texture: a change of order
+    // alone does not split a batch) | the strip | b | part, then order 3's a | b.
+    const FrameStats stats = CurrentFrameStats();
+    EXPECT_EQ(stats.drawItems, 50);
+    EXPECT_EQ(stats.drawCalls, 7);
 }
 
 }  // namespace

@@ -119,7 +119,8 @@ TEST_F(SamplePageTest, BuildsFromItsTemplateLaysOutAndRenders) {
     auto* scroll = page->FindChild("ScrollView")->GetComponent<ScrollRect>();
     scroll->SetVerticalNormalizedPosition(0.9f);
     Frames(2);
-    EXPECT_GT(ui->LastDrawCount(), 60);
+    EXPECT_GT(ui->LastItemCount(), 60);
+    EXPECT_LT(ui->LastDrawCount(), ui->LastItemCount());
 
     Image screen = device->ReadScreen();
     ASSERT_EQ(screen.width, kWidth);

@@ -469,13 +469,15 @@ private:
 
 enum class RenderTextureFormat { ARGB32 };
 
-// A multisampled colour renderbuffer (and optional depth) resolved by blit into a sampleable
-// texture before it is sampled or read back.
+// A sampleable colour texture (and optional depth) drawn into directly; with antiAliasing above 1,
+// drawing goes to a multisampled renderbuffer instead, resolved by blit into the texture before it
+// is sampled or read back. Multisampling costs memory and a blit, so only targets that ask for
+// it (thumbnails and shares, 4x) get it.
 class RenderTexture {
 public:
     [[nodiscard]] static std::shared_ptr<RenderTexture> Create(
         int width, int height, int depthBits = 0, RenderTextureFormat format = RenderTextureFormat::ARGB32,
-        int antiAliasing = 4);
+        int antiAliasing = 1);
     ~RenderTexture();
     RenderTexture(const RenderTexture&) = delete;
     RenderTexture& operator=(const RenderTexture&) = delete;

@@ -6,6 +6,7 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -312,9 +313,15 @@ double ResidentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// The painting screen's textures of one 2048 x 2048 picture, uploaded and drawn once: the final
-// image and line art (drawn, never read) and the white mask (read and written by the fill).
-void BM_MemoryOfOneLoadedPicture(benchmark::State& state) {
+struct PictureMemory {
+    double beforeUpload = 0.0;
+    double afterUpload = 0.0;
+};
+
+// Loads one picture's layers into a fresh device and measures the process growth. Runs in a child
+// process: a driver keeps freed texture memory for reuse, so a second load in one process would
+// look free, and the first device's start-up would be counted against the picture.
+PictureMemory MeasurePictureLoad(bool drawnLayersReadable) {
     auto device = MakeDevice(kScreenWidth, kScreenHeight);
     {
         // The driver's own start-up (shader compiles, first framebuffer) is not the picture's.
@@ -327,39 +334,65 @@ void BM_MemoryOfOneLoadedPicture(benchmark::State& state) {
         world.Tick();
         device->Finish();
     }
-    double growth = 0.0, beforeUpload = 0.0;
-    for (auto _ : state) {
-        malloc_trim(0);
-        const double before = ResidentMegabytes();
-        {
-            World world(ClockMode::Virtual);
-            InstallRenderHooks(world, *device);
-            Object& cameraObject = world.CreateObject("Main Camera");
-            cameraObject.GetTransform().SetPosition({0, 0, -10});
-            cameraObject.AddComponent<Camera>().SetOrthographicSize(kOrthographicSize);
-            for (int i = 0; i < 3; ++i) {
-                auto texture = Texture2D::FromImage(PicturePixels(kLayers[i].format, kLayers[i].seed),
-                                                    kLayers[i].mipmaps);
-                Object& object = world.CreateObject("layer");
-                object.GetTransform().SetLocalScale({kLayerScale, kLayerScale, 1});
-                auto& renderer = object.AddComponent<SpriteRenderer>();
-                renderer.SetSprite(Sprite::Create(texture, {0, 0, kPictureSide, kPictureSide}, {0.5f, 0.5f}));
-                renderer.SetSortingOrder(i);
-            }
-            beforeUpload = ResidentMegabytes() - before;
-            world.Tick();
-            device->Finish();
-            malloc_trim(0);
-            growth = ResidentMegabytes() - before;
-        }
-        device->Finish();
+    PictureMemory memory;
+    malloc_trim(0);
+    const double before = ResidentMegabytes();
+    World world(ClockMode::Virtual);
+    InstallRenderHooks(world, *device);
+    Object& cameraObject = world.CreateObject("Main Camera");
+    cameraObject.GetTransform().SetPosition({0, 0, -10});
+    cameraObject.AddComponent<Camera>().SetOrthographicSize(kOrthographicSize);
+    for (int i = 0; i < 3; ++i) {
+        // The white mask (layer 1) is read and written by the fill: it stays readable.
+        const bool readable = drawnLayersReadable || i == 1;
+        auto texture = Texture2D::FromImage(PicturePixels(kLayers[i].format, kLayers[i].seed),
+                                            kLayers[i].mipmaps, readable ? Readable::Yes : Readable::No);
+        Object& object = world.CreateObject("layer");
+        object.GetTransform().SetLocalScale({kLayerScale, kLayerScale, 1});
+        auto& renderer = object.AddComponent<SpriteRenderer>();
+        renderer.SetSprite(Sprite::Create(texture, {0, 0, kPictureSide, kPictureSide}, {0.5f, 0.5f}));
+        renderer.SetSortingOrder(i);
     }
-    state.counters["growth_MB"] = growth;
-    state.counters["before_upload_MB"] = beforeUpload;
-    state.counters["goal_MB"] = 90;
+    memory.beforeUpload = ResidentMegabytes() - before;
+    world.Tick();
+    device->Finish();
+    malloc_trim(0);
+    memory.afterUpload = ResidentMegabytes() - before;
+    return memory;
 }
-// Once, and first: the driver keeps freed texture memory for reuse, so a second load would look free.
-BENCHMARK(BM_MemoryOfOneLoadedPicture)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+PictureMemory MeasureInChild(bool drawnLayersReadable) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const PictureMemory memory = MeasurePictureLoad(drawnLayersReadable);
+        const ssize_t written = write(fds[1], &memory, sizeof memory);
+        _exit(written == sizeof memory ? 0 : 1);
+    }
+    close(fds[1]);
+    PictureMemory memory;
+    if (child < 0 || read(fds[0], &memory, sizeof memory) != sizeof memory) memory = {};
+    close(fds[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return memory;
+}
+
+// The painting screen's textures of one 2048 x 2048 picture, uploaded and drawn once: the final
+// image and line art (drawn, never read) and the white mask (read and written by the fill). The
+// argument 1 keeps every CPU copy, as before textures could be made without one.
+void BM_MemoryOfOneLoadedPicture(benchmark::State& state) {
+    const bool everyLayerReadable = state.range(0) != 0;
+    PictureMemory memory;
+    for (auto _ : state) memory = MeasureInChild(everyLayerReadable);
+    if (memory.afterUpload <= 0.0) state.SkipWithError("the measuring child failed");
+    state.counters["growth_MB"] = memory.afterUpload;
+    state.counters["before_upload_MB"] = memory.beforeUpload;
+    state.counters["goal_MB"] = 90;
+    state.SetLabel(everyLayerReadable ? "every layer keeps its CPU copy" : "drawn layers without CPU copies");
+}
+BENCHMARK(BM_MemoryOfOneLoadedPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One engine frame and one raw frame per iteration, alternating, so both run in the same cache
 // and machine state. The reported time is the engine's; the raw frame's and the ratio are counters.
@@ -389,7 +422,8 @@ void BM_PaintingFrame540x960(benchmark::State& state) {
         cameraObject.GetTransform().SetPosition({0, 0, -10});
         cameraObject.AddComponent<Camera>().SetOrthographicSize(kOrthographicSize);
         for (int i = 0; i < 3; ++i) {
-            auto texture = Texture2D::FromImage(layerPixels[i], kLayers[i].mipmaps);
+            auto texture = Texture2D::FromImage(layerPixels[i], kLayers[i].mipmaps,
+                                                i == 1 ? Readable::Yes : Readable::No);
             Object& object = world.CreateObject("layer");
             object.GetTransform().SetLocalScale({kLayerScale, kLayerScale, 1});
             auto& renderer = object.AddComponent<SpriteRenderer>();

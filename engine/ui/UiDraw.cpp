@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -94,18 +95,73 @@ UiRenderer::~UiRenderer() {
 
 namespace {
 
-// Items that can share one mesh and one draw call: the same texture, clip and sorting order, and
-// next to each other in draw order, so merging changes no pixel.
+// Items that can share one mesh and one draw call: the same texture, clip and sorting order.
 bool MergesWith(const UiDrawItem& a, const UiDrawItem& b) {
     const void* textureA = a.texture ? a.texture->native.get() : nullptr;
     const void* textureB = b.texture ? b.texture->native.get() : nullptr;
     return textureA == textureB && a.clip == b.clip && a.sortingOrder == b.sortingOrder;
 }
 
+UiRenderer::Bounds BoundsOf(const UiDrawItem& item) {
+    if (item.vertices.empty()) return {0, 0, 0, 0};
+    UiRenderer::Bounds b{item.vertices.front().position.x, item.vertices.front().position.y,
+                         item.vertices.front().position.x, item.vertices.front().position.y};
+    for (const UIVertex& v : item.vertices) {
+        b.x0 = std::min(b.x0, v.position.x), b.y0 = std::min(b.y0, v.position.y);
+        b.x1 = std::max(b.x1, v.position.x), b.y1 = std::max(b.y1, v.position.y);
+    }
+    return b;
+}
+
+// Touching counts: the test only has to be sure that items it calls apart share no pixel.
+bool Overlap(const UiRenderer::Bounds& a, const UiRenderer::Bounds& b) {
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
 }  // namespace
 
+void UiRenderer::OrderForBatching(std::size_t begin, std::size_t end) {
+    // Blending makes order matter only where items cover the same pixels. Each item gets a level:
+    // above every earlier item it overlaps, or level with one that draws alike. Drawing level by
+    // level, alike items together, keeps every overlapping pair in its order, so no pixel changes,
+    // while a list's backgrounds and labels become one draw each instead of one per row.
+    const std::vector<UiDrawItem>& items = m_items;
+    m_bounds.clear();
+    m_levels.clear();
+    m_kinds.clear();
+    m_order.clear();
+    for (std::size_t i = begin; i < end; ++i) {
+        const Bounds bounds = BoundsOf(items[i]);
+        int level = 0;
+        int kind = -1;
+        for (std::size_t j = begin; j < i; ++j) {
+            const std::size_t k = j - begin;
+            const bool alike = MergesWith(items[j], items[i]);
+            if (alike && kind < 0) kind = m_kinds[k];
+            if (items[j].sortingOrder != items[i].sortingOrder) {
+                // A lower sorting order always draws first: it is a floor, not a neighbour.
+                level = std::max(level, m_levels[k] + 1);
+                continue;
+            }
+            if (Overlap(m_bounds[k], bounds)) level = std::max(level, m_levels[k] + (alike ? 0 : 1));
+        }
+        if (kind < 0) kind = static_cast<int>(i - begin);
+        m_bounds.push_back(bounds);
+        m_levels.push_back(level);
+        m_kinds.push_back(kind);
+        m_order.push_back(static_cast<std::uint32_t>(i));
+    }
+    std::sort(m_order.begin(), m_order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const std::size_t ka = a - begin, kb = b - begin;
+        if (m_levels[ka] != m_levels[kb]) return m_levels[ka] < m_levels[kb];
+        if (m_kinds[ka] != m_kinds[kb]) return m_kinds[ka] < m_kinds[kb];
+        return a < b;
+    });
+}
+
 void UiRenderer::Render() {
-    const std::vector<UiDrawItem> items = CollectUiDraw(m_world);
+    CollectUiDraw(m_world, m_items);
+    const std::vector<UiDrawItem>& items = m_items;
     m_lastDraws = 0;
     m_lastItems = static_cast<int>(items.size());
     if (items.empty() || !m_material) return;
@@ -132,11 +188,13 @@ void UiRenderer::Render() {
         }
         view.clearFlags = CameraClearFlags::Nothing;
         m_draws.clear();
+        OrderForBatching(begin, end);
         // One mesh and one draw per run of items that share a texture: the vertices are in world
         // space already, so they only need appending.
-        for (std::size_t runBegin = begin; runBegin < end;) {
+        const std::size_t count = end - begin;
+        for (std::size_t runBegin = 0; runBegin < count;) {
             std::size_t runEnd = runBegin + 1;
-            while (runEnd < end && MergesWith(items[runBegin], items[runEnd])) ++runEnd;
+            while (runEnd < count && MergesWith(items[m_order[runBegin]], items[m_order[runEnd]])) ++runEnd;
             if (meshesUsed == m_meshes.size()) {
                 m_meshes.push_back(Mesh::Create());
                 m_meshes.back()->SetIndexFormat(IndexFormat::UInt32);
@@ -146,18 +204,19 @@ void UiRenderer::Render() {
             m_colours.clear();
             m_uvs.clear();
             m_indices.clear();
-            for (std::size_t i = runBegin; i < runEnd; ++i) {
+            for (std::size_t r = runBegin; r < runEnd; ++r) {
+                const UiDrawItem& item = items[m_order[r]];
                 const auto base = static_cast<std::uint32_t>(m_positions.size());
-                const auto count = static_cast<int>(items[i].vertices.size());
-                for (const UIVertex& v : items[i].vertices) {
+                const auto vertexCount = static_cast<int>(item.vertices.size());
+                for (const UIVertex& v : item.vertices) {
                     m_positions.push_back(v.position);
                     m_colours.push_back(v.color);
                     m_uvs.push_back(v.uv0);
                 }
                 // An index outside the widget's own vertices must not reach a neighbour's: it goes
                 // past the end, where the upload drops its triangle, as it would drawn alone.
-                for (int index : items[i].indices)
-                    m_indices.push_back(index < 0 || index >= count
+                for (int index : item.indices)
+                    m_indices.push_back(index < 0 || index >= vertexCount
                                             ? std::numeric_limits<std::uint32_t>::max()
                                             : base + static_cast<std::uint32_t>(index));
             }
@@ -166,7 +225,7 @@ void UiRenderer::Render() {
             mesh.SetColors32(m_colours);
             mesh.SetUVs(0, m_uvs);
             mesh.SetTriangles(m_indices);
-            const UiDrawItem& first = items[runBegin];
+            const UiDrawItem& first = items[m_order[runBegin]];
             DrawItem& draw = m_draws.emplace_back();
             draw.mesh = &mesh;
             draw.material = m_material.get();

@@ -37,12 +37,26 @@ public:
     // Widgets the last Render() drew.
     [[nodiscard]] int LastItemCount() const { return m_lastItems; }
 
+    // World-space extent of an item's vertices.
+    struct Bounds {
+        float x0, y0, x1, y1;
+    };
+
 private:
+    // Fills m_order with items [begin, end) of one view in a draw order that groups alike items
+    // without changing what any pixel shows.
+    void OrderForBatching(std::size_t begin, std::size_t end);
+
     World& m_world;
     FrameHooks::Id m_hook = 0;
     std::shared_ptr<Material> m_material;
     // Reused frame to frame, so a steady frame's merging allocates nothing.
     std::vector<std::shared_ptr<Mesh>> m_meshes;
+    std::vector<UiDrawItem> m_items;
+    std::vector<Bounds> m_bounds;
+    std::vector<int> m_levels;
+    std::vector<int> m_kinds;
+    std::vector<std::uint32_t> m_order;
     std::vector<DrawItem> m_draws;
     std::vector<Vector3> m_positions;
     std::vector<Color32> m_colours;

@@ -148,5 +148,37 @@ TEST_F(SamplePageTest, BuildsFromItsTemplateLaysOutAndRenders) {
     if (!docs) std::filesystem::remove(out);
 }
 
+// Two textures, four widgets each time. Apart, the alike ones share a draw across the other
+// texture; stacked, each must wait for the one below it, so order and pixels stay as drawn one
+// by one.
+TEST_F(SamplePageTest, AlikeWidgetsShareDrawsOnlyWhereNothingBetweenThemOverlaps) {
+    const auto red = MakeUiTexture(Texture2D::Filled(4, 4, {255, 0, 0, 255}));
+    const auto blue = MakeUiTexture(Texture2D::Filled(4, 4, {0, 0, 255, 255}));
+    const struct {
+        float step;  // canvas units between the widgets' centres; they are 200 wide
+        int drawCalls;
+    } cases[] = {{300, 2}, {60, 4}};
+    for (const auto& c : cases) {
+        Object& group = CreateUiObject(*world, "Group", root);
+        for (int i = 0; i < 4; ++i) {
+            Object& widget = CreateUiObject(*world, "Widget", &group);
+            auto& rect = *widget.GetComponent<RectTransform>();
+            rect.SetSizeDelta({200, 200});
+            rect.SetAnchoredPosition({(static_cast<float>(i) - 1.5f) * c.step, 0});
+            widget.AddComponent<RawImage>().SetTexture(i % 2 == 0 ? red : blue);
+        }
+        Frames(1);
+        EXPECT_EQ(ui->LastItemCount(), 4);
+        EXPECT_EQ(ui->LastDrawCount(), c.drawCalls) << "step " << c.step;
+        // The last widget (blue) is on top where it covers the third (red): right of the centre.
+        const Image screen = device->ReadScreen();
+        const std::uint8_t* top =
+            screen.PixelAt(kWidth / 2 + static_cast<int>(c.step * 0.5f * 1.5f) - 20, kHeight / 2);
+        EXPECT_EQ(top[2], 255) << "step " << c.step;
+        EXPECT_EQ(top[0], 0) << "step " << c.step;
+        world->DestroyImmediate(group);
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

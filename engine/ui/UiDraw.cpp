@@ -7,6 +7,7 @@
 #include "engine/resources/Resources.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -120,7 +121,7 @@ bool Overlap(const UiRenderer::Bounds& a, const UiRenderer::Bounds& b) {
 
 }  // namespace
 
-void UiRenderer::OrderForBatching(std::size_t begin, std::size_t end) {
+void UiRenderer::OrderForBatching(std::size_t begin, std::size_t end, bool reorder) {
     // Blending makes order matter only where items cover the same pixels. Each item gets a level:
     // above every earlier item it overlaps, or level with one that draws alike. Drawing level by
     // level, alike items together, keeps every overlapping pair in its order, so no pixel changes,
@@ -130,6 +131,10 @@ void UiRenderer::OrderForBatching(std::size_t begin, std::size_t end) {
     m_levels.clear();
     m_kinds.clear();
     m_order.clear();
+    if (!reorder) {
+        for (std::size_t i = begin; i < end; ++i) m_order.push_back(static_cast<std::uint32_t>(i));
+        return;
+    }
     for (std::size_t i = begin; i < end; ++i) {
         const Bounds bounds = BoundsOf(items[i]);
         int level = 0;
@@ -188,7 +193,9 @@ void UiRenderer::Render() {
         }
         view.clearFlags = CameraClearFlags::Nothing;
         m_draws.clear();
-        OrderForBatching(begin, end);
+        // Apart in x and y is apart on screen only when the view looks straight down z.
+        const Vector3 forward = view.rotation.Rotate({0, 0, 1});
+        OrderForBatching(begin, end, std::fabs(forward.x) < 1e-6f && std::fabs(forward.y) < 1e-6f);
         // One mesh and one draw per run of items that share a texture: the vertices are in world
         // space already, so they only need appending.
         const std::size_t count = end - begin;

@@ -44,8 +44,8 @@ public:
 
 private:
     // Fills m_order with items [begin, end) of one view in a draw order that groups alike items
-    // without changing what any pixel shows.
-    void OrderForBatching(std::size_t begin, std::size_t end);
+    // without changing what any pixel shows (with reorder false: as collected).
+    void OrderForBatching(std::size_t begin, std::size_t end, bool reorder);
 
     World& m_world;
     FrameHooks::Id m_hook = 0;

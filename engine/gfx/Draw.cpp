@@ -311,7 +311,6 @@ void RenderCameraItems(const CameraView& view, std::span<const DrawItem> items) 
         }
         uniforms.clipRect = first.clipRect;
         uniforms.useClipRect = first.useClipRect;
-        g_stats.drawItems += static_cast<int>(run.size());
         if (run.size() > 1) {
             const int indexCount = UploadBatch(scratch, run, items);
             if (indexCount == 0) continue;
@@ -327,6 +326,7 @@ void RenderCameraItems(const CameraView& view, std::span<const DrawItem> items) 
             glDrawElements(GL_TRIANGLES, first.mesh->DrawIndexCount(), type, nullptr);
         }
         ++g_stats.drawCalls;
+        g_stats.drawItems += static_cast<int>(run.size());
     }
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);

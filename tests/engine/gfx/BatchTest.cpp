@@ -76,5 +76,39 @@ TEST_F(BatchTest, RunsOfOneTextureDrawTogetherWithoutChangingAPixel) {
     EXPECT_EQ(stats.drawCalls, 7);
 }
 
+// A vertex stage of its own may read object-space positions, so its draws are never merged: each
+// sprite here is red left of its own pivot and green right of it.
+TEST_F(BatchTest, ShadersWithTheirOwnVertexStageDrawOneItemACall) {
+    AddCamera(1.2f);
+    auto shader = Shader::Create("Test/ObjectSpace", R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_mvp;
+out float v_localX;
+void main() {
+    gl_Position = u_mvp * vec4(a_position, 1.0);
+    v_localX = a_position.x;
+}
+)",
+                                 R"(#version 300 es
+precision mediump float;
+in float v_localX;
+out vec4 fragColor;
+void main() { fragColor = v_localX < 0.0 ? vec4(1, 0, 0, 1) : vec4(0, 1, 0, 1); }
+)");
+    ASSERT_FALSE(shader->IsBatchable());
+    auto material = Material::Create(shader);
+    const auto sprite = Sprite::Create(Texture2D::White(), {0, 0, 1, 1}, {0.5f, 0.5f}, 1.0f / 0.6f);
+    for (const float x : {-0.5f, 0.5f}) AddSprite(sprite, {x, 0, 0}, 0).SetSharedMaterial(material);
+    Frame();
+    EXPECT_EQ(CurrentFrameStats().drawCalls, 2);
+    const Image screen = device->ReadScreen();
+    // 100 px a unit, x from -0.8: x = -0.65, -0.35, 0.35, 0.65.
+    const int row = 120;
+    EXPECT_EQ(screen.PixelAt(15, row)[0], 255);
+    EXPECT_EQ(screen.PixelAt(45, row)[1], 255);
+    EXPECT_EQ(screen.PixelAt(115, row)[0], 255);
+    EXPECT_EQ(screen.PixelAt(145, row)[1], 255);
+}
+
 }  // namespace
 }  // namespace engine::gfxtest

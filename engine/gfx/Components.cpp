@@ -25,19 +25,54 @@ const std::shared_ptr<Material>& DefaultMeshMaterial() {
     return material;
 }
 
-// The renderers a camera may draw, in hierarchy order (their index is the last sort key).
-std::vector<DrawItem> CollectItems(World& world) {
+// What one frame's cameras draw, kept from frame to frame so a steady frame allocates nothing
+// here. The renderer runs on the main thread only.
+struct FrameScratch {
     std::vector<DrawItem> items;
+    std::vector<Camera*> cameras;
+};
+FrameScratch& Scratch() {
+    static FrameScratch scratch;
+    return scratch;
+}
+
+// Active objects depth-first in hierarchy order, as the world's finds see them, without the
+// lists they return.
+template <typename Visit>
+void VisitActiveTree(Object& object, Visit& visit) {
+    if (!object.ActiveInHierarchy()) return;
+    visit(object);
+    for (Transform* child : object.GetTransform().Children()) VisitActiveTree(child->GetObject(), visit);
+}
+
+// The renderers a camera may draw, in hierarchy order (their index is the last sort key), and
+// the enabled cameras, in one walk.
+void CollectFrame(const World& world, std::vector<DrawItem>& items, std::vector<Camera*>* cameras) {
+    items.clear();
+    if (cameras) cameras->clear();
     std::uint64_t order = 0;
-    for (Renderer* renderer : world.FindObjectsOfType<Renderer>()) {
-        ++order;
-        if (!renderer->IsActiveAndEnabled()) continue;
-        DrawItem item;
-        if (!renderer->CollectDraw(item)) continue;
-        item.hierarchyOrder = order;
-        items.push_back(item);
-    }
-    return items;
+    auto visit = [&](Object& object) {
+        for (const auto& component : object.Components()) {
+            if (cameras) {
+                if (auto* camera = dynamic_cast<Camera*>(component.get())) {
+                    if (camera->IsActiveAndEnabled()) cameras->push_back(camera);
+                    continue;
+                }
+            }
+            auto* renderer = dynamic_cast<Renderer*>(component.get());
+            if (!renderer) continue;
+            ++order;
+            if (!renderer->IsActiveAndEnabled()) continue;
+            DrawItem& item = items.emplace_back();
+            if (!renderer->CollectDraw(item)) {
+                items.pop_back();
+                continue;
+            }
+            item.hierarchyOrder = order;
+        }
+    };
+    // FIXME: the world hands out its roots as a copy, the one allocation left in a steady frame.
+    for (Object* root : world.RootObjects()) VisitActiveTree(*root, visit);
 }
 
 }  // namespace
@@ -176,7 +211,11 @@ CameraView Camera::CurrentView() const {
 void Camera::Render() {
     World* world = GetWorld();
     if (!world) return;
-    RenderCameraView(CurrentView(), CollectItems(*world));
+    std::vector<DrawItem>& items = Scratch().items;
+    CollectFrame(*world, items, nullptr);
+    RenderCameraItems(CurrentView(), items);
+    // The resources stay referenced by their renderers, not by last frame's draw list.
+    items.clear();
 }
 
 Camera* Camera::Main(const World& world) {
@@ -190,13 +229,17 @@ Camera* Camera::Main(const World& world) {
 }
 
 void Camera::RenderAll(World& world) {
-    std::vector<Camera*> cameras = world.FindObjectsOfType<Camera>();
-    std::erase_if(cameras, [](Camera* camera) { return !camera->IsActiveAndEnabled(); });
-    if (cameras.empty()) return;
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
-    const std::vector<DrawItem> items = CollectItems(world);
-    for (Camera* camera : cameras) RenderCameraView(camera->CurrentView(), items);
+    FrameScratch& scratch = Scratch();
+    CollectFrame(world, scratch.items, &scratch.cameras);
+    std::vector<Camera*>& cameras = scratch.cameras;
+    // By depth, hierarchy order kept among equals; an insertion sort, as std::stable_sort would
+    // allocate and there are only a few cameras.
+    for (std::size_t i = 1; i < cameras.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras[j]->Depth() < cameras[j - 1]->Depth(); --j)
+            std::swap(cameras[j], cameras[j - 1]);
+    for (Camera* camera : cameras) RenderCameraItems(camera->CurrentView(), scratch.items);
+    scratch.items.clear();
+    cameras.clear();
 }
 
 RenderHooks InstallRenderHooks(World& world, GraphicsDevice& device) {

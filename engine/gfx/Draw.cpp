@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <span>
 
 #include "engine/core/Log.h"
 #include "engine/gfx/GlInternal.h"
@@ -149,7 +150,99 @@ void SetPassUniforms(Shader& shader, const PassUniforms& uniforms) {
 
 }  // namespace gfx_internal
 
-void RenderCameraView(const CameraView& view, std::vector<DrawItem> items) {
+namespace {
+
+// Meshes up to this size are moved into world space on the CPU and drawn with their neighbours:
+// sprites, labels and small UI pieces. Larger ones cost more to move than a draw call saves.
+constexpr int kMaxBatchedMeshVertices = 256;
+// Batches index with 16 bits.
+constexpr std::size_t kMaxBatchVertices = 65535;
+
+struct SortEntry {
+    int sortingLayer = 0;
+    int sortingOrder = 0;
+    float distance = 0.0f;
+    std::uint64_t hierarchyOrder = 0;
+    std::uint32_t index = 0;  // position in the caller's list: equal keys keep their order
+};
+
+// Buffers of the camera pass, kept from frame to frame so a steady frame allocates nothing. The
+// renderer runs on the main thread only.
+struct PassScratch {
+    std::vector<SortEntry> order;
+    std::vector<gfx_internal::PackedVertex> vertices;
+    std::vector<std::uint16_t> indices;
+    unsigned vao = 0;
+    unsigned vbo = 0;
+    unsigned ibo = 0;
+    std::uint64_t generation = 0;
+};
+PassScratch& Scratch() {
+    static PassScratch scratch;
+    return scratch;
+}
+
+bool CanBatch(const DrawItem& item) {
+    const Shader* shader = item.material->GetShader().get();
+    const Mesh& mesh = *item.mesh;
+    return shader && shader->IsBatchable() && mesh.IsAlive() && mesh.VertexCount() > 0 &&
+           mesh.VertexCount() <= kMaxBatchedMeshVertices && !mesh.Triangles().empty();
+}
+
+// Items that may share one draw call: everything the draw sets besides the model matrix is equal.
+bool DrawsAlike(const DrawItem& a, const DrawItem& b) {
+    return a.material == b.material && a.mainTexture == b.mainTexture && a.useClipRect == b.useClipRect &&
+           (!a.useClipRect || a.clipRect == b.clipRect);
+}
+
+// Moves the run's meshes into world space, into one buffer, and binds it. Returns the index count.
+int UploadBatch(PassScratch& scratch, std::span<const SortEntry> run, std::span<const DrawItem> items) {
+    scratch.vertices.clear();
+    scratch.indices.clear();
+    for (const SortEntry& entry : run) {
+        const DrawItem& item = items[entry.index];
+        const Mesh& mesh = *item.mesh;
+        const std::vector<Vector3>& positions = mesh.Vertices();
+        const std::size_t count = positions.size();
+        const std::size_t base = scratch.vertices.size();
+        scratch.vertices.resize(base + count);
+        for (std::size_t i = 0; i < count; ++i)
+            gfx_internal::PackVertex(mesh, i, item.localToWorld.MultiplyPoint(positions[i]),
+                                     scratch.vertices[base + i]);
+        // As for a mesh of its own: triangles with indices past the vertex count are dropped.
+        const std::vector<std::uint32_t>& triangles = mesh.Triangles();
+        for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+            if (triangles[i] >= count || triangles[i + 1] >= count || triangles[i + 2] >= count) continue;
+            for (std::size_t corner = 0; corner < 3; ++corner)
+                scratch.indices.push_back(static_cast<std::uint16_t>(base + triangles[i + corner]));
+        }
+    }
+    if (!gfx_internal::GlNameValid(scratch.vao, scratch.generation)) {
+        glGenVertexArrays(1, &scratch.vao);
+        glGenBuffers(1, &scratch.vbo);
+        glGenBuffers(1, &scratch.ibo);
+        scratch.generation = GraphicsDevice::ContextGeneration();
+        glBindVertexArray(scratch.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, scratch.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, scratch.ibo);
+        gfx_internal::SetPackedVertexLayout();
+    } else {
+        glBindVertexArray(scratch.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, scratch.vbo);
+    }
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(scratch.vertices.size() * sizeof(gfx_internal::PackedVertex)),
+                 scratch.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.indices.size() * 2),
+                 scratch.indices.data(), GL_STREAM_DRAW);
+    return static_cast<int>(scratch.indices.size());
+}
+
+}  // namespace
+
+void RenderCameraView(const CameraView& view, std::vector<DrawItem> items) { RenderCameraItems(view, items); }
+
+void RenderCameraItems(const CameraView& view, std::span<const DrawItem> items) {
     GraphicsDevice* device = GraphicsDevice::Current();
     if (!device) return;
     const unsigned fbo = view.targetTexture ? view.targetTexture->BeginDraw() : device->ScreenFramebuffer();
@@ -169,35 +262,71 @@ void RenderCameraView(const CameraView& view, std::vector<DrawItem> items) {
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
 
+    PassScratch& scratch = Scratch();
+    std::vector<SortEntry>& order = scratch.order;
+    order.clear();
     const Matrix4x4 worldToCamera = view.WorldToCamera();
-    std::erase_if(items, [&](const DrawItem& item) {
-        return !item.mesh || !item.material || item.renderLayer < 0 || item.renderLayer > 31 ||
-               (view.cullingMask & (1u << static_cast<unsigned>(item.renderLayer))) == 0;
-    });
-    for (DrawItem& item : items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (!item.mesh || !item.material || item.renderLayer < 0 || item.renderLayer > 31 ||
+            (view.cullingMask & (1u << static_cast<unsigned>(item.renderLayer))) == 0)
+            continue;
         const Vector3 origin{item.localToWorld.m[12], item.localToWorld.m[13], item.localToWorld.m[14]};
-        item.distance = worldToCamera.MultiplyPoint(origin).z;
+        order.push_back({item.sortingLayer, item.sortingOrder, worldToCamera.MultiplyPoint(origin).z,
+                         item.hierarchyOrder, static_cast<std::uint32_t>(i)});
     }
-    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    // The list position is the last key, so this sort is as stable as a stable sort, without
+    // the buffer std::stable_sort allocates.
+    std::sort(order.begin(), order.end(), [](const SortEntry& a, const SortEntry& b) {
         if (a.sortingLayer != b.sortingLayer) return a.sortingLayer < b.sortingLayer;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         if (a.distance != b.distance) return a.distance > b.distance;
-        return a.hierarchyOrder < b.hierarchyOrder;
+        if (a.hierarchyOrder != b.hierarchyOrder) return a.hierarchyOrder < b.hierarchyOrder;
+        return a.index < b.index;
     });
 
     gfx_internal::PassUniforms uniforms;
     uniforms.viewProjection = view.ViewProjection();
-    for (const DrawItem& item : items) {
-        if (!item.material->Bind(&item.mainTexture)) continue;
-        if (!item.mesh->PrepareForDraw()) continue;
-        uniforms.model = item.localToWorld;
-        uniforms.clipRect = item.clipRect;
-        uniforms.useClipRect = item.useClipRect;
-        gfx_internal::SetPassUniforms(*item.material->GetShader(), uniforms);
-        const GLenum type =
-            item.mesh->GetIndexFormat() == IndexFormat::UInt16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-        glDrawElements(GL_TRIANGLES, item.mesh->DrawIndexCount(), type, nullptr);
+    // Binding sets every property of the material, so the same material with the same texture
+    // needs binding once for a row of draws.
+    const DrawItem* bound = nullptr;
+    for (std::size_t k = 0; k < order.size();) {
+        const DrawItem& first = items[order[k].index];
+        std::size_t end = k + 1;
+        if (CanBatch(first)) {
+            std::size_t vertices = static_cast<std::size_t>(first.mesh->VertexCount());
+            for (; end < order.size(); ++end) {
+                const DrawItem& next = items[order[end].index];
+                if (!DrawsAlike(first, next) || !CanBatch(next)) break;
+                vertices += static_cast<std::size_t>(next.mesh->VertexCount());
+                if (vertices > kMaxBatchVertices) break;
+            }
+        }
+        const std::span<const SortEntry> run(order.data() + k, end - k);
+        k = end;
+        if (!bound || bound->material != first.material || !(bound->mainTexture == first.mainTexture)) {
+            bound = nullptr;
+            if (!first.material->Bind(&first.mainTexture)) continue;
+            bound = &first;
+        }
+        uniforms.clipRect = first.clipRect;
+        uniforms.useClipRect = first.useClipRect;
+        if (run.size() > 1) {
+            const int indexCount = UploadBatch(scratch, run, items);
+            if (indexCount == 0) continue;
+            uniforms.model = Matrix4x4::Identity();
+            gfx_internal::SetPassUniforms(*first.material->GetShader(), uniforms);
+            glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
+        } else {
+            if (!first.mesh->PrepareForDraw()) continue;
+            uniforms.model = first.localToWorld;
+            gfx_internal::SetPassUniforms(*first.material->GetShader(), uniforms);
+            const GLenum type =
+                first.mesh->GetIndexFormat() == IndexFormat::UInt16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+            glDrawElements(GL_TRIANGLES, first.mesh->DrawIndexCount(), type, nullptr);
+        }
         ++g_stats.drawCalls;
+        g_stats.drawItems += static_cast<int>(run.size());
     }
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);

@@ -104,17 +104,26 @@ enum class TextureFormat { RGBA32, ARGB32, RGB24, Alpha8 };
 enum class FilterMode { Point, Bilinear };
 enum class TextureWrapMode { Clamp, Repeat };
 enum class Mipmaps { No, Yes };
+// Whether a texture keeps its CPU copy once uploaded. Pictures the game only draws (a picture's
+// line art and final image) need none, and on a 2048 x 2048 picture that is 12 to 16 MB each.
+enum class Readable { No, Yes };
 
 // Pixels live in the CPU copy, which is the truth: reads see unapplied writes. Apply() only marks
 // the GPU copy stale (all of it or a dirty rectangle, unioned until the upload); the upload
 // happens once, just before the texture is next drawn. Alpha8 samples as (1, 1, 1, a).
+//
+// A texture made with Readable::No keeps the CPU copy only until its first upload, then frees it:
+// from then on reads and writes are refused (logged once) and answer clear, empty or nothing, and
+// a lost GL context cannot bring the pixels back (the texture draws as missing).
 class Texture2D {
 public:
     [[nodiscard]] static std::shared_ptr<Texture2D> Create(int width, int height,
                                                            TextureFormat format = TextureFormat::RGBA32,
-                                                           Mipmaps mipmaps = Mipmaps::No);
+                                                           Mipmaps mipmaps = Mipmaps::No,
+                                                           Readable readable = Readable::Yes);
     // Takes the image's size and format.
-    [[nodiscard]] static std::shared_ptr<Texture2D> FromImage(Image image, Mipmaps mipmaps = Mipmaps::No);
+    [[nodiscard]] static std::shared_ptr<Texture2D> FromImage(Image image, Mipmaps mipmaps = Mipmaps::No,
+                                                              Readable readable = Readable::Yes);
     [[nodiscard]] static std::shared_ptr<Texture2D> Filled(int width, int height, Color32 colour,
                                                            TextureFormat format = TextureFormat::RGBA32);
     // 1 x 1 white, for materials whose texture is missing.
@@ -126,6 +135,11 @@ public:
 
     [[nodiscard]] int Width() const { return m_image.width; }
     [[nodiscard]] int Height() const { return m_image.height; }
+    [[nodiscard]] bool IsReadable() const { return m_readable == Readable::Yes; }
+    // The CPU copy goes at the next upload (at once if the GPU copy is current).
+    void MakeNoLongerReadable();
+    // False once a texture that is not readable has freed its pixels.
+    [[nodiscard]] bool HasCpuCopy() const { return !m_cpuCopyFreed; }
     [[nodiscard]] TextureFormat Format() const { return m_format; }
     [[nodiscard]] bool HasMipmaps() const { return m_mipmaps == Mipmaps::Yes; }
     [[nodiscard]] const std::string& Name() const { return m_name; }
@@ -148,12 +162,14 @@ public:
     void SetPixels32(std::span<const Color32> colours);
     // A block of width x height pixels at (x, y), rows bottom-up.
     void SetPixels32(int x, int y, int blockWidth, int blockHeight, std::span<const Color32> colours);
-    // The raw store in the texture's format (3 bytes a pixel for RGB24), rows bottom-up.
-    [[nodiscard]] std::span<std::uint8_t> GetRawTextureData() { return m_image.pixels; }
-    [[nodiscard]] std::span<const std::uint8_t> GetRawTextureData() const { return m_image.pixels; }
+    // The raw store in the texture's format (3 bytes a pixel for RGB24), rows bottom-up; empty
+    // once the CPU copy is freed.
+    [[nodiscard]] std::span<std::uint8_t> GetRawTextureData();
+    [[nodiscard]] std::span<const std::uint8_t> GetRawTextureData() const;
     void LoadRawTextureData(std::span<const std::uint8_t> bytes);
-    [[nodiscard]] const Image& GetImage() const { return m_image; }
-    // Resizes (contents cleared); the next draw re-creates the GPU copy.
+    // The CPU copy; an empty 0 x 0 image once it is freed.
+    [[nodiscard]] const Image& GetImage() const;
+    // Resizes (contents cleared, a new CPU copy); the next draw re-creates the GPU copy.
     void Reinitialize(int width, int height, TextureFormat format);
 
     // Decodes PNG or JPEG bytes; the texture takes the image's size and format (RGB24 without
@@ -177,8 +193,14 @@ private:
     Texture2D() = default;
     void ReleaseGl();
     void ApplySamplerState();
+    // False, logged once, when the CPU copy is gone; `what` names the refused call.
+    bool CheckCpuCopy(const char* what) const;
+    void FreeCpuCopy();
 
-    Image m_image;
+    Image m_image;  // without pixels once the CPU copy is freed; the size stays
+    Readable m_readable = Readable::Yes;
+    bool m_cpuCopyFreed = false;
+    mutable bool m_refusalLogged = false;
     TextureFormat m_format = TextureFormat::RGBA32;
     Mipmaps m_mipmaps = Mipmaps::No;
     FilterMode m_filter = FilterMode::Bilinear;
@@ -353,6 +375,9 @@ public:
 
     [[nodiscard]] const std::string& Name() const { return m_name; }
     [[nodiscard]] BlendMode Blend() const { return m_blend; }
+    // True for the shared vertex stage, which places vertices only through u_mvp and u_model:
+    // the renderer may then move small meshes into world space and draw many in one call.
+    [[nodiscard]] bool IsBatchable() const { return m_batchable; }
     // Binds the program; false if it does not compile (already logged).
     bool Use();
     // -1 when the program has no such uniform.
@@ -361,10 +386,14 @@ public:
     [[nodiscard]] Status Compile();
     ~Shader();
 
+    // What a uniform carries, worked out once at compile so binding compares no names.
+    enum class UniformRole : std::uint8_t { Property, Pass, TextureTransform, TexelSize };
     struct Uniform {
         int propertyId = -1;
         int location = -1;
         unsigned type = 0;  // GL type enum
+        UniformRole role = UniformRole::Property;
+        int textureId = -1;  // the texture of a "_X_ST" or "_X_TexelSize" uniform
     };
     // Active uniforms of the compiled program.
     [[nodiscard]] const std::vector<Uniform>& Uniforms() const { return m_uniforms; }
@@ -375,6 +404,7 @@ private:
     std::string m_vertexSource;
     std::string m_fragmentSource;
     BlendMode m_blend = BlendMode::Alpha;
+    bool m_batchable = false;
     unsigned m_program = 0;
     std::uint64_t m_glGeneration = 0;
     bool m_failed = false;
@@ -461,13 +491,15 @@ private:
 
 enum class RenderTextureFormat { ARGB32 };
 
-// A multisampled colour renderbuffer (and optional depth) resolved by blit into a sampleable
-// texture before it is sampled or read back.
+// A sampleable colour texture (and optional depth) drawn into directly; with antiAliasing above 1,
+// drawing goes to a multisampled renderbuffer instead, resolved by blit into the texture before it
+// is sampled or read back. Multisampling costs memory and a blit, so only targets that ask for
+// it (thumbnails and shares, 4x) get it.
 class RenderTexture {
 public:
     [[nodiscard]] static std::shared_ptr<RenderTexture> Create(
         int width, int height, int depthBits = 0, RenderTextureFormat format = RenderTextureFormat::ARGB32,
-        int antiAliasing = 4);
+        int antiAliasing = 1);
     ~RenderTexture();
     RenderTexture(const RenderTexture&) = delete;
     RenderTexture& operator=(const RenderTexture&) = delete;
@@ -577,6 +609,9 @@ struct CameraView {
 };
 
 // Sorts by sorting layer, order, distance (farther first) and hierarchy, culls by mask, and draws.
+// Neighbours in that order with the same material, texture and clip, whose meshes are small and
+// whose shader allows it, share one draw call: their vertices are moved into world space first.
+void RenderCameraItems(const CameraView& view, std::span<const DrawItem> items);
 void RenderCameraView(const CameraView& view, std::vector<DrawItem> items);
 
 // Fills mesh with the sprite's quad (corners BL, TL, TR, BR) in local units around the pivot,
@@ -723,6 +758,7 @@ RenderHooks InstallRenderHooks(World& world, GraphicsDevice& device);
 
 struct FrameStats {
     int drawCalls = 0;
+    int drawItems = 0;  // what the draw calls drew: more than one item a call where batched
     int textureUploads = 0;
 };
 [[nodiscard]] FrameStats& CurrentFrameStats();

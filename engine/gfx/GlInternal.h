@@ -3,6 +3,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/gfx/Gfx.h"
@@ -27,6 +28,19 @@ struct PassUniforms {
     bool useClipRect = false;
 };
 void SetPassUniforms(Shader& shader, const PassUniforms& uniforms);
+
+// Interleaved vertex as the GPU reads it, for meshes and batches alike.
+struct PackedVertex {
+    float position[3];
+    std::uint8_t colour[4];
+    float uv[2];
+    float uv2[2];
+    float uv3[2];
+};
+// Points the bound vertex array's attributes at PackedVertex fields of the bound array buffer.
+void SetPackedVertexLayout();
+// Packs vertex i of a mesh, with its position already placed.
+void PackVertex(const Mesh& mesh, std::size_t i, Vector3 position, PackedVertex& out);
 void ApplyBlend(BlendMode mode);
 void BindFramebufferForDraw(unsigned fbo);
 

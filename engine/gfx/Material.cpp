@@ -10,15 +10,6 @@ namespace {
 const int kMainTex = Shader::PropertyToID("_MainTex");
 const int kColor = Shader::PropertyToID("_Color");
 
-bool IsPassUniform(const std::string& name) {
-    return name == "u_mvp" || name == "u_model" || name == "_ClipRect" || name == "_UseClipRect";
-}
-
-bool EndsWith(const std::string& text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 Result<Vector4> ReadVector(const nlohmann::json& value, const std::string& key) {
     if (!value.is_array() || value.size() < 2 || value.size() > 4)
         return Error("material: property " + key + " needs 2 to 4 numbers");
@@ -146,8 +137,7 @@ bool Material::Bind(const TextureSource* mainTextureOverride) {
     // Uniforms are program state shared by every material of the shader: set each one, falling
     // back to a neutral default, so nothing leaks from the previous material.
     for (const Shader::Uniform& uniform : m_shader->Uniforms()) {
-        const std::string& name = Shader::PropertyName(uniform.propertyId);
-        if (IsPassUniform(name)) continue;
+        if (uniform.role == Shader::UniformRole::Pass) continue;
         switch (uniform.type) {
             case GL_SAMPLER_2D: {
                 // Uploads bind on the active unit, so select it before preparing the texture.
@@ -173,13 +163,12 @@ bool Material::Bind(const TextureSource* mainTextureOverride) {
             case GL_FLOAT_VEC3:
             case GL_FLOAT_VEC2: {
                 Vector4 v{};
-                if (EndsWith(name, "_ST")) {
-                    const int textureId = Shader::PropertyToID(name.substr(0, name.size() - 3));
-                    const Vector2 s = GetTextureScale(textureId), o = GetTextureOffset(textureId);
+                if (uniform.role == Shader::UniformRole::TextureTransform) {
+                    const Vector2 s = GetTextureScale(uniform.textureId),
+                                  o = GetTextureOffset(uniform.textureId);
                     v = {s.x, s.y, o.x, o.y};
-                } else if (EndsWith(name, "_TexelSize")) {
-                    const TextureSource t =
-                        GetTexture(Shader::PropertyToID(name.substr(0, name.size() - 10)));
+                } else if (uniform.role == Shader::UniformRole::TexelSize) {
+                    const TextureSource t = GetTexture(uniform.textureId);
                     const float w = static_cast<float>(std::max(t.Width(), 1));
                     const float h = static_cast<float>(std::max(t.Height(), 1));
                     v = {1.0f / w, 1.0f / h, w, h};

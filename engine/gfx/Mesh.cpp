@@ -7,16 +7,53 @@
 namespace engine {
 namespace {
 
-// Interleaved vertex as the GPU reads it.
-struct PackedVertex {
-    float position[3];
-    std::uint8_t colour[4];
-    float uv[2];
-    float uv2[2];
-    float uv3[2];
+using gfx_internal::PackedVertex;
+
+// Upload staging, reused by every mesh so a re-upload allocates nothing once warmed up. Meshes
+// upload on the main thread only, inside the draw.
+struct Staging {
+    std::vector<PackedVertex> packed;
+    std::vector<std::uint32_t> safe;
+    std::vector<std::uint16_t> narrow;
 };
+Staging& UploadStaging() {
+    static Staging staging;
+    return staging;
+}
 
 }  // namespace
+
+namespace gfx_internal {
+
+void SetPackedVertexLayout() {
+    const auto stride = static_cast<GLsizei>(sizeof(PackedVertex));
+    const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(PackedVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(PackedVertex, colour)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PackedVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PackedVertex, uv2)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PackedVertex, uv3)));
+}
+
+void PackVertex(const Mesh& mesh, std::size_t i, Vector3 position, PackedVertex& out) {
+    out.position[0] = position.x, out.position[1] = position.y, out.position[2] = position.z;
+    const std::vector<Color32>& colours = mesh.Colors32();
+    const Color32 c = i < colours.size() ? colours[i] : Color32::White();
+    out.colour[0] = c.r, out.colour[1] = c.g, out.colour[2] = c.b, out.colour[3] = c.a;
+    float* targets[3] = {out.uv, out.uv2, out.uv3};
+    for (int channel = 0; channel < 3; ++channel) {
+        const std::vector<Vector2>& uvs = mesh.UVs(channel);
+        const Vector2 uv = i < uvs.size() ? uvs[i] : Vector2{};
+        targets[channel][0] = uv.x, targets[channel][1] = uv.y;
+    }
+}
+
+}  // namespace gfx_internal
 
 Mesh::~Mesh() { ReleaseGl(); }
 
@@ -110,18 +147,7 @@ bool Mesh::PrepareForDraw() {
         glBindVertexArray(m_vao);
         glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
-        const auto stride = static_cast<GLsizei>(sizeof(PackedVertex));
-        const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(PackedVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(PackedVertex, colour)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PackedVertex, uv)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PackedVertex, uv2)));
-        glEnableVertexAttribArray(4);
-        glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(PackedVertex, uv3)));
+        gfx_internal::SetPackedVertexLayout();
         m_gpuStale = true;
     } else {
         glBindVertexArray(m_vao);
@@ -129,25 +155,16 @@ bool Mesh::PrepareForDraw() {
     if (!m_gpuStale) return true;
 
     const size_t count = m_vertices.size();
-    std::vector<PackedVertex> packed(count);
-    for (size_t i = 0; i < count; ++i) {
-        PackedVertex& p = packed[i];
-        p.position[0] = m_vertices[i].x, p.position[1] = m_vertices[i].y, p.position[2] = m_vertices[i].z;
-        const Color32 c = i < m_colours.size() ? m_colours[i] : Color32::White();
-        p.colour[0] = c.r, p.colour[1] = c.g, p.colour[2] = c.b, p.colour[3] = c.a;
-        float* targets[3] = {p.uv, p.uv2, p.uv3};
-        for (int channel = 0; channel < 3; ++channel) {
-            const auto& uvs = m_uvs[channel];
-            const Vector2 uv = i < uvs.size() ? uvs[i] : Vector2{};
-            targets[channel][0] = uv.x, targets[channel][1] = uv.y;
-        }
-    }
+    Staging& staging = UploadStaging();
+    std::vector<PackedVertex>& packed = staging.packed;
+    packed.resize(count);
+    for (size_t i = 0; i < count; ++i) gfx_internal::PackVertex(*this, i, m_vertices[i], packed[i]);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(PackedVertex)),
-                 packed.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(PackedVertex)), packed.data(),
+                 GL_STATIC_DRAW);
     // Indices past the vertex count would read outside the buffer: drop those triangles.
-    std::vector<std::uint32_t> safe;
-    safe.reserve(m_indices.size());
+    std::vector<std::uint32_t>& safe = staging.safe;
+    safe.clear();
     for (size_t i = 0; i + 2 < m_indices.size(); i += 3) {
         if (m_indices[i] < count && m_indices[i + 1] < count && m_indices[i + 2] < count)
             safe.insert(safe.end(), {m_indices[i], m_indices[i + 1], m_indices[i + 2]});
@@ -156,7 +173,8 @@ bool Mesh::PrepareForDraw() {
         Log::EngineWarning("gfx: mesh '{}' dropped triangles with indices past {} vertices", m_name, count);
     m_drawIndexCount = static_cast<int>(safe.size());
     if (m_indexFormat == IndexFormat::UInt16) {
-        std::vector<std::uint16_t> narrow(safe.begin(), safe.end());
+        std::vector<std::uint16_t>& narrow = staging.narrow;
+        narrow.assign(safe.begin(), safe.end());
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * 2), narrow.data(),
                      GL_STATIC_DRAW);
     } else {

@@ -122,6 +122,14 @@ GLuint CompileStage(GLenum stage, const std::string& source, std::string& log) {
     return shader;
 }
 
+bool IsPassUniform(std::string_view name) {
+    return name == "u_mvp" || name == "u_model" || name == "_ClipRect" || name == "_UseClipRect";
+}
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
 std::string WithVersion(std::string source) {
     if (source.find("#version") == std::string::npos) source = "#version 300 es\n" + source;
     return source;
@@ -152,6 +160,7 @@ std::shared_ptr<Shader> Shader::Create(std::string name, std::string vertexSourc
     shader->m_vertexSource = WithVersion(std::move(vertexSource));
     shader->m_fragmentSource = WithVersion(std::move(fragmentSource));
     shader->m_blend = blend;
+    shader->m_batchable = shader->m_vertexSource == kCommonVertex;
     return shader;
 }
 
@@ -283,7 +292,18 @@ Status Shader::Compile() {
         if (auto bracket = uniformName.find('['); bracket != std::string::npos) uniformName.resize(bracket);
         const GLint location = glGetUniformLocation(program, uniformName.c_str());
         if (location < 0) continue;
-        m_uniforms.push_back({PropertyToID(uniformName), location, type});
+        Uniform uniform{PropertyToID(uniformName), location, type};
+        if (IsPassUniform(uniformName)) {
+            uniform.role = UniformRole::Pass;
+        } else if (EndsWith(uniformName, "_ST")) {
+            uniform.role = UniformRole::TextureTransform;
+            uniform.textureId = PropertyToID(std::string_view(uniformName).substr(0, uniformName.size() - 3));
+        } else if (EndsWith(uniformName, "_TexelSize")) {
+            uniform.role = UniformRole::TexelSize;
+            uniform.textureId =
+                PropertyToID(std::string_view(uniformName).substr(0, uniformName.size() - 10));
+        }
+        m_uniforms.push_back(uniform);
     }
     return {};
 }

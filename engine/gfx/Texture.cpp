@@ -49,17 +49,20 @@ int MipLevels(int width, int height) {
 
 }  // namespace
 
-std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, TextureFormat format, Mipmaps mipmaps) {
+std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, TextureFormat format, Mipmaps mipmaps,
+                                             Readable readable) {
     std::shared_ptr<Texture2D> texture(new Texture2D());
     texture->m_format = Normalise(format);
     texture->m_mipmaps = mipmaps;
+    texture->m_readable = readable;
     texture->m_image =
         Image::Create(std::max(width, 0), std::max(height, 0), ToPixelFormat(texture->m_format));
     return texture;
 }
 
-std::shared_ptr<Texture2D> Texture2D::FromImage(Image image, Mipmaps mipmaps) {
+std::shared_ptr<Texture2D> Texture2D::FromImage(Image image, Mipmaps mipmaps, Readable readable) {
     std::shared_ptr<Texture2D> texture(new Texture2D());
+    texture->m_readable = readable;
     switch (image.format) {
         case PixelFormat::RGBA32:
             texture->m_format = TextureFormat::RGBA32;
@@ -109,6 +112,45 @@ void Texture2D::Destroy() {
     m_pendingRect = {};
 }
 
+bool Texture2D::CheckCpuCopy(const char* what) const {
+    if (!m_cpuCopyFreed) return true;
+    if (!m_refusalLogged) {
+        m_refusalLogged = true;
+        Log::EngineError("gfx: {} on texture '{}', which is not readable and has freed its pixels", what,
+                         m_name);
+    }
+    return false;
+}
+
+void Texture2D::FreeCpuCopy() {
+    // The vector's memory must go, not only its contents.
+    std::vector<std::uint8_t>().swap(m_image.pixels);
+    m_cpuCopyFreed = true;
+}
+
+void Texture2D::MakeNoLongerReadable() {
+    m_readable = Readable::No;
+    if (!m_destroyed && !m_cpuCopyFreed && !IsUploadPending() &&
+        gfx_internal::GlNameValid(m_glName, m_glGeneration))
+        FreeCpuCopy();
+}
+
+std::span<std::uint8_t> Texture2D::GetRawTextureData() {
+    if (!CheckCpuCopy("GetRawTextureData")) return {};
+    return m_image.pixels;
+}
+
+std::span<const std::uint8_t> Texture2D::GetRawTextureData() const {
+    if (!CheckCpuCopy("GetRawTextureData")) return {};
+    return m_image.pixels;
+}
+
+const Image& Texture2D::GetImage() const {
+    static const Image none;
+    if (!CheckCpuCopy("GetImage")) return none;
+    return m_image;
+}
+
 void Texture2D::SetFilterMode(FilterMode mode) {
     if (m_filter == mode) return;
     m_filter = mode;
@@ -122,7 +164,7 @@ void Texture2D::SetWrapMode(TextureWrapMode mode) {
 }
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
-    if (m_image.IsEmpty()) return Color32::Clear();
+    if (m_image.IsEmpty() || !CheckCpuCopy("GetPixel")) return Color32::Clear();
     if (m_wrap == TextureWrapMode::Repeat) {
         x = ((x % Width()) + Width()) % Width();
         y = ((y % Height()) + Height()) % Height();
@@ -144,7 +186,7 @@ Color32 Texture2D::GetPixel32(int x, int y) const {
 Color Texture2D::GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
 
 void Texture2D::SetPixel32(int x, int y, Color32 colour) {
-    if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
+    if (x < 0 || y < 0 || x >= Width() || y >= Height() || !CheckCpuCopy("SetPixel")) return;
     std::uint8_t* p = m_image.PixelAt(x, y);
     switch (m_format) {
         case TextureFormat::RGB24:
@@ -162,7 +204,7 @@ void Texture2D::SetPixel32(int x, int y, Color32 colour) {
 void Texture2D::SetPixel(int x, int y, Color colour) { SetPixel32(x, y, Color32::FromColor(colour)); }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {
-    if (m_image.IsEmpty()) return Color::Clear();
+    if (m_image.IsEmpty() || !CheckCpuCopy("GetPixelBilinear")) return Color::Clear();
     const float fx = u * static_cast<float>(Width()) - 0.5f;
     const float fy = v * static_cast<float>(Height()) - 0.5f;
     const int x0 = static_cast<int>(std::floor(fx));
@@ -176,6 +218,7 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
 
 std::vector<Color32> Texture2D::GetPixels32() const {
     std::vector<Color32> pixels;
+    if (!CheckCpuCopy("GetPixels32")) return pixels;
     pixels.reserve(static_cast<size_t>(Width()) * static_cast<size_t>(Height()));
     for (int y = 0; y < Height(); ++y)
         for (int x = 0; x < Width(); ++x) pixels.push_back(GetPixel32(x, y));
@@ -184,6 +227,7 @@ std::vector<Color32> Texture2D::GetPixels32() const {
 
 std::vector<Color> Texture2D::GetPixels() const {
     std::vector<Color> pixels;
+    if (!CheckCpuCopy("GetPixels")) return pixels;
     pixels.reserve(static_cast<size_t>(Width()) * static_cast<size_t>(Height()));
     for (int y = 0; y < Height(); ++y)
         for (int x = 0; x < Width(); ++x) pixels.push_back(GetPixel(x, y));
@@ -195,6 +239,7 @@ void Texture2D::SetPixels32(std::span<const Color32> colours) {
 }
 
 void Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight, std::span<const Color32> colours) {
+    if (!CheckCpuCopy("SetPixels32")) return;
     if (blockWidth < 0 || blockHeight < 0 ||
         colours.size() != static_cast<size_t>(blockWidth) * static_cast<size_t>(blockHeight)) {
         Log::EngineError("gfx: SetPixels32 on '{}' got {} colours for a {}x{} block", m_name, colours.size(),
@@ -216,6 +261,7 @@ void Texture2D::SetPixels32(int x, int y, int blockWidth, int blockHeight, std::
 }
 
 void Texture2D::SetPixels(std::span<const Color> colours) {
+    if (!CheckCpuCopy("SetPixels")) return;
     if (colours.size() != static_cast<size_t>(Width()) * static_cast<size_t>(Height())) {
         Log::EngineError("gfx: SetPixels on '{}' got {} colours for {}x{}", m_name, colours.size(), Width(),
                          Height());
@@ -227,6 +273,7 @@ void Texture2D::SetPixels(std::span<const Color> colours) {
 }
 
 void Texture2D::LoadRawTextureData(std::span<const std::uint8_t> bytes) {
+    if (!CheckCpuCopy("LoadRawTextureData")) return;
     if (bytes.size() != m_image.pixels.size()) {
         Log::EngineError("gfx: LoadRawTextureData on '{}' got {} bytes, expected {}", m_name, bytes.size(),
                          m_image.pixels.size());
@@ -238,6 +285,7 @@ void Texture2D::LoadRawTextureData(std::span<const std::uint8_t> bytes) {
 void Texture2D::Reinitialize(int width, int height, TextureFormat format) {
     m_format = Normalise(format);
     m_image = Image::Create(std::max(width, 0), std::max(height, 0), ToPixelFormat(m_format));
+    m_cpuCopyFreed = false;
     m_pendingAll = true;
     m_pendingRect = {};
 }
@@ -257,23 +305,29 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
                                                                           : TextureFormat::RGBA32;
     m_format = format;
     m_image = std::move(decoded.Value());
+    m_cpuCopyFreed = false;
     Apply();
     return true;
 }
 
-Result<std::vector<std::uint8_t>> Texture2D::EncodeToPNG() const { return EncodePng(m_image); }
+Result<std::vector<std::uint8_t>> Texture2D::EncodeToPNG() const {
+    if (!CheckCpuCopy("EncodeToPNG")) return Error("gfx: texture '" + m_name + "' is not readable");
+    return EncodePng(m_image);
+}
 Result<std::vector<std::uint8_t>> Texture2D::EncodeToJPG(int quality) const {
+    if (!CheckCpuCopy("EncodeToJPG")) return Error("gfx: texture '" + m_name + "' is not readable");
     return EncodeJpeg(m_image, quality);
 }
 
 void Texture2D::Apply() {
-    if (m_destroyed) return;
+    // Without a CPU copy there is nothing newer than the GPU copy to upload.
+    if (m_destroyed || m_cpuCopyFreed) return;
     m_pendingAll = true;
     m_pendingRect = {};
 }
 
 void Texture2D::Apply(RectInt dirty) {
-    if (m_destroyed || m_pendingAll) return;
+    if (m_destroyed || m_cpuCopyFreed || m_pendingAll) return;
     // Clip to the texture so a rectangle hanging off an edge uploads only what exists.
     const int left = std::max(dirty.x, 0), bottom = std::max(dirty.y, 0);
     const int right = std::min(dirty.x + dirty.width, Width()),
@@ -301,6 +355,8 @@ unsigned Texture2D::PrepareForDraw() {
     bool uploadAll = m_pendingAll;
     if (!gfx_internal::GlNameValid(m_glName, m_glGeneration) || m_glWidth != Width() ||
         m_glHeight != Height()) {
+        // The GPU copy died with its context and the pixels to rebuild it are gone.
+        if (!CheckCpuCopy("drawing after the GL context was lost")) return 0;
         ReleaseGl();
         glGenTextures(1, &m_glName);
         m_glGeneration = GraphicsDevice::ContextGeneration();
@@ -343,6 +399,7 @@ unsigned Texture2D::PrepareForDraw() {
     ++m_uploadCount;
     ++CurrentFrameStats().textureUploads;
     gfx_internal::CheckGl("texture upload");
+    if (m_readable == Readable::No) FreeCpuCopy();
     return m_glName;
 }
 

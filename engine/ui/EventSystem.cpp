@@ -127,7 +127,20 @@ std::vector<RaycastResult> RaycastUi(const World& world, Vector2 screen) {
 
 std::vector<UiDrawItem> CollectUiDraw(const World& world) {
     std::vector<UiDrawItem> items;
-    for (Canvas* root : RootCanvases(world)) {
+    CollectUiDraw(world, items);
+    return items;
+}
+
+void CollectUiDraw(const World& world, std::vector<UiDrawItem>& items) {
+    // Entries are overwritten in place, so their vertex lists keep their capacity: a steady
+    // frame allocates nothing here. The draw runs on the main thread only.
+    static std::vector<Canvas*> roots;
+    roots.clear();
+    for (Canvas* canvas : Canvas::EnabledCanvases())
+        if (canvas->GetWorld() == &world && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
+            roots.push_back(canvas);
+    std::size_t used = 0;
+    for (Canvas* root : roots) {
         const float depth = root->CameraDepth();
         const Handle<Object> camera = root->GetRenderMode() == RenderMode::ScreenSpaceCamera
                                           ? root->WorldCamera().object
@@ -138,20 +151,22 @@ std::vector<UiDrawItem> CollectUiDraw(const World& world) {
         start.root = root;
         start.sortingOrder = root->SortingOrder();
         WalkCanvas(*root->GetObject(), start, false, [&](Object& object, const Visit& visit) {
-            for (Graphic* graphic : object.GetComponents<Graphic>()) {
-                if (!graphic->Enabled()) continue;
+            for (const auto& component : object.Components()) {
+                auto* graphic = dynamic_cast<Graphic*>(component.get());
+                if (!graphic || !graphic->Enabled()) continue;
                 if (graphic->IsVerticesDirty()) graphic->RebuildIfNeeded();
                 const VertexHelper& mesh = graphic->Mesh();
                 if (mesh.Indices().empty()) continue;
-                UiDrawItem item;
+                if (used == items.size()) items.emplace_back();
+                UiDrawItem& item = items[used++];
                 item.graphic = Handle<Graphic>(graphic);
                 item.texture = graphic->MainTexture();
                 item.clip = visit.clip;
                 item.cameraDepth = depth;
                 item.sortingOrder = visit.sortingOrder;
                 item.camera = camera;
-                item.indices = mesh.Indices();
-                item.vertices = mesh.Vertices();
+                item.indices.assign(mesh.Indices().begin(), mesh.Indices().end());
+                item.vertices.assign(mesh.Vertices().begin(), mesh.Vertices().end());
                 const Matrix4x4& toWorld = object.GetTransform().LocalToWorldMatrix();
                 const Color tint = graphic->TintColor();
                 const float alpha = visit.alpha;
@@ -164,16 +179,21 @@ std::vector<UiDrawItem> CollectUiDraw(const World& world) {
                     c.a *= alpha;
                     vertex.color = Color32::FromColor(c);
                 }
-                items.push_back(std::move(item));
             }
         });
     }
-    // Back to front: lower cameras first, then lower sorting orders; draw order inside.
-    std::stable_sort(items.begin(), items.end(), [](const UiDrawItem& a, const UiDrawItem& b) {
+    items.resize(used);
+    // Back to front: lower cameras first, then lower sorting orders; draw order inside. The list
+    // comes nearly sorted (orders change only at overriding canvases), so a stable insertion
+    // moves little, and needs no buffer as std::stable_sort does.
+    const auto before = [](const UiDrawItem& a, const UiDrawItem& b) {
         if (a.cameraDepth != b.cameraDepth) return a.cameraDepth < b.cameraDepth;
         return a.sortingOrder < b.sortingOrder;
-    });
-    return items;
+    };
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        const auto place = std::upper_bound(items.begin(), it, *it, before);
+        std::rotate(place, it, it + 1);
+    }
 }
 
 // ---- event system ----

@@ -1160,6 +1160,8 @@ struct UiDrawItem {
     Handle<Object> camera;  // the camera object of a screen-space-camera canvas; none for overlay
 };
 [[nodiscard]] std::vector<UiDrawItem> CollectUiDraw(const World& world);
+// The same into a list kept from frame to frame, reusing its entries' storage.
+void CollectUiDraw(const World& world, std::vector<UiDrawItem>& items);
 
 // ---------------------------------------------------------------------------------------------
 // Widget tweens (the target is the widget, so they end with it).

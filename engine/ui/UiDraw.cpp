@@ -6,8 +6,11 @@
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace engine {
 
@@ -91,13 +94,85 @@ UiRenderer::~UiRenderer() {
     m_world.Hooks().Remove(m_hook);
 }
 
+namespace {
+
+// Items that can share one mesh and one draw call: the same texture, clip and sorting order.
+bool MergesWith(const UiDrawItem& a, const UiDrawItem& b) {
+    const void* textureA = a.texture ? a.texture->native.get() : nullptr;
+    const void* textureB = b.texture ? b.texture->native.get() : nullptr;
+    return textureA == textureB && a.clip == b.clip && a.sortingOrder == b.sortingOrder;
+}
+
+UiRenderer::Bounds BoundsOf(const UiDrawItem& item) {
+    if (item.vertices.empty()) return {0, 0, 0, 0};
+    UiRenderer::Bounds b{item.vertices.front().position.x, item.vertices.front().position.y,
+                         item.vertices.front().position.x, item.vertices.front().position.y};
+    for (const UIVertex& v : item.vertices) {
+        b.x0 = std::min(b.x0, v.position.x), b.y0 = std::min(b.y0, v.position.y);
+        b.x1 = std::max(b.x1, v.position.x), b.y1 = std::max(b.y1, v.position.y);
+    }
+    return b;
+}
+
+// Touching counts: the test only has to be sure that items it calls apart share no pixel.
+bool Overlap(const UiRenderer::Bounds& a, const UiRenderer::Bounds& b) {
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+}  // namespace
+
+void UiRenderer::OrderForBatching(std::size_t begin, std::size_t end, bool reorder) {
+    // Blending makes order matter only where items cover the same pixels. Each item gets a level:
+    // above every earlier item it overlaps, or level with one that draws alike. Drawing level by
+    // level, alike items together, keeps every overlapping pair in its order, so no pixel changes,
+    // while a list's backgrounds and labels become one draw each instead of one per row.
+    const std::vector<UiDrawItem>& items = m_items;
+    m_bounds.clear();
+    m_levels.clear();
+    m_kinds.clear();
+    m_order.clear();
+    if (!reorder) {
+        for (std::size_t i = begin; i < end; ++i) m_order.push_back(static_cast<std::uint32_t>(i));
+        return;
+    }
+    for (std::size_t i = begin; i < end; ++i) {
+        const Bounds bounds = BoundsOf(items[i]);
+        int level = 0;
+        int kind = -1;
+        for (std::size_t j = begin; j < i; ++j) {
+            const std::size_t k = j - begin;
+            const bool alike = MergesWith(items[j], items[i]);
+            if (alike && kind < 0) kind = m_kinds[k];
+            if (items[j].sortingOrder != items[i].sortingOrder) {
+                // A lower sorting order always draws first: it is a floor, not a neighbour.
+                level = std::max(level, m_levels[k] + 1);
+                continue;
+            }
+            if (Overlap(m_bounds[k], bounds)) level = std::max(level, m_levels[k] + (alike ? 0 : 1));
+        }
+        if (kind < 0) kind = static_cast<int>(i - begin);
+        m_bounds.push_back(bounds);
+        m_levels.push_back(level);
+        m_kinds.push_back(kind);
+        m_order.push_back(static_cast<std::uint32_t>(i));
+    }
+    std::sort(m_order.begin(), m_order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const std::size_t ka = a - begin, kb = b - begin;
+        if (m_levels[ka] != m_levels[kb]) return m_levels[ka] < m_levels[kb];
+        if (m_kinds[ka] != m_kinds[kb]) return m_kinds[ka] < m_kinds[kb];
+        return a < b;
+    });
+}
+
 void UiRenderer::Render() {
-    const std::vector<UiDrawItem> items = CollectUiDraw(m_world);
+    CollectUiDraw(m_world, m_items);
+    const std::vector<UiDrawItem>& items = m_items;
     m_lastDraws = 0;
+    m_lastItems = static_cast<int>(items.size());
     if (items.empty() || !m_material) return;
-    if (m_meshes.size() < items.size()) m_meshes.resize(items.size());
 
     // Runs of items through one view: each camera canvas through its camera, overlays in pixels.
+    std::size_t meshesUsed = 0;
     std::size_t begin = 0;
     while (begin < items.size()) {
         std::size_t end = begin;
@@ -117,49 +192,66 @@ void UiRenderer::Render() {
             view.farClipPlane = 1000.0f;
         }
         view.clearFlags = CameraClearFlags::Nothing;
-        std::vector<DrawItem> draws;
-        draws.reserve(end - begin);
-        for (std::size_t i = begin; i < end; ++i) {
-            const UiDrawItem& item = items[i];
-            std::shared_ptr<Mesh>& mesh = m_meshes[i];
-            if (!mesh) {
-                mesh = Mesh::Create();
-                mesh->SetIndexFormat(IndexFormat::UInt32);
+        m_draws.clear();
+        // Apart in x and y is apart on screen only when the view looks straight down z.
+        const Vector3 forward = view.rotation.Rotate({0, 0, 1});
+        OrderForBatching(begin, end, std::fabs(forward.x) < 1e-6f && std::fabs(forward.y) < 1e-6f);
+        // One mesh and one draw per run of items that share a texture: the vertices are in world
+        // space already, so they only need appending.
+        const std::size_t count = end - begin;
+        for (std::size_t runBegin = 0; runBegin < count;) {
+            std::size_t runEnd = runBegin + 1;
+            while (runEnd < count && MergesWith(items[m_order[runBegin]], items[m_order[runEnd]])) ++runEnd;
+            if (meshesUsed == m_meshes.size()) {
+                m_meshes.push_back(Mesh::Create());
+                m_meshes.back()->SetIndexFormat(IndexFormat::UInt32);
             }
-            std::vector<Vector3> positions;
-            std::vector<Color32> colours;
-            std::vector<Vector2> uvs;
-            positions.reserve(item.vertices.size());
-            colours.reserve(item.vertices.size());
-            uvs.reserve(item.vertices.size());
-            for (const UIVertex& v : item.vertices) {
-                positions.push_back(v.position);
-                colours.push_back(v.color);
-                uvs.push_back(v.uv0);
+            Mesh& mesh = *m_meshes[meshesUsed++];
+            m_positions.clear();
+            m_colours.clear();
+            m_uvs.clear();
+            m_indices.clear();
+            for (std::size_t r = runBegin; r < runEnd; ++r) {
+                const UiDrawItem& item = items[m_order[r]];
+                const auto base = static_cast<std::uint32_t>(m_positions.size());
+                const auto vertexCount = static_cast<int>(item.vertices.size());
+                for (const UIVertex& v : item.vertices) {
+                    m_positions.push_back(v.position);
+                    m_colours.push_back(v.color);
+                    m_uvs.push_back(v.uv0);
+                }
+                // An index outside the widget's own vertices must not reach a neighbour's: it goes
+                // past the end, where the upload drops its triangle, as it would drawn alone.
+                for (int index : item.indices)
+                    m_indices.push_back(index < 0 || index >= vertexCount
+                                            ? std::numeric_limits<std::uint32_t>::max()
+                                            : base + static_cast<std::uint32_t>(index));
             }
-            std::vector<std::uint32_t> indices(item.indices.begin(), item.indices.end());
-            mesh->Clear();
-            mesh->SetVertices(positions);
-            mesh->SetColors32(colours);
-            mesh->SetUVs(0, uvs);
-            mesh->SetTriangles(indices);
-            DrawItem draw;
-            draw.mesh = mesh.get();
+            mesh.Clear();
+            mesh.SetVertices(m_positions);
+            mesh.SetColors32(m_colours);
+            mesh.SetUVs(0, m_uvs);
+            mesh.SetTriangles(m_indices);
+            const UiDrawItem& first = items[m_order[runBegin]];
+            DrawItem& draw = m_draws.emplace_back();
+            draw.mesh = &mesh;
             draw.material = m_material.get();
-            draw.sortingOrder = item.sortingOrder;
-            draw.hierarchyOrder = i;
-            if (item.clip) {
+            draw.sortingOrder = first.sortingOrder;
+            draw.hierarchyOrder = runBegin;
+            if (first.clip) {
                 draw.useClipRect = true;
-                draw.clipRect = {item.clip->x, item.clip->y, item.clip->XMax(), item.clip->YMax()};
+                draw.clipRect = {first.clip->x, first.clip->y, first.clip->XMax(), first.clip->YMax()};
             }
-            std::shared_ptr<Texture2D> texture = item.texture ? TextureOf(*item.texture) : nullptr;
+            std::shared_ptr<Texture2D> texture = first.texture ? TextureOf(*first.texture) : nullptr;
             draw.mainTexture = texture ? TextureSource(texture) : TextureSource(Texture2D::White());
-            draws.push_back(draw);
+            runBegin = runEnd;
         }
-        m_lastDraws += static_cast<int>(draws.size());
-        RenderCameraView(view, std::move(draws));
+        m_lastDraws += static_cast<int>(m_draws.size());
+        RenderCameraItems(view, m_draws);
         begin = end;
     }
+    // The textures stay referenced by the widgets, not by last frame's draw list.
+    m_draws.clear();
 }
 
 }  // namespace engine

@@ -32,14 +32,38 @@ public:
 
     // Draws the UI now into the screen target.
     void Render();
+    // Draw calls of the last Render(): one per run of neighbouring widgets that share a texture.
     [[nodiscard]] int LastDrawCount() const { return m_lastDraws; }
+    // Widgets the last Render() drew.
+    [[nodiscard]] int LastItemCount() const { return m_lastItems; }
+
+    // World-space extent of an item's vertices.
+    struct Bounds {
+        float x0, y0, x1, y1;
+    };
 
 private:
+    // Fills m_order with items [begin, end) of one view in a draw order that groups alike items
+    // without changing what any pixel shows (with reorder false: as collected).
+    void OrderForBatching(std::size_t begin, std::size_t end, bool reorder);
+
     World& m_world;
     FrameHooks::Id m_hook = 0;
     std::shared_ptr<Material> m_material;
-    std::vector<std::shared_ptr<Mesh>> m_meshes;  // reused frame to frame
+    // Reused frame to frame, so a steady frame's merging allocates nothing.
+    std::vector<std::shared_ptr<Mesh>> m_meshes;
+    std::vector<UiDrawItem> m_items;
+    std::vector<Bounds> m_bounds;
+    std::vector<int> m_levels;
+    std::vector<int> m_kinds;
+    std::vector<std::uint32_t> m_order;
+    std::vector<DrawItem> m_draws;
+    std::vector<Vector3> m_positions;
+    std::vector<Color32> m_colours;
+    std::vector<Vector2> m_uvs;
+    std::vector<std::uint32_t> m_indices;
     int m_lastDraws = 0;
+    int m_lastItems = 0;
     // The text widgets' glyph atlas page, re-uploaded when glyphs were added.
     std::shared_ptr<Texture2D> m_glyphTexture;
     UiTexture m_glyphUiTexture;

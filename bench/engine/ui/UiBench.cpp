@@ -1,15 +1,43 @@
 // Layout and draw cost of a page with a 60-cell picture grid (each cell a picture, a frame and a
-// label), per frame.
+// label), per frame; and the sample page's draw (layout excluded) beside a plain OpenGL ES 3
+// program drawing the same quads in one batch (goal: within 1.5x).
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Gfx.h"
+#include "engine/resources/Template.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiDraw.h"
 
+#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
+#include <new>
+
+namespace {
+
+// Every allocation, so the draw can show what it allocates once warmed up.
+std::atomic<std::size_t> g_allocations{0};
+
+}  // namespace
+
+// The replacements pair malloc with free on purpose; GCC cannot see that through new/delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    void* block = std::malloc(size ? size : 1);
+    if (!block) throw std::bad_alloc();
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return block;
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace engine {
 namespace {
@@ -139,6 +167,237 @@ void BM_LayoutAndDrawPage60(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LayoutAndDrawPage60)->Unit(benchmark::kMillisecond);
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The sample page of the UI tests at 540 x 960, built from its template and laid out.
+struct SamplePage {
+    SamplePage() {
+        Log::SetEngineLogEnabled(false);
+        auto created = GraphicsDevice::CreateHeadless(540, 960);
+        if (!created) return;
+        device = std::move(created.Value());
+        world = std::make_unique<World>();
+        tweens = std::make_unique<TweenManager>(*world);
+        UiScreen::SetSize(540, 960);
+        RegisterUiTypes();
+        SetUiSpriteResolver(LoadUiSprite);
+        InstallRenderHooks(*world, *device);
+        Object& cameraObject = world->CreateObject("UICamera");
+        cameraObject.GetTransform().SetPosition({0, 0, -10});
+        cameraObject.AddComponent<Camera>().SetBackgroundColor(Color::Black());
+        ui = std::make_unique<UiRenderer>(*world);
+        Object& root = world->CreateObject("UIRoot");
+        root.SetLayer(5);
+        root.AddComponent<Canvas>();
+        auto& scaler = root.AddComponent<CanvasScaler>();
+        scaler.SetReferenceResolution({1080, 1920});
+        scaler.SetMatchWidthOrHeight(0);
+        page = Templates::Instantiate(*world, "UI/Prefabs/UISample", &root);
+        for (int i = 0; i < 3; ++i) world->Tick();
+    }
+    ~SamplePage() {
+        SetUiSpriteResolver(nullptr);
+        ui.reset();
+        tweens.reset();
+        world.reset();
+        device.reset();
+    }
+
+    std::unique_ptr<GraphicsDevice> device;
+    std::unique_ptr<World> world;
+    std::unique_ptr<TweenManager> tweens;
+    std::unique_ptr<UiRenderer> ui;
+    Object* page = nullptr;
+};
+
+// The page's quads written against OpenGL ES 3 directly: the same vertices, the UI shader's
+// sampling, tint and clip test, into the same screen target, from one static buffer in one draw
+// call with one texture. That is the least a page of these quads can cost.
+class RawQuads {
+public:
+    explicit RawQuads(const std::vector<UiDrawItem>& items) {
+        struct Vertex {
+            float position[3];
+            std::uint8_t colour[4];
+            float uv[2];
+        };
+        std::vector<Vertex> vertices;
+        std::vector<std::uint32_t> indices;
+        for (const UiDrawItem& item : items) {
+            const auto base = static_cast<std::uint32_t>(vertices.size());
+            for (const UIVertex& v : item.vertices)
+                vertices.push_back({{v.position.x, v.position.y, v.position.z},
+                                    {v.color.r, v.color.g, v.color.b, v.color.a},
+                                    {v.uv0.x, v.uv0.y}});
+            for (int index : item.indices) indices.push_back(base + static_cast<std::uint32_t>(index));
+        }
+        m_indexCount = static_cast<GLsizei>(indices.size());
+        glGenVertexArrays(1, &m_vao);
+        glBindVertexArray(m_vao);
+        glGenBuffers(1, &m_vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                     vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &m_ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, colour)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+        glBindVertexArray(0);
+
+        glGenTextures(1, &m_texture);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, 256, 256);
+        const std::vector<std::uint8_t> white(256 * 256 * 4, 255);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 256, 256, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+        const char* vertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_mvp;
+out vec4 v_color;
+out vec2 v_uv;
+out vec2 v_world;
+void main() {
+    gl_Position = u_mvp * vec4(a_position, 1.0);
+    v_color = a_color;
+    v_uv = a_uv;
+    v_world = a_position.xy;
+}
+)";
+        const char* fragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D u_texture;
+uniform vec4 u_clip;
+in vec4 v_color;
+in vec2 v_uv;
+in vec2 v_world;
+out vec4 fragColor;
+void main() {
+    vec4 colour = texture(u_texture, v_uv) * v_color;
+    vec2 inside = step(u_clip.xy, v_world) * step(v_world, u_clip.zw);
+    colour.a *= inside.x * inside.y;
+    if (colour.a <= 0.0) discard;
+    fragColor = colour;
+}
+)";
+        const auto compile = [](GLenum stage, const char* source) {
+            GLuint shader = glCreateShader(stage);
+            glShaderSource(shader, 1, &source, nullptr);
+            glCompileShader(shader);
+            return shader;
+        };
+        GLuint vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment);
+        m_program = glCreateProgram();
+        glAttachShader(m_program, vs);
+        glAttachShader(m_program, fs);
+        glLinkProgram(m_program);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        glUseProgram(m_program);
+        // The overlay view: screen pixels, origin bottom-left.
+        const float mvp[16] = {2.0f / 540, 0, 0, 0, 0, 2.0f / 960, 0, 0, 0, 0, -0.001f, 0, -1, -1, 0, 1};
+        glUniformMatrix4fv(glGetUniformLocation(m_program, "u_mvp"), 1, GL_FALSE, mvp);
+        glUniform4f(glGetUniformLocation(m_program, "u_clip"), -1e6f, -1e6f, 1e6f, 1e6f);
+        glUniform1i(glGetUniformLocation(m_program, "u_texture"), 0);
+    }
+    ~RawQuads() {
+        glDeleteProgram(m_program);
+        glDeleteVertexArrays(1, &m_vao);
+        glDeleteBuffers(1, &m_vbo);
+        glDeleteBuffers(1, &m_ibo);
+        glDeleteTextures(1, &m_texture);
+    }
+    RawQuads(const RawQuads&) = delete;
+    RawQuads& operator=(const RawQuads&) = delete;
+
+    void Draw(unsigned fbo) const {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, 540, 960);
+        glScissor(0, 0, 540, 960);
+        glEnable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(m_program);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glBindVertexArray(m_vao);
+        glDrawElements(GL_TRIANGLES, m_indexCount, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(0);
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+private:
+    GLuint m_program = 0, m_vao = 0, m_vbo = 0, m_ibo = 0, m_texture = 0;
+    GLsizei m_indexCount = 0;
+};
+
+// The sample page's draw with its layout done: the UI renderer's pass alone, then the raw quads,
+// alternating in one loop so both see the same machine state. The reported time is the engine's.
+void BM_DrawSamplePage(benchmark::State& state) {
+    SamplePage page;
+    if (!page.device || !page.page) {
+        state.SkipWithError("no headless device or no sample page template");
+        return;
+    }
+    const std::vector<UiDrawItem> items = CollectUiDraw(*page.world);
+    RawQuads raw(items);
+    for (int warm = 0; warm < 3; ++warm) {
+        page.ui->Render();
+        raw.Draw(page.device->ScreenFramebuffer());
+    }
+    page.device->Finish();
+    double engineWall = 0, engineCpu = 0, rawWall = 0, rawCpu = 0;
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        const double wall0 = WallSeconds(), cpu0 = ThreadCpuSeconds();
+        const std::size_t allocationsBefore = g_allocations.load();
+        page.ui->Render();
+        allocations += g_allocations.load() - allocationsBefore;
+        page.device->Finish();
+        const double wall1 = WallSeconds(), cpu1 = ThreadCpuSeconds();
+        raw.Draw(page.device->ScreenFramebuffer());
+        page.device->Finish();
+        const double wall2 = WallSeconds(), cpu2 = ThreadCpuSeconds();
+        engineWall += wall1 - wall0;
+        engineCpu += cpu1 - cpu0;
+        rawWall += wall2 - wall1;
+        rawCpu += cpu2 - cpu1;
+        state.SetIterationTime(wall1 - wall0);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["engine_ms"] = engineWall / n * 1e3;
+    state.counters["engine_cpu_ms"] = engineCpu / n * 1e3;
+    state.counters["raw_ms"] = rawWall / n * 1e3;
+    state.counters["raw_cpu_ms"] = rawCpu / n * 1e3;
+    state.counters["ratio"] = engineWall / rawWall;
+    state.counters["goal_ratio"] = 1.5;
+    state.counters["widgets"] = page.ui->LastItemCount();
+    state.counters["drawCalls"] = page.ui->LastDrawCount();
+    state.counters["raw_drawCalls"] = 1;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+}
+BENCHMARK(BM_DrawSamplePage)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 }  // namespace
 }  // namespace engine

@@ -76,7 +76,7 @@ TEST_F(DocsScene, PictureLayersPaletteAndThumbnail) {
     strip.AddComponent<MeshFilter>().SetMesh(palette);
     strip.AddComponent<MeshRenderer>();
     // Thumbnail: a second camera sees only the picture layers, into a render texture shown top-right.
-    auto thumbnail = RenderTexture::Create(128, 128);
+    auto thumbnail = RenderTexture::Create(128, 128, 0, RenderTextureFormat::ARGB32, 4);
     Camera& thumbCamera = AddCamera(1.3f, {1, 1, 1, 1}, "thumbnail");
     thumbCamera.GetObject()->GetTransform().SetPosition({0, 0.5f, -10});
     thumbCamera.SetCullingMask(1u << 8);

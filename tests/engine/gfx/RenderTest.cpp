@@ -145,7 +145,7 @@ TEST_F(RenderTest, CamerasCullByLayerAndDrawByDepthIntoTheirViewports) {
 }
 
 TEST_F(RenderTest, MultisampledRenderTextureReadsBackWithAlphaAndSmoothEdges) {
-    auto target = RenderTexture::Create(768, 768, 24);
+    auto target = RenderTexture::Create(768, 768, 24, RenderTextureFormat::ARGB32, 4);
     Camera& camera = AddCamera(1.0f, Color::Clear(), "thumbnail");
     camera.SetTargetTexture(target);
     Camera& screenCamera = AddCamera(1.0f, {0, 0.5f, 0, 1}, "screen");
@@ -172,6 +172,23 @@ TEST_F(RenderTest, MultisampledRenderTextureReadsBackWithAlphaAndSmoothEdges) {
     for (const Color32& c : readBack->GetPixels32()) partial += c.a > 10 && c.a < 118;
     EXPECT_GE(partial, 1000);
     EXPECT_TRUE(MatchesGolden(readBack->GetImage(), "render-texture-768"));
+}
+
+TEST_F(RenderTest, RenderTextureIsMultisampledOnlyWhenAsked) {
+    auto target = RenderTexture::Create(256, 256);
+    EXPECT_EQ(target->AntiAliasing(), 1);
+    Camera& camera = AddCamera(1.0f, Color::Clear(), "thumbnail");
+    camera.SetTargetTexture(target);
+    SpriteRenderer& sprite = AddSprite("diamond", {1, 0, 0, 1}, {}, 1.2f);
+    sprite.GetObject()->GetTransform().SetLocalEulerAngles({0, 0, 30});
+    Frame();
+    RenderTexture::SetActive(target);
+    auto readBack = Texture2D::Create(256, 256);
+    ReadPixels(*readBack, {0, 0, 256, 256}, 0, 0);
+    int partial = 0;
+    for (const Color32& c : readBack->GetPixels32()) partial += c.a > 0 && c.a < 255;
+    EXPECT_EQ(partial, 0);  // one sample a pixel: every pixel is in or out
+    EXPECT_EQ(readBack->GetPixel32(128, 128), (Color32{255, 0, 0, 255}));
 }
 
 TEST_F(RenderTest, MaterialChangeThroughOneRendererLeavesTheOthersAlone) {

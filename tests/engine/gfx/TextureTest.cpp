@@ -167,5 +167,64 @@ TEST_F(TextureUploadTest, WriteOutsideAnyAppliedAreaDoesNotShow) {
     EXPECT_EQ(texture->GetPixel32(104, 104), Color32::White());
 }
 
+TEST_F(TextureUploadTest, OnlyReadableTexturesKeepTheirPixelsAfterUpload) {
+    for (const Readable readable : {Readable::Yes, Readable::No}) {
+        auto texture = Texture2D::Create(32, 32, TextureFormat::RGB24, Mipmaps::Yes, readable);
+        texture->SetName("picture");
+        ScopedLogCapture log;
+        // Written and read before the upload either way: that is how a picture is filled.
+        texture->SetPixels32(std::vector<Color32>(32 * 32, {0, 0, 255, 255}));
+        EXPECT_EQ(texture->GetPixel32(3, 3), (Color32{0, 0, 255, 255}));
+        texture->Apply();
+        EXPECT_EQ(Show(texture).PixelAt(64, 64)[2], 255);
+        const bool keeps = readable == Readable::Yes;
+        EXPECT_EQ(texture->HasCpuCopy(), keeps);
+        EXPECT_EQ(texture->GetRawTextureData().size(), keeps ? 32u * 32u * 3u : 0u);
+        EXPECT_EQ(texture->GetImage().pixels.size(), keeps ? 32u * 32u * 3u : 0u);
+        EXPECT_EQ(texture->Width(), 32);  // the size stays
+
+        const auto uploads = texture->UploadCount();
+        texture->SetPixels32(std::vector<Color32>(32 * 32, {255, 0, 0, 255}));
+        texture->Apply();
+        const Color32 read = texture->GetPixel32(3, 3);
+        EXPECT_EQ(texture->EncodeToPNG().HasValue(), keeps);
+        const Image screen = Show(texture);
+        if (keeps) {
+            EXPECT_EQ(read, (Color32{255, 0, 0, 255}));
+            EXPECT_EQ(screen.PixelAt(64, 64)[0], 255);
+            EXPECT_EQ(texture->UploadCount(), uploads + 1);
+        } else {
+            // Refused and logged once; the GPU copy still draws what was uploaded.
+            EXPECT_EQ(read, Color32::Clear());
+            EXPECT_EQ(screen.PixelAt(64, 64)[2], 255);
+            EXPECT_EQ(texture->UploadCount(), uploads);
+            int refusals = 0;
+            for (const LogLine& line : log.Lines())
+                refusals += line.text.find("not readable") != std::string::npos;
+            EXPECT_EQ(refusals, 1);
+        }
+    }
+}
+
+TEST_F(TextureUploadTest, MakeNoLongerReadableFreesAnUploadedCopyAtOnce) {
+    auto texture = Texture2D::Filled(16, 16, {0, 255, 0, 255});
+    (void)Show(texture);
+    ASSERT_TRUE(texture->HasCpuCopy());
+    texture->MakeNoLongerReadable();
+    EXPECT_FALSE(texture->IsReadable());
+    EXPECT_FALSE(texture->HasCpuCopy());
+    EXPECT_EQ(Show(texture).PixelAt(64, 64)[1], 255);
+
+    // Pending writes are uploaded first, then the copy goes.
+    auto pending = Texture2D::Filled(16, 16, {0, 0, 0, 255});
+    (void)Show(pending);
+    pending->SetPixels32(std::vector<Color32>(16 * 16, {255, 255, 0, 255}));
+    pending->Apply();
+    pending->MakeNoLongerReadable();
+    EXPECT_TRUE(pending->HasCpuCopy());
+    EXPECT_EQ(Show(pending).PixelAt(64, 64)[0], 255);
+    EXPECT_FALSE(pending->HasCpuCopy());
+}
+
 }  // namespace
 }  // namespace engine::gfxtest

@@ -3,6 +3,8 @@
 
 #include "UiTestSupport.h"
 
+#include "tests/engine/gfx/GfxTestSupport.h"
+
 #include "engine/gfx/Gfx.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/UiDraw.h"
@@ -117,7 +119,8 @@ TEST_F(SamplePageTest, BuildsFromItsTemplateLaysOutAndRenders) {
     auto* scroll = page->FindChild("ScrollView")->GetComponent<ScrollRect>();
     scroll->SetVerticalNormalizedPosition(0.9f);
     Frames(2);
-    EXPECT_GT(ui->LastDrawCount(), 60);
+    EXPECT_GT(ui->LastItemCount(), 60);
+    EXPECT_LT(ui->LastDrawCount(), ui->LastItemCount());
 
     Image screen = device->ReadScreen();
     ASSERT_EQ(screen.width, kWidth);
@@ -133,6 +136,8 @@ TEST_F(SamplePageTest, BuildsFromItsTemplateLaysOutAndRenders) {
     // Above the viewport the scrolled rows are clipped: the scroll view's grey shows.
     const Vector2 viewTop = CentreOf(*page->FindChild("ScrollView")) + Vector2{0, 1100 * 0.25f - 3};
     EXPECT_EQ(pixel(viewTop), (Color32{0xBD, 0xBD, 0xBD, 0xFF}));
+    // Exact: however the draws are grouped, the page looks the same.
+    EXPECT_TRUE(gfxtest::MatchesGolden(screen, "ui-sample-page", 0));
 
     const char* docs = std::getenv("GAME_DOCS_SCREENSHOT");
     const std::filesystem::path out =
@@ -141,6 +146,38 @@ TEST_F(SamplePageTest, BuildsFromItsTemplateLaysOutAndRenders) {
     ASSERT_TRUE(SaveScreenshot(out));
     EXPECT_TRUE(std::filesystem::exists(out));
     if (!docs) std::filesystem::remove(out);
+}
+
+// Two textures, four widgets each time. Apart, the alike ones share a draw across the other
+// texture; stacked, each must wait for the one below it, so order and pixels stay as drawn one
+// by one.
+TEST_F(SamplePageTest, AlikeWidgetsShareDrawsOnlyWhereNothingBetweenThemOverlaps) {
+    const auto red = MakeUiTexture(Texture2D::Filled(4, 4, {255, 0, 0, 255}));
+    const auto blue = MakeUiTexture(Texture2D::Filled(4, 4, {0, 0, 255, 255}));
+    const struct {
+        float step;  // canvas units between the widgets' centres; they are 200 wide
+        int drawCalls;
+    } cases[] = {{300, 2}, {60, 4}};
+    for (const auto& c : cases) {
+        Object& group = CreateUiObject(*world, "Group", root);
+        for (int i = 0; i < 4; ++i) {
+            Object& widget = CreateUiObject(*world, "Widget", &group);
+            auto& rect = *widget.GetComponent<RectTransform>();
+            rect.SetSizeDelta({200, 200});
+            rect.SetAnchoredPosition({(static_cast<float>(i) - 1.5f) * c.step, 0});
+            widget.AddComponent<RawImage>().SetTexture(i % 2 == 0 ? red : blue);
+        }
+        Frames(1);
+        EXPECT_EQ(ui->LastItemCount(), 4);
+        EXPECT_EQ(ui->LastDrawCount(), c.drawCalls) << "step " << c.step;
+        // The last widget (blue) is on top where it covers the third (red): right of the centre.
+        const Image screen = device->ReadScreen();
+        const std::uint8_t* top =
+            screen.PixelAt(kWidth / 2 + static_cast<int>(c.step * 0.5f * 1.5f) - 20, kHeight / 2);
+        EXPECT_EQ(top[2], 255) << "step " << c.step;
+        EXPECT_EQ(top[0], 0) << "step " << c.step;
+        world->DestroyImmediate(group);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Result.h"
 #include "engine/core/Task.h"
 #include "engine/image/Image.h"
@@ -81,8 +82,7 @@ public:
         [[nodiscard]] virtual std::optional<engine::Vector3> WorldToViewportPoint(
             std::string_view cameraObject, engine::Vector3 world) const = 0;
     };
-    // Borrowed; null (the default) makes every on-screen test false.
-    static void SetScreenSpace(const ScreenSpace* screen);
+    // Found through the service owner; without one every on-screen test is false.
 
     // All four corners of the UI object strictly inside the "UICamera" view; false for no object.
     [[nodiscard]] static bool CheckInScreen(const engine::Object* object);
@@ -95,6 +95,11 @@ public:
     static void LockCamere();
     static void UnlockCamera();
 
+private:
+    static inline const bool s_cameraResetRegistered = engine::RegisterProcessReset(
+        engine::ResetStage::Values, [] { cameraZoomIsRunning = cameraCanDrag = true; });
+
+public:
     // --- Lists and texts ---
 
     // Split at ","; empty items stay; an empty text gives an empty list.
@@ -167,8 +172,7 @@ public:
                                           std::span<const std::uint8_t> bytes) = 0;
         [[nodiscard]] virtual std::filesystem::path PersistentDataPath() const = 0;
     };
-    // Borrowed; null goes back to the built-in stand-in, whose requests all fail.
-    static void SetNetImageServices(NetImageServices* services);
+    // Found through the service owner; without one a built-in stand-in fails every request.
 
     // Downloads url, stores it under localPath (default: persistent folder / name + ".png"), and hands
     // the texture to call, the sprite to img and to action. Host it with StartTask.

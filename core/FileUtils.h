@@ -32,9 +32,6 @@ public:
     [[nodiscard]] static std::string DATA_ROOT_PATH();
     [[nodiscard]] static std::string DATA_PERSISTENT_PATH();
 
-    // Borrowed; null goes back to a small pool of the file utilities' own.
-    static void SetWorkerPool(engine::WorkerPool* pool);
-
     static engine::Status SaveStringToFile(std::string_view fileName, std::string_view text);
     static engine::Status SaveStringToFile(std::string_view text, std::string_view directory,
                                            std::string_view filename);

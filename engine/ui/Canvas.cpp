@@ -14,7 +14,6 @@ namespace {
 constexpr int kUiLayer = 5;
 int g_screenWidth = 0;
 int g_screenHeight = 0;
-std::vector<Canvas*> g_canvases;
 }  // namespace
 
 // ---- screen ----
@@ -264,12 +263,23 @@ Canvas::Canvas(const Canvas& other)
 
 Canvas::~Canvas() { Unregister(); }
 
-const std::vector<Canvas*>& Canvas::EnabledCanvases() { return g_canvases; }
+// A subsystem of each world, so canvases of a world that is gone can never be listed.
+struct EnabledCanvasList {
+    std::vector<Canvas*> canvases;
+};
+
+std::vector<Canvas*> Canvas::EnabledCanvases(const World& world) {
+    const auto* list = world.FindSubsystem<EnabledCanvasList>();
+    return list ? list->canvases : std::vector<Canvas*>{};
+}
 
 void Canvas::Awake() { GetObject()->GetOrAddComponent<RectTransform>(); }
 
 void Canvas::OnEnable() {
-    g_canvases.push_back(this);
+    if (!m_registeredIn) {
+        m_registeredIn = GetWorld();
+        m_registeredIn->Subsystem<EnabledCanvasList>().canvases.push_back(this);
+    }
     m_dirty = true;
     m_hook = GetWorld()->Hooks().Add(FramePhase::Layout, [this] {
         if (IsRootCanvas()) RunLayout();
@@ -280,7 +290,10 @@ void Canvas::OnDisable() { Unregister(); }
 void Canvas::OnDestroy() { Unregister(); }
 
 void Canvas::Unregister() {
-    std::erase(g_canvases, this);
+    if (m_registeredIn) {
+        if (auto* list = m_registeredIn->FindSubsystem<EnabledCanvasList>()) std::erase(list->canvases, this);
+        m_registeredIn = nullptr;
+    }
     if (m_hook != 0 && GetWorld()) GetWorld()->Hooks().Remove(m_hook);
     m_hook = 0;
 }

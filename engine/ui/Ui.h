@@ -244,8 +244,8 @@ public:
     // hook calls it for enabled root canvases; tests may call it directly.
     void RunLayout();
 
-    // Enabled canvases of every world, in enabling order.
-    [[nodiscard]] static const std::vector<Canvas*>& EnabledCanvases();
+    // The world's enabled canvases, in enabling order.
+    [[nodiscard]] static std::vector<Canvas*> EnabledCanvases(const World& world);
 
 protected:
     void Awake() override;
@@ -266,6 +266,7 @@ private:
     float m_scaleFactor = 1.0f;
     bool m_dirty = true;
     std::uint64_t m_hook = 0;
+    World* m_registeredIn = nullptr;
     Vector2 m_placedScreen;
 };
 

@@ -20,8 +20,6 @@ public:
     // Runs until quit (or the frame limit); returns the process exit code.
     int Run();
 
-    [[nodiscard]] engine::EngineServices& Services() { return m_services; }
-
 private:
     void CreateGraphicsDevice();
     void AttachGraphics();

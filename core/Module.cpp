@@ -63,10 +63,9 @@ void StartCore(engine::EngineServices& services) {
     services.Provide<Vantrel::ColorEgg::ColorEggPerf::Prefs>(services.Create<PreferenceStorePrefs>(*prefs));
 }
 
+// The settings core reads, at the values its readers fall back to.
 nlohmann::json CoreSettings() {
-    return {{"download.timeoutMs", 0},
-            {"net.reachability", "local"},
-            {"common.installedApps", nlohmann::json::array()}};
+    return {{"download.timeoutMs", 0}, {"common.installedApps", nlohmann::json::array()}};
 }
 
 }  // namespace

@@ -17,10 +17,6 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
-class HttpClient;
-}
-
 namespace Ambermoss::Utils {
 
 class SDebug {

@@ -15,10 +15,6 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
-class WorkerPool;
-}
-
 class FileUtils {
 public:
     // Filled by LoadTexture and the image download; the caller creates and keeps it.

@@ -156,7 +156,7 @@ void App::AttachGraphics() {
     if (!graphics) return;
     engine::World& world = World();
     engine::InstallRenderHooks(world, *graphics);
-    engine::SetUiSpriteResolver(engine::LoadUiSprite);
+    m_services.Create<engine::UiSpriteLoader>(engine::UiSpriteLoader{engine::LoadUiSprite});
     // After the cameras' hook: the UI draws over the scene.
     m_services.Create<engine::UiRenderer>(world);
     if (m_options.screenshots.empty()) return;

@@ -423,10 +423,13 @@ struct UiSprite {
 };
 using SpriteRef = std::shared_ptr<const UiSprite>;
 
-// Templates name sprites by resource path; the renderer installs the loader. Without one, or for a
-// missing path, an image gets no sprite and draws a plain rectangle in its colour.
+// Templates name sprites by resource path, through the loader the service owner holds (the app
+// makes one over the renderer's LoadUiSprite). Without one, or for a missing path, an image gets no
+// sprite and draws a plain rectangle in its colour.
 using UiSpriteResolver = std::function<SpriteRef(std::string_view path)>;
-void SetUiSpriteResolver(UiSpriteResolver resolver);
+struct UiSpriteLoader {
+    UiSpriteResolver resolve;
+};
 [[nodiscard]] SpriteRef ResolveUiSprite(std::string_view path);
 
 // ---------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include "UiTestSupport.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/UiDraw.h"
@@ -27,7 +28,7 @@ protected:
         input.Attach(*world);
         UiScreen::SetSize(kWidth, kHeight);
         RegisterUiTypes();
-        SetUiSpriteResolver(LoadUiSprite);
+        services.Create<UiSpriteLoader>(UiSpriteLoader{LoadUiSprite});
         InstallRenderHooks(*world, *device);
         Object& cameraObject = world->CreateObject("UICamera");
         cameraObject.GetTransform().SetPosition({0, 0, -10});
@@ -44,7 +45,7 @@ protected:
         world->CreateObject("EventSystem", root).AddComponent<EventSystem>();
     }
     void TearDown() override {
-        SetUiSpriteResolver(nullptr);
+        services.Clear();
         ui.reset();
         input.Detach();
         tweens.reset();
@@ -73,6 +74,7 @@ protected:
     std::unique_ptr<TweenManager> tweens;
     std::unique_ptr<UiRenderer> ui;
     Input input;
+    EngineServices services;
     Object* root = nullptr;
 };
 

@@ -1,6 +1,7 @@
 // Rect transforms, canvases, the scaler, canvas groups and the safe-area fitter.
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/ui/Ui.h"
@@ -14,6 +15,9 @@ namespace {
 constexpr int kUiLayer = 5;
 int g_screenWidth = 0;
 int g_screenHeight = 0;
+// Read from the settings again after the process reset.
+[[maybe_unused]] const bool kResetRegistered =
+    RegisterProcessReset(ResetStage::Values, [] { g_screenWidth = g_screenHeight = 0; });
 }  // namespace
 
 // ---- screen ----

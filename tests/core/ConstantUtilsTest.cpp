@@ -33,6 +33,20 @@ TEST_F(ConstantUtilsTest, StoredKeyTextsAndIds) {
     EXPECT_EQ(GameConfig::CurrentBuildVersionCode, 201);
 }
 
+TEST_F(ConstantUtilsTest, ResetRestoresRemoteOverwrittenDefaults) {
+    ConstantUtils::doubleTipTime = 99;
+    ConstantUtils::new_page_recommend = "123";
+    ConstantUtils::isRewardAchievementAds = 1;
+    GameConfig::Environment = ServerEnvironment::Alpha;
+    engine::ResetProcessState();
+    EXPECT_EQ(ConstantUtils::doubleTipTime, 10);
+    EXPECT_EQ(ConstantUtils::new_page_recommend, "000");
+    EXPECT_EQ(ConstantUtils::isRewardAchievementAds, -1);
+    EXPECT_EQ(GameConfig::Environment, ServerEnvironment::Production);
+    EXPECT_TRUE(DebugDataStore::enableOffline);
+    EXPECT_EQ(DebugDataStore::bombRange, 100);
+}
+
 TEST_F(ConstantUtilsTest, SitePagesComeFromTheSiteSetting) {
     engine::Settings::Instance().Set("build.siteAddress", "https://site.test");
     EXPECT_EQ(ConstantUtils::termsURL(), "https://site.test/index.html?id=service");

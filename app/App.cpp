@@ -1,15 +1,21 @@
 #include "app/App.h"
 
 #include "app/BootScene.h"
+#include "app/GameModules.h"
 #include "app/StandIns.h"
-#include "app/TemplateTypes.h"
-#include "core/CommonUtil.h"
-#include "core/FileUtils.h"
-#include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/core/World.h"
 #include "engine/device/Device.h"
-#include "engine/fx/Fx.h"
+#include "engine/gfx/Gfx.h"
+#include "engine/input/Input.h"
+#include "engine/net/HttpClient.h"
+#include "engine/physics2d/Physics2D.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/threads/WorkerPool.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiDraw.h"
 #include "platform/sdk/Sdk.h"
 
 #include <cstdio>
@@ -37,78 +43,90 @@ private:
     engine::PreferenceStore& m_prefs;
 };
 
+// A frame hook removed at its place in the teardown.
+void RemoveAtTeardown(engine::EngineServices& services, engine::World& world, engine::FrameHooks::Id hook) {
+    services.AtTeardown("frame hook", [&world, hook] { world.Hooks().Remove(hook); });
+}
+
 }  // namespace
 
 App::App(const AppOptions& options) : m_options(options) {
     engine::Settings& settings = engine::Settings::Instance();
     if (!options.dataDir.empty()) settings.Set("folders.persistent", options.dataDir);
+    engine::DeclareModuleSettings(GameModules());
     if (engine::Result<std::string> zone = engine::Device::ApplyTimeZone(); !zone)
         engine::Log::Error("time zone: {}", zone.GetError().Message());
     const bool virtualClock = options.virtualClock || settings.GetBool("app.virtualClock");
-    m_world =
-        std::make_unique<engine::World>(virtualClock ? engine::ClockMode::Virtual : engine::ClockMode::Real);
-    m_standIns = std::make_unique<StandInSession>(*m_world);
+
+    // Made before the world and the store, so both are gone before them: destroying the world's
+    // textures needs the GL context, and the lifecycle component flushes the store to the end.
+    CreateGraphicsDevice();
+    engine::PreferenceStore& prefs = m_services.Adopt(engine::PreferenceStore::OpenDefault());
+    engine::World& world =
+        m_services.Create<engine::World>(virtualClock ? engine::ClockMode::Virtual : engine::ClockMode::Real);
+    // Before any other service hooks into the frame: the stand-ins' clock goes first.
+    m_services.Create<StandInSession>(world);
     // First Input hook after the stand-ins' clock, so requests sent by later hooks are answered next frame.
-    m_http = std::make_unique<engine::HttpClient>(m_world->Hooks());
-    m_workers = std::make_unique<engine::WorkerPool>();
+    m_services.Create<engine::HttpClient>(world.Hooks());
+    engine::WorkerPool& workers = m_services.Create<engine::WorkerPool>();
     // Reproducible runs finish every worker item before the next frame.
-    if (virtualClock) m_workers->SetDrainMode(engine::DrainMode::WaitForAll);
-    m_workers->AttachTo(m_world->Hooks());
-    m_tweens = std::make_unique<engine::TweenManager>(*m_world);
-    Ambermoss::Utils::Download::SetHttpClient(m_http.get());
-    FileUtils::SetWorkerPool(m_workers.get());
-    CommonUtil::SetNetImageServices(&m_netImages);
-    m_prefs = engine::PreferenceStore::OpenDefault();
-    m_playerRecord = std::make_unique<InMemoryPlayerRecord>(*m_prefs);
-    PlayerPrefHelper::Install(*m_prefs, *m_playerRecord, m_prefSources);
-    engine::Object& lifecycle = m_world->CreateObject("AppLifecycle");
-    lifecycle.AddComponent<AppLifecycle>(*m_prefs);
-    m_world->DontDestroyOnLoad(lifecycle);
-    m_exitHook = m_world->Hooks().Add(engine::FramePhase::Present, [this] {
-        const bool scriptDone = m_scriptInput && m_scriptInput->IsFinished() && m_options.frames == 0;
-        if (engine::Device::IsExitRequested() || scriptDone) m_world->Quit();
-    });
-    RegisterTemplateTypes();
-    StartGraphics();
+    if (virtualClock) workers.SetDrainMode(engine::DrainMode::WaitForAll);
+    workers.AttachTo(world.Hooks());
+    m_services.Create<engine::TweenManager>(world);
+
+    engine::Object& lifecycle = world.CreateObject("AppLifecycle");
+    lifecycle.AddComponent<AppLifecycle>(prefs);
+    world.DontDestroyOnLoad(lifecycle);
+    RemoveAtTeardown(m_services, world, world.Hooks().Add(engine::FramePhase::Present, [this] {
+        const auto* script = m_services.Find<engine::ScriptedInputSource>();
+        const bool scriptDone = script && script->IsFinished() && m_options.frames == 0;
+        if (engine::Device::IsExitRequested() || scriptDone) World().Quit();
+    }));
+    engine::RegisterModuleTypes(GameModules());
+    AttachGraphics();
     StartInput();
-    platform::StartSdkStandIn(m_world->Hooks());
-    RegisterScenes(*m_world, options.trace);
+    platform::StartSdkStandIn(world.Hooks());
+    engine::StartModules(GameModules(), m_services);
+    RegisterScenes(world, options.trace);
 }
 
+App::~App() { m_services.Clear(); }
+
+engine::World& App::World() const { return m_services.Get<engine::World>(); }
+
 void App::StartInput() {
-    m_input = std::make_unique<engine::Input>();
-    m_input->Attach(*m_world);
-    if (m_graphics && !m_options.headless) {
-        m_desktopInput = std::make_unique<engine::SdlInputSource>();
-        m_input->AddSource(*m_desktopInput);
-    }
+    engine::World& world = World();
+    engine::Input& input = m_services.Create<engine::Input>();
+    input.Attach(world);
+    if (m_services.Find<engine::GraphicsDevice>() && !m_options.headless)
+        input.AddSource(m_services.Create<engine::SdlInputSource>());
     // One event system for the process: UI elements first, then world colliders through the
     // dispatcher's ray test (the dispatcher itself stays detached, so each touch arrives once).
-    m_worldPointer = std::make_unique<engine::WorldPointerDispatcher>(*m_world);
-    engine::Object& events = m_world->CreateObject("EventSystem");
-    m_world->DontDestroyOnLoad(events);
+    engine::WorldPointerDispatcher& pointer = m_services.Create<engine::WorldPointerDispatcher>(world);
+    engine::Object& events = world.CreateObject("EventSystem");
+    world.DontDestroyOnLoad(events);
     events.AddComponent<engine::EventSystem>().SetWorldRaycaster(
-        [this](engine::Vector2 screen, engine::Vector3& hit) {
-            return m_worldPointer->HitObject(screen, &hit);
-        });
+        [&pointer](engine::Vector2 screen, engine::Vector3& hit) { return pointer.HitObject(screen, &hit); });
     if (m_options.scriptFile.empty()) return;
-    m_scriptInput = std::make_unique<engine::ScriptedInputSource>(*m_world);
-    m_scriptInput->SetOutputFolder(m_options.outputDir);
-    m_scriptInput->SetScreenshotHandler([](const std::filesystem::path& file) {
+    auto script = std::make_unique<engine::ScriptedInputSource>(world);
+    script->SetOutputFolder(m_options.outputDir);
+    script->SetScreenshotHandler([](const std::filesystem::path& file) {
         if (engine::Status saved = engine::SaveScreenshot(file); !saved)
             engine::Log::Error("screenshot {}: {}", file.string(), saved.GetError().Message());
     });
-    m_scriptInput->SetIdleProbe([this] { return m_http->PendingCount() == 0; });
-    m_standIns->RegisterScriptCommands(*m_scriptInput);
-    if (engine::Status loaded = m_scriptInput->LoadFile(m_options.scriptFile); !loaded) {
+    script->SetIdleProbe([this] {
+        const auto* http = m_services.Find<engine::HttpClient>();
+        return !http || http->PendingCount() == 0;
+    });
+    m_services.Get<StandInSession>().RegisterScriptCommands(*script);
+    if (engine::Status loaded = script->LoadFile(m_options.scriptFile); !loaded) {
         engine::Log::Error("script {}: {}", m_options.scriptFile, loaded.GetError().Message());
-        m_scriptInput.reset();
         return;
     }
-    m_input->AddSource(*m_scriptInput);
+    input.AddSource(m_services.Adopt(std::move(script)));
 }
 
-void App::StartGraphics() {
+void App::CreateGraphicsDevice() {
     const bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!m_options.headless && !hasDisplay) {
         std::printf("Colour by Number: no display found; running headless\n");
@@ -125,55 +143,41 @@ void App::StartGraphics() {
         engine::Log::Error("graphics: {}", device.GetError().Message());
         return;
     }
-    m_graphics = std::move(*device);
-    engine::InstallRenderHooks(*m_world, *m_graphics);
-    engine::SetUiSpriteResolver(engine::LoadUiSprite);
+    m_services.Adopt(std::move(*device));
     engine::UiScreen::SetSize(width, height);
+}
+
+void App::AttachGraphics() {
+    engine::GraphicsDevice* graphics = m_services.Find<engine::GraphicsDevice>();
+    if (!graphics) return;
+    engine::World& world = World();
+    engine::InstallRenderHooks(world, *graphics);
+    m_services.Create<engine::UiSpriteLoader>(engine::UiSpriteLoader{engine::LoadUiSprite});
     // After the cameras' hook: the UI draws over the scene.
-    m_uiRenderer = std::make_unique<engine::UiRenderer>(*m_world);
+    m_services.Create<engine::UiRenderer>(world);
     if (m_options.screenshots.empty()) return;
-    m_screenshotHook = m_world->Hooks().Add(engine::FramePhase::Present, [this] {
+    RemoveAtTeardown(m_services, world, world.Hooks().Add(engine::FramePhase::Present, [this] {
         for (const AppOptions::Screenshot& shot : m_options.screenshots) {
-            if (shot.frame != m_world->Time().frameCount) continue;
+            if (shot.frame != World().Time().frameCount) continue;
             if (engine::Status saved = engine::SaveScreenshot(shot.file); !saved)
                 engine::Log::Error("screenshot {}: {}", shot.file, saved.GetError().Message());
             else
                 std::printf("Colour by Number: wrote frame %lld to %s\n", static_cast<long long>(shot.frame),
                             shot.file.c_str());
         }
-    });
-}
-
-App::~App() {
-    CommonUtil::SetNetImageServices(nullptr);
-    FileUtils::SetWorkerPool(nullptr);
-    Ambermoss::Utils::Download::SetHttpClient(nullptr);
-    m_standIns.reset();
-    m_world->Hooks().Remove(m_exitHook);
-    m_world->Hooks().Remove(m_screenshotHook);
-    PlayerPrefHelper::ResetInstance();
-    m_tweens.reset();
-    m_workers.reset();
-    m_uiRenderer.reset();
-    m_worldPointer.reset();
-    m_scriptInput.reset();
-    m_desktopInput.reset();
-    m_input.reset();
-    m_http.reset();
-    m_world.reset();
-    m_graphics.reset();
-    m_playerRecord.reset();
-    m_prefs.reset();
+    }));
 }
 
 int App::Run() {
+    engine::World& world = World();
     std::int64_t frames = m_options.frames;
-    if (frames == 0 && m_options.headless && !m_scriptInput) frames = kDefaultHeadlessFrames;
+    if (frames == 0 && m_options.headless && !m_services.Find<engine::ScriptedInputSource>())
+        frames = kDefaultHeadlessFrames;
     std::printf("Colour by Number: starting (%s, %s clock)\n", m_options.headless ? "headless" : "window",
-                m_world->GetClockMode() == engine::ClockMode::Virtual ? "virtual" : "real");
-    m_world->LoadScene(kBootSceneName);
-    m_world->Run(frames);
+                world.GetClockMode() == engine::ClockMode::Virtual ? "virtual" : "real");
+    world.LoadScene(kBootSceneName);
+    world.Run(frames);
     std::printf("Colour by Number: ran %lld frames in scene %s, exiting\n",
-                static_cast<long long>(m_world->Time().frameCount), m_world->ActiveSceneName().c_str());
+                static_cast<long long>(world.Time().frameCount), world.ActiveSceneName().c_str());
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "core/ColorEggPerf.h"
 
+#include "engine/core/EngineServices.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/WallClock.h"
 
 #include <fmt/format.h>
@@ -9,7 +11,7 @@
 namespace Vantrel::ColorEgg {
 namespace {
 
-// FIXME: stands in for the preference store until the lead attaches it with SetPrefs.
+// Stands in for the preference store where no service owner runs (tools and tests).
 class MemoryPrefs final : public ColorEggPerf::Prefs {
 public:
     bool HasKey(std::string_view key) const override {
@@ -51,9 +53,16 @@ private:
 };
 
 MemoryPrefs g_memoryPrefs;
-ColorEggPerf::Prefs* g_prefs = &g_memoryPrefs;
 
-bool ReadFlag(std::string_view key, int fallback) { return g_prefs->GetInt(key, fallback) == 1; }
+[[maybe_unused]] const bool kResetRegistered =
+    engine::RegisterProcessReset(engine::ResetStage::Values, [] { g_memoryPrefs = MemoryPrefs(); });
+
+ColorEggPerf::Prefs& Store() {
+    if (ColorEggPerf::Prefs* prefs = engine::FindService<ColorEggPerf::Prefs>()) return *prefs;
+    return g_memoryPrefs;
+}
+
+bool ReadFlag(std::string_view key, int fallback) { return Store().GetInt(key, fallback) == 1; }
 
 // "test" and the local time as yyMMddhhmmss, on the 12-hour clock without a day-half mark.
 std::string FreshFakeUserId() {
@@ -65,42 +74,40 @@ std::string FreshFakeUserId() {
 
 }  // namespace
 
-void ColorEggPerf::SetPrefs(Prefs* prefs) { g_prefs = prefs ? prefs : &g_memoryPrefs; }
-
-void ColorEggPerf::setOpenTestUrl(int value) { g_prefs->SetInt(kTestUrlKey, value); }
+void ColorEggPerf::setOpenTestUrl(int value) { Store().SetInt(kTestUrlKey, value); }
 bool ColorEggPerf::isOpenTestUrl() { return ReadFlag(kTestUrlKey, 0); }
-void ColorEggPerf::setIOSReport(int value) { g_prefs->SetInt(kIosReportKey, value); }
+void ColorEggPerf::setIOSReport(int value) { Store().SetInt(kIosReportKey, value); }
 bool ColorEggPerf::isIOSReport() { return ReadFlag(kIosReportKey, 0); }
-void ColorEggPerf::setCrashReportDebug(int value) { g_prefs->SetInt(kCrashReportDebugKey, value); }
+void ColorEggPerf::setCrashReportDebug(int value) { Store().SetInt(kCrashReportDebugKey, value); }
 bool ColorEggPerf::isCrashReportDebug() { return ReadFlag(kCrashReportDebugKey, 0); }
-void ColorEggPerf::setTouchMode(int value) { g_prefs->SetInt(kTouchModeKey, value); }
+void ColorEggPerf::setTouchMode(int value) { Store().SetInt(kTouchModeKey, value); }
 bool ColorEggPerf::isTouchMode() { return ReadFlag(kTouchModeKey, 0); }
-int ColorEggPerf::touchMode() { return g_prefs->GetInt(kTouchModeKey, 0); }
-void ColorEggPerf::setOpenCloudTestUrl(int value) { g_prefs->SetInt(kCloudTestUrlKey, value); }
+int ColorEggPerf::touchMode() { return Store().GetInt(kTouchModeKey, 0); }
+void ColorEggPerf::setOpenCloudTestUrl(int value) { Store().SetInt(kCloudTestUrlKey, value); }
 bool ColorEggPerf::isOpenCloudTestUrl() { return ReadFlag(kCloudTestUrlKey, 0); }
-void ColorEggPerf::SetShowSvgInfoDebug(int isOn) { g_prefs->SetInt(kSvgInfoKey, isOn); }
+void ColorEggPerf::SetShowSvgInfoDebug(int isOn) { Store().SetInt(kSvgInfoKey, isOn); }
 bool ColorEggPerf::IsShowSvgInfoDebug() { return ReadFlag(kSvgInfoKey, 0); }
-void ColorEggPerf::SetIsModifyUserId(int isOn) { g_prefs->SetInt(kModifyIdKey, isOn); }
+void ColorEggPerf::SetIsModifyUserId(int isOn) { Store().SetInt(kModifyIdKey, isOn); }
 bool ColorEggPerf::IsOpenModifyUserId() { return ReadFlag(kModifyIdKey, 0); }
 
-void ColorEggPerf::GenerateFakeUserId() { g_prefs->SetString(kFakeUserIdKey, FreshFakeUserId()); }
+void ColorEggPerf::GenerateFakeUserId() { Store().SetString(kFakeUserIdKey, FreshFakeUserId()); }
 
 std::string ColorEggPerf::GetFakeUserId() {
-    if (!g_prefs->HasKey(kFakeUserIdKey)) return FreshFakeUserId();
-    return g_prefs->GetString(kFakeUserIdKey, "");
+    if (!Store().HasKey(kFakeUserIdKey)) return FreshFakeUserId();
+    return Store().GetString(kFakeUserIdKey, "");
 }
 
-void ColorEggPerf::ClearFakeUserId() { g_prefs->SetString(kFakeUserIdKey, ""); }
+void ColorEggPerf::ClearFakeUserId() { Store().SetString(kFakeUserIdKey, ""); }
 
-void ColorEggPerf::setForceOpenNumber(int value) { g_prefs->SetInt(kForceOpenNumberKey, value); }
+void ColorEggPerf::setForceOpenNumber(int value) { Store().SetInt(kForceOpenNumberKey, value); }
 bool ColorEggPerf::isForceOpenNumber() { return ReadFlag(kForceOpenNumberKey, 0); }
-void ColorEggPerf::setThumbAlpha(float value) { g_prefs->SetFloat(kThumbAlphaKey, value); }
-float ColorEggPerf::getThumbAlpha() { return g_prefs->GetFloat(kThumbAlphaKey, 0.82f); }
-void ColorEggPerf::setOpenTexture(int value) { g_prefs->SetInt(kOpenTextureKey, value); }
+void ColorEggPerf::setThumbAlpha(float value) { Store().SetFloat(kThumbAlphaKey, value); }
+float ColorEggPerf::getThumbAlpha() { return Store().GetFloat(kThumbAlphaKey, 0.82f); }
+void ColorEggPerf::setOpenTexture(int value) { Store().SetInt(kOpenTextureKey, value); }
 bool ColorEggPerf::isOpenTexture() { return ReadFlag(kOpenTextureKey, 1); }
-void ColorEggPerf::setOpenRuOrBrCountry(int value) { g_prefs->SetInt(kRuOrBrCountryKey, value); }
+void ColorEggPerf::setOpenRuOrBrCountry(int value) { Store().SetInt(kRuOrBrCountryKey, value); }
 bool ColorEggPerf::isOpenRuOrBrCountry() { return ReadFlag(kRuOrBrCountryKey, 0); }
-void ColorEggPerf::setOpenUSCountry(int value) { g_prefs->SetInt(kUsCountryKey, value); }
+void ColorEggPerf::setOpenUSCountry(int value) { Store().SetInt(kUsCountryKey, value); }
 bool ColorEggPerf::isOpenUSCountry() { return ReadFlag(kUsCountryKey, 0); }
 
 }  // namespace Vantrel::ColorEgg

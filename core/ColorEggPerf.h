@@ -22,8 +22,8 @@ public:
                                                     std::string_view fallback) const = 0;
         virtual void SetString(std::string_view key, std::string_view value) = 0;
     };
-    // Null goes back to the built-in in-memory store. The store is borrowed: it must outlive its use here.
-    static void SetPrefs(Prefs* prefs);
+    // Found through the service owner (the core module provides the preference store); without
+    // one, a built-in in-memory store cleared by the process reset.
 
     static constexpr int TouchMode_On_SimpleTap = 0;
     static constexpr int TouchMode_On_TouchDown = 1;

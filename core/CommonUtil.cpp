@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/device/Device.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/WallClock.h"
@@ -17,8 +18,6 @@
 #include <set>
 
 namespace {
-
-const CommonUtil::ScreenSpace* g_screen = nullptr;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -120,7 +119,6 @@ public:
 };
 
 UnavailableNetImages g_unavailableNetImages;
-CommonUtil::NetImageServices* g_netImages = &g_unavailableNetImages;
 
 // A caller-given name becomes one file name: no separators, no parent steps.
 bool IsPlainFileName(std::string_view name) {
@@ -135,12 +133,11 @@ void CommonUtil::SetActive(engine::Object* object, bool visible) {
     object->SetActive(visible);
 }
 
-void CommonUtil::SetScreenSpace(const ScreenSpace* screen) { g_screen = screen; }
-
 bool CommonUtil::CheckInScreen(const engine::Object* object) {
-    if (!object || !g_screen) return false;
-    const std::optional<engine::Vector2> size = g_screen->UiSize(*object);
-    const engine::Vector2 screen = g_screen->ScreenSizePixels();
+    const ScreenSpace* space = engine::FindService<ScreenSpace>();
+    if (!object || !space) return false;
+    const std::optional<engine::Vector2> size = space->UiSize(*object);
+    const engine::Vector2 screen = space->ScreenSizePixels();
     if (!size || screen.x <= 0 || screen.y <= 0) return false;
     const float hw = size->x * 0.5f / screen.x;
     const float hh = size->y * 0.5f / screen.y;
@@ -150,7 +147,7 @@ bool CommonUtil::CheckInScreen(const engine::Object* object) {
                                        {position.x - hw, position.y + hh, 0},
                                        {position.x - hw, position.y - hh, 0}};
     for (const engine::Vector3& corner : corners) {
-        const std::optional<engine::Vector3> view = g_screen->WorldToViewportPoint("UICamera", corner);
+        const std::optional<engine::Vector3> view = space->WorldToViewportPoint("UICamera", corner);
         if (!view || !CheckPointInScreen(*view)) return false;
     }
     return true;
@@ -312,10 +309,6 @@ bool CommonUtil::IsNetReachable() {
     return engine::Settings::Instance().GetString("net.reachability", "local") != "none";
 }
 
-void CommonUtil::SetNetImageServices(NetImageServices* services) {
-    g_netImages = services ? services : &g_unavailableNetImages;
-}
-
 bool CommonUtil::IsInsideFolder(const std::filesystem::path& folder, const std::filesystem::path& path) {
     std::error_code error;
     const std::filesystem::path base =
@@ -338,7 +331,8 @@ engine::Task<> CommonUtil::GetSpriteFromNet(std::string url, std::string name,
                                             std::function<void(const NetSprite&)> action,
                                             std::string localPath,
                                             std::function<void(const NetTexture&)> call) {
-    NetImageServices& services = *g_netImages;
+    NetImageServices* found = engine::FindService<NetImageServices>();
+    NetImageServices& services = found ? *found : g_unavailableNetImages;
     NetTextureReply reply = co_await services.RequestTexture(url);
     if (reply.isNetworkError || reply.isHttpError || !reply.texture) {
         engine::Log::Error("{} ,, {}=====    url = {}", reply.error, name, url);

@@ -9,6 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Result.h"
 #include "engine/core/Task.h"
 #include "engine/image/Image.h"
@@ -70,7 +71,8 @@ public:
         return found;
     }
 
-    // What the on-screen test needs of the UI toolkit and the cameras.
+    // What the on-screen test needs of the UI toolkit and the cameras, found through the service
+    // owner; without one every on-screen test is false.
     class ScreenSpace {
     public:
         virtual ~ScreenSpace() = default;
@@ -81,8 +83,6 @@ public:
         [[nodiscard]] virtual std::optional<engine::Vector3> WorldToViewportPoint(
             std::string_view cameraObject, engine::Vector3 world) const = 0;
     };
-    // Borrowed; null (the default) makes every on-screen test false.
-    static void SetScreenSpace(const ScreenSpace* screen);
 
     // All four corners of the UI object strictly inside the "UICamera" view; false for no object.
     [[nodiscard]] static bool CheckInScreen(const engine::Object* object);
@@ -154,7 +154,8 @@ public:
 
     // --- Remote image ---
 
-    // What the remote image download needs of the HTTP client, the image codecs and the file helper.
+    // What the remote image download needs of the HTTP client, the image codecs and the file helper,
+    // found through the service owner; without one a built-in stand-in fails every request.
     class NetImageServices {
     public:
         virtual ~NetImageServices() = default;
@@ -167,8 +168,6 @@ public:
                                           std::span<const std::uint8_t> bytes) = 0;
         [[nodiscard]] virtual std::filesystem::path PersistentDataPath() const = 0;
     };
-    // Borrowed; null goes back to the built-in stand-in, whose requests all fail.
-    static void SetNetImageServices(NetImageServices* services);
 
     // Downloads url, stores it under localPath (default: persistent folder / name + ".png"), and hands
     // the texture to call, the sprite to img and to action. Host it with StartTask.
@@ -262,6 +261,10 @@ public:
 
 private:
     static void LogLoadDataError(const std::string& message);
+
+    // The camera switches go back on with the process reset.
+    static inline const bool s_cameraResetRegistered = engine::RegisterProcessReset(
+        engine::ResetStage::Values, [] { cameraZoomIsRunning = cameraCanDrag = true; });
 
     template <typename T>
     static void CollectDeep(const engine::Transform& transform, std::vector<T*>& found) {

@@ -1,7 +1,8 @@
 // CommonUtil: JSON text and whole local files.
 
 #include "core/CommonUtil.h"
-#include "core/CoreServices.h"
+#include "core/ExceptionReports.h"
+#include "core/FreeDiskSpaceSource.h"
 #include "core/PathConstant.h"
 
 #include "engine/core/Log.h"
@@ -22,7 +23,9 @@ bool Refused(const std::string& path, std::string_view what) {
     return true;
 }
 
-void LogFreeSpace() { engine::Log::Info("free disk space =  {}", CoreServices::Get().FreeDiskSpace()); }
+void LogFreeSpace() {
+    engine::Log::Info("free disk space =  {}", FreeDiskSpaceSource::Get().FreeDiskSpace());
+}
 
 }  // namespace
 
@@ -35,7 +38,7 @@ bool CommonUtil::SaveDataToLocal(std::string_view data, const std::string& fileN
     const engine::Status written = engine::io::WriteBytes(fileName, AsBytes(data));
     if (written) return true;
     LogFreeSpace();
-    CoreServices::Get().ReportException(
+    ExceptionReports::Get().ReportException(
         fmt::format("SaveDataToLocal {}: {}", fileName, written.GetError().Message()),
         LogSeverity::LogException, CustomLogType::SaveData);
     return false;
@@ -76,7 +79,7 @@ void CommonUtil::ReFileName(const std::string& oldName, const std::string& newNa
     // One rename replaces the target, so a reader sees the old file or the new, never neither.
     if (auto moved = engine::io::MoveFile(oldName, newName); !moved) {
         engine::Log::Error("ReFileName {} ex:{}", oldName, moved.GetError().Message());
-        CoreServices::Get().ReportException(
+        ExceptionReports::Get().ReportException(
             fmt::format("ReFileName {}: {}", oldName, moved.GetError().Message()), LogSeverity::LogException,
             CustomLogType::Login);
     }

@@ -2,11 +2,13 @@
 
 #include "core/CommonUtil.h"
 #include "core/ConstantUtils.h"
-#include "core/CoreServices.h"
 #include "core/FileHelper.h"
 #include "core/GameConfig.h"
+#include "core/PaintedIdsSource.h"
 #include "core/PathConstant.h"
 #include "core/PlayerPrefHelper.h"
+#include "core/PushConfigSource.h"
+#include "core/TextTable.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -48,7 +50,7 @@ engine::Random TimeSeeded() {
 
 std::optional<PushInfoVo> RandomEntry(std::string_view type) {
     std::vector<PushInfoVo> entries;
-    for (PushInfoVo& entry : CoreServices::Get().PushConfig())
+    for (PushInfoVo& entry : PushConfigSource::Get().PushConfig())
         if (entry.type == type) entries.push_back(std::move(entry));
     if (entries.empty()) return std::nullopt;
     engine::Random random = TimeSeeded();
@@ -63,7 +65,7 @@ std::optional<std::string> TextOf(const std::string& textId) {
         engine::Log::Error("notification text id \"{}\" is not a number, nothing scheduled", textId);
         return std::nullopt;
     }
-    return CoreServices::Get().GetStringById(id);
+    return TextTable::Get().GetStringById(id);
 }
 
 // FIXME: the maker-SDK bridge's two notification calls, until the bridge class exists.
@@ -167,7 +169,7 @@ void CommonUtil::InitLocalPush() {
 }
 
 void CommonUtil::ShowUnPaintCompletePush() {
-    const std::vector<std::string> painted = CoreServices::Get().PaintedIds();
+    const std::vector<std::string> painted = PaintedIdsSource::Get().PaintedIds();
     if (painted.empty()) return;
     const std::string& id = painted.front();
 

@@ -3,6 +3,7 @@
 // only defaults: the remote configuration overwrites several of them after start.
 
 #include "engine/core/Math.h"
+#include "engine/core/ProcessState.h"
 
 #include <string>
 #include <string_view>
@@ -208,6 +209,8 @@ public:
 
     [[nodiscard]] static std::string GetGameID() { return std::string(Android_GAME_ID); }
 
-    // Every run-time value back to its default (test fixtures).
-    static void ResetToDefaults() { s_state = ConstantUtilsState{}; }
+private:
+    // Every run-time value back to its default with the process reset.
+    static inline const bool s_resetRegistered =
+        engine::RegisterProcessReset(engine::ResetStage::Values, [] { s_state = ConstantUtilsState{}; });
 };

@@ -1,6 +1,8 @@
 #pragma once
 // Developer switches with values fixed at start; only the app-open time is written at run time.
 
+#include "engine/core/ProcessState.h"
+
 #include <cstdint>
 
 // A component class in the game; its switches are all static, so no object is needed to read them.
@@ -27,9 +29,30 @@ public:
     static inline bool isUnlimitBomb = false;
     static inline float bombThreshold = 1.0f;
 
-    // The two run-time values back to their start (test fixtures).
+private:
+    // Every switch back to its start with the process reset: tests flip them freely.
     static void ResetToDefaults() {
+        EnableQuibbDebug = false;
+        EnableShowCardID = false;
+        EnableInfiniteTip = false;
+        AutoComplete = false;
+        GetAllThm = false;
+        FakeTablet = false;
+        ShowAds = false;
+        ShowErrorUI = false;
+        IsOfflineMaxTest = false;
+        IsUploadDataToServer = false;
+        TestPictureVersion = false;
+        ProlongateLoginTime = false;
         openAppTime = 0.0f;
         enterMainUiTime = 0.0f;
+        IsOfflineDebug = false;
+        isUseTestAd = false;
+        enableOffline = true;
+        bombRange = 100;
+        isUnlimitBomb = false;
+        bombThreshold = 1.0f;
     }
+    static inline const bool s_resetRegistered =
+        engine::RegisterProcessReset(engine::ResetStage::Values, &DebugDataStore::ResetToDefaults);
 };

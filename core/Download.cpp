@@ -3,6 +3,7 @@
 #include "core/FileHelper.h"
 #include "core/PathConstant.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/WallClock.h"
@@ -19,8 +20,6 @@ namespace Ambermoss::Utils {
 
 namespace {
 
-engine::HttpClient* g_client = nullptr;
-
 std::chrono::milliseconds RequestTimeout() {
     return std::chrono::milliseconds(
         std::max<long long>(0, engine::Settings::Instance().GetInt("download.timeoutMs", 0)));
@@ -28,14 +27,15 @@ std::chrono::milliseconds RequestTimeout() {
 
 // The request's single answer; without a client, a network error.
 engine::Task<engine::HttpResponse> Fetch(engine::HttpRequest request) {
-    if (!g_client) {
+    engine::HttpClient* client = engine::FindService<engine::HttpClient>();
+    if (!client) {
         engine::HttpResponse none;
         none.result = engine::HttpResult::NetworkError;
         none.error = "no HTTP client";
         co_return none;
     }
     request.timeout = RequestTimeout();
-    co_return co_await g_client->Fetch(std::move(request));
+    co_return co_await client->Fetch(std::move(request));
 }
 
 engine::Task<> DownloadImageInto(std::string url, std::string path, std::shared_ptr<FileUtils::LoadRet> ret) {
@@ -56,8 +56,6 @@ engine::Task<> DownloadImageInto(std::string url, std::string path, std::shared_
 void SDebug::Log(std::string_view tag, std::string_view msg) {
     if (_isDebug) engine::Log::Info("{}: {}", tag, msg);
 }
-
-void Download::SetHttpClient(engine::HttpClient* client) { g_client = client; }
 
 engine::Task<> Download::downloadFile(std::string url, std::string filePath, Action action) {
     if (url.empty()) co_return;

@@ -7,6 +7,7 @@
 #include "core/DateTimeUtils.h"
 #include "core/FileUtils.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Result.h"
 #include "engine/core/Task.h"
 
@@ -16,16 +17,16 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
-class HttpClient;
-}
-
 namespace Ambermoss::Utils {
 
 class SDebug {
 public:
     static inline bool _isDebug = false;
     static void Log(std::string_view tag, std::string_view msg);
+
+private:
+    static inline const bool s_resetRegistered =
+        engine::RegisterProcessReset(engine::ResetStage::Values, [] { _isDebug = false; });
 };
 
 class Download {
@@ -33,9 +34,7 @@ public:
     static constexpr std::string_view TAG = "Download";
     using Action = std::function<void(bool ok, const std::string& error)>;
 
-    // Borrowed; the app (or a test) owns the client. Without one every download fails.
-    static void SetHttpClient(engine::HttpClient* client);
-
+    // Through the service owner's HttpClient; without one every download fails.
     // Multi-frame: downloads url into filePath, then calls action(ok, error) exactly once (not at
     // all for an empty url). The body goes to a temporary file of its own beside filePath that
     // replaces filePath only once complete, so a failed download leaves the old file untouched.
@@ -68,7 +67,7 @@ public:
 };
 
 // The remote-image services of CommonUtil::GetSpriteFromNet over the download client, the image
-// codecs and FileHelper's writer; install with CommonUtil::SetNetImageServices.
+// codecs and FileHelper's writer; the core module provides it to the service owner.
 class DownloadNetImageServices final : public CommonUtil::NetImageServices {
 public:
     engine::Task<NetTextureReply> RequestTexture(std::string url) override;

@@ -1,6 +1,7 @@
 #include "core/FCJson.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 #include <algorithm>
 #include <charconv>
@@ -513,6 +514,9 @@ bool FCJson::serializeObjectOrArray(const JsonValue& value, std::string& buffer)
     if (const JsonList* list = value.AsList()) return SerializeList(*list, buffer);
     return false;
 }
+
+const bool FCJson::s_resetRegistered =
+    engine::RegisterProcessReset(engine::ResetStage::Values, &FCJson::Reset);
 
 void FCJson::Reset() {
     s_lastDecode.clear();

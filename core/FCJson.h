@@ -105,10 +105,9 @@ public:
     // Writes a table or a list; false for any other kind.
     static bool serializeObjectOrArray(const JsonValue& value, std::string& buffer);
 
-    // Returns the codec to its start state (tests).
-    static void Reset();
-
 private:
+    static void Reset();
+    static const bool s_resetRegistered;
     static std::string s_lastDecode;
     static int s_lastErrorIndex;
 };

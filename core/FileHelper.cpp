@@ -1,7 +1,9 @@
 #include "core/FileHelper.h"
 
 #include "core/CommonUtil.h"
-#include "core/CoreServices.h"
+#include "core/ExceptionReports.h"
+#include "core/FreeDiskSpaceSource.h"
+#include "core/NoneSpaceTipPage.h"
 #include "core/PathConstant.h"
 
 #include "engine/core/Log.h"
@@ -100,10 +102,9 @@ bool FileHelper::SaveBytesDataToLocal(const std::string& path, std::span<const s
     }
     const engine::Status written = engine::io::WriteBytes(path, bytes);
     if (!written) {
-        CoreServices& services = CoreServices::Get();
-        services.ReportException(written.GetError().Message(), LogSeverity::LogException,
-                                 CustomLogType::Paint);
-        services.ShowNoneSpaceTip(kNoneSpaceTextId);
+        ExceptionReports::Get().ReportException(written.GetError().Message(), LogSeverity::LogException,
+                                                CustomLogType::Paint);
+        NoneSpaceTipPage::Get().ShowNoneSpaceTip(kNoneSpaceTextId);
     }
     engine::Log::Info("write file to path:{}", path);
     return static_cast<bool>(written);
@@ -115,7 +116,7 @@ bool FileHelper::SaveTextDataToLocal(const std::string& path, std::string_view t
         return false;
     }
     const engine::Status written = engine::io::WriteText(path, text);
-    if (!written) CoreServices::Get().ShowNoneSpaceTip(kNoneSpaceTextId);
+    if (!written) NoneSpaceTipPage::Get().ShowNoneSpaceTip(kNoneSpaceTextId);
     return static_cast<bool>(written);
 }
 
@@ -193,8 +194,7 @@ std::vector<std::string> FileHelper::ShowAllTextureInPersistencePath() {
 }
 
 bool FileHelper::CheckDiskFreeSpace() {
-    CoreServices& services = CoreServices::Get();
-    if (services.FreeDiskSpace() > kMinFreeDiskBytes) return false;
-    services.ShowNoneSpaceTip(kNoneSpaceTextId);
+    if (FreeDiskSpaceSource::Get().FreeDiskSpace() > kMinFreeDiskBytes) return false;
+    NoneSpaceTipPage::Get().ShowNoneSpaceTip(kNoneSpaceTextId);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "core/PathConstant.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/threads/WorkerPool.h"
@@ -15,10 +16,9 @@
 
 namespace {
 
-engine::WorkerPool* g_pool = nullptr;
-
+// The service owner's pool, or (without one, in tools and tests) a small pool of our own.
 engine::WorkerPool& Pool() {
-    if (g_pool) return *g_pool;
+    if (engine::WorkerPool* pool = engine::FindService<engine::WorkerPool>()) return *pool;
     static engine::WorkerPool own(2);
     return own;
 }
@@ -61,8 +61,6 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
 
 std::string FileUtils::DATA_ROOT_PATH() { return PathConstant::StreamingAssetsPath() + "/"; }
 std::string FileUtils::DATA_PERSISTENT_PATH() { return PathConstant::PersistentDataPath() + "/"; }
-
-void FileUtils::SetWorkerPool(engine::WorkerPool* pool) { g_pool = pool; }
 
 engine::Status FileUtils::SaveStringToFile(std::string_view fileName, std::string_view text) {
     const std::filesystem::path name(fileName);

@@ -15,10 +15,6 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
-class WorkerPool;
-}
-
 class FileUtils {
 public:
     // Filled by LoadTexture and the image download; the caller creates and keeps it.
@@ -31,9 +27,6 @@ public:
     // S followed by "/", and P followed by "/".
     [[nodiscard]] static std::string DATA_ROOT_PATH();
     [[nodiscard]] static std::string DATA_PERSISTENT_PATH();
-
-    // Borrowed; null goes back to a small pool of the file utilities' own.
-    static void SetWorkerPool(engine::WorkerPool* pool);
 
     static engine::Status SaveStringToFile(std::string_view fileName, std::string_view text);
     static engine::Status SaveStringToFile(std::string_view text, std::string_view directory,

@@ -10,9 +10,3 @@ std::string GameConfig::Android_Package_Name() {
 std::string GameConfig::AppVersion() {
     return engine::Settings::Instance().GetString("device.appVersion", "1.0.0");
 }
-
-void GameConfig::ResetToDefaults() {
-    Environment = ServerEnvironment::Production;
-    curSubMode = SubMode::Open;
-    isCnVersion = false;
-}

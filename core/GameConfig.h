@@ -1,6 +1,8 @@
 #pragma once
 // Build constants and the server environment the game talks to.
 
+#include "engine/core/ProcessState.h"
+
 #include <string>
 
 enum class ServerEnvironment { Alpha = 0, Beta = 1, Production = 2 };
@@ -20,6 +22,11 @@ public:
     static inline SubMode curSubMode = SubMode::Open;
     static inline bool isCnVersion = false;
 
-    // Back to the values at start (test fixtures).
-    static void ResetToDefaults();
+private:
+    // Beside the inline values themselves, so the reset is linked wherever they are.
+    static inline const bool s_resetRegistered = engine::RegisterProcessReset(engine::ResetStage::Values, [] {
+        Environment = ServerEnvironment::Production;
+        curSubMode = SubMode::Open;
+        isCnVersion = false;
+    });
 };

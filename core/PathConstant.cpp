@@ -3,6 +3,7 @@
 #include "core/CommonUtil.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/device/Device.h"
 #include "engine/io/Io.h"
 
@@ -185,4 +186,8 @@ bool PathConstant::IsWritablePath(const std::filesystem::path& path) {
            CommonUtil::IsInsideFolder(ApplicationDataPath(), path);
 }
 
-void PathConstant::Reset() { g_layout.reset(); }
+namespace {
+// The folders are read again from the settings after a reset.
+[[maybe_unused]] const bool kResetRegistered =
+    engine::RegisterProcessReset(engine::ResetStage::Values, [] { g_layout.reset(); });
+}  // namespace

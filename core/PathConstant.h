@@ -65,7 +65,4 @@ public:
     [[nodiscard]] static bool IsSafeName(std::string_view name, std::string_view what = "file name");
     // Whether path lies inside P or D: where the game may write and delete.
     [[nodiscard]] static bool IsWritablePath(const std::filesystem::path& path);
-
-    // Tests: forget the folders read at first use, so the next call reads the settings again.
-    static void Reset();
 };

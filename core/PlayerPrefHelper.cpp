@@ -2,7 +2,9 @@
 
 #include "core/GameConfig.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/prefs/PreferenceStore.h"
 
 #include <algorithm>
@@ -152,6 +154,12 @@ struct DefaultServices {
 };
 DefaultServices g_services;
 
+// The default instance goes with the process reset; one the service owner holds goes with it.
+[[maybe_unused]] const bool kResetRegistered = engine::RegisterProcessReset(engine::ResetStage::Objects, [] {
+    g_instance = nullptr;
+    g_services = {};
+});
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -188,6 +196,7 @@ PlayerPrefHelper::PlayerPrefHelper(engine::PreferenceStore& prefs, PlayerRecordR
 }
 
 PlayerPrefHelper& PlayerPrefHelper::GetInstance() {
+    if (PlayerPrefHelper* owned = engine::FindService<PlayerPrefHelper>()) return *owned;
     if (g_instance) return *g_instance;
     g_services.prefs = engine::PreferenceStore::OpenDefault();
     g_services.record = std::make_unique<InMemoryPlayerRecord>(*g_services.prefs);
@@ -196,18 +205,6 @@ PlayerPrefHelper& PlayerPrefHelper::GetInstance() {
         std::make_unique<PlayerPrefHelper>(*g_services.prefs, *g_services.record, *g_services.sources);
     g_instance = g_services.helper.get();
     return *g_instance;
-}
-
-void PlayerPrefHelper::Install(engine::PreferenceStore& prefs, PlayerRecordRoute& record,
-                               PlayerPrefSources& sources) {
-    ResetInstance();
-    g_services.helper = std::make_unique<PlayerPrefHelper>(prefs, record, sources);
-    g_instance = g_services.helper.get();
-}
-
-void PlayerPrefHelper::ResetInstance() {
-    g_instance = nullptr;
-    g_services = {};
 }
 
 void PlayerPrefHelper::Init() {

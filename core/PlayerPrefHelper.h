@@ -73,12 +73,10 @@ public:
     // The borrowed services outlive the helper: the app (or a test) owns all of them.
     PlayerPrefHelper(engine::PreferenceStore& prefs, PlayerRecordRoute& record, PlayerPrefSources& sources);
 
-    // The process-wide instance. Made on first use over the store of the persistent folder with
-    // stand-in record and sources unless Install gave it its services first.
+    // The service owner's helper (the core module makes it). Without one (tools, tests), a helper
+    // made on first use over the store of the persistent folder with stand-in record and sources,
+    // kept until the process reset.
     static PlayerPrefHelper& GetInstance();
-    static void Install(engine::PreferenceStore& prefs, PlayerRecordRoute& record,
-                        PlayerPrefSources& sources);
-    static void ResetInstance();
 
     void Init();
     void InitData() {}

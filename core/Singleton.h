@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/World.h"
 
 #include <atomic>
@@ -16,33 +17,12 @@
 #include <mutex>
 #include <vector>
 
-// Clears every singleton so a test starts from a fresh game.
+// Every singleton made so far is cleared by the process reset, so a test starts from a fresh game.
 class SingletonResets {
-public:
-    static void ResetAll() {
-        std::vector<void (*)()> resetters;
-        {
-            std::lock_guard lock(Lock());
-            resetters = Resetters();
-        }
-        for (const auto& reset : resetters) reset();
-    }
-
 protected:
-    // Offline singletons may be made on any thread.
+    // Offline singletons may be made on any thread; the reset registry takes its own lock.
     static void Register(void (*reset)()) {
-        std::lock_guard lock(Lock());
-        Resetters().push_back(reset);
-    }
-
-private:
-    static std::vector<void (*)()>& Resetters() {
-        static std::vector<void (*)()> resetters;
-        return resetters;
-    }
-    static std::mutex& Lock() {
-        static std::mutex lock;
-        return lock;
+        engine::RegisterProcessReset(engine::ResetStage::Objects, reset);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "core/SystemManagerContex.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
@@ -24,6 +25,15 @@ engine::Object* LoadFromAssetsFolder(engine::World& world, std::string_view path
 }  // namespace
 
 SystemManagerContex::SystemManagerContex() : m_loader(LoadFromAssetsFolder) {}
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = engine::RegisterProcessReset(engine::ResetStage::Objects, [] {
+    SystemManagerContex& registry = SystemManagerContex::Instance();
+    registry.Clear();
+    registry.SetResourceLoader(nullptr);
+    registry.SetGameRoot(nullptr);
+});
+}  // namespace
 
 SystemManagerContex& SystemManagerContex::Instance() {
     // Created once on first use; the language guards the creation with a lock of its own.

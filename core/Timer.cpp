@@ -1,6 +1,7 @@
 #include "core/Timer.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -16,6 +17,9 @@ engine::Task<> RunAfter(float delay, std::function<void()> task, bool run) {
 }
 
 }  // namespace
+
+[[maybe_unused]] const bool kResetRegistered =
+    engine::RegisterProcessReset(engine::ResetStage::Values, [] { Timer::behaviour.Reset(); });
 
 engine::TaskHandle Timer::Schedule(engine::Component& host, float delay, std::function<void()> task) {
     return ScheduleTask(host, delay, std::move(task), true);

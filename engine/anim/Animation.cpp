@@ -388,27 +388,39 @@ bool ClipPlayback::Step(Object& root, float deltaTime, const std::function<bool(
 // One stepping list per world, run in its Tweens phase.
 namespace {
 
-struct PlayerList {
-    std::vector<Handle<Component>> players;
-    FrameHooks::Id hook = 0;
-};
-
-std::unordered_map<World*, PlayerList>& PlayerLists() {
-    static std::unordered_map<World*, PlayerList> lists;
-    return lists;
-}
-
-void StepWorld(World& world) {
-    auto it = PlayerLists().find(&world);
-    if (it == PlayerLists().end()) return;
-    const std::vector<Handle<Component>> snapshot = it->second.players;
-    const FrameTime& time = world.Time();
-    for (const Handle<Component>& handle : snapshot) {
-        auto* player = static_cast<AnimationPlayerBase*>(handle.Get());
-        if (!player || !player->IsActiveAndEnabled()) continue;
-        player->StepAnimation(player->UseUnscaledTime() ? time.unscaledDeltaTime : time.deltaTime);
+class AnimationPlayers {
+public:
+    explicit AnimationPlayers(World& world) : m_world(world) {
+        m_hook = world.Hooks().Add(FramePhase::Tweens, [this] { Step(); });
     }
-}
+    ~AnimationPlayers() { m_world.Hooks().Remove(m_hook); }
+    AnimationPlayers(const AnimationPlayers&) = delete;
+    AnimationPlayers& operator=(const AnimationPlayers&) = delete;
+
+    void Add(Component& player) { m_players.push_back(Handle<Component>(&player)); }
+    void Remove(const Component& player) {
+        const Component* self = &player;
+        std::erase_if(m_players, [self](const Handle<Component>& handle) {
+            return handle.Get() == self || handle.Get() == nullptr;
+        });
+    }
+
+private:
+    void Step() {
+        // A snapshot: a player's events may enable or disable others.
+        const std::vector<Handle<Component>> snapshot = m_players;
+        const FrameTime& time = m_world.Time();
+        for (const Handle<Component>& handle : snapshot) {
+            auto* player = static_cast<AnimationPlayerBase*>(handle.Get());
+            if (!player || !player->IsActiveAndEnabled()) continue;
+            player->StepAnimation(player->UseUnscaledTime() ? time.unscaledDeltaTime : time.deltaTime);
+        }
+    }
+
+    World& m_world;
+    std::vector<Handle<Component>> m_players;
+    FrameHooks::Id m_hook = 0;
+};
 
 }  // namespace
 
@@ -420,27 +432,12 @@ AnimationPlayerBase::~AnimationPlayerBase() { OnDisable(); }
 void AnimationPlayerBase::OnEnable() {
     if (m_registeredIn || !GetWorld()) return;
     m_registeredIn = GetWorld();
-    PlayerList& list = PlayerLists()[m_registeredIn];
-    if (list.players.empty()) {
-        World* world = m_registeredIn;
-        list.hook = world->Hooks().Add(FramePhase::Tweens, [world] { StepWorld(*world); });
-    }
-    list.players.push_back(Handle<Component>(this));
+    m_registeredIn->Subsystem<AnimationPlayers>().Add(*this);
 }
 
 void AnimationPlayerBase::OnDisable() {
     if (!m_registeredIn) return;
-    auto it = PlayerLists().find(m_registeredIn);
-    if (it != PlayerLists().end()) {
-        const Component* self = this;
-        std::erase_if(it->second.players, [self](const Handle<Component>& handle) {
-            return handle.Get() == self || handle.Get() == nullptr;
-        });
-        if (it->second.players.empty()) {
-            m_registeredIn->Hooks().Remove(it->second.hook);
-            PlayerLists().erase(it);
-        }
-    }
+    if (auto* players = m_registeredIn->FindSubsystem<AnimationPlayers>()) players->Remove(*this);
     m_registeredIn = nullptr;
 }
 

@@ -45,6 +45,13 @@ World::~World() {
     m_components.clear();
     m_roots.clear();
     m_objects.clear();
+    // After the objects, whose last destructors may still reach them; one at a time, so a
+    // subsystem torn down can still find the older ones.
+    while (!m_subsystems.empty()) {
+        SubsystemSlot last = std::move(m_subsystems.back());
+        m_subsystems.pop_back();
+        last.object.reset();
+    }
     g_currentWorld = m_previousCurrent;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Task.h"
 
 #include <chrono>
+#include <concepts>
 #include <deque>
 #include <functional>
 #include <map>
@@ -120,6 +121,31 @@ public:
     // Seconds one frame lasts on the virtual clock (and the pacing target on a real one).
     [[nodiscard]] double FramePeriod() const;
 
+    // Per-world tables of engine modules (the animation step list, the collider index): made on
+    // first use, from World& when T takes one, and destroyed with the world after its objects, in
+    // reverse order of creation. Components may therefore reach them until their last destructor.
+    template <typename T>
+    T& Subsystem() {
+        if (T* found = FindSubsystem<T>()) return *found;
+        std::unique_ptr<T> made;
+        if constexpr (std::constructible_from<T, World&>)
+            made = std::make_unique<T>(*this);
+        else
+            made = std::make_unique<T>();
+        T& subsystem = *made;
+        m_subsystems.push_back(
+            {std::type_index(typeid(T)), std::unique_ptr<void, void (*)(void*)>(
+                                             made.release(), [](void* p) { delete static_cast<T*>(p); })});
+        return subsystem;
+    }
+    // Null until the first Subsystem<T>(): for callers that must not create it (a destructor).
+    template <typename T>
+    [[nodiscard]] T* FindSubsystem() const {
+        for (const SubsystemSlot& slot : m_subsystems)
+            if (slot.type == std::type_index(typeid(T))) return static_cast<T*>(slot.object.get());
+        return nullptr;
+    }
+
     // Application events.
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
@@ -202,6 +228,11 @@ private:
     bool m_sceneLoadPending = false;
 
     FrameHooks m_hooks;
+    struct SubsystemSlot {
+        std::type_index type;
+        std::unique_ptr<void, void (*)(void*)> object;
+    };
+    std::vector<SubsystemSlot> m_subsystems;  // creation order
     bool m_quitRequested = false;
     bool m_quitSent = false;
     int m_nextInstanceId = 1;

@@ -111,6 +111,12 @@ std::filesystem::path Folders::AppData() {
 std::filesystem::path Folders::Assets() {
     std::error_code error;
     std::filesystem::path nearest = std::filesystem::current_path(error) / "assets";
+#ifdef GAME_SOURCE_ASSETS_DIR
+    // A build outside the source tree has no assets above its programs: it uses the ones it was built from.
+    if (const std::filesystem::path recorded(GAME_SOURCE_ASSETS_DIR);
+        std::filesystem::is_directory(recorded, error))
+        return Choose("folders.assets", "GAME_ASSETS_DIR", recorded);
+#endif
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
         for (std::filesystem::path folder = executable.parent_path(); !folder.empty();

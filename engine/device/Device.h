@@ -21,7 +21,8 @@ namespace Folders {
 
 [[nodiscard]] std::filesystem::path Persistent();
 [[nodiscard]] std::filesystem::path AppData();
-// Shipped, read-only data; by default the "assets" folder nearest above the executable.
+// Shipped, read-only data; by default the source tree's "assets" folder the build recorded, or,
+// where that is gone (a copied game), the "assets" folder nearest above the executable.
 [[nodiscard]] std::filesystem::path Assets();
 
 }  // namespace Folders

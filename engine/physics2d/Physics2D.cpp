@@ -291,16 +291,8 @@ private:
 
 namespace {
 
-// One index per world; dropped with its last collider, so a later world at the same address starts clean.
-std::unordered_map<const World*, std::unique_ptr<ColliderIndex>>& Indices() {
-    static std::unordered_map<const World*, std::unique_ptr<ColliderIndex>> indices;
-    return indices;
-}
-
-ColliderIndex* FindIndex(const World& world) {
-    auto it = Indices().find(&world);
-    return it == Indices().end() ? nullptr : it->second.get();
-}
+// One index per world, a subsystem of it: made with the first collider, gone with the world.
+ColliderIndex* FindIndex(const World& world) { return world.FindSubsystem<ColliderIndex>(); }
 
 }  // namespace
 
@@ -312,26 +304,18 @@ Collider2D::Collider2D(const Collider2D& other) : Component(other), m_serial(g_n
 
 Collider2D::~Collider2D() {
     if (!m_registeredIn) return;
-    if (ColliderIndex* index = FindIndex(*m_registeredIn)) {
-        index->Remove(*this);
-        if (index->Empty()) Indices().erase(m_registeredIn);
-    }
+    if (ColliderIndex* index = FindIndex(*m_registeredIn)) index->Remove(*this);
 }
 
 void Collider2D::OnEnable() {
     if (m_registeredIn || !GetWorld()) return;
     m_registeredIn = GetWorld();
-    auto& slot = Indices()[m_registeredIn];
-    if (!slot) slot = std::make_unique<ColliderIndex>();
-    slot->Add(*this);
+    m_registeredIn->Subsystem<ColliderIndex>().Add(*this);
 }
 
 void Collider2D::OnDisable() {
     if (!m_registeredIn) return;
-    if (ColliderIndex* index = FindIndex(*m_registeredIn)) {
-        index->Remove(*this);
-        if (index->Empty()) Indices().erase(m_registeredIn);
-    }
+    if (ColliderIndex* index = FindIndex(*m_registeredIn)) index->Remove(*this);
     m_registeredIn = nullptr;
 }
 

@@ -1,6 +1,7 @@
 // Rect transforms, canvases, the scaler, canvas groups and the safe-area fitter.
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/ui/Ui.h"
@@ -14,7 +15,9 @@ namespace {
 constexpr int kUiLayer = 5;
 int g_screenWidth = 0;
 int g_screenHeight = 0;
-std::vector<Canvas*> g_canvases;
+// Read from the settings again after the process reset.
+[[maybe_unused]] const bool kResetRegistered =
+    RegisterProcessReset(ResetStage::Values, [] { g_screenWidth = g_screenHeight = 0; });
 }  // namespace
 
 // ---- screen ----
@@ -264,12 +267,24 @@ Canvas::Canvas(const Canvas& other)
 
 Canvas::~Canvas() { Unregister(); }
 
-const std::vector<Canvas*>& Canvas::EnabledCanvases() { return g_canvases; }
+// A subsystem of each world, so canvases of a world that is gone can never be listed.
+struct EnabledCanvasList {
+    std::vector<Canvas*> canvases;
+};
+
+const std::vector<Canvas*>& Canvas::EnabledCanvases(const World& world) {
+    static const std::vector<Canvas*> none;
+    const auto* list = world.FindSubsystem<EnabledCanvasList>();
+    return list ? list->canvases : none;
+}
 
 void Canvas::Awake() { GetObject()->GetOrAddComponent<RectTransform>(); }
 
 void Canvas::OnEnable() {
-    g_canvases.push_back(this);
+    if (!m_registeredIn) {
+        m_registeredIn = GetWorld();
+        m_registeredIn->Subsystem<EnabledCanvasList>().canvases.push_back(this);
+    }
     m_dirty = true;
     m_hook = GetWorld()->Hooks().Add(FramePhase::Layout, [this] {
         if (IsRootCanvas()) RunLayout();
@@ -280,7 +295,10 @@ void Canvas::OnDisable() { Unregister(); }
 void Canvas::OnDestroy() { Unregister(); }
 
 void Canvas::Unregister() {
-    std::erase(g_canvases, this);
+    if (m_registeredIn) {
+        if (auto* list = m_registeredIn->FindSubsystem<EnabledCanvasList>()) std::erase(list->canvases, this);
+        m_registeredIn = nullptr;
+    }
     if (m_hook != 0 && GetWorld()) GetWorld()->Hooks().Remove(m_hook);
     m_hook = 0;
 }

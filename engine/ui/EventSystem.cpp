@@ -73,9 +73,8 @@ void WalkCanvas(Object& object, Visit visit, bool forRaycast, F&& each) {
 
 std::vector<Canvas*> RootCanvases(const World& world) {
     std::vector<Canvas*> roots;
-    for (Canvas* canvas : Canvas::EnabledCanvases())
-        if (canvas->GetWorld() == &world && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
-            roots.push_back(canvas);
+    for (Canvas* canvas : Canvas::EnabledCanvases(world))
+        if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) roots.push_back(canvas);
     return roots;
 }
 
@@ -136,7 +135,7 @@ void CollectUiDraw(const World& world, std::vector<UiDrawItem>& items) {
     // frame allocates nothing here. The draw runs on the main thread only.
     static std::vector<Canvas*> roots;
     roots.clear();
-    for (Canvas* canvas : Canvas::EnabledCanvases())
+    for (Canvas* canvas : Canvas::EnabledCanvases(world))
         if (canvas->GetWorld() == &world && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
             roots.push_back(canvas);
     std::size_t used = 0;

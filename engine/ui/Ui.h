@@ -244,8 +244,8 @@ public:
     // hook calls it for enabled root canvases; tests may call it directly.
     void RunLayout();
 
-    // Enabled canvases of every world, in enabling order.
-    [[nodiscard]] static const std::vector<Canvas*>& EnabledCanvases();
+    // The world's enabled canvases, in enabling order.
+    [[nodiscard]] static const std::vector<Canvas*>& EnabledCanvases(const World& world);
 
 protected:
     void Awake() override;
@@ -266,6 +266,7 @@ private:
     float m_scaleFactor = 1.0f;
     bool m_dirty = true;
     std::uint64_t m_hook = 0;
+    World* m_registeredIn = nullptr;
     Vector2 m_placedScreen;
 };
 
@@ -422,10 +423,13 @@ struct UiSprite {
 };
 using SpriteRef = std::shared_ptr<const UiSprite>;
 
-// Templates name sprites by resource path; the renderer installs the loader. Without one, or for a
-// missing path, an image gets no sprite and draws a plain rectangle in its colour.
+// Templates name sprites by resource path, through the loader the service owner holds (the app
+// makes one over the renderer's LoadUiSprite). Without one, or for a missing path, an image gets no
+// sprite and draws a plain rectangle in its colour.
 using UiSpriteResolver = std::function<SpriteRef(std::string_view path)>;
-void SetUiSpriteResolver(UiSpriteResolver resolver);
+struct UiSpriteLoader {
+    UiSpriteResolver resolve;
+};
 [[nodiscard]] SpriteRef ResolveUiSprite(std::string_view path);
 
 // ---------------------------------------------------------------------------------------------

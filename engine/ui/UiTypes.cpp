@@ -1,5 +1,6 @@
 // Widget tweens and the template registration of every UI component.
 
+#include "engine/core/EngineServices.h"
 #include "engine/resources/Template.h"
 #include "engine/resources/TypeRegistry.h"
 #include "engine/ui/Ui.h"
@@ -94,10 +95,6 @@ Tween DoFontSize(Text& text, int end, float duration) {
 // ---- sprites for templates ----
 
 namespace {
-UiSpriteResolver& Resolver() {
-    static UiSpriteResolver resolver;
-    return resolver;
-}
 
 // An enum value by its name in a table; an unknown name is an error.
 template <typename E, std::size_t N>
@@ -175,11 +172,9 @@ void RegisterGraphicCommon(TypeBuilder<G>& builder) {
 }
 }  // namespace
 
-void SetUiSpriteResolver(UiSpriteResolver resolver) { Resolver() = std::move(resolver); }
-
 SpriteRef ResolveUiSprite(std::string_view path) {
-    const UiSpriteResolver& resolver = Resolver();
-    return resolver ? resolver(path) : nullptr;
+    const UiSpriteLoader* loader = FindService<UiSpriteLoader>();
+    return loader && loader->resolve ? loader->resolve(path) : nullptr;
 }
 
 // ---- registration ----

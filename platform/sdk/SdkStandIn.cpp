@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Settings.h"
 #include "engine/core/WallClock.h"
 #include "engine/core/World.h"
@@ -709,5 +710,9 @@ bool TapNotification(std::int32_t id) {
     }
     return false;
 }
+
+// The stand-in's state goes back with the process reset, like the game's own statics.
+[[maybe_unused]] const bool kResetRegistered =
+    engine::RegisterProcessReset(engine::ResetStage::Values, &ResetSdkStandIn);
 
 }  // namespace platform

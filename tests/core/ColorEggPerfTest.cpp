@@ -1,5 +1,7 @@
 #include "core/ColorEggPerf.h"
 
+#include "engine/core/EngineServices.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/WallClock.h"
 
 #include <gtest/gtest.h>
@@ -40,13 +42,13 @@ private:
 
 class ColorEggPerfTest : public ::testing::Test {
 protected:
-    void SetUp() override { ColorEggPerf::SetPrefs(&m_prefs); }
+    void SetUp() override { m_services.Provide<ColorEggPerf::Prefs>(m_prefs); }
     void TearDown() override {
-        ColorEggPerf::SetPrefs(nullptr);
-        engine::WallClock::SetFixedUtcMilliseconds(std::nullopt);
-        (void)engine::WallClock::SetTimeZone("");
+        m_services.Clear();
+        engine::ResetProcessState();
     }
     TestPrefs m_prefs;
+    engine::EngineServices m_services;
 };
 
 TEST_F(ColorEggPerfTest, FreshInstallReadsDefaults) {

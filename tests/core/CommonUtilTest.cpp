@@ -1,6 +1,7 @@
 #include "core/CommonUtil.h"
 
 #include "core/CollectionUtils.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
@@ -187,7 +188,8 @@ TEST(CommonUtilObjectTest, OnScreenNeedsAllFourCornersStrictlyInside) {
     engine::Object& widget = world.CreateObject("widget");
     EXPECT_FALSE(CommonUtil::CheckInScreen(&widget));  // no camera attached
     FlatScreen screen;
-    CommonUtil::SetScreenSpace(&screen);
+    engine::EngineServices services;
+    services.Provide<const CommonUtil::ScreenSpace>(screen);
     const struct {
         engine::Vector3 position;
         bool inside;
@@ -200,7 +202,7 @@ TEST(CommonUtilObjectTest, OnScreenNeedsAllFourCornersStrictlyInside) {
         EXPECT_EQ(CommonUtil::CheckInScreen(&widget), c.inside) << c.position.x << "," << c.position.y;
     }
     EXPECT_FALSE(CommonUtil::CheckInScreen(nullptr));
-    CommonUtil::SetScreenSpace(nullptr);
+    services.Withdraw<CommonUtil::ScreenSpace>();
 
     EXPECT_FALSE(CommonUtil::CheckPointInScreen({0, 0.5f, 0}));
     EXPECT_FALSE(CommonUtil::CheckPointInScreen({1, 0.5f, 0}));
@@ -269,10 +271,10 @@ protected:
                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_folder);
         m_services = std::make_unique<FakeNetImages>(m_folder);
-        CommonUtil::SetNetImageServices(m_services.get());
+        m_owner.Provide<CommonUtil::NetImageServices>(*m_services);
     }
     void TearDown() override {
-        CommonUtil::SetNetImageServices(nullptr);
+        m_owner.Clear();
         std::filesystem::remove_all(m_folder);
     }
     // Runs the download to its end and returns what the image view was given.
@@ -293,6 +295,7 @@ protected:
     engine::Component& m_host = m_world.CreateObject("host").AddComponent<engine::Component>();
     std::filesystem::path m_folder;
     std::unique_ptr<FakeNetImages> m_services;
+    engine::EngineServices m_owner;
 };
 
 TEST_F(GetSpriteFromNetTest, StoresUnderTheNameAndShowsTheSprite) {

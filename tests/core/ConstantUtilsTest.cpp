@@ -2,6 +2,7 @@
 
 #include "core/DebugDataStore.h"
 #include "core/GameConfig.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Settings.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,7 @@ namespace {
 
 class ConstantUtilsTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        ConstantUtils::ResetToDefaults();
-        GameConfig::ResetToDefaults();
-        engine::Settings::Instance().Clear();
-    }
+    void TearDown() override { engine::ResetProcessState(); }
 };
 
 TEST_F(ConstantUtilsTest, CompleteColourKeepsItsTinyAlpha) {
@@ -41,8 +38,7 @@ TEST_F(ConstantUtilsTest, ResetRestoresRemoteOverwrittenDefaults) {
     ConstantUtils::new_page_recommend = "123";
     ConstantUtils::isRewardAchievementAds = 1;
     GameConfig::Environment = ServerEnvironment::Alpha;
-    ConstantUtils::ResetToDefaults();
-    GameConfig::ResetToDefaults();
+    engine::ResetProcessState();
     EXPECT_EQ(ConstantUtils::doubleTipTime, 10);
     EXPECT_EQ(ConstantUtils::new_page_recommend, "000");
     EXPECT_EQ(ConstantUtils::isRewardAchievementAds, -1);

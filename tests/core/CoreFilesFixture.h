@@ -1,15 +1,19 @@
 #pragma once
-// A private data folder, app folder and assets folder per test, a fresh settings table, the SDK
-// stand-in's state and a recording stand-in for the pages and reports core raises.
+// A private data folder, app folder and assets folder per test, the process state reset before and
+// after, and a service owner whose recording stand-in takes the pages and reports core raises.
 
-#include "core/CoreServices.h"
+#include "core/ExceptionReports.h"
+#include "core/FreeDiskSpaceSource.h"
+#include "core/NoneSpaceTipPage.h"
+#include "core/PaintedIdsSource.h"
 #include "core/PathConstant.h"
-#include "core/PlayerPrefHelper.h"
+#include "core/PushConfigSource.h"
+#include "core/TextTable.h"
 
+#include "engine/core/EngineServices.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Settings.h"
-#include "engine/core/WallClock.h"
 #include "engine/io/Io.h"
-#include "platform/sdk/Sdk.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +25,23 @@
 namespace coretest {
 
 // Records the no-space pages and reports; the rest answers like the built-in stand-in.
-class RecordingServices final : public CoreServices {
+class RecordingServices final : public NoneSpaceTipPage,
+                                public ExceptionReports,
+                                public FreeDiskSpaceSource,
+                                public TextTable,
+                                public PushConfigSource,
+                                public PaintedIdsSource {
 public:
+    // Answers for every interface it implements.
+    void ProvideTo(engine::EngineServices& owner) {
+        owner.Provide<NoneSpaceTipPage>(*this);
+        owner.Provide<ExceptionReports>(*this);
+        owner.Provide<FreeDiskSpaceSource>(*this);
+        owner.Provide<TextTable>(*this);
+        owner.Provide<PushConfigSource>(*this);
+        owner.Provide<PaintedIdsSource>(*this);
+    }
+
     void ShowNoneSpaceTip(int textId) override { pages.push_back(textId); }
     void ReportException(std::string_view message, LogSeverity, CustomLogType logType) override {
         reports.emplace_back(std::string(message), logType);
@@ -32,7 +51,7 @@ public:
     [[nodiscard]] std::vector<PushInfoVo> PushConfig() override { return pushConfig; }
     [[nodiscard]] std::vector<std::string> PaintedIds() override { return paintedIds; }
 
-    StandInCoreServices standIn;
+    SdkFreeDiskSpace standIn;
     std::vector<int> pages;
     std::vector<std::pair<std::string, CustomLogType>> reports;
     std::vector<PushInfoVo> pushConfig;
@@ -45,27 +64,19 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "coretwo-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
+        engine::ResetProcessState();
         auto& settings = engine::Settings::Instance();
-        settings.Clear();
         settings.Set("folders.persistent", (m_root / "data").string());
         settings.Set("folders.appData", (m_root / "app").string());
         settings.Set("folders.assets", (m_root / "assets").string());
         settings.Set("platform.openUrls", false);
         std::filesystem::create_directories(m_root / "assets");
-        PathConstant::Reset();
-        PlayerPrefHelper::ResetInstance();
-        platform::ResetSdkStandIn();
-        CoreServices::Install(&services);
+        services.ProvideTo(serviceOwner);
     }
 
     void TearDown() override {
-        CoreServices::Install(nullptr);
-        PlayerPrefHelper::ResetInstance();
-        platform::ResetSdkStandIn();
-        PathConstant::Reset();
-        engine::WallClock::SetFixedUtcMilliseconds(std::nullopt);
-        static_cast<void>(engine::WallClock::SetTimeZone(""));
-        engine::Settings::Instance().Clear();
+        serviceOwner.Clear();
+        engine::ResetProcessState();
         std::error_code error;
         std::filesystem::remove_all(m_root, error);
     }
@@ -79,6 +90,8 @@ protected:
     }
 
     RecordingServices services;
+    // After what it lends out, so it is gone first.
+    engine::EngineServices serviceOwner;
 
 private:
     std::filesystem::path m_root;

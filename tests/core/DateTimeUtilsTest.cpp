@@ -1,5 +1,7 @@
 #include "core/DateTimeUtils.h"
 
+#include "engine/core/ProcessState.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,10 +12,7 @@ constexpr std::int64_t kDay = 86400000;
 
 class DateTimeUtilsTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        engine::WallClock::SetFixedUtcMilliseconds(std::nullopt);
-        (void)engine::WallClock::SetTimeZone("");
-    }
+    void TearDown() override { engine::ResetProcessState(); }
     static void At(const char* zone, std::int64_t utcMilliseconds) {
         ASSERT_TRUE(engine::WallClock::SetTimeZone(zone));
         engine::WallClock::SetFixedUtcMilliseconds(utcMilliseconds);

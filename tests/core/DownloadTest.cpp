@@ -38,12 +38,9 @@ class DownloadTest : public coretest::CoreFilesTest {
 protected:
     void SetUp() override {
         CoreFilesTest::SetUp();
-        Download::SetHttpClient(&client);
+        serviceOwner.Provide(client);
     }
-    void TearDown() override {
-        Download::SetHttpClient(nullptr);
-        CoreFilesTest::TearDown();
-    }
+    void TearDown() override { CoreFilesTest::TearDown(); }
 
     // Frames with a little real time between them, until every task ended (or 10 s passed).
     void RunUntilDone(std::initializer_list<const engine::TaskHandle*> tasks) {
@@ -219,7 +216,7 @@ TEST(DownloadCommon, NormalisationAndTaggedLog) {
 
 TEST_F(DownloadTest, SpriteFromNetDownloadsThroughTheClientAndStoresThePicture) {
     Ambermoss::Utils::DownloadNetImageServices images;
-    CommonUtil::SetNetImageServices(&images);
+    serviceOwner.Provide<CommonUtil::NetImageServices>(images);
     auto png = engine::EncodePng(engine::Image::Create(5, 5, engine::PixelFormat::RGBA32));
     ASSERT_TRUE(png);
     server.Answer("/reward.png", {200, std::string(png->begin(), png->end())});
@@ -231,7 +228,7 @@ TEST_F(DownloadTest, SpriteFromNetDownloadsThroughTheClientAndStoresThePicture) 
                                                             },
                                                             "", {}));
     RunUntilDone({&task});
-    CommonUtil::SetNetImageServices(nullptr);
+    serviceOwner.Withdraw<CommonUtil::NetImageServices>();
     EXPECT_EQ(sprites, 1);
     EXPECT_TRUE(engine::io::IsFile(P() + "/reward_1.png"));
 }

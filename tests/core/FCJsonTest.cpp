@@ -2,6 +2,7 @@
 
 #include "core/AssetData.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ namespace {
 
 class FCJsonTest : public ::testing::Test {
 protected:
-    void SetUp() override { FCJson::Reset(); }
+    void SetUp() override { engine::ResetProcessState(); }
 };
 
 TEST_F(FCJsonTest, ObjectCommasAreOptionalAndRepeatedNamesKeepTheLastValue) {

@@ -1,6 +1,7 @@
 #include "core/PlayerPrefHelper.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/WallClock.h"
 #include "engine/prefs/PreferenceStore.h"
 
@@ -43,8 +44,7 @@ protected:
         helper.reset();
         record.reset();
         prefs.reset();
-        engine::WallClock::SetFixedUtcMilliseconds(std::nullopt);
-        static_cast<void>(engine::WallClock::SetTimeZone(""));
+        engine::ResetProcessState();
         std::filesystem::remove_all(m_folder);
     }
 

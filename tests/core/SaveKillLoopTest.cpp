@@ -4,6 +4,7 @@
 #include "core/CommonUtil.h"
 #include "core/PathConstant.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/Settings.h"
 #include "engine/io/Io.h"
 
@@ -37,8 +38,8 @@ std::string TargetIn(const std::string& folder) { return folder + "/DataCache/Ca
 TEST(SaveKillLoop, ChildRewritesUntilKilled) {
     const char* folder = std::getenv(kFolderVariable);
     if (!folder) GTEST_SKIP() << "runs as the child of SaveKillLoop.FileIsAlwaysOneWholeVersion";
+    engine::ResetProcessState();
     engine::Settings::Instance().Set("folders.persistent", folder);
-    PathConstant::Reset();
     const std::string target = TargetIn(PathConstant::PersistentDataPath());
     const std::string versions[] = {Version('a'), Version('b')};
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

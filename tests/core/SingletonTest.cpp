@@ -3,6 +3,7 @@
 #include "core/MultiKeyDictionary.h"
 #include "core/SystemManagerContex.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 
@@ -43,11 +44,7 @@ class MissingTemplateManager : public engine::Component {};
 
 class SingletonTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        SingletonResets::ResetAll();
-        SystemManagerContex::Instance().Clear();
-        SystemManagerContex::Instance().SetResourceLoader(nullptr);
-    }
+    void TearDown() override { engine::ResetProcessState(); }
     engine::World m_world;
 };
 

@@ -5,6 +5,7 @@
 
 #include "tests/engine/gfx/GfxTestSupport.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/UiDraw.h"
@@ -29,7 +30,7 @@ protected:
         input.Attach(*world);
         UiScreen::SetSize(kWidth, kHeight);
         RegisterUiTypes();
-        SetUiSpriteResolver(LoadUiSprite);
+        services.Create<UiSpriteLoader>(UiSpriteLoader{LoadUiSprite});
         InstallRenderHooks(*world, *device);
         Object& cameraObject = world->CreateObject("UICamera");
         cameraObject.GetTransform().SetPosition({0, 0, -10});
@@ -46,7 +47,7 @@ protected:
         world->CreateObject("EventSystem", root).AddComponent<EventSystem>();
     }
     void TearDown() override {
-        SetUiSpriteResolver(nullptr);
+        services.Clear();
         ui.reset();
         input.Detach();
         tweens.reset();
@@ -75,6 +76,7 @@ protected:
     std::unique_ptr<TweenManager> tweens;
     std::unique_ptr<UiRenderer> ui;
     Input input;
+    EngineServices services;
     Object* root = nullptr;
 };
 

@@ -1,41 +1,44 @@
-#include "core/CoreServices.h"
+// The stand-ins for the services core asks of owners that are not built yet, and the lookups
+// that prefer the running owner's service.
+
+#include "core/ExceptionReports.h"
+#include "core/FreeDiskSpaceSource.h"
+#include "core/NoneSpaceTipPage.h"
+#include "core/PaintedIdsSource.h"
+#include "core/PushConfigSource.h"
+#include "core/ServiceLookup.h"
+#include "core/TextTable.h"
 
 #include "engine/core/Log.h"
 #include "platform/sdk/Sdk.h"
 
-#include <string>
-
-namespace {
-
-StandInCoreServices& StandIn() {
-    static StandInCoreServices standIn;
-    return standIn;
+NoneSpaceTipPage& NoneSpaceTipPage::Get() {
+    return ServiceOrStandIn<NoneSpaceTipPage, StandInNoneSpaceTipPage>();
 }
+ExceptionReports& ExceptionReports::Get() {
+    return ServiceOrStandIn<ExceptionReports, StandInExceptionReports>();
+}
+FreeDiskSpaceSource& FreeDiskSpaceSource::Get() {
+    return ServiceOrStandIn<FreeDiskSpaceSource, SdkFreeDiskSpace>();
+}
+TextTable& TextTable::Get() { return ServiceOrStandIn<TextTable, StandInTextTable>(); }
+PushConfigSource& PushConfigSource::Get() { return ServiceOrStandIn<PushConfigSource, InMemoryPushConfig>(); }
+PaintedIdsSource& PaintedIdsSource::Get() { return ServiceOrStandIn<PaintedIdsSource, InMemoryPaintedIds>(); }
 
-CoreServices* g_installed = nullptr;
-
-}  // namespace
-
-CoreServices& CoreServices::Get() { return g_installed ? *g_installed : StandIn(); }
-
-void CoreServices::Install(CoreServices* services) { g_installed = services; }
-
-void StandInCoreServices::ShowNoneSpaceTip(int textId) {
+void StandInNoneSpaceTipPage::ShowNoneSpaceTip(int textId) {
     engine::Log::Warning("UINoneSpaceTip requested with text {} (no page framework yet)", textId);
 }
 
-void StandInCoreServices::ReportException(std::string_view message, LogSeverity severity,
-                                          CustomLogType logType) {
+void StandInExceptionReports::ReportException(std::string_view message, LogSeverity severity,
+                                              CustomLogType logType) {
     engine::Log::Error("report {}-{}: {}", LogSeverityName(severity), CustomLogTypeName(logType), message);
 }
 
-std::int64_t StandInCoreServices::FreeDiskSpace() {
+std::int64_t SdkFreeDiskSpace::FreeDiskSpace() {
     const platform::SdkClassHandle util =
         platform::SdkClassHandle::Load(platform::SdkClassNames::kBaseNativeUtil);
     return util.CallStaticAs<std::int64_t>("getFreeDiskSpace");
 }
-
-std::string StandInCoreServices::GetStringById(int textId) { return std::to_string(textId); }
 
 std::string_view LogSeverityName(LogSeverity severity) {
     switch (severity) {

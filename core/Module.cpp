@@ -1,0 +1,77 @@
+#include "core/Module.h"
+
+#include "core/ColorEggPerf.h"
+#include "core/CommonUtil.h"
+#include "core/Download.h"
+#include "core/ExceptionReports.h"
+#include "core/FreeDiskSpaceSource.h"
+#include "core/NoneSpaceTipPage.h"
+#include "core/PaintedIdsSource.h"
+#include "core/PlayerPrefHelper.h"
+#include "core/PlayerRecordRoute.h"
+#include "core/PushConfigSource.h"
+#include "core/TextTable.h"
+
+#include "engine/core/EngineServices.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace {
+
+// The colour-egg switches kept in the game's preference store.
+class PreferenceStorePrefs final : public Vantrel::ColorEgg::ColorEggPerf::Prefs {
+public:
+    explicit PreferenceStorePrefs(engine::PreferenceStore& store) : m_store(store) {}
+    bool HasKey(std::string_view key) const override { return m_store.HasKey(key); }
+    int GetInt(std::string_view key, int fallback) const override { return m_store.GetInt(key, fallback); }
+    void SetInt(std::string_view key, int value) override { m_store.SetInt(key, value); }
+    float GetFloat(std::string_view key, float fallback) const override {
+        return m_store.GetFloat(key, fallback);
+    }
+    void SetFloat(std::string_view key, float value) override { m_store.SetFloat(key, value); }
+    std::string GetString(std::string_view key, std::string_view fallback) const override {
+        return m_store.GetString(key, fallback);
+    }
+    void SetString(std::string_view key, std::string_view value) override { m_store.SetString(key, value); }
+
+private:
+    engine::PreferenceStore& m_store;
+};
+
+template <typename Interface, typename StandIn>
+void ProvideStandIn(engine::EngineServices& services) {
+    services.Provide<Interface>(services.Create<StandIn>());
+}
+
+void StartCore(engine::EngineServices& services) {
+    // FIXME: each stand-in goes once its owner's module provides the real service.
+    ProvideStandIn<NoneSpaceTipPage, StandInNoneSpaceTipPage>(services);
+    ProvideStandIn<ExceptionReports, StandInExceptionReports>(services);
+    ProvideStandIn<FreeDiskSpaceSource, SdkFreeDiskSpace>(services);
+    ProvideStandIn<TextTable, StandInTextTable>(services);
+    ProvideStandIn<PushConfigSource, InMemoryPushConfig>(services);
+    ProvideStandIn<PaintedIdsSource, InMemoryPaintedIds>(services);
+    ProvideStandIn<CommonUtil::NetImageServices, Ambermoss::Utils::DownloadNetImageServices>(services);
+
+    engine::PreferenceStore* prefs = services.Find<engine::PreferenceStore>();
+    if (!prefs) return;
+    // FIXME: stands in for the offline account and the catalogue until they exist.
+    auto& record = services.Create<InMemoryPlayerRecord>(*prefs);
+    auto& sources = services.Create<InMemoryPlayerPrefSources>();
+    services.Provide<PlayerRecordRoute>(record);
+    services.Provide<PlayerPrefSources>(sources);
+    services.Create<PlayerPrefHelper>(*prefs, record, sources);
+    services.Provide<Vantrel::ColorEgg::ColorEggPerf::Prefs>(services.Create<PreferenceStorePrefs>(*prefs));
+}
+
+// The settings core reads, at the values its readers fall back to.
+nlohmann::json CoreSettings() {
+    return {{"download.timeoutMs", 0}, {"common.installedApps", nlohmann::json::array()}};
+}
+
+}  // namespace
+
+const engine::Module& CoreModule() {
+    static const engine::Module module{
+        .name = "core", .settingsDefaults = &CoreSettings, .start = &StartCore};
+    return module;
+}

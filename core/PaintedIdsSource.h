@@ -1,0 +1,22 @@
+#pragma once
+// The pictures the player has painted: OfflineAccountManager.paintedIdsList, most recent first.
+// FIXME: moves to data/ with the offline account; the stand-in stays until then.
+
+#include <string>
+#include <vector>
+
+class PaintedIdsSource {
+public:
+    virtual ~PaintedIdsSource() = default;
+    [[nodiscard]] virtual std::vector<std::string> PaintedIds() = 0;
+
+    // The running offline account's, or the stand-in.
+    [[nodiscard]] static PaintedIdsSource& Get();
+};
+
+// The list it is given (none by default).
+class InMemoryPaintedIds final : public PaintedIdsSource {
+public:
+    [[nodiscard]] std::vector<std::string> PaintedIds() override { return paintedIds; }
+    std::vector<std::string> paintedIds;
+};

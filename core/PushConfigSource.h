@@ -1,0 +1,23 @@
+#pragma once
+// The notification table: GameDataManager.PushConfig, in table order.
+// FIXME: moves to data/ with the data hub; the stand-in stays until then.
+
+#include "core/ConfigRecords.h"
+
+#include <vector>
+
+class PushConfigSource {
+public:
+    virtual ~PushConfigSource() = default;
+    [[nodiscard]] virtual std::vector<PushInfoVo> PushConfig() = 0;
+
+    // The running data hub's, or the stand-in.
+    [[nodiscard]] static PushConfigSource& Get();
+};
+
+// The table it is given (none by default).
+class InMemoryPushConfig final : public PushConfigSource {
+public:
+    [[nodiscard]] std::vector<PushInfoVo> PushConfig() override { return pushConfig; }
+    std::vector<PushInfoVo> pushConfig;
+};

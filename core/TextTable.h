@@ -1,0 +1,20 @@
+#pragma once
+// The localised text table: LocalLanguageManager.GetStringById.
+// FIXME: moves to ui/ with the localisation manager; the stand-in stays until then.
+
+#include <string>
+
+class TextTable {
+public:
+    virtual ~TextTable() = default;
+    [[nodiscard]] virtual std::string GetStringById(int textId) = 0;
+
+    // The running localisation manager's, or the stand-in.
+    [[nodiscard]] static TextTable& Get();
+};
+
+// The id in decimal: no text table is loaded yet.
+class StandInTextTable final : public TextTable {
+public:
+    [[nodiscard]] std::string GetStringById(int textId) override { return std::to_string(textId); }
+};

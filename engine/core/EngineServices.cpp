@@ -1,0 +1,65 @@
+#include "engine/core/EngineServices.h"
+
+namespace engine {
+
+namespace {
+
+EngineServices* g_current = nullptr;
+
+// Holds a teardown step as an owned service, so it takes its place in the reverse order.
+class TeardownCall {
+public:
+    explicit TeardownCall(std::function<void()> call) : m_call(std::move(call)) {}
+    ~TeardownCall() {
+        if (m_call) m_call();
+    }
+    TeardownCall(const TeardownCall&) = delete;
+    TeardownCall& operator=(const TeardownCall&) = delete;
+
+private:
+    std::function<void()> m_call;
+};
+
+}  // namespace
+
+EngineServices::EngineServices() : m_previousCurrent(g_current) { g_current = this; }
+
+EngineServices::~EngineServices() {
+    Clear();
+    if (g_current == this) g_current = m_previousCurrent;
+}
+
+EngineServices* EngineServices::Current() { return g_current; }
+
+void EngineServices::Register(std::type_index type, void* service) {
+    m_lookup[type] = Entry{service, m_owned.size()};
+}
+
+void EngineServices::AtTeardown(std::string name, std::function<void()> call) {
+    auto step = std::make_unique<TeardownCall>(std::move(call));
+    m_owned.push_back(
+        Owned{std::move(name), std::unique_ptr<void, void (*)(void*)>(
+                                   step.release(), [](void* p) { delete static_cast<TeardownCall*>(p); })});
+}
+
+void EngineServices::Clear() {
+    while (!m_owned.empty()) {
+        // Unlinked before it goes: what it calls while destroyed finds only older services.
+        const std::size_t index = m_owned.size() - 1;
+        std::erase_if(m_lookup, [index](const auto& entry) { return entry.second.ownedBefore > index; });
+        // Moved out first, so a destructor that adds a service does not move the one being destroyed.
+        Owned last = std::move(m_owned.back());
+        m_owned.pop_back();
+        last.object.reset();
+    }
+    m_lookup.clear();
+}
+
+std::vector<std::string> EngineServices::OwnedNames() const {
+    std::vector<std::string> names;
+    names.reserve(m_owned.size());
+    for (const Owned& owned : m_owned) names.push_back(owned.name);
+    return names;
+}
+
+}  // namespace engine

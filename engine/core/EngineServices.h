@@ -1,0 +1,107 @@
+#pragma once
+// The one owner of the process's services: the world, the HTTP client, the worker pool, the
+// preference store, graphics, input and the game's own service objects. Each is created through
+// the owner and destroyed with it, in the reverse order of creation, so a service may use any
+// service made before it for its whole life. Game code finds a service by its type:
+// FindService<HttpClient>() asks the current owner (the most recently constructed one still
+// alive), and a test makes its own owner with stand-ins in place of the real services.
+// Main thread only.
+
+#include <cassert>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class EngineServices {
+public:
+    EngineServices();
+    ~EngineServices();
+    EngineServices(const EngineServices&) = delete;
+    EngineServices& operator=(const EngineServices&) = delete;
+
+    // The most recently constructed owner still alive, or null.
+    [[nodiscard]] static EngineServices* Current();
+
+    // Makes and owns a T; found as T from now on. Creating a second T replaces the lookup, and the
+    // first stays owned until teardown.
+    template <typename T, typename... Args>
+    T& Create(Args&&... args) {
+        return Adopt(std::make_unique<T>(std::forward<Args>(args)...));
+    }
+    template <typename T>
+    T& Adopt(std::unique_ptr<T> service) {
+        assert(service);
+        T& object = *service;
+        m_owned.push_back(
+            Owned{typeid(T).name(), std::unique_ptr<void, void (*)(void*)>(
+                                        service.release(), [](void* p) { delete static_cast<T*>(p); })});
+        Register(std::type_index(typeid(T)), &object);
+        return object;
+    }
+    // Makes the borrowed service (often one this owner holds under its own type) answer for the
+    // interface I too. The caller keeps it alive as long as this owner.
+    template <typename I>
+    void Provide(I& service) {
+        // typeid drops const: a const service answers Find<I>() as well.
+        Register(std::type_index(typeid(I)), const_cast<void*>(static_cast<const void*>(&service)));
+    }
+    // Forgets the lookup for T (an owned T is still destroyed at teardown).
+    template <typename T>
+    void Withdraw() {
+        m_lookup.erase(std::type_index(typeid(T)));
+    }
+    // Runs call at this point of the teardown: after everything created later is destroyed, before
+    // anything created earlier. For a start-up step that has a matching stop but no object.
+    void AtTeardown(std::string name, std::function<void()> call);
+
+    template <typename T>
+    [[nodiscard]] T* Find() const {
+        auto it = m_lookup.find(std::type_index(typeid(T)));
+        return it == m_lookup.end() ? nullptr : static_cast<T*>(it->second.service);
+    }
+    // For a service the caller cannot do without: its absence is a start-up bug.
+    template <typename T>
+    [[nodiscard]] T& Get() const {
+        T* found = Find<T>();
+        assert(found && "service missing");
+        return *found;
+    }
+
+    // Destroys everything now, newest first; the owner is empty (and reusable) afterwards.
+    void Clear();
+    // The type names of what is owned, in creation order (for tests and start-up logs).
+    [[nodiscard]] std::vector<std::string> OwnedNames() const;
+
+private:
+    struct Owned {
+        std::string name;
+        std::unique_ptr<void, void (*)(void*)> object;
+    };
+    struct Entry {
+        void* service = nullptr;
+        // How many services were owned when this entry was made. Tearing down owned service i
+        // drops every entry made after it: it may point at that service or at a newer one.
+        std::size_t ownedBefore = 0;
+    };
+    void Register(std::type_index type, void* service);
+
+    // Keyed by what is asked for; a borrowed entry points into m_owned or into the caller's objects.
+    std::unordered_map<std::type_index, Entry> m_lookup;
+    std::vector<Owned> m_owned;  // creation order
+    EngineServices* m_previousCurrent = nullptr;
+};
+
+// The current owner's service of type T; null without an owner or without such a service.
+template <typename T>
+[[nodiscard]] T* FindService() {
+    EngineServices* services = EngineServices::Current();
+    return services ? services->Find<T>() : nullptr;
+}
+
+}  // namespace engine

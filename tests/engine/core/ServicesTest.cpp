@@ -1,0 +1,190 @@
+// The service owner, the world's subsystem slots and the module hooks: each is torn down in the
+// reverse order of its making, while what it depends on is still there.
+
+#include "engine/core/Component.h"
+#include "engine/core/EngineServices.h"
+#include "engine/core/Module.h"
+#include "engine/core/Settings.h"
+#include "engine/core/World.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::EngineServices;
+
+using Journal = std::vector<std::string>;
+
+// Writes its name into the journal when it goes, with whether the service made before it is
+// still findable at that moment.
+class Recorder {
+public:
+    Recorder(Journal& journal, std::string name) : m_journal(journal), m_name(std::move(name)) {}
+    virtual ~Recorder() { m_journal.push_back(m_name); }
+
+private:
+    Journal& m_journal;
+    std::string m_name;
+};
+struct First final : Recorder {
+    using Recorder::Recorder;
+};
+struct Second final : Recorder {
+    using Recorder::Recorder;
+};
+struct Third final : Recorder {
+    explicit Third(Journal& journal) : Recorder(journal, "third") {}
+    ~Third() override { sawSecond = engine::FindService<Second>() != nullptr; }
+    static inline bool sawSecond = false;
+};
+class Greeter {
+public:
+    virtual ~Greeter() = default;
+    [[nodiscard]] virtual std::string Greet() const = 0;
+};
+struct Friendly final : Recorder, Greeter {
+    using Recorder::Recorder;
+    [[nodiscard]] std::string Greet() const override { return "hello"; }
+};
+
+TEST(EngineServicesTest, TeardownIsTheReverseOfCreation) {
+    Journal journal;
+    {
+        EngineServices services;
+        services.Create<First>(journal, "first");
+        services.AtTeardown("step", [&journal] { journal.push_back("step"); });
+        services.Create<Second>(journal, "second");
+        services.Create<Third>(journal);
+        EXPECT_EQ(engine::FindService<First>(), services.Find<First>());
+        ASSERT_NE(services.Find<Second>(), nullptr);
+        EXPECT_EQ(services.OwnedNames().size(), 4u);
+    }
+    EXPECT_EQ(journal, (Journal{"third", "second", "step", "first"}));
+    // A service going finds those made before it, and no longer itself or anything newer.
+    EXPECT_TRUE(Third::sawSecond);
+    EXPECT_EQ(EngineServices::Current(), nullptr);
+}
+
+TEST(EngineServicesTest, InterfacesAndBorrowedServicesAreFoundByTheirType) {
+    Journal journal;
+    EngineServices outer;
+    Friendly borrowed(journal, "borrowed");
+    outer.Provide<Greeter>(borrowed);
+    {
+        // A test's own owner answers in place of the outer one while it lives.
+        EngineServices inner;
+        EXPECT_EQ(engine::FindService<Greeter>(), nullptr);
+        Friendly& owned = inner.Create<Friendly>(journal, "owned");
+        inner.Provide<Greeter>(owned);
+        ASSERT_NE(engine::FindService<Greeter>(), nullptr);
+        EXPECT_EQ(engine::FindService<Greeter>(), static_cast<Greeter*>(&owned));
+        inner.Withdraw<Greeter>();
+        EXPECT_EQ(inner.Find<Greeter>(), nullptr);
+    }
+    EXPECT_EQ(journal, Journal{"owned"});  // a borrowed service is never destroyed by the owner
+    ASSERT_EQ(engine::FindService<Greeter>(), static_cast<Greeter*>(&borrowed));
+    EXPECT_EQ(engine::FindService<Greeter>()->Greet(), "hello");
+}
+
+// A per-world table that counts how often it is made and notes when it goes.
+struct Table {
+    explicit Table(engine::World& world) : owner(&world) { ++made; }
+    ~Table() { ++destroyed; }
+    engine::World* owner;
+    std::vector<int> entries;
+    static inline int made = 0;
+    static inline int destroyed = 0;
+};
+
+// Reaches the table from its destructor, as a collider or an animation player does.
+class TableUser final : public engine::Component {
+public:
+    void OnEnable() override { GetWorld()->Subsystem<Table>().entries.push_back(1); }
+    ~TableUser() override {
+        if (GetWorld()) reachedTableAtTeardown = GetWorld()->FindSubsystem<Table>() != nullptr;
+    }
+    static inline bool reachedTableAtTeardown = false;
+};
+
+TEST(WorldSubsystemTest, MadeOnceOnFirstUseAndDestroyedWithTheWorld) {
+    Table::made = Table::destroyed = 0;
+    {
+        engine::World world;
+        EXPECT_EQ(world.FindSubsystem<Table>(), nullptr);
+        world.CreateObject("a").AddComponent<TableUser>();
+        world.CreateObject("b").AddComponent<TableUser>();
+        Table& table = world.Subsystem<Table>();
+        EXPECT_EQ(&world.Subsystem<Table>(), &table);
+        EXPECT_EQ(table.owner, &world);
+        EXPECT_EQ(table.entries.size(), 2u);
+        EXPECT_EQ(Table::made, 1);
+        {
+            // Another world has a table of its own.
+            engine::World other;
+            EXPECT_EQ(other.FindSubsystem<Table>(), nullptr);
+            EXPECT_NE(&other.Subsystem<Table>(), &table);
+        }
+        EXPECT_EQ(Table::made, 2);
+        EXPECT_EQ(Table::destroyed, 1);
+    }
+    EXPECT_EQ(Table::destroyed, 2);
+    EXPECT_TRUE(TableUser::reachedTableAtTeardown);
+}
+
+// A module list whose hooks write into one journal.
+Journal g_moduleJournal;
+
+void StartNamed(const char* name, EngineServices& services) {
+    g_moduleJournal.push_back(std::string("start ") + name);
+    services.AtTeardown(name, [name] { g_moduleJournal.push_back(std::string("service of ") + name); });
+}
+
+const engine::Module kLower{
+    .name = "lower",
+    .registerTypes = [] { g_moduleJournal.push_back("types lower"); },
+    .settingsDefaults =
+        [] {
+            return nlohmann::json{{"lower.limit", 3}, {"shared.mode", "lower"}};
+        },
+    .start = [](EngineServices& services) { StartNamed("lower", services); },
+    .stop = [](EngineServices&) { g_moduleJournal.push_back("stop lower"); },
+};
+const engine::Module kUpper{
+    .name = "upper",
+    .registerTypes = [] { g_moduleJournal.push_back("types upper"); },
+    .start = [](EngineServices& services) { StartNamed("upper", services); },
+    .stop =
+        [](EngineServices& services) {
+            // Stops run while the services made before are still there.
+            g_moduleJournal.push_back(services.Find<std::string>() ? "stop upper, lower service up"
+                                                                   : "stop upper");
+        },
+};
+const engine::Module* const kModules[] = {&kLower, &kUpper};
+
+TEST(ModuleTest, HooksRunInLayerOrderAndStopInReverse) {
+    g_moduleJournal.clear();
+    engine::Settings& settings = engine::Settings::Instance();
+    settings.Clear();
+    settings.Set("shared.mode", "user");
+    engine::DeclareModuleSettings(kModules);
+    EXPECT_EQ(settings.GetInt("lower.limit"), 3);
+    EXPECT_EQ(settings.GetString("shared.mode"), "user");  // a default never overrides a set value
+    engine::RegisterModuleTypes(kModules);
+    {
+        EngineServices services;
+        services.Create<std::string>("made before the modules");
+        engine::StartModules(kModules, services);
+        EXPECT_EQ(g_moduleJournal.back(), "start upper");
+    }
+    EXPECT_EQ(g_moduleJournal, (Journal{"types lower", "types upper", "start lower", "start upper",
+                                        "stop upper, lower service up", "service of upper", "stop lower",
+                                        "service of lower"}));
+    settings.Clear();
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "core/FileUtils.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
+#include "engine/core/Setting.h"
 #include "engine/core/Settings.h"
 #include "engine/device/Device.h"
 #include "engine/fx/Fx.h"
@@ -20,6 +21,12 @@ namespace {
 
 // Without a window the game runs a short demonstration and exits on its own.
 constexpr std::int64_t kDefaultHeadlessFrames = 90;
+// Found before the first frame (the script) or during the run (a screenshot).
+constexpr int kBadInput = 2;
+constexpr int kRunFailed = 1;
+
+const engine::Setting<bool> kVirtualClock{"app.virtualClock", false,
+                                          "fixed frame period instead of the wall clock, as --virtual-clock"};
 
 // Kept across scene loads: flushes saved state when the app pauses or quits, as the phone would.
 class AppLifecycle final : public engine::Component {
@@ -43,9 +50,7 @@ private:
 App::App(const AppOptions& options) : m_options(options) {
     engine::Settings& settings = engine::Settings::Instance();
     if (!options.dataDir.empty()) settings.Set("folders.persistent", options.dataDir);
-    if (engine::Result<std::string> zone = engine::Device::ApplyTimeZone(); !zone)
-        engine::Log::Error("time zone: {}", zone.GetError().Message());
-    const bool virtualClock = options.virtualClock || settings.GetBool("app.virtualClock");
+    const bool virtualClock = options.virtualClock || kVirtualClock.Get();
     m_world =
         std::make_unique<engine::World>(virtualClock ? engine::ClockMode::Virtual : engine::ClockMode::Real);
     // First Input hook of the frame, so requests sent by later hooks are answered next frame.
@@ -94,13 +99,13 @@ void App::StartInput() {
     if (m_options.scriptFile.empty()) return;
     m_scriptInput = std::make_unique<engine::ScriptedInputSource>(*m_world);
     m_scriptInput->SetOutputFolder(m_options.outputDir);
-    m_scriptInput->SetScreenshotHandler([](const std::filesystem::path& file) {
+    m_scriptInput->SetScreenshotHandler([this](const std::filesystem::path& file) {
         if (engine::Status saved = engine::SaveScreenshot(file); !saved)
-            engine::Log::Error("screenshot {}: {}", file.string(), saved.GetError().Message());
+            Fail(kRunFailed, "screenshot " + file.string() + ": " + saved.GetError().Message());
     });
     m_scriptInput->SetIdleProbe([this] { return m_http->PendingCount() == 0; });
     if (engine::Status loaded = m_scriptInput->LoadFile(m_options.scriptFile); !loaded) {
-        engine::Log::Error("script {}: {}", m_options.scriptFile, loaded.GetError().Message());
+        Fail(kBadInput, "--script " + m_options.scriptFile + ": " + loaded.GetError().Message());
         m_scriptInput.reset();
         return;
     }
@@ -122,6 +127,8 @@ void App::StartGraphics() {
     if (!device) {
         // The game logic still runs without pictures; say why there are none.
         engine::Log::Error("graphics: {}", device.GetError().Message());
+        if (!m_options.screenshots.empty())
+            Fail(kBadInput, "--screenshot needs graphics: " + device.GetError().Message());
         return;
     }
     m_graphics = std::move(*device);
@@ -134,11 +141,13 @@ void App::StartGraphics() {
     m_screenshotHook = m_world->Hooks().Add(engine::FramePhase::Present, [this] {
         for (const AppOptions::Screenshot& shot : m_options.screenshots) {
             if (shot.frame != m_world->Time().frameCount) continue;
-            if (engine::Status saved = engine::SaveScreenshot(shot.file); !saved)
-                engine::Log::Error("screenshot {}: {}", shot.file, saved.GetError().Message());
-            else
-                std::printf("Colour by Number: wrote frame %lld to %s\n", static_cast<long long>(shot.frame),
-                            shot.file.c_str());
+            if (engine::Status saved = engine::SaveScreenshot(shot.file); !saved) {
+                Fail(kRunFailed, "--screenshot " + shot.file + ": " + saved.GetError().Message());
+                return;
+            }
+            ++m_screenshotsWritten;
+            std::printf("Colour by Number: wrote frame %lld to %s\n", static_cast<long long>(shot.frame),
+                        shot.file.c_str());
         }
     });
 }
@@ -168,7 +177,18 @@ App::~App() {
     m_prefs.reset();
 }
 
+void App::Fail(int exitCode, std::string message) {
+    if (m_failureCode != 0) return;  // the first failure is the one to report
+    m_failureCode = exitCode;
+    m_failure = std::move(message);
+    m_world->Quit();
+}
+
 int App::Run() {
+    if (m_failureCode != 0) {
+        std::fprintf(stderr, "game: %s\n", m_failure.c_str());
+        return m_failureCode;
+    }
     std::int64_t frames = m_options.frames;
     if (frames == 0 && m_options.headless && !m_scriptInput) frames = kDefaultHeadlessFrames;
     std::printf("Colour by Number: starting (%s, %s clock)\n", m_options.headless ? "headless" : "window",
@@ -177,5 +197,13 @@ int App::Run() {
     m_world->Run(frames);
     std::printf("Colour by Number: ran %lld frames in scene %s, exiting\n",
                 static_cast<long long>(m_world->Time().frameCount), m_world->ActiveSceneName().c_str());
+    if (m_failureCode == 0 && m_screenshotsWritten < m_options.screenshots.size())
+        Fail(kRunFailed, "--screenshot: the run ended at frame " +
+                             std::to_string(m_world->Time().frameCount) +
+                             " before every screenshot's frame came");
+    if (m_failureCode != 0) {
+        std::fprintf(stderr, "game: %s\n", m_failure.c_str());
+        return m_failureCode;
+    }
     return 0;
 }

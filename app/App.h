@@ -44,7 +44,12 @@ private:
     Ambermoss::Utils::DownloadNetImageServices m_netImages;
     std::uint64_t m_exitHook = 0;
     std::uint64_t m_screenshotHook = 0;
+    // A run option that cannot be honoured: Run() reports it and returns the exit code.
+    std::string m_failure;
+    int m_failureCode = 0;
+    std::size_t m_screenshotsWritten = 0;
 
     void StartGraphics();
     void StartInput();
+    void Fail(int exitCode, std::string message);
 };

@@ -92,8 +92,8 @@ bool SettingDeclaration::IsSet() const {
 std::optional<std::size_t> SettingDeclaration::MatchChoice(const nlohmann::json& value) const {
     // A JSON file may say true where a choice is named "true".
     if (!value.is_string() && !value.is_boolean()) return std::nullopt;
-    const std::string wanted =
-        value.is_boolean() ? std::string(value.get<bool>() ? "true" : "false") : Lower(value.get<std::string>());
+    const std::string wanted = value.is_boolean() ? std::string(value.get<bool>() ? "true" : "false")
+                                                  : Lower(value.get<std::string>());
     for (std::size_t i = 0; i < m_choices.size(); ++i) {
         for (const std::string& name : m_choices[i]) {
             if (Lower(name) == wanted) return i;
@@ -111,10 +111,11 @@ Status SettingDeclaration::Check(const nlohmann::json& value) const {
         case SettingType::Integer:
             if (value.is_number_integer()) {
                 // Integer settings are read as int or int64; both fit a value from this range.
-                const bool fits = value.is_number_unsigned()
-                                      ? value.get<std::uint64_t>() <=
-                                            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
-                                      : true;
+                const bool fits =
+                    value.is_number_unsigned()
+                        ? value.get<std::uint64_t>() <=
+                              static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+                        : true;
                 if (fits) return {};
             }
             return Error(prefix + Shown(value) + " is not a whole number");
@@ -125,8 +126,8 @@ Status SettingDeclaration::Check(const nlohmann::json& value) const {
             if (value.is_string()) return {};
             return Error(prefix + Shown(value) + " is not a text");
         case SettingType::TextList:
-            if (value.is_array() &&
-                std::all_of(value.begin(), value.end(), [](const nlohmann::json& item) { return item.is_string(); }))
+            if (value.is_array() && std::all_of(value.begin(), value.end(),
+                                                [](const nlohmann::json& item) { return item.is_string(); }))
                 return {};
             return Error(prefix + Shown(value) + " is not a list of texts");
         case SettingType::Choice: {
@@ -157,7 +158,9 @@ std::optional<nlohmann::json> SettingDeclaration::Stored() const {
     return value;
 }
 
-void SettingDeclaration::Store(nlohmann::json value) const { Settings::Instance().Set(m_key, std::move(value)); }
+void SettingDeclaration::Store(nlohmann::json value) const {
+    Settings::Instance().Set(m_key, std::move(value));
+}
 
 SettingRegistry& SettingRegistry::Instance() {
     static SettingRegistry registry;
@@ -199,7 +202,8 @@ Status SettingRegistry::CheckDeclarations() const {
 
 Status SettingRegistry::CheckValue(std::string_view key, const nlohmann::json& value) const {
     const SettingDeclaration* declaration = Find(key);
-    if (!declaration) return Error("unknown setting \"" + std::string(key) + "\" (game --list-settings lists them)");
+    if (!declaration)
+        return Error("unknown setting \"" + std::string(key) + "\" (docs/settings.md lists them)");
     return declaration->Check(value);
 }
 
@@ -207,9 +211,11 @@ std::string SettingRegistry::MarkdownTable() const {
     std::string page =
         "# Settings\n\n"
         "Every setting of the game and its stand-ins. Set them in a JSON file (`--settings FILE`; nested\n"
-        "objects name dotted keys) or one at a time (`--set key=value`); `assets/config/platform.json` ships\n"
+        "objects name dotted keys) or one at a time (`--set key=value`); `assets/config/platform.json` "
+        "ships\n"
         "defaults under both. An unknown key or a value of the wrong kind stops the game at start with exit\n"
-        "code 2. Choices match without regard to case. This page is printed by `game --list-settings`, and a\n"
+        "code 2. Choices match without regard to case. This page is printed by `game --list-settings`, and "
+        "a\n"
         "test fails when it and the code differ.\n\n"
         "| Key | Kind | Default | Meaning |\n"
         "| --- | --- | --- | --- |\n";

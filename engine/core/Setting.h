@@ -72,7 +72,8 @@ template <typename T>
 class Setting final : public SettingDeclaration {
 public:
     Setting(std::string_view key, T fallback, std::string_view description)
-        : SettingDeclaration(key, TypeOf(), nlohmann::json(fallback), description), m_fallback(std::move(fallback)) {}
+        : SettingDeclaration(key, TypeOf(), nlohmann::json(fallback), description),
+          m_fallback(std::move(fallback)) {}
 
     [[nodiscard]] T Get() const {
         const std::optional<nlohmann::json> stored = Stored();
@@ -85,10 +86,14 @@ public:
 
 private:
     static constexpr SettingType TypeOf() {
-        if constexpr (std::is_same_v<T, bool>) return SettingType::Bool;
-        else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::int64_t>) return SettingType::Integer;
-        else if constexpr (std::is_same_v<T, double>) return SettingType::Number;
-        else if constexpr (std::is_same_v<T, std::string>) return SettingType::Text;
+        if constexpr (std::is_same_v<T, bool>)
+            return SettingType::Bool;
+        else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, std::int64_t>)
+            return SettingType::Integer;
+        else if constexpr (std::is_same_v<T, double>)
+            return SettingType::Number;
+        else if constexpr (std::is_same_v<T, std::string>)
+            return SettingType::Text;
         else {
             static_assert(std::is_same_v<T, std::vector<std::string>>, "unsupported setting type");
             return SettingType::TextList;
@@ -118,7 +123,8 @@ class SettingEnum final : public SettingDeclaration {
 public:
     SettingEnum(std::string_view key, E fallback, std::vector<SettingChoice<E>> choices,
                 std::string_view description)
-        : SettingDeclaration(key, SettingType::Choice, NameIn(choices, fallback), description, NamesOf(choices)),
+        : SettingDeclaration(key, SettingType::Choice, NameIn(choices, fallback), description,
+                             NamesOf(choices)),
           m_fallback(fallback),
           m_choices(std::move(choices)) {}
 

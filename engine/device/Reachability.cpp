@@ -6,12 +6,13 @@ namespace engine {
 namespace {
 
 // The phone SDK's own words ("wifi", "mobile") are kept as aliases for older settings files.
-const SettingEnum<Reachability> kReachability{"net.reachability",
-                                              Reachability::LocalNetwork,
-                                              {{Reachability::None, {"None", "offline"}},
-                                               {Reachability::CarrierData, {"CarrierData", "mobile", "carrier"}},
-                                               {Reachability::LocalNetwork, {"LocalNetwork", "wifi", "local"}}},
-                                              "how the device reaches the internet; None takes the whole game offline"};
+const SettingEnum<Reachability> kReachability{
+    "net.reachability",
+    Reachability::LocalNetwork,
+    {{Reachability::None, {"None", "offline"}},
+     {Reachability::CarrierData, {"CarrierData", "mobile", "carrier"}},
+     {Reachability::LocalNetwork, {"LocalNetwork", "wifi", "local"}}},
+    "how the device reaches the internet; None takes the whole game offline"};
 
 }  // namespace
 

@@ -1,54 +1,23 @@
 // Runs the game program itself: every option it cannot honour ends it with a message and a non-zero
 // exit, and the settings page in docs/ is the one the program prints.
 
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
+using Outcome = test_support::ProgramOutcome;
 
 Outcome RunGame(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), GAME_PROGRAM);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    Outcome outcome;
-    char buffer[4096];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) outcome.output.append(buffer, got);
-    close(pipeEnds[0]);
-    if (spawned != 0) return outcome;
-    int status = 0;
-    waitpid(child, &status, 0);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return outcome;
+    return test_support::RunProgram(GAME_PROGRAM, std::move(arguments));
 }
 
 class CommandLineTest : public ::testing::Test {
@@ -88,7 +57,9 @@ TEST_F(CommandLineTest, EveryBadInputEndsTheGameWithAMessage) {
         {{"--script", badScript}, 2, "--script " + badScript},
         {{"--screenshot", "0:" + In("zero.png")}, 2, "frames count from 1"},
         {{"--screenshot", "3:" + In("late.png")}, 2, "is past the last frame (--frames 2)"},
-        {{"--screenshot", "1:" + In("no/such/folder/shot.png")}, 1, "--screenshot " + In("no/such/folder/shot.png")},
+        {{"--screenshot", "1:" + In("no/such/folder/shot.png")},
+         1,
+         "--screenshot " + In("no/such/folder/shot.png")},
         {{"--frames", "-1"}, 2, "--frames takes a whole number"},
         {{"--bogus"}, 2, "unknown option --bogus"},
     };
@@ -104,8 +75,8 @@ TEST_F(CommandLineTest, EveryBadInputEndsTheGameWithAMessage) {
 
 TEST_F(CommandLineTest, AScreenshotWhoseFrameNeverComesFailsTheRun) {
     // Without --frames a headless run stops on its own, before frame 500.
-    const Outcome outcome = RunGame({"--headless", "--virtual-clock", "--data-dir", In("data"), "--screenshot",
-                                     "500:" + In("never.png")});
+    const Outcome outcome = RunGame({"--headless", "--virtual-clock", "--data-dir", In("data"),
+                                     "--screenshot", "500:" + In("never.png")});
     EXPECT_EQ(outcome.exitCode, 1) << outcome.output;
     EXPECT_THAT(outcome.output, ::testing::HasSubstr("before every screenshot's frame came"));
 }

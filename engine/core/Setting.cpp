@@ -109,16 +109,17 @@ Status SettingDeclaration::Check(const nlohmann::json& value) const {
             if (BoolWord(value)) return {};
             return Error(prefix + Shown(value) + " is not true or false");
         case SettingType::Integer:
-            if (value.is_number_integer()) {
-                // Integer settings are read as int or int64; both fit a value from this range.
-                const bool fits =
-                    value.is_number_unsigned()
-                        ? value.get<std::uint64_t>() <=
-                              static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
-                        : true;
-                if (fits) return {};
-            }
-            return Error(prefix + Shown(value) + " is not a whole number");
+            if (!value.is_number_integer()) return Error(prefix + Shown(value) + " is not a whole number");
+            if (value.is_number_unsigned() &&
+                value.get<std::uint64_t>() >
+                    static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                return Error(prefix + Shown(value) + " is too large");
+            if (const std::int64_t number = value.get<std::int64_t>();
+                number < m_integerRange.first || number > m_integerRange.second)
+                return Error(prefix + Shown(value) + " is out of range (" +
+                             std::to_string(m_integerRange.first) + " to " +
+                             std::to_string(m_integerRange.second) + ")");
+            return {};
         case SettingType::Number:
             if (value.is_number()) return {};
             return Error(prefix + Shown(value) + " is not a number");

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,8 @@ protected:
     // Index into Choices(), matched without regard to case.
     [[nodiscard]] std::optional<std::size_t> MatchChoice(const nlohmann::json& value) const;
     void Store(nlohmann::json value) const;
+    // Integers outside [minimum, maximum] are refused (an int setting would otherwise wrap).
+    void LimitIntegers(std::int64_t minimum, std::int64_t maximum) { m_integerRange = {minimum, maximum}; }
 
 private:
     std::string m_key;
@@ -64,6 +67,8 @@ private:
     nlohmann::json m_fallback;
     std::string m_description;
     std::vector<std::vector<std::string>> m_choices;
+    std::pair<std::int64_t, std::int64_t> m_integerRange{std::numeric_limits<std::int64_t>::min(),
+                                                         std::numeric_limits<std::int64_t>::max()};
     mutable std::atomic<bool> m_warned{false};
 };
 
@@ -73,7 +78,10 @@ class Setting final : public SettingDeclaration {
 public:
     Setting(std::string_view key, T fallback, std::string_view description)
         : SettingDeclaration(key, TypeOf(), nlohmann::json(fallback), description),
-          m_fallback(std::move(fallback)) {}
+          m_fallback(std::move(fallback)) {
+        if constexpr (std::is_same_v<T, int>)
+            LimitIntegers(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    }
 
     [[nodiscard]] T Get() const {
         const std::optional<nlohmann::json> stored = Stored();

@@ -85,6 +85,7 @@ TEST_F(SettingsTest, BadInputIsRefusedNamingTheKeyAndTheChoices) {
              {"test.unknown=1", "unknown setting \"test.unknown\""},
              {"test.count=abc", "setting \"test.count\": \"abc\" is not a whole number"},
              {"test.count=1.5", "is not a whole number"},
+             {"test.count=4294967296", "is out of range"},
              {"test.ratio=fast", "setting \"test.ratio\": \"fast\" is not a number"},
              {"test.flag=maybe", "is not true or false"},
              {"test.list=a", "is not a list of texts"},

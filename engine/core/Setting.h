@@ -88,7 +88,10 @@ public:
         return stored ? Convert(*stored) : m_fallback;
     }
     // The stored value, or `measured` when none is set (figures the system reports by default).
-    [[nodiscard]] T GetOr(const T& measured) const { return IsSet() ? Get() : measured; }
+    [[nodiscard]] T GetOr(const T& measured) const {
+        const std::optional<nlohmann::json> stored = Stored();
+        return stored ? Convert(*stored) : measured;
+    }
     [[nodiscard]] const T& Default() const { return m_fallback; }
     void Set(const T& value) const { Store(nlohmann::json(value)); }
 

@@ -4,6 +4,7 @@
 #include "app/GameModules.h"
 #include "app/StandIns.h"
 #include "engine/core/Log.h"
+#include "engine/core/Setting.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
@@ -25,6 +26,12 @@ namespace {
 
 // Without a window the game runs a short demonstration and exits on its own.
 constexpr std::int64_t kDefaultHeadlessFrames = 90;
+// Found before the first frame (the script) or during the run (a screenshot).
+constexpr int kBadInput = 2;
+constexpr int kRunFailed = 1;
+
+const engine::Setting<bool> kVirtualClock{"app.virtualClock", false,
+                                          "fixed frame period instead of the wall clock, as --virtual-clock"};
 
 // Kept across scene loads: flushes saved state when the app pauses or quits, as the phone would.
 class AppLifecycle final : public engine::Component {
@@ -53,10 +60,7 @@ void RemoveAtTeardown(engine::EngineServices& services, engine::World& world, en
 App::App(const AppOptions& options) : m_options(options) {
     engine::Settings& settings = engine::Settings::Instance();
     if (!options.dataDir.empty()) settings.Set("folders.persistent", options.dataDir);
-    engine::DeclareModuleSettings(GameModules());
-    if (engine::Result<std::string> zone = engine::Device::ApplyTimeZone(); !zone)
-        engine::Log::Error("time zone: {}", zone.GetError().Message());
-    const bool virtualClock = options.virtualClock || settings.GetBool("app.virtualClock");
+    const bool virtualClock = options.virtualClock || kVirtualClock.Get();
 
     // Made before the world and the store, so both are gone before them: destroying the world's
     // textures needs the GL context, and the lifecycle component flushes the store to the end.
@@ -110,9 +114,9 @@ void App::StartInput() {
     if (m_options.scriptFile.empty()) return;
     auto script = std::make_unique<engine::ScriptedInputSource>(world);
     script->SetOutputFolder(m_options.outputDir);
-    script->SetScreenshotHandler([](const std::filesystem::path& file) {
+    script->SetScreenshotHandler([this](const std::filesystem::path& file) {
         if (engine::Status saved = engine::SaveScreenshot(file); !saved)
-            engine::Log::Error("screenshot {}: {}", file.string(), saved.GetError().Message());
+            Fail(kRunFailed, "screenshot " + file.string() + ": " + saved.GetError().Message());
     });
     script->SetIdleProbe([this] {
         const auto* http = m_services.Find<engine::HttpClient>();
@@ -120,7 +124,7 @@ void App::StartInput() {
     });
     m_services.Get<StandInSession>().RegisterScriptCommands(*script);
     if (engine::Status loaded = script->LoadFile(m_options.scriptFile); !loaded) {
-        engine::Log::Error("script {}: {}", m_options.scriptFile, loaded.GetError().Message());
+        Fail(kBadInput, "--script " + m_options.scriptFile + ": " + loaded.GetError().Message());
         return;
     }
     input.AddSource(m_services.Adopt(std::move(script)));
@@ -141,6 +145,8 @@ void App::CreateGraphicsDevice() {
     if (!device) {
         // The game logic still runs without pictures; say why there are none.
         engine::Log::Error("graphics: {}", device.GetError().Message());
+        if (!m_options.screenshots.empty())
+            Fail(kBadInput, "--screenshot needs graphics: " + device.GetError().Message());
         return;
     }
     m_services.Adopt(std::move(*device));
@@ -159,16 +165,30 @@ void App::AttachGraphics() {
     RemoveAtTeardown(m_services, world, world.Hooks().Add(engine::FramePhase::Present, [this] {
         for (const AppOptions::Screenshot& shot : m_options.screenshots) {
             if (shot.frame != World().Time().frameCount) continue;
-            if (engine::Status saved = engine::SaveScreenshot(shot.file); !saved)
-                engine::Log::Error("screenshot {}: {}", shot.file, saved.GetError().Message());
-            else
-                std::printf("Colour by Number: wrote frame %lld to %s\n", static_cast<long long>(shot.frame),
-                            shot.file.c_str());
+            if (engine::Status saved = engine::SaveScreenshot(shot.file); !saved) {
+                Fail(kRunFailed, "--screenshot " + shot.file + ": " + saved.GetError().Message());
+                return;
+            }
+            ++m_screenshotsWritten;
+            std::printf("Colour by Number: wrote frame %lld to %s\n", static_cast<long long>(shot.frame),
+                        shot.file.c_str());
         }
     }));
 }
 
+void App::Fail(int exitCode, std::string message) {
+    if (m_failureCode != 0) return;  // the first failure is the one to report
+    m_failureCode = exitCode;
+    m_failure = std::move(message);
+    // Before the world exists, Run() reports the failure without starting it.
+    if (auto* world = m_services.Find<engine::World>()) world->Quit();
+}
+
 int App::Run() {
+    if (m_failureCode != 0) {
+        std::fprintf(stderr, "game: %s\n", m_failure.c_str());
+        return m_failureCode;
+    }
     engine::World& world = World();
     std::int64_t frames = m_options.frames;
     if (frames == 0 && m_options.headless && !m_services.Find<engine::ScriptedInputSource>())
@@ -179,5 +199,12 @@ int App::Run() {
     world.Run(frames);
     std::printf("Colour by Number: ran %lld frames in scene %s, exiting\n",
                 static_cast<long long>(world.Time().frameCount), world.ActiveSceneName().c_str());
+    if (m_failureCode == 0 && m_screenshotsWritten < m_options.screenshots.size())
+        Fail(kRunFailed, "--screenshot: the run ended at frame " + std::to_string(world.Time().frameCount) +
+                             " before every screenshot's frame came");
+    if (m_failureCode != 0) {
+        std::fprintf(stderr, "game: %s\n", m_failure.c_str());
+        return m_failureCode;
+    }
     return 0;
 }

@@ -26,9 +26,14 @@ private:
     void CreateGraphicsDevice();
     void AttachGraphics();
     void StartInput();
+    void Fail(int exitCode, std::string message);
     [[nodiscard]] engine::World& World() const;
 
     AppOptions m_options;
     // After the options: the services' hooks read them until the last service is gone.
     engine::EngineServices m_services;
+    // A run option that cannot be honoured: Run() reports it and returns the exit code.
+    std::string m_failure;
+    int m_failureCode = 0;
+    std::size_t m_screenshotsWritten = 0;
 };

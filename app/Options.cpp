@@ -30,6 +30,8 @@ engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& argument
             options.trace = true;
         else if (argument == "--help" || argument == "-h")
             options.help = true;
+        else if (argument == "--list-settings")
+            options.listSettings = true;
         else if (argument == "--frames") {
             if (!value(text) || !ParseCount(text, options.frames))
                 return engine::Error("--frames takes a whole number of frames");
@@ -43,6 +45,8 @@ engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& argument
             if (colon == std::string::npos || !ParseCount(text.substr(0, colon), shot.frame) ||
                 colon + 1 == text.size())
                 return engine::Error("--screenshot takes FRAME:file.png");
+            // The first frame is frame 1, so frame 0 would never be written.
+            if (shot.frame == 0) return engine::Error("--screenshot: frames count from 1");
             shot.file = text.substr(colon + 1);
             options.screenshots.push_back(shot);
         } else if (argument == "--script") {
@@ -50,12 +54,17 @@ engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& argument
         } else if (argument == "--output") {
             if (!value(options.outputDir)) return engine::Error("--output takes a folder");
         } else if (argument == "--set") {
-            if (!value(text) || text.find('=') == std::string::npos)
-                return engine::Error("--set takes key=value");
+            const size_t equals = value(text) ? text.find('=') : std::string::npos;
+            if (equals == std::string::npos || equals == 0) return engine::Error("--set takes key=value");
             options.overrides.push_back(text);
         } else {
             return engine::Error("unknown option " + argument);
         }
+    }
+    for (const AppOptions::Screenshot& shot : options.screenshots) {
+        if (options.frames > 0 && shot.frame > options.frames)
+            return engine::Error("--screenshot " + std::to_string(shot.frame) + ":" + shot.file +
+                                 " is past the last frame (--frames " + std::to_string(options.frames) + ")");
     }
     return options;
 }
@@ -64,12 +73,16 @@ std::string UsageText() {
     return "usage: game [options]\n"
            "  --headless          no window; render off screen\n"
            "  --virtual-clock     fixed frame period instead of the wall clock (reproducible runs)\n"
-           "  --frames N          stop after N frames\n"
+           "  --frames N          stop after N frames (headless without a script: 90 by default)\n"
            "  --data-dir DIR      persistent data folder\n"
            "  --settings FILE     settings file (JSON)\n"
-           "  --set KEY=VALUE     override one setting\n"
-           "  --screenshot N:FILE write frame N as a PNG (repeatable)\n"
+           "  --set KEY=VALUE     override one setting (docs/settings.md lists them)\n"
+           "  --list-settings     print the settings table (Markdown) and exit\n"
+           "  --screenshot N:FILE write frame N (the first frame is 1) as a PNG (repeatable)\n"
            "  --script FILE       play an input script (docs/input-script.md); the game quits when it ends\n"
            "  --output DIR        folder for the script's screenshots (default: the current folder)\n"
-           "  --trace             print lifecycle calls of the start-up components\n";
+           "  --trace             print lifecycle calls of the start-up components\n"
+           "  --help, -h          print this text and exit\n"
+           "A bad option, setting or script exits with code 2 before the game starts; a screenshot\n"
+           "that cannot be written, or whose frame never comes, ends the game with code 1.\n";
 }

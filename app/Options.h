@@ -13,14 +13,15 @@ struct AppOptions {
     bool virtualClock = false;
     bool trace = false;
     bool help = false;
-    std::int64_t frames = 0;  // 0: until quit
+    bool listSettings = false;
+    std::int64_t frames = 0;  // 0: until quit (a headless run without a script stops after 90)
     std::string dataDir;
     std::string settingsFile;
     std::string scriptFile;
     std::string outputDir = ".";
     std::vector<std::string> overrides;  // "key=value"
     struct Screenshot {
-        std::int64_t frame = 0;
+        std::int64_t frame = 0;  // frames count from 1
         std::string file;
     };
     std::vector<Screenshot> screenshots;

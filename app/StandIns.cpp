@@ -1,7 +1,7 @@
 #include "app/StandIns.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
+#include "engine/core/Setting.h"
 #include "engine/core/Unhandled.h"
 #include "engine/core/WallClock.h"
 #include "engine/gfx/Gfx.h"
@@ -15,6 +15,10 @@
 #include <string>
 
 namespace {
+
+const engine::Setting<std::int64_t> kVirtualClockStart{
+    "app.virtualClockStartUtcMilliseconds", 0,
+    "UTC instant (ms) a virtual-clock run starts at; unset: when the run starts"};
 
 constexpr const char* kProbeObject = "ScriptProbe";
 
@@ -46,8 +50,7 @@ std::string Word(std::span<const std::string> words, std::size_t index, std::str
 
 void AdsCommand(std::span<const std::string> words) {
     auto& ads = platform::AdMediation::Instance();
-    const auto& settings = engine::Settings::Instance();
-    std::string unit = settings.GetString("ads.rewardedAdUnitId");
+    std::string unit = platform::RewardedAdUnitId();
     if (unit.empty()) unit = "rewarded";
     const std::string verb = Word(words, 0);
     if (verb == "init") {
@@ -65,7 +68,7 @@ void AdsCommand(std::span<const std::string> words) {
             Answer("onRewardReceived", id + " " + reward.label + " " + std::to_string(reward.amount));
         };
         ads.SetCallbacks(std::move(callbacks));
-        ads.SetSdkKey(settings.GetString("ads.sdkKey"));
+        ads.SetSdkKey(platform::AdsSdkKey());
         ads.Initialize();
     } else if (verb == "load") {
         ads.LoadRewardedAd(unit);
@@ -112,7 +115,7 @@ void SdkCommand(std::span<const std::string> words) {
 void AttributionCommand(std::span<const std::string> words) {
     auto& attribution = platform::Attribution::Instance();
     if (Word(words, 0) == "start")
-        attribution.Start(engine::Settings::Instance().GetString("attribution.developerKey"));
+        attribution.Start(platform::AttributionDeveloperKey());
     else if (Word(words, 0) == "event")
         attribution.TrackRichEvent(Word(words, 1, "script_event"),
                                    {{"frame", std::to_string(engine::Time::FrameCount())}});
@@ -133,8 +136,8 @@ void CrashCommand(std::span<const std::string> words) {
 
 StandInSession::StandInSession(engine::World& world) : m_world(world) {
     // A virtual-clock run starts its wall clock at a chosen instant, so two runs write the same times.
-    const std::int64_t start = engine::Settings::Instance().GetInt("app.virtualClockStartUtcMilliseconds",
-                                                                   engine::WallClock::UtcNowMilliseconds());
+    const std::int64_t start =
+        kVirtualClockStart.IsSet() ? kVirtualClockStart.Get() : engine::WallClock::UtcNowMilliseconds();
     platform::AttachStandInClock(world, start);
     platform::ReportEngineExceptions();
 }

@@ -2,10 +2,10 @@
 
 #include "engine/core/Random.h"
 #include "engine/device/Device.h"
+#include "engine/device/Reachability.h"
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "engine/core/WallClock.h"
 
 #include <fmt/format.h>
@@ -97,10 +97,7 @@ std::optional<engine::Color32> NamedColor(std::string_view name) {
     return std::nullopt;
 }
 
-std::string DeviceModelIdentifier() {
-    // FIXME: the device service will report this; until then it is the setting it will read on Linux.
-    return engine::Settings::Instance().GetString("device.model");
-}
+std::string DeviceModelIdentifier() { return engine::Device::Model(); }
 
 // FIXME: stands in for the HTTP client and image codecs until they exist: every request fails.
 class UnavailableNetImages final : public CommonUtil::NetImageServices {
@@ -304,10 +301,7 @@ bool CommonUtil::IsIphone11() {
     return model == "iPhone12,1" || model == "iPhone12,3" || model == "iPhone12,5";
 }
 
-bool CommonUtil::IsNetReachable() {
-    // FIXME: ask the HTTP client's reachability once it exists; "none", "carrier" or "local".
-    return engine::Settings::Instance().GetString("net.reachability", "local") != "none";
-}
+bool CommonUtil::IsNetReachable() { return engine::CurrentReachability() != engine::Reachability::None; }
 
 bool CommonUtil::IsInsideFolder(const std::filesystem::path& folder, const std::filesystem::path& path) {
     std::error_code error;

@@ -1,11 +1,14 @@
 #include "core/ConstantUtils.h"
 
-#include "engine/core/Settings.h"
+#include "engine/core/Setting.h"
 
 namespace {
 
+const engine::Setting<std::string> kSiteAddress{"build.siteAddress", "",
+                                                "the game's web site: terms, privacy and ad choice pages"};
+
 std::string SitePage(std::string_view query) {
-    return engine::Settings::Instance().GetString("build.siteAddress") + "/index.html?" + std::string(query);
+    return kSiteAddress.Get() + "/index.html?" + std::string(query);
 }
 
 }  // namespace

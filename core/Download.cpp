@@ -5,7 +5,7 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
+#include "engine/core/Setting.h"
 #include "engine/core/WallClock.h"
 #include "engine/device/Device.h"
 #include "engine/io/Io.h"
@@ -20,9 +20,15 @@ namespace Ambermoss::Utils {
 
 namespace {
 
+const engine::Setting<std::int64_t> kTimeoutMs{"download.timeoutMs", 0,
+                                               "time limit of one download (ms; 0 = the HTTP client's own)"};
+const engine::Setting<std::vector<std::string>> kInstalledApps{
+    "common.installedApps", {}, "package names of the other apps installed"};
+const engine::Setting<std::string> kStoreDetailsUrl{
+    "common.storeDetailsUrl", "", "store details page; the app id is added as a query value"};
+
 std::chrono::milliseconds RequestTimeout() {
-    return std::chrono::milliseconds(
-        std::max<long long>(0, engine::Settings::Instance().GetInt("download.timeoutMs", 0)));
+    return std::chrono::milliseconds(std::max<std::int64_t>(0, kTimeoutMs.Get()));
 }
 
 // The request's single answer; without a client, a network error.
@@ -94,11 +100,8 @@ engine::Task<> Download::downloadImage(std::string url, std::shared_ptr<FileUtil
 }
 
 bool Common::isAppInstalled(std::string_view packageName) {
-    const nlohmann::json installed = engine::Settings::Instance().GetJson("common.installedApps");
-    if (!installed.is_array()) return false;
-    return std::any_of(installed.begin(), installed.end(), [&](const nlohmann::json& name) {
-        return name.is_string() && name.get<std::string>() == packageName;
-    });
+    const std::vector<std::string> installed = kInstalledApps.Get();
+    return std::find(installed.begin(), installed.end(), packageName) != installed.end();
 }
 
 std::int64_t Common::getTimesTamp() { return engine::WallClock::UtcNowMilliseconds(); }
@@ -165,7 +168,7 @@ void Common::OpenUrl(std::string_view url) {
 }
 
 void Common::OpenStore(std::string_view id) {
-    const std::string page = engine::Settings::Instance().GetString("common.storeDetailsUrl");
+    const std::string page = kStoreDetailsUrl.Get();
     if (page.empty()) {
         engine::Log::Warning("{}: no store details page configured", TAG);
         return;

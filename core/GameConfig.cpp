@@ -1,12 +1,15 @@
 #include "core/GameConfig.h"
 
-#include "engine/core/Settings.h"
+#include "engine/core/Setting.h"
+#include "engine/device/Device.h"
 
-std::string GameConfig::Android_Package_Name() {
-    return engine::Settings::Instance().GetString("build.androidPackageName");
-}
+namespace {
 
-// FIXME: read from the device service once it exists; the setting is what it will report on Linux.
-std::string GameConfig::AppVersion() {
-    return engine::Settings::Instance().GetString("device.appVersion", "1.0.0");
-}
+const engine::Setting<std::string> kPackageName{"build.androidPackageName", "",
+                                                "the game's store package name"};
+
+}  // namespace
+
+std::string GameConfig::Android_Package_Name() { return kPackageName.Get(); }
+
+std::string GameConfig::AppVersion() { return engine::Device::AppVersion(); }

@@ -63,15 +63,9 @@ void StartCore(engine::EngineServices& services) {
     services.Provide<Vantrel::ColorEgg::ColorEggPerf::Prefs>(services.Create<PreferenceStorePrefs>(*prefs));
 }
 
-// The settings core reads, at the values its readers fall back to.
-nlohmann::json CoreSettings() {
-    return {{"download.timeoutMs", 0}, {"common.installedApps", nlohmann::json::array()}};
-}
-
 }  // namespace
 
 const engine::Module& CoreModule() {
-    static const engine::Module module{
-        .name = "core", .settingsDefaults = &CoreSettings, .start = &StartCore};
+    static const engine::Module module{.name = "core", .start = &StartCore};
     return module;
 }

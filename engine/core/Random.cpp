@@ -1,15 +1,25 @@
 #include "engine/core/Random.h"
 
-#include "engine/core/Settings.h"
+#include "engine/core/Setting.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
+namespace {
+
+const Setting<std::int64_t> kRandomSeed{"device.randomSeed", 0,
+                                        "seed of the shared random generator; unset: a fresh seed each run"};
+
+}  // namespace
+
+std::uint64_t Random::StartSeed() {
+    if (kRandomSeed.IsSet()) return static_cast<std::uint64_t>(kRandomSeed.Get());
+    return std::random_device{}();
+}
 
 Random& Random::Shared() {
-    static Random shared(static_cast<std::uint64_t>(
-        Settings::Instance().GetInt("device.randomSeed", static_cast<long long>(std::random_device{}()))));
+    static Random shared(StartSeed());
     return shared;
 }
 

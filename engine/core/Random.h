@@ -12,6 +12,8 @@ namespace engine {
 class Random {
 public:
     static Random& Shared();
+    // The seed "device.randomSeed" fixes, or a fresh one from the system when it is unset.
+    [[nodiscard]] static std::uint64_t StartSeed();
 
     explicit Random(std::uint64_t seed = 5489u) : m_engine(seed) {}
     void Seed(std::uint64_t seed) { m_engine.seed(seed); }

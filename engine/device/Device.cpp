@@ -1,7 +1,8 @@
 #include "engine/device/Device.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
+#include "engine/core/Random.h"
+#include "engine/core/Setting.h"
 #include "engine/core/WallClock.h"
 
 #include <spawn.h>
@@ -25,6 +26,32 @@ namespace {
 
 Device::Requests g_requests;
 
+const Setting<std::string> kPersistentFolder{
+    "folders.persistent", "", "persistent data folder (else GAME_DATA_DIR, else the XDG data home)"};
+const Setting<std::string> kAppDataFolder{
+    "folders.appData", "", "app data folder (else GAME_APP_DATA_DIR, else <XDG data home>/app)"};
+const Setting<std::string> kAssetsFolder{
+    "folders.assets", "", "shipped assets (else GAME_ASSETS_DIR, else the nearest assets folder)"};
+const Setting<int> kScreenWidth{"device.screenWidth", 0,
+                                "screen width in pixels; unset: the system's (0 = unknown)"};
+const Setting<int> kScreenHeight{"device.screenHeight", 0,
+                                 "screen height in pixels; unset: the system's (0 = unknown)"};
+const Setting<double> kDpi{"device.dpi", 0.0, "dots per inch (0 = unknown)"};
+const Setting<int> kSafeLeft{"device.safeArea.left", 0, "safe-area inset in pixels (notch, rounded corners)"};
+const Setting<int> kSafeRight{"device.safeArea.right", 0, "safe-area inset in pixels"};
+const Setting<int> kSafeTop{"device.safeArea.top", 0, "safe-area inset in pixels"};
+const Setting<int> kSafeBottom{"device.safeArea.bottom", 0, "safe-area inset in pixels"};
+const Setting<std::string> kLanguage{
+    "device.language", "", "a language name (ChineseTraditional) or a locale (zh_TW); unset: LC_ALL, LANG"};
+const Setting<std::string> kModel{"device.model", "",
+                                  "device model; unset: the DMI product name, else the kernel"};
+const Setting<std::string> kAppVersion{"app.version", "1.0.0", "the game's version text"};
+const Setting<std::string> kTimeZone{"device.timeZone", "",
+                                     "IANA time zone such as Asia/Shanghai; unset: the system's"};
+const Setting<bool> kOpenUrls{"device.openUrls", false, "the game's links really start the desktop browser"};
+const Setting<std::string> kStoreUrl{"device.storeUrl", "", "web address the store page opens"};
+const Setting<bool> kPlayServices{"device.playServices", true, "the phone's services are present"};
+
 std::string EnvOrEmpty(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
@@ -37,9 +64,9 @@ std::filesystem::path XdgDataHome() {
     return std::filesystem::temp_directory_path();
 }
 
-std::filesystem::path Choose(std::string_view settingKey, const char* envName,
+std::filesystem::path Choose(const Setting<std::string>& setting, const char* envName,
                              const std::filesystem::path& fallback) {
-    if (std::string set = Settings::Instance().GetString(settingKey); !set.empty()) return set;
+    if (std::string set = setting.Get(); !set.empty()) return set;
     if (std::string env = EnvOrEmpty(envName); !env.empty()) return env;
     return fallback;
 }
@@ -101,11 +128,11 @@ std::string Lower(std::string_view text) {
 }  // namespace
 
 std::filesystem::path Folders::Persistent() {
-    return Created(Choose("folders.persistent", "GAME_DATA_DIR", XdgDataHome() / "colorbynumber"));
+    return Created(Choose(kPersistentFolder, "GAME_DATA_DIR", XdgDataHome() / "colorbynumber"));
 }
 
 std::filesystem::path Folders::AppData() {
-    return Created(Choose("folders.appData", "GAME_APP_DATA_DIR", XdgDataHome() / "colorbynumber" / "app"));
+    return Created(Choose(kAppDataFolder, "GAME_APP_DATA_DIR", XdgDataHome() / "colorbynumber" / "app"));
 }
 
 std::filesystem::path Folders::Assets() {
@@ -115,7 +142,7 @@ std::filesystem::path Folders::Assets() {
     // A build outside the source tree has no assets above its programs: it uses the ones it was built from.
     if (const std::filesystem::path recorded(GAME_SOURCE_ASSETS_DIR);
         std::filesystem::is_directory(recorded, error))
-        return Choose("folders.assets", "GAME_ASSETS_DIR", recorded);
+        return Choose(kAssetsFolder, "GAME_ASSETS_DIR", recorded);
 #endif
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error) {
@@ -128,25 +155,17 @@ std::filesystem::path Folders::Assets() {
             if (folder == folder.root_path()) break;
         }
     }
-    return Choose("folders.assets", "GAME_ASSETS_DIR", nearest);
+    return Choose(kAssetsFolder, "GAME_ASSETS_DIR", nearest);
 }
 
-int Device::ScreenWidth() {
-    return static_cast<int>(Settings::Instance().GetInt("device.screenWidth", SystemScreenSize().first));
-}
+int Device::ScreenWidth() { return kScreenWidth.GetOr(SystemScreenSize().first); }
 
-int Device::ScreenHeight() {
-    return static_cast<int>(Settings::Instance().GetInt("device.screenHeight", SystemScreenSize().second));
-}
+int Device::ScreenHeight() { return kScreenHeight.GetOr(SystemScreenSize().second); }
 
-float Device::Dpi() { return static_cast<float>(Settings::Instance().GetDouble("device.dpi", 0.0)); }
+float Device::Dpi() { return static_cast<float>(kDpi.Get()); }
 
 SafeAreaInsets Device::SafeArea() {
-    const Settings& settings = Settings::Instance();
-    return {static_cast<int>(settings.GetInt("device.safeArea.left", 0)),
-            static_cast<int>(settings.GetInt("device.safeArea.right", 0)),
-            static_cast<int>(settings.GetInt("device.safeArea.top", 0)),
-            static_cast<int>(settings.GetInt("device.safeArea.bottom", 0))};
+    return {kSafeLeft.Get(), kSafeRight.Get(), kSafeTop.Get(), kSafeBottom.Get()};
 }
 
 SystemLanguage Device::LanguageFromLocale(std::string_view locale) {
@@ -170,8 +189,7 @@ SystemLanguage Device::LanguageFromLocale(std::string_view locale) {
 }
 
 SystemLanguage Device::Language() {
-    if (std::string set = Settings::Instance().GetString("device.language"); !set.empty())
-        return LanguageFromLocale(set);
+    if (std::string set = kLanguage.Get(); !set.empty()) return LanguageFromLocale(set);
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         if (std::string value = EnvOrEmpty(name); !value.empty()) return LanguageFromLocale(value);
     }
@@ -193,7 +211,7 @@ std::string_view Device::LanguageAbbreviation(SystemLanguage language) {
 }
 
 std::string Device::Model() {
-    if (std::string set = Settings::Instance().GetString("device.model"); !set.empty()) return set;
+    if (std::string set = kModel.Get(); !set.empty()) return set;
     if (std::string product = ReadFirstLine("/sys/devices/virtual/dmi/id/product_name"); !product.empty())
         return product;
     utsname names{};
@@ -201,17 +219,12 @@ std::string Device::Model() {
     return "Linux";
 }
 
-std::string Device::AppVersion() { return Settings::Instance().GetString("device.appVersion", "1.0.0"); }
+std::string Device::AppVersion() { return kAppVersion.Get(); }
 
-std::uint32_t Device::RandomSeed() {
-    if (Settings::Instance().Has("device.randomSeed"))
-        return static_cast<std::uint32_t>(Settings::Instance().GetInt("device.randomSeed"));
-    std::random_device source;
-    return source();
-}
+std::uint32_t Device::RandomSeed() { return static_cast<std::uint32_t>(Random::StartSeed()); }
 
 Result<std::string> Device::ApplyTimeZone() {
-    if (std::string zone = Settings::Instance().GetString("device.timeZone"); !zone.empty()) {
+    if (std::string zone = kTimeZone.Get(); !zone.empty()) {
         if (Status applied = WallClock::SetTimeZone(zone); !applied) return applied.GetError();
         return zone;
     }
@@ -248,15 +261,15 @@ Status Device::OpenUrl(std::string_view url) {
     if (!IsWebUrl(url)) return Error("device: refusing to open a non-web link: " + std::string(url));
     g_requests.openedUrls.emplace_back(url);
     Log::EngineInfo("device: open url {}", url);
-    if (!Settings::Instance().GetBool("device.openUrls", false)) return {};
+    if (!kOpenUrls.Get()) return {};
     return LaunchBrowser(url);
 }
 
 void Device::OpenStorePage() {
     ++g_requests.storePageOpens;
     Log::EngineInfo("device: open store page");
-    if (std::string store = Settings::Instance().GetString("device.storeUrl"); !store.empty()) {
-        if (Settings::Instance().GetBool("device.openUrls", false)) static_cast<void>(OpenUrl(store));
+    if (std::string store = kStoreUrl.Get(); !store.empty()) {
+        if (kOpenUrls.Get()) static_cast<void>(OpenUrl(store));
     }
 }
 
@@ -269,8 +282,10 @@ bool Device::IsExitRequested() { return g_requests.exitRequested; }
 
 bool Device::IsPlayServicesAvailable() {
     ++g_requests.playServicesChecks;
-    return Settings::Instance().GetBool("device.playServicesAvailable", true);
+    return HasPlayServices();
 }
+
+bool Device::HasPlayServices() { return kPlayServices.Get(); }
 
 const Device::Requests& Device::RecordedRequests() { return g_requests; }
 

@@ -85,8 +85,10 @@ Status OpenUrl(std::string_view url);
 void OpenStorePage();
 void RequestExit();
 [[nodiscard]] bool IsExitRequested();
-// The answer of the play-services check: "device.playServicesAvailable", true by default.
+// The answer of the play-services check: "device.playServices", true by default. Recorded.
 [[nodiscard]] bool IsPlayServicesAvailable();
+// The same answer, not recorded (for stand-ins that report the device's figures).
+[[nodiscard]] bool HasPlayServices();
 
 struct Requests {
     std::vector<std::string> openedUrls;

@@ -2,15 +2,19 @@
 
 #include "engine/gesture/Gesture.h"
 
-#include "engine/core/Settings.h"
+#include "engine/core/Setting.h"
 
 #include <algorithm>
 
 namespace engine {
+namespace {
 
-float GestureRecognizer::DragThreshold() {
-    return static_cast<float>(Settings::Instance().GetDouble("gesture.dragThreshold", 10.0));
-}
+const Setting<double> kGestureDragThreshold{"gesture.dragThreshold", 10.0,
+                                            "pixels a finger moves before a tap becomes a drag gesture"};
+
+}  // namespace
+
+float GestureRecognizer::DragThreshold() { return static_cast<float>(kGestureDragThreshold.Get()); }
 
 Vector3 GestureRecognizer::ScreenToWorld(Vector2 screen, float depth) const {
     return m_toWorld ? m_toWorld(screen, depth) : Vector3(screen, depth);

@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/Setting.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -9,6 +10,9 @@
 namespace engine {
 
 namespace {
+
+const Setting<double> kDragThreshold{
+    "input.dragThreshold", 10.0, "pixels a pointer moves before a press on a UI element or collider drags"};
 
 Input* g_currentInput = nullptr;
 
@@ -32,6 +36,8 @@ constexpr std::array kKeyNames{
 };
 
 }  // namespace
+
+float PointerDragThreshold() { return static_cast<float>(kDragThreshold.Get()); }
 
 KeyCode KeyCodeFromName(std::string_view name) {
     std::string lower(name);

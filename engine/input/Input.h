@@ -25,6 +25,10 @@ namespace engine {
 
 class World;
 
+// Pixels a pointer moves before a press becomes a drag: "input.dragThreshold", shared by UI
+// elements and world colliders.
+[[nodiscard]] float PointerDragThreshold();
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {

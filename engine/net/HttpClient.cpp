@@ -1,7 +1,6 @@
 #include "engine/net/HttpClient.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -14,8 +13,6 @@
 #include <mutex>
 
 namespace engine {
-
-constexpr std::string_view kReachabilityKey = "net.reachability";
 
 struct HttpTransfer {
     HttpClient* owner = nullptr;  // null once answered or aborted, or when the client is gone
@@ -300,29 +297,6 @@ void DecodeBody(HttpTransfer& transfer) {
 }
 
 }  // namespace
-
-Reachability CurrentReachability() {
-    const std::string value = Settings::Instance().GetString(kReachabilityKey, "LocalNetwork");
-    if (value == "None") return Reachability::None;
-    if (value == "CarrierData") return Reachability::CarrierData;
-    return Reachability::LocalNetwork;
-}
-
-void SetReachability(Reachability reachability) {
-    Settings::Instance().Set(kReachabilityKey, std::string(ReachabilityName(reachability)));
-}
-
-std::string_view ReachabilityName(Reachability reachability) {
-    switch (reachability) {
-        case Reachability::None:
-            return "None";
-        case Reachability::CarrierData:
-            return "CarrierData";
-        case Reachability::LocalNetwork:
-            return "LocalNetwork";
-    }
-    return "LocalNetwork";
-}
 
 // ---- HttpHandle
 

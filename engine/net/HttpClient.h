@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/Task.h"
+#include "engine/device/Reachability.h"
 #include "engine/image/Image.h"
 
 #include <chrono>
@@ -22,15 +23,6 @@
 #include <vector>
 
 namespace engine {
-
-// How the device reaches the internet, read from the setting "net.reachability"
-// ("None", "CarrierData" or "LocalNetwork"; LocalNetwork when unset).
-enum class Reachability { None, CarrierData, LocalNetwork };
-
-[[nodiscard]] Reachability CurrentReachability();
-// Writes the setting; listeners hear of the change in the next frame.
-void SetReachability(Reachability reachability);
-[[nodiscard]] std::string_view ReachabilityName(Reachability reachability);
 
 enum class HttpResult {
     InProgress,

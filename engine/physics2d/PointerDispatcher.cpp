@@ -1,4 +1,3 @@
-#include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/physics2d/Physics2D.h"
@@ -6,12 +5,6 @@
 #include <algorithm>
 
 namespace engine {
-
-namespace {
-
-constexpr float kDefaultDragThreshold = 10.0f;
-
-}  // namespace
 
 WorldPointerDispatcher::WorldPointerDispatcher(World& world)
     : m_world(world), m_screenToRay([](Vector2 screen) {
@@ -118,8 +111,7 @@ void WorldPointerDispatcher::Press(int pointerId, Vector2 screen) {
     PointerState& state = State(pointerId);
     state.data = data;
     state.active = true;
-    state.dragThreshold = static_cast<float>(
-        Settings::Instance().GetDouble("input.dragThreshold", static_cast<double>(kDefaultDragThreshold)));
+    state.dragThreshold = PointerDragThreshold();
 }
 
 void WorldPointerDispatcher::Move(int pointerId, Vector2 screen) {

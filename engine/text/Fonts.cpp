@@ -1,5 +1,5 @@
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
+#include "engine/core/Setting.h"
 #include "engine/text/FontsInternal.h"
 
 #include <fontconfig/fontconfig.h>
@@ -9,6 +9,8 @@
 
 namespace engine {
 namespace {
+
+const Setting<std::string> kFont{"text.font", "", "a font file tried before the system's fonts"};
 
 struct FoundFont {
     std::string file;
@@ -74,7 +76,7 @@ std::shared_ptr<FontChain> FontChain::Default() {
     std::lock_guard lock(mutex);
     if (auto existing = shared.lock()) return existing;
     std::shared_ptr<FontChain> chain(new FontChain());
-    const std::string configured = Settings::Instance().GetString("text.font");
+    const std::string configured = kFont.Get();
     if (!configured.empty()) {
         if (auto face = OpenFace(chain->m_impl->library, configured, 0))
             chain->m_impl->faces.push_back(*face);

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
-#include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/device/Device.h"
 #include "engine/ui/Ui.h"
 
 #include <algorithm>
@@ -28,14 +28,12 @@ void UiScreen::SetSize(int width, int height) {
 }
 
 int UiScreen::Width() {
-    if (g_screenWidth <= 0)
-        g_screenWidth = static_cast<int>(Settings::Instance().GetInt("screen.width", 1080));
+    if (g_screenWidth <= 0) g_screenWidth = Device::ScreenWidth() > 0 ? Device::ScreenWidth() : 1080;
     return g_screenWidth;
 }
 
 int UiScreen::Height() {
-    if (g_screenHeight <= 0)
-        g_screenHeight = static_cast<int>(Settings::Instance().GetInt("screen.height", 1920));
+    if (g_screenHeight <= 0) g_screenHeight = Device::ScreenHeight() > 0 ? Device::ScreenHeight() : 1920;
     return g_screenHeight;
 }
 
@@ -511,12 +509,10 @@ bool CanvasGroup::BlocksRaycastsAt(const Object& object) {
 // ---- safe area ----
 
 Rect SafeAreaFitter::SafeArea() {
-    const Settings& settings = Settings::Instance();
-    const auto inset = [&settings](const char* key) {
-        return std::max(0.0f, static_cast<float>(settings.GetDouble(key, 0.0)));
-    };
-    const float left = inset("ui.safeArea.left"), right = inset("ui.safeArea.right");
-    const float top = inset("ui.safeArea.top"), bottom = inset("ui.safeArea.bottom");
+    const SafeAreaInsets insets = Device::SafeArea();
+    const auto inset = [](int pixels) { return static_cast<float>(std::max(0, pixels)); };
+    const float left = inset(insets.left), right = inset(insets.right);
+    const float top = inset(insets.top), bottom = inset(insets.bottom);
     const Vector2 screen = UiScreen::Size();
     return {left, bottom, std::max(0.0f, screen.x - left - right), std::max(0.0f, screen.y - top - bottom)};
 }

@@ -1,7 +1,6 @@
 // Raycasts into canvases, the event system's pointer processing and the draw list.
 
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/ui/Ui.h"
 
@@ -228,9 +227,7 @@ void EventSystem::OnDestroy() {
     if (g_current.Get() == this) g_current.Reset();
 }
 
-float EventSystem::DragThreshold() const {
-    return static_cast<float>(Settings::Instance().GetDouble("input.dragThreshold", 10.0));
-}
+float EventSystem::DragThreshold() const { return PointerDragThreshold(); }
 
 void EventSystem::SetUiInputEnabled(bool enabled) { m_uiInputEnabled = enabled; }
 

@@ -1,7 +1,7 @@
 #include "platform/ads/Ads.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
+#include "engine/core/Setting.h"
 
 #include <mutex>
 #include <unordered_map>
@@ -11,6 +11,29 @@ namespace platform {
 namespace {
 
 enum class VideoState { Idle, Loading, Ready, Showing };
+
+using engine::Setting;
+// Read by the game's ad code when it sets the stand-in up.
+const Setting<std::string> kSdkKey{"ads.sdkKey", "", "key of the ad mediation SDK"};
+const Setting<std::string> kRewardedUnit{"ads.rewardedAdUnitId", "", "the rewarded video's ad unit"};
+const Setting<std::int64_t> kInitLatencyMs{"ads.initLatencyMs", 100, "time to the initialised callback (ms)"};
+const Setting<std::int64_t> kLoadLatencyMs{"ads.loadLatencyMs", 300, "time to loaded or load failed (ms)"};
+const Setting<std::string> kFailurePattern{"ads.failurePattern", "",
+                                           "one letter per load, cycling: f fails, anything else loads"};
+const Setting<int> kFailureCode{"ads.failureCode", 204, "error code of a failed load"};
+const Setting<std::int64_t> kPlayMs{"ads.playMs", 3000, "play time of a video (ms)"};
+enum class RewardMode { Granted, None, AfterClose };
+const engine::SettingEnum<RewardMode> kReward{"ads.reward",
+                                              RewardMode::Granted,
+                                              {{RewardMode::Granted, {"granted"}},
+                                               {RewardMode::None, {"none"}},
+                                               {RewardMode::AfterClose, {"afterClose"}}},
+                                              "when the reward comes: before hidden, never, or after hidden"};
+const Setting<std::int64_t> kRewardAfterCloseMs{"ads.rewardAfterCloseMs", 200,
+                                                "delay of the late reward after hidden (ms)"};
+const Setting<std::string> kRewardLabel{"ads.rewardLabel", "coins", "the reward's label"};
+const Setting<int> kRewardAmount{"ads.rewardAmount", 1, "the reward's amount"};
+const Setting<std::string> kCountryCode{"ads.countryCode", "US", "country code in the SDK configuration"};
 
 const JsonLinesRecorder& Recorder() {
     static const JsonLinesRecorder recorder("ads.jsonl");
@@ -24,6 +47,9 @@ void RecordTo(const std::filesystem::path& log, nlohmann::json line) {
 }
 
 }  // namespace
+
+std::string AdsSdkKey() { return kSdkKey.Get(); }
+std::string RewardedAdUnitId() { return kRewardedUnit.Get(); }
 
 struct AdMediation::Impl {
     mutable std::mutex mutex;
@@ -80,10 +106,9 @@ void AdMediation::SetSdkKey(std::string key) {
 }
 
 void AdMediation::Initialize() {
-    const auto& settings = engine::Settings::Instance();
-    const std::int64_t latency = settings.GetInt("ads.initLatencyMs", 100);
+    const std::int64_t latency = kInitLatencyMs.Get();
     AdSdkConfiguration configuration;
-    configuration.countryCode = settings.GetString("ads.countryCode", "US");
+    configuration.countryCode = kCountryCode.Get();
     std::uint64_t generation = 0;
     {
         std::lock_guard lock(m_impl->mutex);
@@ -124,10 +149,9 @@ bool AdMediation::HasUserConsent() const {
 }
 
 void AdMediation::LoadRewardedAd(const std::string& adUnitId) {
-    const auto& settings = engine::Settings::Instance();
-    std::int64_t latency = settings.GetInt("ads.loadLatencyMs", 300);
-    const std::string pattern = settings.GetString("ads.failurePattern");
-    const auto code = static_cast<std::int32_t>(settings.GetInt("ads.failureCode", 204));
+    std::int64_t latency = kLoadLatencyMs.Get();
+    const std::string pattern = kFailurePattern.Get();
+    const std::int32_t code = kFailureCode.Get();
     Record({{"call", "LoadRewardedAd"}, {"unit", adUnitId}});
     Impl& impl = *m_impl;
     std::uint64_t generation = 0;
@@ -146,7 +170,7 @@ void AdMediation::LoadRewardedAd(const std::string& adUnitId) {
         ++impl.loadCount;
         generation = impl.generation;
         // A load never finishes before the SDK has initialised.
-        if (!impl.initialized) latency += settings.GetInt("ads.initLatencyMs", 100);
+        if (!impl.initialized) latency += kInitLatencyMs.Get();
     }
     impl.worker->Post(latency, [&impl, generation, adUnitId, fails, code, log = Recorder().Path()] {
         AdCallbacks current;
@@ -173,12 +197,10 @@ bool AdMediation::IsRewardedAdReady(const std::string& adUnitId) const {
 }
 
 void AdMediation::ShowRewardedAd(const std::string& adUnitId) {
-    const auto& settings = engine::Settings::Instance();
-    const std::int64_t playMs = settings.GetInt("ads.playMs", 3000);
-    const std::string rewardMode = settings.GetString("ads.reward", "granted");
-    const std::int64_t rewardAfterCloseMs = settings.GetInt("ads.rewardAfterCloseMs", 200);
-    const AdReward reward{settings.GetString("ads.rewardLabel", "coins"),
-                          static_cast<std::int32_t>(settings.GetInt("ads.rewardAmount", 1))};
+    const std::int64_t playMs = kPlayMs.Get();
+    const RewardMode rewardMode = kReward.Get();
+    const std::int64_t rewardAfterCloseMs = kRewardAfterCloseMs.Get();
+    const AdReward reward{kRewardLabel.Get(), kRewardAmount.Get()};
     Record({{"call", "ShowRewardedAd"}, {"unit", adUnitId}});
     Impl& impl = *m_impl;
     std::uint64_t generation = 0;
@@ -205,7 +227,7 @@ void AdMediation::ShowRewardedAd(const std::string& adUnitId) {
                        {"amount", reward.amount}});
         if (c.onRewardReceived) c.onRewardReceived(adUnitId, reward);
     };
-    if (rewardMode == "granted") impl.Later(playMs, generation, grant);
+    if (rewardMode == RewardMode::Granted) impl.Later(playMs, generation, grant);
     impl.Later(playMs, generation, [&impl, adUnitId, log](const AdCallbacks& c) {
         {
             std::lock_guard lock(impl.mutex);
@@ -214,7 +236,7 @@ void AdMediation::ShowRewardedAd(const std::string& adUnitId) {
         RecordTo(log, {{"callback", "RewardedHidden"}, {"unit", adUnitId}});
         if (c.onRewardedHidden) c.onRewardedHidden(adUnitId);
     });
-    if (rewardMode == "afterClose") impl.Later(playMs + rewardAfterCloseMs, generation, grant);
+    if (rewardMode == RewardMode::AfterClose) impl.Later(playMs + rewardAfterCloseMs, generation, grant);
 }
 
 void AdMediation::LoadInterstitial(const std::string& adUnitId) {

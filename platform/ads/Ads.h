@@ -18,6 +18,10 @@
 
 namespace platform {
 
+// The mediation SDK key and the rewarded video's ad unit: settings ("ads.sdkKey", "ads.rewardedAdUnitId").
+[[nodiscard]] std::string AdsSdkKey();
+[[nodiscard]] std::string RewardedAdUnitId();
+
 // What the SDK reports once initialised.
 struct AdSdkConfiguration {
     std::string countryCode;

@@ -1,7 +1,7 @@
 #include "platform/analytics/Analytics.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
+#include "engine/core/Setting.h"
 #include "engine/core/WallClock.h"
 
 #include <mutex>
@@ -21,14 +21,34 @@ const JsonLinesRecorder& RemoteRecorder() {
     return recorder;
 }
 
-DependencyStatus ParseDependencyStatus(const std::string& text) {
-    if (text == "available") return DependencyStatus::Available;
-    if (text == "disabled") return DependencyStatus::UnavailableDisabled;
-    if (text == "invalid") return DependencyStatus::UnavailableInvalid;
-    if (text == "missing") return DependencyStatus::UnavailableMissing;
-    if (text == "updateRequired") return DependencyStatus::UnavailableUpdateRequired;
-    return DependencyStatus::UnavailableOther;
-}
+using engine::Setting;
+const engine::SettingEnum<DependencyStatus> kDependencies{
+    "analytics.dependencies",
+    DependencyStatus::Available,
+    {{DependencyStatus::Available, {"available"}},
+     {DependencyStatus::UnavailableMissing, {"missing"}},
+     {DependencyStatus::UnavailableDisabled, {"disabled"}},
+     {DependencyStatus::UnavailableInvalid, {"invalid"}},
+     {DependencyStatus::UnavailableUpdateRequired, {"updateRequired"}},
+     {DependencyStatus::UnavailableOther, {"other"}}},
+    "the analytics dependency check's answer"};
+const Setting<std::int64_t> kAnalyticsLatencyMs{"analytics.latencyMs", 50,
+                                                "time to the dependency answer (ms)"};
+
+enum class FetchMode { Success, Failure, Throttled, Pending, Canceled };
+const engine::SettingEnum<FetchMode> kFetchMode{"remoteConfig.fetch",
+                                                FetchMode::Success,
+                                                {{FetchMode::Success, {"success"}},
+                                                 {FetchMode::Failure, {"failure"}},
+                                                 {FetchMode::Throttled, {"throttled"}},
+                                                 {FetchMode::Pending, {"pending"}},
+                                                 {FetchMode::Canceled, {"canceled"}}},
+                                                "how a remote configuration fetch ends"};
+const Setting<std::string> kRemoteFile{"remoteConfig.file", "assets/config/remote-config.json",
+                                       "the \"server's\" remote configuration values, a JSON object"};
+const Setting<std::int64_t> kThrottleSeconds{"remoteConfig.throttleSeconds", 3600,
+                                             "a throttled fetch ends this long after it was asked for"};
+const Setting<std::int64_t> kRemoteLatencyMs{"remoteConfig.latencyMs", 100, "time to the fetch answer (ms)"};
 
 std::string ToText(const RemoteValue& value) {
     return std::visit(
@@ -99,16 +119,13 @@ Analytics::Analytics() : m_impl(std::make_unique<Impl>()) {}
 Analytics::~Analytics() { Shutdown(); }
 
 void Analytics::CheckDependencies(std::function<void(DependencyStatus)> continuation) {
-    const auto& settings = engine::Settings::Instance();
-    const DependencyStatus status =
-        ParseDependencyStatus(settings.GetString("analytics.dependencies", "available"));
+    const DependencyStatus status = kDependencies.Get();
     m_impl->TakeLogPath();
     JsonLinesRecorder::RecordTo(m_impl->Log(),
                                 {{"call", "CheckDependencies"}, {"status", DependencyStatusName(status)}});
-    m_impl->worker->Post(settings.GetInt("analytics.latencyMs", 50),
-                         [status, continuation = std::move(continuation)] {
-                             if (continuation) continuation(status);
-                         });
+    m_impl->worker->Post(kAnalyticsLatencyMs.Get(), [status, continuation = std::move(continuation)] {
+        if (continuation) continuation(status);
+    });
 }
 
 void Analytics::SetCollectionEnabled(bool enabled) {
@@ -192,10 +209,9 @@ void RemoteConfig::SetDefaults(const std::map<std::string, RemoteValue>& default
 
 void RemoteConfig::Fetch(std::int64_t cacheExpirationSeconds,
                          std::function<void(FetchOutcome)> continuation) {
-    const auto& settings = engine::Settings::Instance();
-    const std::string mode = settings.GetString("remoteConfig.fetch", "success");
-    const std::string file = settings.GetString("remoteConfig.file", "assets/config/remote-config.json");
-    const std::int64_t throttleMs = settings.GetInt("remoteConfig.throttleSeconds", 3600) * 1000;
+    const std::string mode(kFetchMode.Name(kFetchMode.Get()));
+    const std::string file = kRemoteFile.Get();
+    const std::int64_t throttleMs = kThrottleSeconds.Get() * 1000;
     const auto log = RemoteRecorder().Path();
     JsonLinesRecorder::RecordTo(
         log, {{"call", "Fetch"}, {"cacheExpirationSeconds", cacheExpirationSeconds}, {"mode", mode}});
@@ -206,46 +222,44 @@ void RemoteConfig::Fetch(std::int64_t cacheExpirationSeconds,
     }
     // The wall clock is the frame loop's to move, so the fetch is stamped with the time it was asked for.
     const std::int64_t now = engine::WallClock::UtcNowMilliseconds();
-    impl->worker->Post(settings.GetInt("remoteConfig.latencyMs", 100),
-                       [impl, mode, file, throttleMs, now, log, continuation = std::move(continuation)] {
-                           FetchOutcome outcome = FetchOutcome::Completed;
-                           {
-                               std::lock_guard lock(impl->mutex);
-                               if (mode == "success") {
-                                   auto loaded = ReadJsonObjectFile(file);
-                                   if (loaded) {
-                                       std::map<std::string, std::string, std::less<>> values;
-                                       for (const auto& [key, value] : loaded->items())
-                                           values[key] = ToText(value);
-                                       impl->fetched = std::move(values);
-                                       impl->info.lastFetchStatus = FetchStatus::Success;
-                                       impl->info.failureReason = FetchFailureReason::None;
-                                       impl->info.fetchTimeUtcMilliseconds = now;
-                                   } else {
-                                       engine::Log::EngineWarning("remote config: {}",
-                                                                  loaded.GetError().Message());
-                                       impl->info.lastFetchStatus = FetchStatus::Failure;
-                                       impl->info.failureReason = FetchFailureReason::Error;
-                                       outcome = FetchOutcome::Faulted;
-                                   }
-                               } else if (mode == "throttled") {
-                                   impl->info.lastFetchStatus = FetchStatus::Failure;
-                                   impl->info.failureReason = FetchFailureReason::Throttled;
-                                   impl->info.throttledEndTimeUtcMilliseconds = now + throttleMs;
-                                   outcome = FetchOutcome::Faulted;
-                               } else if (mode == "pending") {
-                                   impl->info.lastFetchStatus = FetchStatus::Pending;
-                               } else if (mode == "canceled") {
-                                   outcome = FetchOutcome::Canceled;
-                               } else {
-                                   impl->info.lastFetchStatus = FetchStatus::Failure;
-                                   impl->info.failureReason = FetchFailureReason::Error;
-                                   outcome = FetchOutcome::Faulted;
-                               }
-                           }
-                           JsonLinesRecorder::RecordTo(log, {{"callback", "FetchComplete"}, {"mode", mode}});
-                           if (continuation) continuation(outcome);
-                       });
+    impl->worker->Post(kRemoteLatencyMs.Get(), [impl, mode, file, throttleMs, now, log,
+                                                continuation = std::move(continuation)] {
+        FetchOutcome outcome = FetchOutcome::Completed;
+        {
+            std::lock_guard lock(impl->mutex);
+            if (mode == "success") {
+                auto loaded = ReadJsonObjectFile(file);
+                if (loaded) {
+                    std::map<std::string, std::string, std::less<>> values;
+                    for (const auto& [key, value] : loaded->items()) values[key] = ToText(value);
+                    impl->fetched = std::move(values);
+                    impl->info.lastFetchStatus = FetchStatus::Success;
+                    impl->info.failureReason = FetchFailureReason::None;
+                    impl->info.fetchTimeUtcMilliseconds = now;
+                } else {
+                    engine::Log::EngineWarning("remote config: {}", loaded.GetError().Message());
+                    impl->info.lastFetchStatus = FetchStatus::Failure;
+                    impl->info.failureReason = FetchFailureReason::Error;
+                    outcome = FetchOutcome::Faulted;
+                }
+            } else if (mode == "throttled") {
+                impl->info.lastFetchStatus = FetchStatus::Failure;
+                impl->info.failureReason = FetchFailureReason::Throttled;
+                impl->info.throttledEndTimeUtcMilliseconds = now + throttleMs;
+                outcome = FetchOutcome::Faulted;
+            } else if (mode == "pending") {
+                impl->info.lastFetchStatus = FetchStatus::Pending;
+            } else if (mode == "canceled") {
+                outcome = FetchOutcome::Canceled;
+            } else {
+                impl->info.lastFetchStatus = FetchStatus::Failure;
+                impl->info.failureReason = FetchFailureReason::Error;
+                outcome = FetchOutcome::Faulted;
+            }
+        }
+        JsonLinesRecorder::RecordTo(log, {{"callback", "FetchComplete"}, {"mode", mode}});
+        if (continuation) continuation(outcome);
+    });
 }
 
 FetchInfo RemoteConfig::Info() const {

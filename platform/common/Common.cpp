@@ -1,7 +1,7 @@
 #include "platform/common/Common.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
+#include "engine/core/Setting.h"
 #include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
@@ -24,11 +24,24 @@ extern char** environ;
 
 namespace platform {
 namespace fs = std::filesystem;
+namespace {
+
+const engine::Setting<std::string> kLogFolder{
+    "platform.logFolder", "", "where the stand-ins write their JSON lines (else <data>/platform-logs)"};
+// Keys the game hands to the attribution and crash services when it starts them. They are declared
+// here, where every stand-in links, so a settings file may name them in any program.
+const engine::Setting<std::string> kAttributionKey{"attribution.developerKey", "",
+                                                   "developer key of the attribution service"};
+const engine::Setting<std::string> kCrashAppId{"crash.appId", "", "app id of the crash reports service"};
+
+}  // namespace
+
+std::string AttributionDeveloperKey() { return kAttributionKey.Get(); }
 
 fs::path DataFolder() { return engine::Folders::Persistent(); }
 
 fs::path LogFolder() {
-    const std::string configured = engine::Settings::Instance().GetString("platform.logFolder");
+    const std::string configured = kLogFolder.Get();
     if (!configured.empty()) return configured;
     return DataFolder() / "platform-logs";
 }

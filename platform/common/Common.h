@@ -24,6 +24,9 @@ class World;
 
 namespace platform {
 
+// The attribution service's developer key, a setting ("attribution.developerKey").
+[[nodiscard]] std::string AttributionDeveloperKey();
+
 // The persistent data folder (engine::Folders::Persistent).
 [[nodiscard]] std::filesystem::path DataFolder();
 // Where the stand-ins write their JSON lines (setting "platform.logFolder"; default <data>/platform-logs).

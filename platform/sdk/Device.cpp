@@ -1,6 +1,6 @@
 #include "engine/device/Device.h"
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
+#include "engine/core/Setting.h"
 #include "engine/io/Io.h"
 #include "platform/common/Common.h"
 #include "platform/sdk/Sdk.h"
@@ -19,6 +19,28 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
+
+using engine::Setting;
+const Setting<std::int64_t> kMemory{"device.memoryBytes", 0, "total memory; unset: /proc/meminfo"};
+const Setting<std::int64_t> kFreeMemory{"device.freeMemoryBytes", 0, "free memory; unset: /proc/meminfo"};
+const Setting<std::int64_t> kCpuMaxMHz{"device.cpuMaxMHz", 0,
+                                       "CPU max frequency; unset: cpufreq, else /proc/cpuinfo"};
+const Setting<std::int64_t> kCpuCores{"device.cpuCores", 0, "CPU cores; unset: the system's"};
+const Setting<std::int64_t> kDiskTotal{"device.diskTotalBytes", 0,
+                                       "disk size of the data folder; unset: measured"};
+const Setting<std::int64_t> kDiskFree{"device.diskFreeBytes", 0,
+                                      "free disk space of the data folder; unset: measured"};
+const Setting<std::string> kOsVersion{"device.osVersion", "", "OS version text; unset: the kernel release"};
+const Setting<std::string> kDeviceId{"device.id", "",
+                                     "device id; unset: 16 hex digits made once, kept in <data>"};
+const Setting<std::string> kAdvertisingId{"device.advertisingId", "",
+                                          "advertising id; unset: a UUID made once, kept in <data>"};
+const Setting<std::string> kPicturesFolder{"platform.picturesFolder", "",
+                                           "pictures folder; unset: XDG_PICTURES_DIR, else ~/Pictures"};
+const Setting<std::string> kShareFolder{"platform.shareFolder", "",
+                                        "where shared images go; unset: <pictures>/ColorByNumber/Shared"};
+const Setting<std::string> kGalleryFolder{"platform.galleryFolder", "",
+                                          "where gallery saves go; unset: <pictures>/ColorByNumber"};
 
 std::string Trim(std::string text) {
     const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
@@ -78,8 +100,8 @@ std::string RandomHex(std::size_t digits) {
 }
 
 // An id made once and kept in the data folder, so it survives restarts like a phone's id does.
-std::string StableId(const std::string& settingKey, const std::string& fileName, bool uuidForm) {
-    const std::string configured = engine::Settings::Instance().GetString(settingKey);
+std::string StableId(const Setting<std::string>& setting, const std::string& fileName, bool uuidForm) {
+    const std::string configured = setting.Get();
     if (!configured.empty()) return configured;
     const fs::path path = DataFolder() / fileName;
     if (auto stored = engine::io::ReadText(path)) {
@@ -97,19 +119,18 @@ std::string StableId(const std::string& settingKey, const std::string& fileName,
     return id;
 }
 
-std::int64_t Figure(std::string_view key, std::int64_t measured) {
-    return engine::Settings::Instance().GetInt(key, measured);
+std::int64_t Figure(const Setting<std::int64_t>& setting, std::int64_t measured) {
+    return setting.GetOr(measured);
 }
 
 }  // namespace
 
 DeviceFigures ReadDeviceFigures() {
-    const auto& settings = engine::Settings::Instance();
     DeviceFigures figures;
-    figures.totalMemoryBytes = Figure("device.memoryBytes", MemInfoBytes("MemTotal"));
-    figures.freeMemoryBytes = Figure("device.freeMemoryBytes", MemInfoBytes("MemAvailable"));
-    figures.maxCpuFrequencyMHz = Figure("device.cpuMaxMHz", MaxCpuFrequencyMHz());
-    figures.cpuCores = Figure("device.cpuCores", std::max<long>(1, ::sysconf(_SC_NPROCESSORS_CONF)));
+    figures.totalMemoryBytes = Figure(kMemory, MemInfoBytes("MemTotal"));
+    figures.freeMemoryBytes = Figure(kFreeMemory, MemInfoBytes("MemAvailable"));
+    figures.maxCpuFrequencyMHz = Figure(kCpuMaxMHz, MaxCpuFrequencyMHz());
+    figures.cpuCores = Figure(kCpuCores, std::max<long>(1, ::sysconf(_SC_NPROCESSORS_CONF)));
 
     std::int64_t total = 0;
     std::int64_t free = 0;
@@ -117,21 +138,21 @@ DeviceFigures ReadDeviceFigures() {
         total = static_cast<std::int64_t>(disk->totalBytes);
         free = static_cast<std::int64_t>(disk->freeBytes);
     }
-    figures.totalDiskBytes = Figure("device.diskTotalBytes", total);
-    figures.freeDiskBytes = Figure("device.diskFreeBytes", free);
+    figures.totalDiskBytes = Figure(kDiskTotal, total);
+    figures.freeDiskBytes = Figure(kDiskFree, free);
 
     figures.model = engine::Device::Model();
     struct utsname names {};
     std::string release = ::uname(&names) == 0 ? names.release : "";
-    figures.osVersion = settings.GetString("device.osVersion", release);
+    figures.osVersion = kOsVersion.GetOr(release);
     return figures;
 }
 
-std::string DeviceId() { return StableId("device.id", "device-id", false); }
-std::string AdvertisingId() { return StableId("device.advertisingId", "advertising-id", true); }
+std::string DeviceId() { return StableId(kDeviceId, "device-id", false); }
+std::string AdvertisingId() { return StableId(kAdvertisingId, "advertising-id", true); }
 
 fs::path PicturesFolder() {
-    const std::string configured = engine::Settings::Instance().GetString("platform.picturesFolder");
+    const std::string configured = kPicturesFolder.Get();
     if (!configured.empty()) return configured;
     const char* home = std::getenv("HOME");
     const fs::path homePath = home && *home ? fs::path(home) : fs::temp_directory_path();
@@ -153,12 +174,12 @@ fs::path PicturesFolder() {
 }
 
 fs::path ShareFolder() {
-    const std::string configured = engine::Settings::Instance().GetString("platform.shareFolder");
+    const std::string configured = kShareFolder.Get();
     return configured.empty() ? PicturesFolder() / "ColorByNumber" / "Shared" : fs::path(configured);
 }
 
 fs::path GalleryFolder() {
-    const std::string configured = engine::Settings::Instance().GetString("platform.galleryFolder");
+    const std::string configured = kGalleryFolder.Get();
     return configured.empty() ? PicturesFolder() / "ColorByNumber" : fs::path(configured);
 }
 

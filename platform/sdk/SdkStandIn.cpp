@@ -1,9 +1,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
-#include "engine/core/Settings.h"
+#include "engine/core/Setting.h"
 #include "engine/core/WallClock.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/device/Reachability.h"
 #include "platform/common/Common.h"
 #include "platform/sdk/Sdk.h"
 
@@ -19,6 +20,34 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
+
+using engine::Setting;
+enum class ConsentMode { Ask, Yes, No };
+const engine::SettingEnum<ConsentMode> kConsent{
+    "consent",
+    ConsentMode::Ask,
+    {{ConsentMode::Ask, {"ask"}}, {ConsentMode::Yes, {"yes", "true"}}, {ConsentMode::No, {"no", "false"}}},
+    "answer of the consent dialog; ask: it waits for the page"};
+const Setting<bool> kConsentEnforced{"consent.enforcedCountry", true,
+                                     "the player is in a consent-enforcing country"};
+const Setting<std::string> kCloudConfigFile{"sdk.cloudConfigFile", "assets/config/cloud-config.json",
+                                            "the cloud configuration file"};
+const Setting<std::vector<std::string>> kMissingClasses{
+    "sdk.missingClasses", {}, "SDK classes that act as if absent"};
+const Setting<bool> kWebViewOpens{"platform.openUrls", true,
+                                  "the feedback web view really starts the browser"};
+const Setting<std::string> kChannel{"app.channel", "linux", "distribution channel"};
+const Setting<std::string> kAppId{"app.id", "", "the app's id, handed to the attribution service"};
+const Setting<int> kVersionCode{"app.versionCode", 1, "the game's version number"};
+const Setting<bool> kNotificationsAllowed{"device.notificationsAllowed", true,
+                                          "the player allows notifications"};
+const Setting<bool> kHasNotch{"device.hasNotch", false, "the screen has a notch"};
+const Setting<bool> kAdvertisingIdAnswers{"device.advertisingIdAnswers", true,
+                                          "the advertising id is answered (false: never)"};
+const Setting<std::int64_t> kAdvertisingIdDelayMs{"device.advertisingIdDelayMs", 0,
+                                                  "time to the advertising id answer (ms)"};
+const Setting<std::string> kShareAnswer{
+    "platform.shareAnswer", "", "forces the share sheet's answer text (else 1, or 0 when the copy failed)"};
 
 constexpr std::string_view kCoreBridgeObject = "Nativeutil";
 constexpr std::string_view kShareBridgeObject = "LoginUtil";
@@ -206,10 +235,10 @@ void ShowConsentDialog(std::string receiver) {
         state.answerer->AskConsent();
         return;
     }
-    const std::string configured = engine::Settings::Instance().GetString("consent", "ask");
-    if (configured == "yes" || configured == "true") {
+    const ConsentMode configured = kConsent.Get();
+    if (configured == ConsentMode::Yes) {
         AnswerConsent(true);
-    } else if (configured == "no" || configured == "false") {
+    } else if (configured == ConsentMode::No) {
         AnswerConsent(false);
     }
     // "ask": stays open until a page registers and answers.
@@ -253,14 +282,17 @@ void AppendReportRow(const std::string& table, std::string row) {
 
 // ---- Network ----
 
+// In the phone SDK's words.
 std::string Reachability() {
-    std::string value = engine::Settings::Instance().GetString("net.reachability", "wifi");
-    std::transform(value.begin(), value.end(), value.begin(),
-                   [](unsigned char c) { return std::tolower(c); });
-    if (value == "true") return "wifi";
-    if (value.empty() || value == "none" || value == "0" || value == "false" || value == "offline")
-        return "none";
-    return value;
+    switch (engine::CurrentReachability()) {
+        case engine::Reachability::None:
+            return "none";
+        case engine::Reachability::CarrierData:
+            return "mobile";
+        case engine::Reachability::LocalNetwork:
+            return "wifi";
+    }
+    return "wifi";
 }
 
 std::int32_t NetworkStatusCode() {
@@ -283,8 +315,7 @@ void CheckReachability() {
 // ---- Cloud configuration ----
 
 void LoadCloudConfiguration(const std::string& code) {
-    const std::string file =
-        engine::Settings::Instance().GetString("sdk.cloudConfigFile", "assets/config/cloud-config.json");
+    const std::string file = kCloudConfigFile.Get();
     auto loaded = ReadJsonObjectFile(file);
     if (!loaded) {
         engine::Log::EngineWarning("sdk: cloud configuration not loaded: {}", loaded.GetError().Message());
@@ -353,16 +384,14 @@ void AddClasses(StandInState& state) {
             engine::Log::EngineWarning("sdk: web view refused a non-web address");
             return None();
         }
-        if (engine::Settings::Instance().GetBool("platform.openUrls", true)) {
+        if (kWebViewOpens.Get()) {
             if (auto opened = engine::Device::LaunchBrowser(url); !opened) {
                 engine::Log::EngineWarning("sdk: {}", opened.GetError().Message());
             }
         }
         return None();
     });
-    add(N::kPromotionUtils, "getOriginaChannel", [](const SdkArgs&) -> SdkValue {
-        return engine::Settings::Instance().GetString("app.channel", "linux");
-    });
+    add(N::kPromotionUtils, "getOriginaChannel", [](const SdkArgs&) -> SdkValue { return kChannel.Get(); });
     add(N::kPromotionUtils, "getUniquePsuedoID", [](const SdkArgs&) -> SdkValue { return DeviceId(); });
 
     // Data report class: lifecycle data events.
@@ -444,29 +473,21 @@ void AddClasses(StandInState& state) {
     add(N::kBaseNativeUtil, "getModel", [](const SdkArgs&) -> SdkValue { return ReadDeviceFigures().model; });
     add(N::kBaseNativeUtil, "getOSVersion",
         [](const SdkArgs&) -> SdkValue { return ReadDeviceFigures().osVersion; });
-    add(N::kBaseNativeUtil, "getVersionName", [](const SdkArgs&) -> SdkValue {
-        return engine::Settings::Instance().GetString("app.version", "1.0.0");
-    });
-    add(N::kBaseNativeUtil, "getVersionCode", [](const SdkArgs&) -> SdkValue {
-        return static_cast<std::int32_t>(engine::Settings::Instance().GetInt("app.versionCode", 1));
-    });
-    add(N::kBaseNativeUtil, "isHasGooglePlayServices", [](const SdkArgs&) -> SdkValue {
-        return engine::Settings::Instance().GetBool("device.playServices", true);
-    });
-    add(N::kBaseNativeUtil, "isNotificationsEnabled", [](const SdkArgs&) -> SdkValue {
-        return engine::Settings::Instance().GetBool("device.notificationsAllowed", true);
-    });
-    add(N::kBaseNativeUtil, "hasNotch", [](const SdkArgs&) -> SdkValue {
-        return engine::Settings::Instance().GetBool("device.hasNotch", false);
-    });
+    add(N::kBaseNativeUtil, "getVersionName",
+        [](const SdkArgs&) -> SdkValue { return engine::Device::AppVersion(); });
+    add(N::kBaseNativeUtil, "getVersionCode",
+        [](const SdkArgs&) -> SdkValue { return static_cast<std::int32_t>(kVersionCode.Get()); });
+    add(N::kBaseNativeUtil, "isHasGooglePlayServices",
+        [](const SdkArgs&) -> SdkValue { return engine::Device::HasPlayServices(); });
+    add(N::kBaseNativeUtil, "isNotificationsEnabled",
+        [](const SdkArgs&) -> SdkValue { return kNotificationsAllowed.Get(); });
+    add(N::kBaseNativeUtil, "hasNotch", [](const SdkArgs&) -> SdkValue { return kHasNotch.Get(); });
     add(N::kBaseNativeUtil, "getCurrentNetStatue",
         [](const SdkArgs&) -> SdkValue { return NetworkStatusCode(); });
     add(N::kBaseNativeUtil, "doRateUsAtGP", [](const SdkArgs&) { return None(); });
     add(N::kBaseNativeUtil, "getDeviceAdIdFromEngine", [](const SdkArgs& a) {
-        const auto& settings = engine::Settings::Instance();
-        if (!settings.GetBool("device.advertisingIdAnswers", true)) return None();
-        const std::int64_t due =
-            engine::WallClock::UtcNowMilliseconds() + settings.GetInt("device.advertisingIdDelayMs", 0);
+        if (!kAdvertisingIdAnswers.Get()) return None();
+        const std::int64_t due = engine::WallClock::UtcNowMilliseconds() + kAdvertisingIdDelayMs.Get();
         std::string receiver = Str(a, 1).empty() ? std::string(kNativeUtilAlias) : Str(a, 1);
         MessageBus::Instance().PostAt(due, std::move(receiver), "onAndroidGAIDCallBack", AdvertisingId());
         return None();
@@ -494,9 +515,8 @@ void AddClasses(StandInState& state) {
         [](const SdkArgs&) -> SdkValue { return StoredConsent(); });
     add(N::kGdprController, "checkIfGDPRAgreedPolicyUpdates",
         [](const SdkArgs&) -> SdkValue { return StoredConsent(); });
-    add(N::kGdprController, "checkIsGDPREnforcedCountry", [](const SdkArgs&) -> SdkValue {
-        return engine::Settings::Instance().GetBool("consent.enforcedCountry", true);
-    });
+    add(N::kGdprController, "checkIsGDPREnforcedCountry",
+        [](const SdkArgs&) -> SdkValue { return kConsentEnforced.Get(); });
     add(N::kGdprController, "setGDPRAgreedAdStayInformed", [](const SdkArgs& a) {
         StoreConsent(Bool(a, 1));
         return None();
@@ -509,7 +529,7 @@ void AddClasses(StandInState& state) {
         auto copied = CopyInto(ShareFolder(), Str(a, 3));
         if (!copied) engine::Log::EngineWarning("sdk: share failed: {}", copied.GetError().Message());
         std::string answer = copied ? "1" : "0";
-        answer = engine::Settings::Instance().GetString("platform.shareAnswer", answer);
+        if (kShareAnswer.IsSet()) answer = kShareAnswer.Get();
         // Every share sheet answers, or the game would refuse the next share.
         MessageBus::Instance().Post(std::string(kShareBridgeObject), "shareCallBack", answer);
         return None();
@@ -526,11 +546,8 @@ StandInState& State() {
 }
 
 bool IsConfiguredMissing(std::string_view className) {
-    const nlohmann::json missing = engine::Settings::Instance().GetJson("sdk.missingClasses");
-    if (!missing.is_array()) return false;
-    return std::any_of(missing.begin(), missing.end(), [&](const nlohmann::json& name) {
-        return name.is_string() && name.get<std::string>() == className;
-    });
+    const std::vector<std::string> missing = kMissingClasses.Get();
+    return std::find(missing.begin(), missing.end(), className) != missing.end();
 }
 
 }  // namespace

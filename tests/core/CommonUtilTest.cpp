@@ -5,6 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/device/Reachability.h"
+#include "platform/sdk/Sdk.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -337,3 +340,37 @@ TEST_F(GetSpriteFromNetTest, FailedDownloadLogsAndCallsNothing) {
 }
 
 }  // namespace
+
+// One setting takes the whole game offline: the HTTP client, the game's own check and the SDK's answer.
+TEST(CommonUtilNetworkTest, OneReachabilitySettingForHttpTheGameAndTheSdk) {
+    engine::Settings& settings = engine::Settings::Instance();
+    const test_support::TempFolder folder;  // the SDK stand-in records its calls in the data folder
+    settings.Set("folders.persistent", folder.Path().string());
+    const auto sdk = platform::SdkClassHandle::Load(platform::SdkClassNames::kBaseNativeUtil);
+    struct Case {
+        const char* assignment;
+        engine::Reachability http;
+        bool reachable;
+        int sdkStatus;  // the phone SDK's code: 0 none, 1 wifi, 2 mobile
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"net.reachability=None", engine::Reachability::None, false, 0},
+             {"net.reachability=none", engine::Reachability::None, false, 0},
+             {"net.reachability=LocalNetwork", engine::Reachability::LocalNetwork, true, 1},
+             {"net.reachability=wifi", engine::Reachability::LocalNetwork, true, 1},
+             {"net.reachability=carrierdata", engine::Reachability::CarrierData, true, 2},
+             {"net.reachability=mobile", engine::Reachability::CarrierData, true, 2},
+         }) {
+        ASSERT_TRUE(settings.ApplyOverride(c.assignment)) << c.assignment;
+        EXPECT_EQ(engine::CurrentReachability(), c.http) << c.assignment;
+        EXPECT_EQ(CommonUtil::IsNetReachable(), c.reachable) << c.assignment;
+        EXPECT_EQ(sdk.CallStaticAs<std::int32_t>("getCurrentNetStatue"), c.sdkStatus) << c.assignment;
+    }
+    const engine::Status refused = settings.ApplyOverride("net.reachability=nope");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.GetError().Message(),
+              "setting \"net.reachability\": \"nope\" is not one of None, CarrierData, LocalNetwork");
+    settings.Remove("net.reachability");
+    EXPECT_TRUE(CommonUtil::IsNetReachable());
+    settings.Remove("folders.persistent");
+}

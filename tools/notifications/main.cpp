@@ -1,9 +1,11 @@
 // Lists the local notifications the game has scheduled, so a person can see what would appear.
 //   notifications [--settings FILE] [--set key=value]... [STORE]
-// STORE defaults to notifications.json in the persistent data folder the settings name.
+// STORE defaults to notifications.json in the persistent data folder the settings name. Times are
+// shown in the game's time zone ("device.timeZone", else the system's).
 
 #include "engine/core/Settings.h"
 #include "engine/core/WallClock.h"
+#include "engine/device/Device.h"
 #include "platform/sdk/Sdk.h"
 
 #include <fmt/format.h>
@@ -20,6 +22,13 @@ std::string LocalText(std::int64_t utcMilliseconds) {
                        t.second);
 }
 
+constexpr const char* kUsage = "usage: notifications [--settings FILE] [--set key=value]... [STORE]\n";
+
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "notifications: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
 std::string RepeatText(std::int64_t intervalMilliseconds) {
     if (intervalMilliseconds <= 0) return "once";
     if (intervalMilliseconds % 3600000 == 0) return fmt::format("every {} h", intervalMilliseconds / 3600000);
@@ -34,18 +43,28 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if ((argument == "--settings" || argument == "--set") && i + 1 < arguments.size()) {
+        if (argument == "--settings" || argument == "--set") {
+            if (i + 1 >= arguments.size()) return Refuse(argument + " takes a value");
             const std::string& value = arguments[++i];
-            const engine::Status applied =
-                argument == "--settings" ? settings.LoadFile(value) : settings.ApplyOverride(value);
-            if (!applied) std::fprintf(stderr, "notifications: %s\n", applied.GetError().Message().c_str());
+            // The game's settings file names keys this tool never reads; those are skipped, not refused.
+            const engine::Status applied = argument == "--settings"
+                                               ? settings.LoadFile(value, engine::Settings::Merge::Replace,
+                                                                   engine::Settings::UnknownKeys::Ignore)
+                                               : settings.ApplyOverride(value);
+            if (!applied) return Refuse(applied.GetError().Message());
         } else if (argument == "--help" || argument == "-h") {
-            std::printf("usage: notifications [--settings FILE] [--set key=value]... [STORE]\n");
+            std::printf("%s", kUsage);
             return 0;
+        } else if (argument.starts_with("-")) {
+            return Refuse("unknown option " + argument);
+        } else if (!store.empty()) {
+            return Refuse("one store file at most");
         } else {
             store = argument;
         }
     }
+    if (engine::Result<std::string> zone = engine::Device::ApplyTimeZone(); !zone)
+        return Refuse("device.timeZone: " + zone.GetError().Message());
     const std::filesystem::path path =
         store.empty() ? platform::NotificationStorePath() : std::filesystem::path(store);
     std::error_code error;

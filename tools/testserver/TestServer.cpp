@@ -212,6 +212,12 @@ public:
         m_server.Delete(".*", dispatch);
         m_server.Options(".*", dispatch);
 
+        // Address reuse only: httplib's default adds SO_REUSEPORT, which lets a second server bind a
+        // port that is already in use and share its connections instead of failing.
+        m_server.set_socket_options([](socket_t socket) {
+            int yes = 1;
+            setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
         if (m_options.port == 0) {
             m_port = m_server.bind_to_any_port(m_options.host);
         } else if (m_server.bind_to_port(m_options.host, m_options.port)) {

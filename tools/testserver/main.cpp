@@ -2,27 +2,55 @@
 
 #include "tools/testserver/TestServer.h"
 
+#include <charconv>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <string_view>
+
+namespace {
+
+constexpr const char* kUsage = "usage: testserver --root DIR [--port N] [--host ADDRESS]\n";
+
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "testserver: %s\n%s", message.c_str(), kUsage);
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     tools::TestServer::Options options;
+    bool rootGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (argument == "--root" && hasValue) {
-            options.root = argv[++i];
-        } else if (argument == "--port" && hasValue) {
-            options.port = std::atoi(argv[++i]);
-        } else if (argument == "--host" && hasValue) {
-            options.host = argv[++i];
+        if (argument == "--help" || argument == "-h") {
+            std::printf("%s", kUsage);
+            return 0;
+        }
+        if (argument != "--root" && argument != "--port" && argument != "--host")
+            return Refuse("unknown option " + std::string(argument));
+        if (i + 1 >= argc) return Refuse(std::string(argument) + " takes a value");
+        const std::string_view value = argv[++i];
+        if (argument == "--root") {
+            options.root = std::string(value);
+            rootGiven = true;
+        } else if (argument == "--port") {
+            int port = -1;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), port);
+            if (error != std::errc() || end != value.data() + value.size() || port < 0 || port > 65535)
+                return Refuse("--port takes a number from 0 (any free port) to 65535, not \"" +
+                              std::string(value) + "\"");
+            options.port = port;
         } else {
-            std::fprintf(stderr, "usage: testserver --root DIR [--port N] [--host ADDRESS]\n");
-            return 2;
+            options.host = std::string(value);
         }
     }
+    std::error_code error;
+    if (!rootGiven) return Refuse("--root is required");
+    if (!std::filesystem::is_directory(options.root, error))
+        return Refuse("--root " + options.root.string() + " is not a folder");
 
     // Blocked before the server starts, so its threads inherit the mask and sigwait gets them.
     sigset_t stopSignals;

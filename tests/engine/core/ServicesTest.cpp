@@ -146,10 +146,6 @@ void StartNamed(const char* name, EngineServices& services) {
 const engine::Module kLower{
     .name = "lower",
     .registerTypes = [] { g_moduleJournal.push_back("types lower"); },
-    .settingsDefaults =
-        [] {
-            return nlohmann::json{{"lower.limit", 3}, {"shared.mode", "lower"}};
-        },
     .start = [](EngineServices& services) { StartNamed("lower", services); },
     .stop = [](EngineServices&) { g_moduleJournal.push_back("stop lower"); },
 };
@@ -168,12 +164,6 @@ const engine::Module* const kModules[] = {&kLower, &kUpper};
 
 TEST(ModuleTest, HooksRunInLayerOrderAndStopInReverse) {
     g_moduleJournal.clear();
-    engine::Settings& settings = engine::Settings::Instance();
-    settings.Clear();
-    settings.Set("shared.mode", "user");
-    engine::DeclareModuleSettings(kModules);
-    EXPECT_EQ(settings.GetInt("lower.limit"), 3);
-    EXPECT_EQ(settings.GetString("shared.mode"), "user");  // a default never overrides a set value
     engine::RegisterModuleTypes(kModules);
     {
         EngineServices services;
@@ -184,7 +174,6 @@ TEST(ModuleTest, HooksRunInLayerOrderAndStopInReverse) {
     EXPECT_EQ(g_moduleJournal, (Journal{"types lower", "types upper", "start lower", "start upper",
                                         "stop upper, lower service up", "service of upper", "stop lower",
                                         "service of lower"}));
-    settings.Clear();
 }
 
 }  // namespace

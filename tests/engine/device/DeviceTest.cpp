@@ -37,12 +37,12 @@ TEST_F(DeviceTest, SettingsFixEveryDeviceFigure) {
     ASSERT_TRUE(settings.ApplyOverride("device.dpi=440.5"));
     ASSERT_TRUE(settings.ApplyOverride("device.language=ChineseTraditional"));
     ASSERT_TRUE(settings.ApplyOverride("device.model=iPhone12,1"));
-    ASSERT_TRUE(settings.ApplyOverride("device.appVersion=2.3.1"));
+    ASSERT_TRUE(settings.ApplyOverride("app.version=2.3.1"));
     ASSERT_TRUE(settings.ApplyOverride("device.timeZone=Asia/Shanghai"));
     ASSERT_TRUE(settings.ApplyOverride("device.randomSeed=12345"));
     ASSERT_TRUE(settings.ApplyOverride("device.safeArea.top=88"));
     ASSERT_TRUE(settings.ApplyOverride("device.safeArea.bottom=34"));
-    ASSERT_TRUE(settings.ApplyOverride("device.playServicesAvailable=false"));
+    ASSERT_TRUE(settings.ApplyOverride("device.playServices=false"));
 
     EXPECT_EQ(Device::ScreenWidth(), 1080);
     EXPECT_EQ(Device::ScreenHeight(), 2340);

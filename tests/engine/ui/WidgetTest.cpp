@@ -108,12 +108,12 @@ TEST_F(WidgetTest, GroupAlphaAndTintReachTheDrawListAndTheSafeAreaFollowsSetting
     Frames(1);
     EXPECT_EQ(CollectUiDraw(world)[0].vertices[0].position, (Vector3{475, 975, 0}));
 
-    Settings::Instance().Set("ui.safeArea.top", 100);
-    Settings::Instance().Set("ui.safeArea.bottom", 50);
+    Settings::Instance().Set("device.safeArea.top", 100);
+    Settings::Instance().Set("device.safeArea.bottom", 50);
     Object& page = Make("Page", nullptr, {0, 0}, {10, 10});
     page.AddComponent<SafeAreaFitter>();
-    Settings::Instance().Remove("ui.safeArea.top");
-    Settings::Instance().Remove("ui.safeArea.bottom");
+    Settings::Instance().Remove("device.safeArea.top");
+    Settings::Instance().Remove("device.safeArea.bottom");
     Vector3 corners[4];
     Rt(page).GetWorldCorners(corners);
     EXPECT_NEAR(corners[0].y, 50.0f, 1e-3f);

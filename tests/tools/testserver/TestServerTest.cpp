@@ -1,3 +1,4 @@
+#include "tests/support/RunProgram.h"
 #include "tools/testserver/TestServer.h"
 
 #include <gmock/gmock.h>
@@ -97,6 +98,35 @@ TEST_F(TestServerTest, RecordsHeadersAsSentAndScriptsWinOverFiles) {
     EXPECT_THAT(requests[0].headers,
                 ElementsAre(Pair("Host", "x"), Pair("zeta", "1"), Pair("Alpha", "2"), Pair("zeta", "3"),
                             Pair("Content-Length", "4"), Pair("Connection", "close")));
+}
+
+// The program refuses what it cannot serve, with a message, before it would listen.
+TEST_F(TestServerTest, TheProgramRefusesAMissingRootABadPortAndAPortInUse) {
+    const std::string root = (m_folder / "www").string();
+    const std::string inUse = std::to_string(m_server->Port());
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* message;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {{}, 2, "--root is required"},
+             {{"--root", (m_folder / "missing").string()}, 2, "is not a folder"},
+             {{"--root", (m_folder / "secret.txt").string()}, 2, "is not a folder"},
+             {{"--root", root, "--port", "99999"}, 2, "--port takes a number from 0"},
+             {{"--root", root, "--port", "80x"}, 2, "--port takes a number from 0"},
+             {{"--root", root, "--port"}, 2, "--port takes a value"},
+             {{"--root", root, "--verbose"}, 2, "unknown option --verbose"},
+             {{"--root", root, "--port", inUse}, 1, "cannot bind"},
+         }) {
+        const test_support::ProgramOutcome outcome =
+            test_support::RunProgram(TESTSERVER_PROGRAM, c.arguments);
+        const std::string shown = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << shown << "\n" << outcome.output;
+        EXPECT_THAT(outcome.output, HasSubstr(c.message)) << shown;
+    }
+    EXPECT_THAT(test_support::RunProgram(TESTSERVER_PROGRAM, {"--help"}).output,
+                StartsWith("usage: testserver"));
 }
 
 }  // namespace

@@ -279,7 +279,6 @@ Object* World::FindObject(std::string_view name) const {
     return found;
 }
 
-std::vector<Object*> World::RootObjects() const { return m_roots; }
 
 // ---- activation ----
 

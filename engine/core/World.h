@@ -82,7 +82,8 @@ public:
         });
         return found;
     }
-    [[nodiscard]] std::vector<Object*> RootObjects() const;
+    // The live list: walk it only where nothing creates, reparents or destroys objects at once.
+    [[nodiscard]] const std::vector<Object*>& RootObjects() const { return m_roots; }
     [[nodiscard]] std::size_t ObjectCount() const { return m_objects.size(); }
 
     // Groups creation: Awake/OnEnable of everything added inside run when the outermost batch

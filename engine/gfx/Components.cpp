@@ -71,7 +71,7 @@ void CollectFrame(const World& world, std::vector<DrawItem>& items, std::vector<
             item.hierarchyOrder = order;
         }
     };
-    // FIXME: the world hands out its roots as a copy, the one allocation left in a steady frame.
+    // Collecting draws changes no hierarchy, so the live root list is safe to walk.
     for (Object* root : world.RootObjects()) VisitActiveTree(*root, visit);
 }
 

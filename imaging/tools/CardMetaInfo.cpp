@@ -233,8 +233,11 @@ engine::Result<CardMetaInfo> CardMetaInfo::Deserialize(std::span<const std::uint
         for (std::uint32_t i = 0; i < paletteCount; ++i) {
             const std::int32_t number = in.I32();
             RawColor colour{in.F32(), in.F32(), in.F32()};
-            if (!in.Ok() || !Finite(colour.r, colour.g, colour.b) || !record.colorPalette->emplace(number, colour).second)
+            // Numbers strictly ascending, as written: one record has one byte form.
+            const bool ascending = record.colorPalette->empty() || number > record.colorPalette->rbegin()->first;
+            if (!in.Ok() || !Finite(colour.r, colour.g, colour.b) || !ascending)
                 return engine::Error("region record: bad palette entry");
+            record.colorPalette->emplace_hint(record.colorPalette->end(), number, colour);
         }
     }
     if (!in.Ok() || in.Left() != 0) return engine::Error("region record: bytes after the record");

@@ -94,6 +94,8 @@ bool NearWhite(Color32 c) {
     return Luma(c) > 0.93 && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 24;
 }
 
+bool IsInk(Color32 c) { return Luma(c) < 0.16 && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 48; }
+
 // Hue in 0..6, greys first, for a palette strip that reads in rainbow order.
 double HueKey(Color32 c) {
     const int maxC = std::max({c.r, c.g, c.b});
@@ -175,30 +177,38 @@ Regions CutRegions(const Quantised& quantised, const MakeOptions& options) {
     const int width = quantised.width;
     const int height = quantised.height;
     const size_t length = quantised.label.size();
+    // Near-black is the clip art's own ink: it becomes line art, not a region to paint.
+    std::vector<std::uint8_t> inkColour(quantised.palette.size(), 0);
+    for (size_t c = 0; c < quantised.palette.size(); ++c) inkColour[c] = IsInk(quantised.palette[c]) ? 1 : 0;
     std::int32_t count = 0;
-    const std::vector<std::int32_t> component =
-        Components(width, height, [&](size_t p) { return static_cast<int>(quantised.label[p]); }, count);
+    const std::vector<std::int32_t> component = Components(
+        width, height, [&](size_t p) { return inkColour[quantised.label[p]] ? -1 : static_cast<int>(quantised.label[p]); },
+        count);
+    // Ink is one more "component" that specks may join; it is never small.
+    const std::int32_t ink = count;
+    const auto componentAt = [&](size_t p) { return component[p] < 0 ? ink : component[p]; };
 
     // Thickness: the largest chamfer distance inside each component to another component.
     std::vector<std::int32_t> seeds(length, 1 << 28);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const size_t p = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
-            const bool border = (x + 1 < width && component[p + 1] != component[p]) ||
-                                (x > 0 && component[p - 1] != component[p]) ||
-                                (y + 1 < height && component[p + static_cast<size_t>(width)] != component[p]) ||
-                                (y > 0 && component[p - static_cast<size_t>(width)] != component[p]);
-            if (border) seeds[p] = 3;  // one pixel from the other side
+            const std::int32_t c = componentAt(p);
+            const bool border = (x + 1 < width && componentAt(p + 1) != c) || (x > 0 && componentAt(p - 1) != c) ||
+                                (y + 1 < height && componentAt(p + static_cast<size_t>(width)) != c) ||
+                                (y > 0 && componentAt(p - static_cast<size_t>(width)) != c);
+            if (border) seeds[p] = 3;  // a border pixel is one pixel from the other side
         }
     }
-    // Seeds of 3 rather than 0: Chamfer treats 0 as fixed; a border pixel is a third of its value.
-    std::vector<std::int32_t> distance = Chamfer(width, height, std::move(seeds), false);
+    const std::vector<std::int32_t> distance = Chamfer(width, height, std::move(seeds), false);
 
-    std::vector<std::int64_t> area(static_cast<size_t>(count), 0);
-    std::vector<std::int32_t> thickness(static_cast<size_t>(count), 0);
-    std::vector<int> colourOf(static_cast<size_t>(count), 0);
-    std::vector<std::vector<std::int32_t>> pixels(static_cast<size_t>(count));
+    const auto slots = static_cast<size_t>(count) + 1;
+    std::vector<std::int64_t> area(slots, 0);
+    std::vector<std::int32_t> thickness(slots, 0);
+    std::vector<int> colourOf(slots, -1);
+    std::vector<std::vector<std::int32_t>> pixels(slots);
     for (size_t p = 0; p < length; ++p) {
+        if (component[p] < 0) continue;
         const auto c = static_cast<size_t>(component[p]);
         ++area[c];
         thickness[c] = std::max(thickness[c], distance[p]);
@@ -206,7 +216,7 @@ Regions CutRegions(const Quantised& quantised, const MakeOptions& options) {
         pixels[c].push_back(static_cast<std::int32_t>(p));
     }
 
-    std::vector<std::int32_t> parent(static_cast<size_t>(count));
+    std::vector<std::int32_t> parent(slots);
     const auto find = [&](std::int32_t c) {
         while (parent[static_cast<size_t>(c)] != c) {
             parent[static_cast<size_t>(c)] = parent[static_cast<size_t>(parent[static_cast<size_t>(c)])];
@@ -218,10 +228,16 @@ Regions CutRegions(const Quantised& quantised, const MakeOptions& options) {
     double minArea = options.minArea1024 * scale * scale;
     const std::int32_t minThickness = static_cast<std::int32_t>(std::lround(options.minDiameter1024 * scale / 2 * 3));
 
-    // Merge specks; when too many regions stay, raise the area bar and merge again.
+    // Merge specks smallest first into the neighbour they share most border with (ink included);
+    // when too many regions stay, raise the area bar and merge again.
     std::vector<std::int64_t> mergedArea;
     std::vector<std::int32_t> mergedThickness;
     std::vector<std::vector<std::int32_t>> mergedPixels;
+    std::vector<std::int32_t> order(static_cast<size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+        return area[static_cast<size_t>(a)] != area[static_cast<size_t>(b)] ? area[static_cast<size_t>(a)] < area[static_cast<size_t>(b)] : a < b;
+    });
     for (int round = 0; round < 12; ++round) {
         std::iota(parent.begin(), parent.end(), 0);
         mergedArea = area;
@@ -230,11 +246,6 @@ Regions CutRegions(const Quantised& quantised, const MakeOptions& options) {
         const auto small = [&](std::int32_t c) {
             return mergedArea[static_cast<size_t>(c)] < minArea || mergedThickness[static_cast<size_t>(c)] < minThickness;
         };
-        std::vector<std::int32_t> order(static_cast<size_t>(count));
-        std::iota(order.begin(), order.end(), 0);
-        std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-            return area[static_cast<size_t>(a)] != area[static_cast<size_t>(b)] ? area[static_cast<size_t>(a)] < area[static_cast<size_t>(b)] : a < b;
-        });
         std::map<std::int32_t, std::int64_t> shared;
         for (const std::int32_t c : order) {
             if (find(c) != c || !small(c)) continue;
@@ -244,17 +255,18 @@ Regions CutRegions(const Quantised& quantised, const MakeOptions& options) {
                 const int y = p / width;
                 const auto look = [&](int nx, int ny) {
                     if (nx < 0 || ny < 0 || nx >= width || ny >= height) return;
-                    const std::int32_t other = find(component[static_cast<size_t>(ny) * static_cast<size_t>(width) + static_cast<size_t>(nx)]);
+                    const std::int32_t other = find(componentAt(static_cast<size_t>(ny) * static_cast<size_t>(width) + static_cast<size_t>(nx)));
                     if (other != c) ++shared[other];
                 };
                 look(x + 1, y), look(x - 1, y), look(x, y + 1), look(x, y - 1);
             }
             if (shared.empty()) continue;
             std::int32_t best = shared.begin()->first;
-            for (const auto& [other, length2] : shared) {
-                if (length2 > shared[best]) best = other;
+            for (const auto& [other, border] : shared) {
+                if (border > shared[best]) best = other;
             }
             parent[static_cast<size_t>(c)] = best;
+            if (best == ink) continue;
             mergedArea[static_cast<size_t>(best)] += mergedArea[static_cast<size_t>(c)];
             mergedThickness[static_cast<size_t>(best)] = std::max(mergedThickness[static_cast<size_t>(best)], mergedThickness[static_cast<size_t>(c)]);
             auto& into = mergedPixels[static_cast<size_t>(best)];
@@ -274,9 +286,13 @@ Regions CutRegions(const Quantised& quantised, const MakeOptions& options) {
     out.height = height;
     out.palette = quantised.palette;
     out.region.resize(length);
-    std::vector<std::int32_t> index(static_cast<size_t>(count), -1);
+    std::vector<std::int32_t> index(slots, -1);
     for (size_t p = 0; p < length; ++p) {
-        const std::int32_t root = find(component[p]);
+        const std::int32_t root = find(componentAt(p));
+        if (root == ink) {
+            out.region[p] = -1;
+            continue;
+        }
         std::int32_t& i = index[static_cast<size_t>(root)];
         if (i < 0) {
             i = static_cast<std::int32_t>(out.colourOf.size());
@@ -298,8 +314,13 @@ engine::Result<Picture> Finish(const Regions& regions, const MakeOptions& option
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const std::int32_t r = regions.region[at(x, y)];
-            if ((x + 1 < width && regions.region[at(x + 1, y)] != r) || (x > 0 && regions.region[at(x - 1, y)] != r) ||
-                (y + 1 < height && regions.region[at(x, y + 1)] != r) || (y > 0 && regions.region[at(x, y - 1)] != r))
+            // The clip art's ink is line already; an outline is drawn where two regions meet.
+            const auto other = [&](int nx, int ny) {
+                const std::int32_t n = regions.region[at(nx, ny)];
+                return n >= 0 && n != r;
+            };
+            if (r < 0 || (x + 1 < width && other(x + 1, y)) || (x > 0 && other(x - 1, y)) ||
+                (y + 1 < height && other(x, y + 1)) || (y > 0 && other(x, y - 1)))
                 line[at(x, y)] = 1;
         }
     }
@@ -309,8 +330,10 @@ engine::Result<Picture> Finish(const Regions& regions, const MakeOptions& option
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 if (before[at(x, y)]) continue;
-                if ((x + 1 < width && before[at(x + 1, y)]) || (x > 0 && before[at(x - 1, y)]) ||
-                    (y + 1 < height && before[at(x, y + 1)]) || (y > 0 && before[at(x, y - 1)]))
+                // Widen the drawn outlines only; the ink keeps the clip art's own width.
+                const auto drawn = [&](int nx, int ny) { return before[at(nx, ny)] && regions.region[at(nx, ny)] >= 0; };
+                if ((x + 1 < width && drawn(x + 1, y)) || (x > 0 && drawn(x - 1, y)) ||
+                    (y + 1 < height && drawn(x, y + 1)) || (y > 0 && drawn(x, y - 1)))
                     line[at(x, y)] = 1;
             }
         }

@@ -84,7 +84,8 @@ engine::Task<> ImageProcesser::ProcessCard() {
         co_return;
     }
     CardMetaManager& store = CardMetaManager::Instance();
-    CardMetaManager::Record record = store.GetTempMetaInfoOfCard(curTex->Name());
+    // Looked up by the picture name it is saved under, so a second run finds the first run's record.
+    CardMetaManager::Record record = store.GetTempMetaInfoOfCard(TextureExtension::GetCardName(curTex->Name()));
     engine::Log::Info("Load meta info finished.");
     if (!record) {
         record = std::make_shared<CardMetaInfo>(TextureExtension::GetCardName(curTex->Name()));

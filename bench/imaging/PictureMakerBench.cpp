@@ -23,11 +23,13 @@ std::string Artwork() {
         state = state * 1664525u + 1013904223u;
         return (state >> 8) % range;
     };
-    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1000 1000" width="1000" height="1000">)";
+    std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1000 1000" width="1000" height="1000">)";
     for (int i = 0; i < 400; ++i) {
         const std::uint32_t colour = 0x202020u + next(24) * 0x0a1f31u % 0xdfdfdf;
-        svg += fmt::format(R"(<ellipse cx="{}" cy="{}" rx="{}" ry="{}" fill="#{:06x}" stroke="#000" stroke-width="1.5"/>)",
-                           100 + next(800), 100 + next(800), 8 + next(70), 8 + next(50), colour & 0xffffff);
+        svg += fmt::format(
+            R"(<ellipse cx="{}" cy="{}" rx="{}" ry="{}" fill="#{:06x}" stroke="#000" stroke-width="1.5"/>)",
+            100 + next(800), 100 + next(800), 8 + next(70), 8 + next(50), colour & 0xffffff);
     }
     return svg + "</svg>";
 }
@@ -110,7 +112,8 @@ void BM_WholeMaker(benchmark::State& state) {
         for (int i = 0; i < 5; ++i) seconds[i] += d[i].count();
     }
     const double total = seconds[0] + seconds[1] + seconds[2] + seconds[3] + seconds[4];
-    const char* names[5] = {"share_rasterise", "share_quantise", "share_regions", "share_finish", "share_package"};
+    const char* names[5] = {"share_rasterise", "share_quantise", "share_regions", "share_finish",
+                            "share_package"};
     for (int i = 0; i < 5; ++i) state.counters[names[i]] = total > 0 ? seconds[i] / total : 0;
 }
 

@@ -105,7 +105,8 @@ public:
                                       engine::Color borderColour);
     // The pixels reachable from the seed without crossing the border's grey; none for a seed on a
     // line or outside the texture. Changes no pixel.
-    [[nodiscard]] static std::optional<ColorRegion> GetRegionByBoundaryFill(const Texture& texture, int x, int y,
+    [[nodiscard]] static std::optional<ColorRegion> GetRegionByBoundaryFill(const Texture& texture, int x,
+                                                                            int y,
                                                                             engine::Color borderColour);
 
     // Region i takes colours[i]; regions past the table, and indices outside the texture, are left.

@@ -21,7 +21,6 @@ bool Inside(const Texture& texture, int x, int y) {
     return x >= 0 && y >= 0 && x < texture.Width() && y < texture.Height();
 }
 
-
 // The scan every fill shares. RunTest(index, rightward) decides whether a run goes on,
 // Visit(index) acts on an accepted pixel, Queue(index) whether a row neighbour is queued.
 // Neighbours are queued per accepted pixel, so a pixel may be queued more than once; its run
@@ -75,7 +74,8 @@ void BlackWhiteScan(const std::vector<Color>& pixels, int width, int height, int
         [&](int index, bool rightward) {
             if (visited[static_cast<size_t>(index)] != 0) return false;
             const float grey = TextureExtension::GreyOf(pixels[static_cast<size_t>(index)]);
-            return grey >= (rightward ? ColorSpaceConstant::miniumGreyScale : ColorSpaceConstant::middleGreyScale);
+            return grey >=
+                   (rightward ? ColorSpaceConstant::miniumGreyScale : ColorSpaceConstant::middleGreyScale);
         },
         [&](int index) {
             visited[static_cast<size_t>(index)] = 1;
@@ -88,8 +88,8 @@ void BlackWhiteScan(const std::vector<Color>& pixels, int width, int height, int
 
 bool TextureExtension::ColorTest(Color c1, Color c2, float tol) {
     const float d =
-        (std::abs(c1.r - c2.r) / 255.0f + std::abs(c1.g - c2.g) / 255.0f + std::abs(c1.b - c2.b) / 255.0f) / 3.0f *
-        100.0f;
+        (std::abs(c1.r - c2.r) / 255.0f + std::abs(c1.g - c2.g) / 255.0f + std::abs(c1.b - c2.b) / 255.0f) /
+        3.0f * 100.0f;
     return d <= tol;
 }
 
@@ -178,8 +178,8 @@ std::optional<ColorRegion> TextureExtension::GetRegionByBoundaryFill(const Textu
         const Color& c = pixels[static_cast<size_t>(index)];
         const float grey = GreyOf(c);
         if (grey > 0.0f && grey < 1.0f) {
-            engine::Log::Debug("Grey Color at {} , color：RGBA({:.3f}, {:.3f}, {:.3f}, {:.3f})", index, c.r, c.g,
-                               c.b, c.a);
+            engine::Log::Debug("Grey Color at {} , color：RGBA({:.3f}, {:.3f}, {:.3f}, {:.3f})", index, c.r,
+                               c.g, c.b, c.a);
         }
     });
     if (region.colorsIndex->empty()) return std::nullopt;
@@ -217,7 +217,8 @@ void TextureExtension::DrawCircleAtPointWithColor(Texture& texture, Point centre
         if (Inside(texture, px, py)) pixels[static_cast<size_t>(px + py * width)] = colour32;
     };
     for (int i = 0; i <= r; ++i) {
-        const int h = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(r) * r - static_cast<double>(i) * i)));
+        const int h =
+            static_cast<int>(std::ceil(std::sqrt(static_cast<double>(r) * r - static_cast<double>(i) * i)));
         for (int j = 0; j <= h; ++j) {
             put(centre.x + i, centre.y + j);
             put(centre.x - i, centre.y + j);
@@ -243,10 +244,13 @@ int TextureExtension::GetInscribedCircleRadius(const Texture& texture, Point cen
     const int y = centre.y;
     for (int i = 0; i < fallback; ++i) {
         for (int j = 0; j <= i; ++j) {
-            const int h = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(i) * i - static_cast<double>(j) * j)));
+            const int h = static_cast<int>(
+                std::ceil(std::sqrt(static_cast<double>(i) * i - static_cast<double>(j) * j)));
             for (int k = 0; k <= h; ++k) {
                 if (dark(x + j, y + k) || dark(x + j, y - k) || dark(x - j, y + k) || dark(x - j, y - k)) {
-                    return static_cast<int>(std::trunc(std::hypot(static_cast<double>(j), static_cast<double>(k)))) - 1;
+                    return static_cast<int>(
+                               std::trunc(std::hypot(static_cast<double>(j), static_cast<double>(k)))) -
+                           1;
                 }
             }
         }

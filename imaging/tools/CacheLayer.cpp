@@ -5,7 +5,8 @@
 namespace QuilletSpace {
 
 CacheLayer::CacheLayer(int size)
-    : fillTex(engine::Texture2D::Filled(size, size, engine::Color32::Clear(), engine::TextureFormat::RGBA32)) {}
+    : fillTex(
+          engine::Texture2D::Filled(size, size, engine::Color32::Clear(), engine::TextureFormat::RGBA32)) {}
 
 std::shared_ptr<engine::Texture2D> CacheLayer::UseFillLayer() {
     ++referCount;

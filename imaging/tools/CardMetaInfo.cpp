@@ -61,7 +61,8 @@ private:
     std::uint32_t Little(int count) {
         if (!Has(static_cast<size_t>(count))) return 0;
         std::uint32_t v = 0;
-        for (int i = 0; i < count; ++i) v |= static_cast<std::uint32_t>(m_bytes[m_at + static_cast<size_t>(i)]) << (8 * i);
+        for (int i = 0; i < count; ++i)
+            v |= static_cast<std::uint32_t>(m_bytes[m_at + static_cast<size_t>(i)]) << (8 * i);
         m_at += static_cast<size_t>(count);
         return v;
     }
@@ -101,13 +102,15 @@ void CardMetaInfo::ClearAllColorIndex() {
 }
 
 void CardMetaInfo::DebugLog() const {
-    engine::Log::Info("########## Texture : {} meta info :width {} , height: {} , info begin!", name, width, height);
+    engine::Log::Info("########## Texture : {} meta info :width {} , height: {} , info begin!", name, width,
+                      height);
     engine::Log::Info("region count : {}", regions ? regions->size() : 0);
     if (regions) {
         for (const ColorRegion& region : *regions) {
-            engine::Log::Info("uid：{} , seed pos x: {} pos y:{} , diamater: {} , palatte index: {}, available : {}",
-                              region.uid, region.seedPos.x, region.seedPos.y, region.diameter,
-                              region.colorPaletteIndex, region.available ? "True" : "False");
+            engine::Log::Info(
+                "uid：{} , seed pos x: {} pos y:{} , diamater: {} , palatte index: {}, available : {}",
+                region.uid, region.seedPos.x, region.seedPos.y, region.diameter, region.colorPaletteIndex,
+                region.available ? "True" : "False");
         }
     }
     engine::Log::Info("-------------------- color palatte info: ---------------------------");
@@ -174,12 +177,14 @@ engine::Result<CardMetaInfo> CardMetaInfo::Deserialize(std::span<const std::uint
 
     CardMetaInfo record;
     const std::uint32_t nameBytes = in.U32();
-    if (!in.Ok() || nameBytes > kMaxNameBytes || !in.Has(nameBytes)) return engine::Error("region record: bad name");
+    if (!in.Ok() || nameBytes > kMaxNameBytes || !in.Has(nameBytes))
+        return engine::Error("region record: bad name");
     record.name.resize(nameBytes);
     if (!in.Raw(record.name.data(), nameBytes)) return engine::Error("region record: bad name");
     record.width = in.I32();
     record.height = in.I32();
-    if (!in.Ok() || record.width < 0 || record.height < 0 || record.width > kMaxSide || record.height > kMaxSide)
+    if (!in.Ok() || record.width < 0 || record.height < 0 || record.width > kMaxSide ||
+        record.height > kMaxSide)
         return engine::Error("region record: bad size");
     const std::int64_t pixelCount = std::int64_t{record.width} * record.height;
 
@@ -209,7 +214,8 @@ engine::Result<CardMetaInfo> CardMetaInfo::Deserialize(std::span<const std::uint
                 region.colorsIndex->resize(count);
                 for (std::int32_t& index : *region.colorsIndex) {
                     index = in.I32();
-                    if (index < 0 || index >= pixelCount) return engine::Error("region record: pixel outside the picture");
+                    if (index < 0 || index >= pixelCount)
+                        return engine::Error("region record: pixel outside the picture");
                 }
             } else {
                 region.RemoveColorIndexInfo();
@@ -234,7 +240,8 @@ engine::Result<CardMetaInfo> CardMetaInfo::Deserialize(std::span<const std::uint
             const std::int32_t number = in.I32();
             RawColor colour{in.F32(), in.F32(), in.F32()};
             // Numbers strictly ascending, as written: one record has one byte form.
-            const bool ascending = record.colorPalette->empty() || number > record.colorPalette->rbegin()->first;
+            const bool ascending =
+                record.colorPalette->empty() || number > record.colorPalette->rbegin()->first;
             if (!in.Ok() || !Finite(colour.r, colour.g, colour.b) || !ascending)
                 return engine::Error("region record: bad palette entry");
             record.colorPalette->emplace_hint(record.colorPalette->end(), number, colour);

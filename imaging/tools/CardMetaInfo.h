@@ -5,8 +5,8 @@
 // "QCMI", u16 version (1), u16 0, then little-endian fields: name (u32 length + UTF-8), i32
 // width, i32 height, u8 has-regions, u32 count, regions (i32 uid, i32 colorPaletteIndex, i16 x,
 // i16 y, i32 diameter, u8 available, u8 has-pixels, u32 count + i32 indices, f32 r, g, b), u8
-// has-palette, u32 count, entries (i32 number, strictly ascending, f32 r, g, b). Every count and length is checked
-// against the bytes left before anything is allocated, and the file must end where the record does.
+// has-palette, u32 count, entries (i32 number, strictly ascending, f32 r, g, b). Every count and length is
+// checked against the bytes left before anything is allocated, and the file must end where the record does.
 
 #include "engine/core/Result.h"
 #include "imaging/pixels/ColorRegion.h"

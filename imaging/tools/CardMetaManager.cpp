@@ -55,7 +55,8 @@ CardMetaManager::Record CardMetaManager::GetCardMetaInfoFormDic(const std::strin
     return found == cardDict.end() ? nullptr : found->second;
 }
 
-CardMetaManager::Record CardMetaManager::LoadMetaInfoForCard(const std::string& cardName, const std::string& path) {
+CardMetaManager::Record CardMetaManager::LoadMetaInfoForCard(const std::string& cardName,
+                                                             const std::string& path) {
     if (path.empty() || !engine::io::IsFile(path)) {
         engine::Log::Info("File not found:{}", path);
         return nullptr;
@@ -115,7 +116,8 @@ engine::Task<> CardMetaManager::LoadMetaInfoForCardByRequest(std::string cardNam
     // The shipped folder is local on the desktop, so the request is a file read one frame later.
     co_await engine::NextFrame();
     engine::Result<engine::io::Bytes> bytes =
-        path.empty() ? engine::Result<engine::io::Bytes>(engine::Error("no path")) : engine::io::ReadBytes(path);
+        path.empty() ? engine::Result<engine::io::Bytes>(engine::Error("no path"))
+                     : engine::io::ReadBytes(path);
     if (!bytes) {
         engine::Log::Error("Read meta file error! {}", bytes.GetError().Message());
         co_return;

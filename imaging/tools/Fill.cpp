@@ -12,7 +12,8 @@ namespace {
 
 bool DumpTarget(const std::shared_ptr<engine::RenderTexture>& target, const std::string& path) {
     if (!target || path.empty()) return false;
-    auto texture = engine::Texture2D::Create(target->Width(), target->Height(), engine::TextureFormat::RGBA32);
+    auto texture =
+        engine::Texture2D::Create(target->Width(), target->Height(), engine::TextureFormat::RGBA32);
     engine::RenderTexture::SetActive(target);
     engine::ReadPixels(*texture, {0, 0, target->Width(), target->Height()}, 0, 0);
     engine::RenderTexture::SetActive(nullptr);
@@ -29,9 +30,9 @@ bool DumpTarget(const std::shared_ptr<engine::RenderTexture>& target, const std:
 }
 
 std::shared_ptr<engine::Sprite> WholeSprite(const std::shared_ptr<engine::Texture2D>& texture) {
-    return engine::Sprite::Create(texture,
-                                  {0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
-                                  {0.5f, 0.5f}, 100.0f);
+    return engine::Sprite::Create(
+        texture, {0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
+        {0.5f, 0.5f}, 100.0f);
 }
 
 }  // namespace
@@ -58,7 +59,9 @@ void Fill::Start() {
     if (mainCamera) mainCamera->SetOrthographicSize(static_cast<float>(laTex->Width()) / unitsToPixels);
     texWidth = laTex->Width();
     texHeight = laTex->Height();
-    if (colider) colider->SetSize({static_cast<float>(texWidth) / unitsToPixels, static_cast<float>(texHeight) / unitsToPixels});
+    if (colider)
+        colider->SetSize(
+            {static_cast<float>(texWidth) / unitsToPixels, static_cast<float>(texHeight) / unitsToPixels});
     whiteTex = WhiteFromLineArt(*laTex);
     if (whiteRender) whiteRender->SetSprite(WholeSprite(whiteTex));
     if (tileSource) {

@@ -51,7 +51,8 @@ public:
     [[nodiscard]] engine::Task<> FillRegion();
 
     // White over the line art's open pixels, clear over its lines (alpha at or above 0.5).
-    [[nodiscard]] static std::shared_ptr<engine::Texture2D> WhiteFromLineArt(const engine::Texture2D& lineArt);
+    [[nodiscard]] static std::shared_ptr<engine::Texture2D> WhiteFromLineArt(
+        const engine::Texture2D& lineArt);
     // The tile repeated over width x height.
     [[nodiscard]] static std::shared_ptr<engine::Texture2D> TileOver(const engine::Texture2D& tile, int width,
                                                                      int height);

@@ -10,7 +10,8 @@ void Fill3D::Start() {
     drawTex = nullptr;
     if (engine::Object* object = GetObject()) {
         if (auto* drawer = object->GetComponent<engine::MeshRenderer>()) {
-            if (const auto& material = drawer->GetSharedMaterial()) drawTex = material->MainTexture().Texture();
+            if (const auto& material = drawer->GetSharedMaterial())
+                drawTex = material->MainTexture().Texture();
         }
     }
 }

@@ -47,7 +47,9 @@ void ImageProcesser::SetFillSprite(std::shared_ptr<engine::Sprite> sprite) {
     if (localWidth > 0.0f) unitsToPixels = static_cast<float>(curTex->Width()) / localWidth;
 }
 
-void ImageProcesser::OnPointerDown(const engine::PointerEventData& eventData) { FillRegion(eventData.worldPosition); }
+void ImageProcesser::OnPointerDown(const engine::PointerEventData& eventData) {
+    FillRegion(eventData.worldPosition);
+}
 
 void ImageProcesser::FillRegion(engine::Vector3 worldPoint) {
     if (!curTex) {
@@ -85,7 +87,8 @@ engine::Task<> ImageProcesser::ProcessCard() {
     }
     CardMetaManager& store = CardMetaManager::Instance();
     // Looked up by the picture name it is saved under, so a second run finds the first run's record.
-    CardMetaManager::Record record = store.GetTempMetaInfoOfCard(TextureExtension::GetCardName(curTex->Name()));
+    CardMetaManager::Record record =
+        store.GetTempMetaInfoOfCard(TextureExtension::GetCardName(curTex->Name()));
     engine::Log::Info("Load meta info finished.");
     if (!record) {
         record = std::make_shared<CardMetaInfo>(TextureExtension::GetCardName(curTex->Name()));
@@ -115,7 +118,8 @@ engine::Task<> ImageProcesser::ProcessCard() {
     co_await engine::NextFrame();
 }
 
-std::optional<CardMetaInfo> ImageProcesser::CaculateMetaForTexture(std::shared_ptr<engine::Texture2D> texture) {
+std::optional<CardMetaInfo> ImageProcesser::CaculateMetaForTexture(
+    std::shared_ptr<engine::Texture2D> texture) {
     if (!texture) return std::nullopt;
     CardMetaInfo record(texture->Name());
     RegionManager manager(texture, BoundaryColor);

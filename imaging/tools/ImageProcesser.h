@@ -40,7 +40,8 @@ public:
     void FillRegionAtPixel(int px, int py);
 
     [[nodiscard]] engine::Task<> ProcessCard();
-    [[nodiscard]] std::optional<CardMetaInfo> CaculateMetaForTexture(std::shared_ptr<engine::Texture2D> texture);
+    [[nodiscard]] std::optional<CardMetaInfo> CaculateMetaForTexture(
+        std::shared_ptr<engine::Texture2D> texture);
 };
 
 }  // namespace QuilletSpace

@@ -104,7 +104,8 @@ void RegionManager::DrawMarkers(int radius) {
         const bool inside = region.Holds(region.seedPos.x + region.seedPos.y * width);
         const Color colour = inside ? Color{0, 1, 0, 1} : Color{1, 0, 0, 1};
         if (radius <= 0) {
-            if (ValidatePoint(region.seedPos)) TextureExtension::DrawPointWithColor(*analysisTex, region.seedPos, colour);
+            if (ValidatePoint(region.seedPos))
+                TextureExtension::DrawPointWithColor(*analysisTex, region.seedPos, colour);
         } else {
             TextureExtension::DrawCircleAtPointWithColor(*analysisTex, region.seedPos, radius, colour);
         }
@@ -131,8 +132,8 @@ Color RegionManager::SeedColour(const ColorRegion& region) const {
     return analysisTex->GetPixel(x, y);
 }
 
-std::optional<std::map<int, RawColor>> RegionManager::CalcuColorPalatteByRegions(std::span<const Color> palette,
-                                                                                 float tolerance) {
+std::optional<std::map<int, RawColor>> RegionManager::CalcuColorPalatteByRegions(
+    std::span<const Color> palette, float tolerance) {
     if (!m_regions) {
         engine::Log::Error("regions is null!");
         return std::nullopt;
@@ -144,7 +145,8 @@ std::optional<std::map<int, RawColor>> RegionManager::CalcuColorPalatteByRegions
         const float grey = TextureExtension::GreyOf(seed);
         if (grey > 0.99f || grey < 0.01f) {
             engine::Log::Error(
-                "Palatte color is white or black! we need to modify this color！！！ seed pos : ({}, {}) , color grey "
+                "Palatte color is white or black! we need to modify this color！！！ seed pos : ({}, {}) , "
+                "color grey "
                 "scale:{}",
                 region.seedPos.x, region.seedPos.y, grey);
         }
@@ -186,7 +188,8 @@ void RegionManager::AssignNumberByPalatte(const std::map<int, Color>& palette) {
     for (ColorRegion& region : *m_regions) {
         if (!region.available) continue;
         for (const auto& [number, colour] : palette) {
-            if (region.filledColorR == colour.r && region.filledColorG == colour.g && region.filledColorB == colour.b)
+            if (region.filledColorR == colour.r && region.filledColorG == colour.g &&
+                region.filledColorB == colour.b)
                 region.colorPaletteIndex = number;
         }
     }

@@ -33,7 +33,8 @@ public:
     void GetRegionsByStep(int step);
     [[nodiscard]] static bool ExistInRegion(const std::vector<ColorRegion>* regions, int index);
     // Searches the given list, or this manager's regions when none is given.
-    [[nodiscard]] ColorRegion* GetRegionsByPoint(int x, int y, std::vector<ColorRegion>* regionList = nullptr);
+    [[nodiscard]] ColorRegion* GetRegionsByPoint(int x, int y,
+                                                 std::vector<ColorRegion>* regionList = nullptr);
     [[nodiscard]] static Point CaculateCentroidForRegions(const ColorRegion& region, int width);
     void FindCentroidsOfRegions();
     [[nodiscard]] bool ValidatePoint(Point point) const;

@@ -28,16 +28,19 @@ engine::Image Tile(const engine::Image& rgb, int tileSize) {
                     const std::uint8_t* p = rgb.PixelAt(x * factor + dx, y * factor + dy);
                     for (int c = 0; c < 3; ++c) sum[c] += p[c];
                 }
-            for (int c = 0; c < 3; ++c) small.PixelAt(x, y)[c] = static_cast<std::uint8_t>(sum[c] / (factor * factor));
+            for (int c = 0; c < 3; ++c)
+                small.PixelAt(x, y)[c] = static_cast<std::uint8_t>(sum[c] / (factor * factor));
         }
     }
     const double scale = std::min(1.0, static_cast<double>(tileSize) / std::max(w, h));
-    const engine::Image fitted = engine::Resize(small, std::max(1, static_cast<int>(w * scale)), std::max(1, static_cast<int>(h * scale)));
+    const engine::Image fitted = engine::Resize(small, std::max(1, static_cast<int>(w * scale)),
+                                                std::max(1, static_cast<int>(h * scale)));
     engine::Image tile = engine::Image::Create(tileSize, tileSize, engine::PixelFormat::RGB24);
     std::fill(tile.pixels.begin(), tile.pixels.end(), 225);  // shows where a rectangular picture ends
     const int left = (tileSize - fitted.width) / 2, bottom = (tileSize - fitted.height) / 2;
     for (int y = 0; y < fitted.height; ++y)
-        for (int x = 0; x < fitted.width; ++x) std::copy_n(fitted.PixelAt(x, y), 3, tile.PixelAt(left + x, bottom + y));
+        for (int x = 0; x < fitted.width; ++x)
+            std::copy_n(fitted.PixelAt(x, y), 3, tile.PixelAt(left + x, bottom + y));
     return tile;
 }
 
@@ -46,7 +49,8 @@ engine::Image OverWhite(const engine::Image& rgba) {
     for (size_t i = 0; i < static_cast<size_t>(rgba.width) * static_cast<size_t>(rgba.height); ++i) {
         const std::uint8_t* p = &rgba.pixels[i * 4];
         for (int c = 0; c < 3; ++c)
-            out.pixels[i * 3 + static_cast<size_t>(c)] = static_cast<std::uint8_t>((p[c] * p[3] + 255 * (255 - p[3])) / 255);
+            out.pixels[i * 3 + static_cast<size_t>(c)] =
+                static_cast<std::uint8_t>((p[c] * p[3] + 255 * (255 - p[3])) / 255);
     }
     return out;
 }
@@ -66,17 +70,20 @@ engine::Result<std::vector<LibraryEntry>> ReadLibraryList(std::string_view text)
         LibraryEntry entry;
         std::string size;
         if (!(words >> entry.id)) continue;
-        if (!(words >> size >> entry.source) || std::sscanf(size.c_str(), "%dx%d", &entry.width, &entry.height) != 2)
+        if (!(words >> size >> entry.source) ||
+            std::sscanf(size.c_str(), "%dx%d", &entry.width, &entry.height) != 2)
             return engine::Error(fmt::format("line {}: expected \"id WIDTHxHEIGHT source licence\"", number));
         std::string word;
         while (words >> word) entry.licence += (entry.licence.empty() ? "" : " ") + word;
         const bool plainId = std::all_of(entry.id.begin(), entry.id.end(), [](char c) {
             return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
         });
-        if (!plainId || entry.id.size() > 64) return engine::Error(fmt::format("line {}: ids are a-z, 0-9 and _", number));
+        if (!plainId || entry.id.size() > 64)
+            return engine::Error(fmt::format("line {}: ids are a-z, 0-9 and _", number));
         if (entry.source.find("..") != std::string::npos || entry.source.starts_with('/'))
             return engine::Error(fmt::format("line {}: sources are paths below the source root", number));
-        if (!ids.insert(entry.id).second) return engine::Error(fmt::format("line {}: id {} twice", number, entry.id));
+        if (!ids.insert(entry.id).second)
+            return engine::Error(fmt::format("line {}: id {} twice", number, entry.id));
         entries.push_back(std::move(entry));
     }
     return entries;
@@ -89,7 +96,8 @@ engine::Status BuildLibrary(const std::vector<LibraryEntry>& entries, const std:
     nlohmann::ordered_json manifest = nlohmann::ordered_json::array();
     nlohmann::ordered_json counts = nlohmann::ordered_json::object();
     std::string credits =
-        "# Credits of the built-in pictures\n\nEach picture was made by tools/picturemaker from the clip art named "
+        "# Credits of the built-in pictures\n\nEach picture was made by tools/picturemaker from the clip art "
+        "named "
         "below (paths inside Debian's openclipart-svg package, /usr/share/openclipart/svg).\n\n"
         "| picture | source | licence |\n|---|---|---|\n";
     for (const LibraryEntry& entry : entries) {
@@ -125,8 +133,12 @@ engine::Status BuildLibrary(const std::vector<LibraryEntry>& entries, const std:
         std::fflush(stdout);
     }
     const std::pair<const char*, std::string> files[] = {
-        {"index.json", engine::io::DumpJson(nlohmann::ordered_json{{"pictures", index}}, engine::io::JsonLayout::Indented) + "\n"},
-        {"manifest.json", engine::io::DumpJson(nlohmann::ordered_json{{"packages", manifest}}, engine::io::JsonLayout::Indented) + "\n"},
+        {"index.json",
+         engine::io::DumpJson(nlohmann::ordered_json{{"pictures", index}}, engine::io::JsonLayout::Indented) +
+             "\n"},
+        {"manifest.json", engine::io::DumpJson(nlohmann::ordered_json{{"packages", manifest}},
+                                               engine::io::JsonLayout::Indented) +
+                              "\n"},
         {"pixelcounts.json", engine::io::DumpJson(counts) + "\n"},
         {"CREDITS.md", credits}};
     for (const auto& [name, text] : files) {
@@ -151,7 +163,8 @@ engine::Result<engine::Image> Montage(const std::filesystem::path& libraryFolder
     std::fill(montage.pixels.begin(), montage.pixels.end(), 200);
     for (int i = 0; i < count; ++i) {
         const std::string id = pictures[static_cast<size_t>(i)].value("id", "");
-        engine::Result<engine::io::ZipArchive> zip = engine::io::ZipArchive::Open(libraryFolder / (id + ".zip"));
+        engine::Result<engine::io::ZipArchive> zip =
+            engine::io::ZipArchive::Open(libraryFolder / (id + ".zip"));
         if (!zip) return zip.GetError();
         engine::Result<engine::io::Bytes> finalPng = zip->Extract(id + "_finial.png", 64u << 20);
         engine::Result<engine::io::Bytes> linePng = zip->Extract(id + "_la.png", 64u << 20);
@@ -159,8 +172,9 @@ engine::Result<engine::Image> Montage(const std::filesystem::path& libraryFolder
         engine::Result<engine::Image> finalImage = engine::DecodeImage(*finalPng);
         engine::Result<engine::Image> lineArt = engine::DecodeImage(*linePng);
         if (!finalImage || !lineArt) return engine::Error(id + ": undecodable image");
-        const engine::Image tiles[] = {Tile(engine::ConvertImage(*finalImage, engine::PixelFormat::RGB24), tileSize),
-                                       Tile(OverWhite(engine::ConvertImage(*lineArt, engine::PixelFormat::RGBA32)), tileSize)};
+        const engine::Image tiles[] = {
+            Tile(engine::ConvertImage(*finalImage, engine::PixelFormat::RGB24), tileSize),
+            Tile(OverWhite(engine::ConvertImage(*lineArt, engine::PixelFormat::RGBA32)), tileSize)};
         const int column = i % pairsPerRow;
         const int row = i / pairsPerRow;
         for (int t = 0; t < 2; ++t) {
@@ -168,7 +182,8 @@ engine::Result<engine::Image> Montage(const std::filesystem::path& libraryFolder
             const int top = row * (tileSize + 2 * gap) + gap;
             const int bottom = height - top - tileSize;  // montage rows count from the bottom
             for (int y = 0; y < tileSize; ++y)
-                for (int x = 0; x < tileSize; ++x) std::copy_n(tiles[t].PixelAt(x, y), 3, montage.PixelAt(left + x, bottom + y));
+                for (int x = 0; x < tileSize; ++x)
+                    std::copy_n(tiles[t].PixelAt(x, y), 3, montage.PixelAt(left + x, bottom + y));
         }
     }
     return montage;

@@ -16,7 +16,7 @@ struct LibraryEntry {
     std::string id;
     int width = 0;
     int height = 0;
-    std::string source;   // path below the source root
+    std::string source;  // path below the source root
     std::string licence;
     int version = 1;
 };

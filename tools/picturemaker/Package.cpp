@@ -34,7 +34,8 @@ engine::Result<std::vector<std::uint8_t>> Zip(const std::vector<Entry>& entries)
     zip_source_keep(buffer);
     for (const Entry& entry : entries) {
         zip_source_t* data = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
-        const zip_int64_t index = data ? zip_file_add(archive, entry.name.c_str(), data, ZIP_FL_ENC_UTF_8) : -1;
+        const zip_int64_t index =
+            data ? zip_file_add(archive, entry.name.c_str(), data, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (data) zip_source_free(data);
             zip_discard(archive);
@@ -44,7 +45,8 @@ engine::Result<std::vector<std::uint8_t>> Zip(const std::vector<Entry>& entries)
         const auto i = static_cast<zip_uint64_t>(index);
         // 1980-01-01 00:00, the earliest date a zip can hold.
         if (zip_file_set_dostime(archive, i, 0, (0 << 9) | (1 << 5) | 1, 0) != 0 ||
-            zip_set_file_compression(archive, i, entry.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, entry.deflate ? 9 : 0) != 0) {
+            zip_set_file_compression(archive, i, entry.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                     entry.deflate ? 9 : 0) != 0) {
             zip_discard(archive);
             zip_source_free(buffer);
             return engine::Error("zip: cannot set up " + entry.name);
@@ -84,7 +86,9 @@ std::string Sha256Hex(std::span<const std::uint8_t> bytes) {
 
 engine::Result<Package> BuildPackage(const Picture& picture) {
     std::vector<Entry> entries;
-    entries.push_back({"result.json", std::vector<std::uint8_t>(picture.resultJson.begin(), picture.resultJson.end()), true});
+    entries.push_back({"result.json",
+                       std::vector<std::uint8_t>(picture.resultJson.begin(), picture.resultJson.end()),
+                       true});
     const std::pair<const char*, const engine::Image*> images[] = {{"_region.png", &picture.regionMap},
                                                                    {"_la.png", &picture.lineArt},
                                                                    {"_finial.png", &picture.finalImage},

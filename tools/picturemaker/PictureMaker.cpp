@@ -19,7 +19,8 @@ constexpr int kMaxUid = 5592;
 constexpr int kMaxPaletteId = 255;  // the pixel model keeps 8 bits of the palette index
 
 Color32 Unpack(std::uint32_t rgb) {
-    return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb), 255};
+    return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+            static_cast<std::uint8_t>(rgb), 255};
 }
 
 // "Red-mean" weighted RGB distance: cheap, and close enough to how far apart colours look.
@@ -34,7 +35,9 @@ double Scale(const MakeOptions& options) { return std::min(options.width, option
 // Chamfer 3-4 distance to the nearest seed (distance 0), in thirds of a pixel. Outside the
 // picture counts as a seed when edgeIsSeed.
 std::vector<std::int32_t> Chamfer(int width, int height, std::vector<std::int32_t> d, bool edgeIsSeed) {
-    const auto at = [width](int x, int y) { return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x); };
+    const auto at = [width](int x, int y) {
+        return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+    };
     const std::int32_t edge = edgeIsSeed ? 0 : (1 << 28);
     const auto get = [&](int x, int y) -> std::int32_t {
         if (x < 0 || y < 0 || x >= width || y >= height) return edge;
@@ -44,14 +47,16 @@ std::vector<std::int32_t> Chamfer(int width, int height, std::vector<std::int32_
         for (int x = 0; x < width; ++x) {
             std::int32_t& v = d[at(x, y)];
             if (v == 0) continue;
-            v = std::min({v, get(x - 1, y) + 3, get(x, y - 1) + 3, get(x - 1, y - 1) + 4, get(x + 1, y - 1) + 4});
+            v = std::min(
+                {v, get(x - 1, y) + 3, get(x, y - 1) + 3, get(x - 1, y - 1) + 4, get(x + 1, y - 1) + 4});
         }
     }
     for (int y = height - 1; y >= 0; --y) {
         for (int x = width - 1; x >= 0; --x) {
             std::int32_t& v = d[at(x, y)];
             if (v == 0) continue;
-            v = std::min({v, get(x + 1, y) + 3, get(x, y + 1) + 3, get(x + 1, y + 1) + 4, get(x - 1, y + 1) + 4});
+            v = std::min(
+                {v, get(x + 1, y) + 3, get(x, y + 1) + 3, get(x + 1, y + 1) + 4, get(x - 1, y + 1) + 4});
         }
     }
     return d;
@@ -75,7 +80,8 @@ std::vector<std::int32_t> Components(int width, int height, const auto& key, std
             const int y = static_cast<int>(p / static_cast<size_t>(width));
             const auto visit = [&](int nx, int ny) {
                 if (nx < 0 || ny < 0 || nx >= width || ny >= height) return;
-                const size_t q = static_cast<size_t>(ny) * static_cast<size_t>(width) + static_cast<size_t>(nx);
+                const size_t q =
+                    static_cast<size_t>(ny) * static_cast<size_t>(width) + static_cast<size_t>(nx);
                 if (component[q] == -1 && key(q) == k) {
                     component[q] = count;
                     stack.push_back(static_cast<std::int32_t>(q));
@@ -103,9 +109,12 @@ double HueKey(Color32 c) {
     if (maxC - minC < 20) return -1.0 + Luma(c) * 0.5;
     const double delta = maxC - minC;
     double hue = 0;
-    if (maxC == c.r) hue = std::fmod((c.g - c.b) / delta + 6.0, 6.0);
-    else if (maxC == c.g) hue = (c.b - c.r) / delta + 2.0;
-    else hue = (c.r - c.g) / delta + 4.0;
+    if (maxC == c.r)
+        hue = std::fmod((c.g - c.b) / delta + 6.0, 6.0);
+    else if (maxC == c.g)
+        hue = (c.b - c.r) / delta + 2.0;
+    else
+        hue = (c.r - c.g) / delta + 4.0;
     return hue;
 }
 
@@ -123,7 +132,9 @@ Quantised Quantise(const Raster& raster, const MakeOptions& options) {
         Bin& bin = bins[static_cast<size_t>((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3))];
         ++bin.count, bin.r += c.r, bin.g += c.g, bin.b += c.b;
     }
-    std::sort(bins.begin(), bins.end(), [](const Bin& a, const Bin& b) { return a.count != b.count ? a.count > b.count : a.key < b.key; });
+    std::sort(bins.begin(), bins.end(), [](const Bin& a, const Bin& b) {
+        return a.count != b.count ? a.count > b.count : a.key < b.key;
+    });
     const std::uint64_t minShare = std::max<std::uint64_t>(16, raster.rgb.size() / 2500);
     const int maxColours = std::clamp(options.maxColours, 1, kMaxPaletteId);
     // Colours closer than this are one colour; blends along edges fall to the nearer one.
@@ -131,9 +142,11 @@ Quantised Quantise(const Raster& raster, const MakeOptions& options) {
     std::vector<Color32> palette;
     for (const Bin& bin : bins) {
         if (bin.count < minShare || static_cast<int>(palette.size()) >= maxColours) break;
-        const Color32 mean{static_cast<std::uint8_t>(bin.r / bin.count), static_cast<std::uint8_t>(bin.g / bin.count),
+        const Color32 mean{static_cast<std::uint8_t>(bin.r / bin.count),
+                           static_cast<std::uint8_t>(bin.g / bin.count),
                            static_cast<std::uint8_t>(bin.b / bin.count), 255};
-        const bool distinct = std::all_of(palette.begin(), palette.end(), [&](Color32 p) { return Distance(p, mean) >= minDistance; });
+        const bool distinct = std::all_of(palette.begin(), palette.end(),
+                                          [&](Color32 p) { return Distance(p, mean) >= minDistance; });
         if (distinct) palette.push_back(mean);
     }
     if (palette.empty()) palette.push_back(Color32::White());
@@ -163,7 +176,10 @@ Quantised Quantise(const Raster& raster, const MakeOptions& options) {
     }
     for (size_t i = 0; i < palette.size(); ++i) {
         if (sums[i][3] == 0) continue;
-        const auto mean = [&](int channel) { return static_cast<std::uint8_t>((sums[i][static_cast<size_t>(channel)] + sums[i][3] / 2) / sums[i][3]); };
+        const auto mean = [&](int channel) {
+            return static_cast<std::uint8_t>((sums[i][static_cast<size_t>(channel)] + sums[i][3] / 2) /
+                                             sums[i][3]);
+        };
         palette[i] = {mean(0), mean(1), mean(2), 255};
     }
     nearest.clear();
@@ -182,7 +198,8 @@ Regions CutRegions(const Quantised& quantised, const MakeOptions& options) {
     for (size_t c = 0; c < quantised.palette.size(); ++c) inkColour[c] = IsInk(quantised.palette[c]) ? 1 : 0;
     std::int32_t count = 0;
     const std::vector<std::int32_t> component = Components(
-        width, height, [&](size_t p) { return inkColour[quantised.label[p]] ? -1 : static_cast<int>(quantised.label[p]); },
+        width, height,
+        [&](size_t p) { return inkColour[quantised.label[p]] ? -1 : static_cast<int>(quantised.label[p]); },
         count);
     // Ink is one more "component" that specks may join; it is never small.
     const std::int32_t ink = count;
@@ -194,7 +211,8 @@ Regions CutRegions(const Quantised& quantised, const MakeOptions& options) {
         for (int x = 0; x < width; ++x) {
             const size_t p = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
             const std::int32_t c = componentAt(p);
-            const bool border = (x + 1 < width && componentAt(p + 1) != c) || (x > 0 && componentAt(p - 1) != c) ||
+            const bool border = (x + 1 < width && componentAt(p + 1) != c) ||
+                                (x > 0 && componentAt(p - 1) != c) ||
                                 (y + 1 < height && componentAt(p + static_cast<size_t>(width)) != c) ||
                                 (y > 0 && componentAt(p - static_cast<size_t>(width)) != c);
             if (border) seeds[p] = 3;  // a border pixel is one pixel from the other side
@@ -226,7 +244,8 @@ Regions CutRegions(const Quantised& quantised, const MakeOptions& options) {
     };
     const double scale = Scale(options);
     double minArea = options.minArea1024 * scale * scale;
-    const std::int32_t minThickness = static_cast<std::int32_t>(std::lround(options.minDiameter1024 * scale / 2 * 3));
+    const std::int32_t minThickness =
+        static_cast<std::int32_t>(std::lround(options.minDiameter1024 * scale / 2 * 3));
 
     // Merge specks smallest first into the neighbour they share most border with (ink included);
     // when too many regions stay, raise the area bar and merge again.
@@ -236,7 +255,9 @@ Regions CutRegions(const Quantised& quantised, const MakeOptions& options) {
     std::vector<std::int32_t> order(static_cast<size_t>(count));
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
-        return area[static_cast<size_t>(a)] != area[static_cast<size_t>(b)] ? area[static_cast<size_t>(a)] < area[static_cast<size_t>(b)] : a < b;
+        return area[static_cast<size_t>(a)] != area[static_cast<size_t>(b)]
+                   ? area[static_cast<size_t>(a)] < area[static_cast<size_t>(b)]
+                   : a < b;
     });
     for (int round = 0; round < 12; ++round) {
         std::iota(parent.begin(), parent.end(), 0);
@@ -244,7 +265,8 @@ Regions CutRegions(const Quantised& quantised, const MakeOptions& options) {
         mergedThickness = thickness;
         mergedPixels = pixels;
         const auto small = [&](std::int32_t c) {
-            return mergedArea[static_cast<size_t>(c)] < minArea || mergedThickness[static_cast<size_t>(c)] < minThickness;
+            return mergedArea[static_cast<size_t>(c)] < minArea ||
+                   mergedThickness[static_cast<size_t>(c)] < minThickness;
         };
         std::map<std::int32_t, std::int64_t> shared;
         for (const std::int32_t c : order) {
@@ -255,7 +277,8 @@ Regions CutRegions(const Quantised& quantised, const MakeOptions& options) {
                 const int y = p / width;
                 const auto look = [&](int nx, int ny) {
                     if (nx < 0 || ny < 0 || nx >= width || ny >= height) return;
-                    const std::int32_t other = find(componentAt(static_cast<size_t>(ny) * static_cast<size_t>(width) + static_cast<size_t>(nx)));
+                    const std::int32_t other = find(componentAt(
+                        static_cast<size_t>(ny) * static_cast<size_t>(width) + static_cast<size_t>(nx)));
                     if (other != c) ++shared[other];
                 };
                 look(x + 1, y), look(x - 1, y), look(x, y + 1), look(x, y - 1);
@@ -268,7 +291,8 @@ Regions CutRegions(const Quantised& quantised, const MakeOptions& options) {
             parent[static_cast<size_t>(c)] = best;
             if (best == ink) continue;
             mergedArea[static_cast<size_t>(best)] += mergedArea[static_cast<size_t>(c)];
-            mergedThickness[static_cast<size_t>(best)] = std::max(mergedThickness[static_cast<size_t>(best)], mergedThickness[static_cast<size_t>(c)]);
+            mergedThickness[static_cast<size_t>(best)] =
+                std::max(mergedThickness[static_cast<size_t>(best)], mergedThickness[static_cast<size_t>(c)]);
             auto& into = mergedPixels[static_cast<size_t>(best)];
             auto& from = mergedPixels[static_cast<size_t>(c)];
             into.insert(into.end(), from.begin(), from.end());
@@ -307,7 +331,9 @@ engine::Result<Picture> Finish(const Regions& regions, const MakeOptions& option
     const int width = regions.width;
     const int height = regions.height;
     const size_t length = regions.region.size();
-    const auto at = [width](int x, int y) { return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x); };
+    const auto at = [width](int x, int y) {
+        return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+    };
 
     // Outlines on both sides of every edge between regions, widened for large pictures.
     std::vector<std::uint8_t> line(length, 0);
@@ -331,7 +357,9 @@ engine::Result<Picture> Finish(const Regions& regions, const MakeOptions& option
             for (int x = 0; x < width; ++x) {
                 if (before[at(x, y)]) continue;
                 // Widen the drawn outlines only; the ink keeps the clip art's own width.
-                const auto drawn = [&](int nx, int ny) { return before[at(nx, ny)] && regions.region[at(nx, ny)] >= 0; };
+                const auto drawn = [&](int nx, int ny) {
+                    return before[at(nx, ny)] && regions.region[at(nx, ny)] >= 0;
+                };
                 if ((x + 1 < width && drawn(x + 1, y)) || (x > 0 && drawn(x - 1, y)) ||
                     (y + 1 < height && drawn(x, y + 1)) || (y > 0 && drawn(x, y - 1)))
                     line[at(x, y)] = 1;
@@ -342,7 +370,8 @@ engine::Result<Picture> Finish(const Regions& regions, const MakeOptions& option
     // Pieces: a region the outlines cut apart becomes one region per piece; crumbs turn to ink.
     std::int32_t pieceCount = 0;
     std::vector<std::int32_t> piece = Components(
-        width, height, [&](size_t p) { return line[p] ? -1 : static_cast<int>(regions.region[p]); }, pieceCount);
+        width, height, [&](size_t p) { return line[p] ? -1 : static_cast<int>(regions.region[p]); },
+        pieceCount);
     std::vector<std::int64_t> pieceArea(static_cast<size_t>(pieceCount), 0);
     for (size_t p = 0; p < length; ++p) {
         if (piece[p] >= 0) ++pieceArea[static_cast<size_t>(piece[p])];
@@ -356,13 +385,16 @@ engine::Result<Picture> Finish(const Regions& regions, const MakeOptions& option
     if (uidCount == 0) return engine::Error("no region left");
     if (uidCount > kMaxUid) return engine::Error("too many regions for the region map");
     std::vector<int> uid(length, 0);
-    for (size_t p = 0; p < length; ++p) uid[p] = piece[p] >= 0 ? uidOfPiece[static_cast<size_t>(piece[p])] : 0;
+    for (size_t p = 0; p < length; ++p)
+        uid[p] = piece[p] >= 0 ? uidOfPiece[static_cast<size_t>(piece[p])] : 0;
 
     // Palette: the colours still used, a white background tinted so the finished picture is not
     // white on white, numbered in hue order.
     std::vector<int> colourOfUid(static_cast<size_t>(uidCount) + 1, -1);
     for (size_t p = 0; p < length; ++p) {
-        if (uid[p] != 0) colourOfUid[static_cast<size_t>(uid[p])] = regions.colourOf[static_cast<size_t>(regions.region[p])];
+        if (uid[p] != 0)
+            colourOfUid[static_cast<size_t>(uid[p])] =
+                regions.colourOf[static_cast<size_t>(regions.region[p])];
     }
     std::vector<Color32> colours = regions.palette;
     std::vector<std::int64_t> colourArea(colours.size(), 0);
@@ -370,15 +402,22 @@ engine::Result<Picture> Finish(const Regions& regions, const MakeOptions& option
         if (uid[p] != 0) ++colourArea[static_cast<size_t>(colourOfUid[static_cast<size_t>(uid[p])])];
     }
     std::vector<std::uint8_t> touchesEdge(static_cast<size_t>(uidCount) + 1, 0);
-    for (int x = 0; x < width; ++x) touchesEdge[static_cast<size_t>(uid[at(x, 0)])] = touchesEdge[static_cast<size_t>(uid[at(x, height - 1)])] = 1;
-    for (int y = 0; y < height; ++y) touchesEdge[static_cast<size_t>(uid[at(0, y)])] = touchesEdge[static_cast<size_t>(uid[at(width - 1, y)])] = 1;
+    for (int x = 0; x < width; ++x)
+        touchesEdge[static_cast<size_t>(uid[at(x, 0)])] =
+            touchesEdge[static_cast<size_t>(uid[at(x, height - 1)])] = 1;
+    for (int y = 0; y < height; ++y)
+        touchesEdge[static_cast<size_t>(uid[at(0, y)])] =
+            touchesEdge[static_cast<size_t>(uid[at(width - 1, y)])] = 1;
     int dominant = -1;
     for (size_t c = 0; c < colours.size(); ++c) {
-        if (!NearWhite(colours[c]) && Luma(colours[c]) > 0.15 && (dominant < 0 || colourArea[c] > colourArea[static_cast<size_t>(dominant)]))
+        if (!NearWhite(colours[c]) && Luma(colours[c]) > 0.15 &&
+            (dominant < 0 || colourArea[c] > colourArea[static_cast<size_t>(dominant)]))
             dominant = static_cast<int>(c);
     }
     const Color32 base = dominant >= 0 ? colours[static_cast<size_t>(dominant)] : Color32{120, 170, 220, 255};
-    const auto tint = [&](std::uint8_t c) { return static_cast<std::uint8_t>(std::lround(255 * 0.8 + c * 0.2)); };
+    const auto tint = [&](std::uint8_t c) {
+        return static_cast<std::uint8_t>(std::lround(255 * 0.8 + c * 0.2));
+    };
     const Color32 background{tint(base.r), tint(base.g), tint(base.b), 255};
     int backgroundColour = -1;
     for (int u = 1; u <= uidCount; ++u) {
@@ -396,9 +435,12 @@ engine::Result<Picture> Finish(const Regions& regions, const MakeOptions& option
     for (size_t c = 0; c < colours.size(); ++c) {
         if (used[c]) order.push_back(static_cast<int>(c));
     }
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return HueKey(colours[static_cast<size_t>(a)]) < HueKey(colours[static_cast<size_t>(b)]); });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return HueKey(colours[static_cast<size_t>(a)]) < HueKey(colours[static_cast<size_t>(b)]);
+    });
     if (static_cast<int>(order.size()) < options.minColours)
-        return engine::Error("only " + std::to_string(order.size()) + " colours, fewer than " + std::to_string(options.minColours));
+        return engine::Error("only " + std::to_string(order.size()) + " colours, fewer than " +
+                             std::to_string(options.minColours));
     if (static_cast<int>(order.size()) > std::min(options.maxColours + 1, kMaxPaletteId))
         return engine::Error("too many colours");
     std::vector<int> idOfColour(colours.size(), 0);
@@ -451,9 +493,11 @@ engine::Result<Picture> Finish(const Regions& regions, const MakeOptions& option
                 continue;
             }
             const int id = picture.regions[static_cast<size_t>(u - 1)].palatteId;
-            const std::uint32_t v = static_cast<std::uint32_t>(u) * 3000u + static_cast<std::uint32_t>(id) * 10u;
+            const std::uint32_t v =
+                static_cast<std::uint32_t>(u) * 3000u + static_cast<std::uint32_t>(id) * 10u;
             std::uint8_t* region = picture.regionMap.PixelAt(x, row);
-            region[0] = static_cast<std::uint8_t>(v), region[1] = static_cast<std::uint8_t>(v >> 8), region[2] = static_cast<std::uint8_t>(v >> 16);
+            region[0] = static_cast<std::uint8_t>(v), region[1] = static_cast<std::uint8_t>(v >> 8),
+            region[2] = static_cast<std::uint8_t>(v >> 16);
             const Color32 c = picture.palette[static_cast<size_t>(id - 1)];
             final[0] = c.r, final[1] = c.g, final[2] = c.b;
         }
@@ -468,8 +512,11 @@ engine::Result<Picture> Finish(const Regions& regions, const MakeOptions& option
         for (int tx = 0; tx < thumbWidth; ++tx) {
             int ink = 0;
             for (int dy = 0; dy < factor; ++dy)
-                for (int dx = 0; dx < factor; ++dx) ink += line[at(tx * factor + dx, ty * factor + dy)] || uid[at(tx * factor + dx, ty * factor + dy)] == 0;
-            const auto grey = static_cast<std::uint8_t>(255 - (255 * ink + factor * factor / 2) / (factor * factor));
+                for (int dx = 0; dx < factor; ++dx)
+                    ink += line[at(tx * factor + dx, ty * factor + dy)] ||
+                           uid[at(tx * factor + dx, ty * factor + dy)] == 0;
+            const auto grey =
+                static_cast<std::uint8_t>(255 - (255 * ink + factor * factor / 2) / (factor * factor));
             std::uint8_t* t = picture.thumbnail.PixelAt(tx, thumbHeight - 1 - ty);
             t[0] = t[1] = t[2] = grey;
         }
@@ -478,13 +525,21 @@ engine::Result<Picture> Finish(const Regions& regions, const MakeOptions& option
     nlohmann::ordered_json jsonRegions = nlohmann::ordered_json::array();
     std::vector<std::vector<int>> regionsOfColour(picture.palette.size());
     for (const RegionInfo& info : picture.regions) {
-        jsonRegions.push_back({{"centerX", info.centerX}, {"centerY", info.centerY}, {"diameter", info.diameter}, {"palatteId", info.palatteId}, {"uid", info.uid}});
+        jsonRegions.push_back({{"centerX", info.centerX},
+                               {"centerY", info.centerY},
+                               {"diameter", info.diameter},
+                               {"palatteId", info.palatteId},
+                               {"uid", info.uid}});
         regionsOfColour[static_cast<size_t>(info.palatteId - 1)].push_back(info.uid);
     }
     nlohmann::ordered_json jsonPalette = nlohmann::ordered_json::array();
     for (size_t i = 0; i < picture.palette.size(); ++i) {
         const Color32 c = picture.palette[i];
-        jsonPalette.push_back({{"r", c.r}, {"g", c.g}, {"b", c.b}, {"id", static_cast<int>(i) + 1}, {"regions", regionsOfColour[i]}});
+        jsonPalette.push_back({{"r", c.r},
+                               {"g", c.g},
+                               {"b", c.b},
+                               {"id", static_cast<int>(i) + 1},
+                               {"regions", regionsOfColour[i]}});
     }
     picture.resultJson = nlohmann::ordered_json{{"regions", jsonRegions}, {"palatte", jsonPalette}}.dump();
     return picture;

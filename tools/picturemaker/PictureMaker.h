@@ -44,10 +44,12 @@ struct Raster {
 };
 
 // The clip art fitted into width x height (aspect kept, centred, margin around), over white.
-[[nodiscard]] engine::Result<Raster> RasteriseSvg(std::span<const std::uint8_t> svg, const MakeOptions& options);
+[[nodiscard]] engine::Result<Raster> RasteriseSvg(std::span<const std::uint8_t> svg,
+                                                  const MakeOptions& options);
 [[nodiscard]] engine::Result<Raster> RasteriseImage(const engine::Image& image, const MakeOptions& options);
 // By content: PNG or JPEG bytes are decoded, anything else is read as SVG.
-[[nodiscard]] engine::Result<Raster> Rasterise(std::span<const std::uint8_t> source, const MakeOptions& options);
+[[nodiscard]] engine::Result<Raster> Rasterise(std::span<const std::uint8_t> source,
+                                               const MakeOptions& options);
 
 struct Quantised {
     int width = 0;

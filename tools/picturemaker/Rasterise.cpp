@@ -33,7 +33,9 @@ Fit FitInto(double sourceWidth, double sourceHeight, const MakeOptions& options)
 // Cairo's premultiplied native-endian ARGB over white.
 std::uint32_t OverWhite(std::uint32_t argb) {
     const std::uint32_t a = argb >> 24;
-    const auto channel = [a](std::uint32_t premultiplied) { return std::min<std::uint32_t>(255, premultiplied + (255 - a)); };
+    const auto channel = [a](std::uint32_t premultiplied) {
+        return std::min<std::uint32_t>(255, premultiplied + (255 - a));
+    };
     return channel((argb >> 16) & 0xFF) << 16 | channel((argb >> 8) & 0xFF) << 8 | channel(argb & 0xFF);
 }
 
@@ -54,8 +56,8 @@ engine::Result<Raster> RasteriseSvg(std::span<const std::uint8_t> svg, const Mak
         return engine::Error("SVG: " + message);
     }
     gdouble sourceWidth = 0, sourceHeight = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &sourceWidth, &sourceHeight) || sourceWidth <= 0 ||
-        sourceHeight <= 0) {
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &sourceWidth, &sourceHeight) ||
+        sourceWidth <= 0 || sourceHeight <= 0) {
         RsvgRectangle ink{}, logical{};
         if (!rsvg_handle_get_geometry_for_layer(handle.get(), nullptr, nullptr, &ink, &logical, nullptr) ||
             logical.width <= 0 || logical.height <= 0)
@@ -65,7 +67,8 @@ engine::Result<Raster> RasteriseSvg(std::span<const std::uint8_t> svg, const Mak
     }
     const Fit fit = FitInto(sourceWidth, sourceHeight, options);
     std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, options.width, options.height), cairo_surface_destroy);
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, options.width, options.height),
+        cairo_surface_destroy);
     std::unique_ptr<cairo_t, void (*)(cairo_t*)> cr(cairo_create(surface.get()), cairo_destroy);
     const RsvgRectangle viewport{fit.x, fit.y, fit.width, fit.height};
     if (!rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &error)) {
@@ -79,9 +82,11 @@ engine::Result<Raster> RasteriseSvg(std::span<const std::uint8_t> svg, const Mak
     const unsigned char* data = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
     for (int y = 0; y < options.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<size_t>(y) *
+                                                                            static_cast<size_t>(stride));
         for (int x = 0; x < options.width; ++x)
-            raster.rgb[static_cast<size_t>(y) * static_cast<size_t>(options.width) + static_cast<size_t>(x)] = OverWhite(row[x]);
+            raster.rgb[static_cast<size_t>(y) * static_cast<size_t>(options.width) + static_cast<size_t>(x)] =
+                OverWhite(row[x]);
     }
     return raster;
 }
@@ -105,8 +110,11 @@ engine::Result<Raster> RasteriseImage(const engine::Image& image, const MakeOpti
             if (tx < 0 || ty < 0 || tx >= options.width || ty >= options.height) continue;
             // The engine image's rows count from the bottom.
             const std::uint8_t* p = scaled.PixelAt(x, fitHeight - 1 - y);
-            const auto over = [&](std::uint8_t c) { return static_cast<std::uint32_t>((c * p[3] + 255 * (255 - p[3]) + 127) / 255); };
-            raster.rgb[static_cast<size_t>(ty) * static_cast<size_t>(options.width) + static_cast<size_t>(tx)] =
+            const auto over = [&](std::uint8_t c) {
+                return static_cast<std::uint32_t>((c * p[3] + 255 * (255 - p[3]) + 127) / 255);
+            };
+            raster
+                .rgb[static_cast<size_t>(ty) * static_cast<size_t>(options.width) + static_cast<size_t>(tx)] =
                 over(p[0]) << 16 | over(p[1]) << 8 | over(p[2]);
         }
     }
@@ -114,7 +122,8 @@ engine::Result<Raster> RasteriseImage(const engine::Image& image, const MakeOpti
 }
 
 engine::Result<Raster> Rasterise(std::span<const std::uint8_t> source, const MakeOptions& options) {
-    const bool png = source.size() >= 8 && source[0] == 0x89 && source[1] == 'P' && source[2] == 'N' && source[3] == 'G';
+    const bool png =
+        source.size() >= 8 && source[0] == 0x89 && source[1] == 'P' && source[2] == 'N' && source[3] == 'G';
     const bool jpeg = source.size() >= 3 && source[0] == 0xFF && source[1] == 0xD8 && source[2] == 0xFF;
     if (png || jpeg) {
         engine::Result<engine::Image> image = engine::DecodeImage(source);

@@ -17,10 +17,12 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-int MakeOne(const std::string& source, const std::string& id, const std::string& size, const std::string& out) {
+int MakeOne(const std::string& source, const std::string& id, const std::string& size,
+            const std::string& out) {
     picturemaker::MakeOptions options;
     options.id = id;
-    if (std::sscanf(size.c_str(), "%dx%d", &options.width, &options.height) != 2) return Fail("size is WIDTHxHEIGHT");
+    if (std::sscanf(size.c_str(), "%dx%d", &options.width, &options.height) != 2)
+        return Fail("size is WIDTHxHEIGHT");
     engine::Result<engine::io::Bytes> bytes = engine::io::ReadBytes(source);
     if (!bytes) return Fail(bytes.GetError().Message());
     engine::Result<picturemaker::Picture> picture = picturemaker::Make(*bytes, options);
@@ -33,7 +35,8 @@ int MakeOne(const std::string& source, const std::string& id, const std::string&
     if (engine::Status written = engine::io::WriteBytes(*path, package->zip); !written)
         return Fail(written.GetError().Message());
     std::printf("%s: %zu regions, %zu colours, %zu bytes, sha256 %s\n", path->string().c_str(),
-                picture->regions.size(), picture->palette.size(), package->zip.size(), package->sha256.c_str());
+                picture->regions.size(), picture->palette.size(), package->zip.size(),
+                package->sha256.c_str());
     return 0;
 }
 
@@ -45,7 +48,8 @@ int main(int argc, char** argv) {
     if (command == "library" && argc == 5) {
         engine::Result<std::string> list = engine::io::ReadText(argv[2]);
         if (!list) return Fail(list.GetError().Message());
-        engine::Result<std::vector<picturemaker::LibraryEntry>> entries = picturemaker::ReadLibraryList(*list);
+        engine::Result<std::vector<picturemaker::LibraryEntry>> entries =
+            picturemaker::ReadLibraryList(*list);
         if (!entries) return Fail(entries.GetError().Message());
         if (engine::Status built = picturemaker::BuildLibrary(*entries, argv[3], argv[4]); !built)
             return Fail(built.GetError().Message());

@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
     const double fit = 900.0 / std::max(texture->Width(), texture->Height());
     const int windowWidth = static_cast<int>(texture->Width() * std::min(1.0, fit));
     const int windowHeight = static_cast<int>(texture->Height() * std::min(1.0, fit));
-    engine::Result<std::unique_ptr<engine::GraphicsDevice>> device =
-        engine::GraphicsDevice::CreateWindow(engine::WindowSettings{windowWidth, windowHeight, "Region tool"});
+    engine::Result<std::unique_ptr<engine::GraphicsDevice>> device = engine::GraphicsDevice::CreateWindow(
+        engine::WindowSettings{windowWidth, windowHeight, "Region tool"});
     if (!device) return std::fprintf(stderr, "graphics: %s\n", device.GetError().Message().c_str()), 1;
     engine::InstallRenderHooks(world, **device);
 
@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
     engine::Object& picture = world.CreateObject("Picture");
     auto& drawer = picture.AddComponent<engine::SpriteRenderer>();
     drawer.SetSprite(engine::Sprite::Create(
-        texture, {0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())}, {0.5f, 0.5f}));
+        texture, {0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())},
+        {0.5f, 0.5f}));
     picture.AddComponent<engine::BoxCollider2D>().SetSize(
         {static_cast<float>(texture->Width()) / 100.0f, static_cast<float>(texture->Height()) / 100.0f});
     auto& tool = picture.AddComponent<QuilletSpace::ImageProcesser>();

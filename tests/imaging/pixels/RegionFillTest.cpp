@@ -45,8 +45,8 @@ TEST(RegionFillTest, ColourAndGreyTolerances) {
         float tol;
         bool passes;
     } cases[] = {
-        {{1, 0, 0, 1}, {0, 0, 0, 1}, 0.2f, true},   // d = 1/255/3*100 = 0.1307
-        {{1, 0, 0, 1}, {0, 0, 0, 1}, 0.1f, false},  // FloodFillArea's tolerance 10 gives 0.1
+        {{1, 0, 0, 1}, {0, 0, 0, 1}, 0.2f, true},                    // d = 1/255/3*100 = 0.1307
+        {{1, 0, 0, 1}, {0, 0, 0, 1}, 0.1f, false},                   // FloodFillArea's tolerance 10 gives 0.1
         {{0.5f, 0.5f, 0.5f, 0}, {0.5f, 0.5f, 0.5f, 1}, 0.0f, true},  // alpha ignored
     };
     for (const auto& c : cases) EXPECT_EQ(TextureExtension::ColorTest(c.a, c.b, c.tol), c.passes) << c.tol;
@@ -56,7 +56,8 @@ TEST(RegionFillTest, ColourAndGreyTolerances) {
 
 TEST(RegionFillTest, WhiteSquareInsideAnOutlineIsOneRegion) {
     auto texture = Outlined(12, 2, 3, 9, 10);
-    std::optional<ColorRegion> region = TextureExtension::GetRegionByBoundaryFill(*texture, 5, 6, Color::Black());
+    std::optional<ColorRegion> region =
+        TextureExtension::GetRegionByBoundaryFill(*texture, 5, 6, Color::Black());
     ASSERT_TRUE(region);
     const std::set<int> found(region->colorsIndex->begin(), region->colorsIndex->end());
     EXPECT_EQ(found, Interior(12, 2, 3, 9, 10));
@@ -165,5 +166,7 @@ TEST(RegionFillTest, InscribedRadius) {
     auto small = Texture2D::Filled(20, 20, Color32::White());
     small->SetPixel32(19, 1, Color32::Black());
     EXPECT_EQ(TextureExtension::GetInscribedCircleRadius(*small, Point(17, 1)), 1);
-    EXPECT_EQ(TextureExtension::GetInscribedCircleRadius(*Texture2D::Filled(1, 5, Color32::White()), Point(0, 0)), 0);
+    EXPECT_EQ(
+        TextureExtension::GetInscribedCircleRadius(*Texture2D::Filled(1, 5, Color32::White()), Point(0, 0)),
+        0);
 }

@@ -22,7 +22,8 @@ namespace {
 // 40 x 20 white picture split by a black column at x = 20, framed.
 std::shared_ptr<engine::Texture2D> TwoRooms() {
     auto texture = engine::Texture2D::Filled(40, 20, Color32::White());
-    for (int x = 0; x < 40; ++x) texture->SetPixel32(x, 0, Color32::Black()), texture->SetPixel32(x, 19, Color32::Black());
+    for (int x = 0; x < 40; ++x)
+        texture->SetPixel32(x, 0, Color32::Black()), texture->SetPixel32(x, 19, Color32::Black());
     for (int y = 0; y < 20; ++y) {
         texture->SetPixel32(0, y, Color32::Black());
         texture->SetPixel32(39, y, Color32::Black());
@@ -59,7 +60,9 @@ TEST(ImageProcesserTest, PressOnThePictureFillsTheRegionUnderIt) {
     pointer.Press(0, {-0.1f, 0.0f});
     pointer.Release(0, {-0.1f, 0.0f});
     EXPECT_EQ(scene.texture->GetPixel32(10, 10).a, 0) << "filled and cleared";
-    EXPECT_NE(scene.texture->GetPixel32(10, 10).r + scene.texture->GetPixel32(10, 10).g + scene.texture->GetPixel32(10, 10).b, 255 * 3);
+    EXPECT_NE(scene.texture->GetPixel32(10, 10).r + scene.texture->GetPixel32(10, 10).g +
+                  scene.texture->GetPixel32(10, 10).b,
+              255 * 3);
     EXPECT_EQ(scene.texture->GetPixel32(30, 10), Color32::White()) << "the other room";
     EXPECT_EQ(scene.texture->GetPixel32(20, 10), Color32::Black()) << "the wall";
     // Far outside the picture the press misses the collider and nothing happens.

@@ -115,7 +115,8 @@ TEST(RegionManagerTest, PaletteNumberingLastMatchWinsAndEqualityNumbering) {
     manager.GetRegionsByStep(5);
     const Color red = Color32{240, 200, 200, 255}.ToColor();
     const std::vector<Color> palette = {red, red, {0, 0, 1, 1}};
-    std::optional<std::map<int, QuilletSpace::RawColor>> numbered = manager.CalcuColorPalatteByRegions(palette, 0.1f);
+    std::optional<std::map<int, QuilletSpace::RawColor>> numbered =
+        manager.CalcuColorPalatteByRegions(palette, 0.1f);
     ASSERT_TRUE(numbered);
     EXPECT_EQ(manager.Regions()->front().colorPaletteIndex, 2);
     EXPECT_EQ(numbered->size(), 2u);
@@ -189,7 +190,8 @@ TEST(CardMetaInfoTest, DamagedRecordsAreRefused) {
         {"pixel count beyond the bytes", with(46, 50)},
         {"pixel outside the picture", with(50, 16)},
         {"truncated", std::vector<std::uint8_t>(good.begin(), good.end() - 1)},
-        {"trailing byte", [&] {
+        {"trailing byte",
+         [&] {
              std::vector<std::uint8_t> bytes = good;
              bytes.push_back(0);
              return bytes;

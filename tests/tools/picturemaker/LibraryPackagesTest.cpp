@@ -45,7 +45,8 @@ std::string Sha256(std::span<const std::uint8_t> bytes) {
     return hex;
 }
 
-const nlohmann::ordered_json* Find(const nlohmann::ordered_json& list, const char* key, const std::string& id) {
+const nlohmann::ordered_json* Find(const nlohmann::ordered_json& list, const char* key,
+                                   const std::string& id) {
     for (const auto& entry : list) {
         if (entry.value(key, "") == id) return &entry;
     }
@@ -93,8 +94,8 @@ TEST_P(LibraryPackageTest, LoadsFillsAndRevealsTheFinalImage) {
     ASSERT_TRUE(zip);
     std::set<std::string> names;
     for (const engine::io::ZipEntry& file : zip->Entries()) names.insert(file.name);
-    EXPECT_EQ(names, (std::set<std::string>{"result.json", id + "_region.png", id + "_la.png", id + "_finial.png",
-                                            id + "_thu.png"}));
+    EXPECT_EQ(names, (std::set<std::string>{"result.json", id + "_region.png", id + "_la.png",
+                                            id + "_finial.png", id + "_thu.png"}));
     const auto image = [&](const std::string& name) {
         engine::Result<engine::io::Bytes> png = zip->Extract(name, 64u << 20);
         return png ? engine::DecodeImage(*png) : engine::Result<engine::Image>(png.GetError());
@@ -121,10 +122,12 @@ TEST_P(LibraryPackageTest, LoadsFillsAndRevealsTheFinalImage) {
     ASSERT_TRUE(canvas.Load(*description, *regionMap, FillProgress{}));
     CardFillEngine& model = canvas.fillEng;
     ASSERT_EQ(canvas.artData->TotalRegionCount(), regionCount);
-    const nlohmann::ordered_json counts = ReadJson("pixelcounts.json").value(id, nlohmann::ordered_json::array());
+    const nlohmann::ordered_json counts =
+        ReadJson("pixelcounts.json").value(id, nlohmann::ordered_json::array());
     ASSERT_EQ(counts.size(), static_cast<size_t>(regionCount));
     for (int uid = 1; uid <= regionCount; ++uid)
-        ASSERT_EQ(model.regionDict.Get(uid).size(), counts[static_cast<size_t>(uid - 1)].get<size_t>()) << uid;
+        ASSERT_EQ(model.regionDict.Get(uid).size(), counts[static_cast<size_t>(uid - 1)].get<size_t>())
+            << uid;
 
     // Outlines are closed: two different regions never touch without a line pixel between.
     const int width = model.width, height = model.height;
@@ -147,7 +150,8 @@ TEST_P(LibraryPackageTest, LoadsFillsAndRevealsTheFinalImage) {
     }
     for (const ArtRegion& region : canvas.artData->regions) {
         const IntPoint label = region.ConvertedCenterPoint(height);
-        ASSERT_EQ(model.uidMap[static_cast<size_t>(label.x + label.y * width)], region.uid) << "label off its region";
+        ASSERT_EQ(model.uidMap[static_cast<size_t>(label.x + label.y * width)], region.uid)
+            << "label off its region";
         QuilletSpace::Point minPoint(4096, 4096), maxPoint(0, 0);
         int count = 0;
         ASSERT_TRUE(canvas.DoFillAlgorithm(label.x, label.y, minPoint, maxPoint, count)) << region.uid;
@@ -157,7 +161,8 @@ TEST_P(LibraryPackageTest, LoadsFillsAndRevealsTheFinalImage) {
     for (size_t i = 0; i < static_cast<size_t>(width) * static_cast<size_t>(height); ++i) {
         const int uid = model.uidMap[i];
         ASSERT_EQ(mask.pixels[i * 4 + 3], 0) << "mask left at " << i;
-        const std::uint8_t lineAlpha = lineArt->format == engine::PixelFormat::RGBA32 ? lineArt->pixels[i * 4 + 3] : 255;
+        const std::uint8_t lineAlpha =
+            lineArt->format == engine::PixelFormat::RGBA32 ? lineArt->pixels[i * 4 + 3] : 255;
         if (uid == 0) {
             ASSERT_EQ(lineAlpha, 255) << "a pixel of no region needs the line art over it: " << i;
             continue;

@@ -23,14 +23,17 @@ using picturemaker::Picture;
 // Eight flat colours in a 4 x 2 grid of squares on white, each square with a speck of another
 // colour and a hairline across it, neither big enough to tap.
 std::string GridSvg() {
-    const char* fills[] = {"#e53935", "#fb8c00", "#fdd835", "#43a047", "#1e88e5", "#8e24aa", "#6d4c41", "#00acc1"};
-    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 200" width="400" height="200">)";
+    const char* fills[] = {"#e53935", "#fb8c00", "#fdd835", "#43a047",
+                           "#1e88e5", "#8e24aa", "#6d4c41", "#00acc1"};
+    std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 200" width="400" height="200">)";
     for (int i = 0; i < 8; ++i) {
         const int x = (i % 4) * 100, y = (i / 4) * 100;
         svg += fmt::format(R"(<rect x="{}" y="{}" width="100" height="100" fill="{}"/>)", x, y, fills[i]);
-        svg += fmt::format(R"(<circle cx="{}" cy="{}" r="0.6" fill="{}"/>)", x + 30, y + 30, fills[(i + 3) % 8]);
-        svg += fmt::format(R"(<line x1="{}" y1="{}" x2="{}" y2="{}" stroke="{}" stroke-width="0.3"/>)", x + 10,
-                           y + 70, x + 90, y + 72, fills[(i + 5) % 8]);
+        svg +=
+            fmt::format(R"(<circle cx="{}" cy="{}" r="0.6" fill="{}"/>)", x + 30, y + 30, fills[(i + 3) % 8]);
+        svg += fmt::format(R"(<line x1="{}" y1="{}" x2="{}" y2="{}" stroke="{}" stroke-width="0.3"/>)",
+                           x + 10, y + 70, x + 90, y + 72, fills[(i + 5) % 8]);
     }
     return svg + "</svg>";
 }
@@ -59,12 +62,14 @@ TEST(PictureMakerTest, GridBecomesEightRegionsPlusBackgroundInItsOwnColours) {
     ASSERT_EQ(picture->palette.size(), 9u);
     std::set<std::uint32_t> colours;
     for (const engine::Color32 c : picture->palette) colours.insert(c.r << 16 | c.g << 8 | c.b);
-    for (const std::uint32_t expected : {0xe53935u, 0xfb8c00u, 0xfdd835u, 0x43a047u, 0x1e88e5u, 0x8e24aau, 0x6d4c41u, 0x00acc1u})
+    for (const std::uint32_t expected :
+         {0xe53935u, 0xfb8c00u, 0xfdd835u, 0x43a047u, 0x1e88e5u, 0x8e24aau, 0x6d4c41u, 0x00acc1u})
         EXPECT_TRUE(colours.contains(expected)) << std::hex << expected;
 
     for (const picturemaker::RegionInfo& region : picture->regions) {
         // The label point decodes to its own region and colour in the region map.
-        const std::uint8_t* p = picture->regionMap.PixelAt(region.centerX, picture->height - 1 - region.centerY);
+        const std::uint8_t* p =
+            picture->regionMap.PixelAt(region.centerX, picture->height - 1 - region.centerY);
         EXPECT_EQ(ArtRawDataUtils::RGB2RegionUid(p[0], p[1], p[2]), region.uid);
         EXPECT_EQ(ArtRawDataUtils::RGB2PalatteIndex(p[0], p[1], p[2]), region.palatteId);
         EXPECT_GT(region.diameter, 10);
@@ -86,7 +91,8 @@ TEST(PictureMakerTest, PackageLayoutAndSameBytesFromTheSameInput) {
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->zip, b->zip);
     EXPECT_EQ(a->sha256, picturemaker::Sha256Hex(a->zip));
-    EXPECT_EQ(picturemaker::Sha256Hex({}), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(picturemaker::Sha256Hex({}),
+              "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 
     test_support::TempFolder temp;
     const auto path = temp.Path() / "grid.zip";
@@ -95,7 +101,8 @@ TEST(PictureMakerTest, PackageLayoutAndSameBytesFromTheSameInput) {
     ASSERT_TRUE(zip);
     std::vector<std::string> names;
     for (const engine::io::ZipEntry& entry : zip->Entries()) names.push_back(entry.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"result.json", "grid_region.png", "grid_la.png", "grid_finial.png", "grid_thu.png"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"result.json", "grid_region.png", "grid_la.png",
+                                               "grid_finial.png", "grid_thu.png"}));
     engine::Result<engine::io::Bytes> thumb = zip->Extract("grid_thu.png", 1u << 20);
     ASSERT_TRUE(thumb);
     engine::Result<engine::Image> thumbnail = engine::DecodeImage(*thumb);
@@ -106,12 +113,14 @@ TEST(PictureMakerTest, PackageLayoutAndSameBytesFromTheSameInput) {
 TEST(PictureMakerTest, PngSourceAndRefusals) {
     // A PNG with the same eight colours in vertical stripes.
     engine::Image stripes = engine::Image::Create(80, 40, engine::PixelFormat::RGB24);
-    const std::uint32_t fills[] = {0xe53935, 0xfb8c00, 0xfdd835, 0x43a047, 0x1e88e5, 0x8e24aa, 0x6d4c41, 0x00acc1};
+    const std::uint32_t fills[] = {0xe53935, 0xfb8c00, 0xfdd835, 0x43a047,
+                                   0x1e88e5, 0x8e24aa, 0x6d4c41, 0x00acc1};
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 80; ++x) {
             std::uint8_t* p = stripes.PixelAt(x, y);
             const std::uint32_t c = fills[x / 10];
-            p[0] = static_cast<std::uint8_t>(c >> 16), p[1] = static_cast<std::uint8_t>(c >> 8), p[2] = static_cast<std::uint8_t>(c);
+            p[0] = static_cast<std::uint8_t>(c >> 16), p[1] = static_cast<std::uint8_t>(c >> 8),
+            p[2] = static_cast<std::uint8_t>(c);
         }
     engine::Result<std::vector<std::uint8_t>> png = engine::EncodePng(stripes);
     ASSERT_TRUE(png);
@@ -128,8 +137,8 @@ TEST(PictureMakerTest, PngSourceAndRefusals) {
 }
 
 TEST(PictureMakerTest, LibraryListLines) {
-    engine::Result<std::vector<picturemaker::LibraryEntry>> good = picturemaker::ReadLibraryList(
-        "# comment\n\ncat 1024x768 animals/cat.svg public domain\n");
+    engine::Result<std::vector<picturemaker::LibraryEntry>> good =
+        picturemaker::ReadLibraryList("# comment\n\ncat 1024x768 animals/cat.svg public domain\n");
     ASSERT_TRUE(good);
     ASSERT_EQ(good->size(), 1u);
     EXPECT_EQ((*good)[0].width, 1024);

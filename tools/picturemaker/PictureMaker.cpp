@@ -100,7 +100,7 @@ bool NearWhite(Color32 c) {
     return Luma(c) > 0.93 && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 24;
 }
 
-bool IsInk(Color32 c) { return Luma(c) < 0.16 && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 48; }
+bool IsInk(Color32 c) { return Luma(c) < 0.11 && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 48; }
 
 // Hue in 0..6, greys first, for a palette strip that reads in rainbow order.
 double HueKey(Color32 c) {

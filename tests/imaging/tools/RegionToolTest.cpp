@@ -1,6 +1,11 @@
 // The region tool on small drawn pictures: the grid search, centroids and diameters, palette
 // numbering, and the ".color" record with its file store.
 
+#include "core/FileHelper.h"
+#include "core/PathConstant.h"
+#include "engine/core/Object.h"
+#include "engine/core/Settings.h"
+#include "engine/core/World.h"
 #include "engine/io/Io.h"
 #include "imaging/pixels/TextureExtension.h"
 #include "imaging/tools/CardMetaInfo.h"
@@ -223,4 +228,32 @@ TEST(CardMetaManagerTest, SavedRecordsLoadAndALaterLoadReplacesTheEntry) {
     EXPECT_EQ(store.LoadMetaInfoForCard("other", path), nullptr);
     EXPECT_FALSE(store.cardDict.contains("other"));
     CardMetaManager::ResetInstance();
+}
+
+TEST(CardMetaManagerTest, RequestOfTheShippedRecordAnswersLater) {
+    test_support::TempFolder temp;
+    engine::Settings::Instance().Set("folders.assets", temp.Path().string());
+    PathConstant::Reset();
+    CardMetaManager::ResetInstance();
+    {
+        engine::World world;
+        CardMetaManager& store = world.CreateObject("store").AddComponent<CardMetaManager>();
+        world.Tick();
+        EXPECT_EQ(&CardMetaManager::Instance(), &store);
+        CardMetaInfo shipped("boat");
+        shipped.width = 7;
+        ASSERT_TRUE(store.SaveMetaInfoToFile(shipped, FileHelper::FinialMetaFilePathForCard("boat")));
+
+        EXPECT_EQ(store.GetFinialMetaInfoOfCardByRequest("boat"), nullptr) << "not read yet";
+        for (int frame = 0; frame < 3; ++frame) world.Tick();
+        CardMetaManager::Record record = store.GetFinialMetaInfoOfCardByRequest("boat");
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->width, 7);
+        EXPECT_EQ(store.GetFinialMetaInfoOfCardByRequest("missing"), nullptr);
+        for (int frame = 0; frame < 3; ++frame) world.Tick();
+        EXPECT_FALSE(store.cardDict.contains("missing"));
+    }
+    CardMetaManager::ResetInstance();
+    engine::Settings::Instance().Remove("folders.assets");
+    PathConstant::Reset();
 }

@@ -6,10 +6,12 @@
 #include "engine/core/Result.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/image/Image.h"
+#include "imaging/pixels/ColorRegion.h"
 #include "imaging/pixels/Point.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,6 +84,40 @@ public:
     // By pixel index; the index must lie inside the texture.
     [[nodiscard]] static engine::Color32 GetPixel32(const Texture& texture, int index);
     static void SetPixel32(Texture& texture, int index, engine::Color32 colour);
+
+    // ---- Tolerance tests, scanline fills, regions and disc measures (the region tool's) ----
+    // Channel distance in percent of one 8-bit step, as the region tool has always measured it:
+    // d = (|dr| + |dg| + |db|) / 255 / 3 * 100 over 0..1 channels; alpha is ignored.
+    [[nodiscard]] static bool ColorTest(engine::Color c1, engine::Color c2, float tol);
+    [[nodiscard]] static bool InGreyScaleTolerance(engine::Color c1, engine::Color c2, float tolerance);
+
+    // Queue-driven scanline fills from the seed (x, y); a seed outside the texture does nothing.
+    // Pixels are written back into the CPU copy, not applied.
+    static void FloodFillAreaAlpha(Texture& texture, int x, int y, float a, float tolerance);
+    static void FloodFillArea(Texture& texture, int x, int y, engine::Color fillColour, float tolerance);
+    static void FloodFillBorder(Texture& texture, int x, int y, engine::Color fillColour,
+                                engine::Color borderColour);
+    static void BoundaryFillAlphaWithBorder(Texture& texture, int x, int y, float alpha,
+                                            engine::Color borderColour);
+    static void BoundaryFillAlphaWithBWBorder(Texture& texture, int x, int y, float alpha,
+                                              engine::Color borderColour);
+    static void ToColorByBoundaryFill(Texture& texture, int x, int y, engine::Color colour,
+                                      engine::Color borderColour);
+    // The pixels reachable from the seed without crossing the border's grey; none for a seed on a
+    // line or outside the texture. Changes no pixel.
+    [[nodiscard]] static std::optional<ColorRegion> GetRegionByBoundaryFill(const Texture& texture, int x,
+                                                                            int y,
+                                                                            engine::Color borderColour);
+
+    // Region i takes colours[i]; regions past the table, and indices outside the texture, are left.
+    static void FillRegionWithColorTable(Texture* texture, std::span<const ColorRegion> regions,
+                                         std::span<const engine::Color> colours);
+    [[nodiscard]] static std::vector<engine::Color> GetRandomColorTable(int count = 200);
+    // A disc of radius r around the centre, clipped to the texture; applied.
+    static void DrawCircleAtPointWithColor(Texture& texture, Point centre, int r, engine::Color colour);
+    // One less than the distance, rounded down, to the first pixel darker than grey 0.5 met ring by
+    // ring; min(width, height) div 2 when there is none. Reads beyond the edge clamp to it.
+    [[nodiscard]] static int GetInscribedCircleRadius(const Texture& texture, Point centre);
 };
 
 }  // namespace QuilletSpace

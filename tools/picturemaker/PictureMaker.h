@@ -1,0 +1,108 @@
+#pragma once
+// Makes a bitmap picture package from coloured clip art: rasterise (SVG or PNG), quantise into a
+// palette of numbered colours, cut closed regions, merge specks too small to tap into a
+// neighbour, draw the line art, measure label points and write the package files. Every stage
+// is deterministic: the same input and options give the same bytes.
+//
+// Inside the maker, pixel rows count from the TOP (the clip art's and "result.json"'s order);
+// the images it hands out are engine images, rows from the bottom.
+
+#include "engine/core/Math.h"
+#include "engine/core/Result.h"
+#include "engine/image/Image.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace picturemaker {
+
+struct MakeOptions {
+    std::string id = "picture";
+    int width = 1024;
+    int height = 1024;
+    int minColours = 8;
+    int maxColours = 40;
+    int maxRegions = 600;
+    // Smallest tappable region at 1024 pixels, scaled with the picture's shorter side: the
+    // largest disc inside it and its area. Smaller ones join the neighbour they share most
+    // border with.
+    double minDiameter1024 = 10.0;
+    double minArea1024 = 150.0;
+    // Outline width in pixels at 1024, scaled likewise.
+    int lineWidth1024 = 2;
+    // Margin around the clip art, as a fraction of the shorter side.
+    double margin = 0.04;
+};
+
+// RGB as 0xRRGGBB, rows from the top.
+struct Raster {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgb;
+};
+
+// The clip art fitted into width x height (aspect kept, centred, margin around), over white.
+[[nodiscard]] engine::Result<Raster> RasteriseSvg(std::span<const std::uint8_t> svg,
+                                                  const MakeOptions& options);
+[[nodiscard]] engine::Result<Raster> RasteriseImage(const engine::Image& image, const MakeOptions& options);
+// By content: PNG or JPEG bytes are decoded, anything else is read as SVG.
+[[nodiscard]] engine::Result<Raster> Rasterise(std::span<const std::uint8_t> source,
+                                               const MakeOptions& options);
+
+struct Quantised {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> label;  // palette position per pixel
+    std::vector<engine::Color32> palette;
+};
+[[nodiscard]] Quantised Quantise(const Raster& raster, const MakeOptions& options);
+
+// Regions after the speck merge: a region index per pixel and each region's palette position.
+struct Regions {
+    int width = 0;
+    int height = 0;
+    std::vector<std::int32_t> region;
+    std::vector<int> colourOf;
+    std::vector<engine::Color32> palette;
+};
+[[nodiscard]] Regions CutRegions(const Quantised& quantised, const MakeOptions& options);
+
+struct RegionInfo {
+    int uid = 0;
+    int palatteId = 0;
+    int pixelCount = 0;
+    int centerX = 0;  // label point, rows from the top
+    int centerY = 0;
+    int diameter = 0;
+};
+
+struct Picture {
+    std::string id;
+    int width = 0;
+    int height = 0;
+    std::vector<engine::Color32> palette;  // palette id i + 1
+    std::vector<RegionInfo> regions;       // uid order, uids from 1
+    engine::Image regionMap;               // RGB24, v = uid * 3000 + palette id * 10
+    engine::Image lineArt;                 // RGBA32, black outlines over transparency
+    engine::Image finalImage;              // RGB24, regions in their colour, outlines black
+    engine::Image thumbnail;               // RGB24, the line art over white, about 512 pixels
+    std::string resultJson;
+};
+// Outlines where regions meet, pieces a region was cut into become regions of their own, the
+// palette is numbered, label points measured and the images drawn.
+[[nodiscard]] engine::Result<Picture> Finish(const Regions& regions, const MakeOptions& options);
+
+[[nodiscard]] engine::Result<Picture> Make(std::span<const std::uint8_t> source, const MakeOptions& options);
+
+// The package: "result.json", "<id>_region.png", "<id>_la.png", "<id>_finial.png",
+// "<id>_thu.png" at the root of one zip, in that order, with fixed dates.
+struct Package {
+    std::vector<std::uint8_t> zip;
+    std::string sha256;  // lowercase hex of the zip
+};
+[[nodiscard]] engine::Result<Package> BuildPackage(const Picture& picture);
+[[nodiscard]] std::string Sha256Hex(std::span<const std::uint8_t> bytes);
+
+}  // namespace picturemaker

@@ -1,0 +1,73 @@
+// picturemaker make SOURCE ID WIDTHxHEIGHT OUT_FOLDER: one package, OUT_FOLDER/ID.zip.
+// picturemaker library LIST SOURCE_ROOT OUT_FOLDER: every picture of the list, with the index,
+//     manifest, pixel counts and credits.
+// picturemaker montage LIBRARY_FOLDER OUT_PNG: final images and line art of the whole library.
+
+#include "engine/io/Io.h"
+#include "tools/picturemaker/Library.h"
+#include "tools/picturemaker/PictureMaker.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "picturemaker: %s\n", message.c_str());
+    return 1;
+}
+
+int MakeOne(const std::string& source, const std::string& id, const std::string& size,
+            const std::string& out) {
+    picturemaker::MakeOptions options;
+    options.id = id;
+    if (std::sscanf(size.c_str(), "%dx%d", &options.width, &options.height) != 2)
+        return Fail("size is WIDTHxHEIGHT");
+    engine::Result<engine::io::Bytes> bytes = engine::io::ReadBytes(source);
+    if (!bytes) return Fail(bytes.GetError().Message());
+    engine::Result<picturemaker::Picture> picture = picturemaker::Make(*bytes, options);
+    if (!picture) return Fail(picture.GetError().Message());
+    engine::Result<picturemaker::Package> package = picturemaker::BuildPackage(*picture);
+    if (!package) return Fail(package.GetError().Message());
+    if (engine::Status made = engine::io::CreateFolders(out); !made) return Fail(made.GetError().Message());
+    engine::Result<std::filesystem::path> path = engine::io::ChildPath(out, id + ".zip");
+    if (!path) return Fail(path.GetError().Message());
+    if (engine::Status written = engine::io::WriteBytes(*path, package->zip); !written)
+        return Fail(written.GetError().Message());
+    std::printf("%s: %zu regions, %zu colours, %zu bytes, sha256 %s\n", path->string().c_str(),
+                picture->regions.size(), picture->palette.size(), package->zip.size(),
+                package->sha256.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "make" && argc == 6) return MakeOne(argv[2], argv[3], argv[4], argv[5]);
+    if (command == "library" && argc == 5) {
+        engine::Result<std::string> list = engine::io::ReadText(argv[2]);
+        if (!list) return Fail(list.GetError().Message());
+        engine::Result<std::vector<picturemaker::LibraryEntry>> entries =
+            picturemaker::ReadLibraryList(*list);
+        if (!entries) return Fail(entries.GetError().Message());
+        if (engine::Status built = picturemaker::BuildLibrary(*entries, argv[3], argv[4]); !built)
+            return Fail(built.GetError().Message());
+        return 0;
+    }
+    if (command == "montage" && argc == 4) {
+        engine::Result<engine::Image> montage = picturemaker::Montage(argv[2], 240);
+        if (!montage) return Fail(montage.GetError().Message());
+        engine::Result<std::vector<std::uint8_t>> png = engine::EncodePng(*montage);
+        if (!png) return Fail(png.GetError().Message());
+        if (engine::Status written = engine::io::WriteBytes(argv[3], *png); !written)
+            return Fail(written.GetError().Message());
+        return 0;
+    }
+    std::fprintf(stderr,
+                 "usage: %s make SOURCE ID WIDTHxHEIGHT OUT_FOLDER\n"
+                 "       %s library LIST SOURCE_ROOT OUT_FOLDER\n"
+                 "       %s montage LIBRARY_FOLDER OUT_PNG\n",
+                 argv[0], argv[0], argv[0]);
+    return 2;
+}

@@ -4,6 +4,7 @@
 #include "core/FileHelper.h"
 #include "core/PathConstant.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/io/Io.h"
@@ -74,8 +75,8 @@ TEST(ImageProcesserTest, PressOnThePictureFillsTheRegionUnderIt) {
 
 TEST(ImageProcesserTest, ProcessingStoresTheRecordAndMarksSeeds) {
     test_support::TempFolder temp;
+    engine::ResetProcessState();
     engine::Settings::Instance().Set("folders.appData", temp.Path().string());
-    PathConstant::Reset();
     QuilletSpace::CardMetaManager::ResetInstance();
     Scene scene;
     auto task = scene.tool->StartTask(scene.tool->ProcessCard());
@@ -104,6 +105,5 @@ TEST(ImageProcesserTest, ProcessingStoresTheRecordAndMarksSeeds) {
     ASSERT_TRUE(again.tool->rm && again.tool->rm->Regions());
     EXPECT_EQ(again.tool->rm->Regions()->size(), 2u);
     QuilletSpace::CardMetaManager::ResetInstance();
-    engine::Settings::Instance().Remove("folders.appData");
-    PathConstant::Reset();
+    engine::ResetProcessState();
 }

@@ -4,6 +4,7 @@
 #include "core/FileHelper.h"
 #include "core/PathConstant.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/io/Io.h"
@@ -232,8 +233,8 @@ TEST(CardMetaManagerTest, SavedRecordsLoadAndALaterLoadReplacesTheEntry) {
 
 TEST(CardMetaManagerTest, RequestOfTheShippedRecordAnswersLater) {
     test_support::TempFolder temp;
+    engine::ResetProcessState();
     engine::Settings::Instance().Set("folders.assets", temp.Path().string());
-    PathConstant::Reset();
     CardMetaManager::ResetInstance();
     {
         engine::World world;
@@ -254,6 +255,5 @@ TEST(CardMetaManagerTest, RequestOfTheShippedRecordAnswersLater) {
         EXPECT_FALSE(store.cardDict.contains("missing"));
     }
     CardMetaManager::ResetInstance();
-    engine::Settings::Instance().Remove("folders.assets");
-    PathConstant::Reset();
+    engine::ResetProcessState();
 }

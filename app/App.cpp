@@ -91,6 +91,8 @@ App::App(const AppOptions& options) : m_options(options) {
     StartInput();
     platform::StartSdkStandIn(world.Hooks());
     engine::StartModules(GameModules(), m_services);
+    // First at teardown: the game's destroy hooks still reach every service, the modules' included.
+    m_services.AtTeardown("world objects", [&world] { world.DestroyAllObjects(); });
     RegisterScenes(world, options.trace);
 }
 

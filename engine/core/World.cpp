@@ -24,6 +24,18 @@ World::World(ClockMode clock) : m_clockMode(clock) {
 }
 
 World::~World() {
+    DestroyAllObjects();
+    // After the objects, whose last destructors may still reach them; one at a time, so a
+    // subsystem torn down can still find the older ones.
+    while (!m_subsystems.empty()) {
+        SubsystemSlot last = std::move(m_subsystems.back());
+        m_subsystems.pop_back();
+        last.object.reset();
+    }
+    g_currentWorld = m_previousCurrent;
+}
+
+void World::DestroyAllObjects() {
     // Task frames first: they may hold handles, never the other way round.
     const auto endTasks = [this] {
         for (auto& state : m_tasks) {
@@ -45,14 +57,12 @@ World::~World() {
     m_components.clear();
     m_roots.clear();
     m_objects.clear();
-    // After the objects, whose last destructors may still reach them; one at a time, so a
-    // subsystem torn down can still find the older ones.
-    while (!m_subsystems.empty()) {
-        SubsystemSlot last = std::move(m_subsystems.back());
-        m_subsystems.pop_back();
-        last.object.reset();
-    }
-    g_currentWorld = m_previousCurrent;
+    m_pendingStart.clear();
+    m_deferredAwake.clear();
+    m_pendingDestroyObjects.clear();
+    m_pendingDestroyComponents.clear();
+    m_removalsAfterHooks.clear();
+    --m_destroyDepth;
 }
 
 World& World::Current() {
@@ -278,7 +288,6 @@ Object* World::FindObject(std::string_view name) const {
     });
     return found;
 }
-
 
 // ---- activation ----
 

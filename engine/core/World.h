@@ -44,6 +44,10 @@ class World {
 public:
     explicit World(ClockMode clock = ClockMode::Virtual);
     ~World();
+    // Every object goes at once, its destroy hooks first, tasks and timed calls with it; the world
+    // itself (clock, hooks, subsystems) stays. An owner calls it while the services the game's
+    // hooks reach are still alive.
+    void DestroyAllObjects();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 

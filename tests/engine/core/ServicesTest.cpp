@@ -135,6 +135,34 @@ TEST(WorldSubsystemTest, MadeOnceOnFirstUseAndDestroyedWithTheWorld) {
     EXPECT_TRUE(TableUser::reachedTableAtTeardown);
 }
 
+// Asks for a service made after the world when its object goes.
+class ServiceUser final : public engine::Component {
+public:
+    void OnDestroy() override { foundService = engine::FindService<std::string>() != nullptr; }
+    static inline bool foundService = false;
+};
+
+TEST(WorldSubsystemTest, ObjectsDestroyedFirstStillReachServicesMadeAfterTheWorld) {
+    ServiceUser::foundService = false;
+    {
+        EngineServices services;
+        engine::World& world = services.Create<engine::World>();
+        world.CreateObject("user").AddComponent<ServiceUser>();
+        services.Create<std::string>("made after the world");
+        services.AtTeardown("world objects", [&world] { world.DestroyAllObjects(); });
+    }
+    EXPECT_TRUE(ServiceUser::foundService);
+
+    // The world goes on after its objects went: a new object lives and updates as usual.
+    engine::World world;
+    world.CreateObject("old").AddComponent<ServiceUser>();
+    world.DestroyAllObjects();
+    EXPECT_EQ(world.ObjectCount(), 0u);
+    world.CreateObject("new");
+    world.Tick();
+    EXPECT_EQ(world.ObjectCount(), 1u);
+}
+
 // A module list whose hooks write into one journal.
 Journal g_moduleJournal;
 

@@ -38,7 +38,9 @@ function(game_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     find_package(benchmark REQUIRED)
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE game_options ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+    # Every bench counts heap allocations (bench/support/Allocations.h).
+    target_link_libraries(${name} PRIVATE game_options bench_allocations ${ARG_LIBS} benchmark::benchmark
+                                          benchmark::benchmark_main)
 endfunction()
 
 # add_subdirectories_with_lists(): every child folder with its own CMakeLists.txt, in name order.

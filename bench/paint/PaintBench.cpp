@@ -3,6 +3,7 @@
 //   one fill of a 50,000-pixel region        vs  memset of its bytes + 256x256 upload (goal: within 2x)
 //   peak heap of one loaded 2048x2048 picture                                    (goal: under 80 MB)
 
+#include "bench/support/Allocations.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/image/Image.h"
@@ -17,41 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-
-namespace {
-
-// Heap accounting for the memory figure: live bytes and their high-water mark.
-std::atomic<std::size_t> g_liveBytes{0};
-std::atomic<std::size_t> g_peakBytes{0};
-// Every allocation, so a fill can show that it allocates nothing once warmed up.
-std::atomic<std::size_t> g_allocations{0};
-
-void Track(void* block) {
-    if (!block) return;
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t live = g_liveBytes.fetch_add(malloc_usable_size(block)) + malloc_usable_size(block);
-    std::size_t peak = g_peakBytes.load();
-    while (live > peak && !g_peakBytes.compare_exchange_weak(peak, live)) {
-    }
-}
-
-}  // namespace
-
-// The replacements pair malloc with free on purpose; GCC cannot see that through new/delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    void* block = std::malloc(size ? size : 1);
-    if (!block) throw std::bad_alloc();
-    Track(block);
-    return block;
-}
-void operator delete(void* block) noexcept {
-    if (!block) return;
-    g_liveBytes.fetch_sub(malloc_usable_size(block));
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
 
 namespace {
 
@@ -187,12 +153,12 @@ void BM_FillRegionOf50000PixelsWarm(benchmark::State& state) {
     const std::set<int> uids = canvas.artData->GetUids();
     std::size_t fillAllocations = 0;
     for (auto _ : state) {
-        const std::size_t allocationsBefore = g_allocations.load();
+        const std::size_t allocationsBefore = bench::AllocationCount();
         QuilletSpace::Point minPoint(4096, 4096), maxPoint(0, 0);
         int count = 0;
         canvas.DoFillAlgorithm(10, 10, minPoint, maxPoint, count);
         canvas.whiteTex->PrepareForDraw();
-        fillAllocations += g_allocations.load() - allocationsBefore;
+        fillAllocations += bench::AllocationCount() - allocationsBefore;
         state.PauseTiming();
         canvas.fillEng.PrebuildRegionDict(uids);
         canvas.fillEng.BuildRegionDictByProgress();
@@ -224,8 +190,8 @@ void BM_PeakMemoryOfOneLoadedPicture(benchmark::State& state) {
     double peakMegabytes = 0.0;
     double residentMegabytes = 0.0;
     for (auto _ : state) {
-        const std::size_t before = g_liveBytes.load();
-        g_peakBytes.store(before);
+        const std::size_t before = bench::LiveBytes();
+        bench::ResetPeakBytes();
         {
             CardMaskFill canvas;
             {
@@ -233,10 +199,10 @@ void BM_PeakMemoryOfOneLoadedPicture(benchmark::State& state) {
                 if (!canvas.Load(*ArtRawData::Parse(json), *regionMap, FillProgress{}))
                     state.SkipWithError("load");
             }
-            residentMegabytes = static_cast<double>(g_liveBytes.load() - before) / (1024.0 * 1024.0);
+            residentMegabytes = static_cast<double>(bench::LiveBytes() - before) / (1024.0 * 1024.0);
             benchmark::DoNotOptimize(canvas.whiteTex->GetImage().pixels.data());
         }
-        peakMegabytes = static_cast<double>(g_peakBytes.load() - before) / (1024.0 * 1024.0);
+        peakMegabytes = static_cast<double>(bench::PeakBytes() - before) / (1024.0 * 1024.0);
     }
     state.counters["peak_MB"] = peakMegabytes;
     state.counters["loaded_MB"] = residentMegabytes;

@@ -1,6 +1,7 @@
 // Steady-state cost of the frame loop: component updates and task resumes, with a count of heap
 // allocations per frame (the goal is none).
 
+#include "bench/support/Allocations.h"
 #include "engine/core/World.h"
 
 #include <benchmark/benchmark.h>
@@ -11,20 +12,6 @@
 
 // The counting allocator pairs malloc with free on purpose.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -50,12 +37,13 @@ void BM_ComponentUpdates(benchmark::State& state) {
     for (int i = 0; i < kCount; ++i) world.CreateObject("c").AddComponent<Counter>();
     world.Tick();
     world.Tick();
-    const long long before = g_allocations.load();
+    const auto before = static_cast<long long>(bench::AllocationCount());
     for (auto _ : state) world.Tick();
     const double frames = static_cast<double>(state.iterations());
     state.counters["ns_per_update"] =
         benchmark::Counter(frames * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / frames;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(static_cast<long long>(bench::AllocationCount()) - before) / frames;
 }
 BENCHMARK(BM_ComponentUpdates)->Unit(benchmark::kMicrosecond);
 
@@ -66,12 +54,13 @@ void BM_TaskResumes(benchmark::State& state) {
     for (int i = 0; i < kCount; ++i) (void)host.StartTask(Forever(resumes));
     world.Tick();
     world.Tick();
-    const long long before = g_allocations.load();
+    const auto before = static_cast<long long>(bench::AllocationCount());
     for (auto _ : state) world.Tick();
     const double frames = static_cast<double>(state.iterations());
     state.counters["ns_per_resume"] =
         benchmark::Counter(frames * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / frames;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(static_cast<long long>(bench::AllocationCount()) - before) / frames;
     benchmark::DoNotOptimize(resumes);
 }
 BENCHMARK(BM_TaskResumes)->Unit(benchmark::kMicrosecond);
@@ -93,12 +82,13 @@ void BM_RepeatingCalls(benchmark::State& state) {
     }
     world.Tick();
     world.Tick();
-    const long long before = g_allocations.load();
+    const auto before = static_cast<long long>(bench::AllocationCount());
     for (auto _ : state) world.Tick();
     const double frames = static_cast<double>(state.iterations());
     state.counters["ns_per_call"] =
         benchmark::Counter(frames * kCount, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / frames;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(static_cast<long long>(bench::AllocationCount()) - before) / frames;
     benchmark::DoNotOptimize(calls);
 }
 BENCHMARK(BM_RepeatingCalls)->Unit(benchmark::kMicrosecond);

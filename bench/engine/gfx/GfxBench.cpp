@@ -20,28 +20,12 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/Allocations.h"
+#include "bench/support/Clocks.h"
+#include "bench/support/RawGl.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Gfx.h"
-
-namespace {
-
-// Every allocation, so the render path can show that it allocates nothing once warmed up.
-std::atomic<std::size_t> g_allocations{0};
-
-}  // namespace
-
-// The replacements pair malloc with free on purpose; GCC cannot see that through new/delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    void* block = std::malloc(size ? size : 1);
-    if (!block) throw std::bad_alloc();
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return block;
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace engine {
 namespace {
@@ -71,15 +55,9 @@ Image PicturePixels(PixelFormat format, std::uint8_t seed) {
     return image;
 }
 
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double WallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using bench::RawVertex;
+using bench::ThreadCpuSeconds;
+using bench::WallSeconds;
 
 // The three picture layers: final image, white mask, line art, as the painting screen loads them.
 struct LayerSpec {
@@ -147,37 +125,17 @@ public:
         m_spriteTexture = Upload(spritePixels, false);
         BuildProgram();
 
-        std::vector<Vertex> vertices;
+        std::vector<RawVertex> vertices;
         std::vector<std::uint16_t> indices;
         const float half = 2.7f;
         for (int i = 0; i < 3; ++i) AddQuad(vertices, indices, 0, 0, half, half, 0, 0, 1, 1);
         for (const Vector2& p : positions) AddQuad(vertices, indices, p.x, p.y, 0.32f, 0.32f, 0, 0, 1, 1);
-        glGenVertexArrays(1, &m_vao);
-        glBindVertexArray(m_vao);
-        glGenBuffers(1, &m_vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                     vertices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &m_ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(),
-                     GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, colour)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-        glBindVertexArray(0);
+        m_mesh.Upload(vertices, indices);
         m_spriteIndexCount = static_cast<GLsizei>(positions.size() * 6);
     }
     ~RawPaintingFrame() {
         glDeleteProgram(m_program);
-        glDeleteVertexArrays(1, &m_vao);
-        glDeleteBuffers(1, &m_vbo);
-        glDeleteBuffers(1, &m_ibo);
+        m_mesh.Delete();
         glDeleteTextures(3, m_layers);
         glDeleteTextures(1, &m_spriteTexture);
         glDeleteFramebuffers(1, &m_fbo);
@@ -202,7 +160,7 @@ public:
         glUseProgram(m_program);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glBindVertexArray(m_vao);
+        glBindVertexArray(m_mesh.vao);
         glActiveTexture(GL_TEXTURE0);
         for (int i = 0; i < 3; ++i) {
             glBindTexture(GL_TEXTURE_2D, m_layers[i]);
@@ -216,14 +174,8 @@ public:
     }
 
 private:
-    struct Vertex {
-        float position[3];
-        std::uint8_t colour[4];
-        float uv[2];
-    };
-
-    static void AddQuad(std::vector<Vertex>& vertices, std::vector<std::uint16_t>& indices, float x, float y,
-                        float halfWidth, float halfHeight, float u0, float v0, float u1, float v1) {
+    static void AddQuad(std::vector<RawVertex>& vertices, std::vector<std::uint16_t>& indices, float x,
+                        float y, float halfWidth, float halfHeight, float u0, float v0, float u1, float v1) {
         const auto base = static_cast<std::uint16_t>(vertices.size());
         const float left = x - halfWidth, right = x + halfWidth, bottom = y - halfHeight,
                     top = y + halfHeight;
@@ -276,20 +228,7 @@ in vec2 v_uv;
 out vec4 fragColor;
 void main() { fragColor = texture(u_texture, v_uv) * v_color * u_color; }
 )";
-        const auto compile = [](GLenum stage, const char* source) {
-            GLuint shader = glCreateShader(stage);
-            glShaderSource(shader, 1, &source, nullptr);
-            glCompileShader(shader);
-            return shader;
-        };
-        GLuint vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment);
-        m_program = glCreateProgram();
-        glAttachShader(m_program, vs);
-        glAttachShader(m_program, fs);
-        glLinkProgram(m_program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        glUseProgram(m_program);
+        m_program = bench::LinkProgram(vertex, fragment);
         // Orthographic: x in +-2.7, y in +-4.8.
         const float mvp[16] = {1 / 2.7f, 0, 0, 0, 0, 1 / kOrthographicSize, 0, 0, 0, 0, -0.02f,
                                0,        0, 0, 0, 1};
@@ -301,7 +240,8 @@ void main() { fragColor = texture(u_texture, v_uv) * v_color * u_color; }
     GLuint m_fbo = 0, m_screenColour = 0, m_screenDepth = 0;
     GLuint m_layers[3] = {};
     GLuint m_spriteTexture = 0;
-    GLuint m_program = 0, m_vao = 0, m_vbo = 0, m_ibo = 0;
+    GLuint m_program = 0;
+    bench::RawVertexArray m_mesh;
     GLsizei m_spriteIndexCount = 0;
 };
 
@@ -414,10 +354,10 @@ void BM_PaintingFrame540x960(benchmark::State& state) {
         std::size_t renderAllocations = 0;
         std::size_t allocationsAtRender = 0;
         // Hooks of one phase run in the order added: these two bracket the engine's render pass.
-        world.Hooks().Add(FramePhase::Render, [&] { allocationsAtRender = g_allocations.load(); });
+        world.Hooks().Add(FramePhase::Render, [&] { allocationsAtRender = bench::AllocationCount(); });
         InstallRenderHooks(world, *device);
         world.Hooks().Add(FramePhase::Render,
-                          [&] { renderAllocations += g_allocations.load() - allocationsAtRender; });
+                          [&] { renderAllocations += bench::AllocationCount() - allocationsAtRender; });
         Object& cameraObject = world.CreateObject("Main Camera");
         cameraObject.GetTransform().SetPosition({0, 0, -10});
         cameraObject.AddComponent<Camera>().SetOrthographicSize(kOrthographicSize);

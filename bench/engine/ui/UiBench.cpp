@@ -2,6 +2,10 @@
 // label), per frame; and the sample page's draw (layout excluded) beside a plain OpenGL ES 3
 // program drawing the same quads in one batch (goal: within 1.5x).
 
+#include "bench/support/Allocations.h"
+#include "bench/support/Clocks.h"
+#include "bench/support/RawGl.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Gfx.h"
@@ -19,25 +23,6 @@
 #include <ctime>
 #include <memory>
 #include <new>
-
-namespace {
-
-// Every allocation, so the draw can show what it allocates once warmed up.
-std::atomic<std::size_t> g_allocations{0};
-
-}  // namespace
-
-// The replacements pair malloc with free on purpose; GCC cannot see that through new/delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    void* block = std::malloc(size ? size : 1);
-    if (!block) throw std::bad_alloc();
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return block;
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace engine {
 namespace {
@@ -168,15 +153,9 @@ void BM_LayoutAndDrawPage60(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutAndDrawPage60)->Unit(benchmark::kMillisecond);
 
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double WallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using bench::RawVertex;
+using bench::ThreadCpuSeconds;
+using bench::WallSeconds;
 
 // The sample page of the UI tests at 540 x 960, built from its template and laid out.
 struct SamplePage {
@@ -189,7 +168,7 @@ struct SamplePage {
         tweens = std::make_unique<TweenManager>(*world);
         UiScreen::SetSize(540, 960);
         RegisterUiTypes();
-        SetUiSpriteResolver(LoadUiSprite);
+        services.Create<UiSpriteLoader>(UiSpriteLoader{LoadUiSprite});
         InstallRenderHooks(*world, *device);
         Object& cameraObject = world->CreateObject("UICamera");
         cameraObject.GetTransform().SetPosition({0, 0, -10});
@@ -205,13 +184,13 @@ struct SamplePage {
         for (int i = 0; i < 3; ++i) world->Tick();
     }
     ~SamplePage() {
-        SetUiSpriteResolver(nullptr);
         ui.reset();
         tweens.reset();
         world.reset();
         device.reset();
     }
 
+    EngineServices services;  // the sprite loader the page's images find
     std::unique_ptr<GraphicsDevice> device;
     std::unique_ptr<World> world;
     std::unique_ptr<TweenManager> tweens;
@@ -225,12 +204,7 @@ struct SamplePage {
 class RawQuads {
 public:
     explicit RawQuads(const std::vector<UiDrawItem>& items) {
-        struct Vertex {
-            float position[3];
-            std::uint8_t colour[4];
-            float uv[2];
-        };
-        std::vector<Vertex> vertices;
+        std::vector<RawVertex> vertices;
         std::vector<std::uint32_t> indices;
         for (const UiDrawItem& item : items) {
             const auto base = static_cast<std::uint32_t>(vertices.size());
@@ -241,25 +215,7 @@ public:
             for (int index : item.indices) indices.push_back(base + static_cast<std::uint32_t>(index));
         }
         m_indexCount = static_cast<GLsizei>(indices.size());
-        glGenVertexArrays(1, &m_vao);
-        glBindVertexArray(m_vao);
-        glGenBuffers(1, &m_vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                     vertices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &m_ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
-                     GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, colour)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-        glBindVertexArray(0);
+        m_mesh.Upload(vertices, indices);
 
         glGenTextures(1, &m_texture);
         glBindTexture(GL_TEXTURE_2D, m_texture);
@@ -300,20 +256,7 @@ void main() {
     fragColor = colour;
 }
 )";
-        const auto compile = [](GLenum stage, const char* source) {
-            GLuint shader = glCreateShader(stage);
-            glShaderSource(shader, 1, &source, nullptr);
-            glCompileShader(shader);
-            return shader;
-        };
-        GLuint vs = compile(GL_VERTEX_SHADER, vertex), fs = compile(GL_FRAGMENT_SHADER, fragment);
-        m_program = glCreateProgram();
-        glAttachShader(m_program, vs);
-        glAttachShader(m_program, fs);
-        glLinkProgram(m_program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        glUseProgram(m_program);
+        m_program = bench::LinkProgram(vertex, fragment);
         // The overlay view: screen pixels, origin bottom-left.
         const float mvp[16] = {2.0f / 540, 0, 0, 0, 0, 2.0f / 960, 0, 0, 0, 0, -0.001f, 0, -1, -1, 0, 1};
         glUniformMatrix4fv(glGetUniformLocation(m_program, "u_mvp"), 1, GL_FALSE, mvp);
@@ -322,9 +265,7 @@ void main() {
     }
     ~RawQuads() {
         glDeleteProgram(m_program);
-        glDeleteVertexArrays(1, &m_vao);
-        glDeleteBuffers(1, &m_vbo);
-        glDeleteBuffers(1, &m_ibo);
+        m_mesh.Delete();
         glDeleteTextures(1, &m_texture);
     }
     RawQuads(const RawQuads&) = delete;
@@ -341,14 +282,15 @@ void main() {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, m_texture);
-        glBindVertexArray(m_vao);
+        glBindVertexArray(m_mesh.vao);
         glDrawElements(GL_TRIANGLES, m_indexCount, GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
         glDisable(GL_SCISSOR_TEST);
     }
 
 private:
-    GLuint m_program = 0, m_vao = 0, m_vbo = 0, m_ibo = 0, m_texture = 0;
+    GLuint m_program = 0, m_texture = 0;
+    bench::RawVertexArray m_mesh;
     GLsizei m_indexCount = 0;
 };
 
@@ -371,9 +313,9 @@ void BM_DrawSamplePage(benchmark::State& state) {
     std::size_t allocations = 0;
     for (auto _ : state) {
         const double wall0 = WallSeconds(), cpu0 = ThreadCpuSeconds();
-        const std::size_t allocationsBefore = g_allocations.load();
+        const std::size_t allocationsBefore = bench::AllocationCount();
         page.ui->Render();
-        allocations += g_allocations.load() - allocationsBefore;
+        allocations += bench::AllocationCount() - allocationsBefore;
         page.device->Finish();
         const double wall1 = WallSeconds(), cpu1 = ThreadCpuSeconds();
         raw.Draw(page.device->ScreenFramebuffer());

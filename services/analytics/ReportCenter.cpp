@@ -9,8 +9,8 @@
 namespace {
 
 bool Reports(ServerEnvironment environment) {
-    return std::find(ReportCenter::environmentList.begin(), ReportCenter::environmentList.end(), environment) !=
-           ReportCenter::environmentList.end();
+    return std::find(ReportCenter::environmentList.begin(), ReportCenter::environmentList.end(),
+                     environment) != ReportCenter::environmentList.end();
 }
 
 platform::CrashLogLevel CrashLevel(LogSeverity severity) {
@@ -20,7 +20,9 @@ platform::CrashLogLevel CrashLevel(LogSeverity severity) {
 
 }  // namespace
 
-const CurrentPageSource& CurrentPageSource::Get() { return ServiceOrStandIn<CurrentPageSource, StandInCurrentPage>(); }
+const CurrentPageSource& CurrentPageSource::Get() {
+    return ServiceOrStandIn<CurrentPageSource, StandInCurrentPage>();
+}
 
 std::string_view ReportCenter::EnvironmentName(ServerEnvironment environment) {
     switch (environment) {

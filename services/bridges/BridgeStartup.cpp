@@ -15,16 +15,19 @@ BridgeStartup::BridgeStartup() {
 
     ZolvaGDPRUtils::Initialize();
     ZolvaGDPRUtils::onGDPRAgreeEvent.Subscribe(static_cast<const void*>(this),
-                                              [this](bool agreed) { OnConsentAnswer(agreed); });
+                                               [this](bool agreed) { OnConsentAnswer(agreed); });
     if (!ConsentRecord::HasStoredAgreement()) {
-        if (ZolvaGDPRUtils* consent = ZolvaGDPRUtils::Instance()) consent->showGDPRDialog(ZolvaGDPRUtils::kObjectName);
+        if (ZolvaGDPRUtils* consent = ZolvaGDPRUtils::Instance())
+            consent->showGDPRDialog(ZolvaGDPRUtils::kObjectName);
     }
 
     if (ZolvaNativeUtil* device = ZolvaNativeUtil::Instance()) device->GetAndroidGAID();
     ZolvaLoginUtils::Initialize("");
 }
 
-BridgeStartup::~BridgeStartup() { ZolvaGDPRUtils::onGDPRAgreeEvent.Unsubscribe(static_cast<const void*>(this)); }
+BridgeStartup::~BridgeStartup() {
+    ZolvaGDPRUtils::onGDPRAgreeEvent.Unsubscribe(static_cast<const void*>(this));
+}
 
 void BridgeStartup::OnConsentAnswer(bool agreed) {
     // A refusal is not stored: the question comes again at the next start.
@@ -48,8 +51,8 @@ void BridgeNotifications::ScheduleLocalNotification(int notificationId, const st
         engine::Log::Error("notification {} not scheduled: no core bridge", notificationId);
         return;
     }
-    bridge->scheduleLocalNotification(notificationId, title, content, attachmentFilePath, showDate, intervalTime,
-                                      notifyInfo);
+    bridge->scheduleLocalNotification(notificationId, title, content, attachmentFilePath, showDate,
+                                      intervalTime, notifyInfo);
 }
 
 void BridgeNotifications::CancelledNotification(int notificationId) {

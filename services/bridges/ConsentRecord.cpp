@@ -26,7 +26,6 @@ void ConsentRecord::StoreAgreement() {
 }
 
 namespace {
-[[maybe_unused]] const bool kResetRegistered = engine::RegisterProcessReset(engine::ResetStage::Objects, [] {
-    ConsentRecord::AgreementStored.Clear();
-});
+[[maybe_unused]] const bool kResetRegistered =
+    engine::RegisterProcessReset(engine::ResetStage::Objects, [] { ConsentRecord::AgreementStored.Clear(); });
 }  // namespace

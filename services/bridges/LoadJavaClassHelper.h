@@ -32,14 +32,20 @@ public:
     [[nodiscard]] static platform::SdkClassHandle getReportUtilsClass() { return Load(ReportUtilsClass); }
     [[nodiscard]] static platform::SdkClassHandle getCJavaBridgeClass() { return Load(CJavaBridgeClass); }
     [[nodiscard]] static platform::SdkClassHandle getAdUtilsClass() { return Load(AdUtilsClass); }
-    [[nodiscard]] static platform::SdkClassHandle getBaseNativeUtilClass() { return Load(BaseNativeUtilClass); }
+    [[nodiscard]] static platform::SdkClassHandle getBaseNativeUtilClass() {
+        return Load(BaseNativeUtilClass);
+    }
     [[nodiscard]] static platform::SdkClassHandle getNativeUtilClass() { return Load(NativeUtilClass); }
-    [[nodiscard]] static platform::SdkClassHandle getPromotionUtilsClass() { return Load(PromotionUtilsClass); }
+    [[nodiscard]] static platform::SdkClassHandle getPromotionUtilsClass() {
+        return Load(PromotionUtilsClass);
+    }
     [[nodiscard]] static platform::SdkClassHandle getDataUtilClass() { return Load(DataUtilClass); }
     [[nodiscard]] static platform::SdkClassHandle getCloudHeplerProxyClass() {
         return Load(CloudHeplerProxyClass);
     }
-    [[nodiscard]] static platform::SdkClassHandle getSystemPropertyClass() { return Load(SystemPropertyClass); }
+    [[nodiscard]] static platform::SdkClassHandle getSystemPropertyClass() {
+        return Load(SystemPropertyClass);
+    }
     [[nodiscard]] static platform::SdkClassHandle getAdTestViewClass() { return Load(AdTestViewClass); }
     [[nodiscard]] static platform::SdkClassHandle getApkDownloadManagerClass() {
         return Load(ApkDownloadManager);

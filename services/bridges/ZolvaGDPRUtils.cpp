@@ -19,7 +19,8 @@ void ZolvaGDPRUtils::Awake() {
     if (Instance()) return;
     s_instance = engine::Handle<ZolvaGDPRUtils>(this);
     engine::Log::Info("ZolvaGDPRUtils.Init()");
-    s_controller = platform::SdkClassHandle::Load(platform::SdkClassNames::kGdprController, "ZOLVA not found ");
+    s_controller =
+        platform::SdkClassHandle::Load(platform::SdkClassNames::kGdprController, "ZOLVA not found ");
     GetWorld()->DontDestroyOnLoad(*GetObject());
 }
 

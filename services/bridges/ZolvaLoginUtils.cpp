@@ -41,15 +41,17 @@ std::string ZolvaLoginUtils::GetToken(int platformType) const {
 void ZolvaLoginUtils::RefreshAccessToken(int platformType) {
     m_login.CallStatic("refreshAccessToken", std::int32_t{platformType});
 }
-void ZolvaLoginUtils::GetUserInfo(int platformType) { m_login.CallStatic("reqMeInfo", std::int32_t{platformType}); }
+void ZolvaLoginUtils::GetUserInfo(int platformType) {
+    m_login.CallStatic("reqMeInfo", std::int32_t{platformType});
+}
 void ZolvaLoginUtils::GetMyFriends(int platformType) {
     m_login.CallStatic("reqMeFriends", std::int32_t{platformType});
 }
 
 void ZolvaLoginUtils::OnPlatformMessage(std::string_view method, const std::string& text) {
     static constexpr std::array<std::string_view, 6> kAnswers{
-        "loginSuccuessCallBack",       "loginFailCallBack",          "getUserInfoSuccuessCallBack",
-        "getUserInfoFailCallBack",     "getMyFriendsSuccessCallBack", "getMyFriendsFailCallBack"};
+        "loginSuccuessCallBack",   "loginFailCallBack",           "getUserInfoSuccuessCallBack",
+        "getUserInfoFailCallBack", "getMyFriendsSuccessCallBack", "getMyFriendsFailCallBack"};
     if (std::find(kAnswers.begin(), kAnswers.end(), method) == kAnswers.end()) {
         engine::Log::Warning("{}: no message {}, dropped", kObjectName, method);
         return;

@@ -37,7 +37,9 @@ void ZolvaNativeUtil::OnDestroy() {
     s_instance.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
 }
 
-std::string ZolvaNativeUtil::GetDeviceId() const { return m_AndroidObject.CallStaticAs<std::string>("getAndroidId"); }
+std::string ZolvaNativeUtil::GetDeviceId() const {
+    return m_AndroidObject.CallStaticAs<std::string>("getAndroidId");
+}
 std::int64_t ZolvaNativeUtil::GetTotalDiskSpace() const {
     return m_AndroidObject.CallStaticAs<std::int64_t>("getTotalDiskSpace");
 }
@@ -60,7 +62,8 @@ std::string ZolvaNativeUtil::getAndroidVersion() const {
     return m_AndroidObject.CallStaticAs<std::string>("getOSVersion");
 }
 bool ZolvaNativeUtil::isHasGooglePlayServices(bool displayDialog) const {
-    return m_AndroidObject.CallStaticAs<bool>("isHasGooglePlayServices", platform::CurrentActivity(), displayDialog);
+    return m_AndroidObject.CallStaticAs<bool>("isHasGooglePlayServices", platform::CurrentActivity(),
+                                              displayDialog);
 }
 
 void ZolvaNativeUtil::GetAndroidGAID() {
@@ -87,9 +90,15 @@ void ZolvaNativeUtil::AskAdvertisingId() {
 bool ZolvaNativeUtil::isAllowedNotification() const {
     return m_AndroidObject.CallStaticAs<bool>("isNotificationsEnabled", platform::CurrentActivity());
 }
-std::string ZolvaNativeUtil::GetDevicePlatform() const { return m_AndroidObject.CallStaticAs<std::string>("getModel"); }
-std::string ZolvaNativeUtil::GetOSVersion() const { return m_AndroidObject.CallStaticAs<std::string>("getOSVersion"); }
-int ZolvaNativeUtil::GetCurrentNetStatue() const { return m_AndroidObject.CallStaticAs<int>("getCurrentNetStatue"); }
+std::string ZolvaNativeUtil::GetDevicePlatform() const {
+    return m_AndroidObject.CallStaticAs<std::string>("getModel");
+}
+std::string ZolvaNativeUtil::GetOSVersion() const {
+    return m_AndroidObject.CallStaticAs<std::string>("getOSVersion");
+}
+int ZolvaNativeUtil::GetCurrentNetStatue() const {
+    return m_AndroidObject.CallStaticAs<int>("getCurrentNetStatue");
+}
 std::int64_t ZolvaNativeUtil::GetAvailableMemory() const {
     return m_AndroidObject.CallStaticAs<std::int64_t>("getFreeRamSpace");
 }

@@ -19,14 +19,35 @@ const engine::Setting<std::string> kFeedbackUrl{"services.feedbackUrl", "",
                                                 "the feedback page the app opens (https only; empty: none)"};
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 29> kLanguageCodes{{
-    {"English", "en"},        {"French", "fr"},          {"Spanish", "es"},   {"Portuguese", "pt"},
-    {"Italian", "it"},        {"German", "de"},          {"ChineseSimplified", "zh_cn"},
-    {"ChineseTraditional", "zh_tw"},                     {"Japanese", "ja"},  {"Korean", "ko"},
-    {"Russian", "ru"},        {"Arabic", "ar"},          {"Indonesian", "id"}, {"Turkish", "tr"},
-    {"Norwegian", "nb"},      {"Finnish", "fi"},         {"Swedish", "sv"},   {"Vietnamese", "vi"},
-    {"Dutch", "nl"},          {"Malay", "ms"},           {"Thai", "th"},      {"Hindi", "hi"},
-    {"Polish", "pl"},         {"Czech", "cs"},           {"Slovak", "sk"},    {"Ukrainian", "uk"},
-    {"Croatian", "hr"},       {"Romanian", "ro"},        {"Hebrew", "he"},
+    {"English", "en"},
+    {"French", "fr"},
+    {"Spanish", "es"},
+    {"Portuguese", "pt"},
+    {"Italian", "it"},
+    {"German", "de"},
+    {"ChineseSimplified", "zh_cn"},
+    {"ChineseTraditional", "zh_tw"},
+    {"Japanese", "ja"},
+    {"Korean", "ko"},
+    {"Russian", "ru"},
+    {"Arabic", "ar"},
+    {"Indonesian", "id"},
+    {"Turkish", "tr"},
+    {"Norwegian", "nb"},
+    {"Finnish", "fi"},
+    {"Swedish", "sv"},
+    {"Vietnamese", "vi"},
+    {"Dutch", "nl"},
+    {"Malay", "ms"},
+    {"Thai", "th"},
+    {"Hindi", "hi"},
+    {"Polish", "pl"},
+    {"Czech", "cs"},
+    {"Slovak", "sk"},
+    {"Ukrainian", "uk"},
+    {"Croatian", "hr"},
+    {"Romanian", "ro"},
+    {"Hebrew", "he"},
 }};
 
 // Messages the SDK sends that the game only notes.
@@ -70,9 +91,8 @@ void ZolvaUtils::Init() {
         ReportAttributionDeviceId();
     } else {
         engine::Log::Info("attribution device id held until the player agrees");
-        ConsentRecord::AgreementStored.Subscribe(static_cast<const void*>(this), [this] {
-            ReportAttributionDeviceId();
-        });
+        ConsentRecord::AgreementStored.Subscribe(static_cast<const void*>(this),
+                                                 [this] { ReportAttributionDeviceId(); });
     }
     s_promotionUtils.CallStatic("setEngineInit", true);
     DataEvent("onResume");
@@ -103,7 +123,8 @@ void ZolvaUtils::PullCloudConfigData(std::string_view language) {
 }
 
 void ZolvaUtils::scheduleLocalNotification(int notificationId, const std::string& title,
-                                           const std::string& content, const std::string& /*attachmentFilePath*/,
+                                           const std::string& content,
+                                           const std::string& /*attachmentFilePath*/,
                                            const std::string& showDate, std::int64_t intervalTime,
                                            const std::string& notifyInfo) {
     engine::Log::Info("ZOLVAScheduleLocalNotification 1");
@@ -133,7 +154,9 @@ void ZolvaUtils::LoadFeedback() {
     s_promotionUtils.CallStatic("startWebView", url);
 }
 
-std::string ZolvaUtils::GetPublicValues() const { return s_dataUtil.CallStaticAs<std::string>("getPublicValues"); }
+std::string ZolvaUtils::GetPublicValues() const {
+    return s_dataUtil.CallStaticAs<std::string>("getPublicValues");
+}
 
 void ZolvaUtils::SetExtralPublicValues(std::string values) {
     extralPublicValues = std::move(values);
@@ -152,21 +175,25 @@ int ZolvaUtils::getNetworkStatus() {
     return m_internalNative.CallStaticAs<int>("getCurrentNetStatue");
 }
 
-int ZolvaUtils::getIntValue(int funcType, std::string_view section, std::string_view key, int defValue) const {
+int ZolvaUtils::getIntValue(int funcType, std::string_view section, std::string_view key,
+                            int defValue) const {
     return m_cloudHelper.CallStaticAs<int>("getIntValue", std::int32_t{funcType}, section, key,
                                            std::int32_t{defValue});
 }
 std::int64_t ZolvaUtils::getLongValue(int funcType, std::string_view section, std::string_view key,
                                       std::int64_t defValue) const {
-    return m_cloudHelper.CallStaticAs<std::int64_t>("getLongValue", std::int32_t{funcType}, section, key, defValue);
+    return m_cloudHelper.CallStaticAs<std::int64_t>("getLongValue", std::int32_t{funcType}, section, key,
+                                                    defValue);
 }
 bool ZolvaUtils::getBooleanValue(int funcType, std::string_view section, std::string_view key,
                                  bool defValue) const {
-    return m_cloudHelper.CallStaticAs<bool>("getBooleanValue", std::int32_t{funcType}, section, key, defValue);
+    return m_cloudHelper.CallStaticAs<bool>("getBooleanValue", std::int32_t{funcType}, section, key,
+                                            defValue);
 }
 double ZolvaUtils::getDoubleValue(int funcType, std::string_view section, std::string_view key,
                                   double defValue) const {
-    return m_cloudHelper.CallStaticAs<double>("getDoubleValue", std::int32_t{funcType}, section, key, defValue);
+    return m_cloudHelper.CallStaticAs<double>("getDoubleValue", std::int32_t{funcType}, section, key,
+                                              defValue);
 }
 std::string ZolvaUtils::getStringValue(int funcType, std::string_view section, std::string_view key,
                                        std::string_view defValue) const {

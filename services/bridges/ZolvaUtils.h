@@ -61,7 +61,8 @@ public:
     [[nodiscard]] bool GetDoReportEnabled() const;
     [[nodiscard]] int getNetworkStatus();
     [[nodiscard]] std::string getCurrentTime() const { return ""; }
-    [[nodiscard]] int getIntValue(int funcType, std::string_view section, std::string_view key, int defValue) const;
+    [[nodiscard]] int getIntValue(int funcType, std::string_view section, std::string_view key,
+                                  int defValue) const;
     [[nodiscard]] std::int64_t getLongValue(int funcType, std::string_view section, std::string_view key,
                                             std::int64_t defValue) const;
     [[nodiscard]] bool getBooleanValue(int funcType, std::string_view section, std::string_view key,

@@ -57,7 +57,8 @@ TEST_F(BridgeTest, NotificationsScheduledAndCancelledThroughTheBridgeAndOpenings
     ASSERT_TRUE(Scheduled(2));
 
     std::vector<std::string> opened;
-    ZolvaUtils::onReceiveLocalNotificationEvent.Subscribe(this, [&](const std::string& p) { opened.push_back(p); });
+    ZolvaUtils::onReceiveLocalNotificationEvent.Subscribe(this,
+                                                          [&](const std::string& p) { opened.push_back(p); });
     ASSERT_TRUE(platform::TapNotification(2));
     Frame();
     EXPECT_THAT(opened, testing::ElementsAre(R"({"cardid":"7"})"));
@@ -81,7 +82,7 @@ TEST_F(BridgeTest, ConsentAnswerTextsRaiseTheEventOnlyForTrueOrFalse) {
     const struct {
         const char* text;
         std::optional<bool> event;
-    } cases[] = {{"True", true}, {"true", true}, {"FALSE", false}, {"false", false},
+    } cases[] = {{"True", true},        {"true", true},      {"FALSE", false},  {"false", false},
                  {"yes", std::nullopt}, {"1", std::nullopt}, {"", std::nullopt}};
     for (const auto& c : cases) {
         raised.clear();
@@ -128,18 +129,20 @@ TEST_F(BridgeTest, MessagesABridgeDoesNotTakeAreDroppedWithALogLine) {
     ZolvaLoginUtils::Initialize("");
     ASSERT_NE(ZolvaNativeUtil::Instance(), nullptr);
     std::vector<std::string> opened;
-    ZolvaUtils::onReceiveLocalNotificationEvent.Subscribe(this, [&](const std::string& p) { opened.push_back(p); });
+    ZolvaUtils::onReceiveLocalNotificationEvent.Subscribe(this,
+                                                          [&](const std::string& p) { opened.push_back(p); });
 
     engine::ScopedLogCapture log;
     for (const char* object : {"Nativeutil", "ZolvaGDPRUtils", "ZolvaNativeUtil", "LoginUtil"}) {
         platform::MessageBus::Instance().Post(object, "noSuchMethod", "x");
         // A method of another bridge is no method of this one.
         platform::MessageBus::Instance().Post(object == std::string("Nativeutil") ? "ZolvaGDPRUtils" : object,
-                                             "receiveLocalNotification", "x");
+                                              "receiveLocalNotification", "x");
     }
     Frame();
     for (const char* object : {"Nativeutil", "ZolvaGDPRUtils", "ZolvaNativeUtil", "LoginUtil"})
-        EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Warning, std::string(object) + ": no message noSuchMethod, dropped"))
+        EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Warning,
+                                   std::string(object) + ": no message noSuchMethod, dropped"))
             << object;
     EXPECT_TRUE(log.Contains("ZolvaGDPRUtils: no message receiveLocalNotification, dropped"));
     EXPECT_TRUE(opened.empty());
@@ -179,9 +182,14 @@ TEST_F(BridgeTest, CloudConfigurationLanguageCodes) {
     const struct {
         const char* language;
         const char* code;
-    } cases[] = {{"German", "de"},          {"english", "english"},     {"ChineseSimplified", "zh_cn"},
-                 {"ChineseTraditional", "zh_tw"}, {"Norwegian", "nb"}, {"Hebrew", "he"},
-                 {"Klingon", "Klingon"},     {"", ""}};
+    } cases[] = {{"German", "de"},
+                 {"english", "english"},
+                 {"ChineseSimplified", "zh_cn"},
+                 {"ChineseTraditional", "zh_tw"},
+                 {"Norwegian", "nb"},
+                 {"Hebrew", "he"},
+                 {"Klingon", "Klingon"},
+                 {"", ""}};
     for (const auto& c : cases) EXPECT_EQ(ZolvaUtils::CloudLanguageCode(c.language), c.code) << c.language;
 
     ZolvaUtils::Initialize();  // its start pulls for "en"
@@ -198,8 +206,8 @@ TEST_F(BridgeTest, StartOrderAndLifecycleDataEvents) {
     for (auto& line : platform::ReadJsonLines(platform::LogFolder() / "sdk.jsonl"))
         order.push_back(line.value("method", ""));
     // No agreement stored: the attribution device id stays on the device.
-    EXPECT_THAT(order, testing::ElementsAre("setExtralPublicValues", "initPromotionSdk", "setEngineInit", "onResume",
-                                            "pullCloudConfigData"));
+    EXPECT_THAT(order, testing::ElementsAre("setExtralPublicValues", "initPromotionSdk", "setEngineInit",
+                                            "onResume", "pullCloudConfigData"));
 
     world->SendApplicationPause(true);
     world->SendApplicationPause(false);

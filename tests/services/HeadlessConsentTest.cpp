@@ -49,8 +49,9 @@ protected:
         std::ofstream(data / "device-id") << kDeviceId << "\n";
         std::ofstream(data / "advertising-id") << kAdvertisingId << "\n";
         std::ofstream(data / "attribution-id") << kAttributionId << "\n";
-        return test_support::RunProgram(GAME_PROGRAM, {"--headless", "--virtual-clock", "--data-dir", data.string(),
-                                                       "--frames", "10", "--set", "consent=" + consent});
+        return test_support::RunProgram(
+            GAME_PROGRAM, {"--headless", "--virtual-clock", "--data-dir", data.string(), "--frames", "10",
+                           "--set", "consent=" + consent});
     }
     fs::path Logs(const std::string& consent) const { return m_folder.Path() / consent / "platform-logs"; }
 

@@ -54,21 +54,25 @@ TEST_F(ReportCenterTest, TitlesNameEnvironmentSeverityCategoryAndPage) {
     } cases[] = {
         {ServerEnvironment::Production, LogSeverity::LogError, CustomLogType::Paint, ReportPageType::UIPaint,
          Kind::Log, "Error occured, DumpThumbnail thumbnail camera activeTexture is null.", "text",
-         "Production-LogError-Paint-UIPaint-msg:Error occured, DumpThumbnail thumbnail camera activeTexture is "
+         "Production-LogError-Paint-UIPaint-msg:Error occured, DumpThumbnail thumbnail camera activeTexture "
+         "is "
          "null."},
-        {ServerEnvironment::Beta, LogSeverity::LogWarning, CustomLogType::Login, ReportPageType::UINew, Kind::Log,
-         "value {0} and {}", "text", "Beta-LogWarning-Login-UINew-msg:value {0} and {}"},
+        {ServerEnvironment::Beta, LogSeverity::LogWarning, CustomLogType::Login, ReportPageType::UINew,
+         Kind::Log, "value {0} and {}", "text", "Beta-LogWarning-Login-UINew-msg:value {0} and {}"},
         {ServerEnvironment::Alpha, LogSeverity::LogException, CustomLogType::OfflineAccount,
          ReportPageType::UISettings, Kind::Report, "LoginFailed", "title",
          "Alpha-LogException-OfflineAccount-UISettings-LoginFailed"},
-        {ServerEnvironment::Production, LogSeverity::LogAssert, CustomLogType::Theme, ReportPageType::UIThemePage,
-         Kind::Exception, "boom", "message", "Production-LogAssert-Theme-UIThemePage"},
-        {ServerEnvironment::Beta, LogSeverity::LogException, CustomLogType::SaveData, ReportPageType::UIComplete,
-         Kind::CoreException, "disk full", "message", "Beta-LogException-SaveData-UIComplete"},
+        {ServerEnvironment::Production, LogSeverity::LogAssert, CustomLogType::Theme,
+         ReportPageType::UIThemePage, Kind::Exception, "boom", "message",
+         "Production-LogAssert-Theme-UIThemePage"},
+        {ServerEnvironment::Beta, LogSeverity::LogException, CustomLogType::SaveData,
+         ReportPageType::UIComplete, Kind::CoreException, "disk full", "message",
+         "Beta-LogException-SaveData-UIComplete"},
         {ServerEnvironment::Production, LogSeverity::Log, CustomLogType::None, ReportPageType::UIMainMenu,
          Kind::Log, "", "text", "Production-Log-None-UIMainMenu-msg:"},
-        {ServerEnvironment::Production, LogSeverity::LogDebug, CustomLogType::Download, ReportPageType::UIAchievement,
-         Kind::Log, "x", "text", "Production-LogDebug-Download-UIAchievement-msg:x"},
+        {ServerEnvironment::Production, LogSeverity::LogDebug, CustomLogType::Download,
+         ReportPageType::UIAchievement, Kind::Log, "x", "text",
+         "Production-LogDebug-Download-UIAchievement-msg:x"},
     };
     for (const auto& c : cases) {
         GameConfig::Environment = c.environment;
@@ -90,7 +94,8 @@ TEST_F(ReportCenterTest, TitlesNameEnvironmentSeverityCategoryAndPage) {
         const nlohmann::json line = LastReport();
         EXPECT_EQ(line.value(c.field, ""), c.expected) << c.expected;
         if (c.kind == Kind::Log) {
-            EXPECT_EQ(line["level"], platform::CrashLogLevelName(static_cast<platform::CrashLogLevel>(c.severity)));
+            EXPECT_EQ(line["level"],
+                      platform::CrashLogLevelName(static_cast<platform::CrashLogLevel>(c.severity)));
         }
         if (c.kind == Kind::Report) {
             EXPECT_EQ(line["message"], "message {0}");
@@ -102,7 +107,8 @@ TEST_F(ReportCenterTest, TitlesNameEnvironmentSeverityCategoryAndPage) {
 
 TEST_F(ReportCenterTest, WithoutThePageFrameworkTheStandInNamesTheMainMenu) {
     services.Provide<CurrentPageSource>(services.Create<StandInCurrentPage>());
-    EXPECT_EQ(ReportCenter::Title(LogSeverity::LogError, CustomLogType::Ad), "Production-LogError-Ad-UIMainMenu");
+    EXPECT_EQ(ReportCenter::Title(LogSeverity::LogError, CustomLogType::Ad),
+              "Production-LogError-Ad-UIMainMenu");
 }
 
 TEST_F(ReportCenterTest, HapticHooksOnlyLog) {

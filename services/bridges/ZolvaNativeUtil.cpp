@@ -32,7 +32,7 @@ void ZolvaNativeUtil::Awake() {
 }
 
 void ZolvaNativeUtil::OnDestroy() {
-    ConsentRecord::AgreementStored.Unsubscribe(static_cast<const void*>(this));
+    ConsentRecord::AgreementStored.Unsubscribe(static_cast<const engine::Entity*>(this));
     ZolvaNativeUtil* self = this;
     s_instance.compare_exchange_strong(self, nullptr, std::memory_order_acq_rel);
 }
@@ -74,9 +74,9 @@ void ZolvaNativeUtil::GetAndroidGAID() {
     if (m_advertisingIdHeld) return;
     m_advertisingIdHeld = true;
     engine::Log::Info("advertising id held until the player agrees");
-    ConsentRecord::AgreementStored.Subscribe(static_cast<const void*>(this), [this] {
+    ConsentRecord::AgreementStored.Subscribe(static_cast<const engine::Entity*>(this), [this] {
         m_advertisingIdHeld = false;
-        ConsentRecord::AgreementStored.Unsubscribe(static_cast<const void*>(this));
+        ConsentRecord::AgreementStored.Unsubscribe(static_cast<const engine::Entity*>(this));
         AskAdvertisingId();
     });
 }

@@ -76,7 +76,7 @@ void ZolvaUtils::Awake() {
 }
 
 void ZolvaUtils::OnDestroy() {
-    ConsentRecord::AgreementStored.Unsubscribe(static_cast<const void*>(this));
+    ConsentRecord::AgreementStored.Unsubscribe(static_cast<const engine::Entity*>(this));
     if (Instance() == this) s_instance = {};
 }
 
@@ -91,7 +91,7 @@ void ZolvaUtils::Init() {
         ReportAttributionDeviceId();
     } else {
         engine::Log::Info("attribution device id held until the player agrees");
-        ConsentRecord::AgreementStored.Subscribe(static_cast<const void*>(this),
+        ConsentRecord::AgreementStored.Subscribe(static_cast<const engine::Entity*>(this),
                                                  [this] { ReportAttributionDeviceId(); });
     }
     s_promotionUtils.CallStatic("setEngineInit", true);

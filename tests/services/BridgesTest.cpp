@@ -11,8 +11,11 @@
 #include "services/bridges/ZolvaNativeUtil.h"
 #include "services/bridges/ZolvaUtils.h"
 
+#include "core/CommonUtil.h"
 #include "core/ConstantUtils.h"
 #include "core/LocalNotificationBridge.h"
+#include "core/PushConfigSource.h"
+#include "core/TextTable.h"
 
 #include "engine/core/Log.h"
 #include "platform/attribution/Attribution.h"
@@ -62,6 +65,28 @@ TEST_F(BridgeTest, NotificationsScheduledAndCancelledThroughTheBridgeAndOpenings
     ASSERT_TRUE(platform::TapNotification(2));
     Frame();
     EXPECT_THAT(opened, testing::ElementsAre(R"({"cardid":"7"})"));
+}
+
+// The configuration and texts core's daily reminder is made from.
+class ReminderSources final : public PushConfigSource, public TextTable {
+public:
+    [[nodiscard]] std::vector<PushInfoVo> PushConfig() override { return {{"1", "101", "", "201", "1"}}; }
+    [[nodiscard]] std::string GetStringById(int textId) override { return "text " + std::to_string(textId); }
+};
+
+TEST_F(BridgeTest, CoresDailyReminderReachesTheStandInThroughTheBridge) {
+    ReminderSources sources;
+    services.Provide<PushConfigSource>(sources);
+    services.Provide<TextTable>(sources);
+    ServicesModule().start(services);
+    CommonUtil::InitLocalPush();
+    const auto daily = Scheduled(CommonUtil::kDailyNotificationId);
+    ASSERT_TRUE(daily);
+    EXPECT_EQ(daily->title, "text 101");
+    EXPECT_EQ(daily->content, "text 201");
+    EXPECT_EQ(daily->intervalMilliseconds, CommonUtil::kDailyIntervalMilliseconds);
+    EXPECT_EQ(Calls("cancelNotify").size(), 1u);
+    EXPECT_EQ(Calls("setNotify").size(), 1u);
 }
 
 TEST_F(BridgeTest, AnOpeningBeforeAnyoneSubscribedIsOnlyLogged) {

@@ -4,6 +4,7 @@
 #include "core/ConstantUtils.h"
 #include "core/FileHelper.h"
 #include "core/GameConfig.h"
+#include "core/LocalNotificationBridge.h"
 #include "core/PaintedIdsSource.h"
 #include "core/PathConstant.h"
 #include "core/PlayerPrefHelper.h"
@@ -13,7 +14,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/WallClock.h"
-#include "platform/sdk/Sdk.h"
 
 #include <fmt/format.h>
 
@@ -68,22 +68,15 @@ std::optional<std::string> TextOf(const std::string& textId) {
     return TextTable::Get().GetStringById(id);
 }
 
-// FIXME: the maker-SDK bridge's two notification calls, until the bridge class exists.
-platform::SdkClassHandle PromotionUtils() {
-    return platform::SdkClassHandle::Load(platform::SdkClassNames::kPromotionUtils);
-}
-
 void ScheduleLocalNotification(int notificationId, const std::string& title, const std::string& content,
                                const std::string& showDate, std::int64_t intervalTime,
                                const std::string& notifyInfo) {
-    engine::Log::Info("ZOLVAScheduleLocalNotification 1");
-    PromotionUtils().CallStatic("setNotify", platform::CurrentActivity(), false, std::int32_t{notificationId},
-                                title, content, showDate, intervalTime, notifyInfo);
-    engine::Log::Info("ZOLVAScheduleLocalNotification 2");
+    LocalNotificationBridge::Get().ScheduleLocalNotification(notificationId, title, content, "", showDate,
+                                                             intervalTime, notifyInfo);
 }
 
 void CancelledNotification(int notificationId) {
-    PromotionUtils().CallStatic("cancelNotify", platform::CurrentActivity(), std::int32_t{notificationId});
+    LocalNotificationBridge::Get().CancelledNotification(notificationId);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Crash reports raised by game code: ReportCenter.ReportException, which never fails towards the
-// caller. FIXME: moves to services/ with the report centre; the stand-in stays until then.
+// caller. services' ReportCenter answers for it once its module runs; the stand-in serves core alone.
 
 #include <string_view>
 

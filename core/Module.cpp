@@ -5,6 +5,7 @@
 #include "core/Download.h"
 #include "core/ExceptionReports.h"
 #include "core/FreeDiskSpaceSource.h"
+#include "core/LocalNotificationBridge.h"
 #include "core/NoneSpaceTipPage.h"
 #include "core/PaintedIdsSource.h"
 #include "core/PlayerPrefHelper.h"
@@ -47,6 +48,7 @@ void StartCore(engine::EngineServices& services) {
     ProvideStandIn<NoneSpaceTipPage, StandInNoneSpaceTipPage>(services);
     ProvideStandIn<ExceptionReports, StandInExceptionReports>(services);
     ProvideStandIn<FreeDiskSpaceSource, SdkFreeDiskSpace>(services);
+    ProvideStandIn<LocalNotificationBridge, StandInLocalNotifications>(services);
     ProvideStandIn<TextTable, StandInTextTable>(services);
     ProvideStandIn<PushConfigSource, InMemoryPushConfig>(services);
     ProvideStandIn<PaintedIdsSource, InMemoryPaintedIds>(services);

@@ -3,6 +3,7 @@
 
 #include "core/ExceptionReports.h"
 #include "core/FreeDiskSpaceSource.h"
+#include "core/LocalNotificationBridge.h"
 #include "core/NoneSpaceTipPage.h"
 #include "core/PaintedIdsSource.h"
 #include "core/PushConfigSource.h"
@@ -21,6 +22,9 @@ ExceptionReports& ExceptionReports::Get() {
 FreeDiskSpaceSource& FreeDiskSpaceSource::Get() {
     return ServiceOrStandIn<FreeDiskSpaceSource, SdkFreeDiskSpace>();
 }
+LocalNotificationBridge& LocalNotificationBridge::Get() {
+    return ServiceOrStandIn<LocalNotificationBridge, StandInLocalNotifications>();
+}
 TextTable& TextTable::Get() { return ServiceOrStandIn<TextTable, StandInTextTable>(); }
 PushConfigSource& PushConfigSource::Get() { return ServiceOrStandIn<PushConfigSource, InMemoryPushConfig>(); }
 PaintedIdsSource& PaintedIdsSource::Get() { return ServiceOrStandIn<PaintedIdsSource, InMemoryPaintedIds>(); }
@@ -32,6 +36,17 @@ void StandInNoneSpaceTipPage::ShowNoneSpaceTip(int textId) {
 void StandInExceptionReports::ReportException(std::string_view message, LogSeverity severity,
                                               CustomLogType logType) {
     engine::Log::Error("report {}-{}: {}", LogSeverityName(severity), CustomLogTypeName(logType), message);
+}
+
+void StandInLocalNotifications::ScheduleLocalNotification(int notificationId, const std::string&,
+                                                          const std::string&, const std::string&,
+                                                          const std::string&, std::int64_t,
+                                                          const std::string&) {
+    engine::Log::Warning("notification {} not scheduled: no notification bridge", notificationId);
+}
+
+void StandInLocalNotifications::CancelledNotification(int notificationId) {
+    engine::Log::Warning("notification {} not cancelled: no notification bridge", notificationId);
 }
 
 std::int64_t SdkFreeDiskSpace::FreeDiskSpace() {

@@ -4,6 +4,7 @@
 
 #include "core/ExceptionReports.h"
 #include "core/FreeDiskSpaceSource.h"
+#include "core/LocalNotificationBridge.h"
 #include "core/NoneSpaceTipPage.h"
 #include "core/PaintedIdsSource.h"
 #include "core/PathConstant.h"
@@ -14,6 +15,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Settings.h"
 #include "engine/io/Io.h"
+#include "platform/sdk/Sdk.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@ namespace coretest {
 class RecordingServices final : public NoneSpaceTipPage,
                                 public ExceptionReports,
                                 public FreeDiskSpaceSource,
+                                public LocalNotificationBridge,
                                 public TextTable,
                                 public PushConfigSource,
                                 public PaintedIdsSource {
@@ -37,6 +40,7 @@ public:
         owner.Provide<NoneSpaceTipPage>(*this);
         owner.Provide<ExceptionReports>(*this);
         owner.Provide<FreeDiskSpaceSource>(*this);
+        owner.Provide<LocalNotificationBridge>(*this);
         owner.Provide<TextTable>(*this);
         owner.Provide<PushConfigSource>(*this);
         owner.Provide<PaintedIdsSource>(*this);
@@ -47,6 +51,19 @@ public:
         reports.emplace_back(std::string(message), logType);
     }
     [[nodiscard]] std::int64_t FreeDiskSpace() override { return standIn.FreeDiskSpace(); }
+    // The two calls services' bridge makes, so tests read the stand-in's store as the game would.
+    void ScheduleLocalNotification(int id, const std::string& title, const std::string& content,
+                                   const std::string&, const std::string& showDate, std::int64_t interval,
+                                   const std::string& payload) override {
+        PromotionUtils().CallStatic("setNotify", platform::CurrentActivity(), false, std::int32_t{id}, title,
+                                    content, showDate, interval, payload);
+    }
+    void CancelledNotification(int id) override {
+        PromotionUtils().CallStatic("cancelNotify", platform::CurrentActivity(), std::int32_t{id});
+    }
+    static platform::SdkClassHandle PromotionUtils() {
+        return platform::SdkClassHandle::Load(platform::SdkClassNames::kPromotionUtils);
+    }
     [[nodiscard]] std::string GetStringById(int textId) override { return "text " + std::to_string(textId); }
     [[nodiscard]] std::vector<PushInfoVo> PushConfig() override { return pushConfig; }
     [[nodiscard]] std::vector<std::string> PaintedIds() override { return paintedIds; }

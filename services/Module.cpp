@@ -1,0 +1,28 @@
+#include "services/Module.h"
+
+#include "services/analytics/CurrentPageSource.h"
+#include "services/analytics/ReportCenter.h"
+#include "services/bridges/BridgeStartup.h"
+
+#include "core/ExceptionReports.h"
+#include "core/LocalNotificationBridge.h"
+
+#include "engine/core/EngineServices.h"
+#include "engine/core/World.h"
+
+namespace {
+
+void StartServices(engine::EngineServices& services) {
+    services.Provide<ExceptionReports>(services.Create<ReportCenterExceptions>());
+    services.Provide<LocalNotificationBridge>(services.Create<BridgeNotifications>());
+    // FIXME: the page framework provides the current page once ui lands.
+    services.Provide<CurrentPageSource>(services.Create<StandInCurrentPage>());
+    if (services.Find<engine::World>()) services.Create<BridgeStartup>();
+}
+
+}  // namespace
+
+const engine::Module& ServicesModule() {
+    static const engine::Module module{.name = "services", .start = &StartServices};
+    return module;
+}

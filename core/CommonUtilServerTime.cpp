@@ -206,7 +206,8 @@ double LocalWallMilliseconds(double milliseconds) {
 std::optional<double> StoredMilliseconds(std::string_view text) {
     double value = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 
@@ -274,8 +275,8 @@ std::string CommonUtil::DateFormat(std::string_view date) {
     if (!parsed) {
         if (!isDecodeError) {
             isDecodeError = true;
-            ExceptionReports::Get().ReportException(fmt::format("DateFormat: 日期错误:{}", date), LogSeverity::Log,
-                                                    CustomLogType::None);
+            ExceptionReports::Get().ReportException(fmt::format("DateFormat: 日期错误:{}", date),
+                                                    LogSeverity::Log, CustomLogType::None);
         }
         return {};
     }
@@ -291,7 +292,9 @@ DateTime CommonUtil::MinDate() {
     return DateTime{fields, DateTimeKind::Unspecified};
 }
 
-DateTime CommonUtil::StringToDateTime(std::string_view date) { return ParseCatalogue(date).value_or(MinDate()); }
+DateTime CommonUtil::StringToDateTime(std::string_view date) {
+    return ParseCatalogue(date).value_or(MinDate());
+}
 
 engine::Result<DateTime> CommonUtil::StringToDateTimeSecond(std::string_view dateTime) {
     return ParseDateTimeText(dateTime);
@@ -328,7 +331,8 @@ void CommonUtil::SaveFirstLoginTime() {
 }
 
 int CommonUtil::GetCurrentHalfDays() {
-    const std::optional<double> first = StoredMilliseconds(PlayerPrefHelper::GetInstance().FirstLoginServerTime());
+    const std::optional<double> first =
+        StoredMilliseconds(PlayerPrefHelper::GetInstance().FirstLoginServerTime());
     if (!first) return 0;
     const double now = Now();
     const double hours = (LocalWallMilliseconds(now) - LocalWallMilliseconds(*first)) / kMillisecondsPerHour;
@@ -338,7 +342,8 @@ int CommonUtil::GetCurrentHalfDays() {
 }
 
 int CommonUtil::GetCurrentDays() {
-    const std::optional<double> first = StoredMilliseconds(PlayerPrefHelper::GetInstance().FirstLoginServerTime());
+    const std::optional<double> first =
+        StoredMilliseconds(PlayerPrefHelper::GetInstance().FirstLoginServerTime());
     if (!first) return 0;
     return static_cast<int>(DateTimeUtils::LocalDayNumber(Now()) - DateTimeUtils::LocalDayNumber(*first));
 }
@@ -365,5 +370,6 @@ void CommonUtil::ClearPreventionData() {
     prefs.SetIsFourHourHint(0);
     prefs.SetIsFiveHourHint(0);
     prefs.SetPreventionTime(0);
-    prefs.SetCurServerDate(DateTimeUtils::GetCurServerDateFormatStr(Player::Instance().GetCurrentTimeStamp() / 1000.0));
+    prefs.SetCurServerDate(
+        DateTimeUtils::GetCurServerDateFormatStr(Player::Instance().GetCurrentTimeStamp() / 1000.0));
 }

@@ -136,12 +136,18 @@ std::pair<bool, std::optional<int>> TakeZone(std::string_view& text) {
     if (text.front() != '+' && text.front() != '-') return {false, std::nullopt};
     const int sign = text.front() == '-' ? -1 : 1;
     text.remove_prefix(1);
-    const auto hours = TakeNumber(text, 2, 2);
+    const auto twoDigits = [&text]() -> std::optional<int> {
+        if (text.size() < 2 || !IsDigit(text[0]) || !IsDigit(text[1])) return std::nullopt;
+        const int value = (text[0] - '0') * 10 + (text[1] - '0');
+        text.remove_prefix(2);
+        return value;
+    };
+    const auto hours = twoDigits();
     if (!hours || *hours > 14) return {false, std::nullopt};
     int minutes = 0;
     if (!text.empty()) {
         Take(text, ':');
-        const auto taken = TakeNumber(text, 2, 2);
+        const auto taken = twoDigits();
         if (!taken || *taken > 59) return {false, std::nullopt};
         minutes = *taken;
     }

@@ -28,7 +28,9 @@ using Json = nlohmann::ordered_json;
 std::string Compact(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 // Secrets never reach the log: only how long they are.
-std::string Hidden(std::string_view secret) { return "<hidden, " + std::to_string(secret.size()) + " chars>"; }
+std::string Hidden(std::string_view secret) {
+    return "<hidden, " + std::to_string(secret.size()) + " chars>";
+}
 
 HttpResponseMessage Unsent() { return HttpResponseMessage(); }
 
@@ -96,12 +98,13 @@ void HttpClientManager::CreateRequest(std::string url, std::string body, HttpRes
                                       std::string method) {
     engine::HttpHeaders headers = StandardHeaders();
     Send(CreateBaseRequest(std::move(url), std::move(body), std::move(headers), std::move(callback), false,
-                            std::move(method)));
+                           std::move(method)));
 }
 
 void HttpClientManager::Send(engine::Task<> request) { StartTask(std::move(request)); }
 
-engine::Task<> HttpClientManager::CreateBaseRequest(std::string url, std::string body, engine::HttpHeaders headers,
+engine::Task<> HttpClientManager::CreateBaseRequest(std::string url, std::string body,
+                                                    engine::HttpHeaders headers,
                                                     HttpResponseCallback callback, bool isLogin,
                                                     std::string method) {
     const auto answer = [&callback](const HttpResponseMessage& message) {
@@ -188,7 +191,8 @@ void HttpClientManager::PicLike(int action, std::string_view picId, HttpResponse
 }
 
 void HttpClientManager::FirstFinishPic(std::string_view picId, HttpResponseCallback callback) {
-    CreateRequest(HttpUrlConfig::GetFirstFinishPicUrl(), Compact(Json{{"picId", picId}}), std::move(callback));
+    CreateRequest(HttpUrlConfig::GetFirstFinishPicUrl(), Compact(Json{{"picId", picId}}),
+                  std::move(callback));
 }
 
 void HttpClientManager::FirstEntryPic(std::string_view picId, HttpResponseCallback callback) {
@@ -215,12 +219,9 @@ void HttpClientManager::Deeplink(std::string bodyJson, HttpResponseCallback call
 
 void HttpClientManager::SendPaintedDataToServer(std::string_view pictureId, HttpResponseCallback callback) {
     if (version.empty()) version = GameConfig::AppVersion();
-    const Json body{{"version", version},
-                    {"userId", userId},
-                    {"gameId", ConstantUtils::Android_GAME_DATA_ID},
-                    {"action", "setData"},
-                    {"pictureId", pictureId},
-                    {"state", "1"}};
+    const Json body{
+        {"version", version},  {"userId", userId},       {"gameId", ConstantUtils::Android_GAME_DATA_ID},
+        {"action", "setData"}, {"pictureId", pictureId}, {"state", "1"}};
     CreateRequest(HttpUrlConfig::ServerGameDataReport(), Compact(body), std::move(callback));
 }
 
@@ -235,7 +236,7 @@ void HttpClientManager::CheckLogin(HttpResponseCallback callback) {
                                 {"protocol", std::string(kLoginProtocol)},
                                 {"platformkind", std::string(kLoginPlatformKind)}};
     Send(CreateBaseRequest(HttpUrlConfig::GetSdkLoginURL(), {}, std::move(headers), std::move(callback), true,
-                            "POST"));
+                           "POST"));
 }
 
 void HttpClientManager::GetMailsData(std::string_view name, HttpResponseCallback callback) {
@@ -248,7 +249,8 @@ void HttpClientManager::GetCategoryData(std::string_view name, HttpResponseCallb
 
 void HttpClientManager::GetTopBannerConfigData(std::string_view name, HttpResponseCallback callback) {
     const Json filter{
-        {"clip_row", Json::array({Json{{"op", "time_between_2"}, {"value", "endDate"}, {"key", "startDate"}}})}};
+        {"clip_row",
+         Json::array({Json{{"op", "time_between_2"}, {"value", "endDate"}, {"key", "startDate"}}})}};
     const Json body{{"filter", Compact(filter)}, {"resource_name", name}};
     CreateRequest(HttpUrlConfig::GetGameDataURL(), Compact(body), std::move(callback));
 }

@@ -78,9 +78,9 @@ public:
     void CreateRequest(std::string url, std::string body, HttpResponseCallback callback,
                        std::string method = "POST");
     // The request task, not started. isLogin skips the identity check.
-    [[nodiscard]] engine::Task<> CreateBaseRequest(std::string url, std::string body, engine::HttpHeaders headers,
-                                                   HttpResponseCallback callback, bool isLogin,
-                                                   std::string method);
+    [[nodiscard]] engine::Task<> CreateBaseRequest(std::string url, std::string body,
+                                                   engine::HttpHeaders headers, HttpResponseCallback callback,
+                                                   bool isLogin, std::string method);
 
     // Game-server operations.
     void GetAllData(std::string arr, HttpResponseCallback callback);
@@ -107,7 +107,8 @@ public:
     // The standard headers in their order; fills version from the app when it is empty.
     [[nodiscard]] engine::HttpHeaders StandardHeaders();
     // Reads a finished transfer as the game server's reply.
-    [[nodiscard]] static HttpResponseMessage ReadReply(const engine::HttpResponse& response, std::string_view url);
+    [[nodiscard]] static HttpResponseMessage ReadReply(const engine::HttpResponse& response,
+                                                       std::string_view url);
 
 private:
     void Send(engine::Task<> request);

@@ -43,12 +43,12 @@ std::string HttpUrlConfig::ServerGetStatusFromServer() { return Join(ProGSUrl(),
 
 std::string HttpUrlConfig::GetServerURL() {
     switch (GameConfig::Environment) {
-    case ServerEnvironment::Alpha:
-        return AlphaGSUrl();
-    case ServerEnvironment::Beta:
-        return BetaGSUrl();
-    default:
-        return ProGSUrl();
+        case ServerEnvironment::Alpha:
+            return AlphaGSUrl();
+        case ServerEnvironment::Beta:
+            return BetaGSUrl();
+        default:
+            return ProGSUrl();
     }
 }
 
@@ -67,12 +67,12 @@ std::string HttpUrlConfig::GetMailsInforUrl() { return Join(GetServerURL(), Mail
 
 std::string HttpUrlConfig::GetBaseURI() {
     switch (GameConfig::Environment) {
-    case ServerEnvironment::Alpha:
-        return Join(CdnHost(), Alpha);
-    case ServerEnvironment::Beta:
-        return Join(CdnHost(), DebugDataStore::TestPictureVersion ? Alpha : Beta);
-    default:
-        return Join(CdnHost(), Production);
+        case ServerEnvironment::Alpha:
+            return Join(CdnHost(), Alpha);
+        case ServerEnvironment::Beta:
+            return Join(CdnHost(), DebugDataStore::TestPictureVersion ? Alpha : Beta);
+        default:
+            return Join(CdnHost(), Production);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "tools/testserver/GameServer.h"
 
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <chrono>
@@ -40,7 +40,8 @@ std::string HeaderOf(const RecordedRequest& request, std::string_view name) {
         if (key.size() != name.size()) continue;
         bool same = true;
         for (std::size_t i = 0; i < key.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(key[i])) == std::tolower(static_cast<unsigned char>(name[i]));
+            same = std::tolower(static_cast<unsigned char>(key[i])) ==
+                   std::tolower(static_cast<unsigned char>(name[i]));
         if (same) return value;
     }
     return {};
@@ -160,7 +161,8 @@ public:
             const std::string device = HeaderOf(request, "device");
             if (device.empty()) return Reply(response, kBadRequest, nullptr, "no device");
             const Identity identity = LoginLocked(device, HeaderOf(request, "scene"));
-            Reply(response, 0, Json{{"userId", identity.userId}, {"token", identity.token}, {"sceneId", identity.sceneId}},
+            Reply(response, 0,
+                  Json{{"userId", identity.userId}, {"token", identity.token}, {"sceneId", identity.sceneId}},
                   "ok");
         });
         server.Route("GET", "/timezone", [this](const RecordedRequest&, httplib::Response& response) {
@@ -196,7 +198,6 @@ public:
     }
 
 private:
-
     std::string NewToken() {
         static constexpr char kHex[] = "0123456789abcdef";
         std::uniform_int_distribution<int> digit(0, 15);
@@ -217,8 +218,13 @@ private:
             Statement count(m_db, "SELECT COUNT(*) FROM players");
             identity.userId = std::to_string(100001 + (count.Step() ? count.Integer(0) : 0));
         }
-        Statement store(m_db, "INSERT OR REPLACE INTO players (userid, device, token, scene) VALUES (?, ?, ?, ?)");
-        store.Bind(1, identity.userId).Bind(2, device).Bind(3, identity.token).Bind(4, identity.sceneId).Run();
+        Statement store(m_db,
+                        "INSERT OR REPLACE INTO players (userid, device, token, scene) VALUES (?, ?, ?, ?)");
+        store.Bind(1, identity.userId)
+            .Bind(2, device)
+            .Bind(3, identity.token)
+            .Bind(4, identity.sceneId)
+            .Run();
         return identity;
     }
 
@@ -250,7 +256,8 @@ private:
         const std::optional<Json> versions = ReadJsonFile(m_options.resources / "versions.json");
         if (versions && versions->is_object()) {
             const auto found = versions->find(name);
-            if (found != versions->end()) return found->is_string() ? found->get<std::string>() : found->dump();
+            if (found != versions->end())
+                return found->is_string() ? found->get<std::string>() : found->dump();
         }
         return "1";
     }
@@ -272,7 +279,9 @@ private:
             for (const Json& item : sent)
                 if (item.is_object() && item.contains("name") && item["name"].is_string())
                     clientVersions[item["name"].get<std::string>()] =
-                        item.contains("version") && item["version"].is_string() ? item["version"].get<std::string>() : "";
+                        item.contains("version") && item["version"].is_string()
+                            ? item["version"].get<std::string>()
+                            : "";
         Json data;
         data["arr"] = Json::array();
         std::error_code error;
@@ -280,7 +289,8 @@ private:
             std::vector<std::string> names;
             for (const auto& entry : std::filesystem::directory_iterator(m_options.resources, error)) {
                 const std::string stem = entry.path().stem().string();
-                if (entry.path().extension() == ".json" && IsPlainName(stem) && stem != "versions" && stem != "mails")
+                if (entry.path().extension() == ".json" && IsPlainName(stem) && stem != "versions" &&
+                    stem != "mails")
                     names.push_back(stem);
             }
             std::sort(names.begin(), names.end());
@@ -316,11 +326,13 @@ private:
 
     void Like(const std::string& user, const RecordedRequest& request, httplib::Response& response) {
         const Json body = Body(request);
-        if (!body.is_object() || !body.value("picId", Json()).is_string() || !body.value("action", Json()).is_number_integer())
+        if (!body.is_object() || !body.value("picId", Json()).is_string() ||
+            !body.value("action", Json()).is_number_integer())
             return Reply(response, kBadRequest, nullptr, "action and picId required");
         const std::string picture = body["picId"].get<std::string>();
-        Statement change(m_db, body["action"].get<int>() == 1 ? "INSERT OR IGNORE INTO likes VALUES (?, ?)"
-                                                              : "DELETE FROM likes WHERE userid = ? AND picid = ?");
+        Statement change(m_db, body["action"].get<int>() == 1
+                                   ? "INSERT OR IGNORE INTO likes VALUES (?, ?)"
+                                   : "DELETE FROM likes WHERE userid = ? AND picid = ?");
         change.Bind(1, user).Bind(2, picture).Run();
         Statement count(m_db, "SELECT COUNT(*) FROM likes WHERE picid = ?");
         count.Bind(1, picture);
@@ -340,7 +352,8 @@ private:
         Statement add(m_db, (std::string("INSERT OR IGNORE INTO ") + table + " VALUES (?, ?)").c_str());
         add.Bind(1, picture).Bind(2, user).Run();
         const bool added = sqlite3_changes(m_db) > 0;
-        Reply(response, 0, Json{{"picId", picture}, {"first", added && before == 0}, {"count", before + (added ? 1 : 0)}},
+        Reply(response, 0,
+              Json{{"picId", picture}, {"first", added && before == 0}, {"count", before + (added ? 1 : 0)}},
               "ok");
     }
     void FirstFinish(const std::string& user, const RecordedRequest& request, httplib::Response& response) {
@@ -361,9 +374,10 @@ private:
             Statement add(m_db, "INSERT OR IGNORE INTO achievements VALUES (?, ?)");
             add.Bind(1, achievement).Bind(2, user).Run();
         }
-        Statement rank(m_db,
-                       "SELECT (SELECT COUNT(*) FROM achievements a WHERE a.achid = b.achid AND a.rowid <= b.rowid) "
-                       "FROM achievements b WHERE achid = ? AND userid = ?");
+        Statement rank(
+            m_db,
+            "SELECT (SELECT COUNT(*) FROM achievements a WHERE a.achid = b.achid AND a.rowid <= b.rowid) "
+            "FROM achievements b WHERE achid = ? AND userid = ?");
         rank.Bind(1, achievement).Bind(2, user);
         Reply(response, 0, Json{{"achId", achievement}, {"rank", rank.Step() ? rank.Integer(0) : 0}}, "ok");
     }
@@ -375,7 +389,9 @@ private:
         std::int64_t id = 1;
         for (const Json& mail : *mails) {
             Statement add(m_db, "INSERT OR IGNORE INTO mails (id, body) VALUES (?, ?)");
-            add.Bind(1, mail.is_object() && mail.value("id", Json()).is_number_integer() ? mail["id"].get<std::int64_t>() : id)
+            add.Bind(1, mail.is_object() && mail.value("id", Json()).is_number_integer()
+                            ? mail["id"].get<std::int64_t>()
+                            : id)
                 .Bind(2, Dump(mail))
                 .Run();
             ++id;
@@ -384,8 +400,10 @@ private:
 
     void Mails(const std::string& user, const RecordedRequest&, httplib::Response& response) {
         Json list = Json::array();
-        Statement mails(m_db, "SELECT id, body FROM mails WHERE id NOT IN (SELECT mailid FROM received WHERE userid = ?) "
-                              "ORDER BY id");
+        Statement mails(
+            m_db,
+            "SELECT id, body FROM mails WHERE id NOT IN (SELECT mailid FROM received WHERE userid = ?) "
+            "ORDER BY id");
         mails.Bind(1, user);
         while (mails.Step()) {
             Json mail = Json::parse(mails.Text(1), nullptr, false);

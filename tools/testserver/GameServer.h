@@ -35,7 +35,8 @@ public:
     };
 
     // Adds the routes to server, which must be stopped before the result is destroyed.
-    [[nodiscard]] static engine::Result<std::unique_ptr<GameServer>> Attach(TestServer& server, Options options);
+    [[nodiscard]] static engine::Result<std::unique_ptr<GameServer>> Attach(TestServer& server,
+                                                                            Options options);
     ~GameServer();
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;

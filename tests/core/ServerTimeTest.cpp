@@ -154,7 +154,8 @@ TEST_F(ServerTimeTest, BothReadingsAdvanceWithRealTimeUnlessLocalTimeIsForced) {
         PlayerPrefHelper::GetInstance().SetForceTimeMode(stored);
         ServerSays(Utc(2026, 12, 28, 2));
         const double reading = Player::Instance().GetTimeStamp();
-        EXPECT_EQ(reading, stored == 1 ? static_cast<double>(Utc(2020, 1, 1)) : static_cast<double>(Utc(2026, 12, 28, 2)))
+        EXPECT_EQ(reading, stored == 1 ? static_cast<double>(Utc(2020, 1, 1))
+                                       : static_cast<double>(Utc(2026, 12, 28, 2)))
             << stored;
         EXPECT_EQ(PlayerPrefHelper::GetInstance().ForceTimeMode(), stored == 1 ? 1 : 0);
     }

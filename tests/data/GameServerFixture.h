@@ -45,7 +45,8 @@ protected:
         auto started = tools::TestServer::Start({});
         ASSERT_TRUE(started) << started.GetError().Message();
         server = std::move(started).Value();
-        auto attached = tools::GameServer::Attach(*server, {.resources = Resources(), .database = m_folder.Path() / "game.db"});
+        auto attached = tools::GameServer::Attach(
+            *server, {.resources = Resources(), .database = m_folder.Path() / "game.db"});
         ASSERT_TRUE(attached) << attached.GetError().Message();
         game = std::move(attached).Value();
         settings.Set("server.production", server->Url("/"));

@@ -59,8 +59,8 @@ TEST_F(HttpClientManagerTest, SendsTheIdentityHeadersWithTheDataHeaderTypedAsThe
                              R"(","platform":11,"gameid":"1012","protocol":"1.0.0","version":"1.2.3"})";
     EXPECT_THAT(Named(requests[0].headers, {"Content-Type", "userid", "scene", "token", "gameid", "data"}),
                 ElementsAre(Pair("Content-Type", "application/json"), Pair("userid", identity.userId),
-                            Pair("scene", identity.sceneId), Pair("token", identity.token), Pair("gameid", "1012"),
-                            Pair("data", data)));
+                            Pair("scene", identity.sceneId), Pair("token", identity.token),
+                            Pair("gameid", "1012"), Pair("data", data)));
 
     // A GET without a body still carries every header.
     client->GetMails(answers.Callback());
@@ -69,7 +69,8 @@ TEST_F(HttpClientManagerTest, SendsTheIdentityHeadersWithTheDataHeaderTypedAsThe
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails[0].method, "GET");
     EXPECT_EQ(mails[0].body, "");
-    EXPECT_EQ(Named(mails[0].headers, {"Content-Type", "userid", "scene", "token", "gameid", "data"}).size(), 6u);
+    EXPECT_EQ(Named(mails[0].headers, {"Content-Type", "userid", "scene", "token", "gameid", "data"}).size(),
+              6u);
 }
 
 // The check-login request goes out without an identity, with its own header set, and the device
@@ -87,8 +88,9 @@ TEST_F(HttpClientManagerTest, TheCheckLoginRequestSendsItsOwnHeadersAndHidesTheD
 
     const auto requests = server->RequestsTo("/login");
     ASSERT_EQ(requests.size(), 1u);
-    const auto sent = Named(requests[0].headers, {"device", "platform", "gameid", "timestamp", "scene", "protocol",
-                                                  "platformkind", "userid", "token", "data", "Content-Type"});
+    const auto sent =
+        Named(requests[0].headers, {"device", "platform", "gameid", "timestamp", "scene", "protocol",
+                                    "platformkind", "userid", "token", "data", "Content-Type"});
     ASSERT_EQ(sent.size(), 7u);
     EXPECT_THAT(sent[0], Pair("device", "0123456789abcdef"));
     EXPECT_THAT(sent[1], Pair("platform", "11"));
@@ -171,7 +173,8 @@ TEST_F(HttpClientManagerTest, ResourcesComeFromTheFolderWithTheirVersions) {
     WriteResource("Theme.json", R"([{"id":"t1"}])");
     LogIn();
     Answers answers;
-    client->GetAllData(R"([{"name":"Cards","version":"2"},{"name":"Category","version":"2"}])", answers.Callback());
+    client->GetAllData(R"([{"name":"Cards","version":"2"},{"name":"Category","version":"2"}])",
+                       answers.Callback());
     WaitFor(answers);
     ASSERT_EQ(answers.received[0].code, 0);
     const nlohmann::json data = Parsed(answers.received[0].data);
@@ -246,7 +249,8 @@ TEST_F(HttpClientManagerTest, LikesRanksAndDeepLinksAreKept) {
     EXPECT_EQ(game->CountRows("likes"), 1);
     EXPECT_EQ(game->CountRows("achievements"), 1);
     EXPECT_EQ(game->CountRows("deeplinks"), 1);
-    EXPECT_EQ(Parsed(server->RequestsTo("/gamedata/achievement")[0].body), Parsed(R"({"action":1,"achId":42})"));
+    EXPECT_EQ(Parsed(server->RequestsTo("/gamedata/achievement")[0].body),
+              Parsed(R"({"action":1,"achId":42})"));
 }
 
 }  // namespace

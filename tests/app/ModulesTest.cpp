@@ -5,9 +5,11 @@
 
 #include "core/NoneSpaceTipPage.h"
 #include "core/PlayerPrefHelper.h"
+#include "data/HttpClientManager.h"
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/World.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "tests/support/TempFolder.h"
 
@@ -21,7 +23,7 @@ namespace {
 TEST(GameModulesTest, ListedInLayerOrder) {
     std::vector<std::string> names;
     for (const engine::Module* module : GameModules()) names.emplace_back(module->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"engine", "core", "imaging", "paint"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"engine", "core", "data", "imaging", "paint"}));
 }
 
 TEST(GameModulesTest, CoreStartMakesItsServicesOverTheOwnersStore) {
@@ -42,6 +44,22 @@ TEST(GameModulesTest, CoreStartMakesItsServicesOverTheOwnersStore) {
         EXPECT_EQ(owned->PlayTimes, 4);
     }
     EXPECT_EQ(engine::FindService<PlayerPrefHelper>(), nullptr);
+    engine::ResetProcessState();
+}
+
+// The game-server client is there from the start and outlives scene loads.
+TEST(GameModulesTest, DataStartMakesTheGameServerClientKeptAcrossSceneLoads) {
+    engine::ResetProcessState();
+    {
+        engine::EngineServices services;
+        engine::World& world = services.Create<engine::World>(engine::ClockMode::Virtual);
+        world.RegisterScene("Empty", [](engine::World&) {});
+        engine::StartModules(GameModules(), services);
+        ASSERT_NE(VX::HttpClientManager::Instance(), nullptr);
+        world.LoadScene("Empty");
+        world.Tick();
+        EXPECT_NE(VX::HttpClientManager::Instance(), nullptr);
+    }
     engine::ResetProcessState();
 }
 

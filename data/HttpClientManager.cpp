@@ -9,6 +9,7 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
 #include "engine/device/Reachability.h"
 #include "platform/sdk/Sdk.h"
 
@@ -96,9 +97,19 @@ engine::HttpHeaders HttpClientManager::StandardHeaders() {
 
 void HttpClientManager::CreateRequest(std::string url, std::string body, HttpResponseCallback callback,
                                       std::string method) {
+    if (!CanHostRequests(callback)) return;
     engine::HttpHeaders headers = StandardHeaders();
     Send(CreateBaseRequest(std::move(url), std::move(body), std::move(headers), std::move(callback), false,
                            std::move(method)));
+}
+
+bool HttpClientManager::CanHostRequests(const HttpResponseCallback& callback) const {
+    const engine::Object* object = GetObject();
+    if (object && object->ActiveInHierarchy()) return true;
+    // An inactive host would drop the task unrun, and the caller would wait for good.
+    engine::Log::Error("HttpClientManager: the client's object is inactive; the request is not sent");
+    if (callback) callback(Unsent());
+    return false;
 }
 
 void HttpClientManager::Send(engine::Task<> request) { StartTask(std::move(request)); }
@@ -226,6 +237,7 @@ void HttpClientManager::SendPaintedDataToServer(std::string_view pictureId, Http
 }
 
 void HttpClientManager::CheckLogin(HttpResponseCallback callback) {
+    if (!CanHostRequests(callback)) return;
     const std::string deviceId = platform::DeviceId();
     engine::Log::Info("CreateCheckLoginRequest-----deviceId---{}", Hidden(deviceId));
     engine::HttpHeaders headers{{"device", deviceId},

@@ -111,6 +111,8 @@ public:
                                                        std::string_view url);
 
 private:
+    // False, with the callback answered at once, when the client's object is inactive.
+    [[nodiscard]] bool CanHostRequests(const HttpResponseCallback& callback) const;
     void Send(engine::Task<> request);
 };
 

@@ -38,8 +38,15 @@ TEST_F(HttpClientManagerTest, ARequestBeforeTheIdentityAnswersMinusOneBeforeTheC
     ASSERT_EQ(answers.received.size(), 2u);
     EXPECT_EQ(answers.received[1].code, -1);
 
+    // An inactive client cannot host the request: still one answer, at once.
+    engine::SetReachability(engine::Reachability::LocalNetwork);
+    client->GetObject()->SetActive(false);
+    client->CheckLogin(answers.Callback());
+    ASSERT_EQ(answers.received.size(), 3u);
+    EXPECT_EQ(answers.received[2].code, -1);
+
     for (int i = 0; i < 5; ++i) world.Tick();
-    EXPECT_EQ(answers.received.size(), 2u);
+    EXPECT_EQ(answers.received.size(), 3u);
     EXPECT_TRUE(server->Requests().empty());
 }
 

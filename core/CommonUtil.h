@@ -181,6 +181,47 @@ public:
     [[nodiscard]] static bool IsInsideFolder(const std::filesystem::path& folder,
                                              const std::filesystem::path& path);
 
+    // --- Dates, server time and play-time limits ---
+    // Catalogue date texts ("MM-dd-yy", "MM-dd-yy:HH") carry no zone and are read as device-local;
+    // eligibility compares instants against the player clock (Player::GetTimeStamp).
+
+    // Requests the server time from the production game server and sets the player clock. Every
+    // failure leaves the clock on device time. Host it with StartTask; started once at start-up.
+    static engine::Task<> GetServerTime();
+    // Applies a time answer's body to the player clock; false (nothing changed) when it is empty or
+    // does not parse.
+    static bool ApplyServerTime(std::string_view body);
+    // The device's UTC time in whole seconds (halves to even), as decimal text.
+    [[nodiscard]] static std::string GetTimeStamp();
+
+    // The general date-time parser: "yyyy-M-d" or "yyyy/M/d" (or "M/d/yyyy"), optionally followed
+    // by " " or "T" and "H:mm[:ss[.fff]]", optionally followed by a zone ("Z", "+08:00", "+0800",
+    // "+08", " GMT", " UTC"). A zoned text gives a UTC value; one without a zone a device-local one.
+    [[nodiscard]] static engine::Result<DateTime> ParseDateTimeText(std::string_view text);
+    // "MM-dd-yy:HH" (device-local) of a general date-time text; "" when it does not parse, the first
+    // such failure of a run also reported ("DateFormat").
+    [[nodiscard]] static std::string DateFormat(std::string_view date);
+    // Exactly "MM-dd-yy", or "MM-dd-yy:HH" when the text holds a ":"; the minimum date otherwise.
+    [[nodiscard]] static DateTime StringToDateTime(std::string_view date);
+    [[nodiscard]] static engine::Result<DateTime> StringToDateTimeSecond(std::string_view dateTime);
+    // 0001-01-01 00:00, earlier than every date the game reads.
+    [[nodiscard]] static DateTime MinDate();
+
+    [[nodiscard]] static bool CheckInDate(std::string_view startDT, std::string_view endDT);
+    [[nodiscard]] static bool CheckAfterDateCards(std::string_view releaseDT, double day);
+    [[nodiscard]] static bool CheckAfterDateCards(std::string_view releaseDT);
+    [[nodiscard]] static bool CheckAfterDate(std::string_view releaseDT);
+
+    static void SaveFirstLoginTime();
+    [[nodiscard]] static int GetCurrentHalfDays();
+    [[nodiscard]] static int GetCurrentDays();
+
+    static void CheckPreventionData();
+    static void ClearPreventionData();
+
+    // Set by the first DateFormat failure of a run.
+    static inline bool isDecodeError = false;
+
     // --- Local notifications ---
     // The daily reminder (id 1) and the reminder to finish the last painted picture (id 2),
     // scheduled through the maker SDK with the entries of the notification table.
@@ -265,6 +306,8 @@ private:
     // The camera switches go back on with the process reset.
     static inline const bool s_cameraResetRegistered = engine::RegisterProcessReset(
         engine::ResetStage::Values, [] { cameraZoomIsRunning = cameraCanDrag = true; });
+    static inline const bool s_decodeResetRegistered =
+        engine::RegisterProcessReset(engine::ResetStage::Values, [] { isDecodeError = false; });
 
     template <typename T>
     static void CollectDeep(const engine::Transform& transform, std::vector<T*>& found) {

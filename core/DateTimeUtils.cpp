@@ -64,3 +64,17 @@ std::string DateTimeUtils::GetCurUTCMicrosecond() {
     const std::int64_t ticks = engine::WallClock::UtcNowMilliseconds() * 10000;
     return fmt::format("{}.{}", ticks / 10000000, (ticks / 10) % 1000000);
 }
+
+std::int64_t DateTimeUtils::DayNumber(int year, int month, int day) {
+    year -= month <= 2 ? 1 : 0;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t yearOfEra = year - era * 400;
+    const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+std::int64_t DateTimeUtils::LocalDayNumber(double milliseconds) {
+    const DateTime local = ConvertToLocalDateTime(milliseconds);
+    return DayNumber(local.Year(), local.Month(), local.Day());
+}

@@ -38,6 +38,10 @@ public:
     // Whole seconds since the epoch, rounded down.
     [[nodiscard]] static double ConvertToUnixTimestamp(const DateTime& date);
     [[nodiscard]] static std::int64_t GetUTCTS();
+    // Days since 1970-01-01 of a calendar date (proleptic Gregorian), and of the device-local
+    // calendar day of an instant (milliseconds): their difference counts calendar-day changes.
+    [[nodiscard]] static std::int64_t DayNumber(int year, int month, int day);
+    [[nodiscard]] static std::int64_t LocalDayNumber(double milliseconds);
     // Seconds, ".", microseconds within the second: the deep-link request's timestamp.
     [[nodiscard]] static std::string GetCurUTCMicrosecond();
 };

@@ -17,6 +17,9 @@ public:
     [[nodiscard]] static std::string Android_Package_Name();
     // The application's version text as the platform reports it.
     [[nodiscard]] static std::string AppVersion();
+    // The production game server's address, ending in "/" (setting "server.production"); the
+    // server time and the fixed report addresses hang off it in every environment.
+    [[nodiscard]] static std::string ProductionGameServer();
 
     static inline ServerEnvironment Environment = ServerEnvironment::Production;
     static inline SubMode curSubMode = SubMode::Open;

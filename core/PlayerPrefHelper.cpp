@@ -1327,6 +1327,8 @@ void PlayerPrefHelper::SetIsFiveHourHint(int value) { WriteInt(kFiveHourHintKey,
 int PlayerPrefHelper::PreventionTime() const { return ReadInt(kPreventionTimeKey, 0); }
 void PlayerPrefHelper::SetPreventionTime(int seconds) { WriteInt(kPreventionTimeKey, seconds, Flush::No); }
 std::string PlayerPrefHelper::CurServerDate() const { return ReadText(kCurServerDateKey); }
+int PlayerPrefHelper::ForceTimeMode() const { return ReadInt(kForceTimeModeKey, 0); }
+void PlayerPrefHelper::SetForceTimeMode(int value) { WriteInt(kForceTimeModeKey, value, Flush::Yes); }
 void PlayerPrefHelper::SetCurServerDate(std::string_view value) {
     WriteText(kCurServerDateKey, value, Flush::No);
 }

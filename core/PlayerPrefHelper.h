@@ -528,6 +528,12 @@ public:
     [[nodiscard]] std::string CurServerDate() const;
     void SetCurServerDate(std::string_view value);
 
+    // ======== Player clock ========
+    // 1 makes every clock reading follow the device clock; any other value counts as 0.
+    static constexpr std::string_view kForceTimeModeKey = "ForceTimeMode";
+    [[nodiscard]] int ForceTimeMode() const;
+    void SetForceTimeMode(int value);
+
 private:
     enum class Flush { No, Yes };
 

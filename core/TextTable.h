@@ -8,6 +8,9 @@ class TextTable {
 public:
     virtual ~TextTable() = default;
     [[nodiscard]] virtual std::string GetStringById(int textId) = 0;
+    // The column name of the current language (LocalLanguageManager.GetCurrentLanguage), sent
+    // with the all-data request; the stand-in has only the base language.
+    [[nodiscard]] virtual std::string GetCurrentLanguage() { return "English"; }
 
     // The running localisation manager's, or the stand-in.
     [[nodiscard]] static TextTable& Get();

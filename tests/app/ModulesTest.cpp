@@ -5,13 +5,17 @@
 
 #include "core/NoneSpaceTipPage.h"
 #include "core/PlayerPrefHelper.h"
+#include "data/HttpClientManager.h"
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/World.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -21,7 +25,18 @@ namespace {
 TEST(GameModulesTest, ListedInLayerOrder) {
     std::vector<std::string> names;
     for (const engine::Module* module : GameModules()) names.emplace_back(module->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"engine", "core", "imaging", "services", "paint"}));
+    // Every folder's entry, in the layer order of GAME_FOLDERS; the engine and core always there.
+    const std::vector<std::string> layers{"engine",  "core",       "ui",      "data",
+                                          "imaging", "services",   "paint",   "coloring",
+                                          "rewards", "activities", "library", "diagnostics"};
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names[0], "engine");
+    EXPECT_EQ(names[1], "core");
+    auto layer = layers.begin();
+    for (const std::string& name : names) {
+        layer = std::find(layer, layers.end(), name);
+        EXPECT_NE(layer, layers.end()) << name << " is out of layer order or unknown";
+    }
 }
 
 TEST(GameModulesTest, CoreStartMakesItsServicesOverTheOwnersStore) {
@@ -42,6 +57,22 @@ TEST(GameModulesTest, CoreStartMakesItsServicesOverTheOwnersStore) {
         EXPECT_EQ(owned->PlayTimes, 4);
     }
     EXPECT_EQ(engine::FindService<PlayerPrefHelper>(), nullptr);
+    engine::ResetProcessState();
+}
+
+// The game-server client is there from the start and outlives scene loads.
+TEST(GameModulesTest, DataStartMakesTheGameServerClientKeptAcrossSceneLoads) {
+    engine::ResetProcessState();
+    {
+        engine::EngineServices services;
+        engine::World& world = services.Create<engine::World>(engine::ClockMode::Virtual);
+        world.RegisterScene("Empty", [](engine::World&) {});
+        engine::StartModules(GameModules(), services);
+        ASSERT_NE(VX::HttpClientManager::Instance(), nullptr);
+        world.LoadScene("Empty");
+        world.Tick();
+        EXPECT_NE(VX::HttpClientManager::Instance(), nullptr);
+    }
     engine::ResetProcessState();
 }
 

@@ -326,10 +326,11 @@ private:
             if (const auto found = m_scripts.find(request.path); found != m_scripts.end())
                 script = found->second;
         }
-        if (route) {
-            route(recorded, response);
-        } else if (script) {
+        // A script wins over a route, so a test can make one path of a stand-in fail.
+        if (script) {
             Answer(*script, response);
+        } else if (route) {
+            route(recorded, response);
         } else if (!ServeFile(request, response)) {
             response.status = 404;
             response.set_content("not found", "text/plain");

@@ -1,7 +1,7 @@
 #pragma once
 // A loopback HTTP server for tests and local runs: serves a folder, answers scripted replies per
 // path, and records every request it receives with its headers in the order they arrived.
-// Later it grows into the stand-in game server and resource server through Route().
+// The stand-in game server (GameServer.h) is a set of routes on it.
 
 #include "engine/core/Result.h"
 
@@ -78,7 +78,8 @@ public:
     // Every method on this exact path answers with reply until replaced.
     void Script(const std::string& path, ScriptedReply reply);
     void ClearScripts();
-    // A handler for one method (empty: any) on an exact path; wins over scripts and files.
+    // A handler for one method (empty: any) on an exact path; wins over files, and a script on
+    // the same path wins over it.
     void Route(std::string method, std::string path, Handler handler);
 
     [[nodiscard]] std::vector<RecordedRequest> Requests() const;

@@ -1,5 +1,7 @@
-// testserver --root DIR [--port N] [--host ADDRESS]: serves DIR over HTTP until SIGINT or SIGTERM.
+// testserver --root DIR [--port N] [--host ADDRESS] [--resources DIR [--database FILE]]: serves DIR
+// over HTTP until SIGINT or SIGTERM; with --resources, also answers as the stand-in game server.
 
+#include "tools/testserver/GameServer.h"
 #include "tools/testserver/TestServer.h"
 
 #include <charconv>
@@ -11,7 +13,10 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: testserver --root DIR [--port N] [--host ADDRESS]\n";
+constexpr const char* kUsage =
+    "usage: testserver --root DIR [--port N] [--host ADDRESS] [--resources DIR [--database FILE]]\n"
+    "  --resources DIR  answer as the stand-in game server, with the resource files of DIR\n"
+    "  --database FILE  keep the game server's players and records in this SQLite file\n";
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "testserver: %s\n%s", message.c_str(), kUsage);
@@ -23,13 +28,15 @@ int Refuse(const std::string& message) {
 int main(int argc, char** argv) {
     tools::TestServer::Options options;
     bool rootGiven = false;
+    tools::GameServer::Options game;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
             std::printf("%s", kUsage);
             return 0;
         }
-        if (argument != "--root" && argument != "--port" && argument != "--host")
+        if (argument != "--root" && argument != "--port" && argument != "--host" &&
+            argument != "--resources" && argument != "--database")
             return Refuse("unknown option " + std::string(argument));
         if (i + 1 >= argc) return Refuse(std::string(argument) + " takes a value");
         const std::string_view value = argv[++i];
@@ -43,6 +50,10 @@ int main(int argc, char** argv) {
                 return Refuse("--port takes a number from 0 (any free port) to 65535, not \"" +
                               std::string(value) + "\"");
             options.port = port;
+        } else if (argument == "--resources") {
+            game.resources = std::string(value);
+        } else if (argument == "--database") {
+            game.database = std::string(value);
         } else {
             options.host = std::string(value);
         }
@@ -51,6 +62,9 @@ int main(int argc, char** argv) {
     if (!rootGiven) return Refuse("--root is required");
     if (!std::filesystem::is_directory(options.root, error))
         return Refuse("--root " + options.root.string() + " is not a folder");
+    if (!game.resources.empty() && !std::filesystem::is_directory(game.resources, error))
+        return Refuse("--resources " + game.resources.string() + " is not a folder");
+    if (game.resources.empty() && !game.database.empty()) return Refuse("--database needs --resources");
 
     // Blocked before the server starts, so its threads inherit the mask and sigwait gets them.
     sigset_t stopSignals;
@@ -64,7 +78,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "testserver: %s\n", server.GetError().Message().c_str());
         return 1;
     }
-    std::printf("listening on %s\n", (*server)->BaseUrl().c_str());
+    std::unique_ptr<tools::GameServer> gameServer;
+    if (!game.resources.empty()) {
+        auto attached = tools::GameServer::Attach(**server, game);
+        if (!attached) {
+            std::fprintf(stderr, "testserver: %s\n", attached.GetError().Message().c_str());
+            return 1;
+        }
+        gameServer = std::move(attached).Value();
+    }
+    std::printf("listening on %s%s\n", (*server)->BaseUrl().c_str(), gameServer ? " (game server)" : "");
     std::fflush(stdout);
 
     int received = 0;

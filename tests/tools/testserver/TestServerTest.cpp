@@ -118,6 +118,13 @@ TEST_F(TestServerTest, TheProgramRefusesAMissingRootABadPortAndAPortInUse) {
              {{"--root", root, "--port"}, 2, "--port takes a value"},
              {{"--root", root, "--verbose"}, 2, "unknown option --verbose"},
              {{"--root", root, "--port", inUse}, 1, "cannot bind"},
+             {{"--root", root, "--resources", (m_folder / "missing").string()}, 2, "is not a folder"},
+             {{"--root", root, "--database", (m_folder / "game.db").string()},
+              2,
+              "--database needs --resources"},
+             {{"--root", root, "--resources", root, "--database", (m_folder / "no" / "game.db").string()},
+              1,
+              "cannot open the database"},
          }) {
         const test_support::ProgramOutcome outcome =
             test_support::RunProgram(TESTSERVER_PROGRAM, c.arguments);

@@ -2,7 +2,8 @@
 
 #include "imaging/textures/BackgroundWork.h"
 
-engine::Task<PackageFile> FolderPicturePackages::LoadPackageFile(std::string packageName, std::string fileName) {
+engine::Task<PackageFile> FolderPicturePackages::LoadPackageFile(std::string packageName,
+                                                                 std::string fileName) {
     // Both names come from picture ids the server sends: each must stay one name inside its folder.
     auto folder = engine::io::ChildPath(m_root, packageName);
     if (!folder) co_return PackageFile{PackageFileStatus::PackageFailed, {}, folder.GetError().Message()};
@@ -12,7 +13,8 @@ engine::Task<PackageFile> FolderPicturePackages::LoadPackageFile(std::string pac
     auto read = [folder = *folder, file = *file]() -> PackageFile {
         if (!engine::io::IsFolder(folder))
             return {PackageFileStatus::PackageFailed, {}, "no package " + folder.string()};
-        if (!engine::io::IsFile(file)) return {PackageFileStatus::FileMissing, {}, "no file " + file.string()};
+        if (!engine::io::IsFile(file))
+            return {PackageFileStatus::FileMissing, {}, "no file " + file.string()};
         auto bytes = engine::io::ReadBytes(file);
         if (!bytes) return {PackageFileStatus::FileMissing, {}, bytes.GetError().Message()};
         return {PackageFileStatus::Loaded, std::move(*bytes), {}};

@@ -32,7 +32,8 @@ public:
 class FolderPicturePackages final : public PicturePackages {
 public:
     explicit FolderPicturePackages(std::filesystem::path root) : m_root(std::move(root)) {}
-    [[nodiscard]] engine::Task<PackageFile> LoadPackageFile(std::string packageName, std::string fileName) override;
+    [[nodiscard]] engine::Task<PackageFile> LoadPackageFile(std::string packageName,
+                                                            std::string fileName) override;
 
 private:
     std::filesystem::path m_root;

@@ -32,7 +32,8 @@ engine::WaitAwaiter UntilSettled(const engine::HttpHandle* request) {
 
 }  // namespace
 
-std::shared_ptr<engine::Texture2D> TextureAssetHelper::ValidateTexture(std::shared_ptr<engine::Texture2D>& tex) {
+std::shared_ptr<engine::Texture2D> TextureAssetHelper::ValidateTexture(
+    std::shared_ptr<engine::Texture2D>& tex) {
     if (!tex || (tex->Width() != 8 && tex->Height() != 8)) return tex;
     constexpr std::string_view message = "red qustion mark occur!!!";
     engine::Log::Error("{}", message);

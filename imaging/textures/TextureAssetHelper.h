@@ -36,7 +36,8 @@ public:
     [[nodiscard]] static engine::Task<> GetCdnTexture(std::string url, std::string localPath, std::string id,
                                                       Callback callBack, TaskHook newTask = {});
     // Multi-frame: url into memory only, decoded on a worker.
-    [[nodiscard]] static engine::Task<> GetCdnOnLineTexture(std::string url, std::string id, Callback callBack);
+    [[nodiscard]] static engine::Task<> GetCdnOnLineTexture(std::string url, std::string id,
+                                                            Callback callBack);
     // A texture exactly 8 pixels wide or high is the placeholder of undecodable data: logged,
     // reported as a download error, and both tex and the answer become nothing.
     static std::shared_ptr<engine::Texture2D> ValidateTexture(std::shared_ptr<engine::Texture2D>& tex);

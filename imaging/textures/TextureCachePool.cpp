@@ -9,9 +9,9 @@ void TextureCachePool::ClearAllTexture() {
     for (const TexturePtr& texture : abTexturePool.TakeAll()) FreeTexture(texture);
 }
 
-PoolAdd TextureCachePool::AddBounded(TextureCachePool& pool, KeyedTable<TexturePtr>& table, std::int32_t& bound,
-                                     void (TextureCachePool::*evict)(), const std::string& key,
-                                     TexturePtr texture) {
+PoolAdd TextureCachePool::AddBounded(TextureCachePool& pool, KeyedTable<TexturePtr>& table,
+                                     std::int32_t& bound, void (TextureCachePool::*evict)(),
+                                     const std::string& key, TexturePtr texture) {
     if (!texture || table.Contains(key)) return PoolAdd::Refused;
     if (static_cast<std::int64_t>(table.Count()) >= bound) (pool.*evict)();
     if (static_cast<std::int64_t>(table.Count()) >= bound) return PoolAdd::Refused;
@@ -62,7 +62,8 @@ void TextureCachePool::RemoveAbTexFromPool(const std::string& key) {
 TexturePtr TextureCachePool::GetCacheThumbnailTexture(const std::string& key, int width, int height) {
     TexturePtr texture = GetResTextureFromPool(key);
     if (!engine::IsAlive(texture)) {
-        texture = engine::Texture2D::Create(width, height, engine::TextureFormat::RGBA32, engine::Mipmaps::Yes);
+        texture =
+            engine::Texture2D::Create(width, height, engine::TextureFormat::RGBA32, engine::Mipmaps::Yes);
         texture->SetName(key + "_thu");
         texturePool.Set(key, texture);
     } else if (texture->Width() != width || texture->Height() != height) {

@@ -89,9 +89,8 @@ engine::Task<> TextureCachePoolManager::RequestThumbnailData(std::string cardId,
     }
 
     TexturePtr found;
-    auto local = TextureUtils::LoadTextureAsyncFromLocal(localFile, [&found](TexturePtr texture) {
-        found = std::move(texture);
-    });
+    auto local = TextureUtils::LoadTextureAsyncFromLocal(
+        localFile, [&found](TexturePtr texture) { found = std::move(texture); });
     co_await std::move(local);
     if (found) {
         found->SetName(ThumbnailName(cardId));

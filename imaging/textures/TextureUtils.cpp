@@ -32,7 +32,8 @@ std::shared_ptr<engine::Texture2D> LoadNow(const std::string& path) {
 // Half to even, as the conversion promises: 10.5 -> 10, 11.5 -> 12.
 int RoundHalfEven(float value) { return static_cast<int>(std::nearbyint(value)); }
 
-std::shared_ptr<engine::Texture2D> FromPixels(int width, int height, std::span<const engine::Color32> pixels) {
+std::shared_ptr<engine::Texture2D> FromPixels(int width, int height,
+                                              std::span<const engine::Color32> pixels) {
     auto texture = engine::Texture2D::Create(width, height, engine::TextureFormat::RGBA32);
     texture->SetPixels32(pixels);
     texture->Apply();
@@ -55,7 +56,8 @@ engine::Task<> TextureUtils::LoadTextureAsyncFromLocal(std::string filePath, Tex
     auto decoding = imaging::DecodeFileInBackground(path);
     engine::Result<engine::Image> decoded = co_await std::move(decoding);
     if (!decoded) {
-        engine::Log::Error("load texture from :{} failed. error message:{}", path, decoded.GetError().Message());
+        engine::Log::Error("load texture from :{} failed. error message:{}", path,
+                           decoded.GetError().Message());
         if (cb) cb(nullptr);
         co_return;
     }
@@ -91,7 +93,8 @@ TexturePixel TextureUtils::ScreenPosToTextureCoordinateByCenter(const engine::Ca
                                                                 const engine::Transform* trans, int texWidth,
                                                                 int texHeight, engine::Vector3 screenPos,
                                                                 float unitsToPixels) {
-    const TexturePixel corner = ScreenPosToTextureCoordinateByBottonLeft(cam, trans, screenPos, unitsToPixels);
+    const TexturePixel corner =
+        ScreenPosToTextureCoordinateByBottonLeft(cam, trans, screenPos, unitsToPixels);
     return {corner.x + texWidth / 2, corner.y + texHeight / 2};
 }
 
@@ -108,7 +111,8 @@ std::vector<engine::Color32> TextureUtils::GetTansTexColor32(int w, int h) {
 }
 
 std::shared_ptr<engine::Texture2D> TextureUtils::CreateTransSquareTex(int size) {
-    const std::vector<engine::Color32> pixels(static_cast<std::size_t>(size) * size, engine::Color32{0, 0, 0, 0});
+    const std::vector<engine::Color32> pixels(static_cast<std::size_t>(size) * size,
+                                              engine::Color32{0, 0, 0, 0});
     return FromPixels(size, size, pixels);
 }
 
@@ -119,13 +123,13 @@ std::shared_ptr<engine::Texture2D> TextureUtils::CreateWhiteTex(int w, int h) {
     return FromPixels(w, h, pixels);
 }
 
-std::shared_ptr<engine::Texture2D> TextureUtils::CreateTextureByColorList(TexturePixel minPt, TexturePixel maxPt,
-                                                                          std::span<const QuilletSpace::Point> points,
-                                                                          int validPt) {
+std::shared_ptr<engine::Texture2D> TextureUtils::CreateTextureByColorList(
+    TexturePixel minPt, TexturePixel maxPt, std::span<const QuilletSpace::Point> points, int validPt) {
     const int width = maxPt.x - minPt.x + 1;
     const int height = maxPt.y - minPt.y + 1;
     if (width <= 0 || height <= 0) return nullptr;
-    std::vector<engine::Color32> pixels(static_cast<std::size_t>(width) * height, engine::Color32{0, 0, 0, 0});
+    std::vector<engine::Color32> pixels(static_cast<std::size_t>(width) * height,
+                                        engine::Color32{0, 0, 0, 0});
     const int count = std::clamp(validPt, 0, static_cast<int>(points.size()));
     for (int i = 0; i < count; ++i) {
         const int x = points[static_cast<std::size_t>(i)].x;
@@ -151,16 +155,13 @@ std::shared_ptr<engine::Texture2D> TextureUtils::CreateWhiteTexFromLineArt(const
     return FromPixels(lineArt->Width(), lineArt->Height(), pixels);
 }
 
-std::shared_ptr<engine::Texture2D> TextureUtils::CreateTileSquareTextureByTexture(const engine::Texture2D* tile,
-                                                                                  int targetWidth,
-                                                                                  int /*targetHeight*/) {
+std::shared_ptr<engine::Texture2D> TextureUtils::CreateTileSquareTextureByTexture(
+    const engine::Texture2D* tile, int targetWidth, int /*targetHeight*/) {
     return CreateTileSquareTextureByTexture(tile, targetWidth, targetWidth, PixelFilled{});
 }
 
-std::shared_ptr<engine::Texture2D> TextureUtils::CreateTileSquareTextureByTexture(const engine::Texture2D* tile,
-                                                                                  int targetWidth,
-                                                                                  int targetHeight,
-                                                                                  const PixelFilled& filled) {
+std::shared_ptr<engine::Texture2D> TextureUtils::CreateTileSquareTextureByTexture(
+    const engine::Texture2D* tile, int targetWidth, int targetHeight, const PixelFilled& filled) {
     if (!tile || !tile->IsAlive() || tile->Width() <= 0 || tile->Height() <= 0 || targetWidth <= 0 ||
         targetHeight <= 0)
         return nullptr;
@@ -171,7 +172,8 @@ std::shared_ptr<engine::Texture2D> TextureUtils::CreateTileSquareTextureByTextur
     for (int y = 0; y < targetHeight; ++y) {
         for (int x = 0; x < targetWidth; ++x) {
             const int index = x + y * targetWidth;
-            engine::Color32 colour = source[static_cast<std::size_t>(x % tileWidth + (y % tileHeight) * tileWidth)];
+            engine::Color32 colour =
+                source[static_cast<std::size_t>(x % tileWidth + (y % tileHeight) * tileWidth)];
             if (filled && filled(index)) colour.a = 0;
             pixels[static_cast<std::size_t>(index)] = colour;
         }

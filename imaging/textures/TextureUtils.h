@@ -60,9 +60,11 @@ public:
                                                                                float unitsToPixels);
     // The same with the transform at the texture's centre: adds (texWidth div 2, texHeight div 2).
     // The result may lie outside the texture; callers test it.
-    [[nodiscard]] static TexturePixel ScreenPosToTextureCoordinateByCenter(
-        const engine::Camera* cam, const engine::Transform* trans, int texWidth, int texHeight,
-        engine::Vector3 screenPos, float unitsToPixels);
+    [[nodiscard]] static TexturePixel ScreenPosToTextureCoordinateByCenter(const engine::Camera* cam,
+                                                                           const engine::Transform* trans,
+                                                                           int texWidth, int texHeight,
+                                                                           engine::Vector3 screenPos,
+                                                                           float unitsToPixels);
     [[nodiscard]] static std::vector<engine::Color> GetRandomColorTable(int colCnt);
     [[nodiscard]] static std::vector<engine::Color32> GetTansTexColor32(int w, int h);
 

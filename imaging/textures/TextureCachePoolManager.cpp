@@ -88,10 +88,13 @@ engine::Task<> TextureCachePoolManager::RequestThumbnailData(std::string cardId,
         co_return;
     }
 
-    TexturePtr found;
+    // Shared with the loads: the server copy's file load runs as a task of its own and may answer
+    // after this task was stopped.
+    auto arrived = std::make_shared<TexturePtr>();
     auto local = TextureUtils::LoadTextureAsyncFromLocal(
-        localFile, [&found](TexturePtr texture) { found = std::move(texture); });
+        localFile, [arrived](TexturePtr texture) { *arrived = std::move(texture); });
     co_await std::move(local);
+    TexturePtr found = std::move(*arrived);
     if (found) {
         found->SetName(ThumbnailName(cardId));
         // Refused (a second request for the same picture got there first): ours goes to the caller.
@@ -104,13 +107,14 @@ engine::Task<> TextureCachePoolManager::RequestThumbnailData(std::string cardId,
     ThumbnailDataSources* sources = engine::FindService<ThumbnailDataSources>();
     if (sources && sources->IsCompleted(cardId)) {
         const std::string url = sources->ResourceBaseUri() + "Thumbnails/" + cardId + "_colthu.png";
-        auto accept = [&found, cardId](TexturePtr texture, const std::string& id) {
+        auto accept = [arrived, cardId](TexturePtr texture, const std::string& id) {
             if (id != cardId || !texture) return;
             texture->SetName(ThumbnailName(cardId));
-            found = std::move(texture);
+            *arrived = std::move(texture);
         };
         auto download = TextureAssetHelper::GetCdnTexture(url, localFile, cardId, accept);
         co_await std::move(download);
+        found = std::move(*arrived);
         if (found) static_cast<void>(AddTextureToPool(cardId, found));
         co_await engine::NextFrame();
         callBack(std::move(found));

@@ -101,3 +101,24 @@ TEST_F(RequestThumbnailDataTest, TwoRequestsForOnePictureBothAnswerAndOneIsPoole
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RequestThumbnailDataTest, AStoppedRequestNeverAnswersAndItsLoadsFinishSafely) {
+    data.completed.insert("late");
+    ServeFile("Thumbnails/late_colthu.png", Png(64, 64, 8));
+    WriteFile(FileHelper::ColorThumbnailPathForCard("quick"), Png(64, 64, 9));
+    Answer server, local;
+    auto fromServer = Request("late", server);
+    auto fromFile = Request("quick", local);
+    world.Tick();  // the local request has sent its file to the worker
+    fromFile.Stop();
+    // The download lands and its file load starts as a task of its own; the request then stops.
+    TickUntil([&] { return FileHelper::HasColorThumbnail("late"); });
+    fromServer.Stop();
+    Ticks(5);
+    EXPECT_EQ(server.calls, 0);
+    EXPECT_EQ(local.calls, 0);
+}
+
+}  // namespace

@@ -18,17 +18,15 @@ namespace imaging {
 // The service owner's pool, or (without one, in tools and tests) a small pool of our own.
 [[nodiscard]] engine::WorkerPool& TexturePool();
 
-// Runs fn on the worker pool and ends with its result; answers in the same step when the job is
-// already done (never before the pool ran it).
+// Runs fn on the worker pool and ends with its result, in a later frame than it started even
+// when the job is quick, so frame counts do not depend on how fast a worker was.
 template <typename F>
 engine::Task<engine::Result<engine::detail::JobValue<F>>> RunInBackground(F fn) {
     using T = engine::detail::JobValue<F>;
     auto job = std::make_shared<engine::Job<T>>(TexturePool().Run(std::move(fn)));
-    if (!job->IsReady()) {
-        const engine::Job<T>* watched = job.get();
-        auto ready = engine::WaitUntil([watched] { return watched->IsReady(); });
-        co_await ready;
-    }
+    const engine::Job<T>* watched = job.get();
+    auto ready = engine::WaitUntil([watched] { return watched->IsReady(); });
+    co_await ready;
     co_return job->Take();
 }
 

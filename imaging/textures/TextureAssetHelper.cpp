@@ -123,15 +123,13 @@ engine::Task<> TextureAssetHelper::GetCdnTexture(std::string url, std::string lo
     if (auto older = _requestDic.find(localPath); older != _requestDic.end() && older->second)
         older->second->Release();
     _requestDic[localPath] = handle;
+    // However this task ends (answered, failed, replaced or stopped), its request goes with it.
+    const Registration registration{localPath, handle};
 
     auto settled = UntilSettled(handle.get());
     co_await settled;
-    auto stillMine = [&localPath, &handle] {
-        auto entry = _requestDic.find(localPath);
-        return entry != _requestDic.end() && entry->second == handle;
-    };
     // Replaced by a newer request for the same file: that one answers.
-    if (!handle->IsValid() || !stillMine()) co_return;
+    if (!handle->IsValid() || !registration.IsCurrent()) co_return;
 
     const engine::HttpResponse& response = handle->Response();
     std::string failure;
@@ -144,15 +142,25 @@ engine::Task<> TextureAssetHelper::GetCdnTexture(std::string url, std::string lo
         engine::Log::Error("{}---- URL: {}", failure, url);
         RemoveIfPresent(partPath);
         answerNothing();
-        _requestDic.erase(localPath);
-        handle->Release();
         co_return;
     }
 
     auto load = LoadDownloaded(localPath, id, callBack, newTask);
     co_await std::move(load);
-    if (stillMine()) _requestDic.erase(localPath);
-    handle->Release();
+}
+
+bool TextureAssetHelper::Registration::IsCurrent() const {
+    auto entry = _requestDic.find(path);
+    return entry != _requestDic.end() && entry->second == request;
+}
+
+TextureAssetHelper::Registration::~Registration() {
+    if (IsCurrent()) {
+        _requestDic.erase(path);
+        // Stopped after the body landed but before it was moved into place.
+        RemoveIfPresent(PartPathOf(path));
+    }
+    request->Release();
 }
 
 engine::Task<> TextureAssetHelper::GetCdnOnLineTexture(std::string url, std::string id, Callback callBack) {

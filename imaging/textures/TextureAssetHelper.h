@@ -46,6 +46,18 @@ public:
     [[nodiscard]] static std::string PartPathOf(const std::string& localPath) { return localPath + ".part"; }
 
 private:
+    // A download's entry in _requestDic, dropped (and its request released) with the task's frame.
+    struct Registration {
+        std::string path;
+        std::shared_ptr<engine::HttpHandle> request;
+        Registration(std::string localPath, std::shared_ptr<engine::HttpHandle> handle)
+            : path(std::move(localPath)), request(std::move(handle)) {}
+        Registration(const Registration&) = delete;
+        Registration& operator=(const Registration&) = delete;
+        ~Registration();
+        [[nodiscard]] bool IsCurrent() const;
+    };
+
     static engine::Task<> LoadDownloaded(std::string localPath, std::string id, Callback callBack,
                                          TaskHook newTask);
 

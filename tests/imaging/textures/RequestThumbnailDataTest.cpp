@@ -96,8 +96,11 @@ TEST_F(RequestThumbnailDataTest, TwoRequestsForOnePictureBothAnswerAndOneIsPoole
     ASSERT_NE(first.texture, nullptr);
     ASSERT_NE(second.texture, nullptr);
     EXPECT_NE(first.texture, second.texture);
-    EXPECT_EQ(TextureCachePoolManager::GetInsatnce().GetTextureFromPool("twice"), first.texture);
-    EXPECT_TRUE(second.texture->IsAlive()) << "the refused one is the caller's, alive";
+    // Whichever arrives first is pooled; the other is refused and stays the caller's, alive.
+    const TexturePtr pooled = TextureCachePoolManager::GetInsatnce().GetTextureFromPool("twice");
+    ASSERT_TRUE(pooled == first.texture || pooled == second.texture);
+    EXPECT_TRUE(first.texture->IsAlive());
+    EXPECT_TRUE(second.texture->IsAlive());
 }
 
 }  // namespace

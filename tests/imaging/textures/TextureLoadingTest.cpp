@@ -173,6 +173,27 @@ TEST_F(TextureLoadingTest, ASecondRequestForTheSameFileReplacesTheDownloadInFlig
     EXPECT_FALSE(engine::io::IsFile(TextureAssetHelper::PartPathOf(local)));
 }
 
+TEST_F(TextureLoadingTest, AStoppedDownloadIsAbortedAndUnregistered) {
+    tools::ScriptedReply slow;
+    slow.body = imagingtest::AsText(Png(16, 16, 4));
+    slow.delay = std::chrono::milliseconds(300);
+    server->Script("/slow.png", slow);
+    const std::string local = P() + "/stopped.png";
+    Answer answer;
+    auto task = host.StartTask(
+        TextureAssetHelper::GetCdnTexture(server->Url("/slow.png"), local, "s", Record(answer)));
+    Ticks(2);
+    ASSERT_TRUE(TextureAssetHelper::_requestDic.contains(local));
+    task.Stop();
+    Ticks(1);
+    EXPECT_TRUE(TextureAssetHelper::_requestDic.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    Ticks(3);
+    EXPECT_EQ(answer.calls, 0);
+    EXPECT_FALSE(engine::io::Exists(local));
+    EXPECT_FALSE(engine::io::Exists(TextureAssetHelper::PartPathOf(local)));
+}
+
 TEST_F(TextureLoadingTest, InMemoryDownloadsDecodeOrAnswerNothing) {
     ServeFile("mem.png", Png(12, 12, 5));
     ServeFile("junk.png", {'j', 'u', 'n', 'k'});

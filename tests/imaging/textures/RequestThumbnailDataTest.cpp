@@ -4,6 +4,8 @@
 
 #include "core/FileHelper.h"
 
+#include "engine/core/Log.h"
+
 namespace {
 
 using imagingtest::Png;
@@ -77,6 +79,7 @@ TEST_F(RequestThumbnailDataTest, EachSourceAnswersOnItsFrame) {
 TEST_F(RequestThumbnailDataTest, EveryFailureStillAnswersOnceWithNothing) {
     data.completed.insert("lost");  // completed, but the server has no copy
     PackageFile("nothumb_thu", "other.png", Png(4, 4, 1));
+    engine::ScopedLogCapture log;
     for (const std::string id : {"nopackage", "nothumb", "lost", "../escape", "a/b"}) {
         Answer answer;
         auto task = Request(id, answer);
@@ -85,6 +88,9 @@ TEST_F(RequestThumbnailDataTest, EveryFailureStillAnswersOnceWithNothing) {
         EXPECT_EQ(answer.texture, nullptr) << id;
     }
     EXPECT_TRUE(server->RequestsTo("/Thumbnails/../escape_colthu.png").empty());
+    EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Error, "ContentItemPicture Nerwork failed :nopackage"));
+    EXPECT_TRUE(
+        log.ContainsAt(engine::LogLevel::Error, "ContentItemPicture show failednothumbasset is null"));
 }
 
 TEST_F(RequestThumbnailDataTest, TwoRequestsForOnePictureBothAnswerAndOneIsPooled) {

@@ -3,6 +3,7 @@
 #include "imaging/textures/TextureAssetHelper.h"
 #include "imaging/textures/TextureUtils.h"
 
+#include "engine/core/Log.h"
 #include "engine/device/Reachability.h"
 
 namespace {
@@ -80,6 +81,17 @@ TEST_F(TextureLoadingTest, LocalLoadsAnswerOnceWithTheFileOrNothing) {
     }
 }
 
+TEST_F(TextureLoadingTest, ColourThumbnailsLoadAtOnceWithTheImagesOwnSize) {
+    WriteFile(P() + "/pic_colthu.png", Png(30, 20, 5));
+    auto thumbnail = TextureUtils::TryGetColorThumbnail("pic");
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_EQ(thumbnail->Width(), 30);
+    EXPECT_EQ(thumbnail->Format(), engine::TextureFormat::RGBA32);
+    EXPECT_EQ(TextureUtils::TryGetColorThumbnail("none"), nullptr);
+    EXPECT_EQ(TextureUtils::TryGetColorThumbnail("../pic"), nullptr);
+    EXPECT_NE(TextureUtils::TryGetColorTexture("file://" + P() + "/pic_colthu.png"), nullptr);
+}
+
 TEST_F(TextureLoadingTest, AMissingLocalFileAnswersInsideTheStartCall) {
     int calls = 0;
     auto task = host.StartTask(TextureUtils::LoadTextureAsyncFromLocal(
@@ -103,6 +115,7 @@ TEST_F(TextureLoadingTest, ADownloadLandsWholeOrLeavesNothingCached) {
         std::string path;
         bool arrives;
     };
+    engine::ScopedLogCapture log;
     for (const Case& c : {Case{"/good.png", true}, Case{"/gone.png", false}, Case{"/short.png", false}}) {
         const std::string local = P() + "/cache" + c.path;
         Answer answer;
@@ -116,6 +129,8 @@ TEST_F(TextureLoadingTest, ADownloadLandsWholeOrLeavesNothingCached) {
         EXPECT_FALSE(engine::io::IsFile(TextureAssetHelper::PartPathOf(local))) << c.path;
         EXPECT_FALSE(TextureAssetHelper::_requestDic.contains(local)) << c.path;
     }
+    EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Error, "HTTP 404---- URL: " + server->Url("/gone.png")));
+    EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Error, "---- URL: " + server->Url("/short.png")));
     auto names = engine::io::ListFiles(P() + "/cache");
     ASSERT_TRUE(names);
     EXPECT_EQ(*names, std::vector<std::string>{"good.png"}) << "no temporary or partial file stays behind";

@@ -1,0 +1,40 @@
+#pragma once
+// Where a picture package's files come from, by package name. The asset-package provider answers
+// for this interface once it lands; until then a folder of unpacked packages stands in
+// (<root>/<package name>/<file name>), read on the worker pool.
+
+#include "engine/core/Task.h"
+#include "engine/io/Io.h"
+
+#include <filesystem>
+#include <string>
+
+enum class PackageFileStatus {
+    Loaded,
+    PackageFailed,  // the package could not be had (download, cache or a refused name)
+    FileMissing,    // the package came, without that file
+};
+
+struct PackageFile {
+    PackageFileStatus status = PackageFileStatus::PackageFailed;
+    engine::io::Bytes bytes;
+    std::string error;  // empty when loaded
+};
+
+class PicturePackages {
+public:
+    virtual ~PicturePackages() = default;
+    // Multi-frame; answers once and never throws.
+    [[nodiscard]] virtual engine::Task<PackageFile> LoadPackageFile(std::string packageName,
+                                                                    std::string fileName) = 0;
+};
+
+class FolderPicturePackages final : public PicturePackages {
+public:
+    explicit FolderPicturePackages(std::filesystem::path root) : m_root(std::move(root)) {}
+    [[nodiscard]] engine::Task<PackageFile> LoadPackageFile(std::string packageName,
+                                                            std::string fileName) override;
+
+private:
+    std::filesystem::path m_root;
+};

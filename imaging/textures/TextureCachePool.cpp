@@ -1,0 +1,124 @@
+#include "imaging/textures/TextureCachePool.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+void TextureCachePool::ClearAllTexture() {
+    for (const TexturePtr& texture : texturePool.TakeAll()) FreeTexture(texture);
+    for (const TexturePtr& texture : abTexturePool.TakeAll()) FreeTexture(texture);
+}
+
+PoolAdd TextureCachePool::AddBounded(TextureCachePool& pool, KeyedTable<TexturePtr>& table,
+                                     std::int32_t& bound, void (TextureCachePool::*evict)(),
+                                     const std::string& key, TexturePtr texture) {
+    if (!texture || table.Contains(key)) return PoolAdd::Refused;
+    if (static_cast<std::int64_t>(table.Count()) >= bound) (pool.*evict)();
+    if (static_cast<std::int64_t>(table.Count()) >= bound) return PoolAdd::Refused;
+    table.Set(key, std::move(texture));
+    return PoolAdd::Stored;
+}
+
+PoolAdd TextureCachePool::AddTextureToPool(const std::string& key, TexturePtr texture) {
+    return AddBounded(*this, texturePool, normalSize, &TextureCachePool::RemoveTextureFromEnd, key,
+                      std::move(texture));
+}
+
+PoolAdd TextureCachePool::AddAbTextureToPool(const std::string& key, TexturePtr texture) {
+    return AddBounded(*this, abTexturePool, abSize, &TextureCachePool::RemoveAbTextureFromEnd, key,
+                      std::move(texture));
+}
+
+TexturePtr TextureCachePool::GetResTextureFromPool(const std::string& key) const {
+    const TexturePtr* found = texturePool.Find(key);
+    return found ? *found : nullptr;
+}
+
+TexturePtr TextureCachePool::GetAbTextureFromPool(const std::string& key) const {
+    const TexturePtr* found = abTexturePool.Find(key);
+    return found ? *found : nullptr;
+}
+
+TexturePtr TextureCachePool::GetTextureFromPool(const std::string& key) const {
+    if (TexturePtr made = GetResTextureFromPool(key)) return made;
+    return GetAbTextureFromPool(key);
+}
+
+void TextureCachePool::RemoveTexFromPool(const std::string& key) {
+    if (texturePool.Contains(key))
+        RemoveResTexFromPool(key);
+    else
+        RemoveAbTexFromPool(key);
+}
+
+void TextureCachePool::RemoveResTexFromPool(const std::string& key) {
+    if (auto removed = texturePool.Remove(key)) FreeTexture(*removed);
+}
+
+void TextureCachePool::RemoveAbTexFromPool(const std::string& key) {
+    if (auto removed = abTexturePool.Remove(key)) FreeTexture(*removed);
+}
+
+TexturePtr TextureCachePool::GetCacheThumbnailTexture(const std::string& key, int width, int height) {
+    TexturePtr texture = GetResTextureFromPool(key);
+    if (!engine::IsAlive(texture)) {
+        texture =
+            engine::Texture2D::Create(width, height, engine::TextureFormat::RGBA32, engine::Mipmaps::Yes);
+        texture->SetName(key + "_thu");
+        texturePool.Set(key, texture);
+    } else if (texture->Width() != width || texture->Height() != height) {
+        texture->Reinitialize(width, height, texture->Format());
+    }
+    return texture;
+}
+
+void TextureCachePool::ResetIn(KeyedTable<TexturePtr>& table, const std::string& key, TexturePtr newTex) {
+    if (!newTex) return;
+    std::optional<TexturePtr> replaced = table.Set(key, newTex);
+    if (replaced && *replaced != newTex) FreeTexture(*replaced);
+}
+
+void TextureCachePool::ResetTexture(const std::string& key, TexturePtr newTex) {
+    ResetIn(texturePool, key, std::move(newTex));
+}
+
+void TextureCachePool::ResetAbTexture(const std::string& key, TexturePtr newTex) {
+    ResetIn(abTexturePool, key, std::move(newTex));
+}
+
+void MainTextureCachePool::ClearAllTexture() {
+    TextureCachePool::ClearAllTexture();
+    currentShowDic.clear();
+    normalSize = kDefaultSize;
+    abSize = kDefaultSize;
+}
+
+bool MainTextureCachePool::IsOnScreen(const std::string& key) const {
+    return std::any_of(currentShowDic.begin(), currentShowDic.end(),
+                       [&key](const auto& cell) { return cell.second == key; });
+}
+
+void MainTextureCachePool::EvictFromFront(KeyedTable<TexturePtr>& table, std::int32_t bound) {
+    for (const std::string& key : table.Keys()) {
+        if (static_cast<std::int64_t>(table.Count()) < bound) return;
+        if (IsOnScreen(key)) continue;
+        if (auto removed = table.Remove(key)) FreeTexture(*removed);
+    }
+}
+
+void MainTextureCachePool::RemoveTextureFromEnd() { EvictFromFront(texturePool, normalSize); }
+
+void MainTextureCachePool::RemoveAbTextureFromEnd() { EvictFromFront(abTexturePool, abSize); }
+
+void MainTextureCachePool::AddToCurrentShowDic(std::string_view index, std::string_view key) {
+    if (index.empty() || key.empty()) return;
+    currentShowDic[std::string(index)] = std::string(key);
+    const auto marked = static_cast<std::int32_t>(currentShowDic.size());
+    normalSize = std::max(normalSize, marked);
+    abSize = std::max(abSize, marked);
+}
+
+void MainTextureCachePool::RemoveCurrentShowDic(std::string_view index, std::string_view key) {
+    if (index.empty() || key.empty()) return;
+    currentShowDic.erase(std::string(index));
+}

@@ -21,7 +21,7 @@ namespace {
 TEST(GameModulesTest, ListedInLayerOrder) {
     std::vector<std::string> names;
     for (const engine::Module* module : GameModules()) names.emplace_back(module->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"engine", "core", "imaging", "paint"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"engine", "core", "ui", "imaging", "paint"}));
 }
 
 TEST(GameModulesTest, CoreStartMakesItsServicesOverTheOwnersStore) {

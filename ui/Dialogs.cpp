@@ -18,7 +18,8 @@
 namespace {
 
 const engine::Setting<std::string> kApplicationClass{
-    "ui.androidApplicationClass", "", "the app's Android application class, asked to exit the game (empty: none)"};
+    "ui.androidApplicationClass", "",
+    "the app's Android application class, asked to exit the game (empty: none)"};
 
 constexpr int kExitGameTextId = 297;
 constexpr int kToastLoginFailedTextId = 183;
@@ -41,7 +42,9 @@ void WireClick(const engine::Handle<engine::Object>& button, std::function<void(
 
 }  // namespace
 
-std::string LocalText(int textId) { return textId < 0 ? std::string() : TextTable::Get().GetStringById(textId); }
+std::string LocalText(int textId) {
+    return textId < 0 ? std::string() : TextTable::Get().GetStringById(textId);
+}
 
 int TextIdOf(const UIPage::PageData& data) {
     if (const int* id = std::any_cast<int>(&data)) return *id;
@@ -140,8 +143,9 @@ void UIGameExit::OnYesBtClick() {
     // that class, and the device's exit request ends the frame loop instead.
     const std::string className = kApplicationClass.Get();
     const platform::SdkClassHandle application =
-        className.empty() ? platform::SdkClassHandle()
-                          : platform::SdkClassHandle::Load(className, "no application class ", engine::LogLevel::Info);
+        className.empty()
+            ? platform::SdkClassHandle()
+            : platform::SdkClassHandle::Load(className, "no application class ", engine::LogLevel::Info);
     if (application.IsValid()) {
         application.CallStatic("GetInstance");
         application.CallStatic("ExitGame");
@@ -224,7 +228,9 @@ void UIVersionCheck::OnNoBtClick() {
     isActived = false;
 }
 
-void UIVersionCheck::OpenStorePage() { Ambermoss::Utils::Common::OpenStore(GameConfig::Android_Package_Name()); }
+void UIVersionCheck::OpenStorePage() {
+    Ambermoss::Utils::Common::OpenStore(GameConfig::Android_Package_Name());
+}
 
 // ---- toast and overlays ----
 
@@ -303,7 +309,8 @@ void UIErrorCapturer::Awake() {
     engine::Object* object = GetObject();
     if (!errorText) errorText = FindIn<engine::Text>(*object, "errorText");
     if (!btnClose) btnClose = FindIn<engine::Button>(*object, "btnClose");
-    if (engine::Button* button = btnClose.Get()) button->onClick.AddListener([this] { OnCloseClick(); }, this);
+    if (engine::Button* button = btnClose.Get())
+        button->onClick.AddListener([this] { OnCloseClick(); }, this);
 }
 
 void UIErrorCapturer::ShowError(const std::string& errorLog) {

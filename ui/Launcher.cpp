@@ -32,8 +32,8 @@ BackAction ActionFor(std::string_view className) {
     static constexpr std::string_view kMainPages[] = {"UIMainMenu", "UIMyWork", "UITheme", "UINew",
                                                       "UIAchievement"};
     static constexpr std::string_view kDelegated[] = {
-        "UIAccumulation", "UIFlop",   "UIClimbTower", "UIPaint",    "UIPaintingPanel", "UIFlopWindow",
-        "UIGrade",        "UIGameStore", "UIThemePage", "UIComplete", "UIBombPurchase"};
+        "UIAccumulation", "UIFlop",      "UIClimbTower", "UIPaint",    "UIPaintingPanel", "UIFlopWindow",
+        "UIGrade",        "UIGameStore", "UIThemePage",  "UIComplete", "UIBombPurchase"};
     if (std::find(std::begin(kMainPages), std::end(kMainPages), className) != std::end(kMainPages))
         return BackAction::ExitDialog;
     if (std::find(std::begin(kDelegated), std::end(kDelegated), className) != std::end(kDelegated))
@@ -51,12 +51,15 @@ void RemoveIfListed(UIPage& page) {
 
 }  // namespace
 
-NotificationTargets& NotificationTargets::Get() { return ServiceOrStandIn<NotificationTargets, NoNotificationTargets>(); }
+NotificationTargets& NotificationTargets::Get() {
+    return ServiceOrStandIn<NotificationTargets, NoNotificationTargets>();
+}
 
 void Launcher::Update() {
     const engine::Input* input = engine::Input::Current();
     if (!input) return;
-    if (input->GetKeyDown(engine::KeyCode::Escape) || input->GetKeyDown(engine::KeyCode::Backspace)) RouteBackKey();
+    if (input->GetKeyDown(engine::KeyCode::Escape) || input->GetKeyDown(engine::KeyCode::Backspace))
+        RouteBackKey();
 }
 
 void Launcher::RouteBackKey() {

@@ -34,5 +34,7 @@ std::optional<engine::Vector3> UiScreenSpace::WorldToViewportPoint(std::string_v
     return camera->CurrentView().WorldToViewportPoint(world);
 }
 
-AchievementPopups& AchievementPopups::Get() { return ServiceOrStandIn<AchievementPopups, NoAchievementPopups>(); }
+AchievementPopups& AchievementPopups::Get() {
+    return ServiceOrStandIn<AchievementPopups, NoAchievementPopups>();
+}
 PopupQueue& PopupQueue::Get() { return ServiceOrStandIn<PopupQueue, EmptyPopupQueue>(); }

@@ -27,7 +27,8 @@ constexpr std::array kCatalogue{
     UIPageSpec{"UITheme", Type::Normal, Mode::HideOther, Col::None, "UI/Prefabs/UITheme"},
     UIPageSpec{"UIThemePage", Type::Normal, Mode::HideOther, Col::None, "UI/Prefabs/UIThemePage"},
     UIPageSpec{"UIThemeSet", Type::Normal, Mode::HideOther, Col::None, "UI/Prefabs/UIThemeSet"},
-    UIPageSpec{"UIAchievement", Type::Normal, Mode::HideOther, Col::None, "UI/Prefabs/fruition/UIAchievement"},
+    UIPageSpec{"UIAchievement", Type::Normal, Mode::HideOther, Col::None,
+               "UI/Prefabs/fruition/UIAchievement"},
     UIPageSpec{"UIPaint", Type::Normal, Mode::HideOther, Col::None, "UI/Prefabs/UIPaint"},
     UIPageSpec{"UIPaintingPanel", Type::Normal, Mode::HideOther, Col::None, "Prefabs/UIPaintingPanel"},
     UIPageSpec{"UIColoring", Type::Normal, Mode::HideOther, Col::None, "Coloring/UIColoring"},
@@ -46,12 +47,14 @@ constexpr std::array kCatalogue{
     UIPageSpec{"UILoadingMask", Type::PopUp, Mode::DoNothing, Col::None, "UI/Prefabs/UILoadingMask"},
     UIPageSpec{"UILoadingOffer", Type::PopUp, Mode::DoNothing, Col::Normal, "UI/Prefabs/UILoadingOffer"},
     UIPageSpec{"UIGrade", Type::PopUp, Mode::DoNothing, Col::None, "UI/Prefabs/UIGrade"},
-    UIPageSpec{"UIPictureSelection", Type::PopUp, Mode::DoNothing, Col::None, "UI/Prefabs/UIPictureSelection"},
+    UIPageSpec{"UIPictureSelection", Type::PopUp, Mode::DoNothing, Col::None,
+               "UI/Prefabs/UIPictureSelection"},
     UIPageSpec{"UIPictureSelectionTheme", Type::PopUp, Mode::DoNothing, Col::None,
                "UI/Prefabs/UIPictureSelectionTheme"},
     UIPageSpec{"UIPictureConfirm", Type::PopUp, Mode::DoNothing, Col::None, "UI/Prefabs/UIPictureConfirm"},
     UIPageSpec{"UIPurchasePopup", Type::PopUp, Mode::DoNothing, Col::None, "UI/Prefabs/UIPurchasePopup"},
-    UIPageSpec{"UIFlopWindow", Type::PopUp, Mode::DoNothing, Col::None, "UI/Prefabs/Popup/UIFlopActivityPopup"},
+    UIPageSpec{"UIFlopWindow", Type::PopUp, Mode::DoNothing, Col::None,
+               "UI/Prefabs/Popup/UIFlopActivityPopup"},
     UIPageSpec{"UIFruitionReward", Type::PopUp, Mode::DoNothing, Col::Normal,
                "UI/Prefabs/fruition/UIFruitionRewardPopup"},
     UIPageSpec{"UIFruitionRewardTip", Type::PopUp, Mode::DoNothing, Col::None,
@@ -203,7 +206,8 @@ const std::string& UIPage::Name() const {
 
 std::string UIPage::ToString() const {
     return ">Name:" + Name() + ",ID:" + std::to_string(id) + ",Type:" + std::string(UITypeName(type)) +
-           ",ShowMode:" + std::string(UIModeName(mode)) + ",Collider:" + std::string(UIColliderName(collider));
+           ",ShowMode:" + std::string(UIModeName(mode)) +
+           ",Collider:" + std::string(UIColliderName(collider));
 }
 
 // ---- virtual steps ----
@@ -370,7 +374,8 @@ void UIPage::ShowAsync(std::function<void()> callback) {
     const std::uint64_t serial = m_serial;
     auto run = [](std::shared_ptr<Wait> state, std::string pageName, std::uint64_t pageSerial,
                   std::function<void()> done) -> engine::Task<> {
-        const double deadline = engine::World::Current().Time().realtimeSinceStartup + kAsyncLoadTimeoutSeconds;
+        const double deadline =
+            engine::World::Current().Time().realtimeSinceStartup + kAsyncLoadTimeoutSeconds;
         while (!state->done) {
             if (engine::World::Current().Time().realtimeSinceStartup >= deadline) {
                 engine::Log::Error("[UI] WTF async load your ui prefab timeout!");
@@ -381,7 +386,8 @@ void UIPage::ShowAsync(std::function<void()> callback) {
         if (!IsLive(pageName, pageSerial)) co_return;
         UIPage& page = *TryGetUIPage(pageName);
         if (state->loaded) {
-            engine::Result<engine::Object*> built = engine::Templates::Build(engine::World::Current(), *state->loaded);
+            engine::Result<engine::Object*> built =
+                engine::Templates::Build(engine::World::Current(), *state->loaded);
             if (built) {
                 engine::Object& view = *built.Value();
                 view.SetName(view.Name() + "(Clone)");
@@ -474,9 +480,12 @@ void UIPage::ReshowAfterClose(UIPage& closing) {
     if (top->isAsyncUI) {
         const std::string closingName = closing.Name();
         const std::uint64_t closingSerial = closing.Serial();
-        ShowPage(top->Name(), nullptr, [closingName, closingSerial] {
-            if (IsLive(closingName, closingSerial)) TryGetUIPage(closingName)->Hide();
-        }, {}, true);
+        ShowPage(
+            top->Name(), nullptr,
+            [closingName, closingSerial] {
+                if (IsLive(closingName, closingSerial)) TryGetUIPage(closingName)->Hide();
+            },
+            {}, true);
         return;
     }
     ShowPage(top->Name(), nullptr, nullptr, {}, false);
@@ -538,7 +547,8 @@ bool UIPage::IsLive(std::string_view pageName, std::uint64_t serial) {
 
 void UIPage::RemovePage(std::string_view name) {
     std::vector<UIPage*>& list = State().pageList;
-    auto it = std::find_if(list.begin(), list.end(), [name](const UIPage* page) { return page->Name() == name; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [name](const UIPage* page) { return page->Name() == name; });
     if (it != list.end()) list.erase(it);
 }
 
@@ -571,7 +581,9 @@ void UIPage::SetPageTypeToLastType() {
     if (TryGetUIPage(name)) SetPageType(name);
 }
 
-const std::map<std::string, std::unique_ptr<UIPage>, std::less<>>& UIPage::allPages() { return State().allPages; }
+const std::map<std::string, std::unique_ptr<UIPage>, std::less<>>& UIPage::allPages() {
+    return State().allPages;
+}
 const std::vector<UIPage*>& UIPage::currentPageNodes() { return State().currentPageNodes; }
 const std::vector<UIPage*>& UIPage::pageList() { return State().pageList; }
 engine::Event<UIPage&>& UIPage::showPageEvent() { return ShowEvent(); }
@@ -581,5 +593,6 @@ void UIPage::SetAsyncLoader(AsyncLoader loader) { State().asyncLoader = std::mov
 
 void UIPage::FreeRetiredPages(std::int64_t currentFrame) {
     auto& retired = State().retired;
-    std::erase_if(retired, [currentFrame](const PageState::Retired& entry) { return entry.frame < currentFrame; });
+    std::erase_if(retired,
+                  [currentFrame](const PageState::Retired& entry) { return entry.frame < currentFrame; });
 }

@@ -85,7 +85,8 @@ UIRoot& UIRoot::Build() {
     canvas.SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
     canvas.SetPixelPerfect(true);
     canvas.SetSortingOrder(kRootSortingOrder);
-    canvas.SetWorldCamera({engine::Handle<engine::Object>(&cameraObject), kUiOrthographicSize, kUiCameraDepth});
+    canvas.SetWorldCamera(
+        {engine::Handle<engine::Object>(&cameraObject), kUiOrthographicSize, kUiCameraDepth});
     object.AddComponent<engine::GraphicRaycaster>();
 
     auto& scaler = object.AddComponent<engine::CanvasScaler>();
@@ -97,9 +98,12 @@ UIRoot& UIRoot::Build() {
     scaler.SetMatchWidthOrHeight(0.0f);
     root.m_referenceResolution = scaler.ReferenceResolution();
 
-    root.m_layers[0] = engine::Handle<engine::Object>(&MakeLayer(world, object, "NormalRoot", kNormalSortingOrder));
-    root.m_layers[1] = engine::Handle<engine::Object>(&MakeLayer(world, object, "FixedRoot", kFixedSortingOrder));
-    root.m_layers[2] = engine::Handle<engine::Object>(&MakeLayer(world, object, "PopupRoot", kPopupSortingOrder));
+    root.m_layers[0] =
+        engine::Handle<engine::Object>(&MakeLayer(world, object, "NormalRoot", kNormalSortingOrder));
+    root.m_layers[1] =
+        engine::Handle<engine::Object>(&MakeLayer(world, object, "FixedRoot", kFixedSortingOrder));
+    root.m_layers[2] =
+        engine::Handle<engine::Object>(&MakeLayer(world, object, "PopupRoot", kPopupSortingOrder));
 
     // Exactly one input dispatcher, and it belongs to the UI root. World colliders keep their place
     // behind the UI through the pointer dispatcher, when the game has one.
@@ -108,8 +112,9 @@ UIRoot& UIRoot::Build() {
     events.SetLayer(kUiLayer);
     auto& eventSystem = events.AddComponent<engine::EventSystem>();
     if (auto* pointer = engine::FindService<engine::WorldPointerDispatcher>())
-        eventSystem.SetWorldRaycaster(
-            [pointer](engine::Vector2 screen, engine::Vector3& hit) { return pointer->HitObject(screen, &hit); });
+        eventSystem.SetWorldRaycaster([pointer](engine::Vector2 screen, engine::Vector3& hit) {
+            return pointer->HitObject(screen, &hit);
+        });
     root.KeepCameraPlane();
     return root;
 }
@@ -123,7 +128,8 @@ void UIRoot::KeepCameraPlane() {
     auto* canvas = GetObject()->GetComponent<engine::Canvas>();
     const engine::Object* camera = m_uiCamera.Get();
     if (!canvas || !camera) return;
-    const float distance = -camera->GetTransform().LocalPosition().z * GetObject()->GetTransform().LocalScale().z;
+    const float distance =
+        -camera->GetTransform().LocalPosition().z * GetObject()->GetTransform().LocalScale().z;
     if (canvas->PlaneDistance() != distance) canvas->SetPlaneDistance(distance);
 }
 
@@ -136,7 +142,8 @@ void UIRoot::OnDestroy() {
 }
 
 engine::Task<> UIRoot::ClearCache(CacheSources sources, std::function<void()> callback) {
-    const std::vector<std::string> completed = sources.completedIds ? sources.completedIds() : std::vector<std::string>{};
+    const std::vector<std::string> completed =
+        sources.completedIds ? sources.completedIds() : std::vector<std::string>{};
     while (m_complelteIndex < static_cast<int>(completed.size())) {
         const std::string& id = completed[static_cast<std::size_t>(m_complelteIndex)];
         if (sources.isVersionCached && sources.isVersionCached(id) && sources.removeCachedVersions)
@@ -145,7 +152,8 @@ engine::Task<> UIRoot::ClearCache(CacheSources sources, std::function<void()> ca
         ++m_complelteIndex;
         co_await engine::NextFrame();
     }
-    const std::vector<std::string> painted = sources.paintedIds ? sources.paintedIds() : std::vector<std::string>{};
+    const std::vector<std::string> painted =
+        sources.paintedIds ? sources.paintedIds() : std::vector<std::string>{};
     while (m_paintedIndex < static_cast<int>(painted.size())) {
         const std::string& id = painted[static_cast<std::size_t>(m_paintedIndex)];
         const std::string package = sources.thumbnailPackage ? sources.thumbnailPackage(id) : std::string();
@@ -168,7 +176,8 @@ float ScreenUtils::ScreenDiagonal(int widthPixels, int heightPixels, float dpi) 
 }
 
 float ScreenUtils::GetScreenSize() {
-    const int width = engine::Device::ScreenWidth() > 0 ? engine::Device::ScreenWidth() : engine::UiScreen::Width();
+    const int width =
+        engine::Device::ScreenWidth() > 0 ? engine::Device::ScreenWidth() : engine::UiScreen::Width();
     const int height =
         engine::Device::ScreenHeight() > 0 ? engine::Device::ScreenHeight() : engine::UiScreen::Height();
     return ScreenDiagonal(width, height, engine::Device::Dpi());
@@ -176,8 +185,8 @@ float ScreenUtils::GetScreenSize() {
 
 bool ScreenUtils::IsPadDesign() { return !CommonUtil::IsIphone11() && IsPadDesignDevice(GetScreenSize()); }
 
-float ScreenUtils::GameCameraOrthoSize(float texWidth, float texHeight, float unitsToPixels, float screenWidth,
-                                       float screenHeight, bool wideScreen) {
+float ScreenUtils::GameCameraOrthoSize(float texWidth, float texHeight, float unitsToPixels,
+                                       float screenWidth, float screenHeight, bool wideScreen) {
     const bool portrait = texWidth < texHeight;
     const float areaWidth = portrait ? screenWidth - 400.0f : screenWidth;
     const float areaHeight = portrait ? screenHeight - (wideScreen ? 680.0f : 580.0f) : screenHeight;
@@ -190,7 +199,8 @@ float ScreenUtils::GameCameraOrthoSize(float texWidth, float texHeight, float un
 
 float ScreenUtils::GetGameCameraOrthoSize(float texWidth, float texHeight, float unitsToPixels) {
     const UIRoot* root = UIRoot::Existing();
-    return GameCameraOrthoSize(texWidth, texHeight, unitsToPixels, static_cast<float>(engine::UiScreen::Width()),
+    return GameCameraOrthoSize(texWidth, texHeight, unitsToPixels,
+                               static_cast<float>(engine::UiScreen::Width()),
                                static_cast<float>(engine::UiScreen::Height()), root && root->WideScreen());
 }
 

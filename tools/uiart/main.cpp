@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr const char* kIconFont = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+constexpr const char* kIconFont =
+    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 
 // Signed distance from a point to a rounded rectangle centred at the origin (negative inside).
 float RoundedBoxDistance(float px, float py, float halfWidth, float halfHeight, float radius) {
@@ -34,12 +35,12 @@ std::uint8_t ToByte(float value) {
 struct Shape {
     const char* name;
     int width, height;
-    float inset;    // the box's distance from the sprite's edge (room for a shadow)
+    float inset;  // the box's distance from the sprite's edge (room for a shadow)
     float radius;
-    float blur;     // 0: a crisp fill; else the shadow's soft edge, in pixels
+    float blur;  // 0: a crisp fill; else the shadow's soft edge, in pixels
     float opacity;
-    bool black;     // shadows are black; fills are white and take the image's colour
-    int border;     // the 9-slice border on every side
+    bool black;  // shadows are black; fills are white and take the image's colour
+    int border;  // the 9-slice border on every side
 };
 
 constexpr Shape kShapes[] = {
@@ -85,11 +86,11 @@ struct Icon {
 };
 
 constexpr Icon kIcons[] = {
-    {"palette", 0xE40A},  {"exit", 0xE879},     {"storage", 0xE623}, {"update", 0xE62A},
-    {"info", 0xE88E},     {"notifications", 0xE7F4}, {"battery", 0xE19C}, {"image", 0xE3F4},
-    {"brush", 0xE3AE},    {"home", 0xE88A},     {"collections", 0xE3B6}, {"person", 0xE7FD},
-    {"settings", 0xE8B8}, {"trophy", 0xE7AF},   {"hourglass", 0xE88B}, {"favorite", 0xE87D},
-    {"check", 0xE86C},    {"star", 0xE838},     {"wifi_off", 0xE648}, {"close", 0xE5CD},
+    {"palette", 0xE40A},  {"exit", 0xE879},          {"storage", 0xE623},     {"update", 0xE62A},
+    {"info", 0xE88E},     {"notifications", 0xE7F4}, {"battery", 0xE19C},     {"image", 0xE3F4},
+    {"brush", 0xE3AE},    {"home", 0xE88A},          {"collections", 0xE3B6}, {"person", 0xE7FD},
+    {"settings", 0xE8B8}, {"trophy", 0xE7AF},        {"hourglass", 0xE88B},   {"favorite", 0xE87D},
+    {"check", 0xE86C},    {"star", 0xE838},          {"wifi_off", 0xE648},    {"close", 0xE5CD},
 };
 constexpr int kIconSize = 128;
 constexpr int kGlyphPixels = 112;
@@ -109,7 +110,8 @@ std::string Utf8(char32_t c) {
     return out;
 }
 
-engine::Result<engine::Image> DrawIcon(const Icon& icon, const engine::FontChain& fonts, engine::GlyphAtlas& atlas) {
+engine::Result<engine::Image> DrawIcon(const Icon& icon, const engine::FontChain& fonts,
+                                       engine::GlyphAtlas& atlas) {
     engine::TextStyle style;
     style.fontSize = static_cast<float>(kGlyphPixels);
     style.color = engine::Color::White();
@@ -117,8 +119,8 @@ engine::Result<engine::Image> DrawIcon(const Icon& icon, const engine::FontChain
     style.wrap = engine::TextWrap::Overflow;
     style.richText = false;
     const engine::TextLayoutResult layout =
-        engine::LayoutText(Utf8(icon.codePoint), style, {static_cast<float>(kIconSize), static_cast<float>(kIconSize)},
-                           fonts, atlas);
+        engine::LayoutText(Utf8(icon.codePoint), style,
+                           {static_cast<float>(kIconSize), static_cast<float>(kIconSize)}, fonts, atlas);
     if (layout.glyphs.size() != 1 || layout.missingGlyphs != 0)
         return engine::Error(std::string("icon font has no glyph for ") + icon.name);
     const engine::GlyphQuad& glyph = layout.glyphs.front();
@@ -136,7 +138,8 @@ engine::Result<engine::Image> DrawIcon(const Icon& icon, const engine::FontChain
             std::uint8_t* pixel = image.PixelAt(x, y);
             pixel[0] = pixel[1] = pixel[2] = 255;
             const int gx = x - left, gy = y - bottom;
-            pixel[3] = gx >= 0 && gy >= 0 && gx < w && gy < h ? page.PixelAt(sourceX + gx, sourceY + gy)[0] : 0;
+            pixel[3] =
+                gx >= 0 && gy >= 0 && gx < w && gy < h ? page.PixelAt(sourceX + gx, sourceY + gy)[0] : 0;
         }
     return image;
 }
@@ -149,8 +152,10 @@ engine::Status Write(const std::filesystem::path& file, const engine::Image& ima
 
 engine::Status WriteSliceFile(const std::filesystem::path& file, int border) {
     const std::string b = std::to_string(border);
-    const std::string text = "{\n  \"border\": [" + b + ", " + b + ", " + b + ", " + b + "],\n  \"pixelsPerUnit\": 100\n}\n";
-    return engine::io::WriteBytes(file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    const std::string text =
+        "{\n  \"border\": [" + b + ", " + b + ", " + b + ", " + b + "],\n  \"pixelsPerUnit\": 100\n}\n";
+    return engine::io::WriteBytes(file,
+                                  std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace
@@ -183,7 +188,8 @@ int main(int argc, char** argv) {
     engine::GlyphAtlas atlas(1024);
     for (const Icon& icon : kIcons) {
         engine::Result<engine::Image> image = DrawIcon(icon, **fonts, atlas);
-        engine::Status written = image ? Write(icons / (std::string(icon.name) + ".png"), *image) : image.GetError();
+        engine::Status written =
+            image ? Write(icons / (std::string(icon.name) + ".png"), *image) : image.GetError();
         if (!written) {
             std::fprintf(stderr, "%s: %s\n", icon.name, written.GetError().Message().c_str());
             return 1;

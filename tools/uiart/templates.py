@@ -169,7 +169,7 @@ def main_menu(s):
             node("Icon", [rect(size=(88, 88), position=(0, 34)), image(colour, "UI/Icons/" + icon)]),
             node("Label", [rect(size=(300, 60), position=(0, -52)), text(label, s.type["caption"], colour)]),
         ]))
-    grid = {"type": "GridLayoutGroup", "cellSize": [520, 520], "spacing": [s.space["m"], s.space["m"]],
+    grid = {"type": "GridLayoutGroup", "cellSize": [480, 480], "spacing": [s.space["m"], s.space["m"]],
             "constraint": "FixedColumnCount", "constraintCount": 2, "childAlignment": "UpperCenter",
             "padding": [0, 0, s.space["s"], 0]}
     return node("UIMainMenu", [stretch(), image(s.colour("background"), raycast=True)], [
@@ -180,7 +180,8 @@ def main_menu(s):
                                s.colour("textMuted"))]),
         node("Grid", [stretch((0, 240, 0, 380)), grid], cards),
         node("TabBar", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 220)),
-                        image(s.colour("surface"), raycast=True)], tabs),
+                        image(s.colour("surface"), raycast=True)],
+             [node("Divider", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 3)), image(s.colour("divider"))])] + tabs),
     ])
 
 

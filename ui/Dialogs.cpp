@@ -9,6 +9,7 @@
 #include "core/TextTable.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Setting.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
@@ -20,6 +21,12 @@ namespace {
 const engine::Setting<std::string> kApplicationClass{
     "ui.androidApplicationClass", "",
     "the app's Android application class, asked to exit the game (empty: none)"};
+
+// The hooks other folders install go with the process state.
+const bool kHooksReset = engine::RegisterProcessReset(engine::ResetStage::Values, [] {
+    UIGamePrivilege::requestNotificationPermission = nullptr;
+    UIPowersavingTip::certainPowerSaving = nullptr;
+});
 
 constexpr int kExitGameTextId = 297;
 constexpr int kToastLoginFailedTextId = 183;

@@ -13,6 +13,7 @@
 
 #include "engine/core/Module.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
 
 namespace ui_test {
 namespace {
@@ -251,6 +252,28 @@ TEST_F(DialogsTest, AnAsynchronousShowWaitsForItsLoaderAndGivesUpAfterTenSeconds
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(mask->viewObject);
     EXPECT_FALSE(mask->isActive());
+}
+
+TEST_F(DialogsTest, TheErrorOverlayStopsTimeUntilClosed) {
+    engine::RegisterModuleTypes(std::array{&UiModule()});
+    const engine::Json node = engine::Json::parse(R"({
+        "name": "ErrorCapturer",
+        "components": [{"type": "RectTransform"},
+                       {"type": "UIErrorCapturer", "errorText": "Text", "btnClose": "Close"}],
+        "children": [{"name": "Text", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
+                     {"name": "Close", "components": [{"type": "RectTransform"}, {"type": "Image"},
+                                                      {"type": "Button"}]}]})");
+    engine::Result<engine::Object*> built = engine::Templates::Build(*world, node);
+    ASSERT_TRUE(built) << built.GetError().Message();
+    auto* capturer = built.Value()->GetComponent<UIErrorCapturer>();
+    ASSERT_TRUE(capturer && capturer->errorText && capturer->btnClose);
+    capturer->ShowError("boom");
+    EXPECT_EQ(capturer->errorText.Get()->GetText(), "boom");
+    EXPECT_EQ(world->Time().timeScale, 0.0f);
+    capturer->btnClose.Get()->onClick.Invoke();
+    EXPECT_EQ(world->Time().timeScale, 1.0f);
+    EXPECT_EQ(capturer->errorText.Get()->GetText(), "");
+    EXPECT_FALSE(built.Value()->ActiveSelf());
 }
 
 }  // namespace

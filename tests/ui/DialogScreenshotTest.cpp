@@ -33,9 +33,11 @@ public:
     std::string GetStringById(int textId) override {
         static const std::map<int, std::string> texts = {
             {ConstantUtils::exitGameStr, "Leave the game? Your pictures are saved."},
-            {ConstantUtils::confirmStr, "Leave"},
-            {ConstantUtils::cancelStr, "Stay"},
+            {ConstantUtils::confirmStr, "OK"},
+            {ConstantUtils::cancelStr, "Cancel"},
             {183, "Sign-in failed. Check your connection and try again."},
+            {132, "Your phone is out of space. Free some room so your paintings can be saved."},
+            {12, "Getting your reward ready…"},
         };
         auto it = texts.find(textId);
         return it == texts.end() ? std::string() : it->second;
@@ -153,6 +155,22 @@ TEST_P(DialogScreenshotTest, ToastOverAPage) {
     const engine::Color32 inside = PixelAt(screen, static_cast<float>(GetParam().width) * 0.5f,
                                            CentreOnScreen(*const_cast<engine::Object*>(bg)).y + 2);
     EXPECT_LT(inside.r, 80);
+}
+
+TEST_P(DialogScreenshotTest, SingleButtonDialogAndLoadingOverlay) {
+    UIPage::ShowPage<UIMainMenu>();
+    UIPage::ShowPage<UINoneSpaceTip>(132);
+    Frames(3);
+    auto* tip = UIPage::TryGetUIPage<UINoneSpaceTip>();
+    ASSERT_TRUE(tip && tip->singleBtTransform);
+    const engine::Image screen = Shoot("single-button-dialog");
+    const engine::Vector2 single = CentreOnScreen(*tip->singleBtTransform.Get());
+    EXPECT_NEAR(single.x, static_cast<float>(GetParam().width) * 0.5f, 1.0f);
+    EXPECT_NEAR(PixelAt(screen, single.x - 60, single.y).r, 0x7C, 6);
+    tip->OnSingleBtClick();
+    UIPage::ShowPage<UILoadingOffer>(12);
+    Frames(3);
+    (void)Shoot("loading-offer");
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, DialogScreenshotTest,

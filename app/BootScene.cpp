@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/gfx/Gfx.h"
+#include "ui/Launcher.h"
+#include "ui/UIRoot.h"
 
 #include <cstdio>
 
@@ -60,5 +62,8 @@ void RegisterScenes(engine::World& world, bool trace) {
         engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
         camera.SetOrthographicSize(5.0f);
         camera.SetBackgroundColor({0.96f, 0.94f, 0.90f, 1.0f});
+        // The launcher routes the back key; the UI root takes over the input event system.
+        w.CreateObject("Launcher").AddComponent<Launcher>();
+        (void)UIRoot::Instance();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The page that tells the player the device is out of space: UIPage.ShowPage<UINoneSpaceTip>(textId).
-// FIXME: moves to ui/ with the page framework, which will answer for it; the stand-in stays until then.
+// ui's module answers for it with the page; the stand-in answers where ui is not running (core's
+// own tests and tools).
 
 class NoneSpaceTipPage {
 public:
@@ -11,7 +12,7 @@ public:
     [[nodiscard]] static NoneSpaceTipPage& Get();
 };
 
-// Logs the request: there is no page to show yet.
+// Logs the request: there is no page framework to show it.
 class StandInNoneSpaceTipPage final : public NoneSpaceTipPage {
 public:
     void ShowNoneSpaceTip(int textId) override;

@@ -30,7 +30,7 @@ PushConfigSource& PushConfigSource::Get() { return ServiceOrStandIn<PushConfigSo
 PaintedIdsSource& PaintedIdsSource::Get() { return ServiceOrStandIn<PaintedIdsSource, InMemoryPaintedIds>(); }
 
 void StandInNoneSpaceTipPage::ShowNoneSpaceTip(int textId) {
-    engine::Log::Warning("UINoneSpaceTip requested with text {} (no page framework yet)", textId);
+    engine::Log::Warning("UINoneSpaceTip requested with text {} (no page framework running)", textId);
 }
 
 void StandInExceptionReports::ReportException(std::string_view message, LogSeverity severity,

@@ -238,6 +238,9 @@ void UiRenderer::Render() {
             draw.material = m_material.get();
             draw.sortingOrder = first.sortingOrder;
             draw.hierarchyOrder = runBegin;
+            // The camera's culling mask sees the widget's layer, as it sees any renderer's.
+            if (const Graphic* graphic = first.graphic.Get(); graphic && graphic->GetObject())
+                draw.renderLayer = graphic->GetObject()->Layer();
             if (first.clip) {
                 draw.useClipRect = true;
                 draw.clipRect = {first.clip->x, first.clip->y, first.clip->XMax(), first.clip->YMax()};

@@ -1,0 +1,200 @@
+// uiart ASSETS_FOLDER: draws the UI sprites under <ASSETS_FOLDER>/UI/Common and the icons under
+// <ASSETS_FOLDER>/UI/Icons. Panels and buttons are rounded rectangles filled by their exact signed
+// distance (one pixel of anti-aliasing, no supersampling noise); icons are glyphs of the packaged
+// icon font drawn through the engine's text layout. Every step is integer or fixed float work on
+// one thread, so two runs write the same bytes.
+
+#include "engine/image/Image.h"
+#include "engine/io/Io.h"
+#include "engine/text/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kIconFont =
+    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+
+// Signed distance from a point to a rounded rectangle centred at the origin (negative inside).
+float RoundedBoxDistance(float px, float py, float halfWidth, float halfHeight, float radius) {
+    const float qx = std::abs(px) - (halfWidth - radius);
+    const float qy = std::abs(py) - (halfHeight - radius);
+    const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+std::uint8_t ToByte(float value) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+struct Shape {
+    const char* name;
+    int width, height;
+    float inset;  // the box's distance from the sprite's edge (room for a shadow)
+    float radius;
+    float blur;  // 0: a crisp fill; else the shadow's soft edge, in pixels
+    float opacity;
+    bool black;  // shadows are black; fills are white and take the image's colour
+    int border;  // the 9-slice border on every side
+};
+
+constexpr Shape kShapes[] = {
+    // Dialog panels, cards and the toast: corners of 56 reference units.
+    {"panel", 192, 192, 0, 56, 0, 1.0f, false, 64},
+    // The soft shadow under a panel: 96 units of falloff around the same box.
+    {"panel_shadow", 384, 384, 96, 56, 40, 0.28f, true, 160},
+    // Buttons: fully round ends at the 160-unit button height.
+    {"button_pill", 192, 160, 0, 80, 0, 1.0f, false, 80},
+    // Round badges and dots.
+    {"circle", 192, 192, 0, 96, 0, 1.0f, false, 0},
+};
+
+engine::Image DrawShape(const Shape& shape) {
+    engine::Image image = engine::Image::Create(shape.width, shape.height, engine::PixelFormat::RGBA32);
+    const float halfWidth = static_cast<float>(shape.width) * 0.5f - shape.inset;
+    const float halfHeight = static_cast<float>(shape.height) * 0.5f - shape.inset;
+    for (int y = 0; y < shape.height; ++y) {
+        for (int x = 0; x < shape.width; ++x) {
+            const float px = static_cast<float>(x) + 0.5f - static_cast<float>(shape.width) * 0.5f;
+            const float py = static_cast<float>(y) + 0.5f - static_cast<float>(shape.height) * 0.5f;
+            const float d = RoundedBoxDistance(px, py, halfWidth, halfHeight, shape.radius);
+            float coverage;
+            if (shape.blur > 0) {
+                // A smooth falloff from the box edge outwards (and full inside), like a blur.
+                const float t = std::clamp(d / shape.blur, 0.0f, 1.0f);
+                coverage = (1.0f - t) * (1.0f - t) * (1.0f - t);
+            } else {
+                coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+            }
+            std::uint8_t* pixel = image.PixelAt(x, y);
+            const std::uint8_t shade = shape.black ? 0 : 255;
+            pixel[0] = pixel[1] = pixel[2] = shade;
+            pixel[3] = ToByte(coverage * shape.opacity);
+        }
+    }
+    return image;
+}
+
+struct Icon {
+    const char* name;
+    char32_t codePoint;
+};
+
+constexpr Icon kIcons[] = {
+    {"palette", 0xE40A},  {"exit", 0xE879},          {"storage", 0xE623},     {"update", 0xE62A},
+    {"info", 0xE88E},     {"notifications", 0xE7F4}, {"battery", 0xE19C},     {"image", 0xE3F4},
+    {"brush", 0xE3AE},    {"home", 0xE88A},          {"collections", 0xE3B6}, {"person", 0xE7FD},
+    {"settings", 0xE8B8}, {"trophy", 0xE7AF},        {"hourglass", 0xE88B},   {"favorite", 0xE87D},
+    {"check", 0xE86C},    {"star", 0xE838},          {"wifi_off", 0xE648},    {"close", 0xE5CD},
+};
+constexpr int kIconSize = 128;
+constexpr int kGlyphPixels = 112;
+
+std::string Utf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+engine::Result<engine::Image> DrawIcon(const Icon& icon, const engine::FontChain& fonts,
+                                       engine::GlyphAtlas& atlas) {
+    engine::TextStyle style;
+    style.fontSize = static_cast<float>(kGlyphPixels);
+    style.color = engine::Color::White();
+    style.alignment = engine::TextAnchor::MiddleCenter;
+    style.wrap = engine::TextWrap::Overflow;
+    style.richText = false;
+    const engine::TextLayoutResult layout =
+        engine::LayoutText(Utf8(icon.codePoint), style,
+                           {static_cast<float>(kIconSize), static_cast<float>(kIconSize)}, fonts, atlas);
+    if (layout.glyphs.size() != 1 || layout.missingGlyphs != 0)
+        return engine::Error(std::string("icon font has no glyph for ") + icon.name);
+    const engine::GlyphQuad& glyph = layout.glyphs.front();
+    const engine::Image& page = atlas.Pages().at(static_cast<std::size_t>(glyph.atlasPage));
+    const int sourceX = static_cast<int>(std::lround(glyph.uv.x * static_cast<float>(page.width)));
+    const int sourceY = static_cast<int>(std::lround(glyph.uv.y * static_cast<float>(page.height)));
+    const int w = static_cast<int>(std::lround(glyph.uv.width * static_cast<float>(page.width)));
+    const int h = static_cast<int>(std::lround(glyph.uv.height * static_cast<float>(page.height)));
+    // Centred on the pixel grid by the glyph's own box, so every icon sits in the middle.
+    const int left = (kIconSize - w) / 2;
+    const int bottom = (kIconSize - h) / 2;
+    engine::Image image = engine::Image::Create(kIconSize, kIconSize, engine::PixelFormat::RGBA32);
+    for (int y = 0; y < kIconSize; ++y)
+        for (int x = 0; x < kIconSize; ++x) {
+            std::uint8_t* pixel = image.PixelAt(x, y);
+            pixel[0] = pixel[1] = pixel[2] = 255;
+            const int gx = x - left, gy = y - bottom;
+            pixel[3] =
+                gx >= 0 && gy >= 0 && gx < w && gy < h ? page.PixelAt(sourceX + gx, sourceY + gy)[0] : 0;
+        }
+    return image;
+}
+
+engine::Status Write(const std::filesystem::path& file, const engine::Image& image) {
+    engine::Result<std::vector<std::uint8_t>> png = engine::EncodePng(image);
+    if (!png) return png.GetError();
+    return engine::io::WriteBytes(file, *png);
+}
+
+engine::Status WriteSliceFile(const std::filesystem::path& file, int border) {
+    const std::string b = std::to_string(border);
+    const std::string text =
+        "{\n  \"border\": [" + b + ", " + b + ", " + b + ", " + b + "],\n  \"pixelsPerUnit\": 100\n}\n";
+    return engine::io::WriteBytes(file,
+                                  std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s ASSETS_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path assets = argv[1];
+    const std::filesystem::path common = assets / "UI" / "Common";
+    const std::filesystem::path icons = assets / "UI" / "Icons";
+    std::filesystem::create_directories(common);
+    std::filesystem::create_directories(icons);
+    for (const Shape& shape : kShapes) {
+        engine::Status written = Write(common / (std::string(shape.name) + ".png"), DrawShape(shape));
+        if (written && shape.border > 0)
+            written = WriteSliceFile(common / (std::string(shape.name) + ".sprite.json"), shape.border);
+        if (!written) {
+            std::fprintf(stderr, "%s: %s\n", shape.name, written.GetError().Message().c_str());
+            return 1;
+        }
+    }
+    engine::Result<std::shared_ptr<engine::FontChain>> fonts = engine::FontChain::FromFiles({kIconFont});
+    if (!fonts) {
+        std::fprintf(stderr, "icon font %s: %s (scripts/install-deps installs it)\n", kIconFont,
+                     fonts.GetError().Message().c_str());
+        return 1;
+    }
+    engine::GlyphAtlas atlas(1024);
+    for (const Icon& icon : kIcons) {
+        engine::Result<engine::Image> image = DrawIcon(icon, **fonts, atlas);
+        engine::Status written =
+            image ? Write(icons / (std::string(icon.name) + ".png"), *image) : image.GetError();
+        if (!written) {
+            std::fprintf(stderr, "%s: %s\n", icon.name, written.GetError().Message().c_str());
+            return 1;
+        }
+    }
+    std::printf("uiart: %zu sprites, %zu icons\n", std::size(kShapes), std::size(kIcons));
+    return 0;
+}

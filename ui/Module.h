@@ -1,0 +1,5 @@
+#pragma once
+
+#include "engine/core/Module.h"
+
+const engine::Module& UiModule();

@@ -457,3 +457,27 @@ TEST_F(AnalyticsTest, TheFifthRewardedVideoSendsOnlyTheCountEvent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnalyticsTest, AFailedDependencyCheckKeepsEverythingWaitingAndAFailedFetchAppliesNothing) {
+    engine::Settings::Instance().Set("analytics.dependencies", "missing");
+    AnalyticsServiceManager::LogEventStatic("FB_LoginNormal");
+    AnalyticsServiceManager::Initialize(true);
+    ASSERT_TRUE(PumpUntil([&] { return log.Contains("Could not resolve all analytics dependencies"); }));
+    EXPECT_FALSE(AnalyticsServiceManager::isServiceInit());
+    EXPECT_THAT(AnalyticsEvents(), IsEmpty());
+
+    world->DestroyImmediate(*AnalyticsServiceManager::Instance()->GetObject());
+    engine::Settings::Instance().Set("analytics.dependencies", "available");
+    engine::Settings::Instance().Set("remoteConfig.fetch", "throttled");
+    WriteRemote(R"({"double_tip_time": "7"})");
+    AnalyticsServiceManager::Initialize(true);
+    ASSERT_TRUE(PumpUntil([&] { return log.Contains("Fetch throttled until"); }));
+    for (int frame = 0; frame < 3; ++frame) world->Tick();
+    EXPECT_FALSE(AnalyticsServiceManager::Instance()->IsConfigApplied());
+    EXPECT_EQ(ConstantUtils::doubleTipTime, 10);
+    EXPECT_THAT(AnalyticsEvents(), ElementsAre("FB_OpenApp", "FB_LoginNormal"));
+}
+
+}  // namespace

@@ -481,3 +481,52 @@ TEST_F(AnalyticsTest, AFailedDependencyCheckKeepsEverythingWaitingAndAFailedFetc
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnalyticsTest, CountMilestonesFireAtTheirTargetsOnly) {
+    Agree();
+    NotFirstRun();
+    TrackingManager& reporter = Reporter();
+    struct Case {
+        void (TrackingManager::*track)();
+        int times;
+        std::string prefix;
+        std::vector<std::string> sent;
+    };
+    const std::vector<Case> cases{
+        {&TrackingManager::TrackEventWatchVideoVoluntary,
+         12,
+         "af_watchvideo_",
+         {"af_watchvideo_4", "af_watchvideo_5", "af_watchvideo_10"}},
+        {&TrackingManager::TrackEventUsedTips, 7, "af_usehint_", {"af_usehint_5"}},
+        {&TrackingManager::TrackCompleteEventWhenBlockNumberLarge,
+         30,
+         "af_complete600_",
+         {"af_complete600_5_img", "af_complete600_6_img", "af_complete600_7_img", "af_complete600_8_img",
+          "af_complete600_9_img", "af_complete600_10_img", "af_complete600_15_img", "af_complete600_20_img",
+          "af_complete600_25_img"}},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.times; ++i) (reporter.*c.track)();
+        EXPECT_EQ(AttributionEvents(c.prefix), c.sent) << c.prefix;
+    }
+}
+
+TEST_F(AnalyticsTest, CompletionsTodayCountCalendarDaysSinceTheFirstLoginForNewPlayersOnly) {
+    Agree();
+    NotFirstRun();
+    TrackingManager& reporter = Reporter();
+    const std::int64_t lateEvening = kFirstLogin + 11 * 3600 + 1800;  // 23:30 on the first day
+    helper->SetFirstLoginServerTime(std::to_string(lateEvening * 1000));
+    sources.serverNowMilliseconds = (lateEvening + 3600) * 1000;  // 00:30 the next day
+    helper->SetPlayerReportState(1);
+    reporter.TrackCompletedTodayEvent();
+    EXPECT_THAT(AttributionEvents("af_date"), IsEmpty());
+    helper->SetPlayerReportState(2);
+    reporter.TrackCompletedTodayEvent();
+    reporter.TrackCompletedTodayEvent();
+    EXPECT_THAT(AttributionEvents("af_date"), ElementsAre("af_date1_complete1", "af_date1_complete2"));
+}
+
+}  // namespace

@@ -560,6 +560,8 @@ bool IsConfiguredMissing(std::string_view className) {
 
 }  // namespace
 
+std::string AppId() { return kAppId.Get(); }
+
 // ---- Handles ----
 
 SdkClassHandle SdkClassHandle::Load(std::string_view className, std::string_view notFoundPrefix,

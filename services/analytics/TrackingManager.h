@@ -165,7 +165,9 @@ public:
     void TrackFirstCompletion(std::string_view categoryIds, int regionCount);
 
     // ---- Days since the first login (the player clock) ----
-    // FIXME: CommonUtil's GetCurrentDays, GetCurrentHalfDays and GetTypeByCategoryID once core has them.
+    // FIXME: core's CommonUtil::GetCurrentDays and GetCurrentHalfDays (on the player clock) do the same;
+    // these go once TrackingSources' server clock is the player clock, and GetTypeByCategoryID once
+    // the catalogue queries land.
     [[nodiscard]] static int GetCurrentDays();
     [[nodiscard]] static int GetCurrentHalfDays();
     [[nodiscard]] static std::optional<std::string> GetTypeByCategoryID(int id);

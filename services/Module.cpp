@@ -17,8 +17,7 @@ namespace {
 void StartServices(engine::EngineServices& services) {
     services.Provide<ExceptionReports>(services.Create<ReportCenterExceptions>());
     services.Provide<LocalNotificationBridge>(services.Create<BridgeNotifications>());
-    // FIXME: the page framework provides the current page once ui lands.
-    services.Provide<CurrentPageSource>(services.Create<StandInCurrentPage>());
+    services.Provide<CurrentPageSource>(services.Create<UiCurrentPage>());
     // FIXME: the account, achievements, warehouse, library and player clock provide these.
     services.Provide<TrackingSources>(services.Create<InMemoryTrackingSources>());
     services.Provide<RemoteTuningTargets>(services.Create<InMemoryRemoteTuning>());

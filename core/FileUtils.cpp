@@ -49,7 +49,16 @@ engine::Status WriteBelow(const std::string& base, std::string_view directory, s
     auto path = Below(base, directory, filename);
     if (!path) return engine::Error(fmt::format("refused file name \"{}\"", filename));
     const std::filesystem::path file(*path);
+    // The names are checked above, but a folder on the way may be a link out of the data folders;
+    // the check resolves links, before any folder is made through them and again just before writing.
+    const auto confined = [&] {
+        return PathConstant::IsWritablePath(file) ? engine::Status{}
+                                                  : engine::Status(engine::Error(fmt::format(
+                                                        "refused \"{}\": outside the data folders", *path)));
+    };
+    if (auto inside = confined(); !inside) return inside;
     if (auto created = engine::io::CreateFolders(file.parent_path()); !created) return created;
+    if (auto inside = confined(); !inside) return inside;
     return engine::io::WriteBytes(file, bytes);
 }
 

@@ -279,7 +279,6 @@ Object* World::FindObject(std::string_view name) const {
     return found;
 }
 
-
 // ---- activation ----
 
 World::AwakeBatch::AwakeBatch(World& world) : m_world(world) { ++m_world.m_awakeBatchDepth; }

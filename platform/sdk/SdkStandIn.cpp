@@ -126,7 +126,7 @@ nlohmann::json ToJson(const SdkValue& value, bool personal) {
             else if constexpr (std::is_same_v<T, Activity>)
                 return "<activity>";
             else if constexpr (std::is_same_v<T, std::string>)
-                return personal ? MaskId(v) : v;
+                return personal || LooksLikeDeviceId(v) ? MaskId(v) : v;
             else
                 return v;
         },
@@ -434,10 +434,14 @@ void AddClasses(StandInState& state) {
     }
     add(
         N::kDataUtil, "setAttributionDeviceId", [](const SdkArgs&) { return None(); }, true);
-    add(N::kDataUtil, "setExtralPublicValues", [](const SdkArgs& a) {
-        State().publicValues = Str(a, 0);
-        return None();
-    });
+    // The public values carry the advertising id among others, so the whole text is masked.
+    add(
+        N::kDataUtil, "setExtralPublicValues",
+        [](const SdkArgs& a) {
+            State().publicValues = Str(a, 0);
+            return None();
+        },
+        true);
     add(N::kDataUtil, "getPublicValues", [](const SdkArgs&) -> SdkValue { return State().publicValues; });
     add(N::kDataUtil, "setDoReport", [](const SdkArgs& a) {
         State().doReport = Bool(a, 0);

@@ -228,6 +228,35 @@ TEST_F(SdkTest, DeviceIdIsStableAcrossStartsAndNeverLoggedInTheClear) {
     EXPECT_NE(log.find(MaskId(id)), std::string::npos);
 }
 
+TEST_F(SdkTest, AnAdvertisingIdInsideAnyCallIsRecordedMasked) {
+    const std::string gaid = AdvertisingId();
+    const std::string publicValues = R"({"gaid":")" + gaid + R"(","channel":"linux"})";
+    const auto data = SdkClassHandle::Load(N::kDataUtil);
+    data.CallStatic("setExtralPublicValues", publicValues);
+    data.CallStatic("onResume", gaid);
+    EXPECT_EQ(data.CallStaticAs<std::string>("getPublicValues"), publicValues);  // only the record is masked
+    const std::string log = FileText(LogFolder() / "sdk.jsonl");
+    EXPECT_EQ(log.find(gaid), std::string::npos);
+    EXPECT_NE(log.find(MaskId(publicValues)), std::string::npos);
+    EXPECT_NE(log.find(MaskId(gaid)), std::string::npos);
+}
+
+TEST_F(SdkTest, TheMaskIsKeyedPerInstallationAndStableWithinOne) {
+    const std::string first = MaskId("42");
+    ASSERT_TRUE(std::filesystem::exists(DataFolder() / kMaskKeyFileName));
+    EXPECT_EQ((std::filesystem::status(DataFolder() / kMaskKeyFileName).permissions() &
+               (std::filesystem::perms::group_all | std::filesystem::perms::others_all)),
+              std::filesystem::perms::none);
+    const std::string data = DataFolder().string();
+    // Another installation hashes the same short id differently, so a table of hashes of every
+    // short id made elsewhere finds nothing.
+    engine::Settings::Instance().Set("folders.persistent", (Root() / "other").string());
+    EXPECT_NE(MaskId("42"), first);
+    // Back in the first one, its kept key gives the same mask again.
+    engine::Settings::Instance().Set("folders.persistent", data);
+    EXPECT_EQ(MaskId("42"), first);
+}
+
 TEST_F(SdkTest, AdvertisingIdAnswersLaterThroughTheAliasOrNever) {
     RecordingReceiver device(std::string(kNativeUtilObject), received);
     const auto native = SdkClassHandle::Load(N::kBaseNativeUtil);

@@ -10,6 +10,7 @@
 #include "engine/device/Device.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/input/Input.h"
+#include "engine/io/Io.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -61,6 +62,7 @@ App::App(const AppOptions& options) : m_options(options) {
     engine::Settings& settings = engine::Settings::Instance();
     if (!options.dataDir.empty()) settings.Set("folders.persistent", options.dataDir);
     const bool virtualClock = options.virtualClock || kVirtualClock.Get();
+    SweepDataFolders();
 
     // Made before the world and the store, so both are gone before them: destroying the world's
     // textures needs the GL context, and the lifecycle component flushes the store to the end.
@@ -95,6 +97,16 @@ App::App(const AppOptions& options) : m_options(options) {
 }
 
 App::~App() { m_services.Clear(); }
+
+// Before the store opens and before any worker exists, so no write of this run is in flight.
+void App::SweepDataFolders() {
+    for (const std::filesystem::path& folder : {engine::Folders::Persistent(), engine::Folders::AppData()}) {
+        const engine::io::SweepCounts swept = engine::io::SweepLeftovers(folder);
+        if (swept.temporaries > 0 || swept.setAside > 0)
+            engine::Log::EngineInfo("start-up: removed {} unfinished writes and {} old set-aside files in {}",
+                                    swept.temporaries, swept.setAside, folder.string());
+    }
+}
 
 engine::World& App::World() const { return m_services.Get<engine::World>(); }
 

@@ -149,7 +149,7 @@ bool CreateTempFile(HttpTransfer& transfer) {
     if (folder.empty()) folder = ".";
     std::string name = target.filename().string();
     name.insert(0, 1, '.');
-    name.append(".XXXXXX");
+    name.append(".partXXXXXX");  // the start-up sweep knows this shape (io::SweepLeftovers)
     std::string pattern = (folder / name).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {

@@ -18,10 +18,13 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiDraw.h"
+#include "platform/common/Common.h"
 #include "platform/sdk/Sdk.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <span>
 
 namespace {
 
@@ -50,6 +53,43 @@ private:
     }
     engine::PreferenceStore& m_prefs;
 };
+
+// Script verbs that save the way the game does, for runs that check what survives a kill:
+// "prefs set KEY VALUE", "prefs save", "progress NAME TEXT" (<data>/progress/NAME, a durable
+// write). A save is reported in <logs>/saves.jsonl only once it has returned.
+void RegisterSaveCommands(engine::ScriptedInputSource& script, engine::PreferenceStore& prefs) {
+    static const platform::JsonLinesRecorder saves("saves.jsonl");
+    auto unsaved = std::make_shared<nlohmann::json>(nlohmann::json::object());
+    script.RegisterCommand("prefs", [&prefs, unsaved](std::span<const std::string> words) {
+        if (words.size() == 3 && words[0] == "set") {
+            prefs.SetString(words[1], words[2]);
+            (*unsaved)[words[1]] = words[2];
+        } else if (words.size() == 1 && words[0] == "save") {
+            if (engine::Status saved = prefs.Save(); !saved) {
+                engine::Log::Error("script: prefs save failed: {}", saved.GetError().Message());
+            } else {
+                saves.Record({{"prefs", *unsaved}});
+                *unsaved = nlohmann::json::object();
+            }
+        } else {
+            engine::Log::Error("script: prefs takes set KEY VALUE or save");
+        }
+    });
+    script.RegisterCommand("progress", [](std::span<const std::string> words) {
+        const std::filesystem::path folder = engine::Folders::Persistent() / "progress";
+        auto file = words.size() == 2 ? engine::io::ChildPath(folder, words[0]) : engine::Error("");
+        if (!file) {
+            engine::Log::Error("script: progress takes NAME TEXT");
+            return;
+        }
+        engine::Status saved = engine::io::CreateFolders(folder);
+        if (saved) saved = engine::io::WriteText(*file, words[1]);
+        if (!saved)
+            engine::Log::Error("script: progress not saved: {}", saved.GetError().Message());
+        else
+            saves.Record({{"progress", words[0]}, {"text", words[1]}});
+    });
+}
 
 // A frame hook removed at its place in the teardown.
 void RemoveAtTeardown(engine::EngineServices& services, engine::World& world, engine::FrameHooks::Id hook) {
@@ -135,6 +175,7 @@ void App::StartInput() {
         return !http || http->PendingCount() == 0;
     });
     m_services.Get<StandInSession>().RegisterScriptCommands(*script);
+    RegisterSaveCommands(*script, m_services.Get<engine::PreferenceStore>());
     if (engine::Status loaded = script->LoadFile(m_options.scriptFile); !loaded) {
         Fail(kBadInput, "--script " + m_options.scriptFile + ": " + loaded.GetError().Message());
         return;

@@ -316,7 +316,8 @@ Result<Path> ChildPath(const Path& folder, std::string_view name) {
 namespace {
 
 bool AllOf(std::string_view text, int (*test)(int)) {
-    return std::all_of(text.begin(), text.end(), [test](char c) { return test(static_cast<unsigned char>(c)) != 0; });
+    return std::all_of(text.begin(), text.end(),
+                       [test](char c) { return test(static_cast<unsigned char>(c)) != 0; });
 }
 
 // "<name>.corrupt-<digits>": the name and the time it was set aside.
@@ -336,7 +337,8 @@ bool IsWriteLeftover(std::string_view fileName) {
     const auto endsWithMark = [fileName](std::string_view mark, std::size_t length, int (*test)(int)) {
         if (fileName.size() < 2 + mark.size() + length) return false;
         const std::string_view tail = fileName.substr(fileName.size() - length);
-        return fileName.substr(fileName.size() - length - mark.size(), mark.size()) == mark && AllOf(tail, test);
+        return fileName.substr(fileName.size() - length - mark.size(), mark.size()) == mark &&
+               AllOf(tail, test);
     };
     return endsWithMark(".tmp", 16, &::isxdigit) || endsWithMark(".part", 6, &::isalnum);
 }
@@ -362,7 +364,8 @@ SweepCounts SweepLeftovers(const Path& folder, std::size_t keepSetAside) {
     }
     for (auto& [owner, copies] : setAside) {
         if (copies.size() <= keepSetAside) continue;
-        std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::sort(copies.begin(), copies.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
         for (std::size_t i = keepSetAside; i < copies.size(); ++i) {
             std::error_code removeError;
             if (std::filesystem::remove(copies[i].second, removeError)) ++counts.setAside;

@@ -45,8 +45,8 @@ std::string Script(int round) {
 }
 
 pid_t StartGame(const std::filesystem::path& data, const std::filesystem::path& script) {
-    std::vector<std::string> arguments = {GAME_PROGRAM, "--headless", "--virtual-clock",
-                                          "--data-dir", data.string(), "--script", script.string()};
+    std::vector<std::string> arguments = {GAME_PROGRAM,  "--headless", "--virtual-clock", "--data-dir",
+                                          data.string(), "--script",   script.string()};
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -89,7 +89,8 @@ TEST(KillLoop, KilledSessionsLoseNothingReportedSavedAndLeaveNoTemporaries) {
         std::ofstream(script) << Script(round);
         const pid_t child = StartGame(data, script);
         ASSERT_GT(child, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 500'000)(random)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 500'000)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -46,10 +46,17 @@ TEST(FilesTest, StartUpSweepRemovesKilledWritesAndOldSetAsideCopiesOnly) {
     const Path sub = folder.Path() / "pictures";
     std::filesystem::create_directories(sub);
     const std::vector<std::string> leftovers = {".prefs.json.tmp0123456789abcdef", ".p1.zip.partAb3dE9"};
-    const std::vector<std::string> kept = {
-        "prefs.json", ".hidden", ".prefs.json.tmp0123", "a.tmp0123456789abcdef", ".x.partAb3",
-        "preferences.sqlite", "preferences.sqlite.corrupt-5", "preferences.sqlite.corrupt-40",
-        "preferences.sqlite.corrupt-300", "preferences.sqlite-wal.corrupt-300", "notes.corrupt-x"};
+    const std::vector<std::string> kept = {"prefs.json",
+                                           ".hidden",
+                                           ".prefs.json.tmp0123",
+                                           "a.tmp0123456789abcdef",
+                                           ".x.partAb3",
+                                           "preferences.sqlite",
+                                           "preferences.sqlite.corrupt-5",
+                                           "preferences.sqlite.corrupt-40",
+                                           "preferences.sqlite.corrupt-300",
+                                           "preferences.sqlite-wal.corrupt-300",
+                                           "notes.corrupt-x"};
     for (const auto& name : leftovers) {
         ASSERT_TRUE(WriteText(folder.Path() / name, "x"));
         ASSERT_TRUE(WriteText(sub / name, "x"));

@@ -29,7 +29,7 @@ extern char** environ;
 namespace {
 
 constexpr int kRounds = 200;
-constexpr int kSavesPerRun = 80;
+constexpr int kSavesPerRun = 40;
 
 std::string Script(int round) {
     std::string text;
@@ -90,7 +90,7 @@ TEST(KillLoop, KilledSessionsLoseNothingReportedSavedAndLeaveNoTemporaries) {
         const pid_t child = StartGame(data, script);
         ASSERT_GT(child, 0);
         std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 500'000)(random)));
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 400'000)(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -32,10 +32,11 @@ inline const std::filesystem::path& ScratchFolder() {
     return folder;
 }
 
-inline std::filesystem::path WriteScratch(const std::string& name, const std::uint8_t* data, std::size_t size) {
+inline std::filesystem::path WriteScratch(const std::string& name, const std::uint8_t* data,
+                                          std::size_t size) {
     const std::filesystem::path path = ScratchFolder() / name;
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                   static_cast<std::streamsize>(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path;
 }
 

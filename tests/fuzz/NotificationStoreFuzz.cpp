@@ -7,7 +7,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_support::Quiet();
     static const bool folder = [] {
         engine::Settings::Instance().Set("folders.persistent", fuzz_support::ScratchFolder().string());
-        engine::Settings::Instance().Set("platform.logFolder", (fuzz_support::ScratchFolder() / "logs").string());
+        engine::Settings::Instance().Set("platform.logFolder",
+                                         (fuzz_support::ScratchFolder() / "logs").string());
         return true;
     }();
     (void)folder;

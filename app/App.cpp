@@ -113,7 +113,8 @@ App::App(const AppOptions& options) : m_options(options) {
     // Before any other service hooks into the frame: the stand-ins' clock goes first.
     m_services.Create<StandInSession>(world);
     // First Input hook after the stand-ins' clock, so requests sent by later hooks are answered next frame.
-    m_services.Create<engine::HttpClient>(world.Hooks());
+    engine::HttpClient& http = m_services.Create<engine::HttpClient>(world.Hooks());
+    http.SetWaitForDecodes(virtualClock);
     engine::WorkerPool& workers = m_services.Create<engine::WorkerPool>();
     // Reproducible runs finish every worker item before the next frame.
     if (virtualClock) workers.SetDrainMode(engine::DrainMode::WaitForAll);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <thread>
 
 namespace engine {
 
@@ -549,6 +550,10 @@ void HttpClient::Pump() {
             else
                 impl.answered.push_back(std::move(transfer));
         }
+    }
+    if (m_waitForDecodes) {
+        for (const auto& transfer : impl.decoding)
+            while (!transfer->decode.IsReady()) std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
     std::erase_if(impl.decoding, [&impl](const std::shared_ptr<HttpTransfer>& transfer) {
         if (!transfer->decode.IsReady()) return false;

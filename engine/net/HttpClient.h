@@ -129,6 +129,9 @@ public:
 
     // Requests sent and not yet answered (the headless runner waits for zero).
     [[nodiscard]] std::size_t PendingCount() const;
+    // Reproducible runs: the pump waits for the image decodes it started, so an answer's frame
+    // does not depend on the worker's speed.
+    void SetWaitForDecodes(bool wait) { m_waitForDecodes = wait; }
 
     // Raised in the Input phase of the first frame that sees "net.reachability" changed.
     Event<Reachability> ReachabilityChanged;
@@ -148,6 +151,7 @@ private:
     // Frames ended so far; starts at 1 so "the frame before" always exists.
     std::uint64_t m_frame = 1;
     bool m_pumpedThisFrame = false;
+    bool m_waitForDecodes = false;
     std::unique_ptr<Impl> m_impl;
 };
 

@@ -238,6 +238,21 @@ TEST_F(HttpClientTest, LocalFileUrlsAreRefusedAndLocalLoadsHaveTheirOwnCall) {
     EXPECT_EQ(std::string(read->begin(), read->end()), "on disk");
     EXPECT_THAT(tooLarge.Take().GetError().Message(), HasSubstr("larger than 3 bytes"));
     EXPECT_FALSE(missing.Take());
+
+    Result<std::vector<std::uint8_t>> png = EncodePng(Image::Create(4, 3, PixelFormat::RGB24));
+    ASSERT_TRUE(png);
+    WriteFile(WebRoot() / "local.png", std::string(png->begin(), png->end()));
+    DecodeOptions tight;
+    tight.maxPixels = 11;
+    Job<Image> image = LoadLocalImage(pool, WebRoot() / "local.png");
+    Job<Image> overBudget = LoadLocalImage(pool, WebRoot() / "local.png", tight);
+    Job<Image> notImage = LoadLocalImage(pool, WebRoot() / "local.txt");
+    ASSERT_TRUE(RunUntil([&] { return image.IsReady() && overBudget.IsReady() && notImage.IsReady(); }));
+    auto decoded = image.Take();
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 4);
+    EXPECT_THAT(overBudget.Take().GetError().Message(), HasSubstr("too large"));
+    EXPECT_THAT(notImage.Take().GetError().Message(), HasSubstr("cannot decode"));
 }
 
 TEST_F(HttpClientTest, TransportFailuresAreNetworkErrors) {

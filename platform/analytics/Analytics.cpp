@@ -212,7 +212,7 @@ void RemoteConfig::SetDefaults(const std::map<std::string, RemoteValue>& default
 void RemoteConfig::Fetch(std::int64_t cacheExpirationSeconds,
                          std::function<void(FetchOutcome)> continuation) {
     const std::string mode(kFetchMode.Name(kFetchMode.Get()));
-    const std::string file = kRemoteFile.Get();
+    const std::string file = ShippedFile(kRemoteFile.Get()).string();
     const std::int64_t throttleMs = kThrottleSeconds.Get() * 1000;
     const auto log = RemoteRecorder().Path();
     JsonLinesRecorder::RecordTo(

@@ -45,6 +45,12 @@ std::string AttributionDeveloperKey() { return kAttributionKey.Get(); }
 
 fs::path DataFolder() { return engine::Folders::Persistent(); }
 
+fs::path ShippedFile(const fs::path& file) {
+    if (file.is_relative() && !file.empty() && *file.begin() == "assets")
+        return engine::Folders::Assets() / file.lexically_relative("assets");
+    return file;
+}
+
 fs::path LogFolder() {
     const std::string configured = kLogFolder.Get();
     if (!configured.empty()) return configured;

@@ -28,6 +28,9 @@ namespace platform {
 [[nodiscard]] std::string AttributionDeveloperKey();
 
 // The persistent data folder (engine::Folders::Persistent).
+// A path under "assets/" names a shipped file: found in the game's assets folder from any working
+// folder. Any other path is taken as it is.
+[[nodiscard]] std::filesystem::path ShippedFile(const std::filesystem::path& file);
 [[nodiscard]] std::filesystem::path DataFolder();
 // Where the stand-ins write their JSON lines (setting "platform.logFolder"; default <data>/platform-logs).
 [[nodiscard]] std::filesystem::path LogFolder();

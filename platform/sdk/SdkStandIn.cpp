@@ -348,16 +348,8 @@ void CheckReachability() {
 
 // ---- Cloud configuration ----
 
-// A file under "assets/" is the shipped one: found in the game's assets folder, from any working folder.
-fs::path CloudConfigurationFile() {
-    const fs::path file = kCloudConfigFile.Get();
-    if (file.is_relative() && !file.empty() && *file.begin() == "assets")
-        return engine::Folders::Assets() / file.lexically_relative("assets");
-    return file;
-}
-
 void LoadCloudConfiguration(const std::string& code) {
-    const fs::path file = CloudConfigurationFile();
+    const fs::path file = ShippedFile(kCloudConfigFile.Get());
     auto loaded = ReadJsonObjectFile(file);
     if (!loaded) {
         engine::Log::EngineWarning("sdk: cloud configuration not loaded: {}", loaded.GetError().Message());

@@ -2,6 +2,8 @@
 
 #include "ui/Dialogs.h"
 #include "ui/Launcher.h"
+#include "ui/LocalLanguageManager.h"
+#include "ui/ObjectAssetDataManager.h"
 #include "ui/PopUpManager.h"
 #include "ui/Services.h"
 
@@ -35,6 +37,7 @@ void RegisterUiPageTypes() {
         .Custom("errorText", NodeRef(&UIErrorCapturer::errorText))
         .Custom("btnClose", NodeRef(&UIErrorCapturer::btnClose));
     RegisterPopupTypes();
+    RegisterLocalisationTypes();
 }
 
 void StartUi(engine::EngineServices& services) {
@@ -45,7 +48,11 @@ void StartUi(engine::EngineServices& services) {
         engine::Object& object = world->CreateObject("PopUpManager");
         world->DontDestroyOnLoad(object);
         services.Provide<PopupQueue>(object.AddComponent<PopUpManager>());
+        engine::Object& assets = world->CreateObject("ObjectAssetDataManager");
+        world->DontDestroyOnLoad(assets);
+        services.Provide<ObjectAssetDataManager>(assets.AddComponent<ObjectAssetDataManager>());
     }
+    services.Provide<TextTable>(services.Create<LocalLanguageManager>());
 }
 
 }  // namespace

@@ -12,13 +12,26 @@ namespace LocalModels {
 
 namespace {
 
-constexpr std::array<std::string_view, kLanguageColumnCount> kColumnNames = {
-    "notes",  "english", "chinesesimplified", "chinesetraditional", "spanish", "japanese", "french",
-    "german", "italian", "dutch",             "russian",            "arabic",  "korean",   "portuguese"};
+constexpr std::array<std::string_view, kLanguageColumnCount> kColumnNames = {"notes",
+                                                                             "english",
+                                                                             "chinesesimplified",
+                                                                             "chinesetraditional",
+                                                                             "spanish",
+                                                                             "japanese",
+                                                                             "french",
+                                                                             "german",
+                                                                             "italian",
+                                                                             "dutch",
+                                                                             "russian",
+                                                                             "arabic",
+                                                                             "korean",
+                                                                             "portuguese"};
 
 }  // namespace
 
-std::string_view LanguageColumnName(LanguageColumn column) { return kColumnNames[static_cast<std::size_t>(column)]; }
+std::string_view LanguageColumnName(LanguageColumn column) {
+    return kColumnNames[static_cast<std::size_t>(column)];
+}
 
 engine::Result<std::uint64_t> LocalBean::readUnsigned(std::size_t bytes) {
     if (m_position > m_raws.size() || m_raws.size() - m_position < bytes)
@@ -69,10 +82,12 @@ engine::Result<std::string> LocalBean::readLocalString() {
     const std::size_t start = m_position;
     auto count = readUnsigned(2);
     if (!count) return count.GetError();
-    if (count.Value() < 2) return engine::Error(fmt::format("string count {} at {} is below 2", count.Value(), start));
+    if (count.Value() < 2)
+        return engine::Error(fmt::format("string count {} at {} is below 2", count.Value(), start));
     const std::size_t length = count.Value() - 2;
     if (m_raws.size() - m_position < length)
-        return engine::Error(fmt::format("string of {} bytes at {} runs past the table's end", length, start));
+        return engine::Error(
+            fmt::format("string of {} bytes at {} runs past the table's end", length, start));
     std::string text(reinterpret_cast<const char*>(m_raws.data() + m_position), length);
     m_position += length;
     return text;
@@ -106,8 +121,8 @@ LanguageTableRead ReadLanguageTable(std::span<const std::uint8_t> bytes) {
     for (std::int32_t i = 0; i < count.Value(); ++i) {
         auto bean = reader.readLanguageRecord();
         if (!bean) {
-            read.status = engine::Status(
-                engine::Error(fmt::format("record {} of {}: {}", i, count.Value(), bean.GetError().Message())));
+            read.status = engine::Status(engine::Error(
+                fmt::format("record {} of {}: {}", i, count.Value(), bean.GetError().Message())));
             return read;
         }
         read.beans.push_back(std::move(bean).Value());
@@ -115,10 +130,12 @@ LanguageTableRead ReadLanguageTable(std::span<const std::uint8_t> bytes) {
     return read;
 }
 
-engine::Result<std::vector<std::uint8_t>> EncodeLanguageTable(std::span<const Bean::Language_languagetable> records) {
+engine::Result<std::vector<std::uint8_t>> EncodeLanguageTable(
+    std::span<const Bean::Language_languagetable> records) {
     std::vector<std::uint8_t> out;
     const auto put = [&out](std::uint64_t value, int bytes) {
-        for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+        for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8)
+            out.push_back(static_cast<std::uint8_t>(value >> shift));
     };
     put(static_cast<std::uint32_t>(records.size()), 4);
     for (const Bean::Language_languagetable& record : records) {
@@ -197,14 +214,16 @@ engine::Result<std::vector<Bean::Language_languagetable>> ParseLanguageCsv(std::
         if (header[i] == "id") idColumn = i;
         for (std::size_t c = 0; c < kLanguageColumnCount; ++c)
             if (header[i] == kColumnNames[c]) columns[i] = c;
-        if (header[i] != "id" && !columns[i]) return engine::Error(fmt::format("unknown column \"{}\"", header[i]));
+        if (header[i] != "id" && !columns[i])
+            return engine::Error(fmt::format("unknown column \"{}\"", header[i]));
     }
     if (!idColumn) return engine::Error("no \"id\" column");
     std::vector<Bean::Language_languagetable> records;
     for (std::size_t r = 1; r < rows.Value().size(); ++r) {
         const std::vector<std::string>& row = rows.Value()[r];
         if (row.size() != header.size())
-            return engine::Error(fmt::format("row {} has {} fields, the header {}", r + 1, row.size(), header.size()));
+            return engine::Error(
+                fmt::format("row {} has {} fields, the header {}", r + 1, row.size(), header.size()));
         Bean::Language_languagetable record;
         const std::string& id = row[*idColumn];
         const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), record.id);

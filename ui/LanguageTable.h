@@ -49,7 +49,9 @@ public:
     [[nodiscard]] const std::string& Text(LanguageColumn column) const {
         return texts[static_cast<std::size_t>(column)];
     }
-    void SetText(LanguageColumn column, std::string text) { texts[static_cast<std::size_t>(column)] = std::move(text); }
+    void SetText(LanguageColumn column, std::string text) {
+        texts[static_cast<std::size_t>(column)] = std::move(text);
+    }
 };
 
 }  // namespace Bean
@@ -92,6 +94,7 @@ struct LanguageTableRead {
 
 // Records from the CSV source: a header row with "id" and any of the column names (a missing
 // column is empty), then one row per text; quoted fields may hold commas, quotes ("") and breaks.
-[[nodiscard]] engine::Result<std::vector<Bean::Language_languagetable>> ParseLanguageCsv(std::string_view text);
+[[nodiscard]] engine::Result<std::vector<Bean::Language_languagetable>> ParseLanguageCsv(
+    std::string_view text);
 
 }  // namespace LocalModels

@@ -4,8 +4,8 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
-#include "engine/io/Io.h"
 #include "engine/core/Object.h"
+#include "engine/io/Io.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TypeRegistry.h"
 #include "engine/ui/Ui.h"
@@ -18,7 +18,8 @@ std::string Language_languagetableModel::GetDbFileName(std::string_view name) {
 
 Language_languagetableModel::Language_languagetableModel() {
     const ObjectAssetDataManager* registry = ObjectAssetDataManager::Instance();
-    const auto cachePath = registry ? registry->GetObjectAssetPath(ObjectAssetDataManager::kLanguageId) : std::nullopt;
+    const auto cachePath =
+        registry ? registry->GetObjectAssetPath(ObjectAssetDataManager::kLanguageId) : std::nullopt;
     if (cachePath && engine::io::IsFile(*cachePath)) {
         auto bytes = engine::io::ReadBytes(*cachePath);
         if (bytes) {
@@ -63,31 +64,43 @@ const Bean::Language_languagetable* Language_languagetableModel::GetElementById(
 
 }  // namespace LocalModels::Model
 
-using LocalModels::LanguageColumn;
 using engine::SystemLanguage;
+using LocalModels::LanguageColumn;
 
 LocalLanguageManager* LocalLanguageManager::Instance() {
     return dynamic_cast<LocalLanguageManager*>(engine::FindService<TextTable>());
 }
 
-const LocalModels::Model::Language_languagetableModel& LocalLanguageManager::GetLanguage_languagetableModelInstance() {
+const LocalModels::Model::Language_languagetableModel&
+LocalLanguageManager::GetLanguage_languagetableModelInstance() {
     if (!m_model) m_model = std::make_unique<LocalModels::Model::Language_languagetableModel>();
     return *m_model;
 }
 
 LanguageColumn LocalLanguageManager::ColumnOf(SystemLanguage language) {
     switch (language) {
-        case SystemLanguage::Arabic: return LanguageColumn::arabic;
-        case SystemLanguage::ChineseSimplified: return LanguageColumn::chinesesimplified;
-        case SystemLanguage::ChineseTraditional: return LanguageColumn::chinesetraditional;
-        case SystemLanguage::French: return LanguageColumn::french;
-        case SystemLanguage::German: return LanguageColumn::german;
-        case SystemLanguage::Japanese: return LanguageColumn::japanese;
-        case SystemLanguage::Korean: return LanguageColumn::korean;
-        case SystemLanguage::Portuguese: return LanguageColumn::portuguese;
-        case SystemLanguage::Russian: return LanguageColumn::russian;
-        case SystemLanguage::Spanish: return LanguageColumn::spanish;
-        default: return LanguageColumn::english;  // Italian and Dutch included
+        case SystemLanguage::Arabic:
+            return LanguageColumn::arabic;
+        case SystemLanguage::ChineseSimplified:
+            return LanguageColumn::chinesesimplified;
+        case SystemLanguage::ChineseTraditional:
+            return LanguageColumn::chinesetraditional;
+        case SystemLanguage::French:
+            return LanguageColumn::french;
+        case SystemLanguage::German:
+            return LanguageColumn::german;
+        case SystemLanguage::Japanese:
+            return LanguageColumn::japanese;
+        case SystemLanguage::Korean:
+            return LanguageColumn::korean;
+        case SystemLanguage::Portuguese:
+            return LanguageColumn::portuguese;
+        case SystemLanguage::Russian:
+            return LanguageColumn::russian;
+        case SystemLanguage::Spanish:
+            return LanguageColumn::spanish;
+        default:
+            return LanguageColumn::english;  // Italian and Dutch included
     }
 }
 
@@ -107,37 +120,62 @@ SystemLanguage LocalLanguageManager::GetSysLanguage() { return engine::Device::L
 
 std::string LocalLanguageManager::GetCurrentLanguage() {
     switch (GetSysLanguage()) {
-        case SystemLanguage::Arabic: return "arabic";
+        case SystemLanguage::Arabic:
+            return "arabic";
         case SystemLanguage::ChineseSimplified:
-        case SystemLanguage::ChineseTraditional: return "chinesesimplified";
-        case SystemLanguage::Dutch: return "dutch";
-        case SystemLanguage::French: return "french";
-        case SystemLanguage::German: return "german";
-        case SystemLanguage::Italian: return "italian";
-        case SystemLanguage::Japanese: return "japanese";
-        case SystemLanguage::Korean: return "korean";
-        case SystemLanguage::Portuguese: return "portuguese";
-        case SystemLanguage::Russian: return "russian";
-        case SystemLanguage::Spanish: return "spanish";
-        default: return "english";
+        case SystemLanguage::ChineseTraditional:
+            return "chinesesimplified";
+        case SystemLanguage::Dutch:
+            return "dutch";
+        case SystemLanguage::French:
+            return "french";
+        case SystemLanguage::German:
+            return "german";
+        case SystemLanguage::Italian:
+            return "italian";
+        case SystemLanguage::Japanese:
+            return "japanese";
+        case SystemLanguage::Korean:
+            return "korean";
+        case SystemLanguage::Portuguese:
+            return "portuguese";
+        case SystemLanguage::Russian:
+            return "russian";
+        case SystemLanguage::Spanish:
+            return "spanish";
+        default:
+            return "english";
     }
 }
 
 std::string LocalLanguageManager::GetCurrentLanguageAbbreviation() {
     switch (GetSysLanguage()) {
-        case SystemLanguage::Arabic: return "ar";
-        case SystemLanguage::ChineseSimplified: return "zh_cn";
-        case SystemLanguage::ChineseTraditional: return "zh_tw";
-        case SystemLanguage::Dutch: return "nl";
-        case SystemLanguage::French: return "fr";
-        case SystemLanguage::German: return "de";
-        case SystemLanguage::Italian: return "it";
-        case SystemLanguage::Japanese: return "ja";
-        case SystemLanguage::Korean: return "ko";
-        case SystemLanguage::Portuguese: return "pt";
-        case SystemLanguage::Russian: return "ru";
-        case SystemLanguage::Spanish: return "es";
-        default: return "en";
+        case SystemLanguage::Arabic:
+            return "ar";
+        case SystemLanguage::ChineseSimplified:
+            return "zh_cn";
+        case SystemLanguage::ChineseTraditional:
+            return "zh_tw";
+        case SystemLanguage::Dutch:
+            return "nl";
+        case SystemLanguage::French:
+            return "fr";
+        case SystemLanguage::German:
+            return "de";
+        case SystemLanguage::Italian:
+            return "it";
+        case SystemLanguage::Japanese:
+            return "ja";
+        case SystemLanguage::Korean:
+            return "ko";
+        case SystemLanguage::Portuguese:
+            return "pt";
+        case SystemLanguage::Russian:
+            return "ru";
+        case SystemLanguage::Spanish:
+            return "es";
+        default:
+            return "en";
     }
 }
 

@@ -58,7 +58,8 @@ public:
 
     // Drops the loaded table; the next lookup reads the file again.
     void ResetModel() { m_model.reset(); }
-    [[nodiscard]] const LocalModels::Model::Language_languagetableModel& GetLanguage_languagetableModelInstance();
+    [[nodiscard]] const LocalModels::Model::Language_languagetableModel&
+    GetLanguage_languagetableModelInstance();
     [[nodiscard]] bool IsLoaded() const { return m_model != nullptr; }
 
 private:

@@ -54,7 +54,9 @@ std::optional<std::filesystem::path> ObjectAssetV0::LocalCachePath() const {
     return child.Value();
 }
 
-std::filesystem::path ObjectAssetV0::LocalPath() { return engine::Folders::Persistent() / "ObjectAsset.data"; }
+std::filesystem::path ObjectAssetV0::LocalPath() {
+    return engine::Folders::Persistent() / "ObjectAsset.data";
+}
 
 engine::Result<ObjectAssetV0> ObjectAssetV0::FromJson(const engine::Json& json) {
     if (!json.is_object()) return engine::Error("object asset: not an object");
@@ -73,11 +75,17 @@ engine::Result<ObjectAssetV0> ObjectAssetV0::FromJson(const engine::Json& json) 
     return asset;
 }
 
-ObjectAssetSources& ObjectAssetSources::Get() { return ServiceOrStandIn<ObjectAssetSources, NoObjectAssetSources>(); }
+ObjectAssetSources& ObjectAssetSources::Get() {
+    return ServiceOrStandIn<ObjectAssetSources, NoObjectAssetSources>();
+}
 
-ObjectAssetDataManager* ObjectAssetDataManager::Instance() { return engine::FindService<ObjectAssetDataManager>(); }
+ObjectAssetDataManager* ObjectAssetDataManager::Instance() {
+    return engine::FindService<ObjectAssetDataManager>();
+}
 
-void ObjectAssetDataManager::AddToCacheDict(const ObjectAssetV0& objAsset) { m_dict.try_emplace(objAsset.id, objAsset); }
+void ObjectAssetDataManager::AddToCacheDict(const ObjectAssetV0& objAsset) {
+    m_dict.try_emplace(objAsset.id, objAsset);
+}
 
 std::optional<std::filesystem::path> ObjectAssetDataManager::GetObjectAssetPath(std::string_view id) const {
     engine::Log::Info("targetBuildNum =   {}", targetBuildNum);
@@ -94,7 +102,8 @@ void ObjectAssetDataManager::UpdateCache(const std::vector<ObjectAssetV0>& list,
     bool languageDownloading = false;
     for (const ObjectAssetV0& listed : list) {
         AddToCacheDict(listed);
-        const auto same = std::find_if(saved.begin(), saved.end(), [&](const auto& s) { return s.id == listed.id; });
+        const auto same =
+            std::find_if(saved.begin(), saved.end(), [&](const auto& s) { return s.id == listed.id; });
         if (same == saved.end()) continue;
         const auto cachePath = listed.LocalCachePath();
         if (!cachePath) continue;
@@ -122,8 +131,8 @@ void ObjectAssetDataManager::UpdateCache(const std::vector<ObjectAssetV0>& list,
         const auto listedVersion = Decimal(listed.version);
         if (!savedVersion || !listedVersion) {
             // One bad version skips its entry; the others still update.
-            engine::Log::Error("[ObjectAsset] {}: version \"{}\" or \"{}\" is not a decimal integer", listed.id,
-                               same->version, listed.version);
+            engine::Log::Error("[ObjectAsset] {}: version \"{}\" or \"{}\" is not a decimal integer",
+                               listed.id, same->version, listed.version);
             continue;
         }
         if (*savedVersion >= *listedVersion) {
@@ -133,8 +142,8 @@ void ObjectAssetDataManager::UpdateCache(const std::vector<ObjectAssetV0>& list,
         }
         languageDownloading = languageDownloading || isLanguage;
         UpdateAssetData(url, *cachePath, listed.id, handler("down load success!", "down load fail!"));
-        engine::Log::Info("本地已缓存{}数据，本地version：{}服务器version：{},正在从CDN服务器下载数据", listed.path,
-                          same->version, listed.version);
+        engine::Log::Info("本地已缓存{}数据，本地version：{}服务器version：{},正在从CDN服务器下载数据",
+                          listed.path, same->version, listed.version);
     }
     if (!languageDownloading) sources.SetLanguageLoaded();
 }
@@ -163,12 +172,14 @@ void ObjectAssetDataManager::UpdateAssetData(std::string url, std::filesystem::p
         const engine::HttpResponse& response = transfer.Response();
         int code = -1;
         if (!response.IsSuccess()) {
-            engine::Log::Error("[ObjectAsset] {}", response.error.empty() ? "download failed" : response.error);
+            engine::Log::Error("[ObjectAsset] {}",
+                               response.error.empty() ? "download failed" : response.error);
             engine::Log::Error("[ObjectAsset] url = {}", from);
         } else if (id == ObjectAssetDataManager::kLanguageId &&
                    !LocalModels::ReadLanguageTable(response.body).status) {
             // A table that does not read cleanly never replaces the one in use.
-            engine::Log::Error("[ObjectAsset] {} is not a whole language table ({} bytes)", from, response.body.size());
+            engine::Log::Error("[ObjectAsset] {} is not a whole language table ({} bytes)", from,
+                               response.body.size());
         } else if (engine::Status written = engine::io::WriteBytes(to, response.body); !written) {
             engine::Log::Error("[ObjectAsset] {}", written.GetError().Message());
         } else {
@@ -180,7 +191,7 @@ void ObjectAssetDataManager::UpdateAssetData(std::string url, std::filesystem::p
         --self->m_running;
         if (done) done(code);
     };
-    engine::Task<> task = run(this, std::move(handle), std::move(url), std::move(localCachePath), std::move(assetId),
-                              std::move(action));
+    engine::Task<> task = run(this, std::move(handle), std::move(url), std::move(localCachePath),
+                              std::move(assetId), std::move(action));
     (void)StartTask(std::move(task));
 }

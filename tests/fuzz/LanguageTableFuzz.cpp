@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const LocalModels::LanguageTableRead again = LocalModels::ReadLanguageTable(bytes.Value());
     if (!again.status || again.beans.size() != read.beans.size()) std::abort();
     for (std::size_t i = 0; i < read.beans.size(); ++i)
-        if (again.beans[i].id != read.beans[i].id || again.beans[i].texts != read.beans[i].texts) std::abort();
+        if (again.beans[i].id != read.beans[i].id || again.beans[i].texts != read.beans[i].texts)
+            std::abort();
     return 0;
 }

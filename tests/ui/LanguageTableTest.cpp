@@ -84,7 +84,8 @@ TEST(LanguageTableReader, GeneratedTables) {
         SCOPED_TRACE(c.what);
         const LocalModels::LanguageTableRead read = LocalModels::ReadLanguageTable(c.bytes);
         EXPECT_EQ(Ids(read.beans), c.ids);
-        EXPECT_EQ(static_cast<bool>(read.status), c.clean) << (read.status ? "" : read.status.GetError().Message());
+        EXPECT_EQ(static_cast<bool>(read.status), c.clean)
+            << (read.status ? "" : read.status.GetError().Message());
     }
 }
 
@@ -132,7 +133,9 @@ protected:
         world.reset();
         engine::ResetProcessState();
     }
-    void SetLanguage(std::string_view name) { engine::Settings::Instance().Set("device.language", std::string(name)); }
+    void SetLanguage(std::string_view name) {
+        engine::Settings::Instance().Set("device.language", std::string(name));
+    }
     // Registers the language asset and writes its cached file.
     void Cache(const Bytes& bytes) {
         registry->AddToCacheDict({std::string(ObjectAssetDataManager::kLanguageId), "bytes", "", "1", ""});

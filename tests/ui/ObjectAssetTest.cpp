@@ -41,7 +41,8 @@ std::vector<std::uint8_t> Table(int id, const std::string& english) {
     return LocalModels::EncodeLanguageTable(std::vector{record}).Value();
 }
 
-ObjectAssetV0 Asset(std::string id, std::string version, std::string path = "Language/languageBytes133.bytes") {
+ObjectAssetV0 Asset(std::string id, std::string version,
+                    std::string path = "Language/languageBytes133.bytes") {
     return {std::move(id), "bytes", std::move(path), std::move(version), "1"};
 }
 
@@ -80,7 +81,8 @@ protected:
         PageTest::TearDown();
     }
     void Serve(const std::vector<std::uint8_t>& bytes) {
-        ASSERT_TRUE(engine::io::WriteBytes(folder.Path() / "server" / "Language" / "languageBytes133.bytes", bytes));
+        ASSERT_TRUE(
+            engine::io::WriteBytes(folder.Path() / "server" / "Language" / "languageBytes133.bytes", bytes));
     }
     [[nodiscard]] std::filesystem::path CacheFile() const {
         return folder.Path() / "data" / "Cache" / "languageBytes133.bytes";
@@ -128,16 +130,17 @@ TEST_F(ObjectAssetTest, ANewerLanguageTableDownloadsAndAPageShowsItsText) {
 TEST_F(ObjectAssetTest, EqualVersionsUnknownIdsAndBadVersionsNeedNoDownload) {
     ASSERT_TRUE(engine::io::CreateFolders(CacheFile().parent_path()));
     ASSERT_TRUE(engine::io::WriteBytes(CacheFile(), Table(132, "cached")));
-    ASSERT_TRUE(engine::io::WriteBytes(folder.Path() / "data" / "Cache" / "other.bytes", std::vector<std::uint8_t>{'1'}));
+    ASSERT_TRUE(engine::io::WriteBytes(folder.Path() / "data" / "Cache" / "other.bytes",
+                                       std::vector<std::uint8_t>{'1'}));
     sources.saved = {Asset("languageBytes133", "5"), Asset("other", "x1", "other.json")};
     (void)language.GetStringById(132);
     registry->UpdateCache({Asset("unlisted", "9", "unlisted.bytes"), Asset("other", "2", "other.json"),
                            Asset("languageBytes133", "5")},
                           1);
     EXPECT_EQ(registry->RunningDownloads(), 0);
-    EXPECT_EQ(registry->objectCacheDict().size(), 3u);   // all registered
-    EXPECT_EQ(sources.languageMarks, 1);                 // the bad version did not stop the update
-    EXPECT_FALSE(language.IsLoaded());                   // dropped: the next lookup reads the file
+    EXPECT_EQ(registry->objectCacheDict().size(), 3u);  // all registered
+    EXPECT_EQ(sources.languageMarks, 1);                // the bad version did not stop the update
+    EXPECT_FALSE(language.IsLoaded());                  // dropped: the next lookup reads the file
     EXPECT_EQ(language.GetStringById(132), "cached");
     EXPECT_EQ(registry->GetObjectAssetPath("nothing"), std::nullopt);
 }
@@ -151,7 +154,9 @@ TEST_F(ObjectAssetTest, AFailedOrDamagedDownloadMarksTheLanguageAndKeepsTheTable
     const std::vector<std::uint8_t> whole = Table(132, "never shown");
     const std::vector<Case> cases = {
         {"not found", tools::ScriptedReply{.status = 404, .body = "no"}, {}},
-        {"cut short", tools::ScriptedReply{.body = std::string(whole.begin(), whole.end()), .truncateAt = 9}, {}},
+        {"cut short",
+         tools::ScriptedReply{.body = std::string(whole.begin(), whole.end()), .truncateAt = 9},
+         {}},
         {"not a table", std::nullopt, std::vector<std::uint8_t>{0, 0, 0, 9, 1}},
     };
     for (const Case& c : cases) {

@@ -3,19 +3,21 @@
 
 #include "UiTestSupport.h"
 
+#include "ui/LocalLanguageManager.h"
 #include "ui/PopUpManager.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/io/Io.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
 
 #include "tests/support/TempFolder.h"
 
 namespace ui_test {
 namespace {
 
-constexpr std::string_view kNotice = "UI/Prefabs/Popup/UIPopupNotice";
+constexpr std::string_view kNotice = "UI/Popups/UIPopupNotice";
 
 PopupConfig Row(PopUpType type, int priority, std::string scene, bool cover = false,
                 std::string path = std::string(kNotice)) {
@@ -33,6 +35,7 @@ protected:
     void SetUp() override {
         PageTest::SetUp();
         RegisterPopupTypes();
+        RegisterLocalisationTypes();
         engine::Settings::Instance().Set("folders.persistent", folder.Path().string());
         services.Provide<AdScreenState>(ad);
     }
@@ -157,7 +160,7 @@ TEST_F(PopUpManagerTest, NothingShowsWhileAnAdOrAnotherPopupIsUp) {
 
 TEST_F(PopUpManagerTest, APopupThatCannotBeBuiltDropsItsTriggerAndTheNextOneShows) {
     PopUpManager& queue =
-        Start({Row(PopUpType::Achievement, 1, "-1", false, "UI/Prefabs/Popup/Missing"),
+        Start({Row(PopUpType::Achievement, 1, "-1", false, "UI/Popups/Missing"),
                Row(PopUpType::Email, 1, "-1", false, "UI/Prefabs/UIToast"), Row(PopUpType::Social, 2, "-1")});
     queue.PushPopUpData(PopUpType::Achievement, "1");
     queue.PushPopUpData(PopUpType::Email, "2");
@@ -219,6 +222,31 @@ TEST_F(PopUpManagerTest, TheShippedConfigurationLoadsAndTheThemePopupClosesItsel
     for (int i = 0; i < 400 && queue.PopUpUI(); ++i) Frames(1);
     EXPECT_EQ(queue.PopUpUI(), nullptr);
     EXPECT_FALSE(queue.IsShowPopupUI());
+}
+
+}  // namespace
+}  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+// The queued popups use the game's own component types, which the engine's check of UI/Prefabs
+// does not know; they are checked here with the ui folder's types.
+TEST(PopupTemplates, UseKnownTypesAndProperties) {
+    engine::ResetProcessState();
+    engine::RegisterUiTypes();
+    RegisterPopupTypes();
+    RegisterLocalisationTypes();
+    const std::vector<std::string> paths =
+        engine::Resources::List("UI/Popups", engine::ResourceKind::Template);
+    EXPECT_FALSE(paths.empty());
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const auto json = engine::Resources::LoadJson(path);
+        ASSERT_TRUE(json);
+        const engine::Status valid = engine::Templates::Validate(*json);
+        EXPECT_TRUE(valid) << valid.GetError().Message();
+    }
 }
 
 }  // namespace

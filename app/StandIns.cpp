@@ -11,6 +11,9 @@
 #include "platform/common/Common.h"
 #include "platform/crash/Crash.h"
 #include "platform/sdk/Sdk.h"
+#include "ui/PopUpManager.h"
+
+#include <charconv>
 
 #include <string>
 
@@ -132,6 +135,21 @@ void CrashCommand(std::span<const std::string> words) {
         engine::Log::Error("script: crash takes log TEXT");
 }
 
+// popup TYPE [TRIGGER]: queues a popup trigger as the game's own callers do.
+void PopupCommand(std::span<const std::string> args) {
+    PopUpManager* manager = PopUpManager::Instance();
+    int type = 0;
+    const bool number =
+        !args.empty() &&
+        std::from_chars(args[0].data(), args[0].data() + args[0].size(), type).ec == std::errc();
+    if (!manager || !number || args.size() > 2) {
+        engine::Log::Error("script: popup takes TYPE [TRIGGER]");
+        return;
+    }
+    manager->PushPopUpData(static_cast<PopUpType>(type),
+                           args.size() == 2 ? PopUpTrigger(args[1]) : std::nullopt);
+}
+
 }  // namespace
 
 StandInSession::StandInSession(engine::World& world) : m_world(world) {
@@ -161,4 +179,5 @@ void StandInSession::RegisterScriptCommands(engine::ScriptedInputSource& script)
     script.RegisterCommand("sdk", SdkCommand);
     script.RegisterCommand("attribution", AttributionCommand);
     script.RegisterCommand("crash", CrashCommand);
+    script.RegisterCommand("popup", PopupCommand);
 }

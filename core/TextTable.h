@@ -1,6 +1,6 @@
 #pragma once
 // The localised text table: LocalLanguageManager.GetStringById.
-// FIXME: moves to ui/ with the localisation manager; the stand-in stays until then.
+// ui's LocalLanguageManager answers it in the game; the stand-in serves folders tested without ui.
 
 #include <string>
 

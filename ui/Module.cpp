@@ -2,9 +2,13 @@
 
 #include "ui/Dialogs.h"
 #include "ui/Launcher.h"
+#include "ui/LocalLanguageManager.h"
+#include "ui/ObjectAssetDataManager.h"
+#include "ui/PopUpManager.h"
 #include "ui/Services.h"
 
 #include "engine/core/EngineServices.h"
+#include "engine/core/World.h"
 #include "engine/resources/Template.h"
 #include "engine/resources/TypeRegistry.h"
 #include "engine/ui/Ui.h"
@@ -32,11 +36,23 @@ void RegisterUiPageTypes() {
     types.Register<UIErrorCapturer>("UIErrorCapturer")
         .Custom("errorText", NodeRef(&UIErrorCapturer::errorText))
         .Custom("btnClose", NodeRef(&UIErrorCapturer::btnClose));
+    RegisterPopupTypes();
+    RegisterLocalisationTypes();
 }
 
 void StartUi(engine::EngineServices& services) {
     services.Provide<NoneSpaceTipPage>(services.Create<PageNoneSpaceTip>());
     services.Provide<CommonUtil::ScreenSpace>(services.Create<UiScreenSpace>());
+    // The popup queue lives on its own object for the whole run, across scene loads.
+    if (engine::World* world = services.Find<engine::World>()) {
+        engine::Object& object = world->CreateObject("PopUpManager");
+        world->DontDestroyOnLoad(object);
+        services.Provide<PopupQueue>(object.AddComponent<PopUpManager>());
+        engine::Object& assets = world->CreateObject("ObjectAssetDataManager");
+        world->DontDestroyOnLoad(assets);
+        services.Provide<ObjectAssetDataManager>(assets.AddComponent<ObjectAssetDataManager>());
+    }
+    services.Provide<TextTable>(services.Create<LocalLanguageManager>());
 }
 
 }  // namespace

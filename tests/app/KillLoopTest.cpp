@@ -62,6 +62,8 @@ pid_t StartGame(const std::filesystem::path& data, const std::filesystem::path& 
 
 std::vector<std::filesystem::path> Leftovers(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> found;
+    // A kill before the game made its data folder leaves none to look in.
+    if (!std::filesystem::is_directory(folder)) return found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
         if (entry.is_regular_file() && engine::io::IsWriteLeftover(entry.path().filename().string()))
             found.push_back(entry.path());
@@ -79,6 +81,8 @@ int Number(const std::string& text) {
 TEST(KillLoop, KilledSessionsLoseNothingReportedSavedAndLeaveNoTemporaries) {
     test_support::TempFolder folder;
     const std::filesystem::path data = folder.Path() / "data";
+    // Made here: a kill can land before the game would make it.
+    std::filesystem::create_directories(data);
     const std::filesystem::path script = folder.Path() / "session.script";
     std::mt19937 random(20261228);
     int killedMidRun = 0;

@@ -80,7 +80,9 @@ void Gradient::ModifyMesh(engine::VertexHelper& vertices) {
     std::vector<engine::UIVertex> stream = vertices.TriangleStream();
     if (stream.empty()) return;
     if (dir == Dir::Horizontal || dir == Dir::Vertical) {
-        auto along = [this](const engine::UIVertex& v) { return dir == Dir::Horizontal ? v.position.x : v.position.y; };
+        auto along = [this](const engine::UIVertex& v) {
+            return dir == Dir::Horizontal ? v.position.x : v.position.y;
+        };
         float lo = along(stream.front()), hi = lo;
         for (const engine::UIVertex& v : stream) {
             lo = std::min(lo, along(v));
@@ -183,7 +185,8 @@ void UIEffectPlayer::SetEffect() {
 void UIEffectPlayer::SetLayerAndSortOrder(engine::Transform& transform, int layer, int order) {
     engine::Object& object = transform.GetObject();
     object.SetLayer(layer);
-    if (auto* particles = object.GetComponent<engine::ParticleSystem>(); particles && particles->SortingOrder() != order)
+    if (auto* particles = object.GetComponent<engine::ParticleSystem>();
+        particles && particles->SortingOrder() != order)
         particles->SetSortingOrder(order);
     for (engine::Transform* child : transform.Children()) SetLayerAndSortOrder(*child, layer, order);
 }
@@ -197,7 +200,8 @@ void UITweenRestart::OnEnable() {
 }
 
 void GuideClick::Load() {
-    if (!m_image.Get()) m_image = engine::Handle<engine::UiImage>(GetObject()->GetComponent<engine::UiImage>());
+    if (!m_image.Get())
+        m_image = engine::Handle<engine::UiImage>(GetObject()->GetComponent<engine::UiImage>());
     if (sprites.empty())
         for (const char* path : kSpritePaths) sprites.push_back(engine::ResolveUiSprite(path));
 }
@@ -231,13 +235,14 @@ VisibilityChecker& VisibilityChecker::GetInstance() {
 
 bool VisibilityChecker::InView(engine::Vector3 point, engine::Vector3 cameraPos, float size, float aspect) {
     const float halfWidth = size * aspect;
-    return cameraPos.x - halfWidth < point.x && point.x < cameraPos.x + halfWidth && cameraPos.y - size < point.y &&
-           point.y < cameraPos.y + size;
+    return cameraPos.x - halfWidth < point.x && point.x < cameraPos.x + halfWidth &&
+           cameraPos.y - size < point.y && point.y < cameraPos.y + size;
 }
 
 bool VisibilityChecker::CheckInView(engine::Vector3 worldPos, engine::Camera* camera) {
     targetWorldPos = worldPos;
     cam = engine::Handle<engine::Camera>(camera);
     if (!camera) return false;
-    return InView(worldPos, camera->GetObject()->GetTransform().Position(), camera->OrthographicSize(), camera->Aspect());
+    return InView(worldPos, camera->GetObject()->GetTransform().Position(), camera->OrthographicSize(),
+                  camera->Aspect());
 }

@@ -4,10 +4,10 @@
 // an effect holder that puts particles on the right layer and order inside a canvas, a restart hook
 // for a template animation, a two-frame tap hint, a camera visibility test and tab-bar references.
 
+#include "engine/anim/Animation.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/Task.h"
-#include "engine/anim/Animation.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
@@ -145,7 +145,8 @@ public:
 
     [[nodiscard]] bool CheckInView(engine::Vector3 worldPos, engine::Camera* camera);
     // The same test from the camera's numbers.
-    [[nodiscard]] static bool InView(engine::Vector3 point, engine::Vector3 cameraPos, float size, float aspect);
+    [[nodiscard]] static bool InView(engine::Vector3 point, engine::Vector3 cameraPos, float size,
+                                     float aspect);
 };
 
 class UIBarCell : public engine::Component {

@@ -9,7 +9,8 @@
 #include <algorithm>
 
 void HorPageController::Awake() {
-    if (!hScroller.Get()) hScroller = engine::Handle<engine::Scroller>(GetObject()->GetComponent<engine::Scroller>());
+    if (!hScroller.Get())
+        hScroller = engine::Handle<engine::Scroller>(GetObject()->GetComponent<engine::Scroller>());
     if (engine::Scroller* scroller = hScroller.Get()) {
         scroller->SetDelegate(this);
         scroller->cellViewWillRecycle.RemoveAllListeners();
@@ -21,13 +22,15 @@ void HorPageController::Awake() {
             this);
     }
     m_page = engine::Handle<ScrollRectPage>(GetObject()->GetComponent<ScrollRectPage>());
-    if (ScrollRectPage* page = m_page.Get()) page->endDragEvent.Subscribe(this, &HorPageController::OnEndDrag);
+    if (ScrollRectPage* page = m_page.Get())
+        page->endDragEvent.Subscribe(this, &HorPageController::OnEndDrag);
 }
 
 void HorPageController::OnDestroy() {
     if (engine::Scroller* scroller = hScroller.Get(); scroller && scroller->Delegate() == this)
         scroller->SetDelegate(nullptr);
-    if (ScrollRectPage* page = m_page.Get()) page->endDragEvent.Unsubscribe(this, &HorPageController::OnEndDrag);
+    if (ScrollRectPage* page = m_page.Get())
+        page->endDragEvent.Unsubscribe(this, &HorPageController::OnEndDrag);
 }
 
 void HorPageController::InitData(const std::vector<HorPageData>& pageDataList, bool isUseCachePostion) {
@@ -139,14 +142,16 @@ engine::CellView* HorPageController::GetCellView(engine::Scroller& scroller, int
     auto* view = dynamic_cast<TypePageView*>(scroller.GetCellView(*viewTemplate));
     if (!view) return nullptr;
     const engine::Handle<TypePageView> handle(view);
-    if (std::find(m_cellList.begin(), m_cellList.end(), handle) == m_cellList.end()) m_cellList.push_back(handle);
+    if (std::find(m_cellList.begin(), m_cellList.end(), handle) == m_cellList.end())
+        m_cellList.push_back(handle);
     engine::Object& object = *view->GetObject();
     if (engine::TweenManager* tweens = engine::TweenManager::CurrentOrNull())
         tweens->KillTweensOf(&object, engine::KillMode::Complete);
     engine::Transform& transform = object.GetTransform();
     const engine::Vector3 local = transform.LocalPosition();
     transform.SetLocalPosition({local.x, local.y, 0.0f});
-    if (engine::Object* container = object.FindChild("Container")) container->GetTransform().SetLocalPosition({});
+    if (engine::Object* container = object.FindChild("Container"))
+        container->GetTransform().SetLocalPosition({});
     const std::shared_ptr<TypePageViewData>& data = m_data[static_cast<std::size_t>(dataIndex)];
     view->SetData(data);
     object.SetName("Page_" + data->typeContent);

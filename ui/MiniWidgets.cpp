@@ -4,8 +4,8 @@
 
 #include "engine/core/Object.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 namespace {
 
@@ -26,7 +26,9 @@ engine::Task<> SteppedTimer(float from, float to, float duration, float deltaTim
 
 }  // namespace
 
-void MiniProgresser::Awake() { m_bar = engine::Handle<engine::UiImage>(GetObject()->GetComponent<engine::UiImage>()); }
+void MiniProgresser::Awake() {
+    m_bar = engine::Handle<engine::UiImage>(GetObject()->GetComponent<engine::UiImage>());
+}
 
 engine::UiImage* MiniProgresser::Bar() {
     if (!m_bar.Get()) Awake();
@@ -60,7 +62,8 @@ void MiniProgresser::Show(float from, float to, float duration, std::function<vo
             const engine::RectTransform* live = target.Get();
             return live ? engine::Vector2{live->Width(), live->Height()} : engine::Vector2{};
         };
-        m_sizeTween = tweens.To(read, apply, sizeAt(to), duration).SetEase(engine::Ease::Linear).SetTarget(&rect);
+        m_sizeTween =
+            tweens.To(read, apply, sizeAt(to), duration).SetEase(engine::Ease::Linear).SetTarget(&rect);
         if (completeCallBack) m_sizeTween.OnComplete(std::move(completeCallBack));
     } else if (type == ProgresserType::Fill) {
         m_fillTween.Kill();
@@ -89,7 +92,8 @@ void MiniProgresser::Stop() {
 void MiniProgresser::StartTimer(float from, float to, float duration, float deltaTime,
                                 std::function<void(float)> callback) {
     m_stepTimer.Stop();
-    m_stepTimer = UIRoot::Instance().StartTask(SteppedTimer(from, to, duration, deltaTime, std::move(callback)));
+    m_stepTimer =
+        UIRoot::Instance().StartTask(SteppedTimer(from, to, duration, deltaTime, std::move(callback)));
 }
 
 std::string MiniTimer::TimeText(int seconds) {
@@ -101,7 +105,8 @@ std::string MiniTimer::TimeText(int seconds) {
 }
 
 void MiniTimer::Awake() {
-    m_label = engine::Handle<engine::Text>(GetObject()->GetComponentInChildren<engine::Text>(engine::IncludeInactive::Yes));
+    m_label = engine::Handle<engine::Text>(
+        GetObject()->GetComponentInChildren<engine::Text>(engine::IncludeInactive::Yes));
 }
 
 engine::Text* MiniTimer::Label() {
@@ -124,7 +129,8 @@ engine::Task<> MiniTimer::Countdown(int totalSeconds, std::string format) {
         std::string text = TimeText(t);
         if (!format.empty()) {
             std::string shown = format;
-            for (std::size_t at = shown.find("{0}"); at != std::string::npos; at = shown.find("{0}", at + text.size()))
+            for (std::size_t at = shown.find("{0}"); at != std::string::npos;
+                 at = shown.find("{0}", at + text.size()))
                 shown.replace(at, 3, text);
             text = std::move(shown);
         }
@@ -136,7 +142,8 @@ engine::Task<> MiniTimer::Countdown(int totalSeconds, std::string format) {
 }
 
 void MiniRedDot::Awake() {
-    m_text = engine::Handle<engine::Text>(GetObject()->GetComponentInChildren<engine::Text>(engine::IncludeInactive::Yes));
+    m_text = engine::Handle<engine::Text>(
+        GetObject()->GetComponentInChildren<engine::Text>(engine::IncludeInactive::Yes));
 }
 
 void MiniRedDot::Show(const std::string& text, bool active) {

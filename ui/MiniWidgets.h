@@ -26,12 +26,14 @@ public:
     void Show(float progress) { Show(progress, progress, 0.0f, nullptr); }
     void Show(float from, float to, float duration, std::function<void()> completeCallBack);
     void SetColor(engine::Color colour) { SetColor(colour, colour, 0.0f, nullptr); }
-    void SetColor(engine::Color from, engine::Color to, float duration, std::function<void()> completeCallBack);
+    void SetColor(engine::Color from, engine::Color to, float duration,
+                  std::function<void()> completeCallBack);
     // Stops the tweens where they are, without completing them.
     void Stop();
     // Reports values from `from` toward `to` every deltaTime seconds in equal steps, the last one
     // exactly `to`. Runs on the UI root, so it goes on while the bar is hidden.
-    void StartTimer(float from, float to, float duration, float deltaTime, std::function<void(float)> callback);
+    void StartTimer(float from, float to, float duration, float deltaTime,
+                    std::function<void(float)> callback);
 
 protected:
     void Awake() override;

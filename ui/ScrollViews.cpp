@@ -86,7 +86,8 @@ void ScrollRectTopBanner::OnEndDrag(const engine::PointerEventData& eventData) {
         if (IsDragging()) EndDragWithoutFling(*this, eventData);
         return;
     }
-    const int target = PagingTarget(firstX - secondX, carousel->CurIndex(), carousel->BannerCount(), Threshold);
+    const int target =
+        PagingTarget(firstX - secondX, carousel->CurIndex(), carousel->BannerCount(), Threshold);
     EndDragWithoutFling(*this, eventData);
     carousel->ChangeDataAndView(target, nullptr);
 }
@@ -106,7 +107,8 @@ void ScrollRectNested::Start() {
 
 void ScrollRectNested::OnInitializePotentialDrag(engine::PointerEventData& eventData) {
     engine::UiEvents::ExecuteOnAncestors<engine::InitializePotentialDragHandler>(
-        *GetObject(), [&eventData](engine::InitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(eventData); });
+        *GetObject(),
+        [&eventData](engine::InitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(eventData); });
     ScrollRectCustom::OnInitializePotentialDrag(eventData);
 }
 

@@ -5,8 +5,8 @@
 // Scrolling, inertia and elasticity stay the toolkit's.
 
 #include "engine/core/Event.h"
-#include "engine/core/ProcessState.h"
 #include "engine/core/Handle.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Task.h"
 #include "engine/scroller/Scroller.h"
 #include "engine/ui/Ui.h"
@@ -50,7 +50,10 @@ public:
     ScrollRectPage() = default;
     // Listeners belong to the original.
     ScrollRectPage(const ScrollRectPage& other)
-        : ScrollRectReEx(other), Threshold(other.Threshold), curTypeId(other.curTypeId), typeCount(other.typeCount) {}
+        : ScrollRectReEx(other),
+          Threshold(other.Threshold),
+          curTypeId(other.curTypeId),
+          typeCount(other.typeCount) {}
 
     float Threshold = 200.0f;
     int curTypeId = 0;
@@ -94,8 +97,8 @@ private:
 struct LibraryPagerOffset {
     static inline float childOffsetY = -1.0f;
 };
-inline const bool kLibraryPagerOffsetReset =
-    engine::RegisterProcessReset(engine::ResetStage::Values, [] { LibraryPagerOffset::childOffsetY = -1.0f; });
+inline const bool kLibraryPagerOffsetReset = engine::RegisterProcessReset(
+    engine::ResetStage::Values, [] { LibraryPagerOffset::childOffsetY = -1.0f; });
 
 // A vertical list page inside a horizontal pager. A drag across its own axis goes to every
 // ancestor's handlers (the pager); `sliderDir` and the decaying `offset` drive the header that

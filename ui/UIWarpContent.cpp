@@ -19,9 +19,10 @@ void UIWarpContentItem::SetIndex(int value) {
 
 bool UIWarpContent::CheckReferences() const {
     if (scrollRect.Get() && content.Get() && goItemTemplate.Get()) return true;
-    engine::Log::Error("UIWarpContent on '{}': missing a reference (scrollRect {}, content {}, goItemTemplate {})",
-                       GetObject()->Name(), scrollRect.Get() ? "set" : "none", content.Get() ? "set" : "none",
-                       goItemTemplate.Get() ? "set" : "none");
+    engine::Log::Error(
+        "UIWarpContent on '{}': missing a reference (scrollRect {}, content {}, goItemTemplate {})",
+        GetObject()->Name(), scrollRect.Get() ? "set" : "none", content.Get() ? "set" : "none",
+        goItemTemplate.Get() ? "set" : "none");
     return false;
 }
 
@@ -96,10 +97,12 @@ void UIWarpContent::SetUpdateContentSize() {
     const float gaps = std::max(lines - 1.0f, 0.0f);
     switch (arrangement) {
         case Arrangement::Vertical:
-            rect->SetSizeWithCurrentAnchors(1, cellHeight * lines + cellHeightSpace * gaps + 2 * cellVerticalEdgeSpace);
+            rect->SetSizeWithCurrentAnchors(
+                1, cellHeight * lines + cellHeightSpace * gaps + 2 * cellVerticalEdgeSpace);
             break;
         case Arrangement::Horizontal:
-            rect->SetSizeWithCurrentAnchors(0, cellWidth * lines + cellWidthSpace * gaps + 2 * cellHorizontalEdgeSpace);
+            rect->SetSizeWithCurrentAnchors(
+                0, cellWidth * lines + cellWidthSpace * gaps + 2 * cellHorizontalEdgeSpace);
             break;
     }
 }
@@ -167,7 +170,9 @@ void UIWarpContent::CreateItem(int dataIndex) {
     (void)item->InitData(dataIndex, contentType);
 }
 
-bool UIWarpContent::IsExistDataByDataIndex(int dataIndex) const { return GetItemByIndex(dataIndex) != nullptr; }
+bool UIWarpContent::IsExistDataByDataIndex(int dataIndex) const {
+    return GetItemByIndex(dataIndex) != nullptr;
+}
 
 UIWarpContentItem* UIWarpContent::GetItemByIndex(int dataIndex) const {
     for (const auto& handle : listItem)
@@ -179,7 +184,8 @@ void UIWarpContent::AddItem(int dataIndex) {
     if (dataIndex < 0 || dataIndex > m_dataCount) return;
     bool lastLive = false;
     for (const auto& handle : listItem)
-        if (const UIWarpContentItem* item = handle.Get(); item && item->Index() >= m_dataCount - 1) lastLive = true;
+        if (const UIWarpContentItem* item = handle.Get(); item && item->Index() >= m_dataCount - 1)
+            lastLive = true;
     m_dataCount += 1;
     SetUpdateContentSize();
     for (std::size_t i = listItem.size(); i-- > 0;) {
@@ -220,10 +226,12 @@ void UIWarpContent::DelItem(int dataIndex) {
 
 engine::Object* UIWarpContent::AddChild(const engine::Object* itemTemplate, engine::RectTransform* parent) {
     if (!itemTemplate || !parent) {
-        engine::Log::Error("UIWarpContent on '{}': no item template or content to add an item to", GetObject()->Name());
+        engine::Log::Error("UIWarpContent on '{}': no item template or content to add an item to",
+                           GetObject()->Name());
         return nullptr;
     }
-    engine::Object& copy = GetWorld()->Instantiate(*itemTemplate, parent->GetObject(), engine::KeepPlacement::Local);
+    engine::Object& copy =
+        GetWorld()->Instantiate(*itemTemplate, parent->GetObject(), engine::KeepPlacement::Local);
     copy.SetLayer(parent->GetObject()->Layer());
     return &copy;
 }

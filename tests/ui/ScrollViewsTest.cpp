@@ -30,9 +30,10 @@ protected:
 
     // Press at x, move 10 pixels left to start the drag there, then `dx` further, and lift.
     static std::string HorizontalDrag(float x, float dx, int finger = 0) {
-        return fmt::format("down {0} {1} 1000\nwait frames 1\nmove {0} {2} 1000\nwait frames 1\n"
-                           "move {0} {3} 1000\nwait frames 1\nup {0}\n",
-                           finger, x, x - 10, x - 10 + dx);
+        return fmt::format(
+            "down {0} {1} 1000\nwait frames 1\nmove {0} {2} 1000\nwait frames 1\n"
+            "move {0} {3} 1000\nwait frames 1\nup {0}\n",
+            finger, x, x - 10, x - 10 + dx);
     }
 };
 
@@ -42,8 +43,8 @@ TEST(PagingTarget, ShortDragsStayExceptAtTheEnds) {
         int current, count, expected;
     };
     const Case cases[] = {
-        {150, 2, 5, 2},  {250, 2, 5, 3},  {-250, 2, 5, 1}, {200, 2, 5, 2},   {-200, 2, 5, 2},
-        {-30, 0, 5, -1}, {30, 4, 5, 5},   {30, 0, 5, 0},   {-30, 4, 5, 4},   {0, 0, 1, 0},
+        {150, 2, 5, 2},  {250, 2, 5, 3}, {-250, 2, 5, 1}, {200, 2, 5, 2}, {-200, 2, 5, 2},
+        {-30, 0, 5, -1}, {30, 4, 5, 5},  {30, 0, 5, 0},   {-30, 4, 5, 4}, {0, 0, 1, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PagingTarget(c.d, c.current, c.count, 200), c.expected)
@@ -123,7 +124,7 @@ TEST_F(ScrollViewsTest, TheBannerPagesWithItsOwnThresholdOnlyWhileTheCarouselMay
     auto& banner = MakeView<ScrollRectTopBanner>("Banner", nullptr, {0, 0}, {1000, 400}, true, {3000, 400});
     FakeCarousel carousel;
     banner.carousel = &carousel;
-    Run(HorizontalDrag(700, 40));  // short drag right on the first banner: names -1
+    Run(HorizontalDrag(700, 40));   // short drag right on the first banner: names -1
     Run(HorizontalDrag(700, -60));  // beyond 50 to the left
     EXPECT_EQ(carousel.changes, (std::vector<int>{-1, 1}));
     EXPECT_FALSE(banner.IsDragging());
@@ -187,7 +188,8 @@ TEST_F(NestedTest, ASecondFingerCannotDragAnotherPageWhileOneRoutesToThePager) {
     EXPECT_FALSE(pages[0]->scrollRectEvent());
 
     // Both idle again: the second page now drags itself.
-    Run("down 1 600 1000\nwait frames 1\nmove 1 600 1020\nwait frames 1\nmove 1 600 1100\nwait frames 1\nup 1\n");
+    Run("down 1 600 1000\nwait frames 1\nmove 1 600 1020\nwait frames 1\nmove 1 600 1100\nwait frames 1\nup "
+        "1\n");
     EXPECT_GT(ContentY(*pages[1]), page1Y);
 }
 
@@ -210,7 +212,8 @@ TEST_F(NestedTest, APageThatDraggedItselfEndsItsDragWhileAnotherRoutes) {
     const float before = ContentY(*pages[0]);
     Frames(120);
     const float settled = ContentY(*pages[0]);
-    Run("down 0 200 900\nwait frames 1\nmove 0 200 920\nwait frames 1\nmove 0 200 1000\nwait frames 1\nup 0\n");
+    Run("down 0 200 900\nwait frames 1\nmove 0 200 920\nwait frames 1\nmove 0 200 1000\nwait frames 1\nup "
+        "0\n");
     EXPECT_GT(ContentY(*pages[0]), settled);
     (void)before;
 }

@@ -47,8 +47,8 @@ protected:
 
     // A UI object with a raycast-target image, anchored and pivoted at the parent's top left when
     // `topLeft`, else centred.
-    engine::Object& Make(const char* name, engine::Object* parent, engine::Vector2 position, engine::Vector2 size,
-                         bool topLeft = false) {
+    engine::Object& Make(const char* name, engine::Object* parent, engine::Vector2 position,
+                         engine::Vector2 size, bool topLeft = false) {
         engine::Object& object = engine::CreateUiObject(*world, name, parent ? parent : canvasObject);
         engine::RectTransform& rect = Rt(object);
         if (topLeft) {
@@ -60,7 +60,9 @@ protected:
         rect.SetAnchoredPosition(position);
         return object;
     }
-    static engine::RectTransform& Rt(engine::Object& object) { return *object.GetComponent<engine::RectTransform>(); }
+    static engine::RectTransform& Rt(engine::Object& object) {
+        return *object.GetComponent<engine::RectTransform>();
+    }
 
     void Frames(int count) {
         for (int i = 0; i < count; ++i) world->Tick();

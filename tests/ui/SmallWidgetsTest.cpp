@@ -33,7 +33,7 @@ TEST(MiniTimerText, WholeHoursWithTwoOrThreeDigits) {
         int seconds;
         const char* text;
     };
-    const Case cases[] = {{3725, "01:02:05"}, {0, "00:00:00"},       {359999, "99:59:59"},
+    const Case cases[] = {{3725, "01:02:05"},    {0, "00:00:00"},       {359999, "99:59:59"},
                           {360000, "100:00:00"}, {694800, "193:00:00"}, {604800, "168:00:00"}};
     for (const Case& c : cases) EXPECT_EQ(MiniTimer::TimeText(c.seconds), c.text) << c.seconds;
 }
@@ -109,7 +109,8 @@ TEST_F(SmallWidgetsTest, TheBarTakesAFractionOfItsParentAndTheSteppedTimerReport
 
     std::vector<std::pair<double, float>> reports;
     const double start = world->Time().time;
-    bar.StartTimer(0.0f, 1.0f, 1.0f, 0.25f, [&](float value) { reports.emplace_back(world->Time().time - start, value); });
+    bar.StartTimer(0.0f, 1.0f, 1.0f, 0.25f,
+                   [&](float value) { reports.emplace_back(world->Time().time - start, value); });
     barObject.SetActive(false);  // runs on the UI root: hiding the bar does not stop it
     RunUntil(start, 1.1);
     ASSERT_EQ(reports.size(), 4u);
@@ -232,7 +233,9 @@ TEST_F(SmallWidgetsTest, TheUnderlineCoversTheTextOneFrameLater) {
     EXPECT_EQ(lineText->GetText(), std::string(static_cast<std::size_t>(expected), '_'));
     EXPECT_FALSE(lineText->RaycastTarget());
     EXPECT_EQ(Rt(*line).AnchorMax(), (engine::Vector2{1, 1}));
-    EXPECT_EQ(line->GetComponent<Underline>() == nullptr || line->GetComponent<Underline>()->IsDestroyPending(), true);
+    EXPECT_EQ(
+        line->GetComponent<Underline>() == nullptr || line->GetComponent<Underline>()->IsDestroyPending(),
+        true);
 
     // Again: one underline, not two.
     underline.AddUnderline();

@@ -3,6 +3,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Launcher.h"
 #include "ui/Services.h"
+#include "ui/WidgetTypes.h"
 
 #include "engine/core/EngineServices.h"
 #include "engine/resources/Template.h"
@@ -32,6 +33,7 @@ void RegisterUiPageTypes() {
     types.Register<UIErrorCapturer>("UIErrorCapturer")
         .Custom("errorText", NodeRef(&UIErrorCapturer::errorText))
         .Custom("btnClose", NodeRef(&UIErrorCapturer::btnClose));
+    RegisterWidgetTypes();
 }
 
 void StartUi(engine::EngineServices& services) {

@@ -2,6 +2,9 @@
 
 #include "ui/HorPageController.h"
 #include "ui/UIWarpContent.h"
+#include "ui/WidgetTypes.h"
+
+#include "engine/resources/Template.h"
 
 #include "engine/core/Log.h"
 
@@ -150,6 +153,33 @@ TEST_F(WarpContentTest, MissingReferencesAreLoggedAndNothingHappens) {
     grid.Init(10);
     EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Error, "UIWarpContent on 'Grid'"));
     EXPECT_EQ(grid.DataCount(), 0);
+}
+
+TEST_F(WarpContentTest, ATemplateSetsTheGridAndItsReferences) {
+    RegisterWidgetTypes();
+    const engine::Json node = engine::Json::parse(R"({
+        "name": "Grid", "components": [
+            {"type": "ScrollRect"},
+            {"type": "UIWarpContent", "arrangement": 1, "maxPerLine": 3, "cellHeight": 150,
+             "viewCount": 4, "scrollRect": "", "content": "Content", "goItemTemplate": "Item"}],
+        "children": [{"name": "Content", "components": [{"type": "RectTransform"}]},
+                     {"name": "Item", "active": false}]})");
+    ASSERT_TRUE(engine::Templates::Validate(node));
+    auto built = engine::Templates::Build(*world, node, canvasObject);
+    ASSERT_TRUE(built);
+    auto* grid = (*built)->GetComponent<UIWarpContent>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->arrangement, Arrangement::Vertical);
+    EXPECT_EQ(grid->maxPerLine, 3);
+    EXPECT_EQ(grid->viewCount, 4);
+    EXPECT_EQ(grid->scrollRect.Get(), (*built)->GetComponent<engine::ScrollRect>());
+    ASSERT_NE(grid->content.Get(), nullptr);
+    EXPECT_EQ(grid->content.Get()->GetObject()->Name(), "Content");
+    EXPECT_EQ(grid->goItemTemplate.Get()->Name(), "Item");
+    engine::ScopedLogCapture log;
+    EXPECT_FALSE(engine::Templates::Build(
+        *world, engine::Json::parse(R"({"components": [{"type": "UIWarpContent", "arrangement": 2}]})"),
+        canvasObject));
 }
 
 // A page view that records what it is bound to.

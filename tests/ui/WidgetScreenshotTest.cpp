@@ -18,9 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 namespace ui_test {
 namespace {
@@ -86,7 +86,8 @@ protected:
                 ++n;
             }
         if (n == 0) return engine::Color::Clear();
-        return {static_cast<float>(r / n / 255), static_cast<float>(g / n / 255), static_cast<float>(b / n / 255), 1};
+        return {static_cast<float>(r / n / 255), static_cast<float>(g / n / 255),
+                static_cast<float>(b / n / 255), 1};
     }
 
     std::unique_ptr<engine::GraphicsDevice> device;
@@ -137,9 +138,9 @@ TEST_F(WidgetScreenshotTest, GradientTextsTimerAndBar) {
     engine::Image screen = device->ReadScreen();
     const char* docs = std::getenv("GAME_DOCS_SCREENSHOT_DIR");
     const std::string file = "text-effects-540x960.png";
-    const std::filesystem::path out = docs ? std::filesystem::path(docs) / file
-                                           : std::filesystem::temp_directory_path() /
-                                                 (std::to_string(::getpid()) + "-" + file);
+    const std::filesystem::path out =
+        docs ? std::filesystem::path(docs) / file
+             : std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + file);
     EXPECT_TRUE(engine::gfxtest::WritePng(screen, out));
     if (!docs) std::filesystem::remove(out);
 

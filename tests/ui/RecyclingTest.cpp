@@ -281,5 +281,28 @@ TEST_F(PagerTest, ADragEndAnswersWhetherThePageExistsAndMovesThePager) {
     EXPECT_EQ(page->curTypeId, 1);
 }
 
+TEST_F(PagerTest, AScriptedDragPagesAndAShortOneSpringsBackToTheSamePage) {
+    pager->hScrollerTweenTime = 0.2f;
+    pager->InitData(Pages({"a", "b", "c"}), true);
+    pager->CreateTypePage();
+    std::vector<int> changes;
+    pager->OnChangePageEvent.Subscribe(&changes, [&changes](int index) { changes.push_back(index); });
+    Frames(1);
+    Run("down 0 700 1000\nwait frames 1\nmove 0 690 1000\nwait frames 1\nmove 0 390 1000\nwait frames 1\nup "
+        "0\n");
+    Frames(15);
+    EXPECT_EQ(changes, std::vector<int>{1});
+    EXPECT_EQ(pager->curIndex, 1);
+    EXPECT_EQ(page->curTypeId, 1);
+    EXPECT_NEAR(scroller->ScrollPosition(), 1000.0f, 0.5f);
+    EXPECT_FALSE(page->IsDragging());
+
+    Run("down 0 700 1000\nwait frames 1\nmove 0 690 1000\nwait frames 1\nmove 0 590 1000\nwait frames 1\nup "
+        "0\n");
+    Frames(15);
+    EXPECT_EQ(changes, (std::vector<int>{1, 1}));
+    EXPECT_NEAR(scroller->ScrollPosition(), 1000.0f, 0.5f);
+}
+
 }  // namespace
 }  // namespace ui_test

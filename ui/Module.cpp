@@ -6,6 +6,7 @@
 #include "ui/ObjectAssetDataManager.h"
 #include "ui/PopUpManager.h"
 #include "ui/Services.h"
+#include "ui/WidgetTypes.h"
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/World.h"
@@ -38,6 +39,7 @@ void RegisterUiPageTypes() {
         .Custom("btnClose", NodeRef(&UIErrorCapturer::btnClose));
     RegisterPopupTypes();
     RegisterLocalisationTypes();
+    RegisterWidgetTypes();
 }
 
 void StartUi(engine::EngineServices& services) {

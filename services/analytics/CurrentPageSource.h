@@ -3,23 +3,12 @@
 // through this interface so its titles can be tested on a fixed page; in the game it is the page
 // framework's answer (`UiCurrentPage`).
 
-// Same names and values as the page framework's EUIPageType.
-enum class ReportPageType {
-    UIMainMenu = 0,
-    UIMyWork = 1,
-    UIPaint = 2,
-    UITheme = 3,
-    UIThemePage = 4,
-    UIComplete = 5,
-    UIAchievement = 6,
-    UISettings = 7,
-    UINew = 8
-};
+#include "ui/UIPage.h"
 
 class CurrentPageSource {
 public:
     virtual ~CurrentPageSource() = default;
-    [[nodiscard]] virtual ReportPageType GetCurrentPageType() const = 0;
+    [[nodiscard]] virtual EUIPageType GetCurrentPageType() const = 0;
 
     // The running page framework's, or the stand-in.
     [[nodiscard]] static const CurrentPageSource& Get();
@@ -28,10 +17,10 @@ public:
 // The page framework's current page.
 class UiCurrentPage final : public CurrentPageSource {
 public:
-    [[nodiscard]] ReportPageType GetCurrentPageType() const override;
+    [[nodiscard]] EUIPageType GetCurrentPageType() const override;
 };
 
 class StandInCurrentPage final : public CurrentPageSource {
 public:
-    [[nodiscard]] ReportPageType GetCurrentPageType() const override { return ReportPageType::UIMainMenu; }
+    [[nodiscard]] EUIPageType GetCurrentPageType() const override { return EUIPageType::UIMainMenu; }
 };

@@ -22,9 +22,7 @@ platform::CrashLogLevel CrashLevel(LogSeverity severity) {
 
 }  // namespace
 
-ReportPageType UiCurrentPage::GetCurrentPageType() const {
-    return static_cast<ReportPageType>(UIPage::GetCurrentPageType());
-}
+EUIPageType UiCurrentPage::GetCurrentPageType() const { return UIPage::GetCurrentPageType(); }
 
 const CurrentPageSource& CurrentPageSource::Get() {
     return ServiceOrStandIn<CurrentPageSource, StandInCurrentPage>();
@@ -42,25 +40,25 @@ std::string_view ReportCenter::EnvironmentName(ServerEnvironment environment) {
     return "Production";
 }
 
-std::string_view ReportCenter::PageTypeName(ReportPageType page) {
+std::string_view ReportCenter::PageTypeName(EUIPageType page) {
     switch (page) {
-        case ReportPageType::UIMainMenu:
+        case EUIPageType::UIMainMenu:
             return "UIMainMenu";
-        case ReportPageType::UIMyWork:
+        case EUIPageType::UIMyWork:
             return "UIMyWork";
-        case ReportPageType::UIPaint:
+        case EUIPageType::UIPaint:
             return "UIPaint";
-        case ReportPageType::UITheme:
+        case EUIPageType::UITheme:
             return "UITheme";
-        case ReportPageType::UIThemePage:
+        case EUIPageType::UIThemePage:
             return "UIThemePage";
-        case ReportPageType::UIComplete:
+        case EUIPageType::UIComplete:
             return "UIComplete";
-        case ReportPageType::UIAchievement:
+        case EUIPageType::UIAchievement:
             return "UIAchievement";
-        case ReportPageType::UISettings:
+        case EUIPageType::UISettings:
             return "UISettings";
-        case ReportPageType::UINew:
+        case EUIPageType::UINew:
             return "UINew";
     }
     return "UIMainMenu";

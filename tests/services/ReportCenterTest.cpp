@@ -18,8 +18,8 @@ namespace {
 
 class FixedPage final : public CurrentPageSource {
 public:
-    [[nodiscard]] ReportPageType GetCurrentPageType() const override { return page; }
-    ReportPageType page = ReportPageType::UIMainMenu;
+    [[nodiscard]] EUIPageType GetCurrentPageType() const override { return page; }
+    EUIPageType page = EUIPageType::UIMainMenu;
 };
 
 class ReportCenterTest : public servicestest::BridgeTest {
@@ -46,32 +46,31 @@ TEST_F(ReportCenterTest, TitlesNameEnvironmentSeverityCategoryAndPage) {
         ServerEnvironment environment;
         LogSeverity severity;
         CustomLogType category;
-        ReportPageType page;
+        EUIPageType page;
         Kind kind;
         const char* text;
         const char* field;  // where the title lands in the line
         const char* expected;
     } cases[] = {
-        {ServerEnvironment::Production, LogSeverity::LogError, CustomLogType::Paint, ReportPageType::UIPaint,
+        {ServerEnvironment::Production, LogSeverity::LogError, CustomLogType::Paint, EUIPageType::UIPaint,
          Kind::Log, "Error occured, DumpThumbnail thumbnail camera activeTexture is null.", "text",
          "Production-LogError-Paint-UIPaint-msg:Error occured, DumpThumbnail thumbnail camera activeTexture "
          "is "
          "null."},
-        {ServerEnvironment::Beta, LogSeverity::LogWarning, CustomLogType::Login, ReportPageType::UINew,
+        {ServerEnvironment::Beta, LogSeverity::LogWarning, CustomLogType::Login, EUIPageType::UINew,
          Kind::Log, "value {0} and {}", "text", "Beta-LogWarning-Login-UINew-msg:value {0} and {}"},
         {ServerEnvironment::Alpha, LogSeverity::LogException, CustomLogType::OfflineAccount,
-         ReportPageType::UISettings, Kind::Report, "LoginFailed", "title",
+         EUIPageType::UISettings, Kind::Report, "LoginFailed", "title",
          "Alpha-LogException-OfflineAccount-UISettings-LoginFailed"},
         {ServerEnvironment::Production, LogSeverity::LogAssert, CustomLogType::Theme,
-         ReportPageType::UIThemePage, Kind::Exception, "boom", "message",
+         EUIPageType::UIThemePage, Kind::Exception, "boom", "message",
          "Production-LogAssert-Theme-UIThemePage"},
-        {ServerEnvironment::Beta, LogSeverity::LogException, CustomLogType::SaveData,
-         ReportPageType::UIComplete, Kind::CoreException, "disk full", "message",
-         "Beta-LogException-SaveData-UIComplete"},
-        {ServerEnvironment::Production, LogSeverity::Log, CustomLogType::None, ReportPageType::UIMainMenu,
+        {ServerEnvironment::Beta, LogSeverity::LogException, CustomLogType::SaveData, EUIPageType::UIComplete,
+         Kind::CoreException, "disk full", "message", "Beta-LogException-SaveData-UIComplete"},
+        {ServerEnvironment::Production, LogSeverity::Log, CustomLogType::None, EUIPageType::UIMainMenu,
          Kind::Log, "", "text", "Production-Log-None-UIMainMenu-msg:"},
         {ServerEnvironment::Production, LogSeverity::LogDebug, CustomLogType::Download,
-         ReportPageType::UIAchievement, Kind::Log, "x", "text",
+         EUIPageType::UIAchievement, Kind::Log, "x", "text",
          "Production-LogDebug-Download-UIAchievement-msg:x"},
     };
     for (const auto& c : cases) {

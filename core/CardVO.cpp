@@ -78,7 +78,9 @@ constexpr std::array<TextField, 20> kLeadingTexts{{
 }};
 
 // A text as null when empty, so a written record reads back the same.
-nlohmann::json TextValue(const std::string& text) { return text.empty() ? nlohmann::json() : nlohmann::json(text); }
+nlohmann::json TextValue(const std::string& text) {
+    return text.empty() ? nlohmann::json() : nlohmann::json(text);
+}
 
 std::string ReadText(const nlohmann::json& value) {
     if (value.is_null()) return {};
@@ -161,7 +163,8 @@ std::string_view Flag(bool value) { return value ? "true" : "false"; }
 
 void to_json(nlohmann::json& json, const CardVO& card) {
     json = nlohmann::json::object();
-    for (const TextField& field : kLeadingTexts) json[std::string(field.name)] = TextValue(card.*field.member);
+    for (const TextField& field : kLeadingTexts)
+        json[std::string(field.name)] = TextValue(card.*field.member);
     json["index"] = card.index;
     json["isNew"] = card.isNew;
     json["isShow"] = card.isShow;
@@ -230,7 +233,8 @@ void AppendCardJson(std::string& out, const CardVO& card) {
 }
 
 void from_json(const nlohmann::json& json, CardVO& card) {
-    if (!json.is_object()) throw nlohmann::json::type_error::create(302, "a picture row is not an object", &json);
+    if (!json.is_object())
+        throw nlohmann::json::type_error::create(302, "a picture row is not an object", &json);
     for (const TextField& field : kLeadingTexts) ReadTextMember(json, field.name, card.*field.member);
     if (const auto found = json.find("index"); found != json.end() && !found->is_null()) {
         if (found->is_number_integer()) {
@@ -259,7 +263,8 @@ void to_json(nlohmann::json& json, const CategoryVO& category) {
 }
 
 void from_json(const nlohmann::json& json, CategoryVO& category) {
-    if (!json.is_object()) throw nlohmann::json::type_error::create(302, "a category row is not an object", &json);
+    if (!json.is_object())
+        throw nlohmann::json::type_error::create(302, "a category row is not an object", &json);
     ReadTextMember(json, "id", category.id);
     ReadTextMember(json, "category", category.category);
     ReadTextMember(json, "index", category.index);
@@ -274,7 +279,8 @@ void to_json(nlohmann::json& json, const NextPicVO& row) {
 }
 
 void from_json(const nlohmann::json& json, NextPicVO& row) {
-    if (!json.is_object()) throw nlohmann::json::type_error::create(302, "a next-picture row is not an object", &json);
+    if (!json.is_object())
+        throw nlohmann::json::type_error::create(302, "a next-picture row is not an object", &json);
     ReadTextMember(json, "id", row.id);
     ReadTextMember(json, "categoryId", row.categoryId);
     ReadTextMember(json, "sort", row.sort);

@@ -64,11 +64,14 @@ struct CardVO {
         return static_cast<PURCHASETYPE>(CatalogueInt(purchaseType, 1));
     }
     [[nodiscard]] CardShape cardShape() const {
-        return shape.empty() || shape == "0" ? CardShape::Square : static_cast<CardShape>(CatalogueInt(shape, 1));
+        return shape.empty() || shape == "0" ? CardShape::Square
+                                             : static_cast<CardShape>(CatalogueInt(shape, 1));
     }
     [[nodiscard]] CardTag cardTag() const { return static_cast<CardTag>(CatalogueInt(tag, 0)); }
     [[nodiscard]] bool isAcheRewardCard() const { return CardPurchaseType() == PURCHASETYPE::REWARD; }
-    [[nodiscard]] bool IsAdCard() const { return theme.empty() && CardPurchaseType() == PURCHASETYPE::REWARDVIDEO; }
+    [[nodiscard]] bool IsAdCard() const {
+        return theme.empty() && CardPurchaseType() == PURCHASETYPE::REWARDVIDEO;
+    }
     // Reads the saved video count of the picture (PlayerPrefHelper).
     [[nodiscard]] bool IsAdReward() const;
     [[nodiscard]] std::int32_t TokenCount() const { return CatalogueInt(tokenCount, -1); }

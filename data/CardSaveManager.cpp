@@ -26,7 +26,9 @@ std::string Target(std::string_view name, bool staging) {
     return staging ? CardSaveManager::StagingPath(name) : CardSaveManager::LivePath(name);
 }
 
-void Move(std::string_view name) { CommonUtil::ReFileName(CardSaveManager::StagingPath(name), CardSaveManager::LivePath(name)); }
+void Move(std::string_view name) {
+    CommonUtil::ReFileName(CardSaveManager::StagingPath(name), CardSaveManager::LivePath(name));
+}
 
 // The wrapper's text: one member holding the array.
 template <typename List>
@@ -157,7 +159,7 @@ public:
     bool number_integer(number_integer_t value) override { return Integer(static_cast<std::int64_t>(value)); }
     bool number_unsigned(number_unsigned_t value) override {
         return value > static_cast<number_unsigned_t>(INT64_MAX) ? Scalar(Value::Other, {})
-                                                                  : Integer(static_cast<std::int64_t>(value));
+                                                                 : Integer(static_cast<std::int64_t>(value));
     }
     bool number_float(number_float_t, const string_t& text) override { return Scalar(Value::Number, text); }
     bool string(string_t& value) override { return Scalar(Value::Text, value); }
@@ -205,7 +207,8 @@ public:
         if (m_depth == 3) m_member = Find(value);
         return true;
     }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& error) override {
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& error) override {
         m_error = fmt::format("at {}: {}", position, error.what());
         return false;
     }
@@ -235,8 +238,10 @@ private:
         if (m_depth == 2 && m_inList) return Scalar(Value::Other, {});
         if (!Row() || !m_member) return true;
         if (m_member->isIndex) {
-            if (value < INT32_MIN || value > INT32_MAX) m_rowBad = true;
-            else m_card->index = static_cast<std::int32_t>(value);
+            if (value < INT32_MIN || value > INT32_MAX)
+                m_rowBad = true;
+            else
+                m_card->index = static_cast<std::int32_t>(value);
             return true;
         }
         return Scalar(Value::Integer, std::to_string(value));
@@ -297,18 +302,23 @@ struct RowsKind {
     JsonRows GameDataManager::*rows;
 };
 
-constexpr RowsKind kBanner{CardSaveManager::cacheBannerFile, "bannerConfig", &GameDataManager::TopBannerConfig};
+constexpr RowsKind kBanner{CardSaveManager::cacheBannerFile, "bannerConfig",
+                           &GameDataManager::TopBannerConfig};
 constexpr RowsKind kTheme{CardSaveManager::cacheThemeFile, "datas", &GameDataManager::ThemeConfig};
 constexpr RowsKind kActivity{CardSaveManager::cacheAccumulationActivityFile, "dataConfig",
                              &GameDataManager::AccumulationActivityConfig};
-constexpr RowsKind kFruition{CardSaveManager::FruitionName, "fruitionConfig", &GameDataManager::FruitionConfig};
+constexpr RowsKind kFruition{CardSaveManager::FruitionName, "fruitionConfig",
+                             &GameDataManager::FruitionConfig};
 constexpr RowsKind kObjectAsset{CardSaveManager::ObjectAssetName, "objectAssetConfig",
                                 &GameDataManager::ObjectAssetsConfig};
-constexpr RowsKind kFlop{CardSaveManager::cacheFlopActivityFile, "dataConfig", &GameDataManager::FlopActivityConfig};
-constexpr RowsKind kRookie{CardSaveManager::cacheRookiePlanFile, "dataConfig", &GameDataManager::RookiePlanDataConfig};
+constexpr RowsKind kFlop{CardSaveManager::cacheFlopActivityFile, "dataConfig",
+                         &GameDataManager::FlopActivityConfig};
+constexpr RowsKind kRookie{CardSaveManager::cacheRookiePlanFile, "dataConfig",
+                           &GameDataManager::RookiePlanDataConfig};
 constexpr RowsKind kStoreItem{CardSaveManager::cacheGameStoreItemFile, "dataConfig",
                               &GameDataManager::GameStoreItemDataConfig};
-constexpr RowsKind kClimbTower{CardSaveManager::climbTowerName, "climbTowerConfig", &GameDataManager::ClimbTowerConfig};
+constexpr RowsKind kClimbTower{CardSaveManager::climbTowerName, "climbTowerConfig",
+                               &GameDataManager::ClimbTowerConfig};
 constexpr std::string_view kTextureField = "textureAssetConfig";
 
 bool SaveRows(const RowsKind& kind, const nlohmann::json::array_t& list, bool staging) {
@@ -329,7 +339,9 @@ std::string CardSaveManager::LivePath(std::string_view name) {
     return PathConstant::PersistentDataPath() + std::string(name);
 }
 
-std::string CardSaveManager::StagingPath(std::string_view name) { return LivePath(name) + std::string(CacheSuffix); }
+std::string CardSaveManager::StagingPath(std::string_view name) {
+    return LivePath(name) + std::string(CacheSuffix);
+}
 
 // ---- Pictures ----
 
@@ -520,27 +532,35 @@ void CardSaveManager::LoadThemeData() {
     Hub().CheckThemeConfig();
 }
 
-void CardSaveManager::SaveActivityData() { (void)SaveRows(kActivity, Hub().AccumulationActivityConfig, false); }
-bool CardSaveManager::SaveActivityData(const nlohmann::json::array_t& list) { return SaveRows(kActivity, list, true); }
+void CardSaveManager::SaveActivityData() {
+    (void)SaveRows(kActivity, Hub().AccumulationActivityConfig, false);
+}
+bool CardSaveManager::SaveActivityData(const nlohmann::json::array_t& list) {
+    return SaveRows(kActivity, list, true);
+}
 void CardSaveManager::ReCacheActivityData() { Move(kActivity.name); }
 void CardSaveManager::LoadActivityData() { (void)LoadRows(kActivity, false); }
 
 void CardSaveManager::SaveFruitionData() { (void)SaveRows(kFruition, Hub().FruitionConfig, false); }
-bool CardSaveManager::SaveFruitionData(const nlohmann::json::array_t& list) { return SaveRows(kFruition, list, true); }
+bool CardSaveManager::SaveFruitionData(const nlohmann::json::array_t& list) {
+    return SaveRows(kFruition, list, true);
+}
 void CardSaveManager::ReCacheFruitionData() { Move(kFruition.name); }
 void CardSaveManager::LoadFruitionData() {
     if (!LoadRows(kFruition, false)) StaticResourceManager::RequestFruitionData();
 }
 
 void CardSaveManager::SaveTextureServerAssetData() {
-    (void)WriteText(Wrap(kTextureField, Hub().TextureAssetServerVODictToList()), LivePath(TextureAssetServerName));
+    (void)WriteText(Wrap(kTextureField, Hub().TextureAssetServerVODictToList()),
+                    LivePath(TextureAssetServerName));
 }
 bool CardSaveManager::SaveTextureServerAssetData(const nlohmann::json::array_t& list) {
     return WriteText(Wrap(kTextureField, list), StagingPath(TextureAssetServerName));
 }
 void CardSaveManager::ReCacheTextureServerData() { Move(TextureAssetServerName); }
 void CardSaveManager::LoadTextureServerAssetData() {
-    if (auto rows = ReadRows(TextureAssetServerName, kTextureField)) Hub().TextureAssetServerVOListToDict(*rows);
+    if (auto rows = ReadRows(TextureAssetServerName, kTextureField))
+        Hub().TextureAssetServerVOListToDict(*rows);
 }
 
 void CardSaveManager::SaveTextureAssetData() {
@@ -563,11 +583,15 @@ void CardSaveManager::LoadObjectAssetData() {
     if (!LoadRows(kObjectAsset, true)) StaticResourceManager::RequestObjectAssetData();
 }
 
-bool CardSaveManager::SaveFlopActivityData(const nlohmann::json::array_t& list) { return SaveRows(kFlop, list, true); }
+bool CardSaveManager::SaveFlopActivityData(const nlohmann::json::array_t& list) {
+    return SaveRows(kFlop, list, true);
+}
 void CardSaveManager::ReCacheFlopActivityData() { Move(kFlop.name); }
 void CardSaveManager::LoadFlopActivityData() { (void)LoadRows(kFlop, false); }
 
-bool CardSaveManager::SaveRookiePlanData(const nlohmann::json::array_t& list) { return SaveRows(kRookie, list, true); }
+bool CardSaveManager::SaveRookiePlanData(const nlohmann::json::array_t& list) {
+    return SaveRows(kRookie, list, true);
+}
 void CardSaveManager::ReCacheRookiePlanData() { Move(kRookie.name); }
 void CardSaveManager::LoadRookiePlanData() { (void)LoadRows(kRookie, false); }
 
@@ -611,13 +635,23 @@ void CardSaveManager::LoadAllLocalData() {
 void CardSaveManager::ClearAllLocalData() {
     // Every kind's live file: the rookie plans and store items too, or a cleared player would
     // keep the last account's plans and prices.
-    constexpr std::array<std::string_view, 17> kFiles{
-        CardName,        RecommendName,          CategoryName,
-        NextPicName,     ResVersionName,         cacheBannerFile,
-        cacheThemeFile,  cacheAccumulationActivityFile, cacheFlopActivityFile,
-        FruitionName,    GlobalConfigName,       TextureAssetName,
-        TextureAssetServerName, ObjectAssetName, climbTowerName,
-        cacheRookiePlanFile, cacheGameStoreItemFile};
+    constexpr std::array<std::string_view, 17> kFiles{CardName,
+                                                      RecommendName,
+                                                      CategoryName,
+                                                      NextPicName,
+                                                      ResVersionName,
+                                                      cacheBannerFile,
+                                                      cacheThemeFile,
+                                                      cacheAccumulationActivityFile,
+                                                      cacheFlopActivityFile,
+                                                      FruitionName,
+                                                      GlobalConfigName,
+                                                      TextureAssetName,
+                                                      TextureAssetServerName,
+                                                      ObjectAssetName,
+                                                      climbTowerName,
+                                                      cacheRookiePlanFile,
+                                                      cacheGameStoreItemFile};
     for (std::string_view name : kFiles) CommonUtil::DeleteLocalFile(LivePath(name));
     CommonUtil::DeleteAllObjectCache();
 }

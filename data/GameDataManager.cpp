@@ -102,8 +102,9 @@ void GameDataManager::InitCardsConfigByCategory() {
         }
     }
     InitNewPictureList();
-    std::erase_if(m_curCategoryConfig,
-                  [this](const CategoryPtr& category) { return !m_cardsConfigByTypeDict.contains(category->category); });
+    std::erase_if(m_curCategoryConfig, [this](const CategoryPtr& category) {
+        return !m_cardsConfigByTypeDict.contains(category->category);
+    });
 }
 
 void GameDataManager::InitNewPictureList() {
@@ -134,7 +135,8 @@ std::vector<std::string> GameDataManager::OrderNewList(const std::vector<std::st
     for (const std::string& id : ids) {
         CardPtr card = GetCardVO(id);
         if (!card || !card->gid.empty() || card->categoryId == "-1") continue;
-        const std::string& date = card->isRecommended && !card->recDate.empty() ? card->recDate : card->releaseDate;
+        const std::string& date =
+            card->isRecommended && !card->recDate.empty() ? card->recDate : card->releaseDate;
         entries.push_back({card, CommonUtil::StringToDateTime(card->releaseDate).ToUtcMilliseconds(),
                            card->IsResCard() && IsTodayCard(date)});
     }
@@ -165,7 +167,8 @@ void GameDataManager::EnsureShown(std::string_view key) {
     if (CategoryPtr category = FirstConfigCategory(key)) m_curCategoryConfig.push_back(std::move(category));
 }
 
-void GameDataManager::AddCardCategory(const std::string& key, CardIdListPtr list, const CardIdComparison& sort) {
+void GameDataManager::AddCardCategory(const std::string& key, CardIdListPtr list,
+                                      const CardIdComparison& sort) {
     if (!list) return;
     CardIdListPtr& target = m_cardsConfigByTypeDict[key];
     if (target) {
@@ -181,11 +184,13 @@ void GameDataManager::AddCardCategory(const std::string& key, CardIdListPtr list
     EnsureShown(key);
     if (sort) {
         CardIdListPtr sorted = m_cardsConfigByTypeDict[key];
-        std::ranges::sort(*sorted, [&sort](const std::string& a, const std::string& b) { return sort(a, b) < 0; });
+        std::ranges::sort(*sorted,
+                          [&sort](const std::string& a, const std::string& b) { return sort(a, b) < 0; });
     }
 }
 
-void GameDataManager::AddCardCategoryByID(std::string_view id, CardIdListPtr list, const CardIdComparison& sort) {
+void GameDataManager::AddCardCategoryByID(std::string_view id, CardIdListPtr list,
+                                          const CardIdComparison& sort) {
     for (const CategoryPtr& category : m_curCategoryConfig) {
         if (category->id != id) continue;
         const std::string key = category->category;
@@ -194,7 +199,8 @@ void GameDataManager::AddCardCategoryByID(std::string_view id, CardIdListPtr lis
     }
 }
 
-void GameDataManager::InsertCardToCategory(const std::string& category, const std::string& cardId, std::size_t ord) {
+void GameDataManager::InsertCardToCategory(const std::string& category, const std::string& cardId,
+                                           std::size_t ord) {
     if (cardId.empty()) return;
     CardIdListPtr& list = m_cardsConfigByTypeDict[category];
     if (list) {
@@ -208,8 +214,8 @@ void GameDataManager::InsertCardToCategory(const std::string& category, const st
 
 void GameDataManager::RemoveCardCategory(const std::string& key) {
     if (m_cardsConfigByTypeDict.erase(key) == 0) return;
-    const auto shown = std::ranges::find_if(m_curCategoryConfig,
-                                            [&key](const CategoryPtr& category) { return category->category == key; });
+    const auto shown = std::ranges::find_if(
+        m_curCategoryConfig, [&key](const CategoryPtr& category) { return category->category == key; });
     if (shown != m_curCategoryConfig.end()) m_curCategoryConfig.erase(shown);
 }
 
@@ -260,7 +266,8 @@ void GameDataManager::FillRegistry(JsonRows& registry, const JsonRows& list) {
     for (const nlohmann::json& entry : list) {
         const auto id = entry.find("id");
         if (id == entry.end() || !id->is_string()) continue;
-        const auto existing = std::ranges::find_if(registry, [&](const nlohmann::json& row) { return row["id"] == *id; });
+        const auto existing =
+            std::ranges::find_if(registry, [&](const nlohmann::json& row) { return row["id"] == *id; });
         if (existing != registry.end())
             *existing = entry;
         else
@@ -271,7 +278,8 @@ void GameDataManager::FillRegistry(JsonRows& registry, const JsonRows& list) {
 const nlohmann::json* GameDataManager::FindRow(const JsonRows& registry, std::string_view id) {
     for (const nlohmann::json& row : registry) {
         const auto found = row.find("id");
-        if (found != row.end() && found->is_string() && found->get_ref<const std::string&>() == id) return &row;
+        if (found != row.end() && found->is_string() && found->get_ref<const std::string&>() == id)
+            return &row;
     }
     return nullptr;
 }

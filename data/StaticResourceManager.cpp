@@ -90,8 +90,8 @@ void StaticResourceManager::RequestNewCardsData() {
         // computed from the stored form of the date.
         std::string date = CommonUtil::DateFormat(card.releaseDate);
         if (date.empty() && !card.releaseDate.empty()) {
-            engine::Log::Error("built-in table Cards: picture {} skipped: release date \"{}\" does not read", card.id,
-                               card.releaseDate);
+            engine::Log::Error("built-in table Cards: picture {} skipped: release date \"{}\" does not read",
+                               card.id, card.releaseDate);
             continue;
         }
         card.releaseDate = std::move(date);

@@ -69,7 +69,8 @@ bool CommonUtil::CheckCanFeatureThmInMM(int completedHistoryCount) {
 void CommonUtil::InitIsRewardAchievementAds() {
     if (ConstantUtils::isRewardAchievementAds != -1) return;
     if (const GlobalConfigVo* entry = FindGlobal("24")) {
-        if (const std::optional<int> value = ParseInt(entry->var)) ConstantUtils::isRewardAchievementAds = *value;
+        if (const std::optional<int> value = ParseInt(entry->var))
+            ConstantUtils::isRewardAchievementAds = *value;
     }
     engine::Log::Info("[24] 领取成就奖励是否需要看广告： {}", ConstantUtils::isRewardAchievementAds);
 }
@@ -91,7 +92,8 @@ std::optional<int> CommonUtil::DueAppReviewCount() {
     const int index = prefs.CurrentShowGradeIndex();
     if (rule->empty() || index < 0 || static_cast<std::size_t>(index) >= rule->size()) return std::nullopt;
     const int needCount = (*rule)[static_cast<std::size_t>(index)];
-    engine::Log::Info("[评分弹窗] needCount = {} , showGradeRules =  {}", needCount, ConstantUtils::showGradeRule);
+    engine::Log::Info("[评分弹窗] needCount = {} , showGradeRules =  {}", needCount,
+                      ConstantUtils::showGradeRule);
     if (completed >= needCount && !prefs.ASK_APP_REVIEW()) return needCount;
     return std::nullopt;
 }
@@ -145,7 +147,8 @@ std::optional<nlohmann::json> CommonUtil::GetThemeGeneralCellViewDataByCardVO(co
     if (!picture || picture->theme.empty()) return std::nullopt;
     for (const nlohmann::json& theme : CatalogueSource::Get().ThemeConfig()) {
         const auto id = theme.find("id");
-        if (id != theme.end() && id->is_string() && id->get_ref<const std::string&>() == picture->theme) return theme;
+        if (id != theme.end() && id->is_string() && id->get_ref<const std::string&>() == picture->theme)
+            return theme;
     }
     return std::nullopt;
 }
@@ -169,7 +172,8 @@ void CommonUtil::SetResNewVersionToCurVersion(std::string_view name) {
 bool CommonUtil::CheckResIsNew(std::string_view name) {
     const ResVersionVo* entry = FindVersion(name);
     if (!entry) return false;
-    engine::Log::Info("res->name:{},version:{}nextVersion:{}", entry->dataName, entry->version, entry->nextVersion);
+    engine::Log::Info("res->name:{},version:{}nextVersion:{}", entry->dataName, entry->version,
+                      entry->nextVersion);
     if (entry->nextVersion.empty()) return true;
     const std::optional<int> current = ParseInt(entry->version);
     const std::optional<int> next = ParseInt(entry->nextVersion);

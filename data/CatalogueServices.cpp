@@ -21,9 +21,13 @@ void HubCatalogue::SaveResVersionData() { CardSaveManager::SaveResVersionData();
 
 std::vector<PushInfoVo> HubPushConfig::PushConfig() { return Hub().PushConfig; }
 
-bool CataloguePlayerPrefSources::HasCard(std::string_view cardId) const { return Hub().GetCardVO(cardId) != nullptr; }
+bool CataloguePlayerPrefSources::HasCard(std::string_view cardId) const {
+    return Hub().GetCardVO(cardId) != nullptr;
+}
 void CataloguePlayerPrefSources::InitCardsData() { Hub().InitCardsData(); }
-const std::vector<NextPicVO>& CataloguePlayerPrefSources::NextPicConfig() const { return Hub().NextPicConfig; }
+const std::vector<NextPicVO>& CataloguePlayerPrefSources::NextPicConfig() const {
+    return Hub().NextPicConfig;
+}
 
 bool CataloguePlayerPrefSources::IsPainted(std::string_view cardId) const {
     const std::vector<std::string> painted = PaintedIdsSource::Get().PaintedIds();

@@ -36,7 +36,9 @@ public:
     }
     [[nodiscard]] std::vector<float> GetCanRewardProgressList(std::string_view cardId) const override;
     [[nodiscard]] double NewPlayerHours() const override { return m_account.NewPlayerHours(); }
-    [[nodiscard]] double NewPlayerProtectTimeHours() const override { return m_account.NewPlayerProtectTimeHours(); }
+    [[nodiscard]] double NewPlayerProtectTimeHours() const override {
+        return m_account.NewPlayerProtectTimeHours();
+    }
 
 private:
     InMemoryPlayerPrefSources m_account;

@@ -75,7 +75,8 @@ TEST_F(CatalogueQueriesTest, PictureCategoryAndThemeLookups) {
                             std::make_shared<CategoryVO>(CategoryVO{"4", "Pets", "3", "-1"})};
     EXPECT_EQ(CommonUtil::GetTypeByCategoryID("4"), "animal");
     EXPECT_EQ(CommonUtil::GetTypeByCategoryID("3"), std::nullopt);
-    EXPECT_EQ(CommonUtil::IdToCategory({"7", "4", "9"}), (std::vector<std::string>{"Blossom", "Animal", "Pets"}));
+    EXPECT_EQ(CommonUtil::IdToCategory({"7", "4", "9"}),
+              (std::vector<std::string>{"Blossom", "Animal", "Pets"}));
 }
 
 TEST_F(CatalogueQueriesTest, VideoCountComparesWithPurchaseCount) {

@@ -119,7 +119,8 @@ TEST(CardRecordTest, JsonRoundTripKeepsEveryFieldAndIgnoresTheWrittenProperties)
 }
 
 TEST(CardRecordTest, ReadingTakesNumbersAsTextsAndLeavesMissingMembersAtTheirDefaults) {
-    const auto card = nlohmann::json::parse(R"({"id":"fries","uid":1005,"isShow":true,"extra":[1,2]})").get<CardVO>();
+    const auto card =
+        nlohmann::json::parse(R"({"id":"fries","uid":1005,"isShow":true,"extra":[1,2]})").get<CardVO>();
     EXPECT_EQ(card.uid, "1005");
     EXPECT_TRUE(card.isShow);
     EXPECT_EQ(card.index, 0);

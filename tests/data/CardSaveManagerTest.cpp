@@ -129,16 +129,23 @@ TEST_F(CardSaveManagerTest, EmptyDataFolderLoadsEveryKindFromTheBuiltInTables) {
 }
 
 TEST_F(CardSaveManagerTest, ClearAllLocalDataRemovesEveryLiveFile) {
-    const std::string_view names[] = {
-        CardSaveManager::CardName,         CardSaveManager::CategoryName,
-        CardSaveManager::cacheBannerFile,  CardSaveManager::cacheThemeFile,
-        CardSaveManager::NextPicName,      CardSaveManager::cacheAccumulationActivityFile,
-        CardSaveManager::FruitionName,     CardSaveManager::GlobalConfigName,
-        CardSaveManager::TextureAssetServerName, CardSaveManager::ObjectAssetName,
-        CardSaveManager::RecommendName,    CardSaveManager::cacheFlopActivityFile,
-        CardSaveManager::cacheRookiePlanFile, CardSaveManager::cacheGameStoreItemFile,
-        CardSaveManager::climbTowerName,   CardSaveManager::TextureAssetName,
-        CardSaveManager::ResVersionName};
+    const std::string_view names[] = {CardSaveManager::CardName,
+                                      CardSaveManager::CategoryName,
+                                      CardSaveManager::cacheBannerFile,
+                                      CardSaveManager::cacheThemeFile,
+                                      CardSaveManager::NextPicName,
+                                      CardSaveManager::cacheAccumulationActivityFile,
+                                      CardSaveManager::FruitionName,
+                                      CardSaveManager::GlobalConfigName,
+                                      CardSaveManager::TextureAssetServerName,
+                                      CardSaveManager::ObjectAssetName,
+                                      CardSaveManager::RecommendName,
+                                      CardSaveManager::cacheFlopActivityFile,
+                                      CardSaveManager::cacheRookiePlanFile,
+                                      CardSaveManager::cacheGameStoreItemFile,
+                                      CardSaveManager::climbTowerName,
+                                      CardSaveManager::TextureAssetName,
+                                      CardSaveManager::ResVersionName};
     for (std::string_view name : names) Write(Live(name), "{}");
     std::filesystem::create_directories(Live("/Cache/objects"));
     CardSaveManager::ClearAllLocalData();

@@ -81,7 +81,8 @@ protected:
         return card;
     }
     static CategoryPtr Category(std::string id, std::string key, std::string index) {
-        return std::make_shared<CategoryVO>(CategoryVO{std::move(id), std::move(key), std::move(index), "-1"});
+        return std::make_shared<CategoryVO>(
+            CategoryVO{std::move(id), std::move(key), std::move(index), "-1"});
     }
 
     TestActivities activities;

@@ -162,7 +162,14 @@ public:
                                                                  : Integer(static_cast<std::int64_t>(value));
     }
     bool number_float(number_float_t, const string_t& text) override { return Scalar(Value::Number, text); }
-    bool string(string_t& value) override { return Scalar(Value::Text, value); }
+    bool string(string_t& value) override {
+        // The common case, a text field of a row, takes the parser's text without a copy.
+        if (Row() && m_member && m_member->text) {
+            m_card.get()->*m_member->text = std::move(value);
+            return true;
+        }
+        return Scalar(Value::Text, value);
+    }
     bool binary(binary_t&) override { return Scalar(Value::Other, {}); }
 
     bool start_object(std::size_t) override {
@@ -171,6 +178,7 @@ public:
         if (m_depth == 3 && m_inList) {
             m_card = std::make_shared<CardVO>();
             m_rowBad = false;
+            m_nextMember = 0;
             return true;
         }
         return Nested();
@@ -219,9 +227,16 @@ public:
 private:
     enum class Value { Null, True, False, Integer, Number, Text, Other };
 
-    static const CardMember* Find(std::string_view name) {
-        for (const CardMember& member : kCardMembers)
-            if (member.name == name) return &member;
+    // Rows written by the game list their members in declaration order: try the next one first.
+    const CardMember* Find(std::string_view name) {
+        const std::size_t count = kCardMembers.size();
+        for (std::size_t step = 0; step < count; ++step) {
+            const std::size_t at = (m_nextMember + step) % count;
+            if (kCardMembers[at].name == name) {
+                m_nextMember = at + 1;
+                return &kCardMembers[at];
+            }
+        }
         return nullptr;
     }
 
@@ -283,6 +298,7 @@ private:
     std::string m_error;
     int m_depth = 0;
     std::size_t m_row = 0;
+    std::size_t m_nextMember = 0;
     bool m_inList = false;
     bool m_foundList = false;
     bool m_rowBad = false;
@@ -291,8 +307,8 @@ private:
 // The stored form of a release date is "MM-dd-yy[:HH]"; a row with any other text is dropped.
 bool ReadableDate(const CardVO& card) {
     if (card.releaseDate.empty()) return true;
-    static const std::int64_t minimum = CommonUtil::MinDate().ToUtcMilliseconds();
-    return CommonUtil::StringToDateTime(card.releaseDate).ToUtcMilliseconds() != minimum;
+    // The minimum date (year 1) stands for a text that does not read; a read one is 2000 or later.
+    return CommonUtil::StringToDateTime(card.releaseDate).Year() != CommonUtil::MinDate().Year();
 }
 
 // The JSON kinds' table.

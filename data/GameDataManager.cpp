@@ -4,6 +4,7 @@
 
 #include "core/ActivityCardSource.h"
 #include "core/CommonUtil.h"
+#include "core/Player.h"
 
 #include "engine/core/ProcessState.h"
 
@@ -13,13 +14,6 @@ namespace {
 
 std::unique_ptr<GameDataManager> g_hub;
 const bool g_hubReset = engine::RegisterProcessReset(engine::ResetStage::Objects, [] { g_hub.reset(); });
-
-bool IsNew(std::string_view releaseDate) { return CommonUtil::CheckAfterDateCards(releaseDate, 2.0); }
-
-// Now lies within the day that starts at the date.
-bool IsTodayCard(std::string_view releaseDate) {
-    return CommonUtil::CheckAfterDateCards(releaseDate) && CommonUtil::CheckAfterDateCards(releaseDate, 1.0);
-}
 
 std::vector<std::string> SplitIds(std::string_view text) {
     std::vector<std::string> parts;
@@ -36,6 +30,31 @@ std::vector<std::string> SplitIds(std::string_view text) {
 
 }  // namespace
 
+void GameDataManager::ReleaseTimes::Restart(bool newCatalogue) {
+    if (newCatalogue) m_instants.clear();
+    m_now = Player::Instance().GetTimeStamp();
+}
+
+std::int64_t GameDataManager::ReleaseTimes::Instant(const std::string& date) {
+    const auto found = m_instants.find(date);
+    if (found != m_instants.end()) return found->second;
+    const std::int64_t instant = CommonUtil::StringToDateTime(date).ToUtcMilliseconds();
+    m_instants.emplace(date, instant);
+    return instant;
+}
+
+// As CommonUtil::CheckAfterDateCards: an empty date is never released nor new.
+bool GameDataManager::ReleaseTimes::Released(const std::string& date) {
+    return !date.empty() && static_cast<double>(Instant(date)) < m_now;
+}
+bool GameDataManager::ReleaseTimes::IsNew(const std::string& date) {
+    return !date.empty() && DaysSince(date) < 2.0;
+}
+// Now lies within the day that starts at the date.
+bool GameDataManager::ReleaseTimes::IsToday(const std::string& date) {
+    return Released(date) && DaysSince(date) < 1.0;
+}
+
 GameDataManager& GameDataManager::Instance() {
     (void)g_hubReset;
     if (!g_hub) g_hub = std::make_unique<GameDataManager>();
@@ -45,12 +64,13 @@ GameDataManager& GameDataManager::Instance() {
 void GameDataManager::CardVOListToDict(std::vector<CardPtr> list) {
     m_cards.clear();
     m_cardIndex.clear();
+    m_release.Restart(true);
     m_cards.reserve(list.size());
     for (CardPtr& card : list) {
         if (!card) continue;
         card->index = static_cast<std::int32_t>(m_cards.size());
-        card->isNew = IsNew(card->releaseDate);
-        card->isRestriction = card->IsResCard() && IsTodayCard(card->releaseDate);
+        card->isNew = m_release.IsNew(card->releaseDate);
+        card->isRestriction = card->IsResCard() && m_release.IsToday(card->releaseDate);
         card->isShow = true;
         // A repeated id keeps its first record: the server sends unique ids.
         if (!m_cardIndex.emplace(card->id, m_cards.size()).second) continue;
@@ -60,8 +80,9 @@ void GameDataManager::CardVOListToDict(std::vector<CardPtr> list) {
 
 void GameDataManager::CheckCardsConfig() {
     const bool rookie = ActivityCardSource::Get().IsRookieUser();
+    m_release.Restart(false);
     for (const CardPtr& card : m_cards) {
-        if (card->isValid == "0" || !CommonUtil::CheckAfterDateCards(card->releaseDate) ||
+        if (card->isValid == "0" || !m_release.Released(card->releaseDate) ||
             (card->isShield == "1" && rookie))
             card->isShow = false;
     }
@@ -111,12 +132,13 @@ void GameDataManager::InitNewPictureList() {
     RemoveCardCategory(std::string(newTypeString));
     ActivityCardSource& activities = ActivityCardSource::Get();
     const bool rookie = activities.IsRookieUser();
+    m_release.Restart(false);
     std::vector<std::string> collected;
     for (const CardPtr& card : m_cards) {
         if (activities.IsActivityCard(card->id)) continue;
         // The shield is applied here too: otherwise a rebuild would show a rookie what
         // CheckCardsConfig hid.
-        card->isShow = card->isValid != "0" && CommonUtil::CheckAfterDateCards(card->releaseDate) &&
+        card->isShow = card->isValid != "0" && m_release.Released(card->releaseDate) &&
                        !(card->isShield == "1" && rookie);
         if (card->isShow && card->CardPurchaseType() != PURCHASETYPE::REWARD && card->theme.empty())
             collected.push_back(card->id);
@@ -137,8 +159,8 @@ std::vector<std::string> GameDataManager::OrderNewList(const std::vector<std::st
         if (!card || !card->gid.empty() || card->categoryId == "-1") continue;
         const std::string& date =
             card->isRecommended && !card->recDate.empty() ? card->recDate : card->releaseDate;
-        entries.push_back({card, CommonUtil::StringToDateTime(card->releaseDate).ToUtcMilliseconds(),
-                           card->IsResCard() && IsTodayCard(date)});
+        entries.push_back(
+            {card, m_release.Instant(card->releaseDate), card->IsResCard() && m_release.IsToday(date)});
     }
     std::ranges::stable_sort(entries, [](const Entry& a, const Entry& b) { return a.release > b.release; });
     std::vector<std::string> ordered;

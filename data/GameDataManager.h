@@ -102,6 +102,26 @@ private:
     void EnsureShown(std::string_view key);
     [[nodiscard]] std::vector<std::string> OrderNewList(const std::vector<std::string>& ids);
 
+    // Release instants by date text: each text is converted once per catalogue, since a
+    // conversion asks the system for the zone.
+    class ReleaseTimes {
+    public:
+        // Reads the clock; a new catalogue also forgets the converted texts.
+        void Restart(bool newCatalogue);
+        [[nodiscard]] bool Released(const std::string& date);
+        [[nodiscard]] bool IsNew(const std::string& date);
+        [[nodiscard]] bool IsToday(const std::string& date);
+        [[nodiscard]] std::int64_t Instant(const std::string& date);
+
+    private:
+        [[nodiscard]] double DaysSince(const std::string& date) {
+            return (m_now - static_cast<double>(Instant(date))) / 86400000.0;
+        }
+        std::unordered_map<std::string, std::int64_t> m_instants;
+        double m_now = 0;
+    };
+
+    ReleaseTimes m_release;
     std::vector<CardPtr> m_cards;
     std::unordered_map<std::string, std::size_t> m_cardIndex;
     std::vector<std::string> m_cardsConfigKeys;

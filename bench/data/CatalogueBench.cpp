@@ -62,8 +62,8 @@ std::string CatalogueText() {
             R"("isFree":"{}","isColoring":"0","tokenCount":"{}","index":{},"isNew":false,"isShow":false,)"
             R"("effects":null,"inGameVar":"5|0.5,1","isRestriction":false,"isShield":"0","isDaily":false,)"
             R"("recDate":null,"isRecommended":false}})",
-            100000 + i, i, category, second, category, i % 5 == 0 ? 4 : 1, i % 5 == 0 ? 2 : 0, month, day, i % 24,
-            i, i % 3 == 0 ? 2 : 1, i % 3, i % 97 == 0 ? 1 : 0, i % 11 == 0 ? 30 : 0, i);
+            100000 + i, i, category, second, category, i % 5 == 0 ? 4 : 1, i % 5 == 0 ? 2 : 0, month, day,
+            i % 24, i, i % 3 == 0 ? 2 : 1, i % 3, i % 97 == 0 ? 1 : 0, i % 11 == 0 ? 30 : 0, i);
     }
     text += "]}";
     return text;
@@ -72,8 +72,8 @@ std::string CatalogueText() {
 std::vector<CategoryPtr> Categories() {
     std::vector<CategoryPtr> categories;
     for (int i = 1; i <= kCategories; ++i)
-        categories.push_back(std::make_shared<CategoryVO>(
-            CategoryVO{std::to_string(i), "Category" + std::to_string(i), std::to_string(kCategories - i), "-1"}));
+        categories.push_back(std::make_shared<CategoryVO>(CategoryVO{
+            std::to_string(i), "Category" + std::to_string(i), std::to_string(kCategories - i), "-1"}));
     return categories;
 }
 

@@ -1,5 +1,6 @@
 #include "data/CardSaveManager.h"
 
+#include "data/CardListReader.h"
 #include "data/ConfigRecordsJson.h"
 #include "data/GameDataManager.h"
 #include "data/StaticResourceManager.h"
@@ -105,205 +106,6 @@ std::optional<JsonRows> ReadRows(std::string_view name, std::string_view field) 
     return rows;
 }
 
-// ---- The picture list reader: straight from the text into records, without a document tree ----
-
-using CardText = std::string CardVO::*;
-using CardFlag = bool CardVO::*;
-
-struct CardMember {
-    std::string_view name;
-    CardText text = nullptr;
-    CardFlag flag = nullptr;
-    bool isIndex = false;
-};
-
-constexpr std::array<CardMember, 30> kCardMembers{{
-    {"uid", &CardVO::uid},
-    {"id", &CardVO::id},
-    {"categoryId", &CardVO::categoryId},
-    {"categoryGroup", &CardVO::categoryGroup},
-    {"purchaseType", &CardVO::purchaseType},
-    {"purchaseCount", &CardVO::purchaseCount},
-    {"releaseDate", &CardVO::releaseDate},
-    {"isValid", &CardVO::isValid},
-    {"fillType", &CardVO::fillType},
-    {"top", &CardVO::top},
-    {"sort", &CardVO::sort},
-    {"shape", &CardVO::shape},
-    {"theme", &CardVO::theme},
-    {"minVersion", &CardVO::minVersion},
-    {"gid", &CardVO::gid},
-    {"tag", &CardVO::tag},
-    {"storeItemId", &CardVO::storeItemId},
-    {"isFree", &CardVO::isFree},
-    {"isColoring", &CardVO::isColoring},
-    {"tokenCount", &CardVO::tokenCount},
-    {"index", nullptr, nullptr, true},
-    {"isNew", nullptr, &CardVO::isNew},
-    {"isShow", nullptr, &CardVO::isShow},
-    {"effects", &CardVO::effects},
-    {"inGameVar", &CardVO::inGameVar},
-    {"isRestriction", nullptr, &CardVO::isRestriction},
-    {"isShield", &CardVO::isShield},
-    {"isDaily", nullptr, &CardVO::isDaily},
-    {"recDate", &CardVO::recDate},
-    {"isRecommended", nullptr, &CardVO::isRecommended},
-}};
-
-class CardListSax final : public nlohmann::json_sax<nlohmann::json> {
-public:
-    explicit CardListSax(std::vector<CardPtr>& out) : m_out(out) {}
-
-    bool null() override { return Scalar(Value::Null, {}); }
-    bool boolean(bool value) override { return Scalar(value ? Value::True : Value::False, {}); }
-    bool number_integer(number_integer_t value) override { return Integer(static_cast<std::int64_t>(value)); }
-    bool number_unsigned(number_unsigned_t value) override {
-        return value > static_cast<number_unsigned_t>(INT64_MAX) ? Scalar(Value::Other, {})
-                                                                 : Integer(static_cast<std::int64_t>(value));
-    }
-    bool number_float(number_float_t, const string_t& text) override { return Scalar(Value::Number, text); }
-    bool string(string_t& value) override {
-        // The common case, a text field of a row, takes the parser's text without a copy.
-        if (Row() && m_member && m_member->text) {
-            m_card.get()->*m_member->text = std::move(value);
-            return true;
-        }
-        return Scalar(Value::Text, value);
-    }
-    bool binary(binary_t&) override { return Scalar(Value::Other, {}); }
-
-    bool start_object(std::size_t) override {
-        ++m_depth;
-        if (m_depth == 1) return true;
-        if (m_depth == 3 && m_inList) {
-            m_card = std::make_shared<CardVO>();
-            m_rowBad = false;
-            m_nextMember = 0;
-            return true;
-        }
-        return Nested();
-    }
-    bool end_object() override {
-        if (m_depth == 3 && m_inList && m_card) {
-            if (m_card->id.empty()) m_rowBad = true;
-            if (m_rowBad)
-                engine::Log::Error("card.data: row {} skipped: no id or a member that does not read", m_row);
-            else
-                m_out.push_back(std::move(m_card));
-            m_card.reset();
-            ++m_row;
-        }
-        --m_depth;
-        return true;
-    }
-    bool start_array(std::size_t) override {
-        ++m_depth;
-        if (m_depth == 2 && m_key == "cardsConfig") {
-            m_inList = true;
-            m_foundList = true;
-            return true;
-        }
-        return Nested();
-    }
-    bool end_array() override {
-        if (m_depth == 2) m_inList = false;
-        --m_depth;
-        return true;
-    }
-    bool key(string_t& value) override {
-        if (m_depth == 1) m_key = value;
-        if (m_depth == 3) m_member = Find(value);
-        return true;
-    }
-    bool parse_error(std::size_t position, const std::string&,
-                     const nlohmann::detail::exception& error) override {
-        m_error = fmt::format("at {}: {}", position, error.what());
-        return false;
-    }
-
-    [[nodiscard]] bool FoundList() const { return m_foundList; }
-    [[nodiscard]] const std::string& Error() const { return m_error; }
-
-private:
-    enum class Value { Null, True, False, Integer, Number, Text, Other };
-
-    // Rows written by the game list their members in declaration order: try the next one first.
-    const CardMember* Find(std::string_view name) {
-        const std::size_t count = kCardMembers.size();
-        for (std::size_t step = 0; step < count; ++step) {
-            const std::size_t at = (m_nextMember + step) % count;
-            if (kCardMembers[at].name == name) {
-                m_nextMember = at + 1;
-                return &kCardMembers[at];
-            }
-        }
-        return nullptr;
-    }
-
-    // A value inside a picture row that is an object or array: wrong for a field, ignored otherwise.
-    bool Nested() {
-        if (m_depth == 4 && m_card && m_member) m_rowBad = true;
-        if (m_depth == 3 && m_inList) {
-            engine::Log::Error("card.data: row {} skipped: not an object", m_row++);
-        }
-        return true;
-    }
-
-    bool Integer(std::int64_t value) {
-        if (m_depth == 2 && m_inList) return Scalar(Value::Other, {});
-        if (!Row() || !m_member) return true;
-        if (m_member->isIndex) {
-            if (value < INT32_MIN || value > INT32_MAX)
-                m_rowBad = true;
-            else
-                m_card->index = static_cast<std::int32_t>(value);
-            return true;
-        }
-        return Scalar(Value::Integer, std::to_string(value));
-    }
-
-    bool Scalar(Value kind, std::string_view text) {
-        if (m_depth == 2 && m_inList) {
-            engine::Log::Error("card.data: row {} skipped: not an object", m_row++);
-            return true;
-        }
-        if (!Row() || !m_member) return true;
-        const CardMember& member = *m_member;
-        if (member.text) {
-            if (kind == Value::Null) return true;
-            if (kind == Value::True || kind == Value::False) {
-                m_card.get()->*member.text = kind == Value::True ? "true" : "false";
-            } else if (kind == Value::Other) {
-                m_rowBad = true;
-            } else {
-                m_card.get()->*member.text = std::string(text);
-            }
-        } else if (member.flag) {
-            if (kind == Value::True || kind == Value::False)
-                m_card.get()->*member.flag = kind == Value::True;
-            else if (kind != Value::Null)
-                m_rowBad = true;
-        } else if (member.isIndex && kind != Value::Null) {
-            m_rowBad = true;  // a non-numeric index
-        }
-        return true;
-    }
-
-    [[nodiscard]] bool Row() const { return m_depth == 3 && m_inList && m_card; }
-
-    std::vector<CardPtr>& m_out;
-    CardPtr m_card;
-    const CardMember* m_member = nullptr;
-    std::string m_key;
-    std::string m_error;
-    int m_depth = 0;
-    std::size_t m_row = 0;
-    std::size_t m_nextMember = 0;
-    bool m_inList = false;
-    bool m_foundList = false;
-    bool m_rowBad = false;
-};
-
 // The stored form of a release date is "MM-dd-yy[:HH]"; a row with any other text is dropped.
 bool ReadableDate(const CardVO& card) {
     if (card.releaseDate.empty()) return true;
@@ -377,11 +179,9 @@ std::string CardSaveManager::CardListToJson(const std::vector<CardPtr>& list) {
 }
 
 engine::Result<std::vector<CardPtr>> CardSaveManager::CardListFromJson(std::string_view text) {
-    std::vector<CardPtr> cards;
-    CardListSax reader(cards);
-    const bool parsed = nlohmann::json::sax_parse(text, &reader);
-    if (!parsed) return engine::Error(reader.Error().empty() ? std::string("not JSON") : reader.Error());
-    if (!reader.FoundList()) return engine::Error("no list \"cardsConfig\"");
+    auto read = ReadCardList(text);
+    if (!read) return read.GetError();
+    std::vector<CardPtr> cards = std::move(*read);
     std::erase_if(cards, [](const CardPtr& card) {
         if (ReadableDate(*card)) return false;
         engine::Log::Error("card.data: picture {} skipped: release date \"{}\" does not read", card->id,

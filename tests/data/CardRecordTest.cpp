@@ -146,8 +146,31 @@ TEST(CardRecordTest, BadPictureRowsAreSkippedAndTheRestKept) {
     EXPECT_EQ((*read)[0]->id, "d");
     EXPECT_EQ((*read)[0]->index, 4);
 
-    EXPECT_FALSE(CardSaveManager::CardListFromJson(R"({"cardsConfig":[{"id":"a"})"));
     EXPECT_FALSE(CardSaveManager::CardListFromJson(R"({"other":[]})"));
+}
+
+TEST(CardRecordTest, PictureListReaderDecodesJsonAsTheDocumentParserDoes) {
+    engine::ResetProcessState();
+    const std::string text =
+        R"({"version":{"a":[1,2.5e3,null,true]},"cardsConfig":[{"id":"caf\u00e9\ud83c\udf3b","effects":"a\/b\tc","index":-3}]})";
+    auto read = CardSaveManager::CardListFromJson(text);
+    ASSERT_TRUE(read) << read.GetError().Message();
+    ASSERT_EQ(read->size(), 1u);
+    const nlohmann::json document = nlohmann::json::parse(text);
+    EXPECT_EQ((*read)[0]->id, document["cardsConfig"][0]["id"].get<std::string>());
+    EXPECT_EQ((*read)[0]->effects, "a/b\tc");
+    EXPECT_EQ((*read)[0]->index, -3);
+
+    const std::string deep =
+        R"({"x":)" + std::string(600, '[') + std::string(600, ']') + R"(,"cardsConfig":[]})";
+    const char* broken[] = {R"({"cardsConfig":[{"id":"a"})",
+                            R"({"cardsConfig":[]} trailing)",
+                            R"({"cardsConfig":[{"id":"a\x"}]})",
+                            R"({"cardsConfig":[{"id":"\ud800"}]})",
+                            R"({"cardsConfig":[{"index":01}]})",
+                            "{\"cardsConfig\":[{\"id\":\"a\nb\"}]}",
+                            deep.c_str()};
+    for (const char* bad : broken) EXPECT_FALSE(CardSaveManager::CardListFromJson(bad)) << bad;
 }
 
 }  // namespace

@@ -114,7 +114,8 @@ private:
                 bool bad = false;
                 if (!Row(*card, bad)) return false;
                 if (bad || card->id.empty())
-                    engine::Log::Error("card.data: row {} skipped: no id or a member that does not read", row);
+                    engine::Log::Error("card.data: row {} skipped: no id or a member that does not read",
+                                       row);
                 else
                     cards.push_back(std::move(card));
             } else {
@@ -178,7 +179,8 @@ private:
                 if (!Number(number)) return false;
                 if (member->isIndex) {
                     std::int32_t value = 0;
-                    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+                    const auto [end, error] =
+                        std::from_chars(number.data(), number.data() + number.size(), value);
                     if (error != std::errc{} || end != number.data() + number.size())
                         bad = true;
                     else

@@ -3,7 +3,10 @@
 
 #include "CatalogueFixture.h"
 
+#include "data/CatalogueServices.h"
 #include "data/StaticResourceManager.h"
+
+#include "core/CommonUtil.h"
 
 #include <nlohmann/json.hpp>
 
@@ -167,6 +170,37 @@ TEST_F(CardSaveManagerTest, LocalPushTableRaisesItsEventOncePerCall) {
     StaticResourceManager::PushDataGetSuccess.Unsubscribe(this);
     EXPECT_EQ(raised, 2);
     EXPECT_EQ(Hub().PushConfig.size(), 3u);
+}
+
+}  // namespace
+}  // namespace datatest
+
+namespace datatest {
+namespace {
+
+TEST_F(CatalogueTest, CoreQueriesAndTheSavedStateReadTheHub) {
+    HubCatalogue catalogue;
+    HubPushConfig pushConfig;
+    CataloguePlayerPrefSources sources;
+    owner.Provide<CatalogueSource>(catalogue);
+    owner.Provide<PushConfigSource>(pushConfig);
+    CardSaveManager::LoadAllLocalData();
+    StaticResourceManager::RequestLocalPushData();
+
+    EXPECT_EQ(CommonUtil::GetCardVoById("rose"), Hub().GetCardVO("rose"));
+    EXPECT_EQ(CommonUtil::GetGlobalConfigById(27), 0);  // "3,10,25" is no integer
+    EXPECT_EQ(CommonUtil::GetGlobalConfigById(2), 3);
+    EXPECT_EQ(CommonUtil::GetTypeByCategoryID("10"), "food");
+    EXPECT_EQ(PushConfigSource::Get().PushConfig().size(), 3u);
+    EXPECT_TRUE(CommonUtil::CheckResIsNew("Cards"));
+    CommonUtil::SetResNewVersion("Cards", "2");
+    EXPECT_FALSE(CommonUtil::CheckResIsNew("Cards"));
+    EXPECT_NE(Read(Live(CardSaveManager::ResVersionName)).find(R"("nextVersion":"2")"), std::string::npos);
+
+    EXPECT_TRUE(sources.HasCard("rose"));
+    EXPECT_FALSE(sources.HasCard("tulip"));
+    EXPECT_EQ(&sources.NextPicConfig(), &Hub().NextPicConfig);
+    EXPECT_EQ(sources.GetCanRewardProgressList("dragon"), (std::vector<float>{0.5f, 1.0f}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/device/Device.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/input/Input.h"
+#include "engine/io/Io.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -17,10 +18,13 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiDraw.h"
+#include "platform/common/Common.h"
 #include "platform/sdk/Sdk.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <span>
 
 namespace {
 
@@ -50,6 +54,43 @@ private:
     engine::PreferenceStore& m_prefs;
 };
 
+// Script verbs that save the way the game does, for runs that check what survives a kill:
+// "prefs set KEY VALUE", "prefs save", "progress NAME TEXT" (<data>/progress/NAME, a durable
+// write). A save is reported in <logs>/saves.jsonl only once it has returned.
+void RegisterSaveCommands(engine::ScriptedInputSource& script, engine::PreferenceStore& prefs) {
+    static const platform::JsonLinesRecorder saves("saves.jsonl");
+    auto unsaved = std::make_shared<nlohmann::json>(nlohmann::json::object());
+    script.RegisterCommand("prefs", [&prefs, unsaved](std::span<const std::string> words) {
+        if (words.size() == 3 && words[0] == "set") {
+            prefs.SetString(words[1], words[2]);
+            (*unsaved)[words[1]] = words[2];
+        } else if (words.size() == 1 && words[0] == "save") {
+            if (engine::Status saved = prefs.Save(); !saved) {
+                engine::Log::Error("script: prefs save failed: {}", saved.GetError().Message());
+            } else {
+                saves.Record({{"prefs", *unsaved}});
+                *unsaved = nlohmann::json::object();
+            }
+        } else {
+            engine::Log::Error("script: prefs takes set KEY VALUE or save");
+        }
+    });
+    script.RegisterCommand("progress", [](std::span<const std::string> words) {
+        const std::filesystem::path folder = engine::Folders::Persistent() / "progress";
+        auto file = words.size() == 2 ? engine::io::ChildPath(folder, words[0]) : engine::Error("");
+        if (!file) {
+            engine::Log::Error("script: progress takes NAME TEXT");
+            return;
+        }
+        engine::Status saved = engine::io::CreateFolders(folder);
+        if (saved) saved = engine::io::WriteText(*file, words[1]);
+        if (!saved)
+            engine::Log::Error("script: progress not saved: {}", saved.GetError().Message());
+        else
+            saves.Record({{"progress", words[0]}, {"text", words[1]}});
+    });
+}
+
 // A frame hook removed at its place in the teardown.
 void RemoveAtTeardown(engine::EngineServices& services, engine::World& world, engine::FrameHooks::Id hook) {
     services.AtTeardown("frame hook", [&world, hook] { world.Hooks().Remove(hook); });
@@ -61,6 +102,7 @@ App::App(const AppOptions& options) : m_options(options) {
     engine::Settings& settings = engine::Settings::Instance();
     if (!options.dataDir.empty()) settings.Set("folders.persistent", options.dataDir);
     const bool virtualClock = options.virtualClock || kVirtualClock.Get();
+    SweepDataFolders();
 
     // Made before the world and the store, so both are gone before them: destroying the world's
     // textures needs the GL context, and the lifecycle component flushes the store to the end.
@@ -71,7 +113,8 @@ App::App(const AppOptions& options) : m_options(options) {
     // Before any other service hooks into the frame: the stand-ins' clock goes first.
     m_services.Create<StandInSession>(world);
     // First Input hook after the stand-ins' clock, so requests sent by later hooks are answered next frame.
-    m_services.Create<engine::HttpClient>(world.Hooks());
+    engine::HttpClient& http = m_services.Create<engine::HttpClient>(world.Hooks());
+    http.SetWaitForDecodes(virtualClock);
     engine::WorkerPool& workers = m_services.Create<engine::WorkerPool>();
     // Reproducible runs finish every worker item before the next frame.
     if (virtualClock) workers.SetDrainMode(engine::DrainMode::WaitForAll);
@@ -97,6 +140,16 @@ App::App(const AppOptions& options) : m_options(options) {
 }
 
 App::~App() { m_services.Clear(); }
+
+// Before the store opens and before any worker exists, so no write of this run is in flight.
+void App::SweepDataFolders() {
+    for (const std::filesystem::path& folder : {engine::Folders::Persistent(), engine::Folders::AppData()}) {
+        const engine::io::SweepCounts swept = engine::io::SweepLeftovers(folder);
+        if (swept.temporaries > 0 || swept.setAside > 0)
+            engine::Log::EngineInfo("start-up: removed {} unfinished writes and {} old set-aside files in {}",
+                                    swept.temporaries, swept.setAside, folder.string());
+    }
+}
 
 engine::World& App::World() const { return m_services.Get<engine::World>(); }
 
@@ -125,6 +178,7 @@ void App::StartInput() {
         return !http || http->PendingCount() == 0;
     });
     m_services.Get<StandInSession>().RegisterScriptCommands(*script);
+    RegisterSaveCommands(*script, m_services.Get<engine::PreferenceStore>());
     if (engine::Status loaded = script->LoadFile(m_options.scriptFile); !loaded) {
         Fail(kBadInput, "--script " + m_options.scriptFile + ": " + loaded.GetError().Message());
         return;

@@ -23,6 +23,7 @@ public:
     int Run();
 
 private:
+    static void SweepDataFolders();
     void CreateGraphicsDevice();
     void AttachGraphics();
     void StartInput();

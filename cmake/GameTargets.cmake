@@ -15,6 +15,10 @@ if(GAME_SANITIZE)
                                                   -fno-sanitize-recover=undefined)
     target_link_options(game_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(GAME_BUILD_FUZZ)
+    # Coverage for libFuzzer in every library, so the targets explore the code they call.
+    target_compile_options(game_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 target_include_directories(game_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 # game_library(NAME SOURCES ... [LIBS ...]): one library target per folder.

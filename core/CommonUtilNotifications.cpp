@@ -171,8 +171,10 @@ void CommonUtil::ShowUnPaintCompletePush() {
         const std::string copy =
             PathConstant::PersistentDataPath() + "/" + std::string(ConstantUtils::ColorPushImg);
         auto bytes = engine::io::ReadBytes(thumbnail);
-        engine::Status copied =
-            bytes ? engine::io::WriteBytes(copy, *bytes) : engine::Status(bytes.GetError());
+        engine::Status copied = !PathConstant::IsWritablePath(copy)
+                                    ? engine::Status(engine::Error("outside the data folders"))
+                                : bytes ? engine::io::WriteBytes(copy, *bytes)
+                                        : engine::Status(bytes.GetError());
         if (!copied)
             engine::Log::Error("cannot copy {} for the notification: {}", thumbnail,
                                copied.GetError().Message());

@@ -20,8 +20,8 @@ namespace Ambermoss::Utils {
 
 namespace {
 
-const engine::Setting<std::int64_t> kTimeoutMs{"download.timeoutMs", 0,
-                                               "time limit of one download (ms; 0 = the HTTP client's own)"};
+const engine::Setting<std::int64_t> kTimeoutMs{
+    "download.timeoutMs", 0, "time limit of one download (ms; 0 = the HTTP client's default for its kind)"};
 const engine::Setting<std::vector<std::string>> kInstalledApps{
     "common.installedApps", {}, "package names of the other apps installed"};
 const engine::Setting<std::string> kStoreDetailsUrl{

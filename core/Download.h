@@ -38,7 +38,7 @@ public:
     // Multi-frame: downloads url into filePath, then calls action(ok, error) exactly once (not at
     // all for an empty url). The body goes to a temporary file of its own beside filePath that
     // replaces filePath only once complete, so a failed download leaves the old file untouched.
-    // The setting "download.timeoutMs" bounds a request (0, the default: as long as it lives).
+    // The setting "download.timeoutMs" bounds a request (0, the default: the HTTP client's limits).
     [[nodiscard]] static engine::Task<> downloadFile(std::string url, std::string filePath, Action action);
     // Multi-frame: fills ret->Texture from the cache file of url, or downloads and decodes it and
     // writes the cache file in the background. A failed download leaves ret and the cache alone.

@@ -4,12 +4,12 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
+#include "engine/net/LocalFiles.h"
 #include "engine/resources/Resources.h"
 #include "engine/threads/WorkerPool.h"
 
 #include <fmt/format.h>
 
-#include <atomic>
 #include <filesystem>
 
 #include <unistd.h>
@@ -49,7 +49,16 @@ engine::Status WriteBelow(const std::string& base, std::string_view directory, s
     auto path = Below(base, directory, filename);
     if (!path) return engine::Error(fmt::format("refused file name \"{}\"", filename));
     const std::filesystem::path file(*path);
+    // The names are checked above, but a folder on the way may be a link out of the data folders;
+    // the check resolves links, before any folder is made through them and again just before writing.
+    const auto confined = [&] {
+        return PathConstant::IsWritablePath(file) ? engine::Status{}
+                                                  : engine::Status(engine::Error(fmt::format(
+                                                        "refused \"{}\": outside the data folders", *path)));
+    };
+    if (auto inside = confined(); !inside) return inside;
     if (auto created = engine::io::CreateFolders(file.parent_path()); !created) return created;
+    if (auto inside = confined(); !inside) return inside;
     return engine::io::WriteBytes(file, bytes);
 }
 
@@ -187,36 +196,26 @@ void FileUtils::AsynLoadTexture(const std::string& path, BytesCallback callball)
 }
 
 engine::Task<> FileUtils::LoadTexture(std::string path, std::shared_ptr<LoadRet> ret) {
-    if (!engine::io::IsFile(path)) co_await engine::NextFrame();
-
-    // Shared with the worker, which may finish after this task was stopped.
-    struct Pending {
-        std::optional<engine::io::Bytes> bytes;
-        std::atomic<bool> finished{false};
-    };
-    auto pending = std::make_shared<Pending>();
-    AsynLoadTexture(path, [pending](std::optional<engine::io::Bytes> bytes) {
-        pending->bytes = std::move(bytes);
-        pending->finished.store(true, std::memory_order_release);
-    });
-    if (!pending->finished.load(std::memory_order_acquire)) {
+    if (!engine::io::IsFile(path)) {
+        co_await engine::NextFrame();
+        co_return;
+    }
+    // Read and decoded on a worker; the frame loop only takes the finished picture. The job keeps
+    // its own state, so a task stopped meanwhile leaves nothing dangling.
+    engine::Job<engine::Image> job = engine::LoadLocalImage(Pool(), path);
+    if (!job.IsReady()) {
         // A named awaiter: GCC 12 mishandles lambda temporaries inside a co_await expression.
-        const Pending* watched = pending.get();
-        auto finished =
-            engine::WaitUntil([watched] { return watched->finished.load(std::memory_order_acquire); });
+        const engine::Job<engine::Image>* watched = &job;
+        auto finished = engine::WaitUntil([watched] { return watched->IsReady(); });
         co_await finished;
     }
-    if (!pending->bytes) co_return;
-
-    auto texture =
-        std::make_shared<engine::Image>(engine::Image::Create(320, 320, engine::PixelFormat::RGB24));
+    engine::Result<engine::Image> decoded = job.Take();
     co_await engine::NextFrame();
-    auto decoded = engine::DecodeImage(*pending->bytes);
     if (!decoded) {
         engine::Log::Error("LoadTexture {}: {}", path, decoded.GetError().Message());
         co_return;
     }
-    *texture = std::move(*decoded);
+    auto texture = std::make_shared<engine::Image>(std::move(*decoded));
     co_await engine::NextFrame();
     if (ret) ret->Texture = std::move(texture);
 }

@@ -59,7 +59,7 @@ public:
     // A missing file or empty path answers at once on this thread; otherwise the file is read on a
     // worker and callball runs there, where it may only store what it gets for the frame loop.
     static void AsynLoadTexture(const std::string& path, BytesCallback callball);
-    // Multi-frame: reads in the background, then makes and decodes the texture over two frames.
+    // Multi-frame: reads and decodes on a worker, then hands the texture over in two frames.
     // Without bytes (or with bytes that are no image) ret->Texture stays as it was.
     [[nodiscard]] static engine::Task<> LoadTexture(std::string path, std::shared_ptr<LoadRet> ret);
 

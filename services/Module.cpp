@@ -1,7 +1,9 @@
 #include "services/Module.h"
 
+#include "services/analytics/AnalyticsStartup.h"
 #include "services/analytics/CurrentPageSource.h"
 #include "services/analytics/ReportCenter.h"
+#include "services/analytics/TrackingSources.h"
 #include "services/bridges/BridgeStartup.h"
 
 #include "core/ExceptionReports.h"
@@ -15,9 +17,14 @@ namespace {
 void StartServices(engine::EngineServices& services) {
     services.Provide<ExceptionReports>(services.Create<ReportCenterExceptions>());
     services.Provide<LocalNotificationBridge>(services.Create<BridgeNotifications>());
-    // FIXME: the page framework provides the current page once ui lands.
-    services.Provide<CurrentPageSource>(services.Create<StandInCurrentPage>());
-    if (services.Find<engine::World>()) services.Create<BridgeStartup>();
+    services.Provide<CurrentPageSource>(services.Create<UiCurrentPage>());
+    // FIXME: the account, achievements, warehouse, library and player clock provide these.
+    services.Provide<TrackingSources>(services.Create<InMemoryTrackingSources>());
+    services.Provide<RemoteTuningTargets>(services.Create<InMemoryRemoteTuning>());
+    if (services.Find<engine::World>()) {
+        services.Create<BridgeStartup>();
+        services.Create<AnalyticsStartup>();
+    }
 }
 
 }  // namespace

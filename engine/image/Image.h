@@ -68,7 +68,13 @@ enum class GreyDecode {
 
 struct DecodeOptions {
     GreyDecode grey = GreyDecode::ExpandToRgb;
+    // Checked against the header's size before any pixel memory is taken; never above kMaxImagePixels.
+    std::int64_t maxPixels = kMaxImagePixels;
 };
+
+[[nodiscard]] inline std::int64_t PixelBudget(const DecodeOptions& options) {
+    return options.maxPixels < kMaxImagePixels ? options.maxPixels : kMaxImagePixels;
+}
 
 // Files without alpha (and every JPEG) decode to RGB24, files with alpha (an alpha channel or a
 // transparency chunk) to RGBA32; palettes expand exactly, 16-bit samples keep their high byte.

@@ -50,7 +50,7 @@ bool ReadJpeg(jpeg_decompress_struct& info, JpegErrors& errors, std::span<const 
     jpeg_read_header(&info, TRUE);
     if (info.image_width > static_cast<JDIMENSION>(kMaxImageSide) ||
         info.image_height > static_cast<JDIMENSION>(kMaxImageSide) ||
-        static_cast<std::int64_t>(info.image_width) * info.image_height > kMaxImagePixels) {
+        static_cast<std::int64_t>(info.image_width) * info.image_height > PixelBudget(options)) {
         std::strncpy(errors.message, "image too large", sizeof errors.message - 1);
         return false;
     }

@@ -69,7 +69,7 @@ bool ReadPng(png_structp png, png_infop info, const DecodeOptions& options, Imag
     const png_uint_32 height = png_get_image_height(png, info);
     const int bitDepth = png_get_bit_depth(png, info);
     const int colorType = png_get_color_type(png, info);
-    if (static_cast<std::int64_t>(width) * height > kMaxImagePixels) png_error(png, "image too large");
+    if (static_cast<std::int64_t>(width) * height > PixelBudget(options)) png_error(png, "image too large");
 
     const bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     const bool hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || hasTransparency;

@@ -28,6 +28,16 @@ bool ParseInt(const std::string& text, std::int64_t& out) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
+// Bounds that keep frame and time sums far from overflow: a day of frames at 1000 per second,
+// a year of seconds, and finger ids that fit any int.
+constexpr std::int64_t kMaxWaitFrames = 86'400'000;
+constexpr double kMaxWaitSeconds = 365.0 * 86400.0;
+constexpr std::int64_t kMaxFingerId = 1'000'000;
+
+bool ParseFinger(const std::string& text, std::int64_t& out) {
+    return ParseInt(text, out) && out >= -kMaxFingerId && out <= kMaxFingerId;
+}
+
 bool ParseFloat(const std::string& text, double& out) {
     // from_chars for double is in GCC 12's library, but strtod keeps locale-free parsing simple too.
     char* end = nullptr;
@@ -77,14 +87,14 @@ Result<std::vector<InputScriptStep>> ParseInputScript(std::string_view text,
         double x = 0.0, y = 0.0;
 
         if (verb == "down" || verb == "move") {
-            if (argc != 3 || !ParseInt(words[1], finger) || !ParseFloat(words[2], x) ||
+            if (argc != 3 || !ParseFinger(words[1], finger) || !ParseFloat(words[2], x) ||
                 !ParseFloat(words[3], y))
                 return LineError(lineNumber, fmt::format("expected '{} id x y'", verb));
             step.kind = verb == "down" ? InputScriptStep::Kind::Down : InputScriptStep::Kind::Move;
             step.finger = static_cast<int>(finger);
             step.position = {static_cast<float>(x), static_cast<float>(y)};
         } else if (verb == "up" || verb == "cancel") {
-            if (argc != 1 || !ParseInt(words[1], finger))
+            if (argc != 1 || !ParseFinger(words[1], finger))
                 return LineError(lineNumber, fmt::format("expected '{} id'", verb));
             step.kind = verb == "up" ? InputScriptStep::Kind::Up : InputScriptStep::Kind::Cancel;
             step.finger = static_cast<int>(finger);
@@ -98,13 +108,15 @@ Result<std::vector<InputScriptStep>> ParseInputScript(std::string_view text,
             if (argc == 1 && words[1] == "idle") {
                 step.kind = InputScriptStep::Kind::WaitIdle;
             } else if (argc == 2 && words[1] == "frames" && ParseInt(words[2], step.frames) &&
-                       step.frames >= 0) {
+                       step.frames >= 0 && step.frames <= kMaxWaitFrames) {
                 step.kind = InputScriptStep::Kind::WaitFrames;
             } else if (argc == 2 && words[1] == "seconds" && ParseFloat(words[2], step.seconds) &&
-                       step.seconds >= 0) {
+                       step.seconds >= 0 && step.seconds <= kMaxWaitSeconds) {
                 step.kind = InputScriptStep::Kind::WaitSeconds;
             } else {
-                return LineError(lineNumber, "expected 'wait frames N', 'wait seconds S' or 'wait idle'");
+                return LineError(lineNumber,
+                                 "expected 'wait frames N' (N up to 86400000), 'wait seconds S' (up to a "
+                                 "year) or 'wait idle'");
             }
         } else if (verb == "screenshot") {
             if (argc != 1 || !IsContainedFileName(words[1]))

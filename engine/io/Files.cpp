@@ -12,6 +12,9 @@
 #include <cstring>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
 #include <system_error>
 
 namespace engine::io {
@@ -308,6 +311,67 @@ Result<Path> ChildPath(const Path& folder, std::string_view name) {
     if (name.find('\\') != std::string_view::npos) return refuse("holds a separator");
     if (name.find("..") != std::string_view::npos) return refuse("holds \"..\"");
     return folder / Path(std::string(name));
+}
+
+namespace {
+
+bool AllOf(std::string_view text, int (*test)(int)) {
+    return std::all_of(text.begin(), text.end(),
+                       [test](char c) { return test(static_cast<unsigned char>(c)) != 0; });
+}
+
+// "<name>.corrupt-<digits>": the name and the time it was set aside.
+std::optional<std::pair<std::string, std::uint64_t>> SetAsideName(std::string_view fileName) {
+    constexpr std::string_view kMark = ".corrupt-";
+    const std::size_t at = fileName.rfind(kMark);
+    if (at == std::string_view::npos || at == 0) return std::nullopt;
+    const std::string_view digits = fileName.substr(at + kMark.size());
+    if (digits.empty() || digits.size() > 19 || !AllOf(digits, &::isdigit)) return std::nullopt;
+    return std::pair{std::string(fileName.substr(0, at)), std::stoull(std::string(digits))};
+}
+
+}  // namespace
+
+bool IsWriteLeftover(std::string_view fileName) {
+    if (fileName.size() < 2 || fileName.front() != '.') return false;
+    const auto endsWithMark = [fileName](std::string_view mark, std::size_t length, int (*test)(int)) {
+        if (fileName.size() < 2 + mark.size() + length) return false;
+        const std::string_view tail = fileName.substr(fileName.size() - length);
+        return fileName.substr(fileName.size() - length - mark.size(), mark.size()) == mark &&
+               AllOf(tail, test);
+    };
+    return endsWithMark(".tmp", 16, &::isxdigit) || endsWithMark(".part", 6, &::isalnum);
+}
+
+SweepCounts SweepLeftovers(const Path& folder, std::size_t keepSetAside) {
+    SweepCounts counts;
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) return counts;
+    // Per folder and stored name, its set-aside copies, newest kept.
+    std::map<std::pair<Path, std::string>, std::vector<std::pair<std::uint64_t, Path>>> setAside;
+    auto it = std::filesystem::recursive_directory_iterator(
+        folder, std::filesystem::directory_options::skip_permission_denied, error);
+    for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        const std::filesystem::directory_entry& entry = *it;
+        if (!entry.is_regular_file(error) || entry.is_symlink(error)) continue;
+        const std::string name = entry.path().filename().string();
+        if (IsWriteLeftover(name)) {
+            std::error_code removeError;
+            if (std::filesystem::remove(entry.path(), removeError)) ++counts.temporaries;
+        } else if (auto aside = SetAsideName(name)) {
+            setAside[{entry.path().parent_path(), aside->first}].emplace_back(aside->second, entry.path());
+        }
+    }
+    for (auto& [owner, copies] : setAside) {
+        if (copies.size() <= keepSetAside) continue;
+        std::sort(copies.begin(), copies.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (std::size_t i = keepSetAside; i < copies.size(); ++i) {
+            std::error_code removeError;
+            if (std::filesystem::remove(copies[i].second, removeError)) ++counts.setAside;
+        }
+    }
+    return counts;
 }
 
 }  // namespace engine::io

@@ -60,6 +60,19 @@ struct DiskSpace {
 // come from servers and archives. Refused: empty, ".", "..", a separator, NUL, over 255 bytes.
 [[nodiscard]] Result<Path> ChildPath(const Path& folder, std::string_view name);
 
+// ---- Start-up sweep -----------------------------------------------------------------------
+
+struct SweepCounts {
+    std::size_t temporaries = 0;  // removed leftovers of writes a kill cut short
+    std::size_t setAside = 0;     // removed older set-aside damaged files
+};
+// Run at start-up, before anything writes in the folder: removes, in it and below it (links are
+// not followed), the temporary files of the durable writer (".<name>.tmp<16 hex digits>") and of
+// file downloads (".<name>.part<6 characters>"), and keeps only the newest keepSetAside of each
+// file's set-aside copies ("<name>.corrupt-<milliseconds>").
+SweepCounts SweepLeftovers(const Path& folder, std::size_t keepSetAside = 3);
+[[nodiscard]] bool IsWriteLeftover(std::string_view fileName);
+
 // ---- Zip archives ------------------------------------------------------------------------
 
 struct ZipEntry {

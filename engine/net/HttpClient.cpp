@@ -1,6 +1,8 @@
 #include "engine/net/HttpClient.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Setting.h"
+#include "engine/threads/WorkerPool.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -10,7 +12,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <mutex>
+#include <thread>
 
 namespace engine {
 
@@ -32,6 +36,12 @@ struct HttpTransfer {
     bool statusChecked = false;
     bool bodyToMemory = false;
 
+    std::uint64_t maxBodyBytes = 0;
+
+    // Image handler: the bytes on their way through the decoder, and its job.
+    std::shared_ptr<std::vector<std::uint8_t>> decodingBody;
+    Job<Image> decode;
+
     std::array<char, CURL_ERROR_SIZE> errorBuffer{};
 };
 
@@ -41,6 +51,62 @@ constexpr long kReceiveBufferBytes = 256 * 1024;
 constexpr long kMaxRedirects = 32;
 // An error page written in place of a file download is kept for the caller, within reason.
 constexpr std::size_t kMaxErrorBodyBytes = 1024 * 1024;
+
+constexpr std::int64_t kMiB = 1024 * 1024;
+const Setting<std::int64_t> kReplyTimeoutMs{"net.replyTimeoutMs", 30'000,
+                                            "time limit of a request answered into memory (ms)"};
+const Setting<std::int64_t> kImageTimeoutMs{"net.imageTimeoutMs", 60'000,
+                                            "time limit of an image request (ms)"};
+const Setting<std::int64_t> kFileTimeoutMs{"net.fileTimeoutMs", 30 * 60'000,
+                                           "time limit of a download to a file (ms)"};
+const Setting<std::int64_t> kConnectTimeoutMs{"net.connectTimeoutMs", 15'000,
+                                              "time limit of connecting, for every request (ms)"};
+const Setting<std::int64_t> kStallSeconds{
+    "net.stallSeconds", 30, "a transfer that receives under 1 byte per second this long ends (s)"};
+const Setting<std::int64_t> kMaxReplyBytes{"net.maxReplyBytes", 16 * kMiB,
+                                           "largest reply body taken into memory (bytes)"};
+const Setting<std::int64_t> kMaxImageBytes{"net.maxImageBytes", 32 * kMiB,
+                                           "largest image file taken by an image request (bytes)"};
+const Setting<std::int64_t> kMaxFileBytes{"net.maxFileBytes", 2048 * kMiB,
+                                          "largest download to a file, packages included (bytes)"};
+const Setting<std::int64_t> kImagePixelBudget{"net.maxImagePixels", 4096 * 4096,
+                                              "most pixels an image request decodes (width times height)"};
+
+std::int64_t AtLeastOne(std::int64_t value) { return std::max<std::int64_t>(1, value); }
+
+std::chrono::milliseconds DefaultTimeout(DownloadHandler handler) {
+    switch (handler) {
+        case DownloadHandler::Memory:
+            return std::chrono::milliseconds(AtLeastOne(kReplyTimeoutMs.Get()));
+        case DownloadHandler::Image:
+            return std::chrono::milliseconds(AtLeastOne(kImageTimeoutMs.Get()));
+        case DownloadHandler::File:
+            break;
+    }
+    return std::chrono::milliseconds(AtLeastOne(kFileTimeoutMs.Get()));
+}
+
+std::uint64_t DefaultMaxBodyBytes(DownloadHandler handler) {
+    switch (handler) {
+        case DownloadHandler::Memory:
+            return static_cast<std::uint64_t>(AtLeastOne(kMaxReplyBytes.Get()));
+        case DownloadHandler::Image:
+            return static_cast<std::uint64_t>(AtLeastOne(kMaxImageBytes.Get()));
+        case DownloadHandler::File:
+            break;
+    }
+    return static_cast<std::uint64_t>(AtLeastOne(kMaxFileBytes.Get()));
+}
+
+// Only network addresses: a server-supplied "file:" (or any other) URL must not read local files.
+bool IsNetworkUrl(std::string_view url) {
+    const auto startsWith = [url](std::string_view prefix) {
+        return url.size() >= prefix.size() &&
+               std::equal(prefix.begin(), prefix.end(), url.begin(),
+                          [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    };
+    return startsWith("http://") || startsWith("https://");
+}
 
 void InitCurlOnce() {
     static std::once_flag once;
@@ -84,7 +150,7 @@ bool CreateTempFile(HttpTransfer& transfer) {
     if (folder.empty()) folder = ".";
     std::string name = target.filename().string();
     name.insert(0, 1, '.');
-    name.append(".XXXXXX");
+    name.append(".partXXXXXX");  // the start-up sweep knows this shape (io::SweepLeftovers)
     std::string pattern = (folder / name).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -150,6 +216,11 @@ void AppendBytes(std::vector<std::uint8_t>& body, const char* data, std::size_t 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto& transfer = *static_cast<HttpTransfer*>(user);
     const std::size_t bytes = size * count;
+    // Checked as it streams: a reply without a length, or lying about it, stops here.
+    if (bytes > transfer.maxBodyBytes - std::min(transfer.maxBodyBytes, transfer.received)) {
+        transfer.writeError = fmt::format("reply larger than {} bytes", transfer.maxBodyBytes);
+        return CURL_WRITEFUNC_ERROR;
+    }
     if (transfer.request.download == DownloadHandler::File) {
         // An error page must not land in the target file; it goes to memory for the caller instead.
         if (!transfer.statusChecked) {
@@ -216,6 +287,7 @@ std::string Prepare(HttpTransfer& transfer) {
     const HttpRequest& request = transfer.request;
     if (CurrentReachability() == Reachability::None) return "Network is not reachable";
     if (request.url.empty()) return "empty URL";
+    if (!IsNetworkUrl(request.url)) return "unsupported URL scheme (http and https only)";
     if (!IsToken(request.method)) return "invalid method \"" + request.method + "\"";
     if (std::string error = BuildHeaderList(transfer); !error.empty()) return error;
     if (request.download == DownloadHandler::File) {
@@ -233,11 +305,21 @@ std::string Prepare(HttpTransfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
-                     static_cast<long>(std::max<std::int64_t>(0, request.timeout.count())));
+    const std::chrono::milliseconds timeout =
+        request.timeout.count() > 0 ? request.timeout : DefaultTimeout(request.download);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(AtLeastOne(kConnectTimeoutMs.Get())));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(AtLeastOne(kStallSeconds.Get())));
+    transfer.maxBodyBytes =
+        request.maxBodyBytes > 0 ? request.maxBodyBytes : DefaultMaxBodyBytes(request.download);
+    // A declared length over the limit is refused before the body comes.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(std::min<std::uint64_t>(
+                         transfer.maxBodyBytes, std::numeric_limits<curl_off_t>::max())));
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // A server must not redirect the game into reading local files.
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -287,11 +369,13 @@ void Complete(HttpTransfer& transfer, CURLcode code) {
     }
 }
 
-// Decoding waits for the answer frame so that it runs on the main thread, like the callback.
-void DecodeBody(HttpTransfer& transfer) {
+// The decoder has finished: the bytes come back to the response with the picture or the error.
+void FinishDecode(HttpTransfer& transfer) {
     HttpResponse& response = transfer.response;
-    if (response.result != HttpResult::Success) return;
-    Result<Image> decoded = DecodeImage(response.body);
+    Result<Image> decoded = transfer.decode.Take();
+    if (transfer.decodingBody) response.body = std::move(*transfer.decodingBody);
+    transfer.decodingBody.reset();
+    transfer.decode = {};
     if (!decoded) return Fail(transfer, "cannot decode image: " + decoded.GetError().Message());
     response.image = std::move(decoded).Value();
 }
@@ -335,8 +419,12 @@ void HttpHandle::Release() {
 struct HttpClient::Impl {
     CURLM* multi = nullptr;
     std::vector<std::shared_ptr<HttpTransfer>> running;
+    // Image replies being decoded on the worker, off the frame loop.
+    std::vector<std::shared_ptr<HttpTransfer>> decoding;
     // Finished (or failed before leaving) and waiting for their answer frame.
     std::vector<std::shared_ptr<HttpTransfer>> answered;
+    // One thread of its own, made at the first image: the client is made before the game's pool.
+    std::unique_ptr<WorkerPool> decoder;
     Reachability lastReachability = Reachability::LocalNetwork;
 
     void Forget(const HttpTransfer& transfer) {
@@ -344,6 +432,7 @@ struct HttpClient::Impl {
             return entry.get() == &transfer;
         };
         std::erase_if(running, same);
+        std::erase_if(decoding, same);
         std::erase_if(answered, same);
     }
 };
@@ -363,8 +452,9 @@ HttpClient::~HttpClient() {
     m_hooks.Remove(m_inputHook);
     m_hooks.Remove(m_presentHook);
     // Handles may outlive the client: they read a finished, failed request.
-    for (auto* list : {&m_impl->running, &m_impl->answered}) {
+    for (auto* list : {&m_impl->running, &m_impl->decoding, &m_impl->answered}) {
         for (const auto& transfer : *list) {
+            transfer->decode.Cancel();
             if (!transfer->done && transfer->response.result == HttpResult::InProgress)
                 Fail(*transfer, "HTTP client shut down");
             FreeTransport(*transfer, m_impl->multi);
@@ -412,7 +502,22 @@ Task<HttpResponse> HttpClient::Fetch(HttpRequest request) {
     co_return std::move(handle.m_transfer->response);
 }
 
-std::size_t HttpClient::PendingCount() const { return m_impl->running.size() + m_impl->answered.size(); }
+std::size_t HttpClient::PendingCount() const {
+    return m_impl->running.size() + m_impl->decoding.size() + m_impl->answered.size();
+}
+
+void HttpClient::StartDecode(std::shared_ptr<HttpTransfer> transfer) {
+    Impl& impl = *m_impl;
+    if (!impl.decoder) impl.decoder = std::make_unique<WorkerPool>(1);
+    // The worker owns the bytes while it reads them; an abort meanwhile only drops the answer.
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::move(transfer->response.body));
+    transfer->response.body.clear();
+    DecodeOptions options;
+    options.maxPixels = AtLeastOne(kImagePixelBudget.Get());
+    transfer->decodingBody = bytes;
+    transfer->decode = impl.decoder->Run([bytes, options] { return DecodeImage(*bytes, options); });
+    impl.decoding.push_back(std::move(transfer));
+}
 
 void HttpClient::CheckReachability() {
     const Reachability now = CurrentReachability();
@@ -440,9 +545,22 @@ void HttpClient::Pump() {
             impl.running.erase(found);
             Complete(*transfer, message->data.result);
             FreeTransport(*transfer, impl.multi);
-            impl.answered.push_back(std::move(transfer));
+            if (transfer->request.download == DownloadHandler::Image && transfer->response.IsSuccess())
+                StartDecode(std::move(transfer));
+            else
+                impl.answered.push_back(std::move(transfer));
         }
     }
+    if (m_waitForDecodes) {
+        for (const auto& transfer : impl.decoding)
+            while (!transfer->decode.IsReady()) std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    std::erase_if(impl.decoding, [&impl](const std::shared_ptr<HttpTransfer>& transfer) {
+        if (!transfer->decode.IsReady()) return false;
+        FinishDecode(*transfer);
+        impl.answered.push_back(transfer);
+        return true;
+    });
 
     // Answers wait for the frame after the send, however fast the transfer was.
     std::vector<std::shared_ptr<HttpTransfer>> due;
@@ -454,7 +572,6 @@ void HttpClient::Pump() {
     for (const auto& transfer : due) {
         // An earlier callback in this pass may have aborted it.
         if (transfer->done) continue;
-        if (transfer->request.download == DownloadHandler::Image) DecodeBody(*transfer);
         transfer->done = true;
         transfer->owner = nullptr;
         HttpCallback callback = std::move(transfer->callback);
@@ -464,6 +581,9 @@ void HttpClient::Pump() {
 }
 
 void HttpClient::Abort(HttpTransfer& transfer) {
+    transfer.decode.Cancel();
+    transfer.decode = {};
+    transfer.decodingBody.reset();
     FreeTransport(transfer, m_impl->multi);
     DiscardTempFile(transfer);
     transfer.response =

@@ -35,19 +35,23 @@ enum class HttpResult {
 enum class DownloadHandler {
     Memory,  // kept in HttpResponse::body
     File,    // streamed to a unique temporary file beside filePath, renamed onto it on success
-    Image,   // kept in memory, then decoded on the main thread into HttpResponse::image
+    Image,   // kept in memory, then decoded on a worker thread into HttpResponse::image
 };
 
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpRequest {
     std::string method = "GET";
-    std::string url;      // http, https or file
+    std::string url;      // http or https only; local files have their own call (LocalFiles.h)
     HttpHeaders headers;  // sent in this order, duplicates kept
     std::string body;     // UTF-8; an empty body sends none
-    // The whole transfer's limit; zero waits as long as the connection lives. Takes seconds or
-    // milliseconds: request.timeout = std::chrono::seconds(10).
+    // The whole transfer's limit; zero takes the handler's default setting (net.replyTimeoutMs,
+    // net.imageTimeoutMs, net.fileTimeoutMs). Connecting and stalling have limits of their own.
+    // Takes seconds or milliseconds: request.timeout = std::chrono::seconds(10).
     std::chrono::milliseconds timeout{0};
+    // The largest reply body taken, checked while it arrives; zero takes the handler's default
+    // setting (net.maxReplyBytes, net.maxImageBytes, net.maxFileBytes).
+    std::uint64_t maxBodyBytes = 0;
     DownloadHandler download = DownloadHandler::Memory;
     std::filesystem::path filePath;  // the File handler's target
 };
@@ -58,8 +62,8 @@ struct HttpResponse {
     std::string error;    // empty on success
     // The body for the Memory and Image handlers; for the File handler only an error page.
     std::vector<std::uint8_t> body;
-    // The Image handler's picture. Undecodable bytes fail the request as a network error
-    // ("cannot decode image: ..."), the bytes still in body.
+    // The Image handler's picture. Undecodable bytes, or more pixels than "net.maxImagePixels",
+    // fail the request as a network error ("cannot decode image: ..."), the bytes still in body.
     engine::Image image;
 
     [[nodiscard]] bool IsSuccess() const { return result == HttpResult::Success; }
@@ -125,6 +129,9 @@ public:
 
     // Requests sent and not yet answered (the headless runner waits for zero).
     [[nodiscard]] std::size_t PendingCount() const;
+    // Reproducible runs: the pump waits for the image decodes it started, so an answer's frame
+    // does not depend on the worker's speed.
+    void SetWaitForDecodes(bool wait) { m_waitForDecodes = wait; }
 
     // Raised in the Input phase of the first frame that sees "net.reachability" changed.
     Event<Reachability> ReachabilityChanged;
@@ -134,6 +141,7 @@ private:
     struct Impl;
 
     void Pump();
+    void StartDecode(std::shared_ptr<HttpTransfer> transfer);
     void Abort(HttpTransfer& transfer);
     void CheckReachability();
 
@@ -143,6 +151,7 @@ private:
     // Frames ended so far; starts at 1 so "the frame before" always exists.
     std::uint64_t m_frame = 1;
     bool m_pumpedThisFrame = false;
+    bool m_waitForDecodes = false;
     std::unique_ptr<Impl> m_impl;
 };
 

@@ -177,8 +177,8 @@ void PreferenceStore::MoveAside(std::string_view reason) {
         std::filesystem::rename(path, path.string() + suffix, error);
         if (error) std::filesystem::remove(path, error);
     }
-    Log::EngineError("preferences: moved unreadable store {} aside as {} ({}); starting empty",
-                     m_file.string(), m_file.string() + suffix, reason);
+    Log::EngineError("preferences: moved unreadable store {} aside as {} ({})", m_file.string(),
+                     m_file.string() + suffix, reason);
 }
 
 void PreferenceStore::AssertMainThread() const { assert(std::this_thread::get_id() == m_owner); }
@@ -252,17 +252,42 @@ Status PreferenceStore::Save() {
     AssertMainThread();
     if (!HasUnsavedChanges()) return {};
     if (!m_db) return Error("preferences: no store file; values are kept in memory only");
-    if (Status begun = Exec(m_db, "BEGIN IMMEDIATE"); !begun) return begun;
-    Status written = WriteDirty();
-    if (written) written = Exec(m_db, "COMMIT");
-    if (!written) {
-        static_cast<void>(Exec(m_db, "ROLLBACK"));
-        Log::EngineError("{}", written.GetError().Message());
-        return written;
-    }
+    Status written = WriteTransaction();
+    if (!written && m_lastFailureIsDamage) written = ReplaceDamagedFile(written.GetError().Message());
+    if (!written) return written;
     m_dirty.clear();
     m_clearPending = false;
     return {};
+}
+
+Status PreferenceStore::WriteTransaction() {
+    m_lastFailureIsDamage = false;
+    Status written = Exec(m_db, "BEGIN IMMEDIATE");
+    if (written) written = WriteDirty();
+    if (written) written = Exec(m_db, "COMMIT");
+    if (written) return {};
+    // Read before the rollback replaces the connection's last error.
+    m_lastFailureIsDamage = IsDamage(sqlite3_extended_errcode(m_db));
+    static_cast<void>(Exec(m_db, "ROLLBACK"));
+    Log::EngineError("{}", written.GetError().Message());
+    return written;
+}
+
+// Damage the open check missed (an index out of step with its table) fails every later write,
+// so the file is set aside once and the values held in memory, all of them, go to a fresh one.
+Status PreferenceStore::ReplaceDamagedFile(std::string_view reason) {
+    CloseDatabase();
+    MoveAside(reason);
+    if (Status fresh = OpenDatabase(); !fresh) {
+        Log::EngineError("{}; keeping preferences in memory only", fresh.GetError().Message());
+        CloseDatabase();
+        return fresh;
+    }
+    m_clearPending = false;
+    m_dirty.clear();
+    for (const auto& entry : m_values) m_dirty.insert(entry.first);
+    ++m_damageRecoveries;
+    return WriteTransaction();
 }
 
 Status PreferenceStore::WriteDirty() {

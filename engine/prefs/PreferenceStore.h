@@ -61,6 +61,8 @@ public:
     [[nodiscard]] bool IsPersistent() const { return m_db != nullptr; }
     [[nodiscard]] const std::filesystem::path& File() const { return m_file; }
     [[nodiscard]] std::size_t Count() const { return m_values.size(); }
+    // Times a save met a damaged file and rewrote the values in memory into a fresh one.
+    [[nodiscard]] int DamageRecoveries() const { return m_damageRecoveries; }
 
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
@@ -75,6 +77,8 @@ private:
     [[nodiscard]] const Value* Find(std::string_view key) const;
     void AssertMainThread() const;
     Status WriteDirty();
+    Status WriteTransaction();
+    Status ReplaceDamagedFile(std::string_view reason);
 
     std::filesystem::path m_file;
     sqlite3* m_db = nullptr;
@@ -84,6 +88,7 @@ private:
     std::set<std::string, std::less<>> m_dirty;
     bool m_clearPending = false;
     bool m_lastFailureIsDamage = false;
+    int m_damageRecoveries = 0;
     std::thread::id m_owner = std::this_thread::get_id();
 };
 

@@ -118,7 +118,13 @@ void TemplateContext::RunDeferred() {
     }
 }
 
-Status Templates::Validate(const Json& node) {
+namespace {
+// Deeper trees than any page needs would run the recursive walks out of stack.
+constexpr int kMaxTemplateDepth = 128;
+
+Status ValidateAt(const Json& node, int depth) {
+    if (depth > kMaxTemplateDepth)
+        return Error("nodes are nested deeper than " + std::to_string(kMaxTemplateDepth));
     if (!node.is_object()) return Error("a node must be an object");
     for (const auto& [key, value] : node.items())
         if (!IsNodeKey(key)) return Error("unknown node field '" + key + "'");
@@ -130,10 +136,13 @@ Status Templates::Validate(const Json& node) {
     if (node.contains("children")) {
         if (!node["children"].is_array()) return Error("children must be an array");
         for (const Json& child : node["children"])
-            if (Status valid = Validate(child); !valid) return valid;
+            if (Status valid = ValidateAt(child, depth + 1); !valid) return valid;
     }
     return {};
 }
+}  // namespace
+
+Status Templates::Validate(const Json& node) { return ValidateAt(node, 1); }
 
 Result<Object*> Templates::Build(World& world, const Json& node, Object* parent) {
     if (Status valid = Validate(node); !valid) return valid.GetError();

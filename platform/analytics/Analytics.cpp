@@ -149,7 +149,8 @@ void Analytics::LogEvent(std::string_view name, const std::vector<AnalyticsParam
     }
     nlohmann::json values = nlohmann::json::object();
     for (const auto& parameter : parameters) {
-        std::visit([&](const auto& v) { values[parameter.name] = v; }, parameter.value);
+        std::visit([&](const auto& v) { values[parameter.name] = MaskIfIdentifier(parameter.name, v); },
+                   parameter.value);
     }
     JsonLinesRecorder::RecordTo(m_impl->Log(), {{"event", name}, {"parameters", values}});
 }
@@ -159,7 +160,8 @@ void Analytics::SetUserProperty(std::string_view name, std::string_view value) {
         JsonLinesRecorder::RecordTo(m_impl->Log(), {{"userProperty", name}, {"collected", false}});
         return;
     }
-    JsonLinesRecorder::RecordTo(m_impl->Log(), {{"userProperty", name}, {"value", value}});
+    JsonLinesRecorder::RecordTo(
+        m_impl->Log(), {{"userProperty", name}, {"value", MaskIfIdentifier(name, std::string(value))}});
 }
 
 void Analytics::Shutdown() { m_impl->worker->Stop(); }
@@ -210,7 +212,7 @@ void RemoteConfig::SetDefaults(const std::map<std::string, RemoteValue>& default
 void RemoteConfig::Fetch(std::int64_t cacheExpirationSeconds,
                          std::function<void(FetchOutcome)> continuation) {
     const std::string mode(kFetchMode.Name(kFetchMode.Get()));
-    const std::string file = kRemoteFile.Get();
+    const std::string file = ShippedFile(kRemoteFile.Get()).string();
     const std::int64_t throttleMs = kThrottleSeconds.Get() * 1000;
     const auto log = RemoteRecorder().Path();
     JsonLinesRecorder::RecordTo(

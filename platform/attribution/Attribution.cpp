@@ -51,7 +51,9 @@ bool Attribution::IsStarted() const {
 }
 
 void Attribution::TrackRichEvent(std::string_view name, const std::map<std::string, std::string>& values) {
-    Recorder().Record({{"event", name}, {"values", values}, {"started", IsStarted()}});
+    nlohmann::json recorded = nlohmann::json::object();
+    for (const auto& [key, value] : values) recorded[key] = MaskIfIdentifier(key, value);
+    Recorder().Record({{"event", name}, {"values", recorded}, {"started", IsStarted()}});
 }
 
 std::string Attribution::DeviceId() const {

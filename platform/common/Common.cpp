@@ -1,6 +1,7 @@
 #include "platform/common/Common.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Setting.h"
 #include "engine/core/WallClock.h"
 #include "engine/core/World.h"
@@ -13,11 +14,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <random>
 #include <sstream>
 
 extern char** environ;
@@ -40,21 +45,150 @@ std::string AttributionDeveloperKey() { return kAttributionKey.Get(); }
 
 fs::path DataFolder() { return engine::Folders::Persistent(); }
 
+fs::path ShippedFile(const fs::path& file) {
+    if (file.is_relative() && !file.empty() && *file.begin() == "assets")
+        return engine::Folders::Assets() / file.lexically_relative("assets");
+    return file;
+}
+
 fs::path LogFolder() {
     const std::string configured = kLogFolder.Get();
     if (!configured.empty()) return configured;
     return DataFolder() / "platform-logs";
 }
 
+namespace {
+
+// SipHash-2-4: a keyed hash, so a short id cannot be found again by hashing every candidate
+// without the installation's key.
+std::uint64_t SipHash(const std::array<std::uint64_t, 2>& key, std::string_view text) {
+    std::uint64_t v0 = 0x736f6d6570736575ull ^ key[0];
+    std::uint64_t v1 = 0x646f72616e646f6dull ^ key[1];
+    std::uint64_t v2 = 0x6c7967656e657261ull ^ key[0];
+    std::uint64_t v3 = 0x7465646279746573ull ^ key[1];
+    const auto rotl = [](std::uint64_t x, int b) { return (x << b) | (x >> (64 - b)); };
+    const auto round = [&] {
+        v0 += v1, v1 = rotl(v1, 13), v1 ^= v0, v0 = rotl(v0, 32);
+        v2 += v3, v3 = rotl(v3, 16), v3 ^= v2;
+        v0 += v3, v3 = rotl(v3, 21), v3 ^= v0;
+        v2 += v1, v1 = rotl(v1, 17), v1 ^= v2, v2 = rotl(v2, 32);
+    };
+    const auto compress = [&](std::uint64_t m) {
+        v3 ^= m;
+        round();
+        round();
+        v0 ^= m;
+    };
+    const std::size_t whole = text.size() / 8 * 8;
+    for (std::size_t i = 0; i < whole; i += 8) {
+        std::uint64_t m = 0;
+        for (int b = 0; b < 8; ++b) m |= std::uint64_t{static_cast<unsigned char>(text[i + b])} << (8 * b);
+        compress(m);
+    }
+    std::uint64_t last = std::uint64_t{text.size() & 0xff} << 56;
+    for (std::size_t i = whole; i < text.size(); ++i)
+        last |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * (i - whole));
+    compress(last);
+    v2 ^= 0xff;
+    for (int i = 0; i < 4; ++i) round();
+    return v0 ^ v1 ^ v2 ^ v3;
+}
+
+std::optional<std::array<std::uint64_t, 2>> ParseKey(std::string text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    if (text.size() != 32 || !std::all_of(text.begin(), text.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c));
+        }))
+        return std::nullopt;
+    return std::array<std::uint64_t, 2>{std::stoull(text.substr(0, 16), nullptr, 16),
+                                        std::stoull(text.substr(16), nullptr, 16)};
+}
+
+struct MaskKeyCache {
+    std::mutex mutex;
+    fs::path folder;
+    std::array<std::uint64_t, 2> key{};
+};
+
+MaskKeyCache& KeyCache() {
+    static MaskKeyCache cache;
+    return cache;
+}
+
+// Random per installation, kept in the data folder so lines about one id match across runs.
+std::array<std::uint64_t, 2> MaskKey() {
+    const fs::path folder = DataFolder();
+    MaskKeyCache& cache = KeyCache();
+    std::lock_guard lock(cache.mutex);
+    if (!cache.folder.empty() && cache.folder == folder) return cache.key;
+    const fs::path path = folder / kMaskKeyFileName;
+    std::optional<std::array<std::uint64_t, 2>> key;
+    if (auto stored = engine::io::ReadText(path)) key = ParseKey(*stored);
+    if (!key) {
+        std::random_device device;
+        const auto draw = [&device] { return (std::uint64_t{device()} << 32) | device(); };
+        key = std::array<std::uint64_t, 2>{draw(), draw()};
+        if (auto written = WriteFileAtomic(path, fmt::format("{:016x}{:016x}\n", (*key)[0], (*key)[1]));
+            !written)
+            engine::Log::EngineWarning("platform: masking key not kept: {}", written.GetError().Message());
+        std::error_code ignored;
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, ignored);
+    }
+    cache.folder = folder;
+    cache.key = *key;
+    return *key;
+}
+
+[[maybe_unused]] const bool kMaskKeyResetRegistered =
+    engine::RegisterProcessReset(engine::ResetStage::Values, [] {
+        MaskKeyCache& cache = KeyCache();
+        std::lock_guard lock(cache.mutex);
+        cache.folder.clear();
+    });
+
+std::string Lowered(std::string_view text) {
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lowered;
+}
+
+}  // namespace
+
 std::string MaskId(std::string_view id) {
     if (id.empty()) return "";
-    // FNV-1a: stable across runs and builds, so two log lines about one id can still be matched.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : id) {
-        hash ^= c;
-        hash *= 1099511628211ull;
+    return fmt::format("#{:016x}", SipHash(MaskKey(), id));
+}
+
+bool IsIdentifierName(std::string_view name) {
+    const std::string lowered = Lowered(name);
+    // "id", "card_id", "cardId"; not "paid" or "valid".
+    const bool camelId = name.size() > 2 && name.ends_with("Id");
+    if (lowered == "id" || lowered.ends_with("_id") || lowered.ends_with("-id") || camelId) return true;
+    for (const char* part : {"userid", "playerid", "accountid", "deviceid", "uuid", "gaid", "adid", "idfa",
+                             "idfv", "advertising", "android", "token", "email", "phone"}) {
+        if (lowered.find(part) != std::string::npos) return true;
     }
-    return fmt::format("#{:016x}", hash);
+    return false;
+}
+
+bool LooksLikeDeviceId(std::string_view value) {
+    static constexpr std::string_view kShape = "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx";
+    if (value.size() != kShape.size()) return false;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const bool hex = std::isxdigit(static_cast<unsigned char>(value[i])) != 0;
+        if (kShape[i] == '-' ? value[i] != '-' : !hex) return false;
+    }
+    return true;
+}
+
+nlohmann::json MaskIfIdentifier(std::string_view name, const nlohmann::json& value) {
+    if (value.is_string()) {
+        const auto& text = value.get_ref<const std::string&>();
+        return IsIdentifierName(name) || LooksLikeDeviceId(text) ? nlohmann::json(MaskId(text)) : value;
+    }
+    if (value.is_number() && IsIdentifierName(name)) return MaskId(value.dump());
+    return value;
 }
 
 engine::Status WriteFileAtomic(const fs::path& path, std::string_view text) {

@@ -28,12 +28,23 @@ namespace platform {
 [[nodiscard]] std::string AttributionDeveloperKey();
 
 // The persistent data folder (engine::Folders::Persistent).
+// A path under "assets/" names a shipped file: found in the game's assets folder from any working
+// folder. Any other path is taken as it is.
+[[nodiscard]] std::filesystem::path ShippedFile(const std::filesystem::path& file);
 [[nodiscard]] std::filesystem::path DataFolder();
 // Where the stand-ins write their JSON lines (setting "platform.logFolder"; default <data>/platform-logs).
 [[nodiscard]] std::filesystem::path LogFolder();
 
-// A personal id as it may appear in a log: a stable hash, never the id itself.
+// A personal id as it may appear in a log: a hash keyed with this installation's random key
+// (kMaskKeyFileName in the data folder), stable across runs, never the id itself.
 [[nodiscard]] std::string MaskId(std::string_view id);
+inline constexpr std::string_view kMaskKeyFileName = "mask-key";
+// A name that says its value identifies a person or a device ("user_id", "gaid", "deviceId").
+[[nodiscard]] bool IsIdentifierName(std::string_view name);
+// A value shaped like a device or advertising id (a UUID).
+[[nodiscard]] bool LooksLikeDeviceId(std::string_view value);
+// The value as a recorded file may hold it: masked when its name or its shape says it is an id.
+[[nodiscard]] nlohmann::json MaskIfIdentifier(std::string_view name, const nlohmann::json& value);
 
 // The engine's durable whole-file write, creating the folder first.
 engine::Status WriteFileAtomic(const std::filesystem::path& path, std::string_view text);

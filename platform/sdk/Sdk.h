@@ -232,6 +232,8 @@ struct DeviceFigures {
 // A stable id kept in the data folder (setting "device.id" replaces it).
 [[nodiscard]] std::string DeviceId();
 [[nodiscard]] std::string AdvertisingId();
+// The app's package id (setting "app.id"), which the game hands to the attribution service.
+[[nodiscard]] std::string AppId();
 
 // ---- Folders ---------------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/device/Reachability.h"
+#include "engine/io/Io.h"
 #include "platform/common/Common.h"
 #include "platform/sdk/Sdk.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <unordered_map>
 
@@ -124,7 +126,7 @@ nlohmann::json ToJson(const SdkValue& value, bool personal) {
             else if constexpr (std::is_same_v<T, Activity>)
                 return "<activity>";
             else if constexpr (std::is_same_v<T, std::string>)
-                return personal ? MaskId(v) : v;
+                return personal || LooksLikeDeviceId(v) ? MaskId(v) : v;
             else
                 return v;
         },
@@ -132,6 +134,35 @@ nlohmann::json ToJson(const SdkValue& value, bool personal) {
 }
 
 // ---- Notifications ----
+
+// About 3000 years either side of 1970: far inside int64 even after adding one interval.
+constexpr std::int64_t kMaxNotificationMilliseconds = 100'000'000'000'000;
+constexpr std::size_t kMaxStoredNotifications = 10'000;
+
+// Whole numbers in [low, high] only: a double or a value out of range reads as absent, never
+// through a conversion that overflows.
+std::optional<std::int64_t> BoundedInteger(const nlohmann::json& entry, const char* key, std::int64_t low,
+                                           std::int64_t high) {
+    const auto found = entry.find(key);
+    if (found == entry.end()) return std::nullopt;
+    std::int64_t value = 0;
+    if (found->is_number_unsigned()) {
+        const auto raw = found->get<std::uint64_t>();
+        if (raw > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+        value = static_cast<std::int64_t>(raw);
+    } else if (found->is_number_integer()) {
+        value = found->get<std::int64_t>();
+    } else {
+        return std::nullopt;
+    }
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::string StringField(const nlohmann::json& entry, const char* key) {
+    const auto found = entry.find(key);
+    return found != entry.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
 
 nlohmann::json ToJson(const ScheduledNotification& n) {
     return {{"id", n.id},
@@ -147,7 +178,9 @@ void SaveNotifications() {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& n : State().notifications) list.push_back(ToJson(n));
     const nlohmann::json store = {{"version", 1}, {"notifications", list}};
-    if (auto saved = WriteFileAtomic(NotificationStorePath(), store.dump(2) + "\n"); !saved) {
+    if (auto saved = WriteFileAtomic(NotificationStorePath(),
+                                     engine::io::DumpJson(store, engine::io::JsonLayout::Indented) + "\n");
+        !saved) {
         engine::Log::EngineError("sdk: notifications not saved: {}", saved.GetError().Message());
     }
 }
@@ -200,6 +233,7 @@ void DeliverDueNotifications() {
         changed = true;
         if (it->intervalMilliseconds > 0) {
             // Repeats missed while the game was stopped come as one delivery, like a phone's tray.
+            // Times and intervals are bounded when read, so this stays far from overflow.
             const std::int64_t missed = (now - it->fireAtUtcMilliseconds) / it->intervalMilliseconds + 1;
             it->fireAtUtcMilliseconds += missed * it->intervalMilliseconds;
             ++it;
@@ -223,7 +257,7 @@ bool StoredConsent() {
 void StoreConsent(bool agreed) {
     const nlohmann::json value = {{"agreed", agreed},
                                   {"answeredUtcMilliseconds", engine::WallClock::UtcNowMilliseconds()}};
-    if (auto saved = WriteFileAtomic(ConsentPath(), value.dump() + "\n"); !saved) {
+    if (auto saved = WriteFileAtomic(ConsentPath(), engine::io::DumpJson(value) + "\n"); !saved) {
         engine::Log::EngineWarning("sdk: consent not kept: {}", saved.GetError().Message());
     }
 }
@@ -314,16 +348,8 @@ void CheckReachability() {
 
 // ---- Cloud configuration ----
 
-// A file under "assets/" is the shipped one: found in the game's assets folder, from any working folder.
-fs::path CloudConfigurationFile() {
-    const fs::path file = kCloudConfigFile.Get();
-    if (file.is_relative() && !file.empty() && *file.begin() == "assets")
-        return engine::Folders::Assets() / file.lexically_relative("assets");
-    return file;
-}
-
 void LoadCloudConfiguration(const std::string& code) {
-    const fs::path file = CloudConfigurationFile();
+    const fs::path file = ShippedFile(kCloudConfigFile.Get());
     auto loaded = ReadJsonObjectFile(file);
     if (!loaded) {
         engine::Log::EngineWarning("sdk: cloud configuration not loaded: {}", loaded.GetError().Message());
@@ -370,7 +396,7 @@ void AddClasses(StandInState& state) {
         n.title = Str(a, 3);
         n.content = Str(a, 4);
         n.showDate = Str(a, 5);
-        n.intervalMilliseconds = std::max<std::int64_t>(0, Int(a, 6));
+        n.intervalMilliseconds = std::clamp<std::int64_t>(Int(a, 6), 0, kMaxNotificationMilliseconds);
         n.payload = Str(a, 7);
         const auto fireAt = ParseNotificationTime(n.showDate);
         if (!fireAt) {
@@ -408,10 +434,14 @@ void AddClasses(StandInState& state) {
     }
     add(
         N::kDataUtil, "setAttributionDeviceId", [](const SdkArgs&) { return None(); }, true);
-    add(N::kDataUtil, "setExtralPublicValues", [](const SdkArgs& a) {
-        State().publicValues = Str(a, 0);
-        return None();
-    });
+    // The public values carry the advertising id among others, so the whole text is masked.
+    add(
+        N::kDataUtil, "setExtralPublicValues",
+        [](const SdkArgs& a) {
+            State().publicValues = Str(a, 0);
+            return None();
+        },
+        true);
     add(N::kDataUtil, "getPublicValues", [](const SdkArgs&) -> SdkValue { return State().publicValues; });
     add(N::kDataUtil, "setDoReport", [](const SdkArgs& a) {
         State().doReport = Bool(a, 0);
@@ -445,7 +475,7 @@ void AddClasses(StandInState& state) {
     add(N::kCloudHelperProxy, "getData", [](const SdkArgs& a) -> SdkValue {
         const nlohmann::json& cloud = State().cloud;
         auto section = cloud.find(Str(a, 1));
-        return section == cloud.end() ? std::string() : section->dump();
+        return section == cloud.end() ? std::string() : engine::io::DumpJson(*section);
     });
 
     add(N::kReportUtils, "reportData", [](const SdkArgs& a) {
@@ -560,6 +590,8 @@ bool IsConfiguredMissing(std::string_view className) {
 
 }  // namespace
 
+std::string AppId() { return kAppId.Get(); }
+
 // ---- Handles ----
 
 SdkClassHandle SdkClassHandle::Load(std::string_view className, std::string_view notFoundPrefix,
@@ -673,21 +705,30 @@ engine::Result<std::vector<ScheduledNotification>> ReadNotificationStore(const f
     auto list = stored->find("notifications");
     if (list == stored->end() || !list->is_array())
         return engine::Error("no notification list in " + path.string());
+    if (list->size() > kMaxStoredNotifications)
+        return engine::Error("too many notifications in " + path.string());
     std::vector<ScheduledNotification> result;
     for (const auto& entry : *list) {
         if (!entry.is_object()) return engine::Error("malformed notification entry");
         ScheduledNotification n;
-        try {
-            n.id = entry.at("id").get<std::int32_t>();
-            n.title = entry.value("title", "");
-            n.content = entry.value("content", "");
-            n.showDate = entry.value("showDate", "");
-            n.fireAtUtcMilliseconds = entry.at("fireAtUtcMilliseconds").get<std::int64_t>();
-            n.intervalMilliseconds = entry.value("intervalMilliseconds", std::int64_t{0});
-            n.payload = entry.value("payload", "");
-        } catch (const nlohmann::json::exception& error) {
-            return engine::Error(std::string("malformed notification entry: ") + error.what());
-        }
+        const auto id = BoundedInteger(entry, "id", std::numeric_limits<std::int32_t>::min(),
+                                       std::numeric_limits<std::int32_t>::max());
+        const auto fireAt = BoundedInteger(entry, "fireAtUtcMilliseconds", -kMaxNotificationMilliseconds,
+                                           kMaxNotificationMilliseconds);
+        const auto interval =
+            entry.contains("intervalMilliseconds")
+                ? BoundedInteger(entry, "intervalMilliseconds", 0, kMaxNotificationMilliseconds)
+                : std::optional<std::int64_t>(0);
+        if (!id || !fireAt || !interval)
+            return engine::Error(
+                "malformed notification entry: id, time or interval missing or out of range");
+        n.id = static_cast<std::int32_t>(*id);
+        n.fireAtUtcMilliseconds = *fireAt;
+        n.intervalMilliseconds = *interval;
+        n.title = StringField(entry, "title");
+        n.content = StringField(entry, "content");
+        n.showDate = StringField(entry, "showDate");
+        n.payload = StringField(entry, "payload");
         result.push_back(std::move(n));
     }
     return result;

@@ -1,7 +1,7 @@
 #pragma once
-// The kind of page on screen, as UIPage.GetCurrentPageType answers it. The page framework (ui/)
-// is not below services in a way services may rely on yet, so the report centre asks through this
-// interface; until ui provides it the stand-in answers UIMainMenu.
+// The kind of page on screen, as UIPage.GetCurrentPageType answers it. The report centre asks
+// through this interface so its titles can be tested on a fixed page; in the game it is the page
+// framework's answer (`UiCurrentPage`).
 
 // Same names and values as the page framework's EUIPageType.
 enum class ReportPageType {
@@ -23,6 +23,12 @@ public:
 
     // The running page framework's, or the stand-in.
     [[nodiscard]] static const CurrentPageSource& Get();
+};
+
+// The page framework's current page.
+class UiCurrentPage final : public CurrentPageSource {
+public:
+    [[nodiscard]] ReportPageType GetCurrentPageType() const override;
 };
 
 class StandInCurrentPage final : public CurrentPageSource {

@@ -1,5 +1,7 @@
 #include "services/analytics/ReportCenter.h"
 
+#include "ui/UIPage.h"
+
 #include "core/ServiceLookup.h"
 
 #include "platform/crash/Crash.h"
@@ -19,6 +21,10 @@ platform::CrashLogLevel CrashLevel(LogSeverity severity) {
 }
 
 }  // namespace
+
+ReportPageType UiCurrentPage::GetCurrentPageType() const {
+    return static_cast<ReportPageType>(UIPage::GetCurrentPageType());
+}
 
 const CurrentPageSource& CurrentPageSource::Get() {
     return ServiceOrStandIn<CurrentPageSource, StandInCurrentPage>();

@@ -112,11 +112,18 @@ TEST_F(DownloadTest, FailuresCallBackOnceAndLeaveTheOldFile) {
     const std::string target = PathConstant::GetDownlaodZipPath("p1");
     ASSERT_TRUE(engine::io::WriteText(target, "OLD"));
 
-    Outcome broken, slow, none;
+    // A server-supplied local URL would copy the player's files into the data folder.
+    ASSERT_TRUE(engine::io::WriteText(Root() / "private.txt", "not for the server"));
+    const std::string localUrl = "file://" + (Root() / "private.txt").string();
+
+    Outcome broken, slow, none, local;
     auto a = host.StartTask(Download::downloadFile(server.Url("/broken.zip"), target, Record(broken)));
     auto b = host.StartTask(Download::downloadFile(server.Url("/slow.zip"), target, Record(slow)));
     auto c = host.StartTask(Download::downloadFile("", target, Record(none)));
-    RunUntilDone({&a, &b, &c});
+    auto l = host.StartTask(Download::downloadFile(localUrl, target, Record(local)));
+    RunUntilDone({&a, &b, &c, &l});
+    EXPECT_EQ(local.calls, 1);
+    EXPECT_FALSE(local.ok);
     EXPECT_EQ(broken.calls, 1);
     EXPECT_FALSE(broken.ok);
     EXPECT_EQ(broken.error, "HTTP 500");

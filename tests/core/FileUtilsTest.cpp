@@ -137,6 +137,22 @@ TEST_F(FileUtilsTest, WholeFileWritesAndReadsBelowTheDataFolder) {
     EXPECT_FALSE(engine::io::Exists(Root() / "escape.txt"));
 }
 
+TEST_F(FileUtilsTest, WritersDoNotFollowALinkedFolderOutOfTheDataFolders) {
+    const std::filesystem::path outside = Root() / "outside";
+    std::filesystem::create_directories(outside);
+    ASSERT_TRUE(FileUtils::SaveStringToFile("x", "", "seed.txt"));
+    std::filesystem::create_directory_symlink(outside, std::filesystem::path(P()) / "linked");
+    std::filesystem::create_directories(PathConstant::ApplicationDataPath());
+    std::filesystem::create_directory_symlink(outside, PathConstant::ApplicationDataPath() + "/linked");
+
+    engine::ScopedLogCapture log;
+    EXPECT_FALSE(FileUtils::SaveStringToFile("x", "linked", "a.txt"));
+    EXPECT_FALSE(FileUtils::SaveStringToFile("linked/deeper/b.txt", "x"));
+    EXPECT_FALSE(FileUtils::SaveRawBytesToFile(std::vector<std::uint8_t>{1}, "linked", "c.bin"));
+    EXPECT_FALSE(FileUtils::SaveTextureToFile(Gradient(2, 2), "linked", "d.png"));
+    EXPECT_TRUE(std::filesystem::is_empty(outside));
+}
+
 TEST_F(FileUtilsTest, RemoveOpCommandsLooksOnlyAtExactEndingsDirectlyInP) {
     for (const char* name : {"a_colthu.png", "b.op", "x_colthu.png.bak", "c.opx", "keep.png"})
         ASSERT_TRUE(engine::io::WriteText(P() + "/" + name, "x"));

@@ -136,6 +136,12 @@ TEST(InputScriptParse, RejectsBadLinesWithTheirNumber) {
         {"screenshot ../escape.png\n", "screenshot"},
         {"screenshot /etc/x.png\n", "screenshot"},
         {"jump 1\n", "unknown step"},
+        // Sums with the frame counter or finger ids past an int would overflow later.
+        {"wait frames 9223372036854775807\n", "wait"},
+        {"wait frames 86400001\n", "wait"},
+        {"wait seconds 1e300\n", "wait"},
+        {"down 4294967296 1 2\n", "down"},
+        {"up 9223372036854775807\n", "up"},
     };
     for (const auto& [text, message] : cases) {
         auto parsed = ParseInputScript(text);

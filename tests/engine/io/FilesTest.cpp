@@ -41,6 +41,46 @@ TEST(FilesTest, TextRoundTripsAsUtf8WithoutByteOrderMark) {
     EXPECT_EQ(ReadText(path).Value(), "marked");
 }
 
+TEST(FilesTest, StartUpSweepRemovesKilledWritesAndOldSetAsideCopiesOnly) {
+    TempFolder folder;
+    const Path sub = folder.Path() / "pictures";
+    std::filesystem::create_directories(sub);
+    const std::vector<std::string> leftovers = {".prefs.json.tmp0123456789abcdef", ".p1.zip.partAb3dE9"};
+    const std::vector<std::string> kept = {"prefs.json",
+                                           ".hidden",
+                                           ".prefs.json.tmp0123",
+                                           "a.tmp0123456789abcdef",
+                                           ".x.partAb3",
+                                           "preferences.sqlite",
+                                           "preferences.sqlite.corrupt-5",
+                                           "preferences.sqlite.corrupt-40",
+                                           "preferences.sqlite.corrupt-300",
+                                           "preferences.sqlite-wal.corrupt-300",
+                                           "notes.corrupt-x"};
+    for (const auto& name : leftovers) {
+        ASSERT_TRUE(WriteText(folder.Path() / name, "x"));
+        ASSERT_TRUE(WriteText(sub / name, "x"));
+    }
+    for (const auto& name : kept) ASSERT_TRUE(WriteText(folder.Path() / name, "x"));
+    for (const char* old : {"preferences.sqlite.corrupt-1", "preferences.sqlite.corrupt-2"})
+        ASSERT_TRUE(WriteText(folder.Path() / old, "x"));
+    // A link out of the folder is not followed.
+    TempFolder outside;
+    ASSERT_TRUE(WriteText(outside.Path() / leftovers[0], "x"));
+    std::filesystem::create_directory_symlink(outside.Path(), folder.Path() / "link");
+
+    const SweepCounts counts = SweepLeftovers(folder.Path(), 3);
+    EXPECT_EQ(counts.temporaries, 4u);
+    EXPECT_EQ(counts.setAside, 2u);
+    std::vector<std::string> expected = kept;
+    expected.push_back("link");
+    expected.push_back("pictures");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(AllEntries(folder.Path()), expected);
+    EXPECT_TRUE(AllEntries(sub).empty());
+    EXPECT_TRUE(Exists(outside.Path() / leftovers[0]));
+}
+
 TEST(FilesTest, WriteReplacesAndLeavesNoTemporary) {
     TempFolder folder;
     const Path path = folder.Path() / "x.op";

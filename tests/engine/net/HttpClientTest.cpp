@@ -1,4 +1,5 @@
 #include "engine/net/HttpClient.h"
+#include "engine/net/LocalFiles.h"
 
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
@@ -193,12 +194,11 @@ TEST_F(HttpClientTest, AnswersOnceInALaterFrameWithStatusAndBody) {
 }
 
 TEST_F(HttpClientTest, EvenAnInstantAnswerWaitsForTheNextFrame) {
-    WriteFile(WebRoot() / "local.txt", "on disk");
     Answers answers;
     HttpHandle handle;
-    // Sent from inside an Input hook that runs after the client's own pump.
+    // Sent from inside an Input hook that runs after the client's own pump; refused before leaving.
     const FrameHooks::Id sender = m_hooks.Add(FramePhase::Input, [&] {
-        if (!handle) handle = m_client.Get("file://" + (WebRoot() / "local.txt").string(), answers.Record());
+        if (!handle) handle = m_client.Get("ftp://127.0.0.1/x", answers.Record());
     });
     RunFrame();
     m_hooks.Remove(sender);
@@ -206,8 +206,53 @@ TEST_F(HttpClientTest, EvenAnInstantAnswerWaitsForTheNextFrame) {
     EXPECT_FALSE(handle.IsDone());
     RunFrame();
     EXPECT_EQ(answers.calls, 1);
-    EXPECT_TRUE(answers.last.IsSuccess()) << answers.last.error;
-    EXPECT_EQ(answers.last.Text(), "on disk");
+    EXPECT_TRUE(answers.last.IsNetworkError());
+}
+
+TEST_F(HttpClientTest, LocalFileUrlsAreRefusedAndLocalLoadsHaveTheirOwnCall) {
+    WriteFile(WebRoot() / "local.txt", "on disk");
+    const std::string local = (WebRoot() / "local.txt").string();
+    for (const std::string& url : {"file://" + local, "FILE://" + local, "file:" + local, local}) {
+        SCOPED_TRACE(url);
+        for (const DownloadHandler handler : {DownloadHandler::Memory, DownloadHandler::File}) {
+            HttpRequest request;
+            request.url = url;
+            request.download = handler;
+            request.filePath = Downloads() / "copy.txt";
+            HttpHandle handle = m_client.Send(request);
+            ASSERT_TRUE(RunUntilDone(handle));
+            EXPECT_TRUE(handle.Response().IsNetworkError());
+            EXPECT_THAT(handle.Response().error, HasSubstr("http and https only"));
+            EXPECT_THAT(handle.Response().body, IsEmpty());
+        }
+    }
+    EXPECT_THAT(FileNames(Downloads()), IsEmpty());
+
+    WorkerPool pool(1);
+    Job<io::Bytes> bytes = LoadLocalBytes(pool, WebRoot() / "local.txt");
+    Job<io::Bytes> tooLarge = LoadLocalBytes(pool, WebRoot() / "local.txt", 3);
+    Job<io::Bytes> missing = LoadLocalBytes(pool, WebRoot() / "absent.txt");
+    ASSERT_TRUE(RunUntil([&] { return bytes.IsReady() && tooLarge.IsReady() && missing.IsReady(); }));
+    auto read = bytes.Take();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(std::string(read->begin(), read->end()), "on disk");
+    EXPECT_THAT(tooLarge.Take().GetError().Message(), HasSubstr("larger than 3 bytes"));
+    EXPECT_FALSE(missing.Take());
+
+    Result<std::vector<std::uint8_t>> png = EncodePng(Image::Create(4, 3, PixelFormat::RGB24));
+    ASSERT_TRUE(png);
+    WriteFile(WebRoot() / "local.png", std::string(png->begin(), png->end()));
+    DecodeOptions tight;
+    tight.maxPixels = 11;
+    Job<Image> image = LoadLocalImage(pool, WebRoot() / "local.png");
+    Job<Image> overBudget = LoadLocalImage(pool, WebRoot() / "local.png", tight);
+    Job<Image> notImage = LoadLocalImage(pool, WebRoot() / "local.txt");
+    ASSERT_TRUE(RunUntil([&] { return image.IsReady() && overBudget.IsReady() && notImage.IsReady(); }));
+    auto decoded = image.Take();
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width, 4);
+    EXPECT_THAT(overBudget.Take().GetError().Message(), HasSubstr("too large"));
+    EXPECT_THAT(notImage.Take().GetError().Message(), HasSubstr("cannot decode"));
 }
 
 TEST_F(HttpClientTest, TransportFailuresAreNetworkErrors) {
@@ -239,7 +284,6 @@ TEST_F(HttpClientTest, TransportFailuresAreNetworkErrors) {
         {Server().Url("/cut"), {}, "transfer closed"},
         {Server().Url("/dropped"), {}, "Empty reply"},
         {Server().Url("/to-local-file"), {}, "Protocol"},
-        {"file://" + (WebRoot() / "absent.txt").string(), {}, "absent.txt"},
     };
     // All in flight at once: nothing waits behind the slow one.
     std::vector<Answers> answers(std::size(cases));
@@ -478,7 +522,81 @@ TEST_F(HttpClientTest, DownloadLargerThanTheDiskAllowsFailsAndCleansUp) {
     EXPECT_THAT(FileNames(Downloads()), IsEmpty());
 }
 
-TEST_F(HttpClientTest, ImageRequestDecodesOnTheMainThreadAndKeepsTheBytes) {
+TEST_F(HttpClientTest, EveryKindOfRequestHasADefaultTimeLimit) {
+    Server().Script("/silent", {.body = "late", .delay = std::chrono::seconds(5)});
+    Settings::Instance().Set("net.replyTimeoutMs", 300);
+    Settings::Instance().Set("net.imageTimeoutMs", 300);
+    Settings::Instance().Set("net.fileTimeoutMs", 300);
+    std::vector<HttpHandle> handles;
+    for (const DownloadHandler handler :
+         {DownloadHandler::Memory, DownloadHandler::Image, DownloadHandler::File}) {
+        HttpRequest request = DownloadRequest("/silent", Downloads() / "silent.txt");
+        request.download = handler;  // no timeout of its own
+        handles.push_back(m_client.Send(request));
+    }
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(RunUntil([&] { return m_client.PendingCount() == 0; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+    for (const HttpHandle& handle : handles) EXPECT_THAT(handle.Response().error, HasSubstr("timed out"));
+    for (const char* key : {"net.replyTimeoutMs", "net.imageTimeoutMs", "net.fileTimeoutMs"})
+        Settings::Instance().Remove(key);
+}
+
+TEST_F(HttpClientTest, RepliesLargerThanTheirLimitAreCutOffWhileStreaming) {
+    Server().Script("/big.bin", {.generatedBytes = 64 * kMiB});
+    Server().Route("GET", "/unsized", [](const tools::RecordedRequest&, httplib::Response& response) {
+        // Chunked, so no length warns the client in advance.
+        response.set_chunked_content_provider(
+            "application/octet-stream",
+            [sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
+                const std::string chunk(64 * 1024, 'x');
+                if (sent >= 64 * kMiB) {
+                    sink.done();
+                    return true;
+                }
+                sent += chunk.size();
+                return sink.write(chunk.data(), chunk.size());
+            });
+    });
+    Settings::Instance().Set("net.maxReplyBytes", static_cast<std::int64_t>(1 * kMiB));
+    const std::uint64_t before = ResidentBytes();
+    for (const char* path : {"/big.bin", "/unsized"}) {
+        SCOPED_TRACE(path);
+        HttpHandle handle = m_client.Get(Server().Url(path));
+        ASSERT_TRUE(RunUntilDone(handle));
+        EXPECT_TRUE(handle.Response().IsNetworkError());
+        EXPECT_LE(handle.ReceivedBytes(), 1 * kMiB);
+        EXPECT_LE(handle.Response().body.size(), 1 * kMiB);
+    }
+    EXPECT_LT(ResidentBytes() - std::min(before, ResidentBytes()), 32 * kMiB);
+    Settings::Instance().Remove("net.maxReplyBytes");
+
+    // A request's own limit wins over the setting, for files as well.
+    HttpRequest request = DownloadRequest("/big.bin", Downloads() / "big.bin");
+    request.maxBodyBytes = 2 * kMiB;
+    HttpHandle file = m_client.Send(request);
+    ASSERT_TRUE(RunUntilDone(file));
+    EXPECT_TRUE(file.Response().IsNetworkError());
+    EXPECT_THAT(FileNames(Downloads()), IsEmpty());
+}
+
+TEST_F(HttpClientTest, ImagesOverThePixelBudgetAreRefusedBeforeDecoding) {
+    Result<std::vector<std::uint8_t>> png = EncodePng(Image::Create(64, 64, PixelFormat::RGB24));
+    ASSERT_TRUE(png);
+    WriteFile(WebRoot() / "wide.png", std::string(png->begin(), png->end()));
+    Settings::Instance().Set("net.maxImagePixels", 64 * 63);
+    HttpRequest request;
+    request.url = Server().Url("/wide.png");
+    request.download = DownloadHandler::Image;
+    HttpHandle handle = m_client.Send(request);
+    ASSERT_TRUE(RunUntilDone(handle));
+    Settings::Instance().Remove("net.maxImagePixels");
+    EXPECT_TRUE(handle.Response().IsNetworkError());
+    EXPECT_THAT(handle.Response().error, HasSubstr("too large"));
+    EXPECT_TRUE(handle.Response().image.IsEmpty());
+}
+
+TEST_F(HttpClientTest, ImageRequestDecodesOffTheFrameLoopAndKeepsTheBytes) {
     Image picture = Image::Create(3, 2, PixelFormat::RGBA32);
     picture.PixelAt(2, 1)[0] = 200;
     picture.PixelAt(2, 1)[3] = 255;
@@ -493,7 +611,6 @@ TEST_F(HttpClientTest, ImageRequestDecodesOnTheMainThreadAndKeepsTheBytes) {
         bool decodes;
     } cases[] = {
         {Server().Url("/thumb.png"), true},
-        {"file://" + (WebRoot() / "thumb.png").string(), true},
         {Server().Url("/broken.png"), false},
     };
     for (const auto& c : cases) {

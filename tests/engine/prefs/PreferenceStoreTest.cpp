@@ -203,6 +203,53 @@ TEST_F(PreferenceStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(OpenStore()->GetInt("fresh"), 1);
 }
 
+// Points the index entry of one key at another key's row and the other key's entry at no row: every
+// page stays well-formed, so the open check passes, but writing that key meets the damage.
+void MisdirectIndexEntries(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    // An index record: header size 3, a two-byte text, a one-byte integer; then "k1", rowid.
+    for (const auto& [record, rowid] : {std::pair{std::string("\x03\x11\x01k1\x02", 6), '\x03'},
+                                        std::pair{std::string("\x03\x11\x01k2\x03", 6), '\x32'}}) {
+        const std::size_t at = bytes.find(record);
+        ASSERT_NE(at, std::string::npos);
+        bytes[at + record.size() - 1] = rowid;
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST_F(PreferenceStoreTest, DamageFoundBySaveSetsTheFileAsideOnceAndKeepsTheValuesInMemory) {
+    {
+        auto store = OpenStore();
+        for (int i = 0; i < 3; ++i) store->SetInt("k" + std::to_string(i), i);
+        ASSERT_TRUE(store->Save());
+    }
+    MisdirectIndexEntries(StoreFile());
+
+    ScopedLogCapture capture;
+    auto store = OpenStore();
+    ASSERT_EQ(store->Count(), 3u);
+    ASSERT_FALSE(capture.Contains("moved unreadable store"));  // the open check saw nothing
+    store->DeleteKey("k2");
+    store->SetString("progress", "after the damage");
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(store->DamageRecoveries(), 1);
+    EXPECT_TRUE(capture.ContainsAt(LogLevel::Error, "moved unreadable store"));
+
+    // Later saves work, and a restart finds everything the game held.
+    store->SetInt("k0", 10);
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(store->DamageRecoveries(), 1);
+    store.reset();
+    auto reopened = OpenStore();
+    EXPECT_EQ(reopened->Count(), 3u);
+    EXPECT_EQ(reopened->GetInt("k0"), 10);
+    EXPECT_EQ(reopened->GetInt("k1"), 1);
+    EXPECT_FALSE(reopened->HasKey("k2"));
+    EXPECT_EQ(reopened->GetString("progress"), "after the damage");
+}
+
 TEST_F(PreferenceStoreTest, SaveWritesOnlyTheKeysThatChanged) {
     auto first = OpenStore();
     first->SetInt("shared", 1);

@@ -103,6 +103,18 @@ TEST_F(TemplateTest, BrokenTemplatesAreRefusedWithAReason) {
     EXPECT_EQ(world.ObjectCount(), 0u);  // nothing half-built is left behind
 }
 
+TEST_F(TemplateTest, TemplatesNestedPastTheDepthLimitAreRefusedNotRecursedInto) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += R"({"children": [)";
+    text += "{}";
+    for (int i = 0; i < 5000; ++i) text += "]}";
+    const Json deep = Json::parse(text);
+    Result<Object*> built = Templates::Build(world, deep);
+    ASSERT_FALSE(built);
+    EXPECT_NE(built.GetError().Message().find("nested deeper"), std::string::npos);
+    EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
 TEST_F(TemplateTest, MissingResourcesGiveNothingAndLog) {
     ScopedLogCapture log;
     EXPECT_EQ(Templates::Instantiate(world, "UI/Prefabs/Missing"), nullptr);

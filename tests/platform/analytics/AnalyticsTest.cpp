@@ -81,6 +81,28 @@ TEST_F(AnalyticsTest, TheReadinessReplayCanLogFromTheWorkerAndNothingRunsAfterSh
     EXPECT_FALSE(late);
 }
 
+TEST_F(AnalyticsTest, IdentifiersInEventsAndPropertiesAreRecordedMasked) {
+    const std::string gaid = "38400000-8cf0-11bd-b23e-10b96e40000d";
+    analytics.LogEvent("login", {{"user_id", std::string("1234")},
+                                 {"playerId", std::int64_t{98765}},
+                                 {"ref", gaid},
+                                 {"paid", std::string("yes")}});
+    analytics.SetUserProperty("userId", "4321");
+    analytics.SetUserProperty("segment", gaid);
+    const auto lines = Recorded("analytics.jsonl");
+    ASSERT_EQ(lines.size(), 3u);
+    const nlohmann::json& parameters = lines[0]["parameters"];
+    EXPECT_EQ(parameters["user_id"], MaskId("1234"));
+    EXPECT_EQ(parameters["playerId"], MaskId("98765"));
+    EXPECT_EQ(parameters["ref"], MaskId(gaid));
+    EXPECT_EQ(parameters["paid"], "yes");
+    EXPECT_EQ(lines[1]["value"], MaskId("4321"));
+    EXPECT_EQ(lines[2]["value"], MaskId(gaid));
+    const std::string text = FileText(LogFolder() / "analytics.jsonl");
+    for (const std::string& id : {std::string("1234"), std::string("98765"), gaid})
+        EXPECT_EQ(text.find(id), std::string::npos) << id;
+}
+
 TEST_F(AnalyticsTest, EventsAndPropertiesAreRecordedAndDroppedWhileCollectionIsOff) {
     analytics.LogEvent("FB_OpenApp");
     analytics.LogEvent("game_error",

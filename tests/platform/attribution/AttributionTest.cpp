@@ -33,6 +33,17 @@ TEST_F(AttributionTest, SetUpStartAndRichEventsAreRecordedWithTheKeyMasked) {
     EXPECT_EQ(FileText(LogFolder() / "attribution.jsonl").find("devkey-22-characters-x"), std::string::npos);
 }
 
+TEST_F(AttributionTest, IdentifierValuesOfRichEventsAreRecordedMasked) {
+    const std::string gaid = "38400000-8cf0-11bd-b23e-10b96e40000d";
+    attribution.TrackRichEvent("af_login",
+                               {{"af_customer_user_id", "777"}, {"ref", gaid}, {"af_level", "3"}});
+    const auto lines = Recorded("attribution.jsonl");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["values"]["af_customer_user_id"], MaskId("777"));
+    EXPECT_EQ(lines[0]["values"]["ref"], MaskId(gaid));
+    EXPECT_EQ(lines[0]["values"]["af_level"], "3");
+}
+
 TEST_F(AttributionTest, DeviceIdIsMadeOnceAndKept) {
     const std::string id = attribution.DeviceId();
     EXPECT_FALSE(id.empty());

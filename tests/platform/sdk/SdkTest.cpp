@@ -228,6 +228,35 @@ TEST_F(SdkTest, DeviceIdIsStableAcrossStartsAndNeverLoggedInTheClear) {
     EXPECT_NE(log.find(MaskId(id)), std::string::npos);
 }
 
+TEST_F(SdkTest, AnAdvertisingIdInsideAnyCallIsRecordedMasked) {
+    const std::string gaid = AdvertisingId();
+    const std::string publicValues = R"({"gaid":")" + gaid + R"(","channel":"linux"})";
+    const auto data = SdkClassHandle::Load(N::kDataUtil);
+    data.CallStatic("setExtralPublicValues", publicValues);
+    data.CallStatic("onResume", gaid);
+    EXPECT_EQ(data.CallStaticAs<std::string>("getPublicValues"), publicValues);  // only the record is masked
+    const std::string log = FileText(LogFolder() / "sdk.jsonl");
+    EXPECT_EQ(log.find(gaid), std::string::npos);
+    EXPECT_NE(log.find(MaskId(publicValues)), std::string::npos);
+    EXPECT_NE(log.find(MaskId(gaid)), std::string::npos);
+}
+
+TEST_F(SdkTest, TheMaskIsKeyedPerInstallationAndStableWithinOne) {
+    const std::string first = MaskId("42");
+    ASSERT_TRUE(std::filesystem::exists(DataFolder() / kMaskKeyFileName));
+    EXPECT_EQ((std::filesystem::status(DataFolder() / kMaskKeyFileName).permissions() &
+               (std::filesystem::perms::group_all | std::filesystem::perms::others_all)),
+              std::filesystem::perms::none);
+    const std::string data = DataFolder().string();
+    // Another installation hashes the same short id differently, so a table of hashes of every
+    // short id made elsewhere finds nothing.
+    engine::Settings::Instance().Set("folders.persistent", (Root() / "other").string());
+    EXPECT_NE(MaskId("42"), first);
+    // Back in the first one, its kept key gives the same mask again.
+    engine::Settings::Instance().Set("folders.persistent", data);
+    EXPECT_EQ(MaskId("42"), first);
+}
+
 TEST_F(SdkTest, AdvertisingIdAnswersLaterThroughTheAliasOrNever) {
     RecordingReceiver device(std::string(kNativeUtilObject), received);
     const auto native = SdkClassHandle::Load(N::kBaseNativeUtil);
@@ -332,6 +361,58 @@ TEST_F(NotificationTest, TapSendsThePayloadAndAMalformedStoreIsSetAside) {
     EXPECT_THAT(ScheduledNotifications(), IsEmpty());
     EXPECT_TRUE(capture.Contains("notification store unreadable"));
     EXPECT_TRUE(std::filesystem::exists(NotificationStorePath().string() + ".bad"));
+}
+
+TEST_F(NotificationTest, InvalidUtf8TextIsSavedReplacedAndARepeatKeepsSaving) {
+    SdkClassHandle::Load(N::kPromotionUtils)
+        .CallStatic("setNotify", CurrentActivity(), false, 7, std::string("ti\xfftle"), std::string("\xc3("),
+                    "2023-11-14/22:13:30", 60000, std::string("pay\x80load"));
+    auto stored = ReadNotificationStore(NotificationStorePath());
+    ASSERT_TRUE(stored.HasValue()) << stored.GetError().Message();
+    ASSERT_EQ(stored->size(), 1u);
+    EXPECT_EQ((*stored)[0].title, "ti\xef\xbf\xbdtle");
+
+    // The repeat saves again from the frame hook; a throw there would have ended the game.
+    engine::FrameHooks hooks;
+    StartSdkStandIn(hooks);
+    engine::ScopedLogCapture capture;
+    for (int i = 0; i < 3; ++i) {
+        engine::WallClock::Advance(60000);
+        hooks.Run(engine::FramePhase::Input);
+    }
+    StopSdkStandIn();
+    EXPECT_FALSE(capture.Contains("threw"));
+    stored = ReadNotificationStore(NotificationStorePath());
+    ASSERT_TRUE(stored.HasValue());
+    EXPECT_GT((*stored)[0].fireAtUtcMilliseconds, engine::WallClock::UtcNowMilliseconds());
+}
+
+TEST_F(NotificationTest, HostileNumbersInTheStoreAreRefusedNotConverted) {
+    const std::string fields[] = {
+        R"("id": 4294967296, "fireAtUtcMilliseconds": 1)",
+        R"("id": 1.5e300, "fireAtUtcMilliseconds": 1)",
+        R"("id": 1, "fireAtUtcMilliseconds": 1e300)",
+        R"("id": 1, "fireAtUtcMilliseconds": 18446744073709551615)",
+        R"("id": 1, "fireAtUtcMilliseconds": -9223372036854775808, "intervalMilliseconds": 9223372036854775807)",
+        R"("id": 1, "fireAtUtcMilliseconds": 1, "intervalMilliseconds": -5)",
+        R"("id": "1", "fireAtUtcMilliseconds": 1)",
+    };
+    for (const std::string& entry : fields) {
+        std::ofstream(NotificationStorePath()) << R"({"version": 1, "notifications": [{)" << entry << "}]}";
+        EXPECT_FALSE(ReadNotificationStore(NotificationStorePath()).HasValue()) << entry;
+    }
+    // A store that the reader accepts delivers without overflowing, however far in the past.
+    std::ofstream(NotificationStorePath())
+        << R"({"version": 1, "notifications": [{"id": 3, "fireAtUtcMilliseconds": -99999999999999,)"
+        << R"( "intervalMilliseconds": 1}, {"id": 4, "fireAtUtcMilliseconds": -100000000000000,)"
+        << R"( "intervalMilliseconds": 1, "title": 5}]})";
+    ASSERT_TRUE(ReadNotificationStore(NotificationStorePath()).HasValue());
+    ResetSdkStandIn();
+    SdkFrame();
+    const auto left = ScheduledNotifications();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_GT(left[0].fireAtUtcMilliseconds, engine::WallClock::UtcNowMilliseconds());
+    EXPECT_EQ(left[1].title, "");
 }
 
 class ConsentPage : public ConsentAnswerer {

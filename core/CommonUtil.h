@@ -3,6 +3,7 @@
 // the saved state and the catalogue, item-kind names, colours, random orderings, deep component
 // search, on-screen tests, the painting camera lock, device-model tests and remote images.
 
+#include "core/CardVO.h"
 #include "core/ConfigRecords.h"
 #include "core/DateTimeUtils.h"
 #include "core/ItemType.h"
@@ -14,6 +15,8 @@
 #include "engine/core/Task.h"
 #include "engine/image/Image.h"
 #include "engine/io/Io.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -245,6 +248,42 @@ public:
     static void ShowPushPrivilege() {}
     // The time text of a local wall time.
     [[nodiscard]] static std::string NotificationTimeText(const engine::LocalDateTime& local);
+
+    // --- Catalogue and configuration queries (over CatalogueSource) ---
+    // A value that does not read as a number is skipped or answered as "none" with a log line
+    // rather than failing the caller: the table comes from outside.
+
+    // ---- Global configuration ----
+    // The value of the first entry whose id reads as `id`; 0 when there is none or its value does
+    // not read as an integer.
+    [[nodiscard]] static int GetGlobalConfigById(int id);
+    // The completed-history count against entry 2.
+    [[nodiscard]] static bool CheckCanFeatureThmInMM(int completedHistoryCount);
+    static void InitIsRewardAchievementAds();
+    static void InitIsOpenBomb();
+    // The completion count at which the rating prompt is due now, if one is: entry "27" (kept in
+    // ConstantUtils::showGradeRule), the completed count and the prompt index of the saved state.
+    // Opening the rating page is the caller's (ui).
+    [[nodiscard]] static std::optional<int> DueAppReviewCount();
+
+    // ---- Catalogue ----
+    [[nodiscard]] static CardPtr GetCardVoById(std::string_view id);
+    [[nodiscard]] static std::vector<std::string> IdToCategory(const std::vector<std::string>& ids);
+    [[nodiscard]] static std::optional<std::string> GetTypeByCategoryID(std::string_view id);
+    // Sets an empty purchaseCount to "1" first.
+    [[nodiscard]] static bool CheckCardPlayVideoTimeEnough(const CardPtr& picture);
+    [[nodiscard]] static std::optional<nlohmann::json> GetThemeGeneralCellViewDataByCardVO(
+        const CardPtr& picture);
+
+    // ---- Versions of the server data kinds (each setter saves the list) ----
+    static void SetResNewVersion(std::string_view name, std::string_view version);
+    static void SetResCurVersion(std::string_view name, std::string_view version);
+    static void SetResNewVersionToCurVersion(std::string_view name);
+    [[nodiscard]] static bool CheckResIsNew(std::string_view name);
+
+    // ---- Player state ----
+    [[nodiscard]] static bool isNewInstialAdProtected(int completedHistoryCount);
+    static void SetPlayerReportState();
 
     // --- JSON text and whole files ---
     // Records map through nlohmann's to_json/from_json on nlohmann::json (declare them with the

@@ -38,6 +38,39 @@ private:
     engine::PreferenceStore& m_store;
 };
 
+// The helper is made before data's module provides the catalogue's sources, so it asks the service
+// owner on every call: the newest provider answers.
+class ProvidedPlayerPrefSources final : public PlayerPrefSources {
+public:
+    explicit ProvidedPlayerPrefSources(PlayerPrefSources& standIn) : m_standIn(standIn) {}
+    [[nodiscard]] bool HasCard(std::string_view cardId) const override { return Current().HasCard(cardId); }
+    void InitCardsData() override { Current().InitCardsData(); }
+    [[nodiscard]] const std::vector<NextPicVO>& NextPicConfig() const override {
+        return Current().NextPicConfig();
+    }
+    [[nodiscard]] bool IsPainted(std::string_view cardId) const override {
+        return Current().IsPainted(cardId);
+    }
+    [[nodiscard]] int CompletedCount() const override { return Current().CompletedCount(); }
+    [[nodiscard]] bool IsInCompletedHistory(std::string_view cardId) const override {
+        return Current().IsInCompletedHistory(cardId);
+    }
+    [[nodiscard]] std::vector<float> GetCanRewardProgressList(std::string_view cardId) const override {
+        return Current().GetCanRewardProgressList(cardId);
+    }
+    [[nodiscard]] double NewPlayerHours() const override { return Current().NewPlayerHours(); }
+    [[nodiscard]] double NewPlayerProtectTimeHours() const override {
+        return Current().NewPlayerProtectTimeHours();
+    }
+
+private:
+    [[nodiscard]] PlayerPrefSources& Current() const {
+        PlayerPrefSources* provided = engine::FindService<PlayerPrefSources>();
+        return provided ? *provided : m_standIn;
+    }
+    PlayerPrefSources& m_standIn;
+};
+
 template <typename Interface, typename StandIn>
 void ProvideStandIn(engine::EngineServices& services) {
     services.Provide<Interface>(services.Create<StandIn>());
@@ -61,7 +94,7 @@ void StartCore(engine::EngineServices& services) {
     auto& sources = services.Create<InMemoryPlayerPrefSources>();
     services.Provide<PlayerRecordRoute>(record);
     services.Provide<PlayerPrefSources>(sources);
-    services.Create<PlayerPrefHelper>(*prefs, record, sources);
+    services.Create<PlayerPrefHelper>(*prefs, record, services.Create<ProvidedPlayerPrefSources>(sources));
     services.Provide<Vantrel::ColorEgg::ColorEggPerf::Prefs>(services.Create<PreferenceStorePrefs>(*prefs));
 }
 

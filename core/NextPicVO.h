@@ -1,7 +1,10 @@
 #pragma once
-// One row of the next-picture suggestion chains, as the catalogue supplies it.
+// One row of the next-picture suggestion chains, and the wrapper of its cache file.
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
+#include <vector>
 
 struct NextPicVO {
     std::string id;          // "<categoryId>_<position>", positions counted from 1
@@ -10,3 +13,6 @@ struct NextPicVO {
     std::string cardId;
     bool operator==(const NextPicVO&) const = default;
 };
+
+void to_json(nlohmann::json& json, const NextPicVO& row);
+void from_json(const nlohmann::json& json, NextPicVO& row);

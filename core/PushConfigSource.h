@@ -1,6 +1,6 @@
 #pragma once
 // The notification table: GameDataManager.PushConfig, in table order.
-// FIXME: moves to data/ with the data hub; the stand-in stays until then.
+// data's module answers with its data hub's table; the stand-in serves tests and tools.
 
 #include "core/ConfigRecords.h"
 

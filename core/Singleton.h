@@ -33,8 +33,8 @@ public:
     static T& Instance() {
         if (T* live = instance.Get()) return *live;
         EnsureResetRegistered();
-        if (!s_detached) s_detached = std::make_unique<T>();
-        instance = engine::Handle<T>(s_detached.get());
+        if (!s_detached) s_detached = new T();
+        instance = engine::Handle<T>(s_detached);
         return *s_detached;
     }
 
@@ -52,13 +52,16 @@ private:
         s_resetRegistered = true;
         Register([] {
             instance.Reset();
-            s_detached.reset();
+            delete s_detached;
+            s_detached = nullptr;
         });
     }
 
     // A handle, not a pointer: a destroyed component must not be handed out again.
     static inline engine::Handle<T> instance;
-    static inline std::unique_ptr<T> s_detached;
+    // Deleted by the process reset only, never by the exit handlers: a detached component made
+    // during a run would otherwise be destroyed after the engine's handle table it is listed in.
+    static inline T* s_detached = nullptr;
     static inline bool s_resetRegistered = false;
 };
 

@@ -1,14 +1,26 @@
 #include "data/Module.h"
 
+#include "data/CardSaveManager.h"
+#include "data/CatalogueServices.h"
 #include "data/HttpClientManager.h"
+#include "data/StaticResourceManager.h"
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/World.h"
 
 namespace {
 
-// The game-server client lives on its own object for the whole run, across scene loads.
+// The data hub answers core's catalogue interfaces; the game-server client lives on its own
+// object for the whole run, across scene loads.
 void StartData(engine::EngineServices& services) {
+    services.Provide<CatalogueSource>(services.Create<HubCatalogue>());
+    services.Provide<PushConfigSource>(services.Create<HubPushConfig>());
+    services.Provide<PlayerPrefSources>(services.Create<CataloguePlayerPrefSources>());
+    // The last known catalogue, or the built-in tables on a first start; the server batch
+    // replaces it later. The notification table is read here until the package provider lands.
+    CardSaveManager::LoadAllLocalData();
+    StaticResourceManager::RequestLocalPushData();
+
     engine::World* world = services.Find<engine::World>();
     if (!world) return;
     engine::Object& client = world->CreateObject("HttpClientManager");

@@ -1,0 +1,114 @@
+// The whole catalogue load against its baseline, in one program and one cache state:
+//   a generated catalogue of 10,000 pictures in 50 categories decoded from its JSON text, written
+//   to its cache file, read back from the file and split into the category lists and the New
+//   list  vs  parsing the same JSON text alone into a document       (goal: ratio within 2)
+// "loadMs" and "parseMs" are the two sides' times per iteration.
+
+#include "data/CardSaveManager.h"
+#include "data/GameDataManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/core/WallClock.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPictures = 10000;
+constexpr int kCategories = 50;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+void PrepareFolder() {
+    static const bool prepared = [] {
+        engine::Log::SetEngineLogEnabled(false);
+        engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+        std::string pattern = (std::filesystem::temp_directory_path() / "cataloguebench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        engine::Settings::Instance().Set("folders.persistent", pattern);
+        engine::WallClock::SetFixedUtcMilliseconds(1798459200000);  // 2026-12-28 12:00 UTC
+        return true;
+    }();
+    (void)prepared;
+}
+
+// A server's picture list: every field filled as the server fills it, one or two categories each,
+// releases spread over the last year.
+std::string CatalogueText() {
+    std::string text = "{\"cardsConfig\":[";
+    for (int i = 0; i < kPictures; ++i) {
+        if (i) text += ',';
+        const int category = i % kCategories + 1;
+        const int second = (i * 7) % kCategories + 1;
+        const int day = i % 28 + 1;
+        const int month = i % 12 + 1;
+        text += fmt::format(
+            R"({{"uid":"{}","id":"picture_{}","categoryId":"{},{}","categoryGroup":"{}","purchaseType":"{}",)"
+            R"("purchaseCount":"{}","releaseDate":"{:02}-{:02}-26:{:02}","isValid":"1","fillType":"0","top":"0",)"
+            R"("sort":"{}","shape":"{}","theme":null,"minVersion":"1.0","gid":null,"tag":"{}","storeItemId":null,)"
+            R"("isFree":"{}","isColoring":"0","tokenCount":"{}","index":{},"isNew":false,"isShow":false,)"
+            R"("effects":null,"inGameVar":"5|0.5,1","isRestriction":false,"isShield":"0","isDaily":false,)"
+            R"("recDate":null,"isRecommended":false}})",
+            100000 + i, i, category, second, category, i % 5 == 0 ? 4 : 1, i % 5 == 0 ? 2 : 0, month, day,
+            i % 24, i, i % 3 == 0 ? 2 : 1, i % 3, i % 97 == 0 ? 1 : 0, i % 11 == 0 ? 30 : 0, i);
+    }
+    text += "]}";
+    return text;
+}
+
+std::vector<CategoryPtr> Categories() {
+    std::vector<CategoryPtr> categories;
+    for (int i = 1; i <= kCategories; ++i)
+        categories.push_back(std::make_shared<CategoryVO>(CategoryVO{
+            std::to_string(i), "Category" + std::to_string(i), std::to_string(kCategories - i), "-1"}));
+    return categories;
+}
+
+void BM_CatalogueLoadAgainstBareParse(benchmark::State& state) {
+    PrepareFolder();
+    const std::string text = CatalogueText();
+    GameDataManager& hub = GameDataManager::Instance();
+    double loadSum = 0;
+    double parseSum = 0;
+    for (auto _ : state) {
+        const auto parseStart = Clock::now();
+        nlohmann::json document = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(document);
+        const double parse = Seconds(Clock::now() - parseStart);
+
+        const auto loadStart = Clock::now();
+        auto decoded = CardSaveManager::CardListFromJson(text);
+        if (!decoded || decoded->size() != kPictures) std::abort();
+        hub.CardVOListToDict(std::move(*decoded));
+        CardSaveManager::SaveCardData();
+        CardSaveManager::LoadCardData();
+        hub.SetCategoryConfig(Categories());
+        const double load = Seconds(Clock::now() - loadStart);
+        if (hub.CardsConfig().size() != kPictures || hub.CurCategoryConfig().size() != kCategories + 0u)
+            std::abort();
+        state.SetIterationTime(load);
+        loadSum += load;
+        parseSum += parse;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["ratio"] = loadSum / parseSum;
+    state.counters["loadMs"] = loadSum / iterations * 1000.0;
+    state.counters["parseMs"] = parseSum / iterations * 1000.0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_CatalogueLoadAgainstBareParse)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,0 +1,14 @@
+#pragma once
+// Reads the picture cache file's text ({"cardsConfig":[...]}) straight into records, without a
+// document tree: the catalogue is the largest file the game reads at start. Strict JSON; a row that
+// does not map (not an object, no id, a non-numeric index, an object or array in a field) is
+// skipped with a log line, and text that is not JSON fails the whole read.
+
+#include "core/CardVO.h"
+
+#include "engine/core/Result.h"
+
+#include <string_view>
+#include <vector>
+
+[[nodiscard]] engine::Result<std::vector<CardPtr>> ReadCardList(std::string_view text);

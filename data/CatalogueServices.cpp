@@ -1,0 +1,43 @@
+#include "data/CatalogueServices.h"
+
+#include "data/CardSaveManager.h"
+#include "data/GameDataManager.h"
+
+#include "core/CommonUtil.h"
+#include "core/PaintedIdsSource.h"
+
+#include <algorithm>
+
+namespace {
+GameDataManager& Hub() { return GameDataManager::Instance(); }
+}  // namespace
+
+const std::vector<GlobalConfigVo>& HubCatalogue::GlobalConfig() { return Hub().GlobalConfig; }
+CardPtr HubCatalogue::GetCardVO(std::string_view id) { return Hub().GetCardVO(id); }
+const std::vector<CategoryPtr>& HubCatalogue::CategoryConfig() { return Hub().CategoryConfig(); }
+const std::vector<nlohmann::json>& HubCatalogue::ThemeConfig() { return Hub().ThemeConfig; }
+std::vector<ResVersionVo>& HubCatalogue::ResVersionConfig() { return Hub().ResVersionConfig; }
+void HubCatalogue::SaveResVersionData() { CardSaveManager::SaveResVersionData(); }
+
+std::vector<PushInfoVo> HubPushConfig::PushConfig() { return Hub().PushConfig; }
+
+bool CataloguePlayerPrefSources::HasCard(std::string_view cardId) const {
+    return Hub().GetCardVO(cardId) != nullptr;
+}
+void CataloguePlayerPrefSources::InitCardsData() { Hub().InitCardsData(); }
+const std::vector<NextPicVO>& CataloguePlayerPrefSources::NextPicConfig() const {
+    return Hub().NextPicConfig;
+}
+
+bool CataloguePlayerPrefSources::IsPainted(std::string_view cardId) const {
+    const std::vector<std::string> painted = PaintedIdsSource::Get().PaintedIds();
+    return std::ranges::find(painted, cardId) != painted.end();
+}
+
+std::vector<float> CataloguePlayerPrefSources::GetCanRewardProgressList(std::string_view cardId) const {
+    const CardPtr card = Hub().GetCardVO(cardId);
+    if (!card) return {};
+    int count = 0;
+    auto steps = CommonUtil::GetCanRewardProgressList(std::string_view(card->inGameVar), count);
+    return steps ? std::move(*steps) : std::vector<float>{};
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The data hub answering the interfaces lower folders ask of it: core's catalogue queries, the
+// notification table and the saved-state helper's catalogue questions. data's module provides them.
+
+#include "core/CatalogueSource.h"
+#include "core/PlayerPrefHelper.h"
+#include "core/PushConfigSource.h"
+
+class HubCatalogue final : public CatalogueSource {
+public:
+    [[nodiscard]] const std::vector<GlobalConfigVo>& GlobalConfig() override;
+    [[nodiscard]] CardPtr GetCardVO(std::string_view id) override;
+    [[nodiscard]] const std::vector<CategoryPtr>& CategoryConfig() override;
+    [[nodiscard]] const std::vector<nlohmann::json>& ThemeConfig() override;
+    [[nodiscard]] std::vector<ResVersionVo>& ResVersionConfig() override;
+    void SaveResVersionData() override;
+};
+
+class HubPushConfig final : public PushConfigSource {
+public:
+    [[nodiscard]] std::vector<PushInfoVo> PushConfig() override;
+};
+
+// The catalogue's answers; the painted list comes from PaintedIdsSource, and what belongs to the
+// offline account and the remote constants (completed pictures, new-player hours) from the
+// stand-in until those exist.
+class CataloguePlayerPrefSources final : public PlayerPrefSources {
+public:
+    [[nodiscard]] bool HasCard(std::string_view cardId) const override;
+    void InitCardsData() override;
+    [[nodiscard]] const std::vector<NextPicVO>& NextPicConfig() const override;
+    [[nodiscard]] bool IsPainted(std::string_view cardId) const override;
+    [[nodiscard]] int CompletedCount() const override { return m_account.CompletedCount(); }
+    [[nodiscard]] bool IsInCompletedHistory(std::string_view cardId) const override {
+        return m_account.IsInCompletedHistory(cardId);
+    }
+    [[nodiscard]] std::vector<float> GetCanRewardProgressList(std::string_view cardId) const override;
+    [[nodiscard]] double NewPlayerHours() const override { return m_account.NewPlayerHours(); }
+    [[nodiscard]] double NewPlayerProtectTimeHours() const override {
+        return m_account.NewPlayerProtectTimeHours();
+    }
+
+private:
+    InMemoryPlayerPrefSources m_account;
+};

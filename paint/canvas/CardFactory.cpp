@@ -22,8 +22,10 @@ engine::Object* CardFactory::CreateCardMask(const CanvasPicture* picture) {
     engine::World& world = engine::World::Current();
     engine::Object& object = world.CreateObject(CloneName(picture->imageFillType));
     CardMaskController* canvas = nullptr;
-    if (picture->imageFillType == ImageFillType::SVG_Normal) canvas = &object.AddComponent<SVGMaskController>();
-    else canvas = &object.AddComponent<CardMaskController>();
+    if (picture->imageFillType == ImageFillType::SVG_Normal)
+        canvas = &object.AddComponent<SVGMaskController>();
+    else
+        canvas = &object.AddComponent<CardMaskController>();
     // The label manager sits at the origin while labels are placed, then moves with the picture.
     engine::Object& numbers = world.CreateObject("Numbers", &object);
     canvas->NumberManager = &numbers.AddComponent<CardNumberManager>();
@@ -37,7 +39,8 @@ engine::Object* CardFactory::FindCardObj(const CanvasPicture* picture) {
     for (CardMaskController* canvas : engine::World::Current().FindObjectsOfType<CardMaskController>()) {
         engine::Object* object = canvas->GetObject();
         // A canvas of another picture is not this picture's canvas, whatever its kind.
-        if (object && object->Name() == name && canvas->cardVO.id == picture->id && !canvas->IsDestroyPending())
+        if (object && object->Name() == name && canvas->cardVO.id == picture->id &&
+            !canvas->IsDestroyPending())
             return object;
     }
     return nullptr;
@@ -49,7 +52,9 @@ engine::Object* CardFactory::FuzzyFindCardObj() {
     return world.FindObject("CardControl(Clone)");
 }
 
-void CardMaskErrorHandler::OnEnable() { CardMaskController::OnErrorOccur.Subscribe(this, &CardMaskErrorHandler::OnErrorOccur); }
+void CardMaskErrorHandler::OnEnable() {
+    CardMaskController::OnErrorOccur.Subscribe(this, &CardMaskErrorHandler::OnErrorOccur);
+}
 
 void CardMaskErrorHandler::OnDisable() {
     CardMaskController::OnErrorOccur.Unsubscribe(this, &CardMaskErrorHandler::OnErrorOccur);
@@ -77,13 +82,17 @@ engine::Task<> SVGMaskController::InitLASVG(std::string id) {
             engine::Task<PackageFile> read = source->LoadPackageFile(id, id + "_la.json");
             PackageFile file = co_await std::move(read);
             if (file.status == PackageFileStatus::Loaded) {
-                auto json = engine::io::ParseJson(std::string_view(reinterpret_cast<const char*>(file.bytes.data()),
-                                                                   file.bytes.size()));
+                auto json = engine::io::ParseJson(
+                    std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
                 // Only the template format's data is accepted: known component types and fields.
-                if (!json) why = json.GetError().Message();
-                else if (engine::Status valid = engine::Templates::Validate(*json); !valid) why = valid.GetError().Message();
-                else if (auto object = engine::Templates::Build(GetObject()->GetWorld(), *json, GetObject())) built = *object;
-                else why = object.GetError().Message();
+                if (!json)
+                    why = json.GetError().Message();
+                else if (engine::Status valid = engine::Templates::Validate(*json); !valid)
+                    why = valid.GetError().Message();
+                else if (auto object = engine::Templates::Build(GetObject()->GetWorld(), *json, GetObject()))
+                    built = *object;
+                else
+                    why = object.GetError().Message();
             }
         }
         if (!built || !*built) {

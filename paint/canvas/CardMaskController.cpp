@@ -7,11 +7,11 @@
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/io/Io.h"
+#include "engine/physics2d/Physics2D.h"
 #include "imaging/pixels/ColorSpaceConstant.h"
 #include "imaging/textures/BackgroundWork.h"
 #include "imaging/textures/PicturePackages.h"
 #include "paint/canvas/CardNumberManager.h"
-#include "engine/physics2d/Physics2D.h"
 #include "ui/UIRoot.h"
 
 #include <algorithm>
@@ -37,19 +37,32 @@ const bool kEventsReset = engine::RegisterProcessReset(engine::ResetStage::Objec
 const char* StepName(CardMaskController::LoadingStep step) {
     using S = CardMaskController::LoadingStep;
     switch (step) {
-        case S::InitAB: return "InitAB";
-        case S::InitLA: return "InitLA";
-        case S::InitFinal: return "InitFinal";
-        case S::InitArtData: return "InitArtData";
-        case S::InitRegion: return "InitRegion";
-        case S::InitFillProgress: return "InitFillProgress";
-        case S::InitFilledMap: return "InitFilledMap";
-        case S::CreatePalette: return "CreatePalette";
-        case S::InitOP: return "InitOP";
-        case S::InitTile: return "InitTile";
-        case S::InitWhite: return "InitWhite";
-        case S::InitNumbers: return "InitNumbers";
-        case S::InitFillDict: return "InitFillDict";
+        case S::InitAB:
+            return "InitAB";
+        case S::InitLA:
+            return "InitLA";
+        case S::InitFinal:
+            return "InitFinal";
+        case S::InitArtData:
+            return "InitArtData";
+        case S::InitRegion:
+            return "InitRegion";
+        case S::InitFillProgress:
+            return "InitFillProgress";
+        case S::InitFilledMap:
+            return "InitFilledMap";
+        case S::CreatePalette:
+            return "CreatePalette";
+        case S::InitOP:
+            return "InitOP";
+        case S::InitTile:
+            return "InitTile";
+        case S::InitWhite:
+            return "InitWhite";
+        case S::InitNumbers:
+            return "InitNumbers";
+        case S::InitFillDict:
+            return "InitFillDict";
     }
     return "?";
 }
@@ -62,13 +75,13 @@ std::optional<engine::Job<engine::Image>> StartDecode(PackageFile file, bool& fa
     }
     if (file.status != PackageFileStatus::Loaded) return std::nullopt;
     auto bytes = std::make_shared<engine::io::Bytes>(std::move(file.bytes));
-    return imaging::TexturePool().Run([bytes]() -> engine::Result<engine::Image> {
-        return engine::DecodePng(*bytes);
-    });
+    return imaging::TexturePool().Run(
+        [bytes]() -> engine::Result<engine::Image> { return engine::DecodePng(*bytes); });
 }
 
 // A finished decode, or none when the job failed or was never started.
-std::optional<engine::Image> TakeImage(std::optional<engine::Job<engine::Image>>& job, std::string_view what) {
+std::optional<engine::Image> TakeImage(std::optional<engine::Job<engine::Image>>& job,
+                                       std::string_view what) {
     if (!job) return std::nullopt;
     engine::Result<engine::Image> image = job->Take();
     job.reset();
@@ -93,11 +106,15 @@ struct CardMaskController::WhiteWork {
     static void Run(const std::shared_ptr<WhiteWork>& work) {
         std::vector<engine::Color32> result;
         switch (work->mode) {
-            case WhiteMode::Plain: result = work->input.CalcWhiteTexBuffer(); break;
+            case WhiteMode::Plain:
+                result = work->input.CalcWhiteTexBuffer();
+                break;
             case WhiteMode::ProgressTransparentLines:
                 result = work->input.CalcProgressWhiteTexBufferWhiteDecal();
                 break;
-            case WhiteMode::ProgressWhiteLines: result = work->input.CalcProgressWhiteTexBuffer(); break;
+            case WhiteMode::ProgressWhiteLines:
+                result = work->input.CalcProgressWhiteTexBuffer();
+                break;
         }
         if (work->stop.load(std::memory_order_acquire)) return;
         work->buffer = std::move(result);
@@ -242,8 +259,10 @@ int CardMaskController::GetCardTotalBlockNumber() const {
 // ---- set-up ----------------------------------------------------------------------------------
 
 void CardMaskController::InitBaseSetting() {
-    if (texWidth == texHeight) sizeRectType = SizeRectType::Size_Square;
-    else if (texHeight > texWidth) sizeRectType = SizeRectType::Size_Theme_Portrait;
+    if (texWidth == texHeight)
+        sizeRectType = SizeRectType::Size_Square;
+    else if (texHeight > texWidth)
+        sizeRectType = SizeRectType::Size_Theme_Portrait;
     unitsToPixels = 100.0f;
     pixelToUnit = 0.01f;
     if (engine::Object* object = GetObject()) {
@@ -252,7 +271,8 @@ void CardMaskController::InitBaseSetting() {
     }
     if (thumbnailCam) {
         const IntPoint size = GetThumbnailSizeByRectType();
-        thumbnailTarget = engine::RenderTexture::Create(size.x, size.y, 0, engine::RenderTextureFormat::ARGB32, 4);
+        thumbnailTarget =
+            engine::RenderTexture::Create(size.x, size.y, 0, engine::RenderTextureFormat::ARGB32, 4);
         thumbnailCam->SetOrthographicSize(GetOrthSizeByRectType());
         thumbnailCam->SetTargetTexture(thumbnailTarget);
     }
@@ -260,7 +280,8 @@ void CardMaskController::InitBaseSetting() {
 
 IntPoint CardMaskController::GetThumbnailSizeByRectType() const {
     if (sizeRectType == SizeRectType::Size_Theme_Portrait)
-        return {ColorSpaceConstant::DefaultPortraitThumbnailSize.x, ColorSpaceConstant::DefaultPortraitThumbnailSize.y};
+        return {ColorSpaceConstant::DefaultPortraitThumbnailSize.x,
+                ColorSpaceConstant::DefaultPortraitThumbnailSize.y};
     if (texWidth == 512 && texHeight == 512)
         return {ColorSpaceConstant::LowEndThumbnailSize.x, ColorSpaceConstant::LowEndThumbnailSize.y};
     return {ColorSpaceConstant::MiddleEndThumbnailSize.x, ColorSpaceConstant::MiddleEndThumbnailSize.y};
@@ -273,7 +294,7 @@ float CardMaskController::GetOrthSizeByRectType() const {
 
 void CardMaskController::InitDragCamera() {
     const float fitted = ScreenUtils::GetGameCameraOrthoSize(static_cast<float>(texWidth),
-                                                            static_cast<float>(texHeight), unitsToPixels);
+                                                             static_cast<float>(texHeight), unitsToPixels);
     if (!dragCam && GetObject()) {
         if (engine::Object* found = GetObject()->GetWorld().FindObject("DragCamera"))
             dragCam = found->GetComponent<engine::Camera>();
@@ -402,10 +423,10 @@ engine::Task<> CardMaskController::LoadCanvas(std::string id, bool allLayer) {
     co_await std::move(common);
     if (m_failed) co_return;
     LogTime("init LoadCanvasCommonData time consumed: ");
-    engine::Log::Info("total init time consumed ms : {}",
-                      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                            m_loadStart)
-                          .count());
+    engine::Log::Info(
+        "total init time consumed ms : {}",
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_loadStart)
+            .count());
     // FIXME: CheckCompletion goes here with the completion sequence; a fully painted picture
     // opens ready and simply has nothing left to fill until then.
     OnImgLoadSuccess.Raise();
@@ -458,8 +479,10 @@ engine::Status CardMaskController::CheckPictureConsistency() {
         if (seen[static_cast<size_t>(region.uid)])
             return engine::Error("region " + std::to_string(region.uid) + " is listed twice");
         seen[static_cast<size_t>(region.uid)] = 1;
-        if (region.centerX < 0 || region.centerX >= texWidth || region.centerY < 0 || region.centerY >= texHeight)
-            return engine::Error("label point of region " + std::to_string(region.uid) + " lies outside the picture");
+        if (region.centerX < 0 || region.centerX >= texWidth || region.centerY < 0 ||
+            region.centerY >= texHeight)
+            return engine::Error("label point of region " + std::to_string(region.uid) +
+                                 " lies outside the picture");
         if (region.diameter < 0 || region.diameter > std::max(texWidth, texHeight))
             return engine::Error("diameter of region " + std::to_string(region.uid) + " is out of range");
         if (region.palatteId < 0 || region.palatteId >= 300)
@@ -487,7 +510,8 @@ engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
     }
     if (!regionMap) co_return;
     if (regionMap->width > kMaxPictureSide || regionMap->height > kMaxPictureSide) {
-        Fail(CardMaskError::ArtworkError, "picture is larger than " + std::to_string(kMaxPictureSide) + " pixels a side");
+        Fail(CardMaskError::ArtworkError,
+             "picture is larger than " + std::to_string(kMaxPictureSide) + " pixels a side");
         co_return;
     }
     texWidth = regionMap->width;
@@ -552,7 +576,8 @@ void CardMaskController::CalcCommonBuffer() {
 engine::Task<> CardMaskController::InitWhiteTex() {
     const std::shared_ptr<WhiteWork> work = m_white;
     const WhiteWork* watched = work.get();
-    auto published = engine::WaitUntil([watched] { return watched->finished.load(std::memory_order_acquire); });
+    auto published =
+        engine::WaitUntil([watched] { return watched->finished.load(std::memory_order_acquire); });
     co_await published;
     if (work != m_white) co_return;  // a later load replaced this worker
     fill.whiteTex = engine::Texture2D::Create(texWidth, texHeight, engine::TextureFormat::RGBA32);
@@ -583,7 +608,8 @@ engine::Task<> CardMaskController::InitLALayer(std::string id) {
         co_return;
     }
     // Drawn, never read: the CPU copy goes once it is uploaded.
-    auto texture = engine::Texture2D::FromImage(std::move(*lineArt), engine::Mipmaps::No, engine::Readable::No);
+    auto texture =
+        engine::Texture2D::FromImage(std::move(*lineArt), engine::Mipmaps::No, engine::Readable::No);
     engine::Task<> shown = InitLineArtTex(std::move(texture));
     co_await std::move(shown);
     RecordStep(LoadingStep::InitLA);
@@ -635,7 +661,8 @@ engine::Task<> CardMaskController::InitFinialTex(std::string id) {
         Fail(CardMaskError::ArtworkError, "final image size differs from the region map");
         co_return;
     }
-    auto texture = engine::Texture2D::FromImage(std::move(*finial), engine::Mipmaps::No, engine::Readable::No);
+    auto texture =
+        engine::Texture2D::FromImage(std::move(*finial), engine::Mipmaps::No, engine::Readable::No);
     finialSprite = WholeSprite(std::move(texture));
     engine::Object* slot = BaseSpriteRender ? BaseSpriteRender->GetObject() : nullptr;
     BaseSpriteRender = &LayerSprite(slot, "Finial", 0);

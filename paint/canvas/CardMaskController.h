@@ -180,7 +180,8 @@ protected:
     // The layer objects are made on first use when the template gave none.
     engine::Object& LayerObject(engine::Object*& slot, const char* name);
     engine::SpriteRenderer& LayerSprite(engine::Object*& slot, const char* name, int order);
-    [[nodiscard]] static std::shared_ptr<engine::Sprite> WholeSprite(std::shared_ptr<engine::Texture2D> texture);
+    [[nodiscard]] static std::shared_ptr<engine::Sprite> WholeSprite(
+        std::shared_ptr<engine::Texture2D> texture);
     [[nodiscard]] bool Failed() const { return m_failed; }
     [[nodiscard]] PictureBundle* Bundle() const { return m_bundle.get(); }
 

@@ -27,7 +27,8 @@ const engine::TextLayoutResult& LayoutOf(const std::string& text) {
     style.wrap = engine::TextWrap::Overflow;
     style.richText = false;
     const float box = static_cast<float>(CardNumberManager::kRasterPixels) * 4.0f;
-    engine::TextLayoutResult laid = engine::LayoutText(text, style, {box, box}, system.Fonts(), system.Atlas());
+    engine::TextLayoutResult laid =
+        engine::LayoutText(text, style, {box, box}, system.Fonts(), system.Atlas());
     for (engine::GlyphQuad& glyph : laid.glyphs) {
         glyph.position.x -= box * 0.5f;
         glyph.position.y -= box * 0.5f;
@@ -55,8 +56,8 @@ void CardNumberManager::Awake() {
     }
 }
 
-void CardNumberManager::InitNumbers(const ArtRawData& metaInfo, float unitsPerPixel, const FillProgress& progress,
-                                    int width, int height) {
+void CardNumberManager::InitNumbers(const ArtRawData& metaInfo, float unitsPerPixel,
+                                    const FillProgress& progress, int width, int height) {
     pixelToUnit = unitsPerPixel;
     texWidth = width;
     texHeight = height;
@@ -176,7 +177,8 @@ void CardNumberManager::Rebuild() {
         if (auto* filter = object->GetComponent<engine::MeshFilter>()) filter->SetMesh(m_mesh);
         if (auto* renderer = object->GetComponent<engine::MeshRenderer>()) {
             if (renderer->GetSharedMaterial() && m_atlasTexture)
-                renderer->GetSharedMaterial()->SetTexture(engine::Shader::PropertyToID("_MainTex"), m_atlasTexture);
+                renderer->GetSharedMaterial()->SetTexture(engine::Shader::PropertyToID("_MainTex"),
+                                                          m_atlasTexture);
         }
     }
 }

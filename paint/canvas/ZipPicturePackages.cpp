@@ -1,7 +1,7 @@
 #include "paint/canvas/ZipPicturePackages.h"
 
-#include "engine/io/Io.h"
 #include "engine/device/Device.h"
+#include "engine/io/Io.h"
 #include "imaging/textures/BackgroundWork.h"
 
 namespace {

@@ -11,8 +11,10 @@
 class ZipPicturePackages final : public PicturePackages {
 public:
     // next may be null: then a package without a zip here is a failed package.
-    ZipPicturePackages(std::filesystem::path root, PicturePackages* next) : m_root(std::move(root)), m_next(next) {}
-    [[nodiscard]] engine::Task<PackageFile> LoadPackageFile(std::string packageName, std::string fileName) override;
+    ZipPicturePackages(std::filesystem::path root, PicturePackages* next)
+        : m_root(std::move(root)), m_next(next) {}
+    [[nodiscard]] engine::Task<PackageFile> LoadPackageFile(std::string packageName,
+                                                            std::string fileName) override;
 
     // The files of the built-in pictures, for the game's own tools and tests.
     [[nodiscard]] static std::filesystem::path BuiltInRoot();

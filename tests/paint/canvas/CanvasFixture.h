@@ -53,7 +53,8 @@ public:
             if (name == fileName) co_return PackageFile{PackageFileStatus::FileMissing, {}, "no " + fileName};
         }
         if (auto found = replaced.find(fileName); found != replaced.end())
-            co_return PackageFile{PackageFileStatus::Loaded, {found->second.begin(), found->second.end()}, {}};
+            co_return PackageFile{
+                PackageFileStatus::Loaded, {found->second.begin(), found->second.end()}, {}};
         engine::Task<PackageFile> inner = m_inner.LoadPackageFile(packageName, fileName);
         co_return co_await std::move(inner);
     }

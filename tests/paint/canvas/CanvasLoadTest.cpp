@@ -33,11 +33,13 @@ TEST_F(CanvasTest, OpensABuiltInPictureStepByStep) {
     canvas.BeginCanvas(Apple(), true);
     EXPECT_EQ(canvas.levelName, "food_apple");
     bool finalShownEarly = false;
-    ASSERT_TRUE(TickUntil([&] { return Loaded(canvas) && successes == 1; }, 2000, [&] {
-        // The coloured picture may only show once the mask over it exists.
-        if (canvas.BaseSpriteRender && canvas.BaseSpriteRender->Enabled() && !canvas.CalcWhiteFinished())
-            finalShownEarly = true;
-    }));
+    ASSERT_TRUE(TickUntil([&] { return Loaded(canvas) && successes == 1; }, 2000,
+                          [&] {
+                              // The coloured picture may only show once the mask over it exists.
+                              if (canvas.BaseSpriteRender && canvas.BaseSpriteRender->Enabled() &&
+                                  !canvas.CalcWhiteFinished())
+                                  finalShownEarly = true;
+                          }));
     EXPECT_FALSE(finalShownEarly);
     ASSERT_TRUE(TickUntil([&] { return canvas.BaseSpriteRender && canvas.BaseSpriteRender->Enabled(); }));
 
@@ -47,9 +49,9 @@ TEST_F(CanvasTest, OpensABuiltInPictureStepByStep) {
     ASSERT_NE(white, steps.end());
     EXPECT_GT(white - steps.begin(), std::find(steps.begin(), steps.end(), "InitFillDict") - steps.begin());
     steps.erase(white);
-    EXPECT_EQ(steps, (std::vector<std::string>{"InitAB", "InitArtData", "InitOP", "InitFillProgress", "InitRegion",
-                                               "InitFilledMap", "InitFillDict", "InitLA", "InitLA", "InitFinal",
-                                               "CreatePalette"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"InitAB", "InitArtData", "InitOP", "InitFillProgress",
+                                               "InitRegion", "InitFilledMap", "InitFillDict", "InitLA",
+                                               "InitLA", "InitFinal", "CreatePalette"}));
     EXPECT_EQ(canvas.texWidth, 1024);
     EXPECT_EQ(canvas.texHeight, 1024);
     EXPECT_EQ(palette.created, 1);
@@ -93,7 +95,8 @@ TEST_F(CanvasTest, SlowLoadIsReportedOnceAtTenSeconds) {
         shaped.delaySeconds = c.delay;
         std::vector<double> raisedAt;
         const double start = world.Time().time;
-        CardMaskController::OnLoadingSlow.Subscribe(this, [&] { raisedAt.push_back(world.Time().time - start); });
+        CardMaskController::OnLoadingSlow.Subscribe(this,
+                                                    [&] { raisedAt.push_back(world.Time().time - start); });
         CardMaskController& canvas = MakeCanvas(Apple());
         canvas.BeginCanvas(Apple(), true);
         ASSERT_TRUE(TickUntil([&] { return canvas.IsReady(); }, 4000));
@@ -117,11 +120,14 @@ TEST_F(CanvasTest, FailuresCarryTheLevelName) {
                              R"("palatte":[{"r":1,"g":2,"b":3,"id":1,"regions":[1]}]})";
     const std::vector<Case> cases = {
         {"package", [](ShapedPackages& p) { p.failPackage = true; }, CardMaskError::NetworkError},
-        {"no description", [](ShapedPackages& p) { p.hidden = {"result.json"}; }, CardMaskError::ArtworkError},
-        {"no region map", [](ShapedPackages& p) { p.hidden = {"apple_region.png"}; }, CardMaskError::ArtworkError},
-        {"no final image", [](ShapedPackages& p) { p.hidden = {"apple_finial.png"}; }, CardMaskError::ArtworkError},
-        {"map uids unknown to the description", [&json](ShapedPackages& p) { p.replaced["result.json"] = json; },
+        {"no description", [](ShapedPackages& p) { p.hidden = {"result.json"}; },
          CardMaskError::ArtworkError},
+        {"no region map", [](ShapedPackages& p) { p.hidden = {"apple_region.png"}; },
+         CardMaskError::ArtworkError},
+        {"no final image", [](ShapedPackages& p) { p.hidden = {"apple_finial.png"}; },
+         CardMaskError::ArtworkError},
+        {"map uids unknown to the description",
+         [&json](ShapedPackages& p) { p.replaced["result.json"] = json; }, CardMaskError::ArtworkError},
         {"region listed twice",
          [](ShapedPackages& p) {
              p.replaced["result.json"] =
@@ -166,7 +172,8 @@ TEST_F(CanvasTest, FailuresCarryTheLevelName) {
 
 TEST_F(CanvasTest, ProgressOfRegionsThePictureLacksIsDropped) {
     ASSERT_TRUE(engine::io::CreateFolders(temp.Path() / "data"));
-    ASSERT_TRUE(engine::io::WriteText(temp.Path() / "data" / "apple.op", R"({"filledRegions":[3,9,90000,-4]})"));
+    ASSERT_TRUE(
+        engine::io::WriteText(temp.Path() / "data" / "apple.op", R"({"filledRegions":[3,9,90000,-4]})"));
     CardMaskController& canvas = MakeCanvas(Apple());
     canvas.BeginCanvas(Apple(), true);
     ASSERT_TRUE(TickUntil([&] { return Loaded(canvas); }));

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/device/Device.h"
 #include "engine/text/Text.h"
 #include "engine/ui/Ui.h"
 #include "paint/canvas/ArtRawData.h"
@@ -49,11 +50,17 @@ void CardNumberManager::Awake() {
     auto& renderer = object->GetOrAddComponent<engine::MeshRenderer>();
     renderer.SetSortingLayerName("Default");
     renderer.SetSortingOrder(3);
-    if (!renderer.GetSharedMaterial()) {
-        auto shader = engine::Shader::Find("Paint/NumberLabel");
-        if (!shader) shader = engine::Shader::Find("Sprites/Default");
-        renderer.SetSharedMaterial(engine::Material::Create(shader));
+    // The renderer's default material ignores textures; labels need the glyph coverage.
+    auto shader = engine::Shader::Find("Paint/NumberLabel");
+    if (!shader) {
+        // The game's effect shaders ship as files under assets/Shaders (docs/materials.md).
+        if (engine::Status loaded = engine::Shader::LoadFolder(engine::Folders::Assets() / "Shaders");
+            !loaded)
+            engine::Log::Warning("shaders: {}", loaded.GetError().Message());
+        shader = engine::Shader::Find("Paint/NumberLabel");
     }
+    if (!shader) shader = engine::Shader::Find("Sprites/Default");
+    renderer.SetSharedMaterial(engine::Material::Create(shader));
 }
 
 void CardNumberManager::InitNumbers(const ArtRawData& metaInfo, float unitsPerPixel,

@@ -86,7 +86,8 @@ TEST_F(CanvasTest, BitmapCanvasLeavesOutlinesClearAndAVectorPictureWithoutTempla
 
     const CanvasPicture vector{"apple", "food", ImageFillType::SVG_Normal};
     std::vector<CardMaskError> errors;
-    CardMaskController::OnErrorOccur.Subscribe(this, [&errors](CardMaskError e, std::string) { errors.push_back(e); });
+    CardMaskController::OnErrorOccur.Subscribe(
+        this, [&errors](CardMaskError e, std::string) { errors.push_back(e); });
     CardMaskController& canvas = MakeCanvas(vector);
     canvas.BeginCanvas(vector, true);
     ASSERT_TRUE(TickUntil([&] { return !errors.empty(); }));
@@ -99,7 +100,8 @@ TEST_F(CanvasTest, PaintPageByRecord) {
         const char* isColoring;
         const char* page;
     };
-    for (const Case c : {Case{"1", "UIPaintingPanel"}, Case{"0", "UIPaint"}, Case{"", "UIPaint"}, Case{"2", "UIPaint"}})
+    for (const Case c :
+         {Case{"1", "UIPaintingPanel"}, Case{"0", "UIPaint"}, Case{"", "UIPaint"}, Case{"2", "UIPaint"}})
         EXPECT_EQ(VantrelManager::PaintPageFor({.isColoring = c.isColoring}), c.page) << c.isColoring;
 }
 

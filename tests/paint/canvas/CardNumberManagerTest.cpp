@@ -24,7 +24,11 @@ protected:
     static ArtRawData Description(int count) {
         ArtRawData art;
         for (int uid = 1; uid <= count; ++uid)
-            art.regions.push_back({.centerX = uid * 3, .centerY = uid, .diameter = 10 + uid, .palatteId = uid % 7 + 1, .uid = uid});
+            art.regions.push_back({.centerX = uid * 3,
+                                   .centerY = uid,
+                                   .diameter = 10 + uid,
+                                   .palatteId = uid % 7 + 1,
+                                   .uid = uid});
         return art;
     }
 

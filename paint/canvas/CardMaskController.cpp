@@ -79,6 +79,13 @@ std::optional<engine::Job<engine::Image>> StartDecode(PackageFile file, bool& fa
         [bytes]() -> engine::Result<engine::Image> { return engine::DecodePng(*bytes); });
 }
 
+// Resumes once the decode has finished (at once when there is none).
+engine::Task<> DecodeDone(const std::optional<engine::Job<engine::Image>>* job) {
+    if (!*job || (*job)->IsReady()) co_return;
+    auto ready = engine::WaitUntil([job] { return !*job || (*job)->IsReady(); });
+    co_await ready;
+}
+
 // A finished decode, or none when the job failed or was never started.
 std::optional<engine::Image> TakeImage(std::optional<engine::Job<engine::Image>>& job,
                                        std::string_view what) {
@@ -470,8 +477,10 @@ engine::Task<> CardMaskController::LoadCanvasArtData(std::string id) {
     co_await engine::NextFrame();
 }
 
-engine::Status CardMaskController::CheckPictureConsistency() {
-    const ArtRawData& art = *fill.artData;
+engine::Status CardMaskController::CheckPictureConsistency(const ArtRawData& art,
+                                                           const CardFillEngine& engine) {
+    const int texWidth = engine.width;
+    const int texHeight = engine.height;
     std::vector<std::uint8_t> seen(RegionPixelSets::kMaxUid + 1, 0);
     for (const ArtRegion& region : art.regions) {
         if (region.uid <= 0 || region.uid > RegionPixelSets::kMaxUid)
@@ -488,10 +497,10 @@ engine::Status CardMaskController::CheckPictureConsistency() {
         if (region.palatteId < 0 || region.palatteId >= 300)
             return engine::Error("palette id of region " + std::to_string(region.uid) + " is out of range");
     }
-    if (engine::Status uidsKnown = fill.fillEng.CheckUidsAgainst(art); !uidsKnown) return uidsKnown;
+    if (engine::Status uidsKnown = engine.CheckUidsAgainst(art); !uidsKnown) return uidsKnown;
     // Every region needs a pixel, or it could never be filled and the picture never completed.
     std::vector<std::uint8_t> hasPixel(RegionPixelSets::kMaxUid + 1, 0);
-    for (const std::int16_t uid : fill.fillEng.uidMap) {
+    for (const std::int16_t uid : engine.uidMap) {
         if (uid > 0) hasPixel[static_cast<size_t>(uid)] = 1;
     }
     for (const ArtRegion& region : art.regions) {
@@ -502,6 +511,8 @@ engine::Status CardMaskController::CheckPictureConsistency() {
 }
 
 engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
+    engine::Task<> decoded = DecodeDone(&m_bundle->region);
+    co_await std::move(decoded);
     std::optional<engine::Image> regionMap = TakeImage(m_bundle->region, id + "_region");
     if (!regionMap && !HasFinishStep(LoadingStep::InitRegion)) {
         // Without pixel data the canvas could never become playable: the package is broken.
@@ -517,13 +528,48 @@ engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
     texWidth = regionMap->width;
     texHeight = regionMap->height;
     InitBaseSetting();
-    if (!HasFinishStep(LoadingStep::InitRegion)) {
-        fill.fillEng.Init(texWidth, texHeight);
-        if (engine::Status decoded = fill.fillEng.DecodeRegionMap(*regionMap); !decoded) {
-            Fail(CardMaskError::ArtworkError, decoded.GetError().Message());
+    if (!HasFinishStep(LoadingStep::InitRegion) && !HasFinishStep(LoadingStep::InitFilledMap)) {
+        // A first load builds the whole pixel model on the worker pool, beside the other decodes,
+        // in an engine of its own that the canvas takes over once it is done.
+        auto image = std::make_shared<engine::Image>(std::move(*regionMap));
+        auto built =
+            std::make_shared<engine::Job<std::shared_ptr<CardFillEngine>>>(imaging::TexturePool().Run(
+                [image, art = *fill.artData,
+                 progress = fill.opProgress]() -> engine::Result<std::shared_ptr<CardFillEngine>> {
+                    auto model = std::make_shared<CardFillEngine>();
+                    model->Init(image->width, image->height);
+                    if (engine::Status decoded = model->DecodeRegionMap(*image); !decoded)
+                        return decoded.GetError();
+                    if (engine::Status consistent = CheckPictureConsistency(art, *model); !consistent)
+                        return consistent.GetError();
+                    model->DecodeFilledMap({}, progress);
+                    std::set<int> uids = art.GetUids();
+                    model->PrebuildRegionDict(progress.UnfilledUids(uids));
+                    model->BuildRegionDictByProgress();
+                    return model;
+                }));
+        const engine::Job<std::shared_ptr<CardFillEngine>>* watched = built.get();
+        auto ready = engine::WaitUntil([watched] { return watched->IsReady(); });
+        co_await ready;
+        engine::Result<std::shared_ptr<CardFillEngine>> model = built->Take();
+        if (!model) {
+            Fail(CardMaskError::ArtworkError, model.GetError().Message());
             co_return;
         }
-        if (engine::Status consistent = CheckPictureConsistency(); !consistent) {
+        fill.fillEng = std::move(**model);
+        m_regionSetsBuilt = true;
+        RecordStep(LoadingStep::InitRegion);
+        RecordStep(LoadingStep::InitFilledMap);
+        engine::Log::Info("LoadCanvas InitFilledMap finished. ");
+        co_return;
+    }
+    if (!HasFinishStep(LoadingStep::InitRegion)) {
+        fill.fillEng.Init(texWidth, texHeight);
+        if (engine::Status mapped = fill.fillEng.DecodeRegionMap(*regionMap); !mapped) {
+            Fail(CardMaskError::ArtworkError, mapped.GetError().Message());
+            co_return;
+        }
+        if (engine::Status consistent = CheckPictureConsistency(*fill.artData, fill.fillEng); !consistent) {
             Fail(CardMaskError::ArtworkError, consistent.GetError().Message());
             co_return;
         }
@@ -539,7 +585,8 @@ engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
 }
 
 void CardMaskController::CalcEngineDict() {
-    fill.fillEng.BuildRegionDictByProgress();
+    if (!m_regionSetsBuilt) fill.fillEng.BuildRegionDictByProgress();
+    m_regionSetsBuilt = false;
     RecordStep(LoadingStep::InitFillDict);
     engine::Log::Info("CalcEngineDict done");
 }
@@ -585,18 +632,20 @@ engine::Task<> CardMaskController::InitWhiteTex() {
         engine::Log::Error("InitWhiteTex Failed.");
         co_return;
     }
-    fill.whiteTex->SetPixels32(work->buffer);
+    // The buffer becomes the engine's mask copy; the texture takes its own copy of the pixels.
+    fill.fillEng.whiteMapBuffer = std::move(work->buffer);
+    fill.whiteTex->SetPixels32(fill.fillEng.whiteMapBuffer);
     fill.whiteTex->Apply();
     engine::SpriteRenderer& white = LayerSprite(whiteTileGo, "WhiteTile", 1);
     white.SetSprite(WholeSprite(fill.whiteTex));
-    fill.fillEng.whiteMapBuffer = work->buffer;
     RecordStep(LoadingStep::InitWhite);
-    engine::Log::Info("Init white finished : {}", work->buffer.size());
-    work->buffer = {};
+    engine::Log::Info("Init white finished : {}", fill.fillEng.whiteMapBuffer.size());
 }
 
 engine::Task<> CardMaskController::InitLALayer(std::string id) {
     if (HasFinishStep(LoadingStep::InitLA)) co_return;
+    engine::Task<> decoded = DecodeDone(&m_bundle->lineArt);
+    co_await std::move(decoded);
     std::optional<engine::Image> lineArt = TakeImage(m_bundle->lineArt, id + "_la");
     if (!lineArt) {
         engine::Log::Error("la is null");
@@ -651,6 +700,8 @@ engine::Task<> CardMaskController::LoadCanvasCommonData(std::string id) {
 }
 
 engine::Task<> CardMaskController::InitFinialTex(std::string id) {
+    engine::Task<> decoded = DecodeDone(&m_bundle->finial);
+    co_await std::move(decoded);
     std::optional<engine::Image> finial = TakeImage(m_bundle->finial, id + "_finial");
     if (!finial) {
         engine::Log::Error("LoadCanvas load finial texture. failed, sprite null, need to check.");

@@ -189,7 +189,8 @@ private:
     struct WhiteWork;
     engine::Task<> LoadBundle(std::string id);
     // Checks a loaded package against itself and the progress: see the .cpp.
-    [[nodiscard]] engine::Status CheckPictureConsistency();
+    [[nodiscard]] static engine::Status CheckPictureConsistency(const ArtRawData& art,
+                                                                const CardFillEngine& engine);
     void LogTime(std::string_view what);
 
     std::map<LoadingStep, bool> m_stepResDict;
@@ -202,6 +203,7 @@ private:
     bool m_isReady = false;
     bool m_failed = false;
     bool m_ending = false;
+    bool m_regionSetsBuilt = false;
 };
 
 // Makes and finds canvas objects by the picture's fill kind.

@@ -141,6 +141,16 @@ TEST_F(CanvasTest, FailuresCarryTheLevelName) {
                  R"({"regions":[{"centerX":1,"centerY":-2147483648,"diameter":5,"palatteId":1,"uid":1}],"palatte":[]})";
          },
          CardMaskError::ArtworkError},
+        {"region without a pixel",
+         [](ShapedPackages& p) {
+             auto bytes = engine::io::ZipArchive::Open(ZipPicturePackages::BuiltInRoot() / "apple.zip")
+                              ->Extract("result.json", 1 << 20);
+             std::string json(bytes->begin(), bytes->end());
+             const std::string extra = R"({"centerX":1,"centerY":1,"diameter":5,"palatteId":1,"uid":5000},)";
+             json.insert(json.find('[') + 1, extra);
+             p.replaced["result.json"] = json;
+         },
+         CardMaskError::ArtworkError},
         {"line art of another size",
          [](ShapedPackages& p) {
              auto bytes = engine::io::ZipArchive::Open(ZipPicturePackages::BuiltInRoot() / "burger.zip")

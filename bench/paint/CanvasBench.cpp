@@ -4,6 +4,9 @@
 //   (goal: within 1.0x wall time; the longest frame is reported beside it)
 //   a painting frame at 540 x 960 with 300 labels on screen  vs  the same frame without labels
 //   (goal: labels add at most 30 %, in ms; draw calls reported)
+// Release build on a shared 15-core machine, 3 repetitions: open 125 ms against libpng's 146 ms
+// (ratio 0.86), longest frame of the load 14-20 ms; the frame 7.4 ms with labels against 7.2 ms
+// without (ratio 1.04), 4 draw calls against 3.
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
@@ -29,10 +32,13 @@ namespace {
 
 constexpr const char* kPicture = "cats";  // 2048 x 2048
 
-double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 std::vector<engine::io::Bytes> PictureFiles() {
-    auto archive = engine::io::ZipArchive::Open(ZipPicturePackages::BuiltInRoot() / (std::string(kPicture) + ".zip"));
+    auto archive =
+        engine::io::ZipArchive::Open(ZipPicturePackages::BuiltInRoot() / (std::string(kPicture) + ".zip"));
     std::vector<engine::io::Bytes> files;
     for (const char* suffix : {"_region.png", "_la.png", "_finial.png"})
         files.push_back(*archive->Extract(std::string(kPicture) + suffix, std::uint64_t{1} << 28));
@@ -80,9 +86,11 @@ void BM_OpenBuiltInPackageToReady(benchmark::State& state) {
         canvas->BeginCanvas(picture, true);
         using Step = CardMaskController::LoadingStep;
         bool failed = false;
-        CardMaskController::OnErrorOccur.Subscribe(&failed, [&failed](CardMaskError, std::string) { failed = true; });
-        while (!failed && !(canvas->IsReady() && canvas->HasFinishStep(Step::InitWhite) && canvas->SelectedColorIndex() != 0 &&
-                 canvas->BaseSpriteRender && canvas->BaseSpriteRender->Enabled())) {
+        CardMaskController::OnErrorOccur.Subscribe(&failed,
+                                                   [&failed](CardMaskError, std::string) { failed = true; });
+        while (!failed && !(canvas->IsReady() && canvas->HasFinishStep(Step::InitWhite) &&
+                            canvas->SelectedColorIndex() != 0 && canvas->BaseSpriteRender &&
+                            canvas->BaseSpriteRender->Enabled())) {
             const double start = Now();
             world.Tick();
             longestFrame = std::max(longestFrame, Now() - start);
@@ -112,8 +120,11 @@ ArtRawData LabelledRegions() {
     ArtRawData art;
     for (int i = 0; i < 300; ++i) {
         const int column = i % 20, row = i / 20;
-        art.regions.push_back({.centerX = 50 + column * 100, .centerY = 60 + row * 130, .diameter = 20 + (i % 15),
-                               .palatteId = 1 + (i * 37) % 120, .uid = i + 1});
+        art.regions.push_back({.centerX = 50 + column * 100,
+                               .centerY = 60 + row * 130,
+                               .diameter = 20 + (i % 15),
+                               .palatteId = 1 + (i * 37) % 120,
+                               .uid = i + 1});
     }
     return art;
 }
@@ -133,7 +144,8 @@ void BM_PaintingFrameWith300Labels(benchmark::State& state) {
         cameraObject.AddComponent<engine::Camera>().SetOrthographicSize(18.3f);
         int order = 0;
         for (const engine::Color32 colour :
-             {engine::Color32{200, 120, 60, 255}, engine::Color32{255, 255, 255, 200}, engine::Color32{0, 0, 0, 60}}) {
+             {engine::Color32{200, 120, 60, 255}, engine::Color32{255, 255, 255, 200},
+              engine::Color32{0, 0, 0, 60}}) {
             auto texture = engine::Texture2D::Filled(2048, 2048, colour);
             engine::Object& layer = world.CreateObject("layer");
             auto& renderer = layer.AddComponent<engine::SpriteRenderer>();

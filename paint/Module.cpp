@@ -1,8 +1,33 @@
 #include "paint/Module.h"
 
-// The canvas code has no component types, settings or services of its own yet; its entry is
-// where they will go.
+#include "engine/core/EngineServices.h"
+#include "engine/resources/TypeRegistry.h"
+#include "paint/canvas/CardMaskController.h"
+#include "paint/canvas/CardNumberManager.h"
+#include "paint/canvas/SVGMaskController.h"
+#include "paint/canvas/ZipPicturePackages.h"
+#include "paint/page/LoadingChecker.h"
+
+namespace {
+
+void RegisterPaintTypes() {
+    engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+    types.Register<CardMaskErrorHandler>("CardMaskErrorHandler");
+    types.Register<LoadingChecker>("LoadingChecker");
+    types.Register<Loading>("Loading");
+}
+
+// The built-in pictures open from their zips; any other package comes from the source before.
+void StartPaint(engine::EngineServices& services) {
+    PicturePackages* next = services.Find<PicturePackages>();
+    auto& builtIn = services.Create<ZipPicturePackages>(ZipPicturePackages::BuiltInRoot(), next);
+    services.Provide<PicturePackages>(builtIn);
+}
+
+}  // namespace
+
 const engine::Module& PaintModule() {
-    static const engine::Module module{.name = "paint"};
+    static const engine::Module module{
+        .name = "paint", .registerTypes = &RegisterPaintTypes, .start = &StartPaint};
     return module;
 }

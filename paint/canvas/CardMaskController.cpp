@@ -1,0 +1,757 @@
+#include "paint/canvas/CardMaskController.h"
+
+#include "engine/core/EngineServices.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/device/Device.h"
+#include "engine/io/Io.h"
+#include "engine/physics2d/Physics2D.h"
+#include "imaging/pixels/ColorSpaceConstant.h"
+#include "imaging/textures/BackgroundWork.h"
+#include "imaging/textures/PicturePackages.h"
+#include "paint/canvas/CardNumberManager.h"
+#include "ui/UIRoot.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+const bool kEventsReset = engine::RegisterProcessReset(engine::ResetStage::Objects, [] {
+    CardMaskController::OnImgLoadSuccess.Clear();
+    CardMaskController::OnImagePaintComplete.Clear();
+    CardMaskController::OnSingleStepPaintedForActivity.Clear();
+    CardMaskController::OnCompletedBeforeSave.Clear();
+    CardMaskController::OnReadyToDrawAnimation.Clear();
+    CardMaskController::OnSetTipNumber.Clear();
+    CardMaskController::OnDoHint.Clear();
+    CardMaskController::OnUpdateTipUI.Clear();
+    CardMaskController::OnClickImg.Clear();
+    CardMaskController::OnCancelRewardTip.Clear();
+    CardMaskController::OnErrorOccur.Clear();
+    CardMaskController::OnLoadingSlow.Clear();
+});
+
+const char* StepName(CardMaskController::LoadingStep step) {
+    using S = CardMaskController::LoadingStep;
+    switch (step) {
+        case S::InitAB:
+            return "InitAB";
+        case S::InitLA:
+            return "InitLA";
+        case S::InitFinal:
+            return "InitFinal";
+        case S::InitArtData:
+            return "InitArtData";
+        case S::InitRegion:
+            return "InitRegion";
+        case S::InitFillProgress:
+            return "InitFillProgress";
+        case S::InitFilledMap:
+            return "InitFilledMap";
+        case S::CreatePalette:
+            return "CreatePalette";
+        case S::InitOP:
+            return "InitOP";
+        case S::InitTile:
+            return "InitTile";
+        case S::InitWhite:
+            return "InitWhite";
+        case S::InitNumbers:
+            return "InitNumbers";
+        case S::InitFillDict:
+            return "InitFillDict";
+    }
+    return "?";
+}
+
+// Starts a decode on the worker pool now, so the package's images decode side by side.
+std::optional<engine::Job<engine::Image>> StartDecode(PackageFile file, bool& failed, std::string& error) {
+    if (file.status == PackageFileStatus::PackageFailed) {
+        failed = true;
+        error = file.error;
+    }
+    if (file.status != PackageFileStatus::Loaded) return std::nullopt;
+    auto bytes = std::make_shared<engine::io::Bytes>(std::move(file.bytes));
+    return imaging::TexturePool().Run(
+        [bytes]() -> engine::Result<engine::Image> { return engine::DecodePng(*bytes); });
+}
+
+// Resumes once the decode has finished (at once when there is none).
+engine::Task<> DecodeDone(const std::optional<engine::Job<engine::Image>>* job) {
+    if (!*job || (*job)->IsReady()) co_return;
+    auto ready = engine::WaitUntil([job] { return !*job || (*job)->IsReady(); });
+    co_await ready;
+}
+
+// A finished decode, or none when the job failed or was never started.
+std::optional<engine::Image> TakeImage(std::optional<engine::Job<engine::Image>>& job,
+                                       std::string_view what) {
+    if (!job) return std::nullopt;
+    engine::Result<engine::Image> image = job->Take();
+    job.reset();
+    if (!image) {
+        engine::Log::Error("{} does not decode: {}", what, image.GetError().Message());
+        return std::nullopt;
+    }
+    return std::move(*image);
+}
+
+}  // namespace
+
+// The worker's own copy of what it reads, so the canvas may drop its engine while it runs; it
+// publishes the buffer first, then the flag with release order, and never after a stop.
+struct CardMaskController::WhiteWork {
+    CardFillEngine input;
+    WhiteMode mode = WhiteMode::Plain;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> finished{false};
+    std::vector<engine::Color32> buffer;
+
+    static void Run(const std::shared_ptr<WhiteWork>& work) {
+        std::vector<engine::Color32> result;
+        switch (work->mode) {
+            case WhiteMode::Plain:
+                result = work->input.CalcWhiteTexBuffer();
+                break;
+            case WhiteMode::ProgressTransparentLines:
+                result = work->input.CalcProgressWhiteTexBufferWhiteDecal();
+                break;
+            case WhiteMode::ProgressWhiteLines:
+                result = work->input.CalcProgressWhiteTexBuffer();
+                break;
+        }
+        if (work->stop.load(std::memory_order_acquire)) return;
+        work->buffer = std::move(result);
+        work->finished.store(true, std::memory_order_release);
+    }
+};
+
+CardMaskController::CardMaskController() = default;
+
+CardMaskController::~CardMaskController() { AbortThreads(); }
+
+bool CardMaskController::HasFinishStep(LoadingStep step) const {
+    const auto found = m_stepResDict.find(step);
+    return found != m_stepResDict.end() && found->second;
+}
+
+bool CardMaskController::CalcWhiteFinished() const {
+    return m_white && m_white->finished.load(std::memory_order_acquire);
+}
+
+void CardMaskController::RecordStep(LoadingStep step) {
+    m_stepResDict[step] = true;
+    engine::Log::Info("LoadingStep {} done", StepName(step));
+}
+
+void CardMaskController::Fail(CardMaskError error, std::string_view why) {
+    m_failed = true;
+    engine::Log::Error("load of {} failed: {}", levelName, why);
+    OnErrorOccur.Raise(error, levelName);
+}
+
+void CardMaskController::LogTime(std::string_view what) {
+    const auto now = std::chrono::steady_clock::now();
+    engine::Log::Info("{}{}", what, std::chrono::duration<double>(now - m_lastLogged).count());
+    m_lastLogged = now;
+}
+
+void CardMaskController::BeginCanvas(const CanvasPicture& picture, bool allLayer) {
+    cardVO = picture;
+    if (!m_loadCanvas.IsEmpty()) m_loadCanvas.Stop();
+    m_failed = false;
+    // The level name is known before the first step runs, so an error raised at once carries it.
+    levelName = picture.categoryId + "_" + picture.id;
+    m_loadCanvas = StartTask(LoadCanvas(picture.id, allLayer));
+}
+
+void CardMaskController::EndCanvas() {
+    if (m_ending) return;
+    m_ending = true;
+    StopAllTasks();
+    ManualClear();
+    if (engine::Object* object = GetObject()) object->GetWorld().Destroy(*object);
+}
+
+void CardMaskController::ManualClear() {
+    if (m_bundle) {
+        m_bundle.reset();
+        engine::Log::Info("force unload all bundle");
+    }
+    if (thumbnailCam && thumbnailCam->TargetTexture()) {
+        thumbnailCam->TargetTexture()->Release();
+        thumbnailCam->SetTargetTexture(nullptr);
+    }
+    thumbnailTarget.reset();
+    AbortThreads();
+    DestoryBuffers();
+    DestoryLALayer();
+    DestoryWhiteLayer();
+    DestoryFinialLayer();
+}
+
+void CardMaskController::AbortThreads() {
+    if (!m_white) return;
+    // The worker is never waited for: it sees the flag, drops its result and ends on its own.
+    m_white->stop.store(true, std::memory_order_release);
+    m_white.reset();
+    engine::Log::Info("AbortThreads");
+}
+
+void CardMaskController::DestoryBuffers() {
+    fill.opProgress.ClearAll();
+    if (fill.artData) {
+        fill.artData->Destroy();
+        fill.artData.reset();
+        engine::Log::Info("Destory artData");
+    }
+    if (fill.fillEng.IndexLength() > 0) {
+        fill.fillEng.Destory();
+        engine::Log::Info("Destory fillEng");
+    }
+}
+
+void CardMaskController::DestoryLALayer() {
+    if (!laLayerGo) return;
+    laLayerGo->GetWorld().Destroy(*laLayerGo);
+    laLayerGo = nullptr;
+    engine::Log::Info("DestoryLALayer");
+}
+
+void CardMaskController::DestoryWhiteLayer() {
+    if (fill.whiteTex) {
+        fill.whiteTex.reset();
+        engine::Log::Info("Destory whiteTex");
+    }
+    if (whiteTileGo) {
+        whiteTileGo->GetWorld().Destroy(*whiteTileGo);
+        whiteTileGo = nullptr;
+    }
+}
+
+void CardMaskController::DestoryFinialLayer() {
+    if (!finialSprite) return;
+    finialSprite.reset();
+    if (BaseSpriteRender) {
+        BaseSpriteRender->SetSprite(nullptr);
+        if (engine::Object* object = BaseSpriteRender->GetObject()) object->GetWorld().Destroy(*object);
+        BaseSpriteRender = nullptr;
+    }
+    engine::Log::Info("Destory BaseSpriteRender");
+}
+
+void CardMaskController::OnDestroy() {
+    AbortThreads();
+    engine::Log::Info("OnDestroy release memory done!");
+}
+
+void CardMaskController::SetSelectedColorIndex(int palatteId) {
+    if (palatteId == fill.SelectedColorIndex()) return;
+    fill.SetSelectedColorIndex(palatteId);
+}
+
+float CardMaskController::FilledProgress() const {
+    if (!fill.artData || fill.artData->TotalRegionCount() == 0) return 0.0f;
+    return static_cast<float>(fill.opProgress.filledRegions.size()) /
+           static_cast<float>(fill.artData->TotalRegionCount());
+}
+
+int CardMaskController::GetCardTotalBlockNumber() const {
+    return fill.artData ? fill.artData->TotalRegionCount() : 0;
+}
+
+// ---- set-up ----------------------------------------------------------------------------------
+
+void CardMaskController::InitBaseSetting() {
+    if (texWidth == texHeight)
+        sizeRectType = SizeRectType::Size_Square;
+    else if (texHeight > texWidth)
+        sizeRectType = SizeRectType::Size_Theme_Portrait;
+    unitsToPixels = 100.0f;
+    pixelToUnit = 0.01f;
+    if (engine::Object* object = GetObject()) {
+        auto& collider = object->GetOrAddComponent<engine::BoxCollider2D>();
+        collider.SetSize({static_cast<float>(texWidth) / 100.0f, static_cast<float>(texHeight) / 100.0f});
+    }
+    if (thumbnailCam) {
+        const IntPoint size = GetThumbnailSizeByRectType();
+        thumbnailTarget =
+            engine::RenderTexture::Create(size.x, size.y, 0, engine::RenderTextureFormat::ARGB32, 4);
+        thumbnailCam->SetOrthographicSize(GetOrthSizeByRectType());
+        thumbnailCam->SetTargetTexture(thumbnailTarget);
+    }
+}
+
+IntPoint CardMaskController::GetThumbnailSizeByRectType() const {
+    if (sizeRectType == SizeRectType::Size_Theme_Portrait)
+        return {ColorSpaceConstant::DefaultPortraitThumbnailSize.x,
+                ColorSpaceConstant::DefaultPortraitThumbnailSize.y};
+    if (texWidth == 512 && texHeight == 512)
+        return {ColorSpaceConstant::LowEndThumbnailSize.x, ColorSpaceConstant::LowEndThumbnailSize.y};
+    return {ColorSpaceConstant::MiddleEndThumbnailSize.x, ColorSpaceConstant::MiddleEndThumbnailSize.y};
+}
+
+float CardMaskController::GetOrthSizeByRectType() const {
+    const int side = sizeRectType == SizeRectType::Size_Theme_Portrait ? texHeight : texWidth;
+    return static_cast<float>(side) / unitsToPixels * 0.5f;
+}
+
+void CardMaskController::InitDragCamera() {
+    const float fitted = ScreenUtils::GetGameCameraOrthoSize(static_cast<float>(texWidth),
+                                                             static_cast<float>(texHeight), unitsToPixels);
+    if (!dragCam && GetObject()) {
+        if (engine::Object* found = GetObject()->GetWorld().FindObject("DragCamera"))
+            dragCam = found->GetComponent<engine::Camera>();
+    }
+    if (!dragCam) {
+        engine::Log::Info("drag camera is null.");
+        return;
+    }
+    dragCam->SetOrthographicSize(fitted);
+    dragCam->SetBackgroundColor({242.0f / 255.0f, 246.0f / 255.0f, 250.0f / 255.0f, 1.0f});
+    // FIXME: the zoom and drag components of the painting camera take the fitted size once they exist.
+    initialOrthographicSize = fitted;
+}
+
+std::string CardMaskController::randomTilePath() {
+    return "Textures/tile" + std::to_string(engine::Random::Shared().Range(0, 3));
+}
+
+engine::Object& CardMaskController::LayerObject(engine::Object*& slot, const char* name) {
+    if (!slot) slot = &GetObject()->GetWorld().CreateObject(name, GetObject());
+    return *slot;
+}
+
+engine::SpriteRenderer& CardMaskController::LayerSprite(engine::Object*& slot, const char* name, int order) {
+    engine::SpriteRenderer& renderer = LayerObject(slot, name).GetOrAddComponent<engine::SpriteRenderer>();
+    renderer.SetSortingOrder(order);
+    return renderer;
+}
+
+std::shared_ptr<engine::Sprite> CardMaskController::WholeSprite(std::shared_ptr<engine::Texture2D> texture) {
+    const auto width = static_cast<float>(texture->Width());
+    const auto height = static_cast<float>(texture->Height());
+    return engine::Sprite::Create(std::move(texture), {0.0f, 0.0f, width, height}, {0.5f, 0.5f}, 100.0f);
+}
+
+// ---- the load --------------------------------------------------------------------------------
+
+engine::Task<> CardMaskController::LoadingProgress() {
+    float elapsed = 0.0f;
+    isBundleLoaded = false;
+    while (!isBundleLoaded && elapsed < slowTime) {
+        co_await engine::NextFrame();
+        elapsed += engine::Time::DeltaTime();
+    }
+    if (!isBundleLoaded && elapsed >= slowTime) {
+        engine::Log::Info("picture load is slow: {} s", elapsed);
+        OnLoadingSlow.Raise();
+    }
+}
+
+engine::Task<> CardMaskController::LoadBundle(std::string id) {
+    PicturePackages* source = packages ? packages : engine::FindService<PicturePackages>();
+    auto bundle = std::make_shared<PictureBundle>();
+    if (!source) {
+        bundle->failed = true;
+        bundle->error = "no picture packages";
+        m_bundle = bundle;
+        co_return;
+    }
+    m_bundle = bundle;
+    // The images start decoding as each arrives; the description is read meanwhile.
+    engine::Task<PackageFile> regionRead = source->LoadPackageFile(id, id + "_region.png");
+    PackageFile region = co_await std::move(regionRead);
+    bundle->region = StartDecode(std::move(region), bundle->failed, bundle->error);
+    if (!bundle->failed) {
+        engine::Task<PackageFile> finialRead = source->LoadPackageFile(id, id + "_finial.png");
+        PackageFile finial = co_await std::move(finialRead);
+        bundle->finial = StartDecode(std::move(finial), bundle->failed, bundle->error);
+    }
+    if (!bundle->failed) {
+        engine::Task<PackageFile> lineArtRead = source->LoadPackageFile(id, id + "_la.png");
+        PackageFile lineArt = co_await std::move(lineArtRead);
+        bundle->lineArt = StartDecode(std::move(lineArt), bundle->failed, bundle->error);
+    }
+    if (!bundle->failed) {
+        engine::Task<PackageFile> jsonRead = source->LoadPackageFile(id, "result.json");
+        PackageFile json = co_await std::move(jsonRead);
+        if (json.status == PackageFileStatus::PackageFailed) {
+            bundle->failed = true;
+            bundle->error = json.error;
+        } else if (json.status == PackageFileStatus::Loaded) {
+            bundle->resultJson = std::string(json.bytes.begin(), json.bytes.end());
+        }
+    }
+    bundle->done = true;
+}
+
+engine::Task<> CardMaskController::LoadCanvas(std::string id, bool allLayer) {
+    m_loadStart = m_lastLogged = std::chrono::steady_clock::now();
+    cardName = id;
+    bAllLayer = allLayer;
+    if (!m_bundle) {
+        if (!m_loadingProgress.IsEmpty()) m_loadingProgress.Stop();
+        m_loadingProgress = StartTask(LoadingProgress());
+        engine::Task<> download = LoadBundle(id);
+        co_await std::move(download);
+        isBundleLoaded = true;
+        LogTime("assetProvider getBundleAsync time consumed: ");
+    }
+    if (!m_bundle || m_bundle->failed) {
+        const std::string why = m_bundle ? m_bundle->error : std::string("no package");
+        m_bundle.reset();
+        Fail(CardMaskError::NetworkError, why);
+        co_return;
+    }
+    RecordStep(LoadingStep::InitAB);
+
+    engine::Task<> artData = LoadCanvasArtData(id);
+    co_await std::move(artData);
+    if (m_failed) co_return;
+    LogTime("init LoadCanvasArtData time consumed: ");
+
+    engine::Task<> region = InitRegionTexture(id);
+    co_await std::move(region);
+    if (m_failed) co_return;
+    CalcEngineDict();
+    CalcCommonBuffer();
+    LogTime("init InitRegionTexture time consumed: ");
+
+    engine::Task<> lineArt = InitLALayer(id);
+    co_await std::move(lineArt);
+    if (m_failed || m_ending) co_return;
+    LogTime("init InitLALayer time consumed: ");
+
+    engine::Task<> common = LoadCanvasCommonData(id);
+    co_await std::move(common);
+    if (m_failed) co_return;
+    LogTime("init LoadCanvasCommonData time consumed: ");
+    engine::Log::Info(
+        "total init time consumed ms : {}",
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_loadStart)
+            .count());
+    // FIXME: CheckCompletion goes here with the completion sequence; a fully painted picture
+    // opens ready and simply has nothing left to fill until then.
+    OnImgLoadSuccess.Raise();
+}
+
+engine::Task<> CardMaskController::LoadCanvasArtData(std::string id) {
+    if (!HasFinishStep(LoadingStep::InitArtData)) {
+        std::optional<ArtRawData> parsed;
+        if (m_bundle->resultJson) {
+            engine::Result<ArtRawData> result = ArtRawData::Parse(*m_bundle->resultJson);
+            if (result && !result->regions.empty()) parsed = std::move(*result);
+        }
+        if (!parsed) {
+            engine::Log::Error("ArtData is null");
+            Fail(CardMaskError::ArtworkError, "no region description");
+            co_return;
+        }
+        fill.artData = std::move(parsed);
+        engine::Log::Info("LoadCanvas 4 art data finished.");
+        RecordStep(LoadingStep::InitArtData);
+    }
+    if (!HasFinishStep(LoadingStep::InitOP)) {
+        if (bAllLayer) {
+            const std::filesystem::path opPath = engine::Folders::Persistent() / (id + ".op");
+            fill.LoadOpCommands(opPath);
+        }
+        // Progress of regions this picture does not have could never be undone or completed.
+        const std::set<int> uids = fill.artData->GetUids();
+        std::erase_if(fill.opProgress.filledRegions, [&uids](int uid) { return !uids.contains(uid); });
+        fill.opProgress.ToHash();
+        RecordStep(LoadingStep::InitOP);
+        engine::Log::Info("LoadCanvas 7, load op command finished.");
+    }
+    if (!HasFinishStep(LoadingStep::InitFillProgress)) {
+        CanvasPalette* strip = palette ? palette : engine::FindService<CanvasPalette>();
+        fill.InitFillProgress(strip);
+        RecordStep(LoadingStep::InitFillProgress);
+    }
+    std::set<int> uids = fill.artData->GetUids();
+    fill.fillEng.PrebuildRegionDict(fill.opProgress.UnfilledUids(uids));
+    co_await engine::NextFrame();
+}
+
+engine::Status CardMaskController::CheckPictureConsistency(const ArtRawData& art,
+                                                           const CardFillEngine& engine) {
+    const int texWidth = engine.width;
+    const int texHeight = engine.height;
+    std::vector<std::uint8_t> seen(RegionPixelSets::kMaxUid + 1, 0);
+    for (const ArtRegion& region : art.regions) {
+        if (region.uid <= 0 || region.uid > RegionPixelSets::kMaxUid)
+            return engine::Error("region uid " + std::to_string(region.uid) + " is out of range");
+        if (seen[static_cast<size_t>(region.uid)])
+            return engine::Error("region " + std::to_string(region.uid) + " is listed twice");
+        seen[static_cast<size_t>(region.uid)] = 1;
+        if (region.centerX < 0 || region.centerX >= texWidth || region.centerY < 0 ||
+            region.centerY >= texHeight)
+            return engine::Error("label point of region " + std::to_string(region.uid) +
+                                 " lies outside the picture");
+        if (region.diameter < 0 || region.diameter > std::max(texWidth, texHeight))
+            return engine::Error("diameter of region " + std::to_string(region.uid) + " is out of range");
+        if (region.palatteId < 0 || region.palatteId >= 300)
+            return engine::Error("palette id of region " + std::to_string(region.uid) + " is out of range");
+    }
+    if (engine::Status uidsKnown = engine.CheckUidsAgainst(art); !uidsKnown) return uidsKnown;
+    // Every region needs a pixel, or it could never be filled and the picture never completed.
+    std::vector<std::uint8_t> hasPixel(RegionPixelSets::kMaxUid + 1, 0);
+    for (const std::int16_t uid : engine.uidMap) {
+        if (uid > 0) hasPixel[static_cast<size_t>(uid)] = 1;
+    }
+    for (const ArtRegion& region : art.regions) {
+        if (!hasPixel[static_cast<size_t>(region.uid)])
+            return engine::Error("region " + std::to_string(region.uid) + " has no pixel in the region map");
+    }
+    return {};
+}
+
+engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
+    engine::Task<> decoded = DecodeDone(&m_bundle->region);
+    co_await std::move(decoded);
+    std::optional<engine::Image> regionMap = TakeImage(m_bundle->region, id + "_region");
+    if (!regionMap && !HasFinishStep(LoadingStep::InitRegion)) {
+        // Without pixel data the canvas could never become playable: the package is broken.
+        Fail(CardMaskError::ArtworkError, "no region map");
+        co_return;
+    }
+    if (!regionMap) co_return;
+    if (regionMap->width > kMaxPictureSide || regionMap->height > kMaxPictureSide) {
+        Fail(CardMaskError::ArtworkError,
+             "picture is larger than " + std::to_string(kMaxPictureSide) + " pixels a side");
+        co_return;
+    }
+    texWidth = regionMap->width;
+    texHeight = regionMap->height;
+    InitBaseSetting();
+    if (!HasFinishStep(LoadingStep::InitRegion) && !HasFinishStep(LoadingStep::InitFilledMap)) {
+        // A first load builds the whole pixel model on the worker pool, beside the other decodes,
+        // in an engine of its own that the canvas takes over once it is done.
+        auto image = std::make_shared<engine::Image>(std::move(*regionMap));
+        auto built =
+            std::make_shared<engine::Job<std::shared_ptr<CardFillEngine>>>(imaging::TexturePool().Run(
+                [image, art = *fill.artData,
+                 progress = fill.opProgress]() -> engine::Result<std::shared_ptr<CardFillEngine>> {
+                    auto model = std::make_shared<CardFillEngine>();
+                    model->Init(image->width, image->height);
+                    if (engine::Status decoded = model->DecodeRegionMap(*image); !decoded)
+                        return decoded.GetError();
+                    if (engine::Status consistent = CheckPictureConsistency(art, *model); !consistent)
+                        return consistent.GetError();
+                    model->DecodeFilledMap({}, progress);
+                    std::set<int> uids = art.GetUids();
+                    model->PrebuildRegionDict(progress.UnfilledUids(uids));
+                    model->BuildRegionDictByProgress();
+                    return model;
+                }));
+        const engine::Job<std::shared_ptr<CardFillEngine>>* watched = built.get();
+        auto ready = engine::WaitUntil([watched] { return watched->IsReady(); });
+        co_await ready;
+        engine::Result<std::shared_ptr<CardFillEngine>> model = built->Take();
+        if (!model) {
+            Fail(CardMaskError::ArtworkError, model.GetError().Message());
+            co_return;
+        }
+        fill.fillEng = std::move(**model);
+        m_regionSetsBuilt = true;
+        RecordStep(LoadingStep::InitRegion);
+        RecordStep(LoadingStep::InitFilledMap);
+        engine::Log::Info("LoadCanvas InitFilledMap finished. ");
+        co_return;
+    }
+    if (!HasFinishStep(LoadingStep::InitRegion)) {
+        fill.fillEng.Init(texWidth, texHeight);
+        if (engine::Status mapped = fill.fillEng.DecodeRegionMap(*regionMap); !mapped) {
+            Fail(CardMaskError::ArtworkError, mapped.GetError().Message());
+            co_return;
+        }
+        if (engine::Status consistent = CheckPictureConsistency(*fill.artData, fill.fillEng); !consistent) {
+            Fail(CardMaskError::ArtworkError, consistent.GetError().Message());
+            co_return;
+        }
+        RecordStep(LoadingStep::InitRegion);
+        co_await engine::NextFrame();
+    }
+    if (!HasFinishStep(LoadingStep::InitFilledMap)) {
+        fill.fillEng.DecodeFilledMap({}, fill.opProgress);
+        RecordStep(LoadingStep::InitFilledMap);
+        co_await engine::NextFrame();
+        engine::Log::Info("LoadCanvas InitFilledMap finished. ");
+    }
+}
+
+void CardMaskController::CalcEngineDict() {
+    if (!m_regionSetsBuilt) fill.fillEng.BuildRegionDictByProgress();
+    m_regionSetsBuilt = false;
+    RecordStep(LoadingStep::InitFillDict);
+    engine::Log::Info("CalcEngineDict done");
+}
+
+CardMaskController::WhiteMode CardMaskController::WhiteBufferMode() const {
+    return bAllLayer ? WhiteMode::ProgressTransparentLines : WhiteMode::Plain;
+}
+
+void CardMaskController::CalcCommonBuffer() {
+    const std::filesystem::path tilePath = engine::Folders::Assets() / (randomTilePath() + ".png");
+    if (auto bytes = engine::io::ReadBytes(tilePath)) {
+        engine::DecodeOptions options;
+        if (auto tile = engine::DecodePng(*bytes, options)) {
+            engine::Image rgb = engine::ConvertImage(*tile, engine::PixelFormat::RGB24);
+            fill.SetTile(std::move(rgb.pixels), rgb.width, rgb.height);
+        }
+    } else {
+        engine::Log::Warning("highlight tile {} is missing", tilePath.string());
+    }
+    AbortThreads();
+    auto work = std::make_shared<WhiteWork>();
+    work->mode = WhiteBufferMode();
+    work->input.Init(texWidth, texHeight);
+    work->input.uidMap = fill.fillEng.uidMap;
+    work->input.filledMap = fill.fillEng.filledMap;
+    m_white = work;
+    std::thread([work] {
+        WhiteWork::Run(work);
+        if (work->finished.load(std::memory_order_acquire)) engine::Log::Info("CalcWhiteTex done");
+    }).detach();
+    StartTask(InitWhiteTex());
+}
+
+engine::Task<> CardMaskController::InitWhiteTex() {
+    const std::shared_ptr<WhiteWork> work = m_white;
+    const WhiteWork* watched = work.get();
+    auto published =
+        engine::WaitUntil([watched] { return watched->finished.load(std::memory_order_acquire); });
+    co_await published;
+    if (work != m_white) co_return;  // a later load replaced this worker
+    fill.whiteTex = engine::Texture2D::Create(texWidth, texHeight, engine::TextureFormat::RGBA32);
+    if (!fill.whiteTex) {
+        engine::Log::Error("InitWhiteTex Failed.");
+        co_return;
+    }
+    // The buffer becomes the engine's mask copy; the texture takes its own copy of the pixels.
+    fill.fillEng.whiteMapBuffer = std::move(work->buffer);
+    fill.whiteTex->SetPixels32(fill.fillEng.whiteMapBuffer);
+    fill.whiteTex->Apply();
+    engine::SpriteRenderer& white = LayerSprite(whiteTileGo, "WhiteTile", 1);
+    white.SetSprite(WholeSprite(fill.whiteTex));
+    RecordStep(LoadingStep::InitWhite);
+    engine::Log::Info("Init white finished : {}", fill.fillEng.whiteMapBuffer.size());
+}
+
+engine::Task<> CardMaskController::InitLALayer(std::string id) {
+    if (HasFinishStep(LoadingStep::InitLA)) co_return;
+    engine::Task<> decoded = DecodeDone(&m_bundle->lineArt);
+    co_await std::move(decoded);
+    std::optional<engine::Image> lineArt = TakeImage(m_bundle->lineArt, id + "_la");
+    if (!lineArt) {
+        engine::Log::Error("la is null");
+        EndCanvas();
+        co_return;
+    }
+    if (lineArt->width != texWidth || lineArt->height != texHeight) {
+        Fail(CardMaskError::ArtworkError, "line art size differs from the region map");
+        co_return;
+    }
+    // Drawn, never read: the CPU copy goes once it is uploaded.
+    auto texture =
+        engine::Texture2D::FromImage(std::move(*lineArt), engine::Mipmaps::No, engine::Readable::No);
+    engine::Task<> shown = InitLineArtTex(std::move(texture));
+    co_await std::move(shown);
+    RecordStep(LoadingStep::InitLA);
+}
+
+engine::Task<> CardMaskController::InitLineArtTex(std::shared_ptr<engine::Texture2D> texture) {
+    engine::SpriteRenderer& lineArt = LayerSprite(laLayerGo, "LineArt", 2);
+    lineArt.SetSprite(WholeSprite(texture));
+    engine::Log::Info("Init lineart success:{}, {}", texture->Width(), texture->Height());
+    RecordStep(LoadingStep::InitLA);
+    co_await engine::NextFrame();
+}
+
+engine::Task<> CardMaskController::LoadCanvasCommonData(std::string id) {
+    if (!HasFinishStep(LoadingStep::InitFinal)) {
+        engine::Task<> finial = InitFinialTex(id);
+        co_await std::move(finial);
+        if (m_failed) co_return;
+    }
+    if (bAllLayer) InitDragCamera();
+    paintedNum = 0;
+    m_isReady = true;
+    engine::Log::Info("isReady OK.");
+    co_await engine::NextFrame();
+    m_bundle.reset();
+    finishLoadCanvas = true;
+    StartTask(EnableFinialTex());
+    if (bAllLayer) {
+        if (CanvasPalette* strip = palette ? palette : engine::FindService<CanvasPalette>())
+            strip->CreatePalette(*fill.artData);
+        RecordStep(LoadingStep::CreatePalette);
+        engine::Log::Info("LoadCanvas 6, create palatte finished.");
+    }
+    engine::Log::Info("LoadCanvas 10 EnableFinialTex");
+    if (bAllLayer) {
+        StartTask(InitNumbers());
+        StartTask(InitPalatteBlock());
+    }
+}
+
+engine::Task<> CardMaskController::InitFinialTex(std::string id) {
+    engine::Task<> decoded = DecodeDone(&m_bundle->finial);
+    co_await std::move(decoded);
+    std::optional<engine::Image> finial = TakeImage(m_bundle->finial, id + "_finial");
+    if (!finial) {
+        engine::Log::Error("LoadCanvas load finial texture. failed, sprite null, need to check.");
+        Fail(CardMaskError::ArtworkError, "no final image");
+        co_return;
+    }
+    if (finial->width != texWidth || finial->height != texHeight) {
+        Fail(CardMaskError::ArtworkError, "final image size differs from the region map");
+        co_return;
+    }
+    auto texture =
+        engine::Texture2D::FromImage(std::move(*finial), engine::Mipmaps::No, engine::Readable::No);
+    finialSprite = WholeSprite(std::move(texture));
+    engine::Object* slot = BaseSpriteRender ? BaseSpriteRender->GetObject() : nullptr;
+    BaseSpriteRender = &LayerSprite(slot, "Finial", 0);
+    BaseSpriteRender->SetSprite(finialSprite);
+    BaseSpriteRender->SetEnabled(false);
+    engine::Log::Info("LoadCanvas load finial texture. finished.");
+    RecordStep(LoadingStep::InitFinal);
+    co_await engine::NextFrame();
+}
+
+engine::Task<> CardMaskController::EnableFinialTex() {
+    auto published = engine::WaitUntil([this] { return CalcWhiteFinished(); });
+    co_await published;
+    if (BaseSpriteRender) BaseSpriteRender->SetEnabled(true);
+}
+
+engine::Task<> CardMaskController::InitPalatteBlock() {
+    auto ready = engine::WaitUntil(
+        [this] { return HasFinishStep(LoadingStep::InitWhite) && HasFinishStep(LoadingStep::InitFillDict); });
+    co_await ready;
+    if (CanvasPalette* strip = palette ? palette : engine::FindService<CanvasPalette>()) {
+        strip->SetDefaultSelectedBlock(0);
+    } else if (fill.artData && !fill.artData->palatte.empty()) {
+        // Without a strip the first colour is the one the strip would select.
+        SetSelectedColorIndex(fill.artData->palatte.front().id);
+    }
+    engine::Log::Info("default colour selected: {}", SelectedColorIndex());
+}
+
+engine::Task<> CardMaskController::InitNumbers() {
+    if (NumberManager && fill.artData) {
+        NumberManager->InitNumbers(*fill.artData, pixelToUnit, fill.opProgress, texWidth, texHeight);
+        const engine::Vector3 canvas = GetTransform()->LocalPosition();
+        NumberManager->GetTransform()->SetLocalPosition(
+            {-static_cast<float>(texWidth) / (unitsToPixels * 2.0f) + canvas.x,
+             -static_cast<float>(texHeight) / (unitsToPixels * 2.0f) + canvas.y, -3.0f});
+    }
+    engine::Log::Info("InitNumbers. {}", GetCardTotalBlockNumber());
+    co_await engine::NextFrame();
+    // FIXME: the gift button and the entry report of the painting page go here with that page.
+}

@@ -1,0 +1,227 @@
+#pragma once
+// The bitmap picture canvas: one component on the canvas object that shows one picture in four
+// layers (final image at the back, white mask, line art, number labels), runs its load as
+// multi-frame tasks on the frame loop, and owns everything it loads. Only the white mask buffer is
+// computed off the main thread, on a worker the canvas never waits for.
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/core/Task.h"
+#include "engine/gfx/Gfx.h"
+#include "engine/image/Image.h"
+#include "engine/threads/WorkerPool.h"
+#include "paint/canvas/CardMaskFill.h"
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+class CardNumberManager;
+class PicturePackages;
+
+enum class CardMaskError { NetworkError = 0, ArtworkError = 1 };
+enum class ImageFillType { Normal_Gradient = 0, SVG_Normal = 1, Noraml_Pure = 2 };
+
+// The part of a picture record the canvas reads; the catalogue's record converts to it.
+struct CanvasPicture {
+    std::string id;
+    std::string categoryId;
+    ImageFillType imageFillType = ImageFillType::Normal_Gradient;
+};
+
+// The palette strip as the canvas sees it; the painting page provides it once the strip exists.
+class CanvasPalette : public PaletteProgressTarget {
+public:
+    virtual void CreatePalette(const ArtRawData& artData) = 0;
+    // Selects the palette cell at that position, which sets the canvas's selected colour.
+    virtual void SetDefaultSelectedBlock(int position) = 0;
+};
+
+// The decoded files of one picture package, decoded side by side on the worker pool.
+struct PictureBundle {
+    std::optional<std::string> resultJson;
+    std::optional<engine::Job<engine::Image>> region;
+    std::optional<engine::Job<engine::Image>> lineArt;
+    std::optional<engine::Job<engine::Image>> finial;
+    std::string error;  // why the package itself failed; empty when it came
+    bool failed = false;
+    bool done = false;
+};
+
+class CardMaskController : public engine::Component {
+public:
+    enum class LoadingStep {
+        InitAB = 0,
+        InitLA = 1,
+        InitFinal = 2,
+        InitArtData = 3,
+        InitRegion = 4,
+        InitFillProgress = 5,
+        InitFilledMap = 6,
+        CreatePalette = 7,
+        InitOP = 8,
+        InitTile = 9,
+        InitWhite = 10,
+        InitNumbers = 11,
+        InitFillDict = 12,
+    };
+    enum class SizeRectType { Size_Square = 0, Size_Theme_Portrait = 1 };
+
+    // The largest picture side: the pixel model's uids and the fill bounds assume it.
+    static constexpr int kMaxPictureSide = 4096;
+
+    // Class-wide events; raising one without subscribers does nothing.
+    static inline engine::Event<> OnImgLoadSuccess;
+    static inline engine::Event<> OnImagePaintComplete;
+    static inline engine::Event<> OnSingleStepPaintedForActivity;
+    static inline engine::Event<std::string> OnCompletedBeforeSave;
+    static inline engine::Event<> OnReadyToDrawAnimation;
+    static inline engine::Event<int> OnSetTipNumber;
+    static inline engine::Event<> OnDoHint;
+    static inline engine::Event<bool> OnUpdateTipUI;
+    static inline engine::Event<> OnClickImg;
+    static inline engine::Event<> OnCancelRewardTip;
+    static inline engine::Event<CardMaskError, std::string> OnErrorOccur;
+    static inline engine::Event<> OnLoadingSlow;
+
+    CardMaskController();
+    ~CardMaskController() override;
+
+    // Template fields: the layer objects and the label manager, set by the factory.
+    CardNumberManager* NumberManager = nullptr;
+    engine::SpriteRenderer* BaseSpriteRender = nullptr;
+    engine::Camera* thumbnailCam = nullptr;
+    engine::Camera* dragCam = nullptr;
+    engine::Object* whiteTileGo = nullptr;
+    engine::Object* laLayerGo = nullptr;
+
+    std::shared_ptr<engine::Sprite> finialSprite;
+    CardMaskFill fill;
+    int texWidth = 0;
+    int texHeight = 0;
+    float unitsToPixels = 100.0f;
+    float pixelToUnit = 0.01f;
+    std::string cardName;
+    std::string levelName;
+    CanvasPicture cardVO;
+    SizeRectType sizeRectType = SizeRectType::Size_Square;
+    bool bAllLayer = false;
+    int fillAlphaThreshold = 250;
+    QuilletSpace::Point minPt{kMaxPictureSide, kMaxPictureSide};
+    QuilletSpace::Point maxPt{0, 0};
+    float initialOrthographicSize = 0.0f;
+    int paintedNum = 0;
+    float slowTime = 10.0f;
+    bool isBundleLoaded = false;
+    bool finishLoadCanvas = false;
+    std::shared_ptr<engine::RenderTexture> thumbnailTarget;
+
+    // The palette strip; found as a service when not set. Without one the first colour is selected.
+    CanvasPalette* palette = nullptr;
+    // Where packages come from; found as a service when not set.
+    PicturePackages* packages = nullptr;
+
+    void BeginCanvas(const CanvasPicture& picture, bool allLayer);
+    void EndCanvas();
+    void ManualClear();
+    void AbortThreads();
+    void DestoryBuffers();
+    void DestoryLALayer();
+    void DestoryWhiteLayer();
+    void DestoryFinialLayer();
+
+    [[nodiscard]] bool HasFinishStep(LoadingStep step) const;
+    [[nodiscard]] bool IsReady() const { return m_isReady; }
+    [[nodiscard]] bool ReadyShowAnimation() const { return HasFinishStep(LoadingStep::InitWhite); }
+    // The worker's buffer has been published (acquire read).
+    [[nodiscard]] bool CalcWhiteFinished() const;
+    [[nodiscard]] bool HoldsBundle() const { return m_bundle != nullptr; }
+
+    [[nodiscard]] int SelectedColorIndex() const { return fill.SelectedColorIndex(); }
+    void SetSelectedColorIndex(int palatteId);
+    [[nodiscard]] float FilledProgress() const;
+    [[nodiscard]] int GetCardTotalBlockNumber() const;
+
+    void InitBaseSetting();
+    [[nodiscard]] IntPoint GetThumbnailSizeByRectType() const;
+    [[nodiscard]] float GetOrthSizeByRectType() const;
+    void InitDragCamera();
+    [[nodiscard]] static std::string randomTilePath();
+
+    // The load sequence; virtual where the vector line-art canvas differs.
+    virtual engine::Task<> LoadCanvas(std::string id, bool allLayer);
+    virtual engine::Task<> InitLALayer(std::string id);
+    virtual engine::Task<> InitRegionTexture(std::string id);
+    virtual engine::Task<> LoadCanvasArtData(std::string id);
+    virtual engine::Task<> LoadCanvasCommonData(std::string id);
+    virtual engine::Task<> InitLineArtTex(std::shared_ptr<engine::Texture2D> texture);
+    virtual engine::Task<> InitFinialTex(std::string id);
+    virtual engine::Task<> EnableFinialTex();
+    engine::Task<> LoadingProgress();
+    engine::Task<> InitWhiteTex();
+    engine::Task<> InitPalatteBlock();
+    engine::Task<> InitNumbers();
+    void CalcEngineDict();
+    void CalcCommonBuffer();
+
+protected:
+    void OnDestroy() override;
+
+    // What the white worker computes from its own copy of the maps.
+    enum class WhiteMode { Plain, ProgressTransparentLines, ProgressWhiteLines };
+    [[nodiscard]] virtual WhiteMode WhiteBufferMode() const;
+    // A load failure: the error event with the level name; the load task ends after it.
+    void Fail(CardMaskError error, std::string_view why);
+    void RecordStep(LoadingStep step);
+    // The layer objects are made on first use when the template gave none.
+    engine::Object& LayerObject(engine::Object*& slot, const char* name);
+    engine::SpriteRenderer& LayerSprite(engine::Object*& slot, const char* name, int order);
+    [[nodiscard]] static std::shared_ptr<engine::Sprite> WholeSprite(
+        std::shared_ptr<engine::Texture2D> texture);
+    [[nodiscard]] bool Failed() const { return m_failed; }
+    [[nodiscard]] PictureBundle* Bundle() const { return m_bundle.get(); }
+
+private:
+    struct WhiteWork;
+    engine::Task<> LoadBundle(std::string id);
+    // Checks a loaded package against itself and the progress: see the .cpp.
+    [[nodiscard]] static engine::Status CheckPictureConsistency(const ArtRawData& art,
+                                                                const CardFillEngine& engine);
+    void LogTime(std::string_view what);
+
+    std::map<LoadingStep, bool> m_stepResDict;
+    std::shared_ptr<PictureBundle> m_bundle;
+    std::shared_ptr<WhiteWork> m_white;
+    engine::TaskHandle m_loadCanvas;
+    engine::TaskHandle m_loadingProgress;
+    std::chrono::steady_clock::time_point m_loadStart;
+    std::chrono::steady_clock::time_point m_lastLogged;
+    bool m_isReady = false;
+    bool m_failed = false;
+    bool m_ending = false;
+    bool m_regionSetsBuilt = false;
+};
+
+// Makes and finds canvas objects by the picture's fill kind.
+class CardFactory {
+public:
+    // The live object is named "<kind>(Clone)", as the templates are instantiated.
+    [[nodiscard]] static engine::Object* CreateCardMask(const CanvasPicture* picture);
+    // The live canvas of this picture: kind and picture id both match.
+    [[nodiscard]] static engine::Object* FindCardObj(const CanvasPicture* picture);
+    [[nodiscard]] static engine::Object* FuzzyFindCardObj();
+};
+
+// Keeps a subscriber on the load error event while enabled.
+class CardMaskErrorHandler : public engine::Component {
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnErrorOccur(CardMaskError error, std::string levelName);
+};

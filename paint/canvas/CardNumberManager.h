@@ -1,0 +1,65 @@
+#pragma once
+// The number labels of a bitmap picture: one per unfilled region at its label point, sized by the
+// region's diameter and faded in with the zoom. Labels are entries of one mesh whose glyph quads
+// come from the shared glyph atlas, so hundreds of labels draw in one call (one per atlas page)
+// instead of one object and one draw each.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/gfx/Gfx.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+class ArtRawData;
+struct ArtRegion;
+class FillProgress;
+
+class CardNumberManager : public engine::Component {
+public:
+    struct Label {
+        engine::Vector3 position;  // the label point in the manager's space, world units
+        float fontSize = 0.0f;     // clamp(0.12 x diameter, 0.5, 4); also what the zoom fades by
+        float alpha = 0.0f;
+        std::string text;
+    };
+
+    static constexpr float kMinFontSize = 0.5f;
+    static constexpr float kMaxFontSize = 4.0f;
+    // Glyph height in world units of font size 1: a 10-pixel region (size 1.2) gets a 6-pixel number.
+    static constexpr float kUnitsPerFontSize = 0.05f;
+    // Glyphs are rasterised at this pixel size and scaled, so every label shares the same atlas entries.
+    static constexpr int kRasterPixels = 48;
+
+    float pixelToUnit = 0.01f;
+    int texWidth = 0;
+    int texHeight = 0;
+
+    void InitNumbers(const ArtRawData& metaInfo, float unitsPerPixel, const FillProgress& progress, int width,
+                     int height);
+    [[nodiscard]] Label SpawnCardNumber(const ArtRegion& region) const;
+    // Removes the region's label; nothing happens for a uid without one.
+    void ShowNumberByID(int uid, bool show);
+    void UpdateNumberHideStatus(float scale);
+    void Reset();
+
+    [[nodiscard]] const std::map<int, Label>& Labels() const { return m_cardNumDict; }
+    [[nodiscard]] static float FontSizeForDiameter(float unitsPerPixel, int diameter);
+    // The mesh as it will draw (rebuilt when labels changed); for tests and tools.
+    [[nodiscard]] const std::shared_ptr<engine::Mesh>& BuildMesh();
+
+protected:
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void Rebuild();
+
+    std::map<int, Label> m_cardNumDict;
+    std::shared_ptr<engine::Mesh> m_mesh;
+    std::shared_ptr<engine::Texture2D> m_atlasTexture;
+    std::uint64_t m_atlasVersion = 0;
+    bool m_dirty = false;
+};

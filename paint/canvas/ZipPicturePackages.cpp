@@ -1,0 +1,38 @@
+#include "paint/canvas/ZipPicturePackages.h"
+
+#include "engine/device/Device.h"
+#include "engine/io/Io.h"
+#include "imaging/textures/BackgroundWork.h"
+
+namespace {
+
+// The largest file a picture package holds: an 8192 x 8192 RGBA PNG stored without compression.
+constexpr std::uint64_t kMaxPackageFileBytes = std::uint64_t{300} << 20;
+
+}  // namespace
+
+std::filesystem::path ZipPicturePackages::BuiltInRoot() { return engine::Folders::Assets() / "pictures"; }
+
+engine::Task<PackageFile> ZipPicturePackages::LoadPackageFile(std::string packageName, std::string fileName) {
+    // The package name comes from a picture id the server sends: it must stay one name in the folder.
+    auto zip = engine::io::ChildPath(m_root, packageName + ".zip");
+    const bool here = zip && engine::io::IsFile(*zip);
+    if (!here) {
+        if (m_next) {
+            engine::Task<PackageFile> forwarded = m_next->LoadPackageFile(packageName, fileName);
+            co_return co_await std::move(forwarded);
+        }
+        co_return PackageFile{PackageFileStatus::PackageFailed, {}, "no package " + packageName};
+    }
+    auto read = [path = *zip, fileName]() -> PackageFile {
+        auto archive = engine::io::ZipArchive::Open(path);
+        if (!archive) return {PackageFileStatus::PackageFailed, {}, archive.GetError().Message()};
+        auto bytes = archive->Extract(fileName, kMaxPackageFileBytes);
+        if (!bytes) return {PackageFileStatus::FileMissing, {}, bytes.GetError().Message()};
+        return {PackageFileStatus::Loaded, std::move(*bytes), {}};
+    };
+    auto work = imaging::RunInBackground(std::move(read));
+    engine::Result<PackageFile> result = co_await std::move(work);
+    if (!result) co_return PackageFile{PackageFileStatus::PackageFailed, {}, result.GetError().Message()};
+    co_return std::move(*result);
+}

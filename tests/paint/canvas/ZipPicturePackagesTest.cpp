@@ -26,7 +26,8 @@ TEST_F(CanvasTest, BuiltInZipsFirstThenTheNextSource) {
     Host& host = world.CreateObject("host").AddComponent<Host>();
     for (const Case& c : cases) {
         std::optional<PackageFile> answer;
-        auto ask = [](PicturePackages& source, Case asked, std::optional<PackageFile>& out) -> engine::Task<> {
+        auto ask = [](PicturePackages& source, Case asked,
+                      std::optional<PackageFile>& out) -> engine::Task<> {
             engine::Task<PackageFile> load = source.LoadPackageFile(asked.package, asked.file);
             out = co_await std::move(load);
         };

@@ -41,42 +41,6 @@ int CategoryVO::CompareTo(const CategoryVO& other) const {
 
 namespace {
 
-using CardText = std::string CardVO::*;
-using CardFlag = bool CardVO::*;
-
-struct TextField {
-    std::string_view name;
-    CardText member;
-};
-struct FlagField {
-    std::string_view name;
-    CardFlag member;
-};
-
-// Declaration order: the written member order.
-constexpr std::array<TextField, 20> kLeadingTexts{{
-    {"uid", &CardVO::uid},
-    {"id", &CardVO::id},
-    {"categoryId", &CardVO::categoryId},
-    {"categoryGroup", &CardVO::categoryGroup},
-    {"purchaseType", &CardVO::purchaseType},
-    {"purchaseCount", &CardVO::purchaseCount},
-    {"releaseDate", &CardVO::releaseDate},
-    {"isValid", &CardVO::isValid},
-    {"fillType", &CardVO::fillType},
-    {"top", &CardVO::top},
-    {"sort", &CardVO::sort},
-    {"shape", &CardVO::shape},
-    {"theme", &CardVO::theme},
-    {"minVersion", &CardVO::minVersion},
-    {"gid", &CardVO::gid},
-    {"tag", &CardVO::tag},
-    {"storeItemId", &CardVO::storeItemId},
-    {"isFree", &CardVO::isFree},
-    {"isColoring", &CardVO::isColoring},
-    {"tokenCount", &CardVO::tokenCount},
-}};
-
 // A text as null when empty, so a written record reads back the same.
 nlohmann::json TextValue(const std::string& text) {
     return text.empty() ? nlohmann::json() : nlohmann::json(text);
@@ -163,18 +127,15 @@ std::string_view Flag(bool value) { return value ? "true" : "false"; }
 
 void to_json(nlohmann::json& json, const CardVO& card) {
     json = nlohmann::json::object();
-    for (const TextField& field : kLeadingTexts)
-        json[std::string(field.name)] = TextValue(card.*field.member);
-    json["index"] = card.index;
-    json["isNew"] = card.isNew;
-    json["isShow"] = card.isShow;
-    json["effects"] = TextValue(card.effects);
-    json["inGameVar"] = TextValue(card.inGameVar);
-    json["isRestriction"] = card.isRestriction;
-    json["isShield"] = TextValue(card.isShield);
-    json["isDaily"] = card.isDaily;
-    json["recDate"] = TextValue(card.recDate);
-    json["isRecommended"] = card.isRecommended;
+    for (const CardMember& member : kCardMembers) {
+        nlohmann::json& value = json[std::string(member.name)];
+        if (member.text)
+            value = TextValue(card.*member.text);
+        else if (member.flag)
+            value = card.*member.flag;
+        else
+            value = card.index;
+    }
     json["IsResCard"] = card.IsResCard();
     json["imageFillType"] = static_cast<std::int32_t>(card.imageFillType());
     json["shapeType"] = static_cast<std::int32_t>(card.shapeType());
@@ -188,30 +149,15 @@ void to_json(nlohmann::json& json, const CardVO& card) {
 
 void AppendCardJson(std::string& out, const CardVO& card) {
     out += '{';
-    for (const TextField& field : kLeadingTexts) {
-        AppendText(out, field.name, card.*field.member);
+    for (const CardMember& member : kCardMembers) {
+        if (member.text)
+            AppendText(out, member.name, card.*member.text);
+        else if (member.flag)
+            AppendRaw(out, member.name, Flag(card.*member.flag));
+        else
+            AppendRaw(out, member.name, std::to_string(card.index));
         out += ',';
     }
-    AppendRaw(out, "index", std::to_string(card.index));
-    out += ',';
-    AppendRaw(out, "isNew", Flag(card.isNew));
-    out += ',';
-    AppendRaw(out, "isShow", Flag(card.isShow));
-    out += ',';
-    AppendText(out, "effects", card.effects);
-    out += ',';
-    AppendText(out, "inGameVar", card.inGameVar);
-    out += ',';
-    AppendRaw(out, "isRestriction", Flag(card.isRestriction));
-    out += ',';
-    AppendText(out, "isShield", card.isShield);
-    out += ',';
-    AppendRaw(out, "isDaily", Flag(card.isDaily));
-    out += ',';
-    AppendText(out, "recDate", card.recDate);
-    out += ',';
-    AppendRaw(out, "isRecommended", Flag(card.isRecommended));
-    out += ',';
     AppendRaw(out, "IsResCard", Flag(card.IsResCard()));
     out += ',';
     AppendRaw(out, "imageFillType", std::to_string(static_cast<std::int32_t>(card.imageFillType())));
@@ -235,24 +181,17 @@ void AppendCardJson(std::string& out, const CardVO& card) {
 void from_json(const nlohmann::json& json, CardVO& card) {
     if (!json.is_object())
         throw nlohmann::json::type_error::create(302, "a picture row is not an object", &json);
-    for (const TextField& field : kLeadingTexts) ReadTextMember(json, field.name, card.*field.member);
-    if (const auto found = json.find("index"); found != json.end() && !found->is_null()) {
-        if (found->is_number_integer()) {
+    for (const CardMember& member : kCardMembers) {
+        if (member.text) {
+            ReadTextMember(json, member.name, card.*member.text);
+        } else if (member.flag) {
+            ReadFlagMember(json, member.name, card.*member.flag);
+        } else if (const auto found = json.find(member.name); found != json.end() && !found->is_null()) {
+            if (!found->is_number_integer())
+                throw nlohmann::json::type_error::create(302, "index is not an integer", &json);
             card.index = found->get<std::int32_t>();
-        } else {
-            throw nlohmann::json::type_error::create(302, "index is not an integer", &json);
         }
     }
-    constexpr std::array<FlagField, 5> kFlags{{{"isNew", &CardVO::isNew},
-                                               {"isShow", &CardVO::isShow},
-                                               {"isRestriction", &CardVO::isRestriction},
-                                               {"isDaily", &CardVO::isDaily},
-                                               {"isRecommended", &CardVO::isRecommended}}};
-    for (const FlagField& flag : kFlags) ReadFlagMember(json, flag.name, card.*flag.member);
-    ReadTextMember(json, "effects", card.effects);
-    ReadTextMember(json, "inGameVar", card.inGameVar);
-    ReadTextMember(json, "isShield", card.isShield);
-    ReadTextMember(json, "recDate", card.recDate);
 }
 
 void to_json(nlohmann::json& json, const CategoryVO& category) {

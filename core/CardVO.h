@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -82,6 +83,48 @@ struct CardVO {
 
     bool operator==(const CardVO&) const = default;
 };
+
+// Every stored member of a picture record in its written order: the one table behind its JSON
+// forms and the catalogue file's reader. A member is a text, a flag, or the index.
+struct CardMember {
+    std::string_view name;
+    std::string CardVO::*text = nullptr;
+    bool CardVO::*flag = nullptr;
+    bool isIndex = false;
+};
+
+inline constexpr std::array<CardMember, 30> kCardMembers{{
+    {"uid", &CardVO::uid},
+    {"id", &CardVO::id},
+    {"categoryId", &CardVO::categoryId},
+    {"categoryGroup", &CardVO::categoryGroup},
+    {"purchaseType", &CardVO::purchaseType},
+    {"purchaseCount", &CardVO::purchaseCount},
+    {"releaseDate", &CardVO::releaseDate},
+    {"isValid", &CardVO::isValid},
+    {"fillType", &CardVO::fillType},
+    {"top", &CardVO::top},
+    {"sort", &CardVO::sort},
+    {"shape", &CardVO::shape},
+    {"theme", &CardVO::theme},
+    {"minVersion", &CardVO::minVersion},
+    {"gid", &CardVO::gid},
+    {"tag", &CardVO::tag},
+    {"storeItemId", &CardVO::storeItemId},
+    {"isFree", &CardVO::isFree},
+    {"isColoring", &CardVO::isColoring},
+    {"tokenCount", &CardVO::tokenCount},
+    {"index", nullptr, nullptr, true},
+    {"isNew", nullptr, &CardVO::isNew},
+    {"isShow", nullptr, &CardVO::isShow},
+    {"effects", &CardVO::effects},
+    {"inGameVar", &CardVO::inGameVar},
+    {"isRestriction", nullptr, &CardVO::isRestriction},
+    {"isShield", &CardVO::isShield},
+    {"isDaily", nullptr, &CardVO::isDaily},
+    {"recDate", &CardVO::recDate},
+    {"isRecommended", nullptr, &CardVO::isRecommended},
+}};
 
 using CardPtr = std::shared_ptr<CardVO>;
 

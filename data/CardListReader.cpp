@@ -11,49 +11,6 @@
 
 namespace {
 
-using CardText = std::string CardVO::*;
-using CardFlag = bool CardVO::*;
-
-struct CardMember {
-    std::string_view name;
-    CardText text = nullptr;
-    CardFlag flag = nullptr;
-    bool isIndex = false;
-};
-
-constexpr std::array<CardMember, 30> kCardMembers{{
-    {"uid", &CardVO::uid},
-    {"id", &CardVO::id},
-    {"categoryId", &CardVO::categoryId},
-    {"categoryGroup", &CardVO::categoryGroup},
-    {"purchaseType", &CardVO::purchaseType},
-    {"purchaseCount", &CardVO::purchaseCount},
-    {"releaseDate", &CardVO::releaseDate},
-    {"isValid", &CardVO::isValid},
-    {"fillType", &CardVO::fillType},
-    {"top", &CardVO::top},
-    {"sort", &CardVO::sort},
-    {"shape", &CardVO::shape},
-    {"theme", &CardVO::theme},
-    {"minVersion", &CardVO::minVersion},
-    {"gid", &CardVO::gid},
-    {"tag", &CardVO::tag},
-    {"storeItemId", &CardVO::storeItemId},
-    {"isFree", &CardVO::isFree},
-    {"isColoring", &CardVO::isColoring},
-    {"tokenCount", &CardVO::tokenCount},
-    {"index", nullptr, nullptr, true},
-    {"isNew", nullptr, &CardVO::isNew},
-    {"isShow", nullptr, &CardVO::isShow},
-    {"effects", &CardVO::effects},
-    {"inGameVar", &CardVO::inGameVar},
-    {"isRestriction", nullptr, &CardVO::isRestriction},
-    {"isShield", &CardVO::isShield},
-    {"isDaily", nullptr, &CardVO::isDaily},
-    {"recDate", &CardVO::recDate},
-    {"isRecommended", nullptr, &CardVO::isRecommended},
-}};
-
 constexpr int kMaxDepth = 512;
 
 class Scanner {

@@ -4,28 +4,9 @@
 
 #include <algorithm>
 
-namespace {
-
-void Free(const TexturePtr& texture) {
-    if (texture) texture->Destroy();
-}
-
-TexturePtr Lookup(const KeyedTable<TexturePtr>& table, const std::string& key) {
-    const TexturePtr* found = table.Find(key);
-    return found ? *found : nullptr;
-}
-
-void Replace(KeyedTable<TexturePtr>& table, const std::string& key, TexturePtr newTex) {
-    if (!newTex) return;
-    std::optional<TexturePtr> replaced = table.Set(key, newTex);
-    if (replaced && *replaced != newTex) Free(*replaced);
-}
-
-void FreeAll(KeyedTable<TexturePtr>& table) {
-    for (const TexturePtr& texture : table.TakeAll()) Free(texture);
-}
-
-}  // namespace
+using texture_table::Free;
+using texture_table::FreeAll;
+using texture_table::Replace;
 
 bool TextureCachePoolOld::IsOnScreen(const std::string& key) const {
     return std::any_of(currentShowDic.begin(), currentShowDic.end(),
@@ -61,14 +42,14 @@ std::int32_t TextureCachePoolOld::AddAbTextureToPool(const std::string& key, Tex
 }
 
 TexturePtr TextureCachePoolOld::GetTextureFromPool(const std::string& key) const {
-    if (TexturePtr made = Lookup(texturePool, key)) return made;
-    return Lookup(abTexturePool, key);
+    if (TexturePtr made = texture_table::Find(texturePool, key)) return made;
+    return texture_table::Find(abTexturePool, key);
 }
 TexturePtr TextureCachePoolOld::GetResTextureFromPool(const std::string& key) const {
-    return Lookup(texturePool, key);
+    return texture_table::Find(texturePool, key);
 }
 TexturePtr TextureCachePoolOld::GetAbTextureFromPool(const std::string& key) const {
-    return Lookup(abTexturePool, key);
+    return texture_table::Find(abTexturePool, key);
 }
 
 void TextureCachePoolOld::RemoveTexFromPool(const std::string& key) {
@@ -85,16 +66,7 @@ void TextureCachePoolOld::RemoveAbTexFromPool(const std::string& key) {
 }
 
 TexturePtr TextureCachePoolOld::GetCacheThumbnailTexture(const std::string& key, int width, int height) {
-    TexturePtr texture = Lookup(texturePool, key);
-    if (!engine::IsAlive(texture)) {
-        texture =
-            engine::Texture2D::Create(width, height, engine::TextureFormat::RGBA32, engine::Mipmaps::Yes);
-        texture->SetName(key + "_thu");
-        texturePool.Set(key, texture);
-    } else if (texture->Width() != width || texture->Height() != height) {
-        texture->Reinitialize(width, height, texture->Format());
-    }
-    return texture;
+    return texture_table::Thumbnail(texturePool, key, width, height);
 }
 
 void TextureCachePoolOld::ResetTexture(const std::string& key, TexturePtr newTex) {
@@ -124,10 +96,10 @@ void TextureCachePoolOld::AddBannerBgThuToPool(const std::string& nameKey, Textu
     if (texture && !bannerBgPool.Contains(nameKey)) bannerBgPool.Set(nameKey, std::move(texture));
 }
 TexturePtr TextureCachePoolOld::GetTextureFromBannerPool(const std::string& key) const {
-    return Lookup(bannerPool, key);
+    return texture_table::Find(bannerPool, key);
 }
 TexturePtr TextureCachePoolOld::GetTextureFromBannerBgPool(const std::string& key) const {
-    return Lookup(bannerBgPool, key);
+    return texture_table::Find(bannerBgPool, key);
 }
 
 void TextureCachePoolOld::ClearAllTexture() {

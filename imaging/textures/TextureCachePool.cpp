@@ -4,9 +4,45 @@
 
 #include <algorithm>
 
+namespace texture_table {
+
+void Free(const TexturePtr& texture) {
+    if (texture) texture->Destroy();
+}
+
+TexturePtr Find(const KeyedTable<TexturePtr>& table, const std::string& key) {
+    const TexturePtr* found = table.Find(key);
+    return found ? *found : nullptr;
+}
+
+void Replace(KeyedTable<TexturePtr>& table, const std::string& key, TexturePtr newTex) {
+    if (!newTex) return;
+    std::optional<TexturePtr> replaced = table.Set(key, newTex);
+    if (replaced && *replaced != newTex) Free(*replaced);
+}
+
+void FreeAll(KeyedTable<TexturePtr>& table) {
+    for (const TexturePtr& texture : table.TakeAll()) Free(texture);
+}
+
+TexturePtr Thumbnail(KeyedTable<TexturePtr>& table, const std::string& key, int width, int height) {
+    TexturePtr texture = Find(table, key);
+    if (!engine::IsAlive(texture)) {
+        texture =
+            engine::Texture2D::Create(width, height, engine::TextureFormat::RGBA32, engine::Mipmaps::Yes);
+        texture->SetName(key + "_thu");
+        table.Set(key, texture);
+    } else if (texture->Width() != width || texture->Height() != height) {
+        texture->Reinitialize(width, height, texture->Format());
+    }
+    return texture;
+}
+
+}  // namespace texture_table
+
 void TextureCachePool::ClearAllTexture() {
-    for (const TexturePtr& texture : texturePool.TakeAll()) FreeTexture(texture);
-    for (const TexturePtr& texture : abTexturePool.TakeAll()) FreeTexture(texture);
+    texture_table::FreeAll(texturePool);
+    texture_table::FreeAll(abTexturePool);
 }
 
 PoolAdd TextureCachePool::AddBounded(TextureCachePool& pool, KeyedTable<TexturePtr>& table,
@@ -30,13 +66,11 @@ PoolAdd TextureCachePool::AddAbTextureToPool(const std::string& key, TexturePtr 
 }
 
 TexturePtr TextureCachePool::GetResTextureFromPool(const std::string& key) const {
-    const TexturePtr* found = texturePool.Find(key);
-    return found ? *found : nullptr;
+    return texture_table::Find(texturePool, key);
 }
 
 TexturePtr TextureCachePool::GetAbTextureFromPool(const std::string& key) const {
-    const TexturePtr* found = abTexturePool.Find(key);
-    return found ? *found : nullptr;
+    return texture_table::Find(abTexturePool, key);
 }
 
 TexturePtr TextureCachePool::GetTextureFromPool(const std::string& key) const {
@@ -52,38 +86,23 @@ void TextureCachePool::RemoveTexFromPool(const std::string& key) {
 }
 
 void TextureCachePool::RemoveResTexFromPool(const std::string& key) {
-    if (auto removed = texturePool.Remove(key)) FreeTexture(*removed);
+    if (auto removed = texturePool.Remove(key)) texture_table::Free(*removed);
 }
 
 void TextureCachePool::RemoveAbTexFromPool(const std::string& key) {
-    if (auto removed = abTexturePool.Remove(key)) FreeTexture(*removed);
+    if (auto removed = abTexturePool.Remove(key)) texture_table::Free(*removed);
 }
 
 TexturePtr TextureCachePool::GetCacheThumbnailTexture(const std::string& key, int width, int height) {
-    TexturePtr texture = GetResTextureFromPool(key);
-    if (!engine::IsAlive(texture)) {
-        texture =
-            engine::Texture2D::Create(width, height, engine::TextureFormat::RGBA32, engine::Mipmaps::Yes);
-        texture->SetName(key + "_thu");
-        texturePool.Set(key, texture);
-    } else if (texture->Width() != width || texture->Height() != height) {
-        texture->Reinitialize(width, height, texture->Format());
-    }
-    return texture;
-}
-
-void TextureCachePool::ResetIn(KeyedTable<TexturePtr>& table, const std::string& key, TexturePtr newTex) {
-    if (!newTex) return;
-    std::optional<TexturePtr> replaced = table.Set(key, newTex);
-    if (replaced && *replaced != newTex) FreeTexture(*replaced);
+    return texture_table::Thumbnail(texturePool, key, width, height);
 }
 
 void TextureCachePool::ResetTexture(const std::string& key, TexturePtr newTex) {
-    ResetIn(texturePool, key, std::move(newTex));
+    texture_table::Replace(texturePool, key, std::move(newTex));
 }
 
 void TextureCachePool::ResetAbTexture(const std::string& key, TexturePtr newTex) {
-    ResetIn(abTexturePool, key, std::move(newTex));
+    texture_table::Replace(abTexturePool, key, std::move(newTex));
 }
 
 void MainTextureCachePool::ClearAllTexture() {
@@ -102,7 +121,7 @@ void MainTextureCachePool::EvictFromFront(KeyedTable<TexturePtr>& table, std::in
     for (const std::string& key : table.Keys()) {
         if (static_cast<std::int64_t>(table.Count()) < bound) return;
         if (IsOnScreen(key)) continue;
-        if (auto removed = table.Remove(key)) FreeTexture(*removed);
+        if (auto removed = table.Remove(key)) texture_table::Free(*removed);
     }
 }
 

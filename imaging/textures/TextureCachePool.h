@@ -20,6 +20,21 @@
 
 using TexturePtr = std::shared_ptr<engine::Texture2D>;
 
+// What every texture pool does with a table of textures it owns. Made textures are destroyed;
+// package textures are unloaded, which for a texture the package provider handed out is the same:
+// its pixels go at once.
+namespace texture_table {
+void Free(const TexturePtr& texture);
+[[nodiscard]] TexturePtr Find(const KeyedTable<TexturePtr>& table, const std::string& key);
+// Puts newTex under key and frees a different texture that was there; no newTex: nothing.
+void Replace(KeyedTable<TexturePtr>& table, const std::string& key, TexturePtr newTex);
+void FreeAll(KeyedTable<TexturePtr>& table);
+// The texture under key at width x height: made (named "<key>_thu") when missing or dead, resized
+// when of another size.
+[[nodiscard]] TexturePtr Thumbnail(KeyedTable<TexturePtr>& table, const std::string& key, int width,
+                                   int height);
+}  // namespace texture_table
+
 enum class PoolAdd : std::int32_t {
     Refused = 0,  // the caller keeps the texture
     Stored = 1,   // the pool owns it now
@@ -69,14 +84,8 @@ public:
     [[nodiscard]] std::size_t PackageCount() const { return abTexturePool.Count(); }
 
 protected:
-    // Made textures are destroyed; package textures are unloaded, which for a texture the package
-    // provider handed out is the same: its pixels go at once.
-    static void FreeTexture(const TexturePtr& texture) {
-        if (texture) texture->Destroy();
-    }
     static PoolAdd AddBounded(TextureCachePool& pool, KeyedTable<TexturePtr>& table, std::int32_t& bound,
                               void (TextureCachePool::*evict)(), const std::string& key, TexturePtr texture);
-    static void ResetIn(KeyedTable<TexturePtr>& table, const std::string& key, TexturePtr newTex);
 
     KeyedTable<TexturePtr> texturePool;
     KeyedTable<TexturePtr> abTexturePool;

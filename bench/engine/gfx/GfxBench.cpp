@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "bench/support/Allocations.h"
-#include "bench/support/Clocks.h"
 #include "bench/support/RawGl.h"
+#include "bench/support/SideBySide.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Gfx.h"
@@ -56,8 +56,6 @@ Image PicturePixels(PixelFormat format, std::uint8_t seed) {
 }
 
 using bench::RawVertex;
-using bench::ThreadCpuSeconds;
-using bench::WallSeconds;
 
 // The three picture layers: final image, white mask, line art, as the painting screen loads them.
 struct LayerSpec {
@@ -392,32 +390,22 @@ void BM_PaintingFrame540x960(benchmark::State& state) {
         device->Finish();
         renderAllocations = 0;
 
-        double engineWall = 0, engineCpu = 0, rawWall = 0, rawCpu = 0;
+        bench::SideBySide timing;
         int engineDrawCalls = 0;
         for (auto _ : state) {
-            const double wall0 = WallSeconds(), cpu0 = ThreadCpuSeconds();
+            timing.StartEngine();
             world.Tick();
             present.BlitFrom(device->ScreenFramebuffer());
             device->Finish();
-            const double wall1 = WallSeconds(), cpu1 = ThreadCpuSeconds();
+            timing.StartBaseline();
             engineDrawCalls = CurrentFrameStats().drawCalls;
             raw.Draw();
             present.BlitFrom(raw.Framebuffer());
             device->Finish();
-            const double wall2 = WallSeconds(), cpu2 = ThreadCpuSeconds();
-            engineWall += wall1 - wall0;
-            engineCpu += cpu1 - cpu0;
-            rawWall += wall2 - wall1;
-            rawCpu += cpu2 - cpu1;
-            state.SetIterationTime(wall1 - wall0);
+            timing.EndIteration(state);
         }
         const double n = static_cast<double>(state.iterations());
-        state.counters["engine_ms"] = engineWall / n * 1e3;
-        state.counters["engine_cpu_ms"] = engineCpu / n * 1e3;
-        state.counters["raw_ms"] = rawWall / n * 1e3;
-        state.counters["raw_cpu_ms"] = rawCpu / n * 1e3;
-        state.counters["ratio"] = engineWall / rawWall;
-        state.counters["goal_ratio"] = 1.5;
+        timing.Report(state, 1.5);
         state.counters["drawCalls"] = engineDrawCalls;
         state.counters["raw_drawCalls"] = RawPaintingFrame::kDrawCalls;
         state.counters["allocs_per_frame"] = static_cast<double>(renderAllocations) / n;

@@ -3,8 +3,8 @@
 // program drawing the same quads in one batch (goal: within 1.5x).
 
 #include "bench/support/Allocations.h"
-#include "bench/support/Clocks.h"
 #include "bench/support/RawGl.h"
+#include "bench/support/SideBySide.h"
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -154,8 +154,6 @@ void BM_LayoutAndDrawPage60(benchmark::State& state) {
 BENCHMARK(BM_LayoutAndDrawPage60)->Unit(benchmark::kMillisecond);
 
 using bench::RawVertex;
-using bench::ThreadCpuSeconds;
-using bench::WallSeconds;
 
 // The sample page of the UI tests at 540 x 960, built from its template and laid out.
 struct SamplePage {
@@ -309,31 +307,21 @@ void BM_DrawSamplePage(benchmark::State& state) {
         raw.Draw(page.device->ScreenFramebuffer());
     }
     page.device->Finish();
-    double engineWall = 0, engineCpu = 0, rawWall = 0, rawCpu = 0;
+    bench::SideBySide timing;
     std::size_t allocations = 0;
     for (auto _ : state) {
-        const double wall0 = WallSeconds(), cpu0 = ThreadCpuSeconds();
+        timing.StartEngine();
         const std::size_t allocationsBefore = bench::AllocationCount();
         page.ui->Render();
         allocations += bench::AllocationCount() - allocationsBefore;
         page.device->Finish();
-        const double wall1 = WallSeconds(), cpu1 = ThreadCpuSeconds();
+        timing.StartBaseline();
         raw.Draw(page.device->ScreenFramebuffer());
         page.device->Finish();
-        const double wall2 = WallSeconds(), cpu2 = ThreadCpuSeconds();
-        engineWall += wall1 - wall0;
-        engineCpu += cpu1 - cpu0;
-        rawWall += wall2 - wall1;
-        rawCpu += cpu2 - cpu1;
-        state.SetIterationTime(wall1 - wall0);
+        timing.EndIteration(state);
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["engine_ms"] = engineWall / n * 1e3;
-    state.counters["engine_cpu_ms"] = engineCpu / n * 1e3;
-    state.counters["raw_ms"] = rawWall / n * 1e3;
-    state.counters["raw_cpu_ms"] = rawCpu / n * 1e3;
-    state.counters["ratio"] = engineWall / rawWall;
-    state.counters["goal_ratio"] = 1.5;
+    timing.Report(state, 1.5);
     state.counters["widgets"] = page.ui->LastItemCount();
     state.counters["drawCalls"] = page.ui->LastDrawCount();
     state.counters["raw_drawCalls"] = 1;

@@ -19,6 +19,11 @@ engine::Task<PackageFile> FolderPicturePackages::LoadPackageFile(std::string pac
         if (!bytes) return {PackageFileStatus::FileMissing, {}, bytes.GetError().Message()};
         return {PackageFileStatus::Loaded, std::move(*bytes), {}};
     };
+    engine::Task<PackageFile> work = ReadPackageFileInBackground(std::move(read));
+    co_return co_await std::move(work);
+}
+
+engine::Task<PackageFile> ReadPackageFileInBackground(std::function<PackageFile()> read) {
     auto work = imaging::RunInBackground(std::move(read));
     engine::Result<PackageFile> result = co_await std::move(work);
     if (!result) co_return PackageFile{PackageFileStatus::PackageFailed, {}, result.GetError().Message()};

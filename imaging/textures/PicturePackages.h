@@ -7,6 +7,7 @@
 #include "engine/io/Io.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 enum class PackageFileStatus {
@@ -20,6 +21,9 @@ struct PackageFile {
     engine::io::Bytes bytes;
     std::string error;  // empty when loaded
 };
+
+// Runs a package source's read on the worker pool; a read that could not run is a failed package.
+[[nodiscard]] engine::Task<PackageFile> ReadPackageFileInBackground(std::function<PackageFile()> read);
 
 class PicturePackages {
 public:

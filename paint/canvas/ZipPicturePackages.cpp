@@ -2,7 +2,6 @@
 
 #include "engine/device/Device.h"
 #include "engine/io/Io.h"
-#include "imaging/textures/BackgroundWork.h"
 
 namespace {
 
@@ -31,8 +30,6 @@ engine::Task<PackageFile> ZipPicturePackages::LoadPackageFile(std::string packag
         if (!bytes) return {PackageFileStatus::FileMissing, {}, bytes.GetError().Message()};
         return {PackageFileStatus::Loaded, std::move(*bytes), {}};
     };
-    auto work = imaging::RunInBackground(std::move(read));
-    engine::Result<PackageFile> result = co_await std::move(work);
-    if (!result) co_return PackageFile{PackageFileStatus::PackageFailed, {}, result.GetError().Message()};
-    co_return std::move(*result);
+    engine::Task<PackageFile> work = ReadPackageFileInBackground(std::move(read));
+    co_return co_await std::move(work);
 }

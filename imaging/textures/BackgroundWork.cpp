@@ -1,5 +1,7 @@
 #include "imaging/textures/BackgroundWork.h"
 
+#include "engine/net/LocalFiles.h"
+
 #include "engine/core/EngineServices.h"
 
 namespace imaging {
@@ -11,12 +13,7 @@ engine::WorkerPool& TexturePool() {
 }
 
 engine::Task<engine::Result<engine::Image>> DecodeFileInBackground(std::string path) {
-    auto decode = [path = std::move(path)]() -> engine::Result<engine::Image> {
-        auto bytes = engine::io::ReadBytes(path);
-        if (!bytes) return bytes.GetError();
-        return engine::DecodeImage(*bytes);
-    };
-    auto work = RunInBackground(std::move(decode));
+    auto work = AwaitJob(engine::LoadLocalImage(TexturePool(), std::move(path)));
     co_return co_await std::move(work);
 }
 

@@ -18,16 +18,22 @@ namespace imaging {
 // The service owner's pool, or (without one, in tools and tests) a small pool of our own.
 [[nodiscard]] engine::WorkerPool& TexturePool();
 
-// Runs fn on the worker pool and ends with its result, in a later frame than it started even
-// when the job is quick, so frame counts do not depend on how fast a worker was.
-template <typename F>
-engine::Task<engine::Result<engine::detail::JobValue<F>>> RunInBackground(F fn) {
-    using T = engine::detail::JobValue<F>;
-    auto job = std::make_shared<engine::Job<T>>(TexturePool().Run(std::move(fn)));
+// Ends with the job's result, in a later frame than it started.
+template <typename T>
+engine::Task<engine::Result<T>> AwaitJob(engine::Job<T> started) {
+    auto job = std::make_shared<engine::Job<T>>(std::move(started));
     const engine::Job<T>* watched = job.get();
     auto ready = engine::WaitUntil([watched] { return watched->IsReady(); });
     co_await ready;
     co_return job->Take();
+}
+
+// Runs fn on the worker pool and ends with its result, in a later frame than it started even
+// when the job is quick, so frame counts do not depend on how fast a worker was.
+template <typename F>
+engine::Task<engine::Result<engine::detail::JobValue<F>>> RunInBackground(F fn) {
+    auto work = AwaitJob(TexturePool().Run(std::move(fn)));
+    co_return co_await std::move(work);
 }
 
 // Reads and decodes one image file on a worker.

@@ -151,7 +151,13 @@ std::vector<Word> ShapeWords(const FontChain& fonts, const std::vector<Char>& ch
             while (runEnd < end && chars[runEnd].span == chars[runStart].span &&
                    fonts.FaceFor(chars[runEnd].code) == face)
                 ++runEnd;
+            // A right-to-left word reads its runs from the right: a later run (a full stop from
+            // another face, say) goes to the left of the earlier ones.
+            const std::size_t before = word.glyphs.size();
             ShapeRun(fonts, chars, runStart, runEnd, face, spans, sizeScale, word.rightToLeft, word);
+            if (word.rightToLeft)
+                std::rotate(word.glyphs.begin(), word.glyphs.begin() + static_cast<std::ptrdiff_t>(before),
+                            word.glyphs.end());
             runStart = runEnd;
         }
         // Following spaces belong to the word as trailing advance.
@@ -241,6 +247,9 @@ TextLayoutResult LayoutAtScale(const std::vector<TextSpan>& spans, const std::ve
         std::vector<const Word*> ordered = line.words;
         if (line.rightToLeft) std::reverse(ordered.begin(), ordered.end());
         for (const Word* word : ordered) {
+            // A word's following space is on its left in a right-to-left line; the line's last word
+            // (placed first) has none counted in the line's width.
+            if (line.rightToLeft && word != ordered.front()) pen += word->trailingSpace;
             for (const ShapedGlyph& glyph : word->glyphs) {
                 if (glyph.missing) ++result.missingGlyphs;
                 if (atlas) {
@@ -269,7 +278,7 @@ TextLayoutResult LayoutAtScale(const std::vector<TextSpan>& spans, const std::ve
                 }
                 pen += glyph.advance;
             }
-            pen += word->trailingSpace;
+            if (!line.rightToLeft) pen += word->trailingSpace;
         }
     }
     return result;

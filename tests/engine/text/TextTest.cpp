@@ -54,6 +54,32 @@ TEST_F(TextTest, ArabicIsShapedIntoJoiningForms) {
             leftmostOther = std::min(leftmostOther, glyph.position.x);
     }
     EXPECT_LT(loneX, leftmostOther);
+    // A full stop ending an Arabic word comes from another face, and still stands at its left end.
+    const TextLayoutResult stop = LayoutText(".", style, {500, 100}, *fonts, atlas);
+    const TextLayoutResult sentence = LayoutText("ببب.", style, {500, 100}, *fonts, atlas);
+    ASSERT_EQ(stop.glyphs.size(), 1u);
+    ASSERT_EQ(sentence.glyphs.size(), 4u);
+    float stopX = 0, leftmostLetter = 1e9f;
+    for (const GlyphQuad& glyph : sentence.glyphs) {
+        if (glyph.glyphId == stop.glyphs[0].glyphId && glyph.face == stop.glyphs[0].face)
+            stopX = glyph.position.x;
+        else
+            leftmostLetter = std::min(leftmostLetter, glyph.position.x);
+    }
+    EXPECT_LT(stopX, leftmostLetter);
+    // The space between two Arabic words stands between them, not after the first word at the
+    // line's right end: that word's letters reach the right edge.
+    const TextLayoutResult pair = LayoutText("ب ت", style, {500, 100}, *fonts, atlas);
+    const TextLayoutResult first = LayoutText("ب", style, {500, 100}, *fonts, atlas);
+    ASSERT_EQ(pair.glyphs.size(), 2u);
+    const float space = pair.width - first.width - lone.width;
+    ASSERT_GT(space, 1.0f);
+    for (const GlyphQuad& glyph : pair.glyphs) {
+        if (glyph.glyphId == lone.glyphs[0].glyphId) continue;
+        const float firstGlyphRight = first.glyphs[0].position.x + first.glyphs[0].position.width;
+        EXPECT_NEAR(glyph.position.x + glyph.position.width, pair.width - (first.width - firstGlyphRight),
+                    space / 2);
+    }
 }
 
 TEST_F(TextTest, WrapsInsideTheBoxAndShrinksToFit) {

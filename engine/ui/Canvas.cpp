@@ -95,8 +95,9 @@ void RectTransform::Sync() const {
         m_written = local;
         m_writtenParent = transform.Parent();
     } else {
-        // Reparented keeping local values: the anchored position stays, the place follows.
-        const_cast<RectTransform*>(this)->Apply();
+        // Reparented keeping local values: the anchored position stays, the place follows, and so
+        // do the children, whose anchors now read a parent rect of another size.
+        const_cast<RectTransform*>(this)->Changed(/*sizeChanged=*/true);
     }
 }
 

@@ -18,11 +18,9 @@ platform::SdkClassHandle DeviceClass() {
     return platform::SdkClassHandle::Load(platform::SdkClassNames::kBaseNativeUtil);
 }
 
-engine::World* CurrentWorld() { return engine::World::CurrentOrNull(); }
-
-float SecondsSinceStart() {
-    engine::World* world = CurrentWorld();
-    return world ? static_cast<float>(world->Time().realtimeSinceStartup) : 0.0f;
+// The manager's own world once attached; a detached instance acts on the current one.
+engine::World* WorldOf(const engine::Component& manager) {
+    return manager.IsAttached() ? manager.GetWorld() : engine::World::CurrentOrNull();
 }
 
 }  // namespace
@@ -57,7 +55,7 @@ void PerformanceManager::Awake() {
 }
 
 void PerformanceManager::Start() {
-    timeStart = SecondsSinceStart();
+    timeStart = static_cast<float>(GetWorld()->Time().realtimeSinceStartup);
     CalcModelLevel();
 }
 
@@ -77,7 +75,7 @@ void PerformanceManager::CalcModelLevel() {
     const float memory = TotalMemoryGByteSize();
     engine::Log::Info("totalMemoryGByteSize = {},maxCpuFreq = {}，numberOfCpuCores = {}", memory, maxCpuFreq,
                       numberOfCPUCores);
-    engine::World* world = CurrentWorld();
+    engine::World* world = WorldOf(*this);
     if (memory <= 1.0f || maxCpuFreq < 1536) {
         modelLevel = ModelLevel::Low;
         if (world) world->SetVSyncCount(2);
@@ -119,7 +117,7 @@ void PerformanceManager::OpenHighFps() { SetTargetFPS(fpsSetted()); }
 void PerformanceManager::ReverseFps() { SetTargetFPS(30); }
 
 void PerformanceManager::SetTargetFPS(int targetFps) {
-    if (engine::World* world = CurrentWorld()) world->SetTargetFrameRate(targetFps);
+    if (engine::World* world = WorldOf(*this)) world->SetTargetFrameRate(targetFps);
 }
 
 void PerformanceManager::InitMode() {
@@ -128,7 +126,8 @@ void PerformanceManager::InitMode() {
 }
 
 void PerformanceManager::TryCleanMemory() {
-    const float now = SecondsSinceStart();
+    engine::World* world = WorldOf(*this);
+    const float now = world ? static_cast<float>(world->Time().realtimeSinceStartup) : 0.0f;
     if (now - lastCollectTS <= 2.0f) return;
     // No garbage collector here: dropping the parsed-resource cache is the whole clean-up.
     engine::Resources::TrimCache();

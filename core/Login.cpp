@@ -99,6 +99,7 @@ void Login::Update() {
     if (_isLoadAllData && IsAgreeGDPR() && (!_isloadServerData || data.IsLoadLanguage())) {
         _isLoadAllData = false;
         m_raised = true;
+        engine::Log::Info("start: all data loaded");
         AllDataLoaded.Raise();
     }
 }
@@ -119,10 +120,11 @@ void Login::TakeData() {
 void Login::PassOverAfterDeadline() {
     m_raised = true;
     StartData& data = StartData::Get();
-    engine::Log::Warning("start: still waiting after {} s (assets {}, intro {}, data {}, consent {}); going on "
-                         "with the local data",
-                         kStartDeadlineSeconds.Get(), data.AssetProviderReady(), !isLoadUIEnd,
-                         data.IsLoadLocalDataFinish() || data.IsAllDataLoadFinish(), IsAgreeGDPR());
+    engine::Log::Warning(
+        "start: still waiting after {} s (assets {}, intro {}, data {}, consent {}); going on "
+        "with the local data",
+        kStartDeadlineSeconds.Get(), data.AssetProviderReady(), !isLoadUIEnd,
+        data.IsLoadLocalDataFinish() || data.IsAllDataLoadFinish(), IsAgreeGDPR());
     if (!_isReadyLoadData) _isReadyLoadData = true;
     if (!data.IsLoadLocalDataFinish() && !data.IsAllDataLoadFinish()) data.LoadAllDataFromLocal();
     if (!_isLoadAllData) {
@@ -131,6 +133,7 @@ void Login::PassOverAfterDeadline() {
     }
     isLoadUIEnd = false;
     _isLoadAllData = false;
+    engine::Log::Info("start: all data loaded");
     AllDataLoaded.Raise();
 }
 

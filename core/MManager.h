@@ -20,10 +20,15 @@ public:
     using AddManager = std::function<engine::Component&(MManager& host)>;
 
     // The creation order.
-    static constexpr std::array<std::string_view, 9> kSteps = {
-        "ThemeRecommendManager", "ActivityCenter", "ObjectAssetDataManager",
-        "Restriction",           "KeepAccountUtils", "OfflineAccountManager",
-        "Login",                 "TrackingManager",  "PerformanceManager"};
+    static constexpr std::array<std::string_view, 9> kSteps = {"ThemeRecommendManager",
+                                                               "ActivityCenter",
+                                                               "ObjectAssetDataManager",
+                                                               "Restriction",
+                                                               "KeepAccountUtils",
+                                                               "OfflineAccountManager",
+                                                               "Login",
+                                                               "TrackingManager",
+                                                               "PerformanceManager"};
 
     // A module's start hook says how its manager is added; names outside kSteps are refused.
     static bool RegisterStep(std::string_view manager, AddManager add);

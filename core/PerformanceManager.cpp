@@ -37,15 +37,25 @@ std::string_view ModelLevelName(ModelLevel level) {
     return "High";
 }
 
-DeviceFiguresSource& DeviceFiguresSource::Get() { return ServiceOrStandIn<DeviceFiguresSource, SdkDeviceFigures>(); }
+DeviceFiguresSource& DeviceFiguresSource::Get() {
+    return ServiceOrStandIn<DeviceFiguresSource, SdkDeviceFigures>();
+}
 
-std::int64_t SdkDeviceFigures::TotalMemoryBytes() { return DeviceClass().CallStaticAs<std::int64_t>("getTotalRamSpace"); }
+std::int64_t SdkDeviceFigures::TotalMemoryBytes() {
+    return DeviceClass().CallStaticAs<std::int64_t>("getTotalRamSpace");
+}
 std::int64_t SdkDeviceFigures::NumberOfCPUCores() {
     return DeviceClass().CallStaticAs<std::int64_t>("getNumberOfCPUCores");
 }
-std::int64_t SdkDeviceFigures::MaxCpuFreq() { return DeviceClass().CallStaticAs<std::int64_t>("getMaxCpuFreq"); }
-std::int64_t SdkDeviceFigures::TotalDiskSpace() { return DeviceClass().CallStaticAs<std::int64_t>("getTotalDiskSpace"); }
-std::int64_t SdkDeviceFigures::FreeDiskSpace() { return DeviceClass().CallStaticAs<std::int64_t>("getFreeDiskSpace"); }
+std::int64_t SdkDeviceFigures::MaxCpuFreq() {
+    return DeviceClass().CallStaticAs<std::int64_t>("getMaxCpuFreq");
+}
+std::int64_t SdkDeviceFigures::TotalDiskSpace() {
+    return DeviceClass().CallStaticAs<std::int64_t>("getTotalDiskSpace");
+}
+std::int64_t SdkDeviceFigures::FreeDiskSpace() {
+    return DeviceClass().CallStaticAs<std::int64_t>("getFreeDiskSpace");
+}
 
 void PerformanceManager::Awake() {
     Singleton::Awake();
@@ -82,7 +92,7 @@ void PerformanceManager::CalcModelLevel() {
         SetTargetFPS(30);
     } else {
         modelLevel = maxCpuFreq >= 1844 && memory >= 2.5f && numberOfCPUCores >= 4 ? ModelLevel::High
-                                                                                    : ModelLevel::Medium;
+                                                                                   : ModelLevel::Medium;
         if (world) world->SetVSyncCount(1);
         SetTargetFPS(60);
     }

@@ -87,5 +87,7 @@ private:
 // The file writers' free-space question, answered by the performance manager's kept figure.
 class PerformanceFreeDiskSpace final : public FreeDiskSpaceSource {
 public:
-    [[nodiscard]] std::int64_t FreeDiskSpace() override { return PerformanceManager::Instance().FreeDiskSpace(); }
+    [[nodiscard]] std::int64_t FreeDiskSpace() override {
+        return PerformanceManager::Instance().FreeDiskSpace();
+    }
 };

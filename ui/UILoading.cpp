@@ -39,6 +39,12 @@ engine::Handle<T> Child(engine::Object& view, std::string_view path) {
     UILoading::openGuidePicture = {};
 });
 
+// The main menu until the picture library gives its own: the page of the main menu's template.
+class UIMainMenu final : public UIPage {
+public:
+    UIMainMenu() : UIPage("UIMainMenu") {}
+};
+
 // The device reports Chinese as simplified or traditional; plain Chinese reads as simplified.
 bool IsSimplifiedOrPlainChinese(engine::SystemLanguage language) {
     return language == engine::SystemLanguage::ChineseSimplified;
@@ -132,8 +138,8 @@ void UILoading::Start() {
 }
 
 std::array<engine::Graphic*, 9> UILoading::Visuals() const {
-    return {pageBg.Get(), blankTransform.Get(), line.Get(),      line1.Get(), pgText.Get(),
-            loadingImg.Get(), flowerImg.Get(), icon.Get(), maskImg.Get()};
+    return {pageBg.Get(),     blankTransform.Get(), line.Get(), line1.Get(),  pgText.Get(),
+            loadingImg.Get(), flowerImg.Get(),      icon.Get(), maskImg.Get()};
 }
 
 void UILoading::PageFadeOut() {
@@ -180,10 +186,11 @@ void UILoading::ShowMainMenu() {
     PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
     if (prefs.ALREADY_lOGIN() == 0) prefs.SetFirstLoginDT(CommonUtil::GetLocalDateTime().fields);
     prefs.SetALREADY_lOGIN(1);
-    std::unique_ptr<UIPage> page = mainMenuFactory ? mainMenuFactory() : std::make_unique<UIPage>("UIMainMenu");
+    std::unique_ptr<UIPage> page = mainMenuFactory ? mainMenuFactory() : std::make_unique<UIMainMenu>();
     const std::string name = page->Name();
     if (UIPage::TryGetUIPage(name)) page.reset();
     UIPage::ShowPage(name, std::move(page), {}, {}, false);
+    engine::Log::Info("splash: {} shown", name);
     // The limited-free times and the new-picture red dot belong to the rewards, which are not
     // built yet: nothing to compute for them.
     for (const GlobalConfigVo& entry : CatalogueSource::Get().GlobalConfig()) {
@@ -209,6 +216,7 @@ engine::Task<> UILoading::DestroyCanvasLater() {
 void UILoading::OnImgLoadSuccess() { DestroyCanvas(); }
 
 void UILoading::DestroyCanvas() {
+    engine::Log::Info("splash: removed");
     engine::Object* parent = GetObject()->Parent();
     GetWorld()->Destroy(parent ? *parent : *GetObject());
 }

@@ -19,7 +19,9 @@ bool BridgeStartAnswers::HasPlayServices() {
     return device && device->isHasGooglePlayServices(true);
 }
 
-void BridgeStartAnswers::LogEvent(std::string_view eventName) { AnalyticsServiceManager::LogEventStatic(eventName); }
+void BridgeStartAnswers::LogEvent(std::string_view eventName) {
+    AnalyticsServiceManager::LogEventStatic(eventName);
+}
 
 std::string BridgeStartAnswers::LanguageAbbreviation() {
     return LocalLanguageManager::GetCurrentLanguageAbbreviation();

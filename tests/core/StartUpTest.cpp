@@ -202,12 +202,15 @@ protected:
 TEST_F(StartUpTest, TheHostAddsItsManagersInTheFixedOrderWithPlaceholdersForTheRest) {
     g_created.clear();
     // Registered out of order: the table decides.
-    MManager::RegisterStep("PerformanceManager",
-                           [](MManager& host) -> engine::Component& { return host.InitManager<RecordingManager<9>>(); });
-    MManager::RegisterStep("KeepAccountUtils",
-                           [](MManager& host) -> engine::Component& { return host.InitManager<RecordingManager<5>>(); });
-    MManager::RegisterStep("ThemeRecommendManager",
-                           [](MManager& host) -> engine::Component& { return host.InitManager<RecordingManager<1>>(); });
+    MManager::RegisterStep("PerformanceManager", [](MManager& host) -> engine::Component& {
+        return host.InitManager<RecordingManager<9>>();
+    });
+    MManager::RegisterStep("KeepAccountUtils", [](MManager& host) -> engine::Component& {
+        return host.InitManager<RecordingManager<5>>();
+    });
+    MManager::RegisterStep("ThemeRecommendManager", [](MManager& host) -> engine::Component& {
+        return host.InitManager<RecordingManager<1>>();
+    });
     EXPECT_FALSE(MManager::RegisterStep("Elsewhere", {}));
 
     engine::Object& hostObject = world->CreateObject("MManager");
@@ -217,8 +220,9 @@ TEST_F(StartUpTest, TheHostAddsItsManagersInTheFixedOrderWithPlaceholdersForTheR
     std::vector<std::string> placeholders;
     for (const PlaceholderManager* p : hostObject.GetComponents<PlaceholderManager>())
         placeholders.emplace_back(p->Manager());
-    EXPECT_EQ(placeholders, (std::vector<std::string>{"ActivityCenter", "ObjectAssetDataManager", "Restriction",
-                                                      "OfflineAccountManager", "Login", "TrackingManager"}));
+    EXPECT_EQ(placeholders,
+              (std::vector<std::string>{"ActivityCenter", "ObjectAssetDataManager", "Restriction",
+                                        "OfflineAccountManager", "Login", "TrackingManager"}));
 
     // A second host adds nothing anywhere; InitManager hands back what is there.
     engine::Object& second = world->CreateObject("MManager 2");
@@ -259,9 +263,9 @@ TEST_F(StartUpTest, TheDeviceTierSetsTheFrameRateAndVerticalSync) {
         int fps, vsync;
     };
     const Case cases[] = {
-        {1.0, 2400, 8, ModelLevel::Low, 30, 2},     {3.0, 1535, 8, ModelLevel::Low, 30, 2},
-        {3.0, 1843, 8, ModelLevel::Medium, 60, 1},  {3.0, 1844, 8, ModelLevel::High, 60, 1},
-        {3.0, 2000, 2, ModelLevel::Medium, 60, 1},  {2.4, 2000, 8, ModelLevel::Medium, 60, 1},
+        {1.0, 2400, 8, ModelLevel::Low, 30, 2},    {3.0, 1535, 8, ModelLevel::Low, 30, 2},
+        {3.0, 1843, 8, ModelLevel::Medium, 60, 1}, {3.0, 1844, 8, ModelLevel::High, 60, 1},
+        {3.0, 2000, 2, ModelLevel::Medium, 60, 1}, {2.4, 2000, 8, ModelLevel::Medium, 60, 1},
         {2.5, 1844, 4, ModelLevel::High, 60, 1},
     };
     FixedFigures figures;

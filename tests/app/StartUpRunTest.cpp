@@ -15,7 +15,8 @@ namespace {
 
 int Count(const std::string& text, const std::string& fragment) {
     int count = 0;
-    for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++count;
+    for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
+        ++count;
     return count;
 }
 
@@ -35,7 +36,8 @@ class StartUpRun : public ::testing::TestWithParam<StartCase> {};
 TEST_P(StartUpRun, ReachesTheMainMenuOnTheLocalData) {
     const StartCase& run = GetParam();
     test_support::TempFolder data;
-    std::vector<std::string> arguments = {"--headless", "--virtual-clock", "--frames", std::to_string(run.frames),
+    std::vector<std::string> arguments = {"--headless", "--virtual-clock",
+                                          "--frames",   std::to_string(run.frames),
                                           "--data-dir", data.Path().string()};
     std::vector<std::string> settings = kDevice;
     settings.insert(settings.end(), run.settings.begin(), run.settings.end());
@@ -51,16 +53,18 @@ TEST_P(StartUpRun, ReachesTheMainMenuOnTheLocalData) {
     const std::size_t removed = outcome.output.find("splash: removed");
     ASSERT_NE(removed, std::string::npos) << outcome.output;
     EXPECT_LT(shown, removed);
-    EXPECT_NE(outcome.output.find(std::string("modeLevel =  ") + run.tier), std::string::npos) << outcome.output;
+    EXPECT_NE(outcome.output.find(std::string("modeLevel =  ") + run.tier), std::string::npos)
+        << outcome.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, StartUpRun,
-    ::testing::Values(StartCase{"ServerUnreachable", {"consent=yes", "server.production=http://127.0.0.1:9/"}, 300},
-                      StartCase{"NoNetwork", {"consent=yes", "net.reachability=none"}, 300},
-                      StartCase{"LowTierPhone", {"consent=yes", "device.memoryBytes=1073741824"}, 300, "Low"},
-                      // The consent dialog stays open: the start goes on at its 20 s deadline.
-                      StartCase{"ConsentUnanswered", {"consent=ask"}, 1300}),
+    ::testing::Values(
+        StartCase{"ServerUnreachable", {"consent=yes", "server.production=http://127.0.0.1:9/"}, 300},
+        StartCase{"NoNetwork", {"consent=yes", "net.reachability=none"}, 300},
+        StartCase{"LowTierPhone", {"consent=yes", "device.memoryBytes=1073741824"}, 300, "Low"},
+        // The consent dialog stays open: the start goes on at its 20 s deadline.
+        StartCase{"ConsentUnanswered", {"consent=ask"}, 1300}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -34,8 +34,8 @@ protected:
     }
     [[nodiscard]] int MainMenusShown() const {
         const std::vector<UIPage*>& pages = UIPage::pageList();
-        return static_cast<int>(std::count_if(pages.begin(), pages.end(),
-                                              [](const UIPage* page) { return page->Name() == "UIMainMenu"; }));
+        return static_cast<int>(std::count_if(
+            pages.begin(), pages.end(), [](const UIPage* page) { return page->Name() == "UIMainMenu"; }));
     }
 
     test_support::TempFolder data;

@@ -1,5 +1,6 @@
 #include "services/Module.h"
 
+#include "services/ads/AdManager.h"
 #include "services/analytics/AnalyticsStartup.h"
 #include "services/analytics/CurrentPageSource.h"
 #include "services/analytics/ReportCenter.h"
@@ -21,9 +22,12 @@ void StartServices(engine::EngineServices& services) {
     // FIXME: the account, achievements, warehouse, library and player clock provide these.
     services.Provide<TrackingSources>(services.Create<InMemoryTrackingSources>());
     services.Provide<RemoteTuningTargets>(services.Create<InMemoryRemoteTuning>());
+    services.Provide<AdScreenState>(services.Create<AdManagerScreenState>());
     if (services.Find<engine::World>()) {
         services.Create<BridgeStartup>();
         services.Create<AnalyticsStartup>();
+        // Asks for consent and starts the ad wrapper and the analytics service at its Start.
+        (void)AdManager::Create();
     }
 }
 

@@ -1,7 +1,6 @@
 #include "services/bridges/BridgeStartup.h"
 
 #include "services/analytics/NativeStubs.h"
-#include "services/bridges/ConsentRecord.h"
 #include "services/bridges/ZolvaGDPRUtils.h"
 #include "services/bridges/ZolvaLoginUtils.h"
 #include "services/bridges/ZolvaNativeUtil.h"
@@ -13,26 +12,14 @@ BridgeStartup::BridgeStartup() {
     ZolvaUtils::Initialize();
     GameNativeUtils::Initialize();
 
+    // The ad rules ask the consent question and store the answer (AdManager).
     ZolvaGDPRUtils::Initialize();
-    ZolvaGDPRUtils::onGDPRAgreeEvent.Subscribe(static_cast<const void*>(this),
-                                               [this](bool agreed) { OnConsentAnswer(agreed); });
-    if (!ConsentRecord::HasStoredAgreement()) {
-        if (ZolvaGDPRUtils* consent = ZolvaGDPRUtils::Instance())
-            consent->showGDPRDialog(ZolvaGDPRUtils::kObjectName);
-    }
 
     if (ZolvaNativeUtil* device = ZolvaNativeUtil::Instance()) device->GetAndroidGAID();
     ZolvaLoginUtils::Initialize("");
 }
 
-BridgeStartup::~BridgeStartup() {
-    ZolvaGDPRUtils::onGDPRAgreeEvent.Unsubscribe(static_cast<const void*>(this));
-}
-
-void BridgeStartup::OnConsentAnswer(bool agreed) {
-    // A refusal is not stored: the question comes again at the next start.
-    if (agreed && !ConsentRecord::HasStoredAgreement()) ConsentRecord::StoreAgreement();
-}
+BridgeStartup::~BridgeStartup() = default;
 
 namespace {
 ZolvaUtils* CoreBridge() {

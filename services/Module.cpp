@@ -1,6 +1,7 @@
 #include "services/Module.h"
 
 #include "services/ads/AdManager.h"
+#include "services/ads/ui/UIProgressRewardPopup.h"
 #include "services/analytics/AnalyticsStartup.h"
 #include "services/analytics/CurrentPageSource.h"
 #include "services/analytics/ReportCenter.h"
@@ -12,8 +13,13 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/World.h"
+#include "engine/resources/TypeRegistry.h"
 
 namespace {
+
+void RegisterServiceTypes() {
+    engine::TypeRegistry::Instance().Register<UIProgressRewardPopup>("UIProgressRewardPopup");
+}
 
 void StartServices(engine::EngineServices& services) {
     services.Provide<ExceptionReports>(services.Create<ReportCenterExceptions>());
@@ -34,6 +40,7 @@ void StartServices(engine::EngineServices& services) {
 }  // namespace
 
 const engine::Module& ServicesModule() {
-    static const engine::Module module{.name = "services", .start = &StartServices};
+    static const engine::Module module{
+        .name = "services", .registerTypes = &RegisterServiceTypes, .start = &StartServices};
     return module;
 }

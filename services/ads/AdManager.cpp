@@ -218,13 +218,16 @@ void AdManager::Update() {
     }
 }
 
-void AdManager::OnApplicationLogic(bool pause) { engine::Log::Info("AdManager.OnApplicationLogic: {}", pause); }
+void AdManager::OnApplicationLogic(bool pause) {
+    engine::Log::Info("AdManager.OnApplicationLogic: {}", pause);
+}
 
 void AdManager::ShowNoVideoToastWhenOnline() const {
     if (CommonUtil::IsNetReachable()) UIPage::ShowPage<UIToast>(kNoVideoToast);
 }
 
-bool AdManager::TryPlayInterstitialAd(AdsScene, std::string_view, const std::function<void(AdsScene)>&, bool) {
+bool AdManager::TryPlayInterstitialAd(AdsScene, std::string_view, const std::function<void(AdsScene)>&,
+                                      bool) {
     return false;
 }
 

@@ -101,7 +101,7 @@ void AdMediationManager::Awake() {
 void AdMediationManager::Start() {
     if (s_state.appkey.empty()) engine::Log::Warning("AdMediationManager: Initialize has not run");
     LoadJavaClassHelper::getAdUtilsClass().CallStatic("registeredNetWorkChangeReceiver",
-                                                     platform::CurrentActivity(), GetObject()->Name());
+                                                      platform::CurrentActivity(), GetObject()->Name());
     if (!s_state.rvAdUnitId.empty()) RequestRewardedVideoAd(s_state.rvAdUnitId);
 }
 
@@ -153,7 +153,8 @@ bool AdMediationManager::ShowRewardedVideoAd(std::int64_t scene1, std::int32_t c
 }
 
 bool AdMediationManager::IsRewardedVideoReady() const {
-    return !s_state.rvAdUnitId.empty() && platform::AdMediation::Instance().IsRewardedAdReady(s_state.rvAdUnitId);
+    return !s_state.rvAdUnitId.empty() &&
+           platform::AdMediation::Instance().IsRewardedAdReady(s_state.rvAdUnitId);
 }
 
 void AdMediationManager::ReportRewardVideoBtnAvailable(bool available) {
@@ -208,7 +209,8 @@ void AdMediationManager::OnHidden(const std::string& adUnitId) {
 
 void AdMediationManager::onNetWorkAviable(const std::string& networkType) {
     engine::Log::Info("AdMediationManager.onNetWorkAviable: {}", networkType);
-    if (platform::AdMediation::Instance().IsInitialized() && !s_state.rvAdUnitId.empty() && !IsRewardedVideoReady())
+    if (platform::AdMediation::Instance().IsInitialized() && !s_state.rvAdUnitId.empty() &&
+        !IsRewardedVideoReady())
         RequestRewardedVideoAd(s_state.rvAdUnitId);
 }
 
@@ -222,15 +224,17 @@ void AdMediationManager::OnPlatformMessage(std::string_view method, const std::s
 void AdMediationManager::WriteRow(AdStep step, std::int32_t failure, bool withShowValues) {
     if (withShowValues)
         ReportMediationAdData("", kRewardedKind, static_cast<std::int32_t>(step), 0, true, failure, false,
-                              rewardVideoScene1, rewardVideoCid, rewardVideoCompletion, rewardVideoRetry_show);
+                              rewardVideoScene1, rewardVideoCid, rewardVideoCompletion,
+                              rewardVideoRetry_show);
     else
         ReportMediationAdData("", kRewardedKind, static_cast<std::int32_t>(step), 0, true, failure, false);
 }
 
-std::string AdMediationManager::BuildRow(std::string_view adapterName, std::int32_t scene, std::int32_t action,
-                                         std::int32_t ad_source, bool commercial, std::int32_t failure,
-                                         bool remove_ads, std::int64_t scene1, std::int32_t cid,
-                                         std::int32_t completion, std::int32_t retry_show) const {
+std::string AdMediationManager::BuildRow(std::string_view adapterName, std::int32_t scene,
+                                         std::int32_t action, std::int32_t ad_source, bool commercial,
+                                         std::int32_t failure, bool remove_ads, std::int64_t scene1,
+                                         std::int32_t cid, std::int32_t completion,
+                                         std::int32_t retry_show) const {
     const std::int64_t now = GetTimeStamp();
     std::int64_t reserve1 = 0;
     switch (static_cast<AdStep>(action)) {
@@ -279,12 +283,12 @@ void AdMediationManager::ReportMediationAdData(std::string_view adapterName, std
                      completion, retry_show));
 }
 
-void AdMediationManager::ReportMediationAd(std::string_view adapterName, std::int32_t scene, std::int32_t action,
-                                           bool commercial, std::int32_t failure, bool remove_ads,
-                                           std::int64_t scene1, std::int32_t cid, std::int32_t completion,
-                                           std::int32_t retry_show) {
-    ReportMediationAdData(adapterName, scene, action, 0, commercial, failure, remove_ads, scene1, cid, completion,
-                          retry_show);
+void AdMediationManager::ReportMediationAd(std::string_view adapterName, std::int32_t scene,
+                                           std::int32_t action, bool commercial, std::int32_t failure,
+                                           bool remove_ads, std::int64_t scene1, std::int32_t cid,
+                                           std::int32_t completion, std::int32_t retry_show) {
+    ReportMediationAdData(adapterName, scene, action, 0, commercial, failure, remove_ads, scene1, cid,
+                          completion, retry_show);
 }
 
 void AdMediationManager::SendRow(const std::string& row) {
@@ -297,8 +301,9 @@ void AdMediationManager::SendRow(const std::string& row) {
 void AdMediationManager::ResetStatics() {
     s_state = {};
     instance = {};
-    for (auto* clear : {&OnRewardedAdLoaded, &OnRewardedAdOpened, &OnInterstitialAdLoaded, &OnInterstitialAdClosed,
-                        &OnInterstitialAdOpened, &OnBannerAdLoaded, &OnBannerAdClick})
+    for (auto* clear :
+         {&OnRewardedAdLoaded, &OnRewardedAdOpened, &OnInterstitialAdLoaded, &OnInterstitialAdClosed,
+          &OnInterstitialAdOpened, &OnBannerAdLoaded, &OnBannerAdClick})
         clear->Clear();
     OnSdkInitialized.Clear();
     OnRewardedAdLoadFailed.Clear();

@@ -12,7 +12,8 @@ void DispatchQueue::Post(std::function<void()> action, float delaySeconds) {
     if (!action) return;
     ActionInfo entry{std::move(action), {}};
     if (delaySeconds > 0.0f)
-        entry.time.Set(static_cast<std::int64_t>(static_cast<double>(delaySeconds) * 1000.0), NowMilliseconds());
+        entry.time.Set(static_cast<std::int64_t>(static_cast<double>(delaySeconds) * 1000.0),
+                       NowMilliseconds());
     Add(std::move(entry));
 }
 

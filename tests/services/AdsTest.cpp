@@ -188,11 +188,11 @@ TEST_F(AdsTest, ACloseReportsRewardedAndReloads) {
     Set("ads.reward", "none");
     AdMediationManager& wrapper = ReadyWrapper();
     std::vector<bool> closes;
-    AdMediationManager::OnRewardedAdClosed.Subscribe(
-        static_cast<const void*>(this), [&](const std::string& unit, bool rewarded) {
-            EXPECT_EQ(unit, kUnit);
-            closes.push_back(rewarded);
-        });
+    AdMediationManager::OnRewardedAdClosed.Subscribe(static_cast<const void*>(this),
+                                                     [&](const std::string& unit, bool rewarded) {
+                                                         EXPECT_EQ(unit, kUnit);
+                                                         closes.push_back(rewarded);
+                                                     });
     const std::size_t before = Rows().size();
     ASSERT_TRUE(wrapper.ShowRewardedVideoAd(9, 12, 0, 0));
     ASSERT_TRUE(FramesUntil([&] { return !closes.empty(); }));
@@ -261,7 +261,8 @@ TEST_F(AdsTest, ALateRewardIsPaidWithinTheWindowAndNeverUnderTheNextPlacement) {
     engine::Settings::Instance().Set("ads.rewardAfterCloseMs", static_cast<std::int64_t>(200));
     AdManager& ads = ReadyRules();
     std::vector<AdsScene> paid;
-    AdManager::GetReward.Subscribe(static_cast<const void*>(this), [&](AdsScene scene) { paid.push_back(scene); });
+    AdManager::GetReward.Subscribe(static_cast<const void*>(this),
+                                   [&](AdsScene scene) { paid.push_back(scene); });
 
     ads.TryPlayRewardAd(AdsScene::Reward_Level, "");
     ASSERT_TRUE(FramesUntil([&] { return !ads.IsShowAd(); }));
@@ -306,8 +307,8 @@ TEST_F(AdsTest, NoVideoReadyGivesToast96AndKeepsThePlacement) {
 
     // The kinds that are never shown answer at once and call nothing back.
     bool called = false;
-    EXPECT_FALSE(ads->TryPlayInterstitialAd(AdsScene::Interstitial_Quit_Level, "",
-                                            [&](AdsScene) { called = true; }));
+    EXPECT_FALSE(
+        ads->TryPlayInterstitialAd(AdsScene::Interstitial_Quit_Level, "", [&](AdsScene) { called = true; }));
     Frames(3);
     EXPECT_FALSE(called);
     EXPECT_FALSE(ads->IsPlayInterstitialValid());

@@ -87,8 +87,8 @@ TEST_F(DispatcherTest, AnActionThatPostsWaitsOrThrowsLeavesThePassWhole) {
     EXPECT_EQ(queue.RunDue(), 4u);
     EXPECT_THAT(ran, ElementsAre("first", "second", "after the failure"));
     EXPECT_EQ(queue.RunDue(), 2u);
-    EXPECT_THAT(ran, ElementsAre("first", "second", "after the failure", "posted by first",
-                                 "from a waited thread"));
+    EXPECT_THAT(
+        ran, ElementsAre("first", "second", "after the failure", "posted by first", "from a waited thread"));
     EXPECT_EQ(queue.RunDue(), 0u);
 }
 

@@ -85,6 +85,8 @@ public:
     // Seconds (or milliseconds) since 1970 UTC on the engine's wall clock, rounded half to even.
     [[nodiscard]] static std::int64_t GetTimeStamp(bool bSecondsflag = true);
     [[nodiscard]] static const std::string& RewardedAdUnitId() { return s_state.rvAdUnitId; }
+    // Initialize ran with a key: the SDK's callbacks are the wrapper's.
+    [[nodiscard]] static bool HasStartedSdk() { return !s_state.appkey.empty(); }
 
     // ---- Rewarded videos.
     void RequestRewardedVideoAd(const std::string& adUnitId, bool isRetry = false);

@@ -166,9 +166,11 @@ TEST_F(AdPopupsTest, AGiftPayloadOutsideZeroToOneFillsNothing) {
         PopUpTrigger payload;
         bool valid;
     };
-    for (const Case& c : {Case{"0", true}, Case{"0.999", true}, Case{"1", false}, Case{"-0.1", false},
-                          Case{"abc", false}, Case{"0.5x", false}, Case{std::nullopt, false}, Case{"nan", false}})
-        EXPECT_EQ(UIProgressRewardPopup::ParseProgress(c.payload).has_value(), c.valid) << c.payload.value_or("null");
+    for (const Case& c :
+         {Case{"0", true}, Case{"0.999", true}, Case{"1", false}, Case{"-0.1", false}, Case{"abc", false},
+          Case{"0.5x", false}, Case{std::nullopt, false}, Case{"nan", false}})
+        EXPECT_EQ(UIProgressRewardPopup::ParseProgress(c.payload).has_value(), c.valid)
+            << c.payload.value_or("null");
     EXPECT_EQ(UIProgressRewardPopup::DescribeText("Painted {0}!", 0.257f), "Painted 25%!");
 
     // Shown anyway, with its template's contents and working buttons.

@@ -30,7 +30,8 @@ engine::Handle<T> Child(const engine::Object& root, std::string_view path) {
 std::string PictureUid(const UIPage::PageData& data) {
     if (const auto* card = std::any_cast<CardVO>(&data)) return card->uid;
     if (const auto* card = std::any_cast<std::shared_ptr<CardVO>>(&data)) return *card ? (*card)->uid : "";
-    if (const auto* card = std::any_cast<std::shared_ptr<const CardVO>>(&data)) return *card ? (*card)->uid : "";
+    if (const auto* card = std::any_cast<std::shared_ptr<const CardVO>>(&data))
+        return *card ? (*card)->uid : "";
     if (const auto* card = std::any_cast<const CardVO*>(&data)) return *card ? (*card)->uid : "";
     return {};
 }

@@ -24,13 +24,16 @@ template <typename T>
 engine::Handle<T> Child(const engine::Object& root, std::string_view path) {
     engine::Object* found = root.FindChild(path);
     T* component = found ? found->GetComponent<T>() : nullptr;
-    if (!component) engine::Log::Warning("UIProgressRewardPopup: no {} at {}", engine::ShortTypeName(typeid(T)), path);
+    if (!component)
+        engine::Log::Warning("UIProgressRewardPopup: no {} at {}", engine::ShortTypeName(typeid(T)), path);
     return engine::Handle<T>(component);
 }
 
 }  // namespace
 
-PaintRewardHost* PaintRewardHost::Find() { return dynamic_cast<PaintRewardHost*>(UIPage::TryGetUIPage(kPageName)); }
+PaintRewardHost* PaintRewardHost::Find() {
+    return dynamic_cast<PaintRewardHost*>(UIPage::TryGetUIPage(kPageName));
+}
 
 void UIProgressRewardPopup::Awake() {
     const engine::Object& root = *GetObject();
@@ -88,11 +91,9 @@ void UIProgressRewardPopup::SetPopupUI(const PopUpTrigger& popupInfoID) {
         engine::Transform& transform = content->GetTransform();
         transform.SetLocalScale({0, 0, 0});
         const engine::Handle<UIProgressRewardPopup> self(this);
-        engine::DoScale(transform, 1.0f, kScaleInSeconds)
-            .SetEase(engine::Ease::OutBack)
-            .OnComplete([self] {
-                if (UIProgressRewardPopup* live = self.Get()) live->SetButtonsEnabled(true);
-            });
+        engine::DoScale(transform, 1.0f, kScaleInSeconds).SetEase(engine::Ease::OutBack).OnComplete([self] {
+            if (UIProgressRewardPopup* live = self.Get()) live->SetButtonsEnabled(true);
+        });
     } else {
         SetButtonsEnabled(true);
     }

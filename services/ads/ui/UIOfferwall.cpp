@@ -2,6 +2,7 @@
 
 #include "services/ads/AdManager.h"
 #include "services/ads/ui/PaintRewardHost.h"
+#include "services/ads/ui/ViewLookup.h"
 #include "services/analytics/TrackingManager.h"
 
 #include "core/CardVO.h"
@@ -17,14 +18,6 @@
 #include <memory>
 
 namespace {
-
-template <typename T>
-engine::Handle<T> Child(const engine::Object& root, std::string_view path) {
-    engine::Object* found = root.FindChild(path);
-    T* component = found ? found->GetComponent<T>() : nullptr;
-    if (!component) engine::Log::Warning("UIOfferwall: no {} at {}", engine::ShortTypeName(typeid(T)), path);
-    return engine::Handle<T>(component);
-}
 
 // The page data's picture uid; empty when the data holds no picture record.
 std::string PictureUid(const UIPage::PageData& data) {
@@ -46,13 +39,13 @@ UIOfferwall::UIOfferwall() : UIPage("UIOfferwall") {}
 
 void UIOfferwall::Awake(engine::Object& view) {
     UIPage::Awake(view);
-    textTitle = Child<engine::Text>(view, "content/textTitle");
-    btnAd = Child<engine::Button>(view, "content/btnAd");
-    textAd = Child<engine::Text>(view, "content/btnAd/Text");
-    textVideoNum = Child<engine::Text>(view, "content/btnAd/videoNum/Text");
-    btnOffers = Child<engine::Button>(view, "content/btnOfferwall");
-    textoffer = Child<engine::Text>(view, "content/btnOfferwall/Text");
-    btnClose = Child<engine::Button>(view, "content/btnCloseBg/btnClose");
+    textTitle = ComponentAt<engine::Text>(view, "content/textTitle", "UIOfferwall");
+    btnAd = ComponentAt<engine::Button>(view, "content/btnAd", "UIOfferwall");
+    textAd = ComponentAt<engine::Text>(view, "content/btnAd/Text", "UIOfferwall");
+    textVideoNum = ComponentAt<engine::Text>(view, "content/btnAd/videoNum/Text", "UIOfferwall");
+    btnOffers = ComponentAt<engine::Button>(view, "content/btnOfferwall", "UIOfferwall");
+    textoffer = ComponentAt<engine::Text>(view, "content/btnOfferwall/Text", "UIOfferwall");
+    btnClose = ComponentAt<engine::Button>(view, "content/btnCloseBg/btnClose", "UIOfferwall");
     // The view goes with the page, so these listeners never outlive it.
     if (engine::Button* button = btnAd.Get()) button->onClick.AddListener([this] { OnClickBtnAd(); });
     if (engine::Button* button = btnOffers.Get()) button->onClick.AddListener([this] { OnClickOfferwall(); });

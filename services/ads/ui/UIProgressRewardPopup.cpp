@@ -1,6 +1,7 @@
 #include "services/ads/ui/UIProgressRewardPopup.h"
 
 #include "services/ads/ui/PaintRewardHost.h"
+#include "services/ads/ui/ViewLookup.h"
 
 #include "core/CommonUtil.h"
 #include "core/TextTable.h"
@@ -20,15 +21,6 @@ constexpr std::string_view kRewardLabel = "content/btnReward/Text";
 constexpr std::string_view kDescribe = "content/textDescribe";
 constexpr std::string_view kCloseButton = "content/btnClose";
 
-template <typename T>
-engine::Handle<T> Child(const engine::Object& root, std::string_view path) {
-    engine::Object* found = root.FindChild(path);
-    T* component = found ? found->GetComponent<T>() : nullptr;
-    if (!component)
-        engine::Log::Warning("UIProgressRewardPopup: no {} at {}", engine::ShortTypeName(typeid(T)), path);
-    return engine::Handle<T>(component);
-}
-
 }  // namespace
 
 PaintRewardHost* PaintRewardHost::Find() {
@@ -38,10 +30,10 @@ PaintRewardHost* PaintRewardHost::Find() {
 void UIProgressRewardPopup::Awake() {
     const engine::Object& root = *GetObject();
     contentTfs = engine::Handle<engine::Object>(root.FindChild(kContent));
-    btnReward = Child<engine::Button>(root, kRewardButton);
-    textReward = Child<engine::Text>(root, kRewardLabel);
-    textDescribe = Child<engine::Text>(root, kDescribe);
-    btnClose = Child<engine::Button>(root, kCloseButton);
+    btnReward = ComponentAt<engine::Button>(root, kRewardButton, "UIProgressRewardPopup");
+    textReward = ComponentAt<engine::Text>(root, kRewardLabel, "UIProgressRewardPopup");
+    textDescribe = ComponentAt<engine::Text>(root, kDescribe, "UIProgressRewardPopup");
+    btnClose = ComponentAt<engine::Button>(root, kCloseButton, "UIProgressRewardPopup");
     const engine::Handle<UIProgressRewardPopup> self(this);
     if (engine::Button* button = btnReward.Get())
         button->onClick.AddListener([self] {

@@ -159,6 +159,16 @@ TEST_F(AdPopupsTest, TheGiftPopupShowsHalfAsFiftyPercentAndWaitsForItsScaleIn) {
     EXPECT_TRUE(CommonUtil::cameraCanDrag);
     Frames(2);
     EXPECT_EQ(popups->PopUpUI(), nullptr);
+
+    // The back key closes the next one through the queue: the camera is unlocked all the same.
+    popups->PushPopUpData(PopUpType::PaintProgressReward, "0.75");
+    Frames(2);
+    ASSERT_NE(dynamic_cast<UIProgressRewardPopup*>(popups->PopUpUI()), nullptr);
+    EXPECT_FALSE(CommonUtil::cameraCanDrag);
+    popups->CloseByBackKey();
+    Frames(2);
+    EXPECT_EQ(popups->PopUpUI(), nullptr);
+    EXPECT_TRUE(CommonUtil::cameraCanDrag);
 }
 
 TEST_F(AdPopupsTest, AGiftPayloadOutsideZeroToOneFillsNothing) {

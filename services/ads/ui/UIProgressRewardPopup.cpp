@@ -90,6 +90,12 @@ void UIProgressRewardPopup::SetPopupUI(const PopUpTrigger& popupInfoID) {
         SetButtonsEnabled(true);
     }
     CommonUtil::LockCamere();
+    m_cameraLocked = true;
+}
+
+void UIProgressRewardPopup::OnDestroy() {
+    if (m_cameraLocked) CommonUtil::UnlockCamera();
+    m_cameraLocked = false;
 }
 
 void UIProgressRewardPopup::SetButtonsEnabled(bool enabled) {
@@ -102,11 +108,11 @@ void UIProgressRewardPopup::OnClickReward() {
         paint->OnRewardProgress();
     else
         engine::Log::Warning("UIProgressRewardPopup: no painting page to play the gift video");
-    CloseCallback();
-    CommonUtil::UnlockCamera();
+    OnClickClose();
 }
 
 void UIProgressRewardPopup::OnClickClose() {
     CloseCallback();
     CommonUtil::UnlockCamera();
+    m_cameraLocked = false;
 }

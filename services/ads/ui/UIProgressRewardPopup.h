@@ -31,6 +31,8 @@ public:
 
 protected:
     void Awake() override;
+    // However the popup goes (the back key closes it through the queue), the camera is unlocked.
+    void OnDestroy() override;
 
 private:
     void OnClickReward();
@@ -42,4 +44,5 @@ private:
     engine::Handle<engine::Text> textDescribe;
     engine::Handle<engine::Button> btnClose;
     float progress = 0.0f;
+    bool m_cameraLocked = false;
 };

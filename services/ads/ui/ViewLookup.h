@@ -11,7 +11,8 @@
 #include <typeinfo>
 
 template <typename T>
-[[nodiscard]] engine::Handle<T> ComponentAt(const engine::Object& root, std::string_view path, std::string_view screen) {
+[[nodiscard]] engine::Handle<T> ComponentAt(const engine::Object& root, std::string_view path,
+                                            std::string_view screen) {
     engine::Object* found = root.FindChild(path);
     T* component = found ? found->GetComponent<T>() : nullptr;
     if (!component) engine::Log::Warning("{}: no {} at {}", screen, engine::ShortTypeName(typeid(T)), path);

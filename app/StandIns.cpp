@@ -11,6 +11,8 @@
 #include "platform/common/Common.h"
 #include "platform/crash/Crash.h"
 #include "platform/sdk/Sdk.h"
+#include "services/ads/AdManager.h"
+#include "services/ads/AdMediationManager.h"
 #include "ui/PopUpManager.h"
 
 #include <charconv>
@@ -56,6 +58,23 @@ void AdsCommand(std::span<const std::string> words) {
     std::string unit = platform::RewardedAdUnitId();
     if (unit.empty()) unit = "rewarded";
     const std::string verb = Word(words, 0);
+    if (verb == "play") {
+        // The game's own path: the ad rules, the wrapper and its report rows.
+        int scene = 0;
+        const std::string number = Word(words, 1);
+        AdManager* rules = AdManager::Instance();
+        if (!rules ||
+            std::from_chars(number.data(), number.data() + number.size(), scene).ec != std::errc()) {
+            engine::Log::Error("script: ads play takes a placement number and the ad rules");
+            return;
+        }
+        rules->TryPlayRewardAd(static_cast<AdsScene>(scene), Word(words, 2));
+        return;
+    }
+    if (AdMediationManager::HasStartedSdk()) {
+        engine::Log::Error("script: the game's ad wrapper drives the ad SDK; use ads play");
+        return;
+    }
     if (verb == "init") {
         platform::AdCallbacks callbacks;
         callbacks.onSdkInitialized = [](const platform::AdSdkConfiguration& c) {
@@ -78,7 +97,7 @@ void AdsCommand(std::span<const std::string> words) {
     } else if (verb == "show") {
         ads.ShowRewardedAd(unit);
     } else {
-        engine::Log::Error("script: ads takes init, load or show");
+        engine::Log::Error("script: ads takes init, load, show or play PLACEMENT [LEVEL]");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "services/Module.h"
 
+#include "services/ads/AdManager.h"
+#include "services/ads/ui/UIProgressRewardPopup.h"
 #include "services/analytics/AnalyticsStartup.h"
 #include "services/analytics/CurrentPageSource.h"
 #include "services/analytics/ReportCenter.h"
@@ -18,8 +20,13 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/World.h"
+#include "engine/resources/TypeRegistry.h"
 
 namespace {
+
+void RegisterServiceTypes() {
+    engine::TypeRegistry::Instance().Register<UIProgressRewardPopup>("UIProgressRewardPopup");
+}
 
 void StartServices(engine::EngineServices& services) {
     services.Provide<ExceptionReports>(services.Create<ReportCenterExceptions>());
@@ -29,9 +36,12 @@ void StartServices(engine::EngineServices& services) {
     services.Provide<TrackingSources>(services.Create<InMemoryTrackingSources>());
     services.Provide<RemoteTuningTargets>(services.Create<InMemoryRemoteTuning>());
     services.Provide<StartBridges>(services.Create<BridgeStartAnswers>());
+    services.Provide<AdScreenState>(services.Create<AdManagerScreenState>());
     if (services.Find<engine::World>()) {
         services.Create<BridgeStartup>();
         services.Create<AnalyticsStartup>();
+        // Asks for consent and starts the ad wrapper and the analytics service at its Start.
+        (void)AdManager::Create();
     }
     // Made by the analytics start above, before the host runs its steps.
     MManager::RegisterStep("TrackingManager", [](MManager& host) -> engine::Component& {
@@ -49,6 +59,7 @@ void StartServices(engine::EngineServices& services) {
 }  // namespace
 
 const engine::Module& ServicesModule() {
-    static const engine::Module module{.name = "services", .start = &StartServices};
+    static const engine::Module module{
+        .name = "services", .registerTypes = &RegisterServiceTypes, .start = &StartServices};
     return module;
 }

@@ -1,6 +1,7 @@
 #include "platform/ads/Ads.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Setting.h"
 
 #include <mutex>
@@ -279,5 +280,14 @@ void AdMediation::Reset() {
     m_impl->worker->SetClock(m_impl->clock);
     m_impl->shutDown = false;
 }
+
+namespace {
+// Tests start from a fresh SDK on the default clock.
+[[maybe_unused]] const bool kResetRegistered = engine::RegisterProcessReset(engine::ResetStage::Values, [] {
+    AdMediation& ads = AdMediation::Instance();
+    ads.Reset();
+    ads.SetClock(nullptr);
+});
+}  // namespace
 
 }  // namespace platform

@@ -1,15 +1,10 @@
 #include "services/bridges/BridgeStartup.h"
 
 #include "services/analytics/NativeStubs.h"
-#include "services/bridges/ConsentRecord.h"
 #include "services/bridges/ZolvaGDPRUtils.h"
 #include "services/bridges/ZolvaLoginUtils.h"
 #include "services/bridges/ZolvaNativeUtil.h"
 #include "services/bridges/ZolvaUtils.h"
-
-#include "ui/Launcher.h"
-
-#include "core/Login.h"
 
 #include "engine/core/Log.h"
 
@@ -17,31 +12,14 @@ BridgeStartup::BridgeStartup() {
     ZolvaUtils::Initialize();
     GameNativeUtils::Initialize();
 
+    // The ad rules ask the consent question and store the answer (AdManager).
     ZolvaGDPRUtils::Initialize();
-    ZolvaGDPRUtils::onGDPRAgreeEvent.Subscribe(static_cast<const void*>(this),
-                                               [this](bool agreed) { OnConsentAnswer(agreed); });
-    if (!ConsentRecord::HasStoredAgreement()) {
-        if (ZolvaGDPRUtils* consent = ZolvaGDPRUtils::Instance())
-            consent->showGDPRDialog(ZolvaGDPRUtils::kObjectName);
-    } else {
-        OnConsentAnswer(true);
-    }
 
     if (ZolvaNativeUtil* device = ZolvaNativeUtil::Instance()) device->GetAndroidGAID();
     ZolvaLoginUtils::Initialize("");
 }
 
-BridgeStartup::~BridgeStartup() {
-    ZolvaGDPRUtils::onGDPRAgreeEvent.Unsubscribe(static_cast<const void*>(this));
-}
-
-void BridgeStartup::OnConsentAnswer(bool agreed) {
-    // A refusal is not stored: the question comes again at the next start.
-    if (agreed && !ConsentRecord::HasStoredAgreement()) ConsentRecord::StoreAgreement();
-    Login::SetIsAgreeGDPR(true);
-    // Crash reports leave the device only with the player's agreement.
-    if (agreed) Launcher::InitCrashReporter();
-}
+BridgeStartup::~BridgeStartup() = default;
 
 namespace {
 ZolvaUtils* CoreBridge() {

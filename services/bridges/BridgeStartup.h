@@ -1,8 +1,8 @@
 #pragma once
 // Starts the maker-SDK bridges in the order the game's start-up uses them: the core bridge (SDK
-// start-up, cloud configuration), the native object, the consent bridge with its dialog unless an
-// agreement is stored, the device bridge with its advertising-id request (held until the agreement
-// is stored) and the login bridge. An agreement from the dialog is stored here.
+// start-up, cloud configuration), the native object, the consent bridge (whose dialog the ad rules
+// open), the device bridge with its advertising-id request (held until the agreement is stored) and
+// the login bridge.
 
 #include "core/LocalNotificationBridge.h"
 
@@ -13,9 +13,6 @@ public:
     ~BridgeStartup();
     BridgeStartup(const BridgeStartup&) = delete;
     BridgeStartup& operator=(const BridgeStartup&) = delete;
-
-private:
-    void OnConsentAnswer(bool agreed);
 };
 
 // core's notification calls, through the core bridge.

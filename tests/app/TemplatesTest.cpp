@@ -11,8 +11,8 @@ namespace {
 
 // Folders of object trees; the other JSON under assets/ (settings, sprite side files, materials,
 // animation controllers) has formats of its own with their own readers.
-constexpr const char* kTemplateFolders[] = {"UI/Prefabs", "Coloring/Managers", "Effect", "LayerFXPrefabs",
-                                            "Prefabs"};
+constexpr const char* kTemplateFolders[] = {"UI/Prefabs", "UI/Popups",      "Coloring/Managers",
+                                            "Effect",     "LayerFXPrefabs", "Prefabs"};
 
 TEST(ShippedTemplates, EveryTemplateAndSceneIsValid) {
     RegisterTemplateTypes();

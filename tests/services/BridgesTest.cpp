@@ -4,6 +4,7 @@
 #include "BridgeFixture.h"
 
 #include "services/Module.h"
+#include "services/ads/AdManager.h"
 #include "services/analytics/NativeStubs.h"
 #include "services/bridges/ConsentRecord.h"
 #include "services/bridges/ZolvaGDPRUtils.h"
@@ -281,18 +282,30 @@ TEST_F(BridgeTest, IdentifiersLeaveOnlyAfterTheAgreementIsStored) {
 }
 
 TEST_F(BridgeTest, StartupAsksForConsentAndStoresOnlyAnAgreement) {
+    // The module makes the ad rules, whose start asks the consent question; a later start of the
+    // game is a fresh component.
+    ServicesModule().start(services);
+    const auto restartAds = [this] {
+        if (AdManager* ads = AdManager::Instance()) world->Destroy(*ads->GetObject());
+        world->Tick();
+        (void)AdManager::Create();
+    };
     for (const bool agree : {false, true}) {
         SCOPED_TRACE(agree);
         engine::Settings::Instance().Set("consent", agree ? "yes" : "no");
-        ServicesModule().start(services);
-        for (int frame = 0; frame < 3; ++frame) Frame();
+        if (agree) restartAds();
+        for (int frame = 0; frame < 3; ++frame) {
+            world->Tick();
+            Frame();
+        }
         EXPECT_EQ(Calls("showGDPRDialog").size(), agree ? 2u : 1u);
         EXPECT_EQ(ConsentRecord::HasStoredAgreement(), agree);
         EXPECT_EQ(Calls("getDeviceAdIdFromEngine").size(), agree ? 1u : 0u);
         EXPECT_EQ(Calls("setAttributionDeviceId").size(), agree ? 1u : 0u);
     }
     // Once agreed, a later start asks nothing.
-    ServicesModule().start(services);
+    restartAds();
+    world->Tick();
     EXPECT_EQ(Calls("showGDPRDialog").size(), 2u);
 }
 

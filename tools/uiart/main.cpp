@@ -91,6 +91,7 @@ constexpr Icon kIcons[] = {
     {"brush", 0xE3AE},    {"home", 0xE88A},          {"collections", 0xE3B6}, {"person", 0xE7FD},
     {"settings", 0xE8B8}, {"trophy", 0xE7AF},        {"hourglass", 0xE88B},   {"favorite", 0xE87D},
     {"check", 0xE86C},    {"star", 0xE838},          {"wifi_off", 0xE648},    {"close", 0xE5CD},
+    {"gift", 0xE8F6},     {"play", 0xE038},          {"lightbulb", 0xE90F},
 };
 constexpr int kIconSize = 128;
 constexpr int kGlyphPixels = 112;

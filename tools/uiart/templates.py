@@ -210,6 +210,77 @@ def loading(s):
     ])
 
 
+def close_button(s, name, anchor=(1, 1), position=(-84, -84)):
+    """A round close button in a panel's corner."""
+    return node(name, [rect(anchor, pivot=(0.5, 0.5), size=(120, 120), position=position),
+                       image(s.colour("secondary"), "UI/Common/circle", raycast=True),
+                       {"type": "Button", "transition": "Scale", "pressedScale": 0.9}],
+                [node("Icon", [rect(size=(72, 72)), image(s.colour("onSecondary"), "UI/Icons/close")])])
+
+
+def icon_button(s, name, label, colour, label_colour, icon, size, position):
+    """A pill button with an icon before its label."""
+    result = button(s, name, label, colour, label_colour, size, position)
+    result["children"][0]["components"][0] = stretch((24 + 96 + s.space["xs"], 0, 24, 0))
+    result["children"].insert(0, node("Icon", [rect((0, 0.5), pivot=(0, 0.5), size=(88, 88), position=(40, 0)),
+                                                image(label_colour, "UI/Icons/" + icon)]))
+    return result
+
+
+def progress_reward_popup(s):
+    """The paint-progress gift: a badge, the reached percentage and a video button for hints."""
+    width, height = s.shape["dialogWidth"], 720
+    bottom = s.space["l"]
+    buttons_height = s.shape["buttonHeight"]
+    return node("UIProgressRewardPopup", [stretch(), image(s.colour("scrim"), raycast=True),
+                                          {"type": "UIProgressRewardPopup"}], [
+        node("content", [rect(size=(width, height))], [
+            panel_with_shadow(s, (width, height)),
+            node("Panel", [stretch(), image(s.colour("surface"), "UI/Common/panel", sliced=True, raycast=True)], [
+                badge(s, "gift"),
+            ]),
+            node("textDescribe", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-2 * s.space["l"], 260),
+                                       position=(0, -150)),
+                                  text("", s.type["title"], s.colour("textStrong"),
+                                       best_fit=(s.type["body"], s.type["title"]))]),
+            icon_button(s, "btnReward", "", s.colour("primary"), s.colour("onPrimary"), "play",
+                        (width - 4 * s.space["l"], buttons_height), (0, bottom)),
+            close_button(s, "btnClose"),
+        ]),
+    ])
+
+
+def offerwall(s):
+    """The more-hints page: the double-hint video with today's remaining count, and the offerwall."""
+    width, height = s.shape["dialogWidth"], 800
+    buttons_height = s.shape["buttonHeight"]
+    button_width = width - 2 * s.space["l"]
+    count = node("videoNum", [rect((1, 0.5), pivot=(0.5, 0.5), size=(112, 112), position=(-72, 0)),
+                              image(s.colour("accentSun"), "UI/Common/circle")],
+                 [node("Text", [stretch(), text("0", s.type["caption"], s.colour("textStrong"))])])
+    ad = icon_button(s, "btnAd", "", s.colour("primary"), s.colour("onPrimary"), "play",
+                     (button_width, buttons_height), (0, s.space["l"] + buttons_height + s.space["m"]))
+    ad["children"][1]["components"] = [stretch((24 + 96 + s.space["xs"], 0, 24 + 144, 0)),
+                                       text("", s.type["button"], s.colour("onPrimary"),
+                                            best_fit=(s.type["caption"], s.type["button"]))]
+    ad["children"].append(count)
+    return node("UIOfferwall", [stretch(), image(s.colour("scrim"), raycast=True)], [
+        node("content", [rect(size=(width, height))], [
+            panel_with_shadow(s, (width, height)),
+            node("Panel", [stretch(), image(s.colour("surface"), "UI/Common/panel", sliced=True, raycast=True)], [
+                badge(s, "lightbulb"),
+            ]),
+            node("textTitle", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-2 * s.space["l"], 140), position=(0, -150)),
+                               text("", s.type["title"], s.colour("textStrong"),
+                                    best_fit=(s.type["body"], s.type["title"]))]),
+            ad,
+            button(s, "btnOfferwall", "", s.colour("secondary"), s.colour("onSecondary"),
+                   (button_width, buttons_height), (0, s.space["l"])),
+            node("btnCloseBg", [stretch()], [close_button(s, "btnClose")]),
+        ]),
+    ])
+
+
 TEMPLATES = {
     "UIConfirmWindow": confirm_window,
     "UIToast": toast,
@@ -217,6 +288,12 @@ TEMPLATES = {
     "UILoadingOffer": loading_offer,
     "UIMainMenu": main_menu,
     "UILoading": loading,
+    "UIOfferwall": offerwall,
+}
+
+# Queued popups live in their own folder.
+POPUP_TEMPLATES = {
+    "UIProgressRewardPopup": progress_reward_popup,
 }
 
 
@@ -226,8 +303,10 @@ def main(argv):
     assets = pathlib.Path(folders[0]) if folders else ASSETS
     style = Style(json.loads((assets / "UI" / "Style" / "Style.json").read_text()))
     stale = []
-    for name, build in TEMPLATES.items():
-        path = assets / "UI" / "Prefabs" / (name + ".json")
+    jobs = [("Prefabs", name, build) for name, build in TEMPLATES.items()]
+    jobs += [("Popups", name, build) for name, build in POPUP_TEMPLATES.items()]
+    for folder, name, build in jobs:
+        path = assets / "UI" / folder / (name + ".json")
         wanted = json.dumps(build(style), indent=1, ensure_ascii=False) + "\n"
         if check:
             if not path.exists() or path.read_text() != wanted:

@@ -23,7 +23,9 @@ void SetFrameRate(int fps) {
 
 engine::Object* PaintCanvasLink::FindCanvas(const CardVO& picture) {
     const CanvasPicture canvasPicture = CanvasPictureOf(picture);
-    return CardFactory::FindCardObj(&canvasPicture);
+    engine::Object* found = CardFactory::FindCardObj(&canvasPicture);
+    // A canvas ended this frame is still in the world until the frame ends: it is not taken over.
+    return found && !found->IsDestroyPending() ? found : nullptr;
 }
 
 engine::Object* PaintCanvasLink::CreateCanvas(const CardVO& picture) {

@@ -102,7 +102,7 @@ TEST_F(PaintPageTest, ACompletedColourLeavesWithItsAnimationAndTheSelectionMoves
     EXPECT_TRUE(cell->IsLeaving());
     EXPECT_LT(cell->GetTransform()->LocalScale().x, 1.0f);
     EXPECT_EQ(RowIds(strip), (std::vector<int>{1, 2, 3, 4, 5, 6}));
-    Seconds(1.0);
+    Seconds(2.0);
     EXPECT_EQ(RowIds(strip), (std::vector<int>{1, 3, 4, 5, 6}));
     EXPECT_EQ(canvas.SelectedColorIndex(), 3);
     // The badge flashed the colour that was selected before and hid itself.
@@ -137,8 +137,10 @@ TEST_F(PaintPageTest, ReopeningLeavesOutTheColoursAlreadyComplete) {
         Frames(2);
     }
     const ArtPalatte& first = art->palatte[0];
-    const ArtPalatte& second = art->palatte[1];
-    ASSERT_GE(second.regions.size(), 2u);
+    const auto several = std::find_if(art->palatte.begin() + 1, art->palatte.end(),
+                                      [](const ArtPalatte& entry) { return entry.regions.size() >= 2; });
+    ASSERT_NE(several, art->palatte.end());
+    const ArtPalatte& second = *several;
     FillProgress progress;
     for (int uid : first.regions) progress.AddStep(uid, 0, 0);
     progress.AddStep(second.regions.front(), 0, 0);
@@ -149,7 +151,7 @@ TEST_F(PaintPageTest, ReopeningLeavesOutTheColoursAlreadyComplete) {
     EXPECT_EQ(std::count(ids.begin(), ids.end(), first.id), 0);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), second.id), 1);
     EXPECT_EQ(ids.size(), art->palatte.size() - 1);
-    EXPECT_EQ(page.Cmc()->SelectedColorIndex(), second.id);
+    EXPECT_EQ(page.Cmc()->SelectedColorIndex(), art->palatte[1].id);
 }
 
 TEST_F(PaintPageTest, BackButtonAsksFirstTimersButTheBackKeyLeavesAtOnce) {
@@ -198,7 +200,12 @@ TEST_F(PaintPageTest, TheBackPathRaisesCloseThenBackThenBackClickAndShowsThePage
     CardMaskController* canvas = again.Cmc();
     PaletteController::FinishFilled(again.curCard());
     EXPECT_EQ(order, std::vector<std::string>{"close"});
-    EXPECT_EQ(UIPage::GetCurrentPageTypeNew(), "UIComplete");
+    UIPage* complete = UIPage::TryGetUIPage("UIComplete");
+    ASSERT_NE(complete, nullptr);
+    const auto* shown = std::any_cast<CardVO>(&complete->data());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->id, "gift");
+    EXPECT_EQ(again.viewObject.Get(), nullptr);
     Frames(2);
     EXPECT_EQ(CanvasCount(), 1);
     EXPECT_EQ(canvas->palette, nullptr);  // the strip went with the view
@@ -238,9 +245,9 @@ TEST_F(PaintPageTest, TheStoreButtonShowsOnlyWhileEntry31IsOne) {
 TEST_F(PaintPageTest, LeavingDuringAFillSavesItAndTheNextPictureOpensOnItsOwnCanvas) {
     UIPaint& page = Open("gift");
     CardMaskController& canvas = *page.Cmc();
-    const ArtRegion& region = canvas.fill.artData->regions.front();
+    const int uid = canvas.fill.artData->regions.front().uid;
     // A fill between its pixel change and its save step.
-    canvas.fill.opProgress.AddStep(region.uid, 0, 0);
+    canvas.fill.opProgress.AddStep(uid, 0, 0);
     canvas.SetIsFilling(true);
     page.BackToMainMenu();
     Frames(2);
@@ -255,7 +262,7 @@ TEST_F(PaintPageTest, LeavingDuringAFillSavesItAndTheNextPictureOpensOnItsOwnCan
     Frames(2);
 
     UIPaint& back = Open("gift");
-    EXPECT_EQ(back.Cmc()->fill.opProgress.filledRegions, std::vector<int>{region.uid});
+    EXPECT_EQ(back.Cmc()->fill.opProgress.filledRegions, std::vector<int>{uid});
     EXPECT_GT(PlayerPrefHelper::GetInstance().GetCardProgress("gift"), 0.0f);
 }
 

@@ -84,7 +84,8 @@ void ColorCellView::SetData(ColorCellDataPtr data) {
     SetActive(colorImg.Get(), true);
     SetActive(shadowImg.Get(), true);
     colorImg->SetColor(thisData->color);
-    if (engine::UiImage* shadow = shadowImg.Get()) shadow->SetAlpha(shadow->Alpha() > 0.0f ? shadow->Alpha() : 1.0f);
+    if (engine::UiImage* shadow = shadowImg.Get())
+        shadow->SetAlpha(shadow->Alpha() > 0.0f ? shadow->Alpha() : 1.0f);
     if (engine::UiImage* ring = progressImg.Get()) {
         ring->SetFillAmount(owner ? owner->ProgressOfCell(colorID) : 0.0f);
         ring->SetColor(thisData->color.WithAlpha(1.0f));
@@ -133,7 +134,8 @@ engine::Task<> ColorCellView::ChangeState() {
     SetActive(selectedImg.Get(), false);
     SetActive(cellText.Get(), false);
     SetActive(shadowImg.Get(), false);
-    for (engine::UiImage* image : {finishImg.Get(), finishBorderImg.Get(), colorImg.Get(), progressImg.Get()}) {
+    for (engine::UiImage* image :
+         {finishImg.Get(), finishBorderImg.Get(), colorImg.Get(), progressImg.Get()}) {
         if (image) engine::DoFade(*image, 0.0f, kExitSeconds);
     }
     // Out of the row's layout, where it stays while it rises and shrinks.
@@ -176,11 +178,11 @@ void ColorCellCompletedTip::Bind() {
 void ColorCellCompletedTip::KillTweens() {
     engine::TweenManager& tweens = engine::TweenManager::Current();
     tweens.KillTweensOf(this);
-    for (engine::Graphic* graphic : {static_cast<engine::Graphic*>(colorImg.Get()),
-                                     static_cast<engine::Graphic*>(completedImgBg.Get()),
-                                     static_cast<engine::Graphic*>(finishTagImg.Get()),
-                                     static_cast<engine::Graphic*>(finishBorderImg.Get()),
-                                     static_cast<engine::Graphic*>(cellIndexText.Get())}) {
+    for (engine::Graphic* graphic :
+         {static_cast<engine::Graphic*>(colorImg.Get()), static_cast<engine::Graphic*>(completedImgBg.Get()),
+          static_cast<engine::Graphic*>(finishTagImg.Get()),
+          static_cast<engine::Graphic*>(finishBorderImg.Get()),
+          static_cast<engine::Graphic*>(cellIndexText.Get())}) {
         if (graphic) tweens.KillTweensOf(graphic);
     }
 }
@@ -209,9 +211,10 @@ void ColorCellCompletedTip::SetData(ColorCellDataPtr data) {
         engine::DoFade(*disc, 1.0f, animTime / 2.0f);
     }
     if (engine::Text* text = cellIndexText.Get()) {
-        engine::DoFade(*text, 1.0f, animTime / 2.0f).OnComplete([handle = engine::Handle<ColorCellCompletedTip>(this)] {
-            if (ColorCellCompletedTip* tip = handle.Get()) tip->isShowAnimEnd = true;
-        });
+        engine::DoFade(*text, 1.0f, animTime / 2.0f)
+            .OnComplete([handle = engine::Handle<ColorCellCompletedTip>(this)] {
+                if (ColorCellCompletedTip* tip = handle.Get()) tip->isShowAnimEnd = true;
+            });
     } else {
         isShowAnimEnd = true;
     }
@@ -266,7 +269,8 @@ void PaletteController::Awake() {
     hScroller = engine::Handle<engine::Scroller>(self.GetComponent<engine::Scroller>());
     if (!cellViewTemplate) cellViewTemplate = ChildComponent<ColorCellView>(self, "ColorCellView");
     if (!border) {
-        if (engine::Transform* edge = self.GetTransform().Find("Border")) border = engine::Handle<engine::Object>(&edge->GetObject());
+        if (engine::Transform* edge = self.GetTransform().Find("Border"))
+            border = engine::Handle<engine::Object>(&edge->GetObject());
     }
     if (engine::Scroller* scroller = hScroller.Get()) scroller->SetDelegate(this);
 }
@@ -279,7 +283,9 @@ void PaletteController::OnDestroy() {
     if (CardMaskController* canvas = cmc.Get(); canvas && canvas->palette == this) canvas->palette = nullptr;
 }
 
-void PaletteController::SetPaletteProgress(const std::map<int, float>& progress) { palatteProgress = progress; }
+void PaletteController::SetPaletteProgress(const std::map<int, float>& progress) {
+    palatteProgress = progress;
+}
 
 void PaletteController::FindBadge() {
     colorBlockFlag = {};
@@ -288,7 +294,8 @@ void PaletteController::FindBadge() {
     // The badge lives in the painting page's view, wherever the strip itself sits.
     if (engine::Object* page = world->FindObject("UIPaint(Clone)")) {
         if (engine::Transform* badge = page->GetTransform().Find("TopBar/CurrentCellView"))
-            colorBlockFlag = engine::Handle<ColorCellCompletedTip>(badge->GetObject().GetComponent<ColorCellCompletedTip>());
+            colorBlockFlag = engine::Handle<ColorCellCompletedTip>(
+                badge->GetObject().GetComponent<ColorCellCompletedTip>());
     }
 }
 
@@ -298,8 +305,9 @@ void PaletteController::CreatePalette(const ArtRawData& artData) {
     _data.clear();
     for (const ArtPalatte& entry : artData.palatte) {
         auto data = std::make_shared<ColorCellViewData>();
-        data->InitDatas(entry.id - 1, {static_cast<float>(entry.r) / 255.0f, static_cast<float>(entry.g) / 255.0f,
-                                       static_cast<float>(entry.b) / 255.0f, 1.0f});
+        data->InitDatas(entry.id - 1,
+                        {static_cast<float>(entry.r) / 255.0f, static_cast<float>(entry.g) / 255.0f,
+                         static_cast<float>(entry.b) / 255.0f, 1.0f});
         const auto found = palatteProgress.find(entry.id);
         const bool finished = found != palatteProgress.end() && found->second == 1.0f;
         data->SetFinishTag(finished);
@@ -307,23 +315,30 @@ void PaletteController::CreatePalette(const ArtRawData& artData) {
     }
     if (engine::Scroller* scroller = hScroller.Get()) {
         scroller->cellViewWillRecycle.RemoveAllListeners();
-        scroller->cellViewWillRecycle.AddListener([this](engine::CellView& cell) { RecycleCell(cell); }, this);
+        scroller->cellViewWillRecycle.AddListener([this](engine::CellView& cell) { RecycleCell(cell); },
+                                                  this);
         scroller->ReloadData(0.0f);
     }
 }
 
-int PaletteController::GetNumberOfCells(engine::Scroller& /*scroller*/) { return static_cast<int>(_data.size()); }
+int PaletteController::GetNumberOfCells(engine::Scroller& /*scroller*/) {
+    return static_cast<int>(_data.size());
+}
 
-float PaletteController::GetCellViewSize(engine::Scroller& /*scroller*/, int /*dataIndex*/) { return colorCellSize; }
+float PaletteController::GetCellViewSize(engine::Scroller& /*scroller*/, int /*dataIndex*/) {
+    return colorCellSize;
+}
 
-engine::CellView* PaletteController::GetCellView(engine::Scroller& scroller, int dataIndex, int /*cellIndex*/) {
+engine::CellView* PaletteController::GetCellView(engine::Scroller& scroller, int dataIndex,
+                                                 int /*cellIndex*/) {
     const ColorCellView* cellTemplate = cellViewTemplate.Get();
     if (!cellTemplate || dataIndex < 0 || dataIndex >= static_cast<int>(_data.size())) return nullptr;
     auto* cell = dynamic_cast<ColorCellView*>(scroller.GetCellView(*cellTemplate));
     if (!cell) return nullptr;
     cell->owner = this;
-    const bool listed = std::any_of(cellList.begin(), cellList.end(),
-                                    [cell](const engine::Handle<ColorCellView>& h) { return h.Get() == cell; });
+    const bool listed =
+        std::any_of(cellList.begin(), cellList.end(),
+                    [cell](const engine::Handle<ColorCellView>& h) { return h.Get() == cell; });
     if (!listed) cellList.emplace_back(cell);
     engine::TweenManager::Current().KillTweensOf(cell, engine::KillMode::Complete);
     engine::Transform& transform = *cell->GetTransform();
@@ -355,10 +370,12 @@ int PaletteController::GetCurrentHighLightColor() {
 }
 
 void PaletteController::ChangeSelectedColorBlock(const ColorCellDataPtr& /*data*/, int index) {
-    if (CardMaskController* canvas = GetRefrenceOfCardMaskController()) canvas->SetSelectedColorIndex(index + 1);
+    if (CardMaskController* canvas = GetRefrenceOfCardMaskController())
+        canvas->SetSelectedColorIndex(index + 1);
     for (const engine::Handle<ColorCellView>& handle : std::vector(cellList)) {
         ColorCellView* cell = handle.Get();
-        if (!cell || !cell->GetObject()->ActiveInHierarchy() || !cell->thisData || cell->thisData->finish) continue;
+        if (!cell || !cell->GetObject()->ActiveInHierarchy() || !cell->thisData || cell->thisData->finish)
+            continue;
         if (cell->IsLeaving()) continue;
         cell->SetColorSelected(index == cell->thisData->cellID);
     }
@@ -516,7 +533,8 @@ ColorCellDataPtr PaletteController::GetColorCellDataByCellId(int cellId) const {
 
 float PaletteController::GetPaletteProgress(int index) const {
     const auto found = palatteProgress.find(index);
-    if (found == palatteProgress.end() || index < 0 || index >= static_cast<int>(palatteProgress.size())) return -1.0f;
+    if (found == palatteProgress.end() || index < 0 || index >= static_cast<int>(palatteProgress.size()))
+        return -1.0f;
     return found->second;
 }
 

@@ -119,7 +119,7 @@ public:
     engine::Handle<engine::Object> border;  // the strip's top edge, kept clear by camera drags
     bool useSpacing = true;
     std::vector<engine::Handle<ColorCellView>> cellList;
-    std::vector<ColorCellDataPtr> _data;  // the unfinished colours in palette order
+    std::vector<ColorCellDataPtr> _data;   // the unfinished colours in palette order
     std::map<int, float> palatteProgress;  // by palette id (1-based)
     engine::Handle<CardMaskController> cmc;
     ColorCellDataPtr curColorBlockData;

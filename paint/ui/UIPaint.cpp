@@ -48,7 +48,8 @@ engine::Camera* MainCamera() {
 }
 
 void SetMainCameraBackground() {
-    if (engine::Camera* camera = MainCamera()) camera->SetBackgroundColor(ConstantUtils::paintBgColor.WithAlpha(1.0f));
+    if (engine::Camera* camera = MainCamera())
+        camera->SetBackgroundColor(ConstantUtils::paintBgColor.WithAlpha(1.0f));
 }
 
 void SetButtonEnabled(engine::Button* button, bool enabled) {
@@ -102,7 +103,8 @@ PaletteController* UIPaint::Palette() const {
 
 LoadingChecker* UIPaint::LC() {
     if (!lc) {
-        if (const engine::Object* view = viewObject.Get()) lc = Child<LoadingChecker>(*view, "UILoadingFullScreen");
+        if (const engine::Object* view = viewObject.Get())
+            lc = Child<LoadingChecker>(*view, "UILoadingFullScreen");
     }
     return lc.Get();
 }
@@ -124,12 +126,18 @@ void UIPaint::Awake(engine::Object& view) {
     btnStore = Child<engine::Button>(view, "TopBar/btnStore");
     tipNumberText = Child<engine::Text>(view, "TopBar/TipItem/Count/Text");
 
-    if (engine::Text* text = tipText.Get()) text->SetText(TextTable::Get().GetStringById(ConstantUtils::tipStr));
+    if (engine::Text* text = tipText.Get())
+        text->SetText(TextTable::Get().GetStringById(ConstantUtils::tipStr));
     UpdatePalattePos();
 
     for (int gift = 0; gift < 3; ++gift)
         Bind("TopBar/Progress/Gift" + std::to_string(gift), [this, gift] { OnBtnGiftClick(gift); });
-    Bind("TopBar/btnStore", [] { UIPage::ShowPage("UIGameStore", UIPage::TryGetUIPage("UIGameStore") ? nullptr : std::make_unique<UIPage>("UIGameStore"), nullptr, {}, false); });
+    Bind("TopBar/btnStore", [] {
+        UIPage::ShowPage(
+            "UIGameStore",
+            UIPage::TryGetUIPage("UIGameStore") ? nullptr : std::make_unique<UIPage>("UIGameStore"), nullptr,
+            {}, false);
+    });
     Bind("SkipBt", [this] { OnSkipClick(); });
     Bind("TopBar/Back", [this] { OnBackClick(); });
     Bind("TopBar/Reset", [this] { OnResetClick(); });
@@ -218,7 +226,8 @@ void UIPaint::InitDatas() {
     SetTipNumber(PlayerPrefHelper::GetInstance().CurTipCount(), false);
     ChangePaintUIElementsShowState(true);
     if (engine::Object* bomb = bombBGTf.Get()) {
-        // The bomb button and its badge come with the power-ups; until then the area shows only when bombs are on.
+        // The bomb button and its badge come with the power-ups; until then the area shows only when bombs
+        // are on.
         bomb->SetActive(ConstantUtils::isOpenBomb);
     }
     if (engine::Button* skip = skipBtn.Get()) skip->SetInteractable(true);
@@ -231,7 +240,8 @@ void UIPaint::Hide() {
     if (engine::Button* skip = skipBtn.Get()) skip->SetInteractable(true);
     UnregisterEvents();
     // The canvas may stay for the completion page; it must not reach into this view once it goes.
-    if (CardMaskController* canvas = cmc.Get(); canvas && canvas->palette == Palette()) canvas->palette = nullptr;
+    if (CardMaskController* canvas = cmc.Get(); canvas && canvas->palette == Palette())
+        canvas->palette = nullptr;
     cmc = {};
     lc = {};
     PaintCanvasLink::ReverseFps();
@@ -257,7 +267,8 @@ void UIPaint::OnBackClick() {
         BackToMainMenu();
         return;
     }
-    if (PopUpManager* popups = PopUpManager::Instance()) popups->PushPopUpData(PopUpType::Detainment, std::nullopt);
+    if (PopUpManager* popups = PopUpManager::Instance())
+        popups->PushPopUpData(PopUpType::Detainment, std::nullopt);
 }
 
 void UIPaint::OnBackspaceClick() {
@@ -308,7 +319,8 @@ void UIPaint::InvalidButtons() {
     SetButtonEnabled(ButtonAt("TopBar/TipItem"), false);
     if (PaletteController* strip = Palette()) {
         for (const engine::Handle<ColorCellView>& handle : strip->cellList) {
-            if (ColorCellView* cell = handle.Get()) SetButtonEnabled(cell->GetObject()->GetComponent<engine::Button>(), false);
+            if (ColorCellView* cell = handle.Get())
+                SetButtonEnabled(cell->GetObject()->GetComponent<engine::Button>(), false);
         }
     }
 }
@@ -316,14 +328,16 @@ void UIPaint::InvalidButtons() {
 void UIPaint::ChangeUIElementShowState(engine::Graphic* target, float alpha, float fadeTime,
                                        std::function<void()> done) {
     // Only plain images and texts fade: a raw image or another graphic is not this display's.
-    if (!target || (typeid(*target) != typeid(engine::UiImage) && typeid(*target) != typeid(engine::Text))) return;
+    if (!target || (typeid(*target) != typeid(engine::UiImage) && typeid(*target) != typeid(engine::Text)))
+        return;
     engine::Tween fade = engine::DoFade(*target, alpha, fadeTime);
     if (done) fade.OnComplete(std::move(done));
 }
 
 void UIPaint::ChangePaintUIElementsShowState(bool show) {
     engine::UiImage* storeImg = btnStore ? btnStore->GetObject()->GetComponent<engine::UiImage>() : nullptr;
-    engine::Graphic* faded[] = {backBtImg.Get(), paletteBgImg.Get(), topPatchImg.Get(), bottomPatchImg.Get(), storeImg};
+    engine::Graphic* faded[] = {backBtImg.Get(), paletteBgImg.Get(), topPatchImg.Get(), bottomPatchImg.Get(),
+                                storeImg};
     engine::ScrollRect* scroll = palette ? palette->GetComponent<engine::ScrollRect>() : nullptr;
     if (show) {
         SetButtonEnabled(ButtonAt("TopBar/Back"), true);
@@ -408,14 +422,16 @@ void UIPaint::BackToMainMenu() {
         UIPage* below = nodes[nodes.size() - 2];
         UIPage::ShowPage(below->Name(), nullptr, nullptr, {}, false);
     }
-    if (engine::Camera* camera = MainCamera()) camera->GetObject()->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+    if (engine::Camera* camera = MainCamera())
+        camera->GetObject()->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
     OnBackEvent.Raise();
     OnBackClickEvent.Raise(cardId);
 }
 
 void UIPaint::RegisterEvents() {
     UnregisterEvents();
-    if (LoadingChecker* overlay = LC()) overlay->OnBackButtonClickEvent.Subscribe(this, [this] { OnLoadingBackButtonClick(); });
+    if (LoadingChecker* overlay = LC())
+        overlay->OnBackButtonClickEvent.Subscribe(this, [this] { OnLoadingBackButtonClick(); });
     CardMaskController::OnLoadingSlow.Subscribe(this, [this] { OnLoadingSlow(); });
     CardMaskController::OnErrorOccur.Subscribe(
         this, [this](CardMaskError error, std::string level) { OnErrorOccur(error, std::move(level)); });
@@ -442,10 +458,16 @@ void UIPaint::SetTipNumber(int count, bool /*animate*/) {
 }
 
 void UIPaint::OnTipClick() { engine::Log::Info("UIPaint: hint button (hints come with the power-ups)"); }
-void UIPaint::OnAddTipClick() { engine::Log::Info("UIPaint: add-hint button (hints come with the power-ups)"); }
-void UIPaint::OnDoubleRewardClick() { engine::Log::Info("UIPaint: double reward (comes with the power-ups)"); }
+void UIPaint::OnAddTipClick() {
+    engine::Log::Info("UIPaint: add-hint button (hints come with the power-ups)");
+}
+void UIPaint::OnDoubleRewardClick() {
+    engine::Log::Info("UIPaint: double reward (comes with the power-ups)");
+}
 void UIPaint::OnClickBomb() { engine::Log::Info("UIPaint: bomb button (bombs come with the power-ups)"); }
-void UIPaint::OnClickCloseBomb() { engine::Log::Info("UIPaint: bomb tip close (bombs come with the power-ups)"); }
+void UIPaint::OnClickCloseBomb() {
+    engine::Log::Info("UIPaint: bomb tip close (bombs come with the power-ups)");
+}
 void UIPaint::OnBtnGiftClick(int index) {
     engine::Log::Info("UIPaint: progress gift {} (gifts come with the power-ups)", index);
 }

@@ -39,8 +39,8 @@ struct Shape {
     float radius;
     float blur;  // 0: a crisp fill; else the shadow's soft edge, in pixels
     float opacity;
-    bool black;  // shadows are black; fills are white and take the image's colour
-    int border;  // the 9-slice border on every side
+    bool black;      // shadows are black; fills are white and take the image's colour
+    int border;      // the 9-slice border on every side
     float ring = 0;  // 0: a solid shape; else only an outline this many pixels wide
 };
 
@@ -93,13 +93,13 @@ struct Icon {
 };
 
 constexpr Icon kIcons[] = {
-    {"palette", 0xE40A},  {"exit", 0xE879},          {"storage", 0xE623},     {"update", 0xE62A},
-    {"info", 0xE88E},     {"notifications", 0xE7F4}, {"battery", 0xE19C},     {"image", 0xE3F4},
-    {"brush", 0xE3AE},    {"home", 0xE88A},          {"collections", 0xE3B6}, {"person", 0xE7FD},
-    {"settings", 0xE8B8}, {"trophy", 0xE7AF},        {"hourglass", 0xE88B},   {"favorite", 0xE87D},
-    {"check", 0xE86C},    {"star", 0xE838},          {"wifi_off", 0xE648},    {"close", 0xE5CD},
+    {"palette", 0xE40A},    {"exit", 0xE879},          {"storage", 0xE623},     {"update", 0xE62A},
+    {"info", 0xE88E},       {"notifications", 0xE7F4}, {"battery", 0xE19C},     {"image", 0xE3F4},
+    {"brush", 0xE3AE},      {"home", 0xE88A},          {"collections", 0xE3B6}, {"person", 0xE7FD},
+    {"settings", 0xE8B8},   {"trophy", 0xE7AF},        {"hourglass", 0xE88B},   {"favorite", 0xE87D},
+    {"check", 0xE86C},      {"star", 0xE838},          {"wifi_off", 0xE648},    {"close", 0xE5CD},
     {"arrow_back", 0xE5C4}, {"lightbulb", 0xE90F},     {"cart", 0xE8CC},        {"fast_forward", 0xE01F},
-    {"bomb", 0xE80E},     {"add", 0xE145},           {"done", 0xE876},
+    {"bomb", 0xE80E},       {"add", 0xE145},           {"done", 0xE876},
 };
 constexpr int kIconSize = 128;
 constexpr int kGlyphPixels = 112;

@@ -60,15 +60,15 @@ TEST_F(PaintPageTest, TheDefaultSelectionFollowsTheNextHigherThenTheLastColour) 
         std::vector<int> finished;  // palette ids at 1
         int selected;               // s
         bool flag;
-        int expected;               // palette id selected after
+        int expected;  // palette id selected after
     };
     const Case cases[] = {
-        {{}, 3, false, 1},         // the canvas's first selection: the first colour
-        {{3}, 3, true, 4},         // the selected colour done: the next higher
-        {{3, 4}, 3, true, 5},      // skipping finished ones
-        {{}, 2, true, 2},          // the selected colour itself while unfinished
-        {{4, 5, 6}, 6, true, 3},   // s > n and s - 1 finished too: the last of the row
-        {{5, 6}, 6, true, 4},      // none higher: the last colour
+        {{}, 3, false, 1},        // the canvas's first selection: the first colour
+        {{3}, 3, true, 4},        // the selected colour done: the next higher
+        {{3, 4}, 3, true, 5},     // skipping finished ones
+        {{}, 2, true, 2},         // the selected colour itself while unfinished
+        {{4, 5, 6}, 6, true, 3},  // s > n and s - 1 finished too: the last of the row
+        {{5, 6}, 6, true, 4},     // none higher: the last colour
     };
     for (const Case& c : cases) {
         std::map<int, float> progress;
@@ -156,7 +156,8 @@ TEST_F(PaintPageTest, ReopeningLeavesOutTheColoursAlreadyComplete) {
 
 TEST_F(PaintPageTest, BackButtonAsksFirstTimersButTheBackKeyLeavesAtOnce) {
     std::vector<PopUpType> pushed;
-    PopUpManager::OnExceuteEvent().Subscribe(this, [&pushed](PopUpType type, bool) { pushed.push_back(type); });
+    PopUpManager::OnExceuteEvent().Subscribe(this,
+                                             [&pushed](PopUpType type, bool) { pushed.push_back(type); });
     UIPaint& page = Open("gift");
     page.OnBackClick();
     EXPECT_EQ(pushed, std::vector<PopUpType>{PopUpType::Detainment});
@@ -182,9 +183,8 @@ TEST_F(PaintPageTest, BackButtonAsksFirstTimersButTheBackKeyLeavesAtOnce) {
 TEST_F(PaintPageTest, TheBackPathRaisesCloseThenBackThenBackClickAndShowsThePageBelow) {
     std::vector<std::string> order;
     UIPaint::OnCloseEvent.Subscribe(this, [&order] { order.push_back("close"); });
-    UIPaint::OnBackEvent.Subscribe(this, [&order] {
-        order.push_back(std::string("back:") + UIPage::GetCurrentPageTypeNew());
-    });
+    UIPaint::OnBackEvent.Subscribe(
+        this, [&order] { order.push_back(std::string("back:") + UIPage::GetCurrentPageTypeNew()); });
     UIPaint::OnBackClickEvent.Subscribe(this, [&order](std::string id) { order.push_back("click:" + id); });
     UIPaint& page = Open("gift");
     EXPECT_FALSE(UIPage::TryGetUIPage("UIMainMenu")->isActive());

@@ -66,9 +66,9 @@ protected:
         const char* folder = std::getenv("GAME_PAINT_SCREENSHOTS");
         if (!folder) return;
         const ScreenSize size = GetParam();
-        EXPECT_TRUE(engine::SaveScreenshot(std::filesystem::path(folder) /
-                                           (name + "-" + std::to_string(size.width) + "x" +
-                                            std::to_string(size.height) + ".png")));
+        EXPECT_TRUE(engine::SaveScreenshot(
+            std::filesystem::path(folder) /
+            (name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png")));
     }
 
     std::unique_ptr<engine::GraphicsDevice> device;
@@ -117,7 +117,8 @@ TEST_P(PaintPageScreenshotTest, OpenedAndAColourCompleting) {
 INSTANTIATE_TEST_SUITE_P(Phones, PaintPageScreenshotTest,
                          ::testing::Values(ScreenSize{540, 960, 240.0}, ScreenSize{1080, 1920, 480.0}),
                          [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 }  // namespace

@@ -488,8 +488,13 @@ void PaletteController::SetDefaultSelectedBlock(bool flag) {
     ChangeSelectedColorBlock(data, data->cellID);
     const bool wide = UIRoot::Existing() && UIRoot::Existing()->WideScreen();
     const int target = curOrder + 2 - (wide ? kWideVisibleCells : kPhoneVisibleCells);
-    if (engine::Scroller* scroller = hScroller.Get())
-        scroller->JumpToDataIndex(std::max(target, 0), 0.0f, 0.0f, true, 0.0f);
+    engine::Scroller* scroller = hScroller.Get();
+    if (!scroller) return;
+    // A target at or before the first cell shows the row from its start, padding included.
+    if (target <= 0)
+        scroller->SetScrollPosition(0.0f);
+    else
+        scroller->JumpToDataIndex(target, 0.0f, 0.0f, true, 0.0f);
 }
 
 void PaletteController::FinishFilled(const CardVO& picture) {

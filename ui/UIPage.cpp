@@ -434,6 +434,13 @@ void UIPage::AnchorUIView(engine::Object& view) {
         rect->SetSizeDelta(size);
         transform.SetLocalScale(scale);
         transform.SetLocalPosition({0, 0, 0});
+        // The tree was laid out before it had a parent, against an empty rect: place every node
+        // again from its anchors, top down, now that the view fills its layer.
+        std::vector<engine::Transform*> pending(transform.Children().begin(), transform.Children().end());
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            if (auto* child = pending[i]->GetObject().GetComponent<engine::RectTransform>()) child->Apply();
+            pending.insert(pending.end(), pending[i]->Children().begin(), pending[i]->Children().end());
+        }
     } else {
         transform.SetLocalPosition(local);
         transform.SetLocalScale(scale);

@@ -84,8 +84,6 @@ void ColorCellView::SetData(ColorCellDataPtr data) {
     SetActive(colorImg.Get(), true);
     SetActive(shadowImg.Get(), true);
     colorImg->SetColor(thisData->color);
-    if (engine::UiImage* shadow = shadowImg.Get())
-        shadow->SetAlpha(shadow->Alpha() > 0.0f ? shadow->Alpha() : 1.0f);
     if (engine::UiImage* ring = progressImg.Get()) {
         ring->SetFillAmount(owner ? owner->ProgressOfCell(colorID) : 0.0f);
         ring->SetColor(thisData->color.WithAlpha(1.0f));

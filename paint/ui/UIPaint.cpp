@@ -189,6 +189,8 @@ void UIPaint::InitDatas() {
     if (engine::UiImage* background = paletteBgImg.Get())
         background->SetSprite(engine::ResolveUiSprite("UI/LargeTexture/PaletteBg"));
 
+    // Subscribed before the load starts: a package that fails at once reports before it returns.
+    RegisterEvents();
     PaletteController* strip = Palette();
     engine::Object* existing = PaintCanvasLink::FindCanvas(cVO);
     if (!existing) {
@@ -219,7 +221,6 @@ void UIPaint::InitDatas() {
         overlay->ActiveNetTips(false);
         overlay->ActiveBackButton(false);
     }
-    RegisterEvents();
     SetMainCameraBackground();
     if (TrackingManager* tracking = TrackingManager::Instance())
         tracking->ReportFirstStart(static_cast<int>(BI_FISRT_START::FirstLevel), cardId);
@@ -289,7 +290,18 @@ void UIPaint::OnLoadingSlow() {
 void UIPaint::OnErrorOccur(CardMaskError error, std::string /*levelId*/) {
     const int text = error == CardMaskError::NetworkError ? kNetworkErrorText : kArtworkErrorText;
     UIPage::ShowPage<UIToast>(UIPage::PageData(text));
-    BackToMainMenu();
+    // The error may come from inside the show (a package that fails at once) or from the canvas's
+    // own load task: the page leaves in the next frame, once both have finished.
+    (void)UIRoot::Instance().StartTask(LeaveAfterError(Name(), Serial(), cardId));
+}
+
+engine::Task<> UIPaint::LeaveAfterError(std::string name, std::uint64_t serial, std::string picture) {
+    co_await engine::NextFrame();
+    if (!IsLive(name, serial)) co_return;
+    auto* page = dynamic_cast<UIPaint*>(TryGetUIPage(name));
+    // Already left, or painting another picture by now: nothing to leave.
+    if (!page || !page->viewObject || page->cardId != picture) co_return;
+    page->BackToMainMenu();
 }
 
 void UIPaint::OnImagePaintComplete() {

@@ -8,6 +8,7 @@
 #include "core/CardVO.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Task.h"
 #include "engine/ui/Ui.h"
 #include "paint/canvas/CardMaskController.h"
 #include "ui/Neighbours.h"
@@ -107,6 +108,7 @@ public:
 
 private:
     void InitDatas();
+    static engine::Task<> LeaveAfterError(std::string name, std::uint64_t serial, std::string picture);
     [[nodiscard]] engine::Button* ButtonAt(std::string_view path) const;
     void Bind(std::string_view path, std::function<void()> click);
 };

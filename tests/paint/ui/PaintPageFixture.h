@@ -1,7 +1,8 @@
 #pragma once
 // The painting page on a world of the virtual clock: UI types and the page templates, tweens,
-// the built-in picture zips, a worker pool, a popup queue with the leave popup's row, a catalogue
-// stand-in for the global configuration, and a page below the painting page to go back to.
+// the built-in picture zips (which a test may fail or alter), a worker pool, a popup queue with the leave
+// popup's row, a catalogue stand-in for the global configuration, and a page below the painting page to go
+// back to.
 
 #include "core/CatalogueSource.h"
 #include "core/PlayerPrefHelper.h"
@@ -20,6 +21,7 @@
 #include "paint/page/LoadingChecker.h"
 #include "paint/ui/PaletteController.h"
 #include "paint/ui/UIPaint.h"
+#include "tests/paint/canvas/CanvasFixture.h"
 #include "tests/support/TempFolder.h"
 #include "ui/Module.h"
 #include "ui/PopUpManager.h"
@@ -54,7 +56,7 @@ protected:
         pool.SetDrainMode(engine::DrainMode::WaitForAll);
         pool.AttachTo(world->Hooks());
         services.Provide(pool);
-        services.Provide<PicturePackages>(builtIn);
+        services.Provide<PicturePackages>(shaped);
         services.Provide<CatalogueSource>(catalogue);
         services.Provide<PlayerPrefSources>(sources);
         engine::Object& cameraObject = world->CreateObject("Main Camera");
@@ -134,6 +136,7 @@ protected:
     engine::Input input;
     engine::WorkerPool pool{2};
     ZipPicturePackages builtIn{ZipPicturePackages::BuiltInRoot(), nullptr};
+    ShapedPackages shaped{builtIn};
     InMemoryCatalogue catalogue;
     InMemoryPlayerPrefSources sources;
     PopUpManager* popups = nullptr;

@@ -225,6 +225,33 @@ TEST_F(PaintPageTest, BackWithThePaintingPageAloneOnTheStackShowsNothingBelow) {
     UIPaint::OnBackEvent.Unsubscribe(this);
 }
 
+TEST_F(PaintPageTest, ALoadErrorShowsItsToastAndGoesBack) {
+    struct Case {
+        bool failPackage;
+        const char* hidden;
+        int text;
+    };
+    for (const Case& c : {Case{true, "", UIPaint::kNetworkErrorText},
+                          Case{false, "result.json", UIPaint::kArtworkErrorText}}) {
+        shaped.Reset();
+        shaped.failPackage = c.failPackage;
+        if (*c.hidden) shaped.hidden.push_back(c.hidden);
+        int backs = 0;
+        UIPaint::OnBackEvent.Subscribe(this, [&backs] { ++backs; });
+        VantrelManager::ShowPaint({"gift", "4", "", ""});
+        ASSERT_TRUE(TickUntil([&backs] { return backs > 0; })) << c.text;
+        UIPaint::OnBackEvent.Unsubscribe(this);
+        UIPage* toast = UIPage::TryGetUIPage("UIToast");
+        ASSERT_NE(toast, nullptr);
+        const int* shown = std::any_cast<int>(&toast->data());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(*shown, c.text);
+        EXPECT_TRUE(UIPage::TryGetUIPage("UIMainMenu")->isActive());
+        Frames(3);
+        EXPECT_EQ(CanvasCount(), 0);
+    }
+}
+
 TEST_F(PaintPageTest, TheStoreButtonShowsOnlyWhileEntry31IsOne) {
     struct Case {
         const char* value;  // nullptr: no entry

@@ -214,6 +214,13 @@ void UIPaint::InitDatas() {
         if (CardMaskController* canvas = cmc.Get()) {
             canvas->palette = strip;
             if (strip) strip->cmc = cmc;
+            // Its load built the strip of an earlier view; this view's strip is built from it now.
+            if (strip && canvas->HasFinishStep(CardMaskController::LoadingStep::CreatePalette) &&
+                canvas->fill.artData) {
+                strip->SetPaletteProgress(canvas->fill.palProgressDict);
+                strip->CreatePalette(*canvas->fill.artData);
+                strip->SetDefaultSelectedBlock(true);
+            }
         }
     }
     if (LoadingChecker* overlay = LC()) {

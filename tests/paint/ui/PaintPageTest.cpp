@@ -252,6 +252,41 @@ TEST_F(PaintPageTest, ALoadErrorShowsItsToastAndGoesBack) {
     }
 }
 
+TEST_F(PaintPageTest, ASlowLoadOffersTheOverlaysBackWhichTheBackKeyHidesBeforeLeaving) {
+    shaped.delaySeconds = 30.0;
+    VantrelManager::ShowPaint({"gift", "4", "", ""});
+    auto* page = UIPage::TryGetUIPage<UIPaint>();
+    ASSERT_NE(page, nullptr);
+    LoadingChecker* overlay = page->LC();
+    ASSERT_NE(overlay, nullptr);
+    engine::Transform& view = overlay->GetObject()->GetTransform();
+    EXPECT_FALSE(view.Find("BackButton")->GetObject().ActiveSelf());
+    Seconds(page->Cmc()->slowTime + 0.5);
+    EXPECT_TRUE(overlay->GetObject()->ActiveSelf());
+    EXPECT_TRUE(view.Find("BackButton")->GetObject().ActiveSelf());
+    EXPECT_TRUE(view.Find("NetTips")->GetObject().ActiveSelf());
+    std::vector<bool> overlayShownAtClose;
+    UIPaint::OnCloseEvent.Subscribe(
+        this, [&] { overlayShownAtClose.push_back(overlay->GetObject()->ActiveSelf()); });
+    EXPECT_EQ(page->OnBackKey(), BackKeyTarget::Outcome::Stays);
+    EXPECT_EQ(overlayShownAtClose, std::vector<bool>{false});
+    EXPECT_TRUE(UIPage::TryGetUIPage("UIMainMenu")->isActive());
+    UIPaint::OnCloseEvent.Unsubscribe(this);
+}
+
+TEST_F(PaintPageTest, ShowingThePageOverALiveCanvasOfThePictureTakesItOver) {
+    UIPaint& page = Open("gift");
+    CardMaskController* canvas = page.Cmc();
+    PaletteController::FinishFilled(page.curCard());
+    Frames(2);
+    const int requests = shaped.requests;
+    UIPaint& again = Open("gift");
+    EXPECT_EQ(again.Cmc(), canvas);
+    EXPECT_EQ(shaped.requests, requests);  // the load did not run again
+    EXPECT_EQ(canvas->palette, again.Palette());
+    EXPECT_EQ(CanvasCount(), 1);
+}
+
 TEST_F(PaintPageTest, TheStoreButtonShowsOnlyWhileEntry31IsOne) {
     struct Case {
         const char* value;  // nullptr: no entry

@@ -5,6 +5,7 @@
 #include "engine/core/Unhandled.h"
 #include "engine/core/WallClock.h"
 #include "engine/gfx/Gfx.h"
+#include "paint/page/LoadingChecker.h"
 #include "platform/ads/Ads.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/attribution/Attribution.h"
@@ -169,6 +170,15 @@ void PopupCommand(std::span<const std::string> args) {
                            args.size() == 2 ? PopUpTrigger(args[1]) : std::nullopt);
 }
 
+// paint ID: opens a built-in or catalogue picture for painting, as a tap on its card does.
+void PaintCommand(std::span<const std::string> args) {
+    if (args.size() != 1 || args[0].empty()) {
+        engine::Log::Error("script: paint takes PICTURE_ID");
+        return;
+    }
+    VantrelManager::ShowPaint({args[0], "", "", ""});
+}
+
 }  // namespace
 
 StandInSession::StandInSession(engine::World& world) : m_world(world) {
@@ -199,4 +209,5 @@ void StandInSession::RegisterScriptCommands(engine::ScriptedInputSource& script)
     script.RegisterCommand("attribution", AttributionCommand);
     script.RegisterCommand("crash", CrashCommand);
     script.RegisterCommand("popup", PopupCommand);
+    script.RegisterCommand("paint", PaintCommand);
 }

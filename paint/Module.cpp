@@ -7,6 +7,7 @@
 #include "paint/canvas/SVGMaskController.h"
 #include "paint/canvas/ZipPicturePackages.h"
 #include "paint/page/LoadingChecker.h"
+#include "paint/ui/PaletteController.h"
 
 namespace {
 
@@ -15,6 +16,9 @@ void RegisterPaintTypes() {
     types.Register<CardMaskErrorHandler>("CardMaskErrorHandler");
     types.Register<LoadingChecker>("LoadingChecker");
     types.Register<Loading>("Loading");
+    types.Register<PaletteController>("PaletteController");
+    types.Register<ColorCellView>("ColorCellView");
+    types.Register<ColorCellCompletedTip>("ColorCellCompletedTip");
 }
 
 // The built-in pictures open from their zips; any other package comes from the source before.

@@ -746,10 +746,10 @@ engine::Task<> CardMaskController::InitPalatteBlock() {
 engine::Task<> CardMaskController::InitNumbers() {
     if (NumberManager && fill.artData) {
         NumberManager->InitNumbers(*fill.artData, pixelToUnit, fill.opProgress, texWidth, texHeight);
-        const engine::Vector3 canvas = GetTransform()->LocalPosition();
+        // The labels are the canvas's child: their corner is relative to the canvas already.
         NumberManager->GetTransform()->SetLocalPosition(
-            {-static_cast<float>(texWidth) / (unitsToPixels * 2.0f) + canvas.x,
-             -static_cast<float>(texHeight) / (unitsToPixels * 2.0f) + canvas.y, -3.0f});
+            {-static_cast<float>(texWidth) / (unitsToPixels * 2.0f),
+             -static_cast<float>(texHeight) / (unitsToPixels * 2.0f), -3.0f});
     }
     engine::Log::Info("InitNumbers. {}", GetCardTotalBlockNumber());
     co_await engine::NextFrame();

@@ -4,6 +4,7 @@
 // multi-frame tasks on the frame loop, and owns everything it loads. Only the white mask buffer is
 // computed off the main thread, on a worker the canvas never waits for.
 
+#include "core/CardVO.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -24,7 +25,6 @@ class CardNumberManager;
 class PicturePackages;
 
 enum class CardMaskError { NetworkError = 0, ArtworkError = 1 };
-enum class ImageFillType { Normal_Gradient = 0, SVG_Normal = 1, Noraml_Pure = 2 };
 
 // The part of a picture record the canvas reads; the catalogue's record converts to it.
 struct CanvasPicture {
@@ -39,6 +39,8 @@ public:
     virtual void CreatePalette(const ArtRawData& artData) = 0;
     // Selects the palette cell at that position, which sets the canvas's selected colour.
     virtual void SetDefaultSelectedBlock(int position) = 0;
+    // A colour's progress after a fill or a bomb (palette id, 0..1).
+    virtual void SetProgressOfPalatte(int /*palatteId*/, float /*progress*/) {}
 };
 
 // The decoded files of one picture package, decoded side by side on the worker pool.
@@ -142,6 +144,9 @@ public:
     [[nodiscard]] bool HoldsBundle() const { return m_bundle != nullptr; }
 
     [[nodiscard]] int SelectedColorIndex() const { return fill.SelectedColorIndex(); }
+    // A fill is between its pixel change and its saved step; tap-to-fill and bombs set it.
+    [[nodiscard]] bool IsFilling() const { return m_isFilling; }
+    void SetIsFilling(bool filling) { m_isFilling = filling; }
     void SetSelectedColorIndex(int palatteId);
     [[nodiscard]] float FilledProgress() const;
     [[nodiscard]] int GetCardTotalBlockNumber() const;
@@ -201,6 +206,7 @@ private:
     std::chrono::steady_clock::time_point m_loadStart;
     std::chrono::steady_clock::time_point m_lastLogged;
     bool m_isReady = false;
+    bool m_isFilling = false;
     bool m_failed = false;
     bool m_ending = false;
     bool m_regionSetsBuilt = false;

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Ui.h"
 #include "paint/canvas/CardMaskController.h"
+#include "paint/ui/UIPaint.h"
 #include "ui/UIPage.h"
 
 #include <cmath>
@@ -14,9 +15,10 @@ std::string VantrelManager::PaintPageFor(const PictureToPaint& picture) {
 
 void VantrelManager::ShowPaint(const PictureToPaint& picture) {
     const std::string page = PaintPageFor(picture);
-    // The painting pages register their own classes; until then a page of that name stands in.
+    // The vector page registers its own class; until it has, a page of that name stands in.
     std::unique_ptr<UIPage> instance;
-    if (!UIPage::TryGetUIPage(page)) instance = std::make_unique<UIPage>(page);
+    if (!UIPage::TryGetUIPage(page))
+        instance = page == "UIPaint" ? std::make_unique<UIPaint>() : std::make_unique<UIPage>(page);
     UIPage::ShowPage(page, std::move(instance), nullptr, UIPage::PageData(picture), false);
 }
 

@@ -39,8 +39,9 @@ struct Shape {
     float radius;
     float blur;  // 0: a crisp fill; else the shadow's soft edge, in pixels
     float opacity;
-    bool black;  // shadows are black; fills are white and take the image's colour
-    int border;  // the 9-slice border on every side
+    bool black;      // shadows are black; fills are white and take the image's colour
+    int border;      // the 9-slice border on every side
+    float ring = 0;  // 0: a solid shape; else only an outline this many pixels wide
 };
 
 constexpr Shape kShapes[] = {
@@ -52,6 +53,9 @@ constexpr Shape kShapes[] = {
     {"button_pill", 192, 160, 0, 80, 0, 1.0f, false, 80},
     // Round badges and dots.
     {"circle", 192, 192, 0, 96, 0, 1.0f, false, 0},
+    // Selection and progress rings around the palette swatches.
+    {"ring", 192, 192, 0, 96, 0, 1.0f, false, 0, 14},
+    {"ring_thin", 192, 192, 0, 96, 0, 1.0f, false, 0, 8},
 };
 
 engine::Image DrawShape(const Shape& shape) {
@@ -64,7 +68,10 @@ engine::Image DrawShape(const Shape& shape) {
             const float py = static_cast<float>(y) + 0.5f - static_cast<float>(shape.height) * 0.5f;
             const float d = RoundedBoxDistance(px, py, halfWidth, halfHeight, shape.radius);
             float coverage;
-            if (shape.blur > 0) {
+            if (shape.ring > 0) {
+                const float band = std::abs(d + shape.ring * 0.5f) - shape.ring * 0.5f;
+                coverage = std::clamp(0.5f - band, 0.0f, 1.0f);
+            } else if (shape.blur > 0) {
                 // A smooth falloff from the box edge outwards (and full inside), like a blur.
                 const float t = std::clamp(d / shape.blur, 0.0f, 1.0f);
                 coverage = (1.0f - t) * (1.0f - t) * (1.0f - t);
@@ -86,12 +93,14 @@ struct Icon {
 };
 
 constexpr Icon kIcons[] = {
-    {"palette", 0xE40A},  {"exit", 0xE879},          {"storage", 0xE623},     {"update", 0xE62A},
-    {"info", 0xE88E},     {"notifications", 0xE7F4}, {"battery", 0xE19C},     {"image", 0xE3F4},
-    {"brush", 0xE3AE},    {"home", 0xE88A},          {"collections", 0xE3B6}, {"person", 0xE7FD},
-    {"settings", 0xE8B8}, {"trophy", 0xE7AF},        {"hourglass", 0xE88B},   {"favorite", 0xE87D},
-    {"check", 0xE86C},    {"star", 0xE838},          {"wifi_off", 0xE648},    {"close", 0xE5CD},
-    {"gift", 0xE8F6},     {"play", 0xE038},          {"lightbulb", 0xE90F},
+    {"palette", 0xE40A},    {"exit", 0xE879},          {"storage", 0xE623},     {"update", 0xE62A},
+    {"info", 0xE88E},       {"notifications", 0xE7F4}, {"battery", 0xE19C},     {"image", 0xE3F4},
+    {"brush", 0xE3AE},      {"home", 0xE88A},          {"collections", 0xE3B6}, {"person", 0xE7FD},
+    {"settings", 0xE8B8},   {"trophy", 0xE7AF},        {"hourglass", 0xE88B},   {"favorite", 0xE87D},
+    {"check", 0xE86C},      {"star", 0xE838},          {"wifi_off", 0xE648},    {"close", 0xE5CD},
+    {"arrow_back", 0xE5C4}, {"lightbulb", 0xE90F},     {"cart", 0xE8CC},        {"fast_forward", 0xE01F},
+    {"bomb", 0xE80E},       {"add", 0xE145},           {"done", 0xE876},        {"gift", 0xE8F6},
+    {"play", 0xE038},
 };
 constexpr int kIconSize = 128;
 constexpr int kGlyphPixels = 112;

@@ -281,6 +281,135 @@ def offerwall(s):
     ])
 
 
+def round_button(s, name, icon, position, anchor=(0, 0.5), size=118, colour=None, icon_colour=None, active=True,
+                 children=()):
+    """A round icon button of the painting page's top bar."""
+    colour = colour or s.colour("surface")
+    icon_colour = icon_colour or s.colour("textStrong")
+    return node(name, [rect(anchor, pivot=(0.5, 0.5), size=(size, size), position=position),
+                       image(colour, "UI/Common/circle", raycast=True),
+                       {"type": "Button", "transition": "Scale", "pressedScale": 0.9}],
+                [node(icon[1], [rect(size=(size * 0.56, size * 0.56)), image(icon_colour, "UI/Icons/" + icon[0])])]
+                + list(children), active)
+
+
+def color_cell(s):
+    """One swatch of the palette strip: shadow, progress ring, colour disc, number, selection ring."""
+    cell = 161
+    disc = 112
+    return node("ColorCellView", [rect((0, 0.5), pivot=(0, 0.5), size=(cell, cell)),
+                                  image(s.colour("clear"), raycast=True),
+                                  {"type": "Button", "transition": "Scale", "pressedScale": 0.92},
+                                  {"type": "ColorCellView"}], [
+        node("Shadow", [rect(size=(disc + 8, disc + 8), position=(0, -6)), image("#2B254026", "UI/Common/circle")]),
+        node("Track", [rect(size=(disc + 30, disc + 30)), image("#2B25401A", "UI/Common/ring_thin")]),
+        node("Progress", [rect(size=(disc + 30, disc + 30)),
+                          dict(image("#FFFFFFFF", "UI/Common/ring_thin"), imageType="Filled", fillMethod="Radial360",
+                               fillOrigin=2, fillAmount=0)]),
+        node("Color", [rect(size=(disc, disc)), image("#FFFFFFFF", "UI/Common/circle")],
+             [node("White", [rect(size=(disc, disc)), image("#FFFFFFFF", "UI/Common/circle")], active=False)]),
+        node("Number", [rect(size=(disc, disc)), text("1", s.type["body"], s.colour("onPrimary"))]),
+        node("SelectedTag", [rect(size=(disc + 46, disc + 46)), image(s.colour("primary"), "UI/Common/ring")],
+             active=False),
+        node("Finish", [rect(size=(72, 72)), image(s.colour("onPrimary"), "UI/Icons/done")], active=False),
+        node("FinishBorder", [rect(size=(disc + 30, disc + 30)), image(s.colour("onPrimary"), "UI/Common/ring_thin")],
+             active=False),
+    ], active=False)
+
+
+def completed_badge(s):
+    """The badge in the top bar that flashes a finished colour with a tick."""
+    size = 132
+    return node("CurrentCellView", [rect((0.5, 0.5), size=(size, size)), {"type": "ColorCellCompletedTip"}], [
+        node("CompletedBg", [rect(size=(size + 28, size + 28)), image(s.colour("surface"), "UI/Common/circle")]),
+        node("Color", [rect(size=(size, size)), image("#FFFFFFFF", "UI/Common/circle")]),
+        node("Number", [rect(size=(size, size)), text("1", s.type["title"], s.colour("onPrimary"))]),
+        node("FinishTag", [rect(size=(84, 84)), image(s.colour("onPrimary"), "UI/Icons/done")]),
+        node("FinishBorder", [rect(size=(size + 28, size + 28)), image(s.colour("accentMint"), "UI/Common/ring")]),
+    ], active=False)
+
+
+def paint_page(s):
+    """The painting page: the picture shows through the middle; top bar above, palette strip below."""
+    top = 240
+    strip = 300
+    gifts = [node(f"Gift{i}", [rect((0.25 + 0.25 * i, 0.5), size=(64, 64)),
+                               image(s.colour("accentSun"), "UI/Icons/star", raycast=True), {"type": "Button"}])
+             for i in range(3)]
+    count = node("Count", [rect((1, 1), pivot=(0.5, 0.5), size=(58, 58), position=(-10, -10)),
+                           image(s.colour("accentCoral"), "UI/Common/circle")],
+                 [node("Text", [stretch(), text("1", s.type["caption"] - 6, s.colour("onPrimary"))])])
+    add = node("Add", [rect((1, 1), pivot=(0.5, 0.5), size=(58, 58), position=(-10, -10)),
+                       image(s.colour("primary"), "UI/Common/circle", raycast=True), {"type": "Button"}],
+               [node("Icon", [rect(size=(40, 40)), image(s.colour("onPrimary"), "UI/Icons/add")])], active=False)
+    top_bar = node("TopBar", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, top))], [
+        round_button(s, "Back", ("arrow_back", "Back"), (s.space["l"] + 59, -10)),
+        round_button(s, "Reset", ("update", "Icon"), (s.space["l"] + 59 + 150, -10), active=False),
+        node("Progress", [rect((0.5, 0.5), size=(420, 20), position=(0, -96)),
+                          image(s.colour("divider"), "UI/Common/button_pill", sliced=True)], gifts, active=False),
+        completed_badge(s),
+        round_button(s, "btnStore", ("cart", "Icon"), (-(s.space["l"] + 59 + 160), -10), anchor=(1, 0.5)),
+        round_button(s, "TipItem", ("lightbulb", "Icon"), (-(s.space["l"] + 59), -10), anchor=(1, 0.5),
+                     colour=s.colour("accentSun"), children=[count, add]),
+        node("DoubleReward", [rect((1, 0), pivot=(1, 1), size=(220, 96), position=(-s.space["l"], -10)),
+                              image(s.colour("surface"), "UI/Common/button_pill", sliced=True, raycast=True),
+                              {"type": "Button"}], active=False),
+        node("SingleRewardTip", [rect((1, 0), pivot=(1, 1), size=(220, 96), position=(-s.space["l"], -10)),
+                                 image(s.colour("surface"), "UI/Common/button_pill", sliced=True)], active=False),
+        node("Tip", [rect((0.5, 0), pivot=(0.5, 1), size=(820, 120), position=(0, -30)),
+                     image(s.colour("toast"), "UI/Common/button_pill", sliced=True)],
+             [node("TipText", [stretch((s.space["m"], 0, s.space["m"], 0)),
+                               text("", s.type["caption"], s.colour("onPrimary"),
+                                    best_fit=(s.type["caption"] - 10, s.type["caption"]))])], active=False),
+    ])
+    bomb = node("BombBG", [rect((1, 1), pivot=(1, 0), size=(150, 150), position=(-s.space["m"], s.space["s"]))], [
+        round_button(s, "Bomb", ("bomb", "Icon"), (0, 0), anchor=(0.5, 0.5), size=130, colour=s.colour("accentCoral"),
+                     icon_colour=s.colour("onPrimary")),
+        node("BombTip", [rect((1, 1), pivot=(1, 0), size=(640, 140), position=(0, 160)),
+                         image(s.colour("toast"), "UI/Common/panel", sliced=True)], [
+            node("Text", [stretch((s.space["m"], 0, 150, 0)), text("", s.type["caption"], s.colour("onPrimary"), "MiddleLeft")]),
+            round_button(s, "Close", ("close", "Icon"), (-70, 0), anchor=(1, 0.5), size=90),
+        ]),
+    ], active=False)
+    scroll = node("Scroll View", [
+        rect((0, 0), (1, 0), pivot=(0.5, 0.5), size=(0, strip)),
+        image(s.colour("clear"), raycast=True),
+        {"type": "ScrollRect", "horizontal": True, "vertical": False, "movementType": "Elastic",
+         "content": "Scroll View/Viewport/Content", "viewport": "Scroll View/Viewport"},
+        {"type": "Scroller", "scrollDirection": "Horizontal", "spacing": 0, "padding": [s.space["s"], s.space["s"]]},
+        {"type": "PaletteController"},
+    ], [
+        node("PaletteBg", [stretch(), image(s.colour("surface"))]),
+        node("Border", [rect((0, 1), (1, 1), pivot=(0.5, 0), size=(0, 4)), image(s.colour("divider"))]),
+        node("Viewport", [stretch(), {"type": "RectMask2D"}], [
+            node("Content", [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(1242, 0))]),
+        ]),
+        color_cell(s),
+        bomb,
+    ])
+    loading = node("UILoadingFullScreen", [stretch(), image(s.colour("background"), raycast=True), {"type": "LoadingChecker"}], [
+        node("Spinner", [rect(size=(168, 168), position=(0, 80)), image(s.colour("primary"), "UI/Icons/palette"),
+                         {"type": "Loading"}]),
+        node("NetTips", [rect(size=(900, 120), position=(0, -90)),
+                         text("The picture is taking a while to load.", s.type["body"], s.colour("textMuted"))],
+             active=False),
+        button(s, "BackButton", "Back", s.colour("secondary"), s.colour("onSecondary"), (420, s.shape["buttonHeight"]),
+               (0, 420), active=False),
+    ])
+    return node("UIPaint", [stretch()], [
+        node("TopPatch", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, top)), image(s.colour("surface"))]),
+        node("BottomPatch", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 40)), image(s.colour("surface"))]),
+        top_bar,
+        scroll,
+        node("SkipBt", [rect((0.5, 0), pivot=(0.5, 0), size=(300, 120), position=(0, strip + s.space["m"])),
+                        image(s.colour("primary"), "UI/Common/button_pill", sliced=True, raycast=True),
+                        {"type": "Button", "transition": "Scale", "pressedScale": 0.94}],
+             [node("Icon", [rect(size=(84, 84)), image(s.colour("onPrimary"), "UI/Icons/fast_forward")])],
+             active=False),
+        loading,
+    ])
+
+
 TEMPLATES = {
     "UIConfirmWindow": confirm_window,
     "UIToast": toast,
@@ -289,6 +418,7 @@ TEMPLATES = {
     "UIMainMenu": main_menu,
     "UILoading": loading,
     "UIOfferwall": offerwall,
+    "UIPaint": paint_page,
 }
 
 # Queued popups live in their own folder.

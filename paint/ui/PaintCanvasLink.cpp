@@ -1,0 +1,89 @@
+#include "paint/ui/PaintCanvasLink.h"
+
+#include "core/FileHelper.h"
+#include "core/PerformanceManager.h"
+#include "core/PlayerPrefHelper.h"
+#include "data/HttpClientManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Ui.h"
+#include "paint/canvas/CardMaskController.h"
+
+namespace {
+
+// The part of the record the canvas reads today.
+CanvasPicture CanvasPictureOf(const CardVO& picture) {
+    return {picture.id, picture.categoryId, picture.imageFillType()};
+}
+
+}  // namespace
+
+engine::Object* PaintCanvasLink::FindCanvas(const CardVO& picture) {
+    const CanvasPicture canvasPicture = CanvasPictureOf(picture);
+    engine::Object* found = CardFactory::FindCardObj(&canvasPicture);
+    // A canvas ended this frame is still in the world until the frame ends: it is not taken over.
+    return found && !found->IsDestroyPending() ? found : nullptr;
+}
+
+engine::Object* PaintCanvasLink::CreateCanvas(const CardVO& picture) {
+    const CanvasPicture canvasPicture = CanvasPictureOf(picture);
+    return CardFactory::CreateCardMask(&canvasPicture);
+}
+
+void PaintCanvasLink::BeginCanvas(CardMaskController& canvas, const CardVO& picture) {
+    canvas.BeginCanvas(CanvasPictureOf(picture), true);
+}
+
+bool PaintCanvasLink::IsPainted(const CardMaskController& canvas) {
+    return !canvas.fill.opProgress.filledRegions.empty();
+}
+
+bool PaintCanvasLink::IsCompleted(const CardMaskController& canvas) {
+    return canvas.fill.artData && canvas.fill.opProgress.HasCompleted(&*canvas.fill.artData);
+}
+
+void PaintCanvasLink::FinishPendingSave(CardMaskController& canvas) {
+    const std::string& id = canvas.cardVO.id;
+    const std::string path = FileHelper::OpDataPathForCard(id);
+    if (path.empty()) {
+        engine::Log::Error("no progress file for picture {}", id);
+    } else if (engine::Status saved = canvas.fill.SaveOpCommands(path); !saved) {
+        engine::Log::Error("progress of {} not saved: {}", id, saved.GetError().Message());
+    }
+    PlayerPrefHelper::GetInstance().SetCardProgress(id, canvas.FilledProgress());
+    canvas.SetIsFilling(false);
+}
+
+// The thumbnail, bombs, exit report and replay belong to the completion and power-up work; the
+// page calls them where they will go.
+void PaintCanvasLink::DumpThumbnail(CardMaskController& /*canvas*/) {}
+void PaintCanvasLink::StopBomb(CardMaskController& /*canvas*/) {}
+void PaintCanvasLink::ReportExit(CardMaskController& /*canvas*/, const CardVO& picture) {
+    engine::Log::Info("exit level {}", picture.id);
+}
+void PaintCanvasLink::StopAnimation(CardMaskController& /*canvas*/, engine::Button* skipButton) {
+    if (skipButton) skipButton->SetInteractable(false);
+}
+void PaintCanvasLink::TranlateToFinishPage(CardMaskController& /*canvas*/) {}
+
+void PaintCanvasLink::OpenHighFps() { PerformanceManager::Instance().OpenHighFps(); }
+void PaintCanvasLink::ReverseFps() { PerformanceManager::Instance().ReverseFps(); }
+
+void PaintCanvasLink::FirstEntry(const CardVO& picture) {
+    if (VX::HttpClientManager* client = VX::HttpClientManager::Instance())
+        client->FirstEntryPic(picture.id, [](const VX::HttpResponseMessage& reply) {
+            engine::Log::Info("first entry reply: {}", reply.result);
+        });
+}
+
+void PaintCanvasLink::SendPaintedData(const CardVO& picture) {
+    if (VX::HttpClientManager* client = VX::HttpClientManager::Instance())
+        client->SendPaintedDataToServer(picture.uid, [](const VX::HttpResponseMessage& reply) {
+            engine::Log::Info("painted data reply: {}", reply.result);
+        });
+}
+
+// Server data that arrived while painting is applied by the data hub's batch apply, and the climb
+// tower's just-completed id lives with that activity; neither exists yet.
+void PaintCanvasLink::UpdateServerData() {}
+void PaintCanvasLink::ClearClimbTowerCompleted() {}

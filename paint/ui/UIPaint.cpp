@@ -1,0 +1,492 @@
+#include "paint/ui/UIPaint.h"
+
+#include "core/CatalogueSource.h"
+#include "core/ConstantUtils.h"
+#include "core/FileHelper.h"
+#include "core/PlayerPrefHelper.h"
+#include "core/TextTable.h"
+#include "data/HttpClientManager.h"
+#include "engine/core/EngineServices.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/World.h"
+#include "engine/gfx/Gfx.h"
+#include "engine/resources/Resources.h"
+#include "engine/tween/Tween.h"
+#include "imaging/textures/TextureCachePoolManager.h"
+#include "paint/page/LoadingChecker.h"
+#include "paint/ui/PaintCanvasLink.h"
+#include "paint/ui/PaletteController.h"
+#include "services/analytics/TrackingManager.h"
+#include "ui/Dialogs.h"
+#include "ui/PopUpManager.h"
+#include "ui/UIRoot.h"
+
+namespace {
+
+const bool kEventsReset = engine::RegisterProcessReset(engine::ResetStage::Objects, [] {
+    UIPaint::OnCloseEvent.Clear();
+    UIPaint::OnBackEvent.Clear();
+    UIPaint::OnBackClickEvent.Clear();
+});
+
+template <typename T>
+engine::Handle<T> Child(const engine::Object& root, std::string_view path) {
+    engine::Transform* child = root.GetTransform().Find(path);
+    return engine::Handle<T>(child ? child->GetObject().template GetComponent<T>() : nullptr);
+}
+
+engine::Handle<engine::Object> ChildObject(const engine::Object& root, std::string_view path) {
+    engine::Transform* child = root.GetTransform().Find(path);
+    return engine::Handle<engine::Object>(child ? &child->GetObject() : nullptr);
+}
+
+engine::Camera* MainCamera() {
+    engine::World* world = engine::World::CurrentOrNull();
+    engine::Object* object = world ? world->FindObject("Main Camera") : nullptr;
+    return object ? object->GetComponent<engine::Camera>() : nullptr;
+}
+
+void SetMainCameraBackground() {
+    if (engine::Camera* camera = MainCamera())
+        camera->SetBackgroundColor(ConstantUtils::paintBgColor.WithAlpha(1.0f));
+}
+
+void SetButtonEnabled(engine::Button* button, bool enabled) {
+    if (button) button->SetInteractable(enabled);
+}
+
+// The leave popup is offered only to a player who has finished no picture and has not seen it.
+bool MayLeaveWithoutAsking() {
+    if (PlayerPrefHelper::GetInstance().ShowDetainment()) return true;
+    PlayerPrefSources* sources = engine::FindService<PlayerPrefSources>();
+    return sources && sources->CompletedCount() > 0;
+}
+
+}  // namespace
+
+UIPaint::UIPaint() : UIPage("UIPaint") {}
+
+UIPaint::~UIPaint() { UnregisterEvents(); }
+
+std::optional<CardVO> UIPaint::PictureOf(const PageData& data) {
+    if (const auto* card = std::any_cast<CardVO>(&data)) return *card;
+    if (const auto* shared = std::any_cast<CardPtr>(&data); shared && *shared) return **shared;
+    if (const auto* request = std::any_cast<VantrelManager::PictureToPaint>(&data)) {
+        // The catalogue's record when it knows the picture; else what the request carries.
+        if (CardPtr known = CatalogueSource::Get().GetCardVO(request->id)) return *known;
+        CardVO card;
+        card.id = request->id;
+        card.categoryId = request->categoryId;
+        card.isColoring = request->isColoring;
+        card.fillType = request->fillType;
+        return card;
+    }
+    return std::nullopt;
+}
+
+engine::Button* UIPaint::ButtonAt(std::string_view path) const {
+    const engine::Object* view = viewObject.Get();
+    if (!view) return nullptr;
+    engine::Transform* child = view->GetTransform().Find(path);
+    return child ? child->GetObject().GetComponent<engine::Button>() : nullptr;
+}
+
+void UIPaint::Bind(std::string_view path, std::function<void()> click) {
+    if (engine::Button* button = ButtonAt(path)) button->onClick.AddListener(std::move(click), this);
+}
+
+PaletteController* UIPaint::Palette() const {
+    const engine::Object* strip = palette.Get();
+    return strip ? strip->GetComponent<PaletteController>() : nullptr;
+}
+
+LoadingChecker* UIPaint::LC() {
+    if (!lc) {
+        if (const engine::Object* view = viewObject.Get())
+            lc = Child<LoadingChecker>(*view, "UILoadingFullScreen");
+    }
+    return lc.Get();
+}
+
+void UIPaint::Awake(engine::Object& view) {
+    UIPage::Awake(view);
+    topBar = ChildObject(view, "TopBar");
+    palette = ChildObject(view, "Scroll View");
+    backBtImg = Child<engine::UiImage>(view, "TopBar/Back/Back");
+    tipBtImg = ChildObject(view, "TopBar/TipItem");
+    tip = Child<engine::UiImage>(view, "TopBar/Tip");
+    tipText = Child<engine::Text>(view, "TopBar/Tip/TipText");
+    topPatchImg = Child<engine::UiImage>(view, "TopPatch");
+    bottomPatchImg = Child<engine::UiImage>(view, "BottomPatch");
+    paletteBgImg = Child<engine::UiImage>(view, "Scroll View/PaletteBg");
+    skipBtImg = Child<engine::UiImage>(view, "SkipBt");
+    skipBtn = Child<engine::Button>(view, "SkipBt");
+    bombBGTf = ChildObject(view, "Scroll View/BombBG");
+    btnStore = Child<engine::Button>(view, "TopBar/btnStore");
+    tipNumberText = Child<engine::Text>(view, "TopBar/TipItem/Count/Text");
+
+    if (engine::Text* text = tipText.Get())
+        text->SetText(TextTable::Get().GetStringById(ConstantUtils::tipStr));
+    UpdatePalattePos();
+
+    for (int gift = 0; gift < 3; ++gift)
+        Bind("TopBar/Progress/Gift" + std::to_string(gift), [this, gift] { OnBtnGiftClick(gift); });
+    Bind("TopBar/btnStore", [] {
+        UIPage::ShowPage(
+            "UIGameStore",
+            UIPage::TryGetUIPage("UIGameStore") ? nullptr : std::make_unique<UIPage>("UIGameStore"), nullptr,
+            {}, false);
+    });
+    Bind("SkipBt", [this] { OnSkipClick(); });
+    Bind("TopBar/Back", [this] { OnBackClick(); });
+    Bind("TopBar/Reset", [this] { OnResetClick(); });
+    Bind("TopBar/TipItem", [this] { OnTipClick(); });
+    Bind("TopBar/TipItem/Add", [this] { OnAddTipClick(); });
+    Bind("TopBar/DoubleReward", [this] { OnDoubleRewardClick(); });
+    Bind("Scroll View/BombBG/Bomb", [this] { OnClickBomb(); });
+    Bind("Scroll View/BombBG/BombTip/Close", [this] { OnClickCloseBomb(); });
+
+    SetMainCameraBackground();
+    PaintCanvasLink::OpenHighFps();
+    if (engine::Object* bomb = bombBGTf.Get()) {
+        if (auto tipLabel = Child<engine::Text>(*bomb, "BombTip/Text"))
+            tipLabel->SetText(TextTable::Get().GetStringById(kBombTipText));
+        bomb->GetTransform().SetAsLastSibling();
+        if (engine::Transform* bombTip = bomb->GetTransform().Find("BombTip")) {
+            const engine::Vector3 at = bombTip->LocalPosition();
+            bombTip->SetLocalPosition({at.x, -500.0f, at.z});
+        }
+    }
+}
+
+void UIPaint::Active() {
+    UIPage::Active();
+    if (engine::Object* canvas = targetOb.Get()) canvas->SetActive(true);
+}
+
+void UIPaint::Refresh() {
+    TextureCachePoolManager::singleton().ClearAllTexture();
+    UpdatePalattePos();
+    UIPage::Refresh();
+    InitDatas();
+    InitShowGameStore();
+    PaintCanvasLink::FirstEntry(cVO);
+    PlayerPrefHelper::GetInstance().SetCardCompletedState(cardId, 0);
+}
+
+void UIPaint::InitDatas() {
+    PaintCanvasLink::OpenHighFps();
+    PlayerPrefHelper::GetInstance().SavePlayTimes();
+    const std::optional<CardVO> picture = PictureOf(data());
+    if (!picture) {
+        engine::Log::Error("UIPaint shown without a picture record");
+        return;
+    }
+    cVO = *picture;
+    cardId = cVO.id;
+    PlayerPrefHelper::GetInstance().SetIsEnter(cardId, 1);
+    if (engine::UiImage* background = paletteBgImg.Get())
+        background->SetSprite(engine::ResolveUiSprite("UI/LargeTexture/PaletteBg"));
+
+    // Subscribed before the load starts: a package that fails at once reports before it returns.
+    RegisterEvents();
+    PaletteController* strip = Palette();
+    engine::Object* existing = PaintCanvasLink::FindCanvas(cVO);
+    if (!existing) {
+        engine::Object* created = PaintCanvasLink::CreateCanvas(cVO);
+        targetOb = engine::Handle<engine::Object>(created);
+        if (created) {
+            const float height = cVO.shapeType() == ShapeType::Shape_Portrait ? 1.2f : 1.0f;
+            created->GetTransform().SetLocalPosition({0.0f, height, 0.0f});
+            created->SetActive(true);
+            cmc = engine::Handle<CardMaskController>(created->GetComponent<CardMaskController>());
+            if (CardMaskController* canvas = cmc.Get()) {
+                canvas->palette = strip;
+                if (strip) strip->cmc = cmc;
+                PaintCanvasLink::BeginCanvas(*canvas, cVO);
+            }
+        }
+    } else {
+        // The canvas of this picture is still alive: take it over as it stands.
+        targetOb = engine::Handle<engine::Object>(existing);
+        cmc = engine::Handle<CardMaskController>(existing->GetComponent<CardMaskController>());
+        if (CardMaskController* canvas = cmc.Get()) {
+            canvas->palette = strip;
+            if (strip) strip->cmc = cmc;
+            // Its load built the strip of an earlier view; this view's strip is built from it now.
+            if (strip && canvas->HasFinishStep(CardMaskController::LoadingStep::CreatePalette) &&
+                canvas->fill.artData) {
+                strip->SetPaletteProgress(canvas->fill.palProgressDict);
+                strip->CreatePalette(*canvas->fill.artData);
+                strip->SetDefaultSelectedBlock(true);
+            }
+        }
+    }
+    if (LoadingChecker* overlay = LC()) {
+        overlay->SetCardMaskController(cmc.Get());
+        overlay->ActiveNetTips(false);
+        overlay->ActiveBackButton(false);
+    }
+    SetMainCameraBackground();
+    if (TrackingManager* tracking = TrackingManager::Instance())
+        tracking->ReportFirstStart(static_cast<int>(BI_FISRT_START::FirstLevel), cardId);
+    SetTipNumber(PlayerPrefHelper::GetInstance().CurTipCount(), false);
+    ChangePaintUIElementsShowState(true);
+    if (engine::Object* bomb = bombBGTf.Get()) {
+        // The bomb button and its badge come with the power-ups; until then the area shows only when bombs
+        // are on.
+        bomb->SetActive(ConstantUtils::isOpenBomb);
+    }
+    if (engine::Button* skip = skipBtn.Get()) skip->SetInteractable(true);
+    PaintCanvasLink::SendPaintedData(cVO);
+}
+
+void UIPaint::Hide() {
+    UIPage::Hide();
+    CardMaskController::OnCancelRewardTip.Raise();
+    if (engine::Button* skip = skipBtn.Get()) skip->SetInteractable(true);
+    UnregisterEvents();
+    // The canvas may stay for the completion page; it must not reach into this view once it goes.
+    if (CardMaskController* canvas = cmc.Get(); canvas && canvas->palette == Palette())
+        canvas->palette = nullptr;
+    cmc = {};
+    lc = {};
+    PaintCanvasLink::ReverseFps();
+    if (engine::Object* view = viewObject.Get()) view->GetWorld().Destroy(*view);
+    viewObject = {};
+    OnCloseEvent.Raise();
+    if (engine::UiImage* background = paletteBgImg.Get()) background->SetSprite(nullptr);
+    engine::Resources::TrimCache();
+}
+
+BackKeyTarget::Outcome UIPaint::OnBackKey() {
+    CardMaskController* canvas = cmc.Get();
+    if (canvas && PaintCanvasLink::IsCompleted(*canvas)) {
+        PaintCanvasLink::TranlateToFinishPage(*canvas);
+        return Outcome::Stays;
+    }
+    OnBackspaceClick();
+    return Outcome::Stays;
+}
+
+void UIPaint::OnBackClick() {
+    if (MayLeaveWithoutAsking()) {
+        BackToMainMenu();
+        return;
+    }
+    if (PopUpManager* popups = PopUpManager::Instance())
+        popups->PushPopUpData(PopUpType::Detainment, std::nullopt);
+}
+
+void UIPaint::OnBackspaceClick() {
+    if (LoadingChecker* overlay = LC(); overlay && overlay->GetObject()->ActiveSelf())
+        overlay->GetObject()->SetActive(false);
+    BackToMainMenu();
+}
+
+void UIPaint::OnLoadingBackButtonClick() { BackToMainMenu(); }
+
+void UIPaint::OnLoadingSlow() {
+    if (LoadingChecker* overlay = LC()) {
+        overlay->ActiveNetTips(true);
+        overlay->ActiveBackButton(true);
+    }
+}
+
+void UIPaint::OnErrorOccur(CardMaskError error, std::string /*levelId*/) {
+    const int text = error == CardMaskError::NetworkError ? kNetworkErrorText : kArtworkErrorText;
+    UIPage::ShowPage<UIToast>(UIPage::PageData(text));
+    // The error may come from inside the show (a package that fails at once) or from the canvas's
+    // own load task: the page leaves in the next frame, once both have finished.
+    (void)UIRoot::Instance().StartTask(LeaveAfterError(Name(), Serial(), cardId));
+}
+
+engine::Task<> UIPaint::LeaveAfterError(std::string name, std::uint64_t serial, std::string picture) {
+    co_await engine::NextFrame();
+    if (!IsLive(name, serial)) co_return;
+    auto* page = dynamic_cast<UIPaint*>(TryGetUIPage(name));
+    // Already left, or painting another picture by now: nothing to leave.
+    if (!page || !page->viewObject || page->cardId != picture) co_return;
+    page->BackToMainMenu();
+}
+
+void UIPaint::OnImagePaintComplete() {
+    InvalidButtons();
+    ChangePaintUIElementsShowState(false);
+}
+
+void UIPaint::OnReadyToDrawAnimation() { ShowSkipBt(); }
+
+void UIPaint::ShowSkipBt() {
+    engine::UiImage* icon = skipBtImg.Get();
+    if (!icon) return;
+    icon->GetObject()->SetActive(true);
+    ChangeUIElementShowState(icon, 1.0f, 1.0f, nullptr);
+}
+
+void UIPaint::OnSkipClick() {
+    if (CardMaskController* canvas = cmc.Get()) PaintCanvasLink::StopAnimation(*canvas, skipBtn.Get());
+}
+
+void UIPaint::InvalidButtons() {
+    if (const engine::Object* view = viewObject.Get()) {
+        if (engine::Transform* doubleReward = view->GetTransform().Find("TopBar/DoubleReward"))
+            doubleReward->GetObject().SetActive(false);
+    }
+    SetButtonEnabled(ButtonAt("TopBar/Back"), false);
+    SetButtonEnabled(ButtonAt("TopBar/TipItem"), false);
+    if (PaletteController* strip = Palette()) {
+        for (const engine::Handle<ColorCellView>& handle : strip->cellList) {
+            if (ColorCellView* cell = handle.Get())
+                SetButtonEnabled(cell->GetObject()->GetComponent<engine::Button>(), false);
+        }
+    }
+}
+
+void UIPaint::ChangeUIElementShowState(engine::Graphic* target, float alpha, float fadeTime,
+                                       std::function<void()> done) {
+    // Only plain images and texts fade: a raw image or another graphic is not this display's.
+    if (!target || (typeid(*target) != typeid(engine::UiImage) && typeid(*target) != typeid(engine::Text)))
+        return;
+    engine::Tween fade = engine::DoFade(*target, alpha, fadeTime);
+    if (done) fade.OnComplete(std::move(done));
+}
+
+void UIPaint::ChangePaintUIElementsShowState(bool show) {
+    engine::UiImage* storeImg = btnStore ? btnStore->GetObject()->GetComponent<engine::UiImage>() : nullptr;
+    engine::Graphic* faded[] = {backBtImg.Get(), paletteBgImg.Get(), topPatchImg.Get(), bottomPatchImg.Get(),
+                                storeImg};
+    engine::ScrollRect* scroll = palette ? palette->GetComponent<engine::ScrollRect>() : nullptr;
+    if (show) {
+        SetButtonEnabled(ButtonAt("TopBar/Back"), true);
+        if (scroll) scroll->SetEnabled(true);
+        SetButtonEnabled(ButtonAt("TopBar/TipItem"), true);
+        for (engine::Graphic* graphic : faded) ChangeUIElementShowState(graphic, 1.0f, fadeInTime, nullptr);
+        ChangeUIElementShowState(skipBtImg.Get(), 0.0f, fadeInTime, nullptr);
+    } else {
+        if (scroll) scroll->SetEnabled(false);
+        for (engine::Graphic* graphic : faded) ChangeUIElementShowState(graphic, 0.0f, fadeOutTime, nullptr);
+    }
+    ChangeSingleTipState(show);
+    if (engine::Object* bomb = bombBGTf.Get()) bomb->SetActive(show && ConstantUtils::isOpenBomb);
+}
+
+void UIPaint::ChangeSingleTipState(bool show) {
+    if (const engine::Object* view = viewObject.Get()) {
+        if (engine::Transform* single = view->GetTransform().Find("TopBar/SingleRewardTip"))
+            single->GetObject().SetActive(show && single->GetObject().ActiveSelf());
+    }
+}
+
+void UIPaint::ShowAllFilledError() {
+    engine::UiImage* bubble = tip.Get();
+    engine::Text* text = tipText.Get();
+    if (!bubble || !text) return;
+    engine::TweenManager::Current().KillTweensOf(bubble);
+    engine::TweenManager::Current().KillTweensOf(text);
+    bubble->SetAlpha(1.0f);
+    text->SetAlpha(1.0f);
+    bubble->GetObject()->SetActive(true);
+    engine::DoFade(*bubble, 0.0f, 3.0f);
+    engine::DoFade(*text, 0.0f, 3.0f);
+}
+
+void UIPaint::InitShowGameStore() {
+    engine::Button* store = btnStore.Get();
+    if (!store) return;
+    bool show = false;
+    for (const GlobalConfigVo& entry : CatalogueSource::Get().GlobalConfig()) {
+        if (entry.id == kStoreButtonConfigId) {
+            show = entry.var == "1";
+            break;
+        }
+    }
+    store->GetObject()->SetActive(show);
+}
+
+void UIPaint::UpdatePalattePos() {
+    engine::Object* strip = palette.Get();
+    auto* rect = strip ? strip->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return;
+    rect->SetAnchoredPosition({rect->AnchoredPosition().x, rect->GetRect().height / 2.0f});
+}
+
+void UIPaint::EndCadrdControl() {
+    CardMaskController* canvas = cmc.Get();
+    if (!canvas) return;
+    // A fill still under way is saved now: the canvas is ended either way, so the next picture
+    // never meets it and this picture reopens with every region the player filled.
+    if (canvas->IsFilling()) PaintCanvasLink::FinishPendingSave(*canvas);
+    if (PaintCanvasLink::IsPainted(*canvas)) {
+        PlayerPrefHelper::GetInstance().preAddDataChanged = true;
+        PaintCanvasLink::DumpThumbnail(*canvas);
+    }
+    PaintCanvasLink::StopBomb(*canvas);
+    PaintCanvasLink::ReportExit(*canvas, cVO);
+    canvas->EndCanvas();
+    cmc = {};
+    targetOb = {};
+}
+
+void UIPaint::BackToMainMenu() {
+    PaintCanvasLink::ClearClimbTowerCompleted();
+    EndCadrdControl();
+    PaintCanvasLink::UpdateServerData();
+    Hide();
+    PlayerPrefHelper::GetInstance().SavePlayTimes();
+    // The page under this one, when there is one: the stack may hold this page alone.
+    const std::vector<UIPage*>& nodes = UIPage::currentPageNodes();
+    if (nodes.size() >= 2) {
+        UIPage* below = nodes[nodes.size() - 2];
+        UIPage::ShowPage(below->Name(), nullptr, nullptr, {}, false);
+    }
+    if (engine::Camera* camera = MainCamera())
+        camera->GetObject()->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+    OnBackEvent.Raise();
+    OnBackClickEvent.Raise(cardId);
+}
+
+void UIPaint::RegisterEvents() {
+    UnregisterEvents();
+    if (LoadingChecker* overlay = LC())
+        overlay->OnBackButtonClickEvent.Subscribe(this, [this] { OnLoadingBackButtonClick(); });
+    CardMaskController::OnLoadingSlow.Subscribe(this, [this] { OnLoadingSlow(); });
+    CardMaskController::OnErrorOccur.Subscribe(
+        this, [this](CardMaskError error, std::string level) { OnErrorOccur(error, std::move(level)); });
+    CardMaskController::OnImagePaintComplete.Subscribe(this, [this] { OnImagePaintComplete(); });
+    CardMaskController::OnSetTipNumber.Subscribe(this, [this](int count) { OnSetTipNumber(count); });
+    CardMaskController::OnDoHint.Subscribe(this, [this] { ShowAllFilledError(); });
+    CardMaskController::OnReadyToDrawAnimation.Subscribe(this, [this] { OnReadyToDrawAnimation(); });
+}
+
+void UIPaint::UnregisterEvents() {
+    if (LoadingChecker* overlay = lc.Get()) overlay->OnBackButtonClickEvent.Unsubscribe(this);
+    CardMaskController::OnLoadingSlow.Unsubscribe(this);
+    CardMaskController::OnErrorOccur.Unsubscribe(this);
+    CardMaskController::OnImagePaintComplete.Unsubscribe(this);
+    CardMaskController::OnSetTipNumber.Unsubscribe(this);
+    CardMaskController::OnDoHint.Unsubscribe(this);
+    CardMaskController::OnReadyToDrawAnimation.Unsubscribe(this);
+}
+
+// ---- power-ups: the counter today, the rest with the hints and bombs ----
+
+void UIPaint::SetTipNumber(int count, bool /*animate*/) {
+    if (engine::Text* text = tipNumberText.Get()) text->SetText(count > 0 ? std::to_string(count) : "+");
+}
+
+void UIPaint::OnTipClick() { engine::Log::Info("UIPaint: hint button (hints come with the power-ups)"); }
+void UIPaint::OnAddTipClick() {
+    engine::Log::Info("UIPaint: add-hint button (hints come with the power-ups)");
+}
+void UIPaint::OnDoubleRewardClick() {
+    engine::Log::Info("UIPaint: double reward (comes with the power-ups)");
+}
+void UIPaint::OnClickBomb() { engine::Log::Info("UIPaint: bomb button (bombs come with the power-ups)"); }
+void UIPaint::OnClickCloseBomb() {
+    engine::Log::Info("UIPaint: bomb tip close (bombs come with the power-ups)");
+}
+void UIPaint::OnBtnGiftClick(int index) {
+    engine::Log::Info("UIPaint: progress gift {} (gifts come with the power-ups)", index);
+}

@@ -7,6 +7,7 @@
 #include "paint/canvas/SVGMaskController.h"
 #include "paint/canvas/ZipPicturePackages.h"
 #include "paint/page/LoadingChecker.h"
+#include "paint/ui/complete/ShareImages.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ void StartPaint(engine::EngineServices& services) {
     PicturePackages* next = services.Find<PicturePackages>();
     auto& builtIn = services.Create<ZipPicturePackages>(ZipPicturePackages::BuiltInRoot(), next);
     services.Provide<PicturePackages>(builtIn);
+    services.Provide<ShareImageWriter>(services.Create<CanvasShareImages>());
 }
 
 }  // namespace

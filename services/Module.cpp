@@ -5,6 +5,8 @@
 #include "services/analytics/ReportCenter.h"
 #include "services/analytics/TrackingSources.h"
 #include "services/bridges/BridgeStartup.h"
+#include "services/share/ShareManager.h"
+#include "services/share/ShareSeams.h"
 
 #include "core/ExceptionReports.h"
 #include "core/LocalNotificationBridge.h"
@@ -21,9 +23,14 @@ void StartServices(engine::EngineServices& services) {
     // FIXME: the account, achievements, warehouse, library and player clock provide these.
     services.Provide<TrackingSources>(services.Create<InMemoryTrackingSources>());
     services.Provide<RemoteTuningTargets>(services.Create<InMemoryRemoteTuning>());
-    if (services.Find<engine::World>()) {
+    // FIXME: the achievements count the shares and complete their stages once they exist.
+    services.Provide<ShareAchievements>(services.Create<CountingShareAchievements>());
+    if (engine::World* world = services.Find<engine::World>()) {
         services.Create<BridgeStartup>();
         services.Create<AnalyticsStartup>();
+        engine::Object& sharing = world->CreateObject("ShareManager");
+        world->DontDestroyOnLoad(sharing);
+        sharing.AddComponent<ShareManager>();
     }
 }
 

@@ -70,7 +70,8 @@ std::string TextureAssetV0::ServerPath() const {
 
 const std::string& TextureAssetV0::LocalPath() const {
     if (!localPath.empty()) return localPath;
-    const std::filesystem::path folder = std::filesystem::path(PathConstant::PersistentDataPath()) / kCacheFolder;
+    const std::filesystem::path folder =
+        std::filesystem::path(PathConstant::PersistentDataPath()) / kCacheFolder;
     if (!engine::io::IsFolder(folder)) {
         if (engine::Status made = engine::io::CreateFolders(folder); !made)
             engine::Log::Error("cannot make {}: {}", folder.string(), made.GetError().Message());

@@ -16,8 +16,8 @@ using imagingtest::Png;
 using imagingtest::TextureTest;
 
 nlohmann::json Record(const std::string& id, const std::string& version, const std::string& name = "tex") {
-    return {{"id", id}, {"name", name}, {"form", "png"}, {"path", "Other/Ui/"}, {"version", version},
-            {"isValid", "1"}};
+    return {{"id", id},           {"name", name},  {"form", "png"}, {"path", "Other/Ui/"},
+            {"version", version}, {"isValid", "1"}};
 }
 
 class TextureAssetHelperTest : public TextureTest {
@@ -68,11 +68,11 @@ TEST_F(TextureAssetHelperTest, RecordsRefuseFileNamesThatLeaveTheCacheAndWordVer
         std::string name, form, version;
         bool accepted;
     };
-    for (const Case& c : {Case{"banner_01.v2", "png", "3", true}, Case{"../escape", "png", "1", false},
-                          Case{"a..b", "png", "1", false}, Case{"sub/dir", "png", "1", false},
-                          Case{"ok", "p/ng", "1", false}, Case{"", "png", "1", false},
-                          Case{"ok", "png", "three", false}, Case{"ok", "png", "3a", false},
-                          Case{"ok", "png", "", false}}) {
+    for (const Case& c :
+         {Case{"banner_01.v2", "png", "3", true}, Case{"../escape", "png", "1", false},
+          Case{"a..b", "png", "1", false}, Case{"sub/dir", "png", "1", false}, Case{"ok", "p/ng", "1", false},
+          Case{"", "png", "1", false}, Case{"ok", "png", "three", false}, Case{"ok", "png", "3a", false},
+          Case{"ok", "png", "", false}}) {
         auto record = TextureAssetV0::FromJson(
             {{"id", "x"}, {"name", c.name}, {"form", c.form}, {"path", "p/"}, {"version", c.version}});
         EXPECT_EQ(bool(record), c.accepted) << c.name << "." << c.form << " v" << c.version;
@@ -94,7 +94,8 @@ TEST_F(TextureAssetHelperTest, BuiltInAndPooledTexturesShowInTheCall) {
     EXPECT_TRUE(helper->_taskList.empty());
 
     auto pooled = engine::Texture2D::FromImage(imagingtest::Picture(9, 9, 44));
-    ASSERT_EQ(TextureCachePoolManager::GetInsatnce().AddTextureAssetToPool("pooled", pooled), PoolAdd::Stored);
+    ASSERT_EQ(TextureCachePoolManager::GetInsatnce().AddTextureAssetToPool("pooled", pooled),
+              PoolAdd::Stored);
     helper->InitData("pooled", image, false, [&] { ++callbacks; });
     EXPECT_EQ(ShownSeed(), 44);
     EXPECT_EQ(callbacks, 1) << "the callback ran before InitData returned";
@@ -138,7 +139,9 @@ TEST_F(TextureAssetHelperTest, NoServerRecordRaisesTheFailureWithTheRawImageOnly
     };
     std::vector<Seen> seen;
     helper->EventHandleFailedFromTextureAsset.Subscribe(
-        this, [&](std::string failed, engine::RawImage* target, bool) { seen.push_back({failed, target}); });
+        this, [&](std::string failed, engine::RawImage* target, bool) {
+            seen.push_back({failed, target});
+        });
     for (const std::string id : {"missing", "wordy", "escape"}) {
         helper->InitData(id, view);
         TickUntil([&] { return !seen.empty() && seen.back().id == id; });

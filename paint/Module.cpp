@@ -8,6 +8,8 @@
 #include "paint/canvas/ZipPicturePackages.h"
 #include "paint/page/LoadingChecker.h"
 #include "paint/ui/complete/ShareImages.h"
+#include "paint/ui/complete/UIDetainmentPopup.h"
+#include "paint/ui/complete/UILikeInfo.h"
 
 namespace {
 
@@ -16,6 +18,8 @@ void RegisterPaintTypes() {
     types.Register<CardMaskErrorHandler>("CardMaskErrorHandler");
     types.Register<LoadingChecker>("LoadingChecker");
     types.Register<Loading>("Loading");
+    types.Register<UILikeInfo>("UILikeInfo");
+    types.Register<UIDetainmentPopup>("UIDetainmentPopup");
 }
 
 // The built-in pictures open from their zips; any other package comes from the source before.

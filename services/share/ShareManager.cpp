@@ -45,8 +45,8 @@ void DeleteBadge(const std::string& path) {
 }
 
 // A sprite over a whole texture.
-std::shared_ptr<engine::Sprite> WholeSprite(const std::shared_ptr<engine::Texture2D>& texture, engine::Vector2 pivot,
-                                            std::string name) {
+std::shared_ptr<engine::Sprite> WholeSprite(const std::shared_ptr<engine::Texture2D>& texture,
+                                            engine::Vector2 pivot, std::string name) {
     auto sprite = engine::Sprite::Create(
         texture, {0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())}, pivot);
     sprite->SetName(std::move(name));
@@ -65,7 +65,8 @@ std::shared_ptr<engine::Sprite> Watermark() {
 
 void SetLayerInTree(engine::Object& object, int layer) {
     object.SetLayer(layer);
-    for (engine::Transform* child : object.GetTransform().Children()) SetLayerInTree(child->GetObject(), layer);
+    for (engine::Transform* child : object.GetTransform().Children())
+        SetLayerInTree(child->GetObject(), layer);
 }
 
 }  // namespace
@@ -108,7 +109,8 @@ void ShareManager::Share(const CardPtr& cvo, ShareSaveType type) {
     StartTask(LoadShareData(cvo));
 }
 
-void ShareManager::Share(engine::Object* laimg, std::shared_ptr<engine::Sprite> finialSp, ShareSaveType type) {
+void ShareManager::Share(engine::Object* laimg, std::shared_ptr<engine::Sprite> finialSp,
+                         ShareSaveType type) {
     if (!finialSp || !finialSp->IsAlive()) {
         engine::Log::Error("share texture is null. need check");
         return;
@@ -132,7 +134,8 @@ void ShareManager::ShareColoring(engine::Object* laimg, const CardPtr& cardVO, S
     StartTask(std::move(load));
 }
 
-void ShareManager::CreateShareRTT(const std::string& achievementId, std::shared_ptr<engine::Texture2D> badge) {
+void ShareManager::CreateShareRTT(const std::string& achievementId,
+                                  std::shared_ptr<engine::Texture2D> badge) {
     if (!badge) {
         engine::Log::Error("share texture is null. need check");
         return;
@@ -146,7 +149,8 @@ engine::Task<> ShareManager::LoadShareData(CardPtr cvo) {
     PicturePackages* packages = engine::FindService<PicturePackages>();
     std::shared_ptr<engine::Texture2D> finial;
     if (packages) {
-        auto reading = packages->LoadPackageFile(cvo->id, FileHelper::FinialFileNameForCard(cvo->id) + ".png");
+        auto reading =
+            packages->LoadPackageFile(cvo->id, FileHelper::FinialFileNameForCard(cvo->id) + ".png");
         PackageFile file = co_await std::move(reading);
         if (file.status == PackageFileStatus::Loaded) {
             auto decoding = imaging::DecodeBytesInBackground(std::move(file.bytes));
@@ -162,8 +166,9 @@ engine::Task<> ShareManager::LoadShareData(CardPtr cvo) {
     }
     // FIXME: vector pictures (SVG_Normal) add their line-art template "<id>_la" from the package once
     // the vector engine's packages carry it; the bitmap packages have none.
-    auto rendering = TakeRTT({}, WholeSprite(finial, {0.5f, 0.5f}, FileHelper::FinialFileNameForCard(cvo->id)),
-                             curShareType, true, {});
+    auto rendering =
+        TakeRTT({}, WholeSprite(finial, {0.5f, 0.5f}, FileHelper::FinialFileNameForCard(cvo->id)),
+                curShareType, true, {});
     co_await std::move(rendering);
 }
 
@@ -173,12 +178,13 @@ engine::Task<> ShareManager::ShareBadge(std::string achievementId, std::shared_p
         engine::Log::Error("cannot write the badge image {}", badgePath);
     auto oneFrame = engine::NextFrame();
     co_await oneFrame;
-    auto rendering = TakeRTT({}, WholeSprite(badge, {0.5f, 0.5f}, {}), ShareSaveType::Share_Social, false, badgePath);
+    auto rendering =
+        TakeRTT({}, WholeSprite(badge, {0.5f, 0.5f}, {}), ShareSaveType::Share_Social, false, badgePath);
     co_await std::move(rendering);
 }
 
-std::shared_ptr<engine::RenderTexture> ShareManager::CreateRTT(engine::Object* laimg,
-                                                               const std::shared_ptr<engine::Sprite>& sprite) {
+std::shared_ptr<engine::RenderTexture> ShareManager::CreateRTT(
+    engine::Object* laimg, const std::shared_ptr<engine::Sprite>& sprite) {
     engine::World* world = GetWorld();
     engine::Object* rig = world ? engine::Templates::Instantiate(*world, kRigTemplate) : nullptr;
     if (!rig) return nullptr;
@@ -224,8 +230,9 @@ std::shared_ptr<engine::RenderTexture> ShareManager::CreateRTT(engine::Object* l
     return target;
 }
 
-engine::Task<> ShareManager::TakeRTT(engine::Handle<engine::Object> laimg, std::shared_ptr<engine::Sprite> sprite,
-                                     ShareSaveType type, bool recordBased, std::string badgePath) {
+engine::Task<> ShareManager::TakeRTT(engine::Handle<engine::Object> laimg,
+                                     std::shared_ptr<engine::Sprite> sprite, ShareSaveType type,
+                                     bool recordBased, std::string badgePath) {
     engine::Log::Info("Begin TakeRTT");
     std::shared_ptr<engine::RenderTexture> target = CreateRTT(laimg.Get(), sprite);
     auto oneFrame = engine::NextFrame();
@@ -239,8 +246,8 @@ engine::Task<> ShareManager::TakeRTT(engine::Handle<engine::Object> laimg, std::
         // Drawn here as well, so the image does not hang on whether the frame drew the camera.
         camera->Render();
         const std::uint64_t serial = m_nextSerial++;
-        const std::string name = (sprite->Name().empty() ? std::string("share") : sprite->Name()) + "_" +
-                                 std::to_string(serial);
+        const std::string name =
+            (sprite->Name().empty() ? std::string("share") : sprite->Name()) + "_" + std::to_string(serial);
         written = writer->DumpShareRenderTexture(target, name);
         if (written && type == ShareSaveType::Share_Social) {
             lastSharedPath = written->string();

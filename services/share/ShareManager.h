@@ -80,12 +80,14 @@ private:
     };
 
     [[nodiscard]] engine::Task<> LoadShareData(CardPtr cvo);
-    [[nodiscard]] engine::Task<> ShareBadge(std::string achievementId, std::shared_ptr<engine::Texture2D> badge);
-    [[nodiscard]] engine::Task<> TakeRTT(engine::Handle<engine::Object> laimg, std::shared_ptr<engine::Sprite> sprite,
-                                         ShareSaveType type, bool recordBased, std::string badgePath);
+    [[nodiscard]] engine::Task<> ShareBadge(std::string achievementId,
+                                            std::shared_ptr<engine::Texture2D> badge);
+    [[nodiscard]] engine::Task<> TakeRTT(engine::Handle<engine::Object> laimg,
+                                         std::shared_ptr<engine::Sprite> sprite, ShareSaveType type,
+                                         bool recordBased, std::string badgePath);
     [[nodiscard]] engine::Task<> AnswerTimeout(std::uint64_t serial);
-    [[nodiscard]] std::shared_ptr<engine::RenderTexture> CreateRTT(engine::Object* laimg,
-                                                                   const std::shared_ptr<engine::Sprite>& sprite);
+    [[nodiscard]] std::shared_ptr<engine::RenderTexture> CreateRTT(
+        engine::Object* laimg, const std::shared_ptr<engine::Sprite>& sprite);
     void SaveToGalleryByPathOnAndroid(const std::string& path, bool recordBased);
     void FinishShare(const PendingShare& share);
 

@@ -91,7 +91,9 @@ protected:
         }
         return done();
     }
-    [[nodiscard]] fs::path ShareFolder() const { return fs::path(PathConstant::PersistentDataPath()) / "share"; }
+    [[nodiscard]] fs::path ShareFolder() const {
+        return fs::path(PathConstant::PersistentDataPath()) / "share";
+    }
     [[nodiscard]] static CardPtr Card(const std::string& id) {
         auto card = std::make_shared<CardVO>();
         card->id = id;
@@ -99,7 +101,8 @@ protected:
     }
     [[nodiscard]] static std::shared_ptr<engine::Sprite> Sprite(int w, int h, const std::string& name) {
         auto texture = engine::Texture2D::Create(w, h, engine::TextureFormat::RGBA32);
-        std::vector<engine::Color32> pixels(static_cast<std::size_t>(w * h), engine::Color32{200, 40, 40, 255});
+        std::vector<engine::Color32> pixels(static_cast<std::size_t>(w * h),
+                                            engine::Color32{200, 40, 40, 255});
         texture->SetPixels32(pixels);
         texture->Apply();
         auto sprite = engine::Sprite::Create(texture, {0, 0, float(w), float(h)}, {0.5f, 0.5f});
@@ -144,7 +147,8 @@ TEST_F(ShareManagerTest, SavingPutsADecodableJpegInTheGalleryAndDeletesTheShareF
             const std::uint8_t* pixel = image->PixelAt(x, y);
             if (pixel[0] < 200 || pixel[1] < 200 || pixel[2] < 200) ++coloured;
         }
-    EXPECT_GT(coloured, image->width * image->height / 10) << "the picture was drawn, not only the white clear";
+    EXPECT_GT(coloured, image->width * image->height / 10)
+        << "the picture was drawn, not only the white clear";
     EXPECT_TRUE(FilesIn(ShareFolder()).empty()) << "the share file is deleted after the save";
     EXPECT_EQ(ToastText(), 16);
 

@@ -208,9 +208,9 @@ def complete(s):
     card_back = image(s.colour("surface"), "UI/LargeTexture/squareDefault")
     return node("UIComplete", [stretch(), image(s.colour("background"), raycast=True)], [
         node("BG", [stretch(), image("#FFFFFFFF", "UI/LargeTexture/completeBG")]),
-        node("Title", [rect((0.5, 1), pivot=(0.5, 1), size=(1100, 120), position=(0, -170)),
+        node("Title", [rect((0.5, 1), pivot=(0.5, 1), size=(1100, 120), position=(0, -80)),
                        text("Beautiful work!", s.type["headline"], s.colour("textStrong"))]),
-        node("Subtitle", [rect((0.5, 1), pivot=(0.5, 1), size=(1100, 70), position=(0, -300)),
+        node("Subtitle", [rect((0.5, 1), pivot=(0.5, 1), size=(1100, 70), position=(0, -205)),
                           text("Every number is painted", s.type["body"], s.colour("textMuted"))]),
         node("PicturePanel", [stretch((0, 744.95, 0, 428.95))], [
             node("EffectCircle", [rect(size=(1180, 1180))], [

@@ -10,7 +10,8 @@ CardMaskController* CanvasOf(const engine::Handle<engine::Component>& canvas) {
 }
 }  // namespace
 
-engine::Handle<engine::Component> Find(const std::string& id, const std::string& categoryId, int imageFillType) {
+engine::Handle<engine::Component> Find(const std::string& id, const std::string& categoryId,
+                                       int imageFillType) {
     const CanvasPicture picture{id, categoryId, static_cast<ImageFillType>(imageFillType)};
     engine::Object* object = CardFactory::FindCardObj(&picture);
     return engine::Handle<engine::Component>(object ? object->GetComponent<CardMaskController>() : nullptr);

@@ -19,8 +19,8 @@ struct CompletionPageHooks {
     static inline engine::Event<> ButtonsOpenEvent;
 
     // FXLayer.AppendFXLayer on the view (the component taken from or added to it).
-    using AppendFxLayers =
-        std::function<void(engine::Object& view, const std::string& effects, float width, float height, float x, float y)>;
+    using AppendFxLayers = std::function<void(engine::Object& view, const std::string& effects, float width,
+                                              float height, float x, float y)>;
     static inline AppendFxLayers appendFxLayers;
 
     // Leaves the painting page as its back button does (the bitmap page, else the vector one).

@@ -100,10 +100,10 @@ void UIComplete::Awake(engine::Object& view) {
         engine::GetRectTransform(*thumbnail).SetSizeDelta(PictureSize());
 
     // The buttons come in invisible; save and share open once the animation says so.
-    for (engine::Graphic* graphic : {static_cast<engine::Graphic*>(continueBtImg.Get()),
-                                     static_cast<engine::Graphic*>(continueBtText.Get()),
-                                     static_cast<engine::Graphic*>(saveBtImg.Get()),
-                                     static_cast<engine::Graphic*>(shareBtImg.Get())})
+    for (engine::Graphic* graphic :
+         {static_cast<engine::Graphic*>(continueBtImg.Get()),
+          static_cast<engine::Graphic*>(continueBtText.Get()), static_cast<engine::Graphic*>(saveBtImg.Get()),
+          static_cast<engine::Graphic*>(shareBtImg.Get())})
         if (graphic) graphic->SetAlpha(0.0f);
     for (engine::Button* button : {saveBt.Get(), shareBt.Get()})
         if (button) button->SetInteractable(false);
@@ -169,8 +169,9 @@ engine::Vector2 UIComplete::MarkerPosition(std::string_view marker) const {
 void UIComplete::MoveButtonsToMarkers() {
     engine::Object* panel = btnTf.Get();
     if (!panel) return;
-    for (const auto& [button, marker] : {std::pair{"ContinueBt", "ContinueBtNewPos"}, std::pair{"SaveBt", "SaveBtNewPos"},
-                                         std::pair{"ShareBt", "ShareBtNewPos"}}) {
+    for (const auto& [button, marker] :
+         {std::pair{"ContinueBt", "ContinueBtNewPos"}, std::pair{"SaveBt", "SaveBtNewPos"},
+          std::pair{"ShareBt", "ShareBtNewPos"}}) {
         engine::Object* object = panel->FindChild(button);
         if (!object || !panel->FindChild(marker)) continue;
         engine::DoAnchorPos(engine::GetRectTransform(*object), MarkerPosition(marker), kButtonMoveSeconds);
@@ -197,12 +198,13 @@ void UIComplete::SetPictureData() {
     const bool tall = CommonUtil::DeviceModelLikeIPhoneX();
     const engine::Handle<engine::UiImage>& back =
         big ? (tall ? rectangleXCardBack : rectangleCardBack) : squareCardBack;
-    for (const engine::Handle<engine::UiImage>* each : {&squareCardBack, &rectangleCardBack, &rectangleXCardBack})
+    for (const engine::Handle<engine::UiImage>* each :
+         {&squareCardBack, &rectangleCardBack, &rectangleXCardBack})
         if (engine::UiImage* image = each->Get()) CommonUtil::SetActive(image->GetObject(), each == &back);
     SetSprite(back, big ? rectangleCardBackPath : squareCardBackPath);
 
-    const float screenAspect =
-        static_cast<float>(engine::UiScreen::Width()) / static_cast<float>(std::max(1, engine::UiScreen::Height()));
+    const float screenAspect = static_cast<float>(engine::UiScreen::Width()) /
+                               static_cast<float>(std::max(1, engine::UiScreen::Height()));
     if (engine::CanvasScaler* scaler = ScalerAbove(viewObject.Get()))
         scaler->SetMatchWidthOrHeight(kReferenceAspect < screenAspect ? 1.0f : 0.0f);
 
@@ -226,10 +228,10 @@ void UIComplete::BeginShowBts() {
     if (m_buttonsShown) return;
     m_buttonsShown = true;
     MoveButtonsToMarkers();
-    for (engine::Graphic* graphic : {static_cast<engine::Graphic*>(continueBtImg.Get()),
-                                     static_cast<engine::Graphic*>(continueBtText.Get()),
-                                     static_cast<engine::Graphic*>(saveBtImg.Get()),
-                                     static_cast<engine::Graphic*>(shareBtImg.Get())})
+    for (engine::Graphic* graphic :
+         {static_cast<engine::Graphic*>(continueBtImg.Get()),
+          static_cast<engine::Graphic*>(continueBtText.Get()), static_cast<engine::Graphic*>(saveBtImg.Get()),
+          static_cast<engine::Graphic*>(shareBtImg.Get())})
         if (graphic) engine::DoFade(*graphic, 1.0f, showBtTime);
     SetLikeInfo();
 }
@@ -272,7 +274,7 @@ void UIComplete::SetLikeInfo() {
     badge->GetTransform().SetLocalScale({1, 1, 1});
     const bool themedTall = cardVO->IsThemeCard() && cardVO->shape == "2";
     engine::GetRectTransform(*badge).SetAnchoredPosition(themedTall ? engine::Vector2{400, -800}
-                                                                     : engine::Vector2{450, -460});
+                                                                    : engine::Vector2{450, -460});
     like->SetLikeInfo(cardVO->id);
 }
 
@@ -284,7 +286,8 @@ void UIComplete::OnContinueBtClick() {
     const std::vector<UIPage*>& nodes = UIPage::currentPageNodes();
     UIPage* below = nodes.size() >= 3 ? nodes[nodes.size() - 3] : nullptr;
     if (below) UIPage::ShowPage(below->Name(), nullptr, {}, {}, false);
-    if (engine::CurrentReachability() == engine::Reachability::None) UIPage::ShowPage<UIToast>(kNoNetworkToast);
+    if (engine::CurrentReachability() == engine::Reachability::None)
+        UIPage::ShowPage<UIToast>(kNoNetworkToast);
     PutMainCameraBack();
     completecanvas::End(cmc);
     OnBackEvent.Raise(pictureId);
@@ -323,7 +326,8 @@ void UIComplete::Hide() {
     Unsubscribe();
     if (engine::RawImage* view = thumbnailTextureView.Get()) view->SetTexture(std::nullopt);
     if (engine::RawImage* layer = svglaLayerImg.Get()) layer->SetTexture(std::nullopt);
-    for (const engine::Handle<engine::UiImage>* each : {&bg, &squareCardBack, &rectangleCardBack, &rectangleXCardBack})
+    for (const engine::Handle<engine::UiImage>* each :
+         {&bg, &squareCardBack, &rectangleCardBack, &rectangleXCardBack})
         if (engine::UiImage* image = each->Get()) image->SetSprite(nullptr);
     if (engine::CanvasScaler* scaler = ScalerAbove(viewObject.Get())) scaler->SetMatchWidthOrHeight(0.0f);
     // FIXME: clear the cached versions of the picture's package (AssetProvider.IsVersionCached)

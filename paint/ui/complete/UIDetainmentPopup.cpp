@@ -107,9 +107,10 @@ void UIDetainmentPopup::OnThumbnailFailed(std::string /*textureId*/, engine::Raw
     StopLoading();
     // The coloured thumbnail from the pool, the device or the server takes over the same view.
     const engine::Handle<engine::RawImage> view = imgPicSmall;
-    curCour = StartTask(TextureCachePoolManager::GetInsatnce().RequestThumbnailData(card->id, [view](auto texture) {
-        if (texture && view) view.Get()->SetTexture(engine::MakeUiTexture(texture));
-    }));
+    curCour =
+        StartTask(TextureCachePoolManager::GetInsatnce().RequestThumbnailData(card->id, [view](auto texture) {
+            if (texture && view) view.Get()->SetTexture(engine::MakeUiTexture(texture));
+        }));
 }
 
 void UIDetainmentPopup::StopLoading() {
@@ -119,13 +120,15 @@ void UIDetainmentPopup::StopLoading() {
 
 void UIDetainmentPopup::OnClose() {
     StopLoading();
-    if (tah) tah.Get()->EventHandleFailedFromTextureAsset.Unsubscribe(this, &UIDetainmentPopup::OnThumbnailFailed);
+    if (tah)
+        tah.Get()->EventHandleFailedFromTextureAsset.Unsubscribe(this, &UIDetainmentPopup::OnThumbnailFailed);
     CloseCallback();
 }
 
 void UIDetainmentPopup::OnClickLeave() {
     StopLoading();
-    if (tah) tah.Get()->EventHandleFailedFromTextureAsset.Unsubscribe(this, &UIDetainmentPopup::OnThumbnailFailed);
+    if (tah)
+        tah.Get()->EventHandleFailedFromTextureAsset.Unsubscribe(this, &UIDetainmentPopup::OnThumbnailFailed);
     if (CompletionPageHooks::leavePaintingPage)
         CompletionPageHooks::leavePaintingPage();
     else

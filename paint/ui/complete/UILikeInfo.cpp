@@ -108,11 +108,20 @@ std::vector<int> UILikeInfo::LikeRowTypes(const CardVO& card) {
     std::vector<int> types;
     const int purchase = CatalogueInt(card.purchaseType, 0);
     switch (purchase) {
-        case 1: types.push_back(static_cast<int>(BI_PIC_TYPE::Free)); break;
-        case 4: types.push_back(static_cast<int>(BI_PIC_TYPE::NoramlPic)); break;
-        case 3: types.push_back(4); break;
-        case 6: types.push_back(static_cast<int>(BI_PIC_TYPE::acheRewardPic)); break;
-        default: break;
+        case 1:
+            types.push_back(static_cast<int>(BI_PIC_TYPE::Free));
+            break;
+        case 4:
+            types.push_back(static_cast<int>(BI_PIC_TYPE::NoramlPic));
+            break;
+        case 3:
+            types.push_back(4);
+            break;
+        case 6:
+            types.push_back(static_cast<int>(BI_PIC_TYPE::acheRewardPic));
+            break;
+        default:
+            break;
     }
     if (!card.IsThemeCard()) {
         if (purchase == 2) types.push_back(5);
@@ -127,5 +136,6 @@ std::vector<int> UILikeInfo::LikeRowTypes(const CardVO& card) {
 void UILikeInfo::ReportEnterLevel(const CardVO& card) {
     TrackingManager* tracking = TrackingManager::Instance();
     if (!tracking) return;
-    for (const int type : LikeRowTypes(card)) tracking->ReportEnterLevel(BI_ENTER_LEVEL::LIKE, 0, 0, card.id, type);
+    for (const int type : LikeRowTypes(card))
+        tracking->ReportEnterLevel(BI_ENTER_LEVEL::LIKE, 0, 0, card.id, type);
 }

@@ -17,7 +17,8 @@ engine::Handle<T> Find(engine::Object& view, std::string_view path) {
 }
 
 inline void OnClick(engine::Object& view, std::string_view path, std::function<void()> click) {
-    if (engine::Button* button = Find<engine::Button>(view, path).Get()) button->onClick.AddListener(std::move(click));
+    if (engine::Button* button = Find<engine::Button>(view, path).Get())
+        button->onClick.AddListener(std::move(click));
 }
 
 }  // namespace completepage

@@ -243,7 +243,7 @@ def give_like(s):
     """The like badge under a finished picture: a white pill with the heart and the like count."""
     width, height = 300, 128
     heart = (84, 84)
-    return node("GiveLike", [rect(size=(width, height)), {"type": "UILikeInfo"}], [
+    return node("GiveLike", [rect(size=(width, height))], [
         node("Effect", [rect(size=(width + 40, height + 40)),
                         image(s.colour("accentRose")[:7] + "88", "UI/Common/button_pill", sliced=True)]),
         node("Bg", [stretch(), image(s.colour("surface"), "UI/Common/button_pill", sliced=True)]),
@@ -292,7 +292,8 @@ TEMPLATES = {
     "UIComplete": complete,
     "GiveLike": give_like,
     "UIGuideEnd": guide_end,
-    "../Popups/UIDetainmentPopup": detainment_popup,
+    # Game component types on it: kept out of UI/Prefabs, which holds UI types only.
+    "Prefabs/Popups/UIDetainmentPopup": detainment_popup,
     "UIConfirmWindow": confirm_window,
     "UIToast": toast,
     "UILoadingMask": loading_mask,
@@ -308,7 +309,8 @@ def main(argv):
     style = Style(json.loads((assets / "UI" / "Style" / "Style.json").read_text()))
     stale = []
     for name, build in TEMPLATES.items():
-        path = assets / "UI" / "Prefabs" / (name + ".json")
+        path = (assets / (name + ".json")) if "/" in name else (assets / "UI" / "Prefabs" / (name + ".json"))
+        path.parent.mkdir(parents=True, exist_ok=True)
         wanted = json.dumps(build(style), indent=1, ensure_ascii=False) + "\n"
         if check:
             if not path.exists() or path.read_text() != wanted:

@@ -268,7 +268,8 @@ void UIComplete::SetLikeInfo() {
     if (!panel || !cardVO) return;
     if (UILikeInfo* shown = uiLikeInfo.Get()) panel->GetWorld().Destroy(*shown->GetObject());
     engine::Object* badge = engine::Templates::Instantiate(panel->GetWorld(), UILikeInfo::kTemplate, panel);
-    UILikeInfo* like = badge ? badge->GetComponent<UILikeInfo>() : nullptr;
+    // The badge's template holds UI types only; its component joins it here.
+    UILikeInfo* like = badge ? &badge->GetOrAddComponent<UILikeInfo>() : nullptr;
     uiLikeInfo = engine::Handle<UILikeInfo>(like);
     if (!like) return;
     badge->GetTransform().SetLocalScale({1, 1, 1});

@@ -26,8 +26,8 @@
 #include "engine/core/World.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/image/Image.h"
-#include "engine/io/Io.h"
 #include "engine/input/Input.h"
+#include "engine/io/Io.h"
 #include "engine/net/HttpClient.h"
 #include "engine/resources/Template.h"
 #include "engine/threads/WorkerPool.h"
@@ -72,10 +72,14 @@ class EnglishTexts final : public TextTable {
 public:
     std::string GetStringById(int textId) override {
         switch (textId) {
-            case 9: return "Keep painting";
-            case 241: return "Win this picture!";
-            case 242: return "Leave";
-            default: return std::to_string(textId);
+            case 9:
+                return "Keep painting";
+            case 241:
+                return "Win this picture!";
+            case 242:
+                return "Leave";
+            default:
+                return std::to_string(textId);
         }
     }
 };
@@ -283,13 +287,14 @@ TEST_F(CompletePageTest, ContinueShowsThePageUnderThePaintingPageOnlyWhenThereIs
 TEST_F(CompletePageTest, TheLeavePopupIsQueuedOncePerInstallation) {
     PopUpManager& popups = world->CreateObject("PopUpManager").AddComponent<PopUpManager>();
     services.Provide<PopupQueue>(popups);
-    popups.InitData({{PopUpType::Detainment, 1, "2", 2, "UI/Popups/UIDetainmentPopup", true}});
+    popups.InitData({{PopUpType::Detainment, 1, "2", 2, "Prefabs/Popups/UIDetainmentPopup", true}});
     EXPECT_FALSE(UIDetainmentPopup::QueueOnLeave(true)) << "a player with a completed picture leaves";
     ASSERT_TRUE(UIDetainmentPopup::QueueOnLeave(false));
     EXPECT_EQ(popups.popUpDataDict().at(PopUpType::Detainment)._triggerData.triggerList.size(), 1U);
 
     // Shown without achievement "130" in the data: the placeholder, and the flag is set.
-    engine::Object* shown = engine::Templates::Instantiate(*world, "UI/Popups/UIDetainmentPopup", UIRoot::Instance().popupRoot());
+    engine::Object* shown = engine::Templates::Instantiate(*world, "Prefabs/Popups/UIDetainmentPopup",
+                                                           UIRoot::Instance().popupRoot());
     ASSERT_NE(shown, nullptr);
     auto* popup = shown->GetComponent<UIDetainmentPopup>();
     popup->SetPopupUI(std::nullopt);
@@ -303,7 +308,8 @@ TEST_F(CompletePageTest, TheLeavePopupIsQueuedOncePerInstallation) {
     // coloured thumbnail takes over.
     GameDataManager::Instance().FruitionConfig = {{{"id", "130"}, {"rewardVar", "apple"}}};
     Card("apple");
-    shown = engine::Templates::Instantiate(*world, "UI/Popups/UIDetainmentPopup", UIRoot::Instance().popupRoot());
+    shown = engine::Templates::Instantiate(*world, "Prefabs/Popups/UIDetainmentPopup",
+                                           UIRoot::Instance().popupRoot());
     popup = shown->GetComponent<UIDetainmentPopup>();
     popup->SetPopupUI(std::nullopt);
     ASSERT_NE(popup->card, nullptr);

@@ -4,6 +4,7 @@
 // layers), the like badge, and continue (back to the page under the painting page), save and share.
 
 #include "paint/ui/complete/UILikeInfo.h"
+#include "ui/Neighbours.h"
 #include "ui/UIPage.h"
 
 #include "core/CardVO.h"
@@ -19,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-class UIComplete final : public UIPage {
+class UIComplete final : public UIPage, public BackKeyTarget {
 public:
     static constexpr std::string_view bgPath = "UI/LargeTexture/completeBG";
     static constexpr std::string_view squareCardBackPath = "UI/LargeTexture/squareDefault";
@@ -42,6 +43,11 @@ public:
     void Hide() override;
 
     void OnContinueBtClick();
+    // The back key does what continue does.
+    Outcome OnBackKey() override {
+        OnContinueBtClick();
+        return Outcome::Removed;
+    }
     void OnCloseUIComplete();
     void OnSaveBtClick();
     void OnShareBtClick();

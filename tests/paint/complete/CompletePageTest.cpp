@@ -263,8 +263,9 @@ TEST_F(CompletePageTest, ContinueShowsThePageUnderThePaintingPageOnlyWhenThereIs
     std::vector<std::string> backs;
     UIComplete::OnBackEvent.Subscribe(this, [&](std::string id) { backs.push_back(id); });
 
-    // Alone on the stack: nothing below to show, and continuing still ends cleanly.
-    ShowComplete(Card("apple")).OnContinueBtClick();
+    // Alone on the stack: nothing below to show, and continuing (here by the back key) still ends
+    // cleanly.
+    EXPECT_EQ(ShowComplete(Card("apple")).OnBackKey(), BackKeyTarget::Outcome::Removed);
     Frames(2);
     EXPECT_EQ(UIPage::TryGetUIPage<UIComplete>(), nullptr);
     EXPECT_EQ(backs, std::vector<std::string>{"apple"});

@@ -11,6 +11,7 @@
 #include "ui/Dialogs.h"
 #include "ui/UIPage.h"
 
+#include "core/ExceptionReports.h"
 #include "core/PathConstant.h"
 
 #include "engine/core/EngineServices.h"
@@ -46,6 +47,14 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
     return files;
 }
 
+class RecordingReports final : public ExceptionReports {
+public:
+    void ReportException(std::string_view message, LogSeverity, CustomLogType) override {
+        messages.emplace_back(message);
+    }
+    std::vector<std::string> messages;
+};
+
 class ShareManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -67,6 +76,7 @@ protected:
         owner.Provide<PicturePackages>(builtIn);
         owner.Provide<ShareImageWriter>(writer);
         owner.Provide<ShareAchievements>(achievements);
+        owner.Provide<ExceptionReports>(reports);
         platform::ResetSdkStandIn();
         platform::StartSdkStandIn(world.Hooks());
         engine::Object& object = world.CreateObject("ShareManager");
@@ -123,6 +133,7 @@ protected:
     ZipPicturePackages builtIn{ZipPicturePackages::BuiltInRoot(), nullptr};
     CanvasShareImages writer;
     CountingShareAchievements achievements;
+    RecordingReports reports;
     ShareManager* share = nullptr;
 };
 
@@ -154,6 +165,18 @@ TEST_F(ShareManagerTest, SavingPutsADecodableJpegInTheGalleryAndDeletesTheShareF
 
     share->Share(Card("apple"), ShareSaveType::Share_Local);
     EXPECT_TRUE(share->isSharing) << "accepted again after the save";
+}
+
+TEST_F(ShareManagerTest, AFailedGallerySaveIsReportedAndStillDeletesTheFile) {
+    // The gallery folder cannot be made: a file stands where its parent would be.
+    ASSERT_TRUE(engine::io::WriteBytes(temp.Path() / "blocked", std::vector<std::uint8_t>{1}));
+    engine::Settings::Instance().Set("platform.galleryFolder", (temp.Path() / "blocked" / "gallery").string());
+    share->Share(Card("apple"), ShareSaveType::Share_Local);
+    ASSERT_TRUE(TickUntil([&] { return !share->isSharing; }));
+    ASSERT_EQ(reports.messages.size(), 1U);
+    EXPECT_NE(reports.messages[0].find("save to gallery failed"), std::string::npos);
+    EXPECT_NE(ToastText(), 16) << "no saved toast";
+    EXPECT_TRUE(FilesIn(ShareFolder()).empty());
 }
 
 TEST_F(ShareManagerTest, AShareAnswerCountsTheShareAndShowsToast17WhenNoStageCompleted) {

@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
         std::filesystem::path file;
         engine::Image image;
     };
-    const Placed pictures[] = {
+    Placed pictures[] = {
         {assets / "UI" / "LargeTexture" / "completeBG.png", DrawCelebration()},
         {assets / "UI" / "LargeTexture" / "squareDefault.png",
          DrawShape({"", 256, 256, 0, 40, 0, 1.0f, false, 0})},
@@ -256,7 +256,15 @@ int main(int argc, char** argv) {
          DrawShape({"", 128, 128, 0, 64, 0, 0.35f, false, 0})},
         {assets / "UI" / "Pictures" / "transparent_icon.png", DrawShape({"", 4, 4, 0, 0, 0, 0.0f, false, 0})},
     };
-    for (const Placed& picture : pictures) {
+    for (Placed& picture : pictures) {
+        // The placeholders are a soft lilac grey, seen on white cards as well as on pictures.
+        if (picture.file.parent_path().filename() == "Pictures") {
+            for (int y = 0; y < picture.image.height; ++y)
+                for (int x = 0; x < picture.image.width; ++x) {
+                    std::uint8_t* pixel = picture.image.PixelAt(x, y);
+                    pixel[0] = 226, pixel[1] = 220, pixel[2] = 240;
+                }
+        }
         std::filesystem::create_directories(picture.file.parent_path());
         if (engine::Status written = Write(picture.file, picture.image); !written) {
             std::fprintf(stderr, "%s: %s\n", picture.file.string().c_str(),

@@ -184,6 +184,8 @@ protected:
         auto decoded = engine::DecodePng(file.bytes);
         ASSERT_TRUE(decoded) << decoded.GetError().Message();
         ASSERT_NE(MakeFinishedCanvas("apple", *decoded), nullptr);
+        // The coloured thumbnail the completion wrote beside it.
+        ASSERT_TRUE(engine::io::WriteBytes(fs::path(temp.Path() / "data" / "apple_colthu.png"), file.bytes));
     }
     UIComplete& ShowComplete(const CardPtr& card) {
         UIPage::ShowPage<UIComplete>(card);
@@ -308,6 +310,7 @@ TEST_F(CompletePageTest, TheLeavePopupIsQueuedOncePerInstallation) {
     // With the achievement: its reward picture's remote thumbnail, and on its failure the
     // coloured thumbnail takes over.
     GameDataManager::Instance().FruitionConfig = {{{"id", "130"}, {"rewardVar", "apple"}}};
+    FinishedApple();
     Card("apple");
     shown = engine::Templates::Instantiate(*world, "Prefabs/Popups/UIDetainmentPopup",
                                            UIRoot::Instance().popupRoot());
@@ -316,8 +319,13 @@ TEST_F(CompletePageTest, TheLeavePopupIsQueuedOncePerInstallation) {
     ASSERT_NE(popup->card, nullptr);
     EXPECT_EQ(popup->tah.Get()->id, "apple_fthu");
     ASSERT_TRUE(TickUntil([&] { return !popup->curCour.IsEmpty(); }));
+    ASSERT_TRUE(TickUntil([&] { return popup->curCour.IsFinished(); }));
+    EXPECT_TRUE(popup->imgPicSmall.Get()->Texture().has_value());
+    EXPECT_GT(popup->imgPicSmall.Get()->Texture()->width, 128)
+        << "the coloured thumbnail took over the placeholder";
     Frames(40);
     EXPECT_EQ(shown->GetTransform().LocalScale(), (engine::Vector3{1, 1, 1}));
+    Shoot("leave-popup.png");
     popup->OnClose();
 }
 

@@ -170,7 +170,8 @@ TEST_F(ShareManagerTest, SavingPutsADecodableJpegInTheGalleryAndDeletesTheShareF
 TEST_F(ShareManagerTest, AFailedGallerySaveIsReportedAndStillDeletesTheFile) {
     // The gallery folder cannot be made: a file stands where its parent would be.
     ASSERT_TRUE(engine::io::WriteBytes(temp.Path() / "blocked", std::vector<std::uint8_t>{1}));
-    engine::Settings::Instance().Set("platform.galleryFolder", (temp.Path() / "blocked" / "gallery").string());
+    engine::Settings::Instance().Set("platform.galleryFolder",
+                                     (temp.Path() / "blocked" / "gallery").string());
     share->Share(Card("apple"), ShareSaveType::Share_Local);
     ASSERT_TRUE(TickUntil([&] { return !share->isSharing; }));
     ASSERT_EQ(reports.messages.size(), 1U);

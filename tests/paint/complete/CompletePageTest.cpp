@@ -261,6 +261,21 @@ TEST_F(CompletePageTest, TheLikeBadgeAsksAndLikesOnTheGameServer) {
     EXPECT_FALSE(again.LikeInfo()->GetObject()->ActiveSelf()) << "a liked picture keeps the badge hidden";
 }
 
+TEST(LikeRows, FollowThePurchaseKindAndTheme) {
+    struct Case {
+        std::string purchaseType, theme;
+        std::vector<int> types;
+    };
+    for (const Case& c :
+         {Case{"1", "", {1}}, Case{"4", "", {2}}, Case{"3", "", {4}}, Case{"6", "", {7}}, Case{"2", "", {5}},
+          Case{"5", "", {}}, Case{"1", "t1", {1, 4}}, Case{"2", "t1", {6}}, Case{"", "t1", {4}}}) {
+        CardVO card;
+        card.purchaseType = c.purchaseType;
+        card.theme = c.theme;
+        EXPECT_EQ(UILikeInfo::LikeRowTypes(card), c.types) << c.purchaseType << " theme " << c.theme;
+    }
+}
+
 TEST_F(CompletePageTest, ContinueShowsThePageUnderThePaintingPageOnlyWhenThereIsOne) {
     std::vector<std::string> backs;
     UIComplete::OnBackEvent.Subscribe(this, [&](std::string id) { backs.push_back(id); });

@@ -224,6 +224,30 @@ TEST_F(ShareManagerTest, AShareWithoutAnAnswerTimesOutAndFreesSharing) {
     EXPECT_EQ(achievements.shares, 0);
 }
 
+// The watermark sits in the picture's lower corner, sized from the picture's width.
+TEST_F(ShareManagerTest, TheWatermarkFollowsThePictureShape) {
+    struct Case {
+        int w, h;
+        float x, y, scale;
+    };
+    for (const Case& c : {Case{2048, 2048, 9.84f, 0.4f - 10.24f, 2048.0f / 1536.0f},
+                          Case{300, 600, 5.22f, 0.4f - 3.0f, 300.0f / 1536.0f}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        share->Share(nullptr, Sprite(c.w, c.h, "mark"), ShareSaveType::Share_Local);
+        ASSERT_TRUE(TickUntil([&] { return share->shareGo.Get() != nullptr; }));
+        engine::Object* print = share->shareGo.Get()->FindChild("shareprint");
+        ASSERT_NE(print, nullptr);
+        const engine::Vector3 at = print->GetTransform().LocalPosition();
+        EXPECT_NEAR(at.x, c.x, 1e-4);
+        EXPECT_NEAR(at.y, c.y, 1e-4);
+        EXPECT_NEAR(print->GetTransform().LocalScale().x, c.scale, 1e-5);
+        EXPECT_EQ(share->rttCamera.Get()->TargetTexture()->AntiAliasing(), 4);
+        EXPECT_FLOAT_EQ(share->rttCamera.Get()->OrthographicSize(),
+                        static_cast<float>(std::max(c.w, c.h)) / 200.0f);
+        ASSERT_TRUE(TickUntil([&] { return share->shareGo.Get() == nullptr; }));
+    }
+}
+
 TEST_F(ShareManagerTest, TheBadgeImageIsDeletedAfterItsShare) {
     auto badge = engine::Texture2D::Create(32, 32, engine::TextureFormat::RGBA32);
     share->CreateShareRTT("77", badge);

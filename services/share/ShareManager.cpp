@@ -249,14 +249,15 @@ engine::Task<> ShareManager::TakeRTT(engine::Handle<engine::Object> laimg,
         const std::string name =
             (sprite->Name().empty() ? std::string("share") : sprite->Name()) + "_" + std::to_string(serial);
         written = writer->DumpShareRenderTexture(target, name);
-        if (written && type == ShareSaveType::Share_Social) {
+        ZolvaShareUtils* bridge = ZolvaShareUtils::Instance();
+        if (written && type == ShareSaveType::Share_Social && !bridge) {
+            engine::Log::Error("Share failed.: no share bridge");
+            FinishShare({serial, written->string(), badgePath, recordBased});
+        } else if (written && type == ShareSaveType::Share_Social) {
             lastSharedPath = written->string();
             m_pending.push_back({serial, lastSharedPath, badgePath, recordBased});
             StartTask(AnswerTimeout(serial));
-            if (ZolvaShareUtils* bridge = ZolvaShareUtils::Instance())
-                bridge->ShareToSystem(1, std::string(kShareMessage), lastSharedPath);
-            else
-                OnShareResult(false);
+            bridge->ShareToSystem(1, std::string(kShareMessage), lastSharedPath);
         } else if (written) {
             SaveToGalleryByPathOnAndroid(written->string(), recordBased);
             DeleteBadge(badgePath);

@@ -1,8 +1,12 @@
 #include "app/BootScene.h"
 
+#include "core/AppStateContext.h"
+#include "core/MManager.h"
+
 #include "engine/core/Log.h"
 #include "engine/gfx/Gfx.h"
 #include "ui/Launcher.h"
+#include "ui/UILoading.h"
 #include "ui/UIRoot.h"
 
 #include <cstdio>
@@ -33,17 +37,6 @@ private:
     bool m_trace;
 };
 
-class BootLoader final : public TracedComponent {
-public:
-    using TracedComponent::TracedComponent;
-
-protected:
-    void Start() override {
-        TracedComponent::Start();
-        GetWorld()->LoadScene(kMainSceneName);
-    }
-};
-
 class MainSceneRoot final : public TracedComponent {
 public:
     using TracedComponent::TracedComponent;
@@ -53,10 +46,14 @@ public:
 
 void RegisterScenes(engine::World& world, bool trace) {
     world.RegisterScene(kBootSceneName, [trace](engine::World& w) {
-        w.CreateObject("BootLoader").AddComponent<BootLoader>(trace);
+        engine::Object& boot = w.CreateObject("Preboot");
+        boot.AddComponent<ApplicationState::Preboot>();
+        boot.AddComponent<MainSceneRoot>(trace);
     });
     world.RegisterScene(kMainSceneName, [trace](engine::World& w) {
-        w.CreateObject("GameRoot").AddComponent<MainSceneRoot>(trace);
+        engine::Object& gameRoot = w.CreateObject("GameRoot");
+        gameRoot.AddComponent<ApplicationState::AppStateContext>();
+        gameRoot.AddComponent<MainSceneRoot>(trace);
         engine::Object& cameraObject = w.CreateObject("Main Camera");
         cameraObject.GetTransform().SetLocalPosition({0, 0, -10});
         engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
@@ -64,6 +61,9 @@ void RegisterScenes(engine::World& world, bool trace) {
         camera.SetBackgroundColor({0.96f, 0.94f, 0.90f, 1.0f});
         // The launcher routes the back key; the UI root takes over the input event system.
         w.CreateObject("Launcher").AddComponent<Launcher>();
+        // Managers are made in their fixed order; the UI root and the splash come after them.
+        w.CreateObject("MManager").AddComponent<MManager>();
         (void)UIRoot::Instance();
+        (void)UILoading::Create(w);
     });
 }

@@ -14,8 +14,7 @@ public:
     [[nodiscard]] static FreeDiskSpaceSource& Get();
 };
 
-// FIXME: stands in for the performance manager, which will keep the first answer; this asks the
-// maker-SDK stand-in each time.
+// Asks the device figures each time (tests and tools without a performance manager).
 class SdkFreeDiskSpace final : public FreeDiskSpaceSource {
 public:
     [[nodiscard]] std::int64_t FreeDiskSpace() override;

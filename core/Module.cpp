@@ -6,11 +6,15 @@
 #include "core/ExceptionReports.h"
 #include "core/FreeDiskSpaceSource.h"
 #include "core/LocalNotificationBridge.h"
+#include "core/Login.h"
+#include "core/MManager.h"
 #include "core/NoneSpaceTipPage.h"
 #include "core/PaintedIdsSource.h"
+#include "core/PerformanceManager.h"
 #include "core/PlayerPrefHelper.h"
 #include "core/PlayerRecordRoute.h"
 #include "core/PushConfigSource.h"
+#include "core/StartSources.h"
 #include "core/TextTable.h"
 
 #include "engine/core/EngineServices.h"
@@ -80,12 +84,20 @@ void StartCore(engine::EngineServices& services) {
     // FIXME: each stand-in goes once its owner's module provides the real service.
     ProvideStandIn<NoneSpaceTipPage, StandInNoneSpaceTipPage>(services);
     ProvideStandIn<ExceptionReports, StandInExceptionReports>(services);
-    ProvideStandIn<FreeDiskSpaceSource, SdkFreeDiskSpace>(services);
+    ProvideStandIn<FreeDiskSpaceSource, PerformanceFreeDiskSpace>(services);
     ProvideStandIn<LocalNotificationBridge, StandInLocalNotifications>(services);
     ProvideStandIn<TextTable, StandInTextTable>(services);
     ProvideStandIn<PushConfigSource, InMemoryPushConfig>(services);
     ProvideStandIn<PaintedIdsSource, InMemoryPaintedIds>(services);
     ProvideStandIn<CommonUtil::NetImageServices, Ambermoss::Utils::DownloadNetImageServices>(services);
+    ProvideStandIn<StartData, LocalStartData>(services);
+    ProvideStandIn<AccountLogin, LocalAccountLogin>(services);
+    ProvideStandIn<StartBridges, NoStartBridges>(services);
+    MManager::RegisterStep("Login",
+                           [](MManager& host) -> engine::Component& { return host.InitManager<Login>(); });
+    MManager::RegisterStep("PerformanceManager", [](MManager& host) -> engine::Component& {
+        return host.InitManager<PerformanceManager>();
+    });
 
     engine::PreferenceStore* prefs = services.Find<engine::PreferenceStore>();
     if (!prefs) return;

@@ -6,6 +6,7 @@
 #include "core/LocalNotificationBridge.h"
 #include "core/NoneSpaceTipPage.h"
 #include "core/PaintedIdsSource.h"
+#include "core/PerformanceManager.h"
 #include "core/PushConfigSource.h"
 #include "core/ServiceLookup.h"
 #include "core/TextTable.h"
@@ -49,11 +50,7 @@ void StandInLocalNotifications::CancelledNotification(int notificationId) {
     engine::Log::Warning("notification {} not cancelled: no notification bridge", notificationId);
 }
 
-std::int64_t SdkFreeDiskSpace::FreeDiskSpace() {
-    const platform::SdkClassHandle util =
-        platform::SdkClassHandle::Load(platform::SdkClassNames::kBaseNativeUtil);
-    return util.CallStaticAs<std::int64_t>("getFreeDiskSpace");
-}
+std::int64_t SdkFreeDiskSpace::FreeDiskSpace() { return DeviceFiguresSource::Get().FreeDiskSpace(); }
 
 std::string_view LogSeverityName(LogSeverity severity) {
     switch (severity) {

@@ -3,13 +3,20 @@
 #include "services/analytics/AnalyticsStartup.h"
 #include "services/analytics/CurrentPageSource.h"
 #include "services/analytics/ReportCenter.h"
+#include "services/analytics/TrackingManager.h"
 #include "services/analytics/TrackingSources.h"
 #include "services/bridges/BridgeStartup.h"
+#include "services/bridges/StartAnswers.h"
+#include "services/bridges/ZolvaUtils.h"
 #include "services/share/ShareManager.h"
 #include "services/share/ShareSeams.h"
 
+#include "ui/Launcher.h"
+
 #include "core/ExceptionReports.h"
 #include "core/LocalNotificationBridge.h"
+#include "core/MManager.h"
+#include "core/StartSources.h"
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/World.h"
@@ -23,6 +30,7 @@ void StartServices(engine::EngineServices& services) {
     // FIXME: the account, achievements, warehouse, library and player clock provide these.
     services.Provide<TrackingSources>(services.Create<InMemoryTrackingSources>());
     services.Provide<RemoteTuningTargets>(services.Create<InMemoryRemoteTuning>());
+    services.Provide<StartBridges>(services.Create<BridgeStartAnswers>());
     // FIXME: the achievements count the shares and complete their stages once they exist.
     services.Provide<ShareAchievements>(services.Create<CountingShareAchievements>());
     if (engine::World* world = services.Find<engine::World>()) {
@@ -32,6 +40,17 @@ void StartServices(engine::EngineServices& services) {
         world->DontDestroyOnLoad(sharing);
         sharing.AddComponent<ShareManager>();
     }
+    // Made by the analytics start above, before the host runs its steps.
+    MManager::RegisterStep("TrackingManager", [](MManager& host) -> engine::Component& {
+        if (TrackingManager* tracking = TrackingManager::Instance()) return *tracking;
+        return host.InitManager<TrackingManager>();
+    });
+    ZolvaUtils::onReceiveLocalNotificationEvent.Subscribe(
+        static_cast<const void*>(&services),
+        [](const std::string& payload) { Launcher::ReceiveLocalNotification(payload); });
+    services.AtTeardown("local-notification receiver", [&services] {
+        ZolvaUtils::onReceiveLocalNotificationEvent.Unsubscribe(static_cast<const void*>(&services));
+    });
 }
 
 }  // namespace

@@ -4,17 +4,26 @@
 #include "ui/Neighbours.h"
 #include "ui/UIPage.h"
 
+#include "core/CommonUtil.h"
 #include "core/ConstantUtils.h"
+#include "core/GameConfig.h"
 #include "core/ServiceLookup.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+
+#include "platform/common/Common.h"
+#include "platform/crash/Crash.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace {
+
+const bool kEventReset = engine::RegisterProcessReset(engine::ResetStage::Objects,
+                                                      [] { Launcher::applicationLogicEvent.Clear(); });
 
 class NoNotificationTargets final : public NotificationTargets {
 public:
@@ -54,6 +63,33 @@ void RemoveIfListed(UIPage& page) {
 NotificationTargets& NotificationTargets::Get() {
     return ServiceOrStandIn<NotificationTargets, NoNotificationTargets>();
 }
+
+void Launcher::InitCrashReporter() {
+    platform::CrashReporter& reporter = platform::CrashReporter::Instance();
+    if (reporter.IsInitialized()) return;
+    reporter.Init(platform::CrashAppId(), /*debug=*/false, /*handleUncaught=*/true);
+}
+
+void Launcher::InitByServer() {
+    if (engine::World* world = engine::World::CurrentOrNull()) world->SetTargetFrameRate(30);
+    // The engine's chatter goes; its warnings and errors stay, so a broken asset still says so.
+    engine::Log::SetEngineMinimumLevel(engine::LogLevel::Warning);
+    GameConfig::Environment = ServerEnvironment::Production;
+}
+
+void Launcher::Awake() {
+    (void)kEventReset;
+    // The crash reporter waits for the player's agreement (the consent answer starts it).
+    InitByServer();
+}
+
+void Launcher::OnApplicationPause(bool pause) {
+    engine::Log::Info("OnApplicationPause: {}", pause);
+    if (pause && CommonUtil::isCanUnPaintedCompletePush()) CommonUtil::ShowUnPaintCompletePush();
+    applicationLogicEvent.Raise(pause);
+}
+
+void Launcher::OnApplicationQuit() { engine::Log::Info("Launcher: application quit"); }
 
 void Launcher::Update() {
     const engine::Input* input = engine::Input::Current();

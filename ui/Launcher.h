@@ -1,8 +1,10 @@
 #pragma once
-// The launcher's frame work that needs the page framework: the Android back-key router, and the
-// receiver of tapped local notifications.
+// The main scene's launcher: crash reporting (once the player agreed), the frame rate, the engine's
+// log switch and server environment at creation, the Android back-key router, the receiver of
+// tapped local notifications, and the pause-time reminder.
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 #include <functional>
 #include <string>
@@ -22,11 +24,23 @@ public:
 
 class Launcher final : public engine::Component {
 public:
+    // Raised on pause (true) and resume after the launcher's own work; the ad rules listen.
+    static inline engine::Event<bool> applicationLogicEvent;
+
+    // Crash reporter with the build's app id, debug mode off, uncaught exceptions reported. Called
+    // when the player agrees to data collection, never before.
+    static void InitCrashReporter();
+    // Frame rate 30, the engine's own log output below warnings off, the production server environment.
+    static void InitByServer();
     // One back-key press: the top popup, else the top page by its class name.
     static void RouteBackKey();
     // A tapped notification's JSON payload.
     static void ReceiveLocalNotification(std::string_view payload);
 
+    void OnApplicationPause(bool pause) override;
+    void OnApplicationQuit() override;
+
 protected:
+    void Awake() override;
     void Update() override;
 };

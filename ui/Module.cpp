@@ -4,6 +4,8 @@
 #include "ui/Launcher.h"
 #include "ui/LocalLanguageManager.h"
 #include "ui/ObjectAssetDataManager.h"
+
+#include "core/MManager.h"
 #include "ui/PopUpManager.h"
 #include "ui/Services.h"
 #include "ui/WidgetTypes.h"
@@ -52,7 +54,15 @@ void StartUi(engine::EngineServices& services) {
         services.Provide<PopupQueue>(object.AddComponent<PopUpManager>());
         engine::Object& assets = world->CreateObject("ObjectAssetDataManager");
         world->DontDestroyOnLoad(assets);
-        services.Provide<ObjectAssetDataManager>(assets.AddComponent<ObjectAssetDataManager>());
+        auto& manager = assets.AddComponent<ObjectAssetDataManager>();
+        services.Provide<ObjectAssetDataManager>(manager);
+        // Made here, before the host runs its steps: its step is this one.
+        MManager::RegisterStep("ObjectAssetDataManager",
+                               [handle = engine::Handle<ObjectAssetDataManager>(&manager)](
+                                   MManager& host) -> engine::Component& {
+                                   if (ObjectAssetDataManager* live = handle.Get()) return *live;
+                                   return host.InitManager<ObjectAssetDataManager>();
+                               });
     }
     services.Provide<TextTable>(services.Create<LocalLanguageManager>());
 }

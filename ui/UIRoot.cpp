@@ -1,5 +1,7 @@
 #include "ui/UIRoot.h"
 
+#include "core/AppStateContext.h"
+
 #include "ui/UIPage.h"
 
 #include "core/CommonUtil.h"
@@ -116,6 +118,7 @@ UIRoot& UIRoot::Build() {
             return pointer->HitObject(screen, &hit);
         });
     root.KeepCameraPlane();
+    if (auto* context = ApplicationState::AppStateContext::Instance()) context->SetUIRoot(&object);
     return root;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/ProcessState.h"
+
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -10,6 +12,10 @@ namespace {
 std::atomic<bool> g_engineLogEnabled{true};
 std::atomic<bool> g_consoleEnabled{true};
 std::atomic<int> g_minimumLevel{static_cast<int>(LogLevel::Info)};
+std::atomic<int> g_engineMinimumLevel{static_cast<int>(LogLevel::Debug)};
+// The game's launcher quietens the engine; each test starts with it talking again.
+[[maybe_unused]] const bool kEngineLevelReset = RegisterProcessReset(
+    ResetStage::Values, [] { g_engineMinimumLevel = static_cast<int>(LogLevel::Debug); });
 // Log lines may come from worker threads; the capture stack and stderr are guarded together.
 std::mutex g_mutex;
 ScopedLogCapture* g_capture = nullptr;
@@ -31,7 +37,10 @@ const char* LevelName(LogLevel level) {
 }  // namespace
 
 void Log::Write(LogLevel level, LogSource source, std::string_view text) {
-    if (source == LogSource::Engine && !g_engineLogEnabled.load(std::memory_order_relaxed)) return;
+    if (source == LogSource::Engine &&
+        (!g_engineLogEnabled.load(std::memory_order_relaxed) ||
+         static_cast<int>(level) < g_engineMinimumLevel.load(std::memory_order_relaxed)))
+        return;
     std::lock_guard lock(g_mutex);
     if (g_capture) {
         g_capture->m_lines.push_back(LogLine{level, source, std::string(text)});
@@ -44,6 +53,7 @@ void Log::Write(LogLevel level, LogSource source, std::string_view text) {
 
 void Log::SetEngineLogEnabled(bool enabled) { g_engineLogEnabled = enabled; }
 bool Log::IsEngineLogEnabled() { return g_engineLogEnabled; }
+void Log::SetEngineMinimumLevel(LogLevel level) { g_engineMinimumLevel = static_cast<int>(level); }
 void Log::SetMinimumLevel(LogLevel level) { g_minimumLevel = static_cast<int>(level); }
 void Log::SetConsoleEnabled(bool enabled) { g_consoleEnabled = enabled; }
 

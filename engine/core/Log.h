@@ -27,6 +27,8 @@ void Write(LogLevel level, LogSource source, std::string_view text);
 // Engine logs off: only game messages reach the sinks.
 void SetEngineLogEnabled(bool enabled);
 [[nodiscard]] bool IsEngineLogEnabled();
+// Engine messages below this level are dropped (game messages are not affected).
+void SetEngineMinimumLevel(LogLevel level);
 void SetMinimumLevel(LogLevel level);
 // Mirror lines to stderr (on by default; tests that expect errors usually capture instead).
 void SetConsoleEnabled(bool enabled);

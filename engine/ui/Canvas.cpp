@@ -88,16 +88,17 @@ void RectTransform::Sync() const {
     if (!GetObject() || !m_hasWritten) return;
     const Transform& transform = GetObject()->GetTransform();
     const Vector2 local = transform.LocalPosition().XY();
-    if (local == m_written && transform.Parent() == m_writtenParent) return;
+    const bool reparented = transform.Parent() != m_writtenParent;
+    if (local == m_written && !reparented) return;
     if (local != m_written) {
         // Moved from outside (a tween, a reparent keeping the world placement): read it back.
         m_anchoredPosition = local - AnchorReference();
         m_written = local;
         m_writtenParent = transform.Parent();
-    } else {
-        // Reparented keeping local values: the anchored position stays, the place follows.
-        const_cast<RectTransform*>(this)->Apply();
     }
+    // Reparented: the anchored position stays and the place follows; the new parent may give this
+    // rect another size, so its children are placed again (a page view is built with no parent).
+    if (reparented) const_cast<RectTransform*>(this)->Changed(/*sizeChanged=*/true);
 }
 
 void RectTransform::Apply() {

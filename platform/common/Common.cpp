@@ -37,11 +37,13 @@ const engine::Setting<std::string> kLogFolder{
 // here, where every stand-in links, so a settings file may name them in any program.
 const engine::Setting<std::string> kAttributionKey{"attribution.developerKey", "",
                                                    "developer key of the attribution service"};
-const engine::Setting<std::string> kCrashAppId{"crash.appId", "", "app id of the crash reports service"};
+const engine::Setting<std::string> kCrashAppId{"crash.appId", "5f3c9a1b2e",
+                                               "app id of the crash reports service (10 hexadecimal digits)"};
 
 }  // namespace
 
 std::string AttributionDeveloperKey() { return kAttributionKey.Get(); }
+std::string CrashAppId() { return kCrashAppId.Get(); }
 
 fs::path DataFolder() { return engine::Folders::Persistent(); }
 

@@ -26,6 +26,7 @@ namespace platform {
 
 // The attribution service's developer key, a setting ("attribution.developerKey").
 [[nodiscard]] std::string AttributionDeveloperKey();
+[[nodiscard]] std::string CrashAppId();
 
 // The persistent data folder (engine::Folders::Persistent).
 // A path under "assets/" names a shipped file: found in the game's assets folder from any working

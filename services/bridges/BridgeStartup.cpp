@@ -7,6 +7,10 @@
 #include "services/bridges/ZolvaNativeUtil.h"
 #include "services/bridges/ZolvaUtils.h"
 
+#include "ui/Launcher.h"
+
+#include "core/Login.h"
+
 #include "engine/core/Log.h"
 
 BridgeStartup::BridgeStartup() {
@@ -19,6 +23,8 @@ BridgeStartup::BridgeStartup() {
     if (!ConsentRecord::HasStoredAgreement()) {
         if (ZolvaGDPRUtils* consent = ZolvaGDPRUtils::Instance())
             consent->showGDPRDialog(ZolvaGDPRUtils::kObjectName);
+    } else {
+        OnConsentAnswer(true);
     }
 
     if (ZolvaNativeUtil* device = ZolvaNativeUtil::Instance()) device->GetAndroidGAID();
@@ -32,6 +38,9 @@ BridgeStartup::~BridgeStartup() {
 void BridgeStartup::OnConsentAnswer(bool agreed) {
     // A refusal is not stored: the question comes again at the next start.
     if (agreed && !ConsentRecord::HasStoredAgreement()) ConsentRecord::StoreAgreement();
+    Login::SetIsAgreeGDPR(true);
+    // Crash reports leave the device only with the player's agreement.
+    if (agreed) Launcher::InitCrashReporter();
 }
 
 namespace {

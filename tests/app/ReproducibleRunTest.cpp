@@ -34,7 +34,7 @@ int RunSession(const fs::path& root) {
     const fs::path output = root / "output";
     fs::create_directories(output);
     std::vector<std::string> arguments = {
-        GAME_BINARY, "--headless", "--virtual-clock", "--frames", "160", "--script",
+        GAME_BINARY, "--headless", "--virtual-clock", "--frames", "320", "--script",
         std::string(GAME_TEST_DATA_DIR) + "/app/stand-in-session.txt", "--data-dir", data.string(),
         "--output", output.string(),
         // Everything a run would otherwise pick by itself: its start time and its ids.
@@ -98,7 +98,8 @@ TEST(ReproducibleRun, AVirtualClockSessionIsTheSameOnABusyMachine) {
     }
     // The answers came in the frames their delays put them in, not whenever a thread got to them.
     const std::string answers = FileBytes(idle.Path() / logs / "script.jsonl");
-    EXPECT_NE(answers.find(R"({"frame":22,"method":"onAndroidGAIDCallBack")"), std::string::npos) << answers;
+    // The device tier runs the game at 60 frames a second: 700 ms is frame 42.
+    EXPECT_NE(answers.find(R"({"frame":42,"method":"onAndroidGAIDCallBack")"), std::string::npos) << answers;
     EXPECT_NE(answers.find(R"("method":"onRewardReceived")"), std::string::npos) << answers;
 }
 

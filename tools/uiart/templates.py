@@ -288,6 +288,31 @@ def detainment_popup(s):
     ])
 
 
+def loading(s):
+    """The splash: the game's mark on a bloom that grows while the loading line fades in."""
+    hidden = lambda colour: colour[:7] + "00"
+    return node("UILoading", [stretch(), image(s.colour("background"), raycast=True)], [
+        node("mask", [rect(size=(300, 300), position=(0, 300)), image(s.colour("accentSun")[:7] + "59", "UI/Common/circle")]),
+        node("icon", [rect(size=(380, 380), position=(0, 300)), image(s.colour("primary"), "UI/Common/panel", sliced=True)], [
+            node("Art", [rect(size=(250, 250)), image(s.colour("onPrimary"), "UI/Icons/palette")]),
+        ]),
+        node("flower", [rect(size=(150, 150), position=(180, 480)), image(s.colour("accentCoral"), "UI/Icons/star")]),
+        node("load_img", [rect(size=(1100, 150), position=(0, -40)), image(s.colour("clear"))], [
+            node("Title", [stretch(), text("Colour by Number", s.type["headline"], s.colour("textStrong"))]),
+            node("Tagline", [rect(size=(1100, 70), position=(0, -110)),
+                             text("Relax and paint, one number at a time", s.type["caption"], s.colour("textMuted"))]),
+        ]),
+        node("blank", [rect((0.5, 0), pivot=(0.5, 0), size=(900, 120), position=(0, 300)),
+                       image(hidden(s.colour("background")))], [
+            node("text", [rect(size=(560, 70)), text("Loading your pictures...", s.type["caption"], hidden(s.colour("textMuted")))]),
+            node("line", [rect(size=(120, 4), position=(-360, 0)), image(hidden(s.colour("primary")))]),
+            node("line1", [rect(size=(120, 4), position=(360, 0)), image(hidden(s.colour("primary")))]),
+        ]),
+        node("Text", [rect((0.5, 0), pivot=(0.5, 0), size=(900, 60), position=(0, 80)),
+                      text("Version 1.0.0", s.type["caption"], s.colour("textMuted"))], active=False),
+    ])
+
+
 TEMPLATES = {
     "UIComplete": complete,
     "GiveLike": give_like,
@@ -299,6 +324,7 @@ TEMPLATES = {
     "UILoadingMask": loading_mask,
     "UILoadingOffer": loading_offer,
     "UIMainMenu": main_menu,
+    "UILoading": loading,
 }
 
 

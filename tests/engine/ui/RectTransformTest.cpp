@@ -147,5 +147,37 @@ TEST_F(RectTransformTest, PageAnchoringAroundAReparentRestoresThePlacement) {
     EXPECT_NEAR(corners[2].y, centre.y + 990 * 0.5f, 1e-3f);
 }
 
+TEST_F(RectTransformTest, AViewBuiltDetachedPlacesItsAnchoredChildrenOnceParented) {
+    // A page template is built with no parent (a zero rect), then put under its layer.
+    Object& layer = Make("NormalRoot", nullptr, {0, 0}, {400, 200});
+    Object& view = world.CreateObject("UIMainMenu(Clone)");
+    (void)GetRectTransform(view);
+    Rt(view).SetAnchorMin({0, 0});
+    Rt(view).SetAnchorMax({1, 1});
+    Rt(view).SetSizeDelta({0, 0});
+    Object& title = world.CreateObject("Title", &view);
+    (void)GetRectTransform(title);
+    Rt(title).SetAnchorMin({0.5f, 1});
+    Rt(title).SetAnchorMax({0.5f, 1});
+    Rt(title).SetPivot({0.5f, 1});
+    Rt(title).SetSizeDelta({100, 20});
+    Rt(title).SetAnchoredPosition({0, -30});
+    Object& bar = world.CreateObject("TabBar", &view);
+    (void)GetRectTransform(bar);
+    Rt(bar).SetAnchorMin({0, 0});
+    Rt(bar).SetAnchorMax({1, 0});
+    Rt(bar).SetPivot({0.5f, 0});
+    Rt(bar).SetSizeDelta({0, 40});
+    // As the page framework does it: keep the world placement, then put the saved values back.
+    view.SetParent(&layer, KeepPlacement::World);
+    Rt(view).SetAnchoredPosition({0, 0});
+    Rt(view).SetSizeDelta({0, 0});
+    view.GetTransform().SetLocalPosition({0, 0, 0});
+    Frames(1);
+    EXPECT_EQ(Rt(view).GetRect(), (Rect{-200, -100, 400, 200}));
+    EXPECT_EQ(title.GetTransform().LocalPosition().XY(), (Vector2{0, 70})) << "30 below the top edge";
+    EXPECT_EQ(bar.GetTransform().LocalPosition().XY(), (Vector2{0, -100})) << "on the bottom edge";
+}
+
 }  // namespace
 }  // namespace engine::test

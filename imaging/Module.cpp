@@ -3,6 +3,7 @@
 #include "imaging/textures/CacheManager.h"
 #include "imaging/textures/LegacyTexturePools.h"
 #include "imaging/textures/PicturePackages.h"
+#include "imaging/textures/TextureAssetHelper.h"
 
 #include "core/PathConstant.h"
 
@@ -12,10 +13,13 @@
 
 namespace {
 
-// Scene objects carry these two; nothing in code creates them.
+// Scene objects carry the first two; page templates carry the texture helper on image widgets.
 void RegisterImagingTypes() {
     engine::TypeRegistry::Instance().Register<CacheManager>("CacheManager");
     engine::TypeRegistry::Instance().Register<GeneralPool>("GeneralPool");
+    engine::TypeRegistry::Instance()
+        .Register<TextureAssetHelper>("TextureAssetHelper")
+        .Field("isRound", &TextureAssetHelper::isRound);
 }
 
 // Until the asset-package provider lands (it Provides PicturePackages itself from a later

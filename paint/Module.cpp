@@ -8,6 +8,9 @@
 #include "paint/canvas/ZipPicturePackages.h"
 #include "paint/page/LoadingChecker.h"
 #include "paint/ui/PaletteController.h"
+#include "paint/ui/complete/ShareImages.h"
+#include "paint/ui/complete/UIDetainmentPopup.h"
+#include "paint/ui/complete/UILikeInfo.h"
 
 namespace {
 
@@ -19,6 +22,8 @@ void RegisterPaintTypes() {
     types.Register<PaletteController>("PaletteController");
     types.Register<ColorCellView>("ColorCellView");
     types.Register<ColorCellCompletedTip>("ColorCellCompletedTip");
+    types.Register<UILikeInfo>("UILikeInfo");
+    types.Register<UIDetainmentPopup>("UIDetainmentPopup");
 }
 
 // The built-in pictures open from their zips; any other package comes from the source before.
@@ -26,6 +31,7 @@ void StartPaint(engine::EngineServices& services) {
     PicturePackages* next = services.Find<PicturePackages>();
     auto& builtIn = services.Create<ZipPicturePackages>(ZipPicturePackages::BuiltInRoot(), next);
     services.Provide<PicturePackages>(builtIn);
+    services.Provide<ShareImageWriter>(services.Create<CanvasShareImages>());
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "services/bridges/BridgeStartup.h"
 #include "services/bridges/StartAnswers.h"
 #include "services/bridges/ZolvaUtils.h"
+#include "services/share/ShareManager.h"
+#include "services/share/ShareSeams.h"
 
 #include "ui/Launcher.h"
 
@@ -37,11 +39,16 @@ void StartServices(engine::EngineServices& services) {
     services.Provide<RemoteTuningTargets>(services.Create<InMemoryRemoteTuning>());
     services.Provide<StartBridges>(services.Create<BridgeStartAnswers>());
     services.Provide<AdScreenState>(services.Create<AdManagerScreenState>());
-    if (services.Find<engine::World>()) {
+    // FIXME: the achievements count the shares and complete their stages once they exist.
+    services.Provide<ShareAchievements>(services.Create<CountingShareAchievements>());
+    if (engine::World* world = services.Find<engine::World>()) {
         services.Create<BridgeStartup>();
         services.Create<AnalyticsStartup>();
         // Asks for consent and starts the ad wrapper and the analytics service at its Start.
         (void)AdManager::Create();
+        engine::Object& sharing = world->CreateObject("ShareManager");
+        world->DontDestroyOnLoad(sharing);
+        sharing.AddComponent<ShareManager>();
     }
     // Made by the analytics start above, before the host runs its steps.
     MManager::RegisterStep("TrackingManager", [](MManager& host) -> engine::Component& {

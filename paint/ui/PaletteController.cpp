@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "paint/ui/UIPaint.h"
+#include "paint/ui/complete/UIComplete.h"
 #include "ui/UIPage.h"
 #include "ui/UIRoot.h"
 
@@ -497,10 +498,7 @@ void PaletteController::SetDefaultSelectedBlock(bool flag) {
 
 void PaletteController::FinishFilled(const CardVO& picture) {
     if (auto* page = dynamic_cast<UIPaint*>(UIPage::TryGetUIPage("UIPaint"))) page->Hide();
-    // The completion page registers its own class; until it has, a page of that name stands in.
-    std::unique_ptr<UIPage> instance;
-    if (!UIPage::TryGetUIPage("UIComplete")) instance = std::make_unique<UIPage>("UIComplete");
-    UIPage::ShowPage("UIComplete", std::move(instance), nullptr, UIPage::PageData(picture), false);
+    UIPage::ShowPage<UIComplete>(nullptr, UIPage::PageData(picture), false);
 }
 
 ColorCellView* PaletteController::GetColorCellByCellId(int cellId) const {

@@ -1,6 +1,7 @@
 #include "services/bridges/ZolvaLoginUtils.h"
 
 #include "services/bridges/BridgeSupport.h"
+#include "services/share/ZolvaShareUtils.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -49,6 +50,9 @@ void ZolvaLoginUtils::GetMyFriends(int platformType) {
 }
 
 void ZolvaLoginUtils::OnPlatformMessage(std::string_view method, const std::string& text) {
+    // The share bridge shares this object, and the bus hands every message to this receiver.
+    if (ZolvaShareUtils* share = ZolvaShareUtils::Instance(); share && share->TakeMessage(method, text))
+        return;
     static constexpr std::array<std::string_view, 6> kAnswers{
         "loginSuccuessCallBack",   "loginFailCallBack",           "getUserInfoSuccuessCallBack",
         "getUserInfoFailCallBack", "getMyFriendsSuccessCallBack", "getMyFriendsFailCallBack"};

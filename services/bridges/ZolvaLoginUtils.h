@@ -1,6 +1,7 @@
 #pragma once
 // The social-login bridge, on the persistent object "LoginUtil". The game only creates it; its
-// answers are written to the log at debug level, since they carry the player's account data.
+// answers are written to the log at debug level, since they carry the player's account data. It is
+// the object's one message receiver: the share answers go on to the share bridge beside it.
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"

@@ -324,19 +324,23 @@ private:
         Reply(response, 0, Json::object(), "ok");
     }
 
+    // action 0 asks, action 1 likes; the answer is whether this player likes the picture
+    // ("status" 1) and how many players do ("total").
     void Like(const std::string& user, const RecordedRequest& request, httplib::Response& response) {
         const Json body = Body(request);
         if (!body.is_object() || !body.value("picId", Json()).is_string() ||
             !body.value("action", Json()).is_number_integer())
             return Reply(response, kBadRequest, nullptr, "action and picId required");
         const std::string picture = body["picId"].get<std::string>();
-        Statement change(m_db, body["action"].get<int>() == 1
-                                   ? "INSERT OR IGNORE INTO likes VALUES (?, ?)"
-                                   : "DELETE FROM likes WHERE userid = ? AND picid = ?");
-        change.Bind(1, user).Bind(2, picture).Run();
+        if (body["action"].get<int>() == 1)
+            Statement(m_db, "INSERT OR IGNORE INTO likes VALUES (?, ?)").Bind(1, user).Bind(2, picture).Run();
+        Statement mine(m_db, "SELECT COUNT(*) FROM likes WHERE userid = ? AND picid = ?");
+        mine.Bind(1, user).Bind(2, picture);
+        const bool liked = mine.Step() && mine.Integer(0) > 0;
         Statement count(m_db, "SELECT COUNT(*) FROM likes WHERE picid = ?");
         count.Bind(1, picture);
-        Reply(response, 0, Json{{"picId", picture}, {"likes", count.Step() ? count.Integer(0) : 0}}, "ok");
+        Reply(response, 0, Json{{"status", liked ? 1 : 0}, {"total", count.Step() ? count.Integer(0) : 0}},
+              "ok");
     }
 
     // first: whether this player is the picture's first to finish (or enter); count: how many have.

@@ -100,7 +100,7 @@ constexpr Icon kIcons[] = {
     {"check", 0xE86C},      {"star", 0xE838},          {"wifi_off", 0xE648},    {"close", 0xE5CD},
     {"arrow_back", 0xE5C4}, {"lightbulb", 0xE90F},     {"cart", 0xE8CC},        {"fast_forward", 0xE01F},
     {"bomb", 0xE80E},       {"add", 0xE145},           {"done", 0xE876},        {"gift", 0xE8F6},
-    {"play", 0xE038},
+    {"play", 0xE038},       {"share", 0xE80D},         {"download", 0xE2C4},    {"favorite_border", 0xE87E},
 };
 constexpr int kIconSize = 128;
 constexpr int kGlyphPixels = 112;
@@ -154,6 +154,50 @@ engine::Result<engine::Image> DrawIcon(const Icon& icon, const engine::FontChain
     return image;
 }
 
+// The completion page's celebration background: a soft lilac-to-cream wash from the top with
+// scattered confetti dots, whose places come from a fixed integer sequence.
+engine::Image DrawCelebration() {
+    constexpr int kWidth = 414, kHeight = 736;
+    engine::Image image = engine::Image::Create(kWidth, kHeight, engine::PixelFormat::RGBA32);
+    const float top[3] = {236, 228, 255}, bottom[3] = {255, 248, 238};
+    for (int y = 0; y < kHeight; ++y) {
+        const float t = static_cast<float>(y) / static_cast<float>(kHeight - 1);  // 0 at the bottom row
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint8_t* pixel = image.PixelAt(x, y);
+            for (int c = 0; c < 3; ++c) pixel[c] = ToByte((bottom[c] + (top[c] - bottom[c]) * t) / 255.0f);
+            pixel[3] = 255;
+        }
+    }
+    constexpr std::uint8_t kConfetti[][3] = {{255, 159, 138}, {143, 211, 244}, {158, 227, 181},
+                                             {255, 214, 107}, {201, 184, 255}, {255, 179, 207}};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xFFFFu;
+    };
+    for (int dot = 0; dot < 70; ++dot) {
+        const float cx = static_cast<float>(next() % kWidth);
+        const float cy = static_cast<float>(next() % kHeight);
+        // Denser towards the top, where the fireworks go off.
+        if (cy < kHeight * 0.35f && next() % 3 != 0) continue;
+        const float radius = 2.5f + static_cast<float>(next() % 5);
+        const std::uint8_t* colour = kConfetti[next() % std::size(kConfetti)];
+        for (int y = std::max(0, int(cy - radius - 1)); y <= std::min(kHeight - 1, int(cy + radius + 1)); ++y)
+            for (int x = std::max(0, int(cx - radius - 1)); x <= std::min(kWidth - 1, int(cx + radius + 1));
+                 ++x) {
+                const float d =
+                    std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy) - radius;
+                const float a = std::clamp(0.5f - d, 0.0f, 1.0f) * 0.7f;
+                std::uint8_t* pixel = image.PixelAt(x, y);
+                for (int c = 0; c < 3; ++c)
+                    pixel[c] =
+                        ToByte((static_cast<float>(pixel[c]) * (1 - a) + static_cast<float>(colour[c]) * a) /
+                               255.0f);
+            }
+    }
+    return image;
+}
+
 engine::Status Write(const std::filesystem::path& file, const engine::Image& image) {
     engine::Result<std::vector<std::uint8_t>> png = engine::EncodePng(image);
     if (!png) return png.GetError();
@@ -204,6 +248,46 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s\n", icon.name, written.GetError().Message().c_str());
             return 1;
         }
+    }
+    // The completion page's large textures and the remote-texture placeholders.
+    struct Placed {
+        std::filesystem::path file;
+        engine::Image image;
+    };
+    Placed pictures[] = {
+        {assets / "UI" / "LargeTexture" / "completeBG.png", DrawCelebration()},
+        {assets / "UI" / "LargeTexture" / "squareDefault.png",
+         DrawShape({"", 256, 256, 0, 40, 0, 1.0f, false, 0})},
+        {assets / "UI" / "LargeTexture" / "rectangleDefault.png",
+         DrawShape({"", 256, 512, 0, 40, 0, 1.0f, false, 0})},
+        {assets / "UI" / "Pictures" / "bitmap.png", DrawShape({"", 128, 128, 0, 24, 0, 0.35f, false, 0})},
+        {assets / "UI" / "Pictures" / "bitmap_round.png",
+         DrawShape({"", 128, 128, 0, 64, 0, 0.35f, false, 0})},
+        {assets / "UI" / "Pictures" / "transparent_icon.png", DrawShape({"", 4, 4, 0, 0, 0, 0.0f, false, 0})},
+    };
+    for (Placed& picture : pictures) {
+        // The placeholders are a soft lilac grey, seen on white cards as well as on pictures.
+        if (picture.file.parent_path().filename() == "Pictures") {
+            for (int y = 0; y < picture.image.height; ++y)
+                for (int x = 0; x < picture.image.width; ++x) {
+                    std::uint8_t* pixel = picture.image.PixelAt(x, y);
+                    pixel[0] = 226, pixel[1] = 220, pixel[2] = 240;
+                }
+        }
+        std::filesystem::create_directories(picture.file.parent_path());
+        if (engine::Status written = Write(picture.file, picture.image); !written) {
+            std::fprintf(stderr, "%s: %s\n", picture.file.string().c_str(),
+                         written.GetError().Message().c_str());
+            return 1;
+        }
+    }
+    // The share watermark: the palette mark, half transparent, for a picture 1536 pixels wide.
+    if (auto mark = DrawIcon({"palette", 0xE40A}, **fonts, atlas)) {
+        for (int y = 0; y < mark->height; ++y)
+            for (int x = 0; x < mark->width; ++x) mark->PixelAt(x, y)[3] = mark->PixelAt(x, y)[3] / 2;
+        std::filesystem::create_directories(assets / "Textures");
+        if (engine::Status written = Write(assets / "Textures" / "share_print.png", *mark); !written)
+            return 1;
     }
     std::printf("uiart: %zu sprites, %zu icons\n", std::size(kShapes), std::size(kIcons));
     return 0;

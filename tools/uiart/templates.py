@@ -185,6 +185,109 @@ def main_menu(s):
     ])
 
 
+def raw_image(colour="#FFFFFFFF"):
+    return {"type": "RawImage", "color": colour, "raycastTarget": False}
+
+
+def round_button(s, name, icon, position):
+    size = 196
+    return node(name, [rect((0.5, 0), pivot=(0.5, 0), size=(size, size), position=position),
+                       image(s.colour("surface"), "UI/Common/circle", raycast=True),
+                       {"type": "Button", "transition": "Scale", "pressedScale": 0.92}],
+                [node("Icon", [rect(size=(104, 104)), image(s.colour("primary"), "UI/Icons/" + icon)])])
+
+
+def marker(name, size, position):
+    return node(name, [rect((0.5, 0), pivot=(0.5, 0), size=size, position=position)])
+
+
+def complete(s):
+    """The completion page: the finished picture on its card back, a title over it, and continue,
+    save and share; the buttons start below their markers and move up when the show begins."""
+    pill = (760, s.shape["buttonHeight"])
+    card_back = image(s.colour("surface"), "UI/LargeTexture/squareDefault")
+    return node("UIComplete", [stretch(), image(s.colour("background"), raycast=True)], [
+        node("BG", [stretch(), image("#FFFFFFFF", "UI/LargeTexture/completeBG")]),
+        node("Title", [rect((0.5, 1), pivot=(0.5, 1), size=(1100, 120), position=(0, -80)),
+                       text("Beautiful work!", s.type["headline"], s.colour("textStrong"))]),
+        node("Subtitle", [rect((0.5, 1), pivot=(0.5, 1), size=(1100, 70), position=(0, -205)),
+                          text("Every number is painted", s.type["body"], s.colour("textMuted"))]),
+        node("PicturePanel", [stretch((0, 744.95, 0, 428.95))], [
+            node("EffectCircle", [rect(size=(1180, 1180))], [
+                node("Glow", [rect(size=(1420, 1420)), image(s.colour("accentSun")[:7] + "55", "UI/Common/circle")]),
+                node("di_SQU", [rect(size=(1179, 1179)), card_back]),
+                node("di_Theme", [rect(size=(1085, 2270)), image(s.colour("surface"), "UI/LargeTexture/rectangleDefault")],
+                     active=False),
+                node("di_Theme_X", [rect(size=(1300, 2760)),
+                                    image(s.colour("surface"), "UI/LargeTexture/rectangleDefault")], active=False),
+            ]),
+            node("Thumbnail", [rect(size=(1119, 1119))], [
+                node("Thumbnail1", [stretch(), raw_image()]),
+                node("SVGlaLayer", [stretch(), raw_image(s.colour("clear"))]),
+            ]),
+        ]),
+        node("BtnPanel", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 720))], [
+            marker("ContinueBtNewPos", pill, (0, 150)),
+            marker("SaveBtNewPos", (196, 196), (-150, 400)),
+            marker("ShareBtNewPos", (196, 196), (150, 400)),
+            button(s, "ContinueBt", "Continue", s.colour("primary"), s.colour("onPrimary"), pill, (0, -260)),
+            round_button(s, "SaveBt", "download", (-150, -260)),
+            round_button(s, "ShareBt", "share", (150, -260)),
+        ]),
+        node("Effect", [stretch()], [node("FireworkBlueCluster", [rect(size=(10, 10), position=(-420, 760))]),
+                                     node("FireworkRedCluster", [rect(size=(10, 10), position=(420, 760))])]),
+    ])
+
+
+def give_like(s):
+    """The like badge under a finished picture: a white pill with the heart and the like count."""
+    width, height = 300, 128
+    heart = (84, 84)
+    return node("GiveLike", [rect(size=(width, height))], [
+        node("Effect", [rect(size=(width + 40, height + 40)),
+                        image(s.colour("accentRose")[:7] + "88", "UI/Common/button_pill", sliced=True)]),
+        node("Bg", [stretch(), image(s.colour("surface"), "UI/Common/button_pill", sliced=True)]),
+        node("BtnLike", [stretch(), image(s.colour("clear"), raycast=True),
+                         {"type": "Button", "transition": "Scale", "pressedScale": 0.92}]),
+        node("Heart", [rect((0, 0.5), pivot=(0.5, 0.5), size=heart, position=(78, 0)),
+                       image(s.colour("accentCoral"), "UI/Icons/favorite_border")]),
+        node("LikeObj", [rect((0, 0.5), pivot=(0.5, 0.5), size=heart, position=(78, 0)),
+                         image(s.colour("accentCoral"), "UI/Icons/favorite")], active=False),
+        node("LikeNum", [rect((1, 0.5), pivot=(1, 0.5), size=(170, height), position=(-30, 0)),
+                         text("0", s.type["title"], s.colour("textStrong"), "MiddleCenter",
+                              best_fit=(s.type["caption"], s.type["title"]))]),
+    ])
+
+
+def guide_end(s):
+    return node("UIGuideEnd", [stretch(), image(s.colour("background"), raycast=True)], [
+        node("finalImg", [rect(size=(1119, 1119)), raw_image()]),
+        node("RawImage", [stretch(), raw_image()], active=False),
+    ])
+
+
+def detainment_popup(s):
+    """The leave popup: the reward picture to win, with continue and leave."""
+    width, height = s.shape["dialogWidth"], 1640
+    pill = (width - 2 * s.space["l"], s.shape["buttonHeight"])
+    return node("UIDetainmentPopup", [stretch(), image(s.colour("scrim"), raycast=True), {"type": "UIDetainmentPopup"}], [
+        node("Panel", [rect(size=(width, height))], [
+            panel_with_shadow(s, (width, height)),
+            node("Card", [stretch(), image(s.colour("surface"), "UI/Common/panel", sliced=True, raycast=True)]),
+            node("Title", [rect((0.5, 1), pivot=(0.5, 1), size=(width - 2 * s.space["l"], 200), position=(0, -60)),
+                           text("", s.type["title"], s.colour("textStrong"), best_fit=(s.type["body"], s.type["title"]))]),
+            node("Picture", [rect((0.5, 1), pivot=(0.5, 1), size=(1020, 1020), position=(0, -280)),
+                             raw_image(), {"type": "TextureAssetHelper"}]),
+            button(s, "BtnContinue", "", s.colour("primary"), s.colour("onPrimary"), pill, (0, 60 + 160 + s.space["s"])),
+            button(s, "BtnLeave", "", s.colour("secondary"), s.colour("onSecondary"), pill, (0, 60)),
+            node("BtnClose", [rect((1, 1), pivot=(0.5, 0.5), size=(120, 120), position=(-70, -70)),
+                              image(s.colour("clear"), raycast=True),
+                              {"type": "Button", "transition": "Scale", "pressedScale": 0.9}],
+                 [node("Icon", [rect(size=(72, 72)), image(s.colour("textMuted"), "UI/Icons/close")])]),
+        ]),
+    ])
+
+
 def loading(s):
     """The splash: the game's mark on a bloom that grows while the loading line fades in."""
     hidden = lambda colour: colour[:7] + "00"
@@ -411,6 +514,11 @@ def paint_page(s):
 
 
 TEMPLATES = {
+    "UIComplete": complete,
+    "GiveLike": give_like,
+    "UIGuideEnd": guide_end,
+    # Game component types on it: kept out of UI/Prefabs, which holds UI types only.
+    "Prefabs/Popups/UIDetainmentPopup": detainment_popup,
     "UIConfirmWindow": confirm_window,
     "UIToast": toast,
     "UILoadingMask": loading_mask,
@@ -433,10 +541,11 @@ def main(argv):
     assets = pathlib.Path(folders[0]) if folders else ASSETS
     style = Style(json.loads((assets / "UI" / "Style" / "Style.json").read_text()))
     stale = []
-    jobs = [("Prefabs", name, build) for name, build in TEMPLATES.items()]
-    jobs += [("Popups", name, build) for name, build in POPUP_TEMPLATES.items()]
-    for folder, name, build in jobs:
-        path = assets / "UI" / folder / (name + ".json")
+    jobs = [((assets / (name + ".json")) if "/" in name else (assets / "UI" / "Prefabs" / (name + ".json")), build)
+            for name, build in TEMPLATES.items()]
+    jobs += [(assets / "UI" / "Popups" / (name + ".json"), build) for name, build in POPUP_TEMPLATES.items()]
+    for path, build in jobs:
+        path.parent.mkdir(parents=True, exist_ok=True)
         wanted = json.dumps(build(style), indent=1, ensure_ascii=False) + "\n"
         if check:
             if not path.exists() or path.read_text() != wanted:

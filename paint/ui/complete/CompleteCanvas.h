@@ -1,0 +1,20 @@
+#pragma once
+// The completion page's few uses of the bitmap canvas, in a unit of their own: the canvas header
+// and the picture record header each declare the fill kinds, so no file includes both.
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/gfx/Gfx.h"
+
+#include <memory>
+#include <string>
+
+namespace completecanvas {
+
+// The live canvas of a picture (its component), or null.
+[[nodiscard]] engine::Handle<engine::Component> Find(const std::string& id, const std::string& categoryId,
+                                                     int imageFillType);
+[[nodiscard]] std::shared_ptr<engine::Sprite> FinishedSprite(const engine::Handle<engine::Component>& canvas);
+void End(const engine::Handle<engine::Component>& canvas);
+
+}  // namespace completecanvas

@@ -106,11 +106,13 @@ void ContentItemPicture::SetLoading(bool shown) {
 void ContentItemPicture::ShowTexture(TexturePtr texture) {
     m_held = std::move(texture);
     if (engine::RawImage* image = thumbnailImg.Get())
-        image->SetTexture(m_held ? std::optional<engine::UiTexture>(engine::MakeUiTexture(m_held)) : std::nullopt);
+        image->SetTexture(m_held ? std::optional<engine::UiTexture>(engine::MakeUiTexture(m_held))
+                                 : std::nullopt);
     SetLoading(false);
 }
 
-void ContentItemPicture::OnThumbnailArrived(TexturePtr texture, const std::string& cardId, std::uint64_t bind) {
+void ContentItemPicture::OnThumbnailArrived(TexturePtr texture, const std::string& cardId,
+                                            std::uint64_t bind) {
     if (!texture || bind != m_bind || isRecyle || cardId != BoundId()) return;
     if (!TextureAssetHelper::ValidateTexture(texture)) return;
     ShowTexture(texture);
@@ -147,13 +149,16 @@ engine::Task<> ContentItemPicture::RequestThumbnailData() {
             const bool finished = sources && sources->IsCompleted(id);
             const std::string base = sources ? sources->ResourceBaseUri() : std::string();
             engine::Handle<ContentItemPicture> self(this);
-            auto answer = [self, bind](std::shared_ptr<engine::Texture2D> texture, const std::string& answered) {
-                if (ContentItemPicture* card = self.Get()) card->OnThumbnailArrived(std::move(texture), answered, bind);
+            auto answer = [self, bind](std::shared_ptr<engine::Texture2D> texture,
+                                       const std::string& answered) {
+                if (ContentItemPicture* card = self.Get())
+                    card->OnThumbnailArrived(std::move(texture), answered, bind);
             };
             if (finished || vector) {
                 if (base.empty()) co_return;  // no server copy to fetch
-                const std::string url = finished ? base + "Thumbnails/" + id + (vector ? "_colthu.jpg" : "_colthu.png")
-                                                 : base + "Coloring/" + id + "/" + id + ".jpg";
+                const std::string url =
+                    finished ? base + "Thumbnails/" + id + (vector ? "_colthu.jpg" : "_colthu.png")
+                             : base + "Coloring/" + id + "/" + id + ".jpg";
                 auto download = TextureAssetHelper::GetCdnTexture(url, localPath, id, answer);
                 co_await std::move(download);
             } else {
@@ -161,7 +166,8 @@ engine::Task<> ContentItemPicture::RequestThumbnailData() {
                 // both cheap misses by now) and stores what it finds.
                 auto fromPackage = [self, bind, id](TexturePtr texture) {
                     ContentItemPicture* card = self.Get();
-                    if (!card || !texture || bind != card->m_bind || card->isRecyle || id != card->BoundId()) {
+                    if (!card || !texture || bind != card->m_bind || card->isRecyle ||
+                        id != card->BoundId()) {
                         if (!texture) engine::Log::Error("ContentItemPicture show failed{}asset is null", id);
                         return;
                     }

@@ -15,7 +15,8 @@ namespace {
 // Placeholders used without a service owner (tools, tests that provide nothing); the access one
 // keeps the free-picture flag, so it goes with the process state.
 std::unique_ptr<OpenPictureAccess> g_access;
-const bool g_accessReset = engine::RegisterProcessReset(engine::ResetStage::Objects, [] { g_access.reset(); });
+const bool g_accessReset =
+    engine::RegisterProcessReset(engine::ResetStage::Objects, [] { g_access.reset(); });
 
 template <typename Interface, typename Placeholder>
 Interface& Found(std::unique_ptr<Placeholder>& fallback) {
@@ -44,7 +45,9 @@ void SavedPictureLists::RemovePictureData(std::string_view listName, std::string
     PlayerPrefHelper::GetInstance().RemoveCertainRecord(listName, cardId);
 }
 
-bool PlayerPictureLists::IsCompleted(std::string_view cardId) { return Contains("CompletedPictureID", cardId); }
+bool PlayerPictureLists::IsCompleted(std::string_view cardId) {
+    return Contains("CompletedPictureID", cardId);
+}
 
 PlayerPictureLists& PlayerPictureLists::Get() {
     static std::unique_ptr<SavedPictureLists> fallback;

@@ -37,7 +37,9 @@ engine::Handle<T> ChildOf(engine::Object& root, std::string_view path) {
 }
 
 engine::Object* ObjectOf(engine::Object* object) { return object; }
-engine::Object* ObjectOf(engine::Component* component) { return component ? component->GetObject() : nullptr; }
+engine::Object* ObjectOf(engine::Component* component) {
+    return component ? component->GetObject() : nullptr;
+}
 
 template <typename T>
 void SetShown(const engine::Handle<T>& widget, bool shown) {
@@ -73,24 +75,34 @@ PictureRoute RouteOfTap(const PictureRouteInput& input) {
     if (input.onMyWork || input.finished) return PictureRoute::ActionPopup;
     if (input.freeToday || input.owned) return PictureRoute::Paint;
     if (input.achievementReward)
-        return input.achievementEntry && input.achievementPending ? PictureRoute::AchievementLook : PictureRoute::None;
+        return input.achievementEntry && input.achievementPending ? PictureRoute::AchievementLook
+                                                                  : PictureRoute::None;
     // Neither owned nor free today: the player may not paint it from the library.
     return PictureRoute::None;
 }
 
 void RecordEntryPage() {
     switch (UIPage::GetCurrentPageType()) {
-        case EUIPageType::UIMyWork: ConstantUtils::enterType = 0; break;
+        case EUIPageType::UIMyWork:
+            ConstantUtils::enterType = 0;
+            break;
         case EUIPageType::UITheme:
-        case EUIPageType::UIThemePage: ConstantUtils::enterType = 101; break;
-        case EUIPageType::UINew: ConstantUtils::enterType = 103; break;
-        default: break;  // the main menu's category comes from its category bar
+        case EUIPageType::UIThemePage:
+            ConstantUtils::enterType = 101;
+            break;
+        case EUIPageType::UINew:
+            ConstantUtils::enterType = 103;
+            break;
+        default:
+            break;  // the main menu's category comes from its category bar
     }
 }
 
 void ShowPaint(const CardVO& card) {
-    VantrelManager::ShowPaint(
-        {.id = card.id, .categoryId = card.categoryId, .isColoring = card.isColoring, .fillType = card.fillType});
+    VantrelManager::ShowPaint({.id = card.id,
+                               .categoryId = card.categoryId,
+                               .isColoring = card.isColoring,
+                               .fillType = card.fillType});
 }
 
 void NormalContentPicture::Init() {
@@ -184,7 +196,8 @@ void NormalContentPicture::InitULFlag() {
         HideBadge();
         if (engine::UiImage* flag = freeImg.Get()) {
             Style(*flag, kFreeStyle);
-            if (auto* layout = flag->GetObject()->GetComponent<engine::HorizontalLayoutGroup>()) layout->SetSpacing(6);
+            if (auto* layout = flag->GetObject()->GetComponent<engine::HorizontalLayoutGroup>())
+                layout->SetSpacing(6);
             if (engine::Object* icon = flag->GetObject()->FindChild("icon"))
                 icon->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
         }
@@ -199,9 +212,14 @@ void NormalContentPicture::InitULFlag() {
         return;
     }
     switch (card.cardTag()) {
-        case CardTag::Special: ShowFlag(Flag::Special); return;
-        case CardTag::Christmas: ShowFlag(Flag::Christmas); return;
-        default: break;
+        case CardTag::Special:
+            ShowFlag(Flag::Special);
+            return;
+        case CardTag::Christmas:
+            ShowFlag(Flag::Christmas);
+            return;
+        default:
+            break;
     }
     PlayerPictureLists& lists = PlayerPictureLists::Get();
     const bool paintedNew = lists.Contains(ConstantUtils::PaintedNewPictureID, card.id);
@@ -283,8 +301,12 @@ void NormalContentPicture::OnClick() {
     RecordEntryPage();
     const CardVO& card = *cardVO;
     switch (Route()) {
-        case PictureRoute::ActionPopup: UIPage::ShowPage<UIPictureSelection>(cardVO); return;
-        case PictureRoute::Paint: ShowPaint(card); return;
+        case PictureRoute::ActionPopup:
+            UIPage::ShowPage<UIPictureSelection>(cardVO);
+            return;
+        case PictureRoute::Paint:
+            ShowPaint(card);
+            return;
         case PictureRoute::AchievementLook:
             if (const auto achievement = PictureAccess::Get().AchievementOfReward(card.id))
                 PictureAccess::Get().ShowAchievementLook(*achievement);
@@ -314,7 +336,10 @@ void NormalContentPicture::FreeImgScaled() {
     engine::Handle<engine::UiImage> handle(flag);
     auto scaleTo = [handle, tweens](float scale) {
         return tweens->To(
-            [handle] { return handle ? handle.Get()->GetObject()->GetTransform().LocalScale() : engine::Vector3{1, 1, 1}; },
+            [handle] {
+                return handle ? handle.Get()->GetObject()->GetTransform().LocalScale()
+                              : engine::Vector3{1, 1, 1};
+            },
             [handle](engine::Vector3 value) {
                 if (handle) handle.Get()->GetObject()->GetTransform().SetLocalScale(value);
             },
@@ -346,7 +371,8 @@ void MainMenuPicture::OnEnable() {
     m_looked = true;
     m_srn = engine::Handle<ScrollRectNested>(Ancestor<ScrollRectNested>(*GetObject(), 3));
     for (engine::Object* object = GetObject()->Parent(); object && !m_srr; object = object->Parent())
-        if (auto* pager = object->GetComponent<ScrollRectReEx>()) m_srr = engine::Handle<ScrollRectReEx>(pager);
+        if (auto* pager = object->GetComponent<ScrollRectReEx>())
+            m_srr = engine::Handle<ScrollRectReEx>(pager);
 }
 
 void MainMenuPicture::OnClick() {

@@ -19,19 +19,19 @@ class BaseScrollRect;
 
 // Where a tap on a card leads, decided from the record and the player's state alone.
 enum class PictureRoute {
-    None,            // no record, or nothing the player may do with it
-    ActionPopup,     // UIPictureSelection
-    Paint,           // the painting page
-    AchievementLook, // the achievement reward page in look mode
+    None,             // no record, or nothing the player may do with it
+    ActionPopup,      // UIPictureSelection
+    Paint,            // the painting page
+    AchievementLook,  // the achievement reward page in look mode
 };
 struct PictureRouteInput {
     bool onMyWork = false;
     bool finished = false;
     bool freeToday = false;
     bool owned = false;
-    bool achievementReward = false;        // purchase type 6
-    bool achievementEntry = false;         // it has an achievement entry
-    bool achievementPending = false;       // that achievement is not reached or not claimed
+    bool achievementReward = false;   // purchase type 6
+    bool achievementEntry = false;    // it has an achievement entry
+    bool achievementPending = false;  // that achievement is not reached or not claimed
 };
 [[nodiscard]] PictureRoute RouteOfTap(const PictureRouteInput& input);
 

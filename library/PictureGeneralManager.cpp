@@ -138,7 +138,8 @@ std::vector<std::string>& PictureGeneralManager::OrderNewList(std::vector<std::s
     std::vector<CardConfigData> keys = Keys(ids, &records);
     std::vector<std::size_t> order(keys.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::ranges::sort(order, [&keys](std::size_t a, std::size_t b) { return CardConfigData::Before(keys[a], keys[b]); });
+    std::ranges::sort(
+        order, [&keys](std::size_t a, std::size_t b) { return CardConfigData::Before(keys[a], keys[b]); });
 
     ids.clear();
     newPicNum = 0;
@@ -205,7 +206,8 @@ SortCardsDict PictureGeneralManager::GetSortCradsDataDict(std::vector<std::strin
         const CardPtr card = hub.GetCardVO(*id);
         if (!card) continue;
         card->isDaily = false;
-        if (paintedSet.contains(card->id) || CommonUtil::CheckAfterDateCards(card->releaseDate, kResortMinAgeDays) ||
+        if (paintedSet.contains(card->id) ||
+            CommonUtil::CheckAfterDateCards(card->releaseDate, kResortMinAgeDays) ||
             card->categoryGroup.empty())
             continue;
         const std::optional<std::int32_t> purchase = WholeNumber(card->purchaseType);
@@ -265,11 +267,12 @@ void PictureGeneralManager::ResortNewPictureList() {
             for (const std::string& group : openGroups)
                 if (ofType->second.contains(group)) eligible.push_back(group);
             if (eligible.empty()) continue;
-            const std::string group =
-                eligible[static_cast<std::size_t>(CommonUtil::RandomRange(0, static_cast<int>(eligible.size())))];
+            const std::string group = eligible[static_cast<std::size_t>(
+                CommonUtil::RandomRange(0, static_cast<int>(eligible.size())))];
             const std::vector<std::string>& list = ofType->second.at(group);
-            const auto id =
-                std::ranges::find_if(list, [&picked](const std::string& c) { return std::ranges::find(picked, c) == picked.end(); });
+            const auto id = std::ranges::find_if(list, [&picked](const std::string& c) {
+                return std::ranges::find(picked, c) == picked.end();
+            });
             if (id == list.end()) continue;
             picked.push_back(*id);
             int* count = quotaOf(group);
@@ -278,8 +281,10 @@ void PictureGeneralManager::ResortNewPictureList() {
             if (const CardPtr card = hub.GetCardVO(*id)) {
                 card->isDaily = true;
                 card->recDate = card->releaseDate;
-                const engine::LocalDateTime at = engine::WallClock::ToLocal(todayStart - (k + 1) * kMillisecondsPerHour);
-                card->releaseDate = fmt::format("{:02}-{:02}-{:02}:{:02}", at.month, at.day, at.year % 100, at.hour);
+                const engine::LocalDateTime at =
+                    engine::WallClock::ToLocal(todayStart - (k + 1) * kMillisecondsPerHour);
+                card->releaseDate =
+                    fmt::format("{:02}-{:02}-{:02}:{:02}", at.month, at.day, at.year % 100, at.hour);
                 card->isRecommended = true;
             }
             ++k;
@@ -287,7 +292,8 @@ void PictureGeneralManager::ResortNewPictureList() {
     }
     if (picked.empty()) return;
     for (std::size_t i = 0; i < picked.size(); ++i) {
-        const std::size_t at = std::min(static_cast<std::size_t>(std::max(newPicNum, 0)) + i, newList->size());
+        const std::size_t at =
+            std::min(static_cast<std::size_t>(std::max(newPicNum, 0)) + i, newList->size());
         newList->insert(newList->begin() + static_cast<std::ptrdiff_t>(at), picked[i]);
     }
     CardSaveManager::SaveCardData();

@@ -43,13 +43,15 @@ bool Shown(const engine::Handle<engine::Object>& object) { return object && obje
 UIPictureSelection::UIPictureSelection() : UIPage("UIPictureSelection") {}
 
 void UIPictureSelection::SetButtonShown(const engine::Handle<engine::Object>& button, bool shown) {
-    if (engine::Object* object = button.Get(); object && object->ActiveSelf() != shown) object->SetActive(shown);
+    if (engine::Object* object = button.Get(); object && object->ActiveSelf() != shown)
+        object->SetActive(shown);
 }
 
 void UIPictureSelection::Awake(engine::Object& view) {
     UIPage::Awake(view);
     engine::Object* thumbnail = view.FindChild("Window/Thumbnail");
-    thuRawImage = engine::Handle<engine::RawImage>(thumbnail ? thumbnail->GetComponent<engine::RawImage>() : nullptr);
+    thuRawImage =
+        engine::Handle<engine::RawImage>(thumbnail ? thumbnail->GetComponent<engine::RawImage>() : nullptr);
     thuBgTrans = Child(view, "Window/Thumbnail/ThuBg");
     bottomBg = Child(view, "Window/Thumbnail/BottomBg");
     continueBtTrans = Child(view, "Window/Thumbnail/BottomBg/Continue");
@@ -86,7 +88,8 @@ void UIPictureSelection::InitDatas() {
     cardId = cVO->id;
     if (engine::RawImage* image = thuRawImage.Get()) {
         const TexturePtr texture = TextureCachePoolManager::GetInsatnce().GetTextureFromPool(cardId);
-        image->SetTexture(texture ? std::optional<engine::UiTexture>(engine::MakeUiTexture(texture)) : std::nullopt);
+        image->SetTexture(texture ? std::optional<engine::UiTexture>(engine::MakeUiTexture(texture))
+                                  : std::nullopt);
     }
     if (engine::Object* view = viewObject.Get()) view->GetTransform().SetAsLastSibling();
 
@@ -149,7 +152,9 @@ void UIPictureSelection::OnRestartBtClick() {
     UIPage::ShowPage<UIConfirmWindow>(ConstantUtils::restartPictureStr);
 }
 
-void UIPictureSelection::OnDeleteBtClick() { UIPage::ShowPage<UIConfirmWindow>(ConstantUtils::deletePictureStr); }
+void UIPictureSelection::OnDeleteBtClick() {
+    UIPage::ShowPage<UIConfirmWindow>(ConstantUtils::deletePictureStr);
+}
 
 void UIPictureSelection::ResatrtPicture(std::function<void()> action) {
     if (!cVO) return;
@@ -229,5 +234,6 @@ void UIPictureSelection::SetLikeInfo() {
     engine::Object* view = viewObject.Get();
     engine::Object* window = view ? view->FindChild("Window") : nullptr;
     if (!window) return;
-    _uiLikeInfo = engine::Handle<engine::Object>(PictureDecorations::Get().MakeLikeBadge(*window, likeBadgePosition, cardId));
+    _uiLikeInfo = engine::Handle<engine::Object>(
+        PictureDecorations::Get().MakeLikeBadge(*window, likeBadgePosition, cardId));
 }

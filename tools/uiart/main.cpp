@@ -52,6 +52,8 @@ constexpr Shape kShapes[] = {
     {"button_pill", 192, 160, 0, 80, 0, 1.0f, false, 80},
     // Round badges and dots.
     {"circle", 192, 192, 0, 96, 0, 1.0f, false, 0},
+    // The corner flag of a picture card (NEW, DAILY, FREE): a small tag that grows with its label.
+    {"Flag", 96, 64, 0, 22, 0, 1.0f, false, 28},
 };
 
 engine::Image DrawShape(const Shape& shape) {
@@ -91,6 +93,11 @@ constexpr Icon kIcons[] = {
     {"brush", 0xE3AE},    {"home", 0xE88A},          {"collections", 0xE3B6}, {"person", 0xE7FD},
     {"settings", 0xE8B8}, {"trophy", 0xE7AF},        {"hourglass", 0xE88B},   {"favorite", 0xE87D},
     {"check", 0xE86C},    {"star", 0xE838},          {"wifi_off", 0xE648},    {"close", 0xE5CD},
+};
+// The picture cards' badges, kept beside the card sprites.
+constexpr Icon kCardBadges[] = {
+    {"completed", 0xE86C},        {"AcheFlag", 0xE7AF},         {"AccActivityFlag", 0xE838},
+    {"FlopActivityFlag", 0xE838}, {"ActivityLockFlag", 0xE897},
 };
 constexpr int kIconSize = 128;
 constexpr int kGlyphPixels = 112;
@@ -195,6 +202,16 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("uiart: %zu sprites, %zu icons\n", std::size(kShapes), std::size(kIcons));
+    for (const Icon& icon : kCardBadges) {
+        engine::Result<engine::Image> image = DrawIcon(icon, **fonts, atlas);
+        engine::Status written =
+            image ? Write(common / (std::string(icon.name) + ".png"), *image) : image.GetError();
+        if (!written) {
+            std::fprintf(stderr, "%s: %s\n", icon.name, written.GetError().Message().c_str());
+            return 1;
+        }
+    }
+    std::printf("uiart: %zu sprites, %zu icons\n", std::size(kShapes) + std::size(kCardBadges),
+                std::size(kIcons));
     return 0;
 }

@@ -185,12 +185,98 @@ def main_menu(s):
     ])
 
 
+def round_button(s, name, icon, colour, icon_colour):
+    size = 150
+    return node(name, [rect(size=(size, size)), image(colour, "UI/Common/circle", raycast=True),
+                       {"type": "Button", "transition": "Scale", "pressedScale": 0.94},
+                       {"type": "LayoutElement", "preferredWidth": size, "preferredHeight": size}],
+                [node("Icon", [rect(size=(84, 84)), image(icon_colour, "UI/Icons/" + icon)])])
+
+
+def corner_flag(s, name, colour, label, icon=None, active=False):
+    """A tag at the card's top-left corner; it grows with its label."""
+    layout = {"type": "HorizontalLayoutGroup", "padding": [16, 15, 5, 0], "spacing": 0,
+              "childAlignment": "MiddleCenter", "childControlWidth": True, "childControlHeight": True,
+              "childForceExpandWidth": True, "childForceExpandHeight": True}
+    children = []
+    if icon:
+        layout["padding"] = [17, 16, 10, 5]
+        layout["spacing"] = 6
+        layout["childForceExpandWidth"] = False
+        children.append(node("icon", [rect(size=(36, 36)), image("#FFFFFFFF", "UI/Icons/" + icon),
+                                      {"type": "LayoutElement", "preferredWidth": 36, "preferredHeight": 36}]))
+    children.append(node("Text", [rect(size=(100, 54)), text(label, 32, "#FFFFFFFF")]))
+    return node(name, [rect((0, 1), pivot=(0, 1), size=(120, 64), position=(18, -18)),
+                       image(colour, "UI/Common/Flag", sliced=True), layout,
+                       {"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"}], children, active)
+
+
+def picture_card(s):
+    """One picture tile of the library grids: thumbnail, loading hourglass, corner flags, badge."""
+    size = 560
+    return node("MainMenuPicture", [rect(size=(size, size)), {"type": "MainMenuPicture"}], [
+        node("Mask", [stretch(), image(s.colour("surface"), "UI/Common/panel", sliced=True, raycast=True),
+                      {"type": "Button", "transition": "Scale", "pressedScale": 0.97}], [
+            node("ThuMask", [stretch((26, 26, 26, 26)), image("#FFFFFF99", "UI/Common/panel", sliced=True)],
+                 active=False),
+            node("Loading", [rect(size=(120, 120)), image(s.colour("textMuted")[:7] + "80", "UI/Icons/hourglass")]),
+        ]),
+        node("picMask", [stretch()], [node("Thumbnail", [stretch((26, 26, 26, 26)),
+                                                         {"type": "RawImage", "color": "#FFFFFF00",
+                                                          "raycastTarget": False}])]),
+        node("ActivityRoot", [stretch()], active=False),
+        node("purchaseClose", [rect((1, 1), pivot=(1, 1), size=(72, 72), position=(-22, -22)),
+                               image(s.colour("textMuted"), "UI/Common/circle")], active=False),
+        node("sub", [rect((1, 0), pivot=(1, 0), size=(96, 96), position=(-22, 22)),
+                     image("#3DBE6BFF", "UI/Common/completed")], active=False),
+        corner_flag(s, "New", "#ff7d1d", "NEW"),
+        corner_flag(s, "Free", "#e80169", "FREE", icon="hourglass"),
+    ])
+
+
+def picture_selection(s):
+    """The picture action popup: the thumbnail, the actions under it, Continue at the bottom."""
+    width, height = 1100, 1560
+    thumb = 960
+    row = {"type": "HorizontalLayoutGroup", "spacing": s.space["m"], "childAlignment": "MiddleCenter",
+           "childControlWidth": False, "childControlHeight": False, "childForceExpandWidth": False,
+           "childForceExpandHeight": False}
+    return node("UIPictureSelection", [stretch(), image(s.colour("scrim"), raycast=True)], [
+        node("NewPanel", [stretch(), image(s.colour("clear"), raycast=True), {"type": "Button"}]),
+        panel_with_shadow(s, (width, height)),
+        node("Window", [rect(size=(width, height)),
+                        image(s.colour("surface"), "UI/Common/panel", sliced=True, raycast=True)], [
+            node("Thumbnail", [rect((0.5, 1), pivot=(0.5, 1), size=(thumb, thumb), position=(0, -70)),
+                               {"type": "RawImage", "color": "#FFFFFFFF", "raycastTarget": False}], [
+                node("ThuBg", [stretch(), image(s.colour("clear"), raycast=True), {"type": "Button"}], [
+                    node("BtnBG", [rect((0.5, 0), pivot=(0.5, 1), size=(thumb, 170), position=(0, -40)), row], [
+                        round_button(s, "Restart", "update", s.colour("secondary"), s.colour("onSecondary")),
+                        round_button(s, "Delete", "close", s.colour("secondary"), s.colour("onSecondary")),
+                        round_button(s, "SaveBt", "storage", s.colour("secondary"), s.colour("onSecondary")),
+                        round_button(s, "ShareBt", "favorite", s.colour("primary"), s.colour("onPrimary")),
+                    ]),
+                ]),
+                node("BottomBg", [rect((0.5, 0), pivot=(0.5, 1), size=(thumb, s.shape["buttonHeight"]),
+                                       position=(0, -250))], [
+                    node("Continue", [stretch(), image(s.colour("primary"), "UI/Common/button_pill", sliced=True,
+                                                       raycast=True),
+                                      {"type": "Button", "transition": "Scale", "pressedScale": 0.94}],
+                         [node("Text", [stretch((24, 0, 24, 0)), text("Continue", s.type["button"],
+                                                                      s.colour("onPrimary"))])]),
+                ]),
+            ]),
+        ]),
+    ])
+
+
 TEMPLATES = {
     "UIConfirmWindow": confirm_window,
     "UIToast": toast,
     "UILoadingMask": loading_mask,
     "UILoadingOffer": loading_offer,
     "UIMainMenu": main_menu,
+    "MainMenuPicture": picture_card,
+    "UIPictureSelection": picture_selection,
 }
 
 

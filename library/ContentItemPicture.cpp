@@ -17,6 +17,8 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiDraw.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -72,11 +74,13 @@ bool ContentItemPicture::IsLoadingShown() const {
 
 bool ContentItemPicture::ItemBtnClick() {
     const double now = GetObject()->GetWorld().Time().realtimeSinceStartup;
-    if (IsLoadingShown() || now - lastClickTS < kTapGuardSeconds) {
+    // 0 stands for no accepted tap since the bind, even within the first second of the run.
+    const bool tooSoon = lastClickTS > 0.0 && now - lastClickTS < kTapGuardSeconds;
+    if (IsLoadingShown() || tooSoon) {
         engine::Log::Info("picture is unload or click protect!");
         return false;
     }
-    lastClickTS = now;
+    lastClickTS = std::max(now, std::numeric_limits<double>::min());
     return true;
 }
 

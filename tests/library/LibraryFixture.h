@@ -67,7 +67,8 @@ protected:
         engine::Settings::Instance().Set("folders.persistent", (temp.Path() / "data").string());
         ASSERT_TRUE(engine::WallClock::SetTimeZone("Europe/Berlin"));
         engine::WallClock::SetFixedUtcMilliseconds(kNow);
-        prefs = engine::PreferenceStore::Open(temp.Path() / "prefs.db");
+        // A new store on every set-up: table tests start each case afresh.
+        prefs = engine::PreferenceStore::Open(temp.Path() / ("prefs-" + std::to_string(++m_stores) + ".db"));
         record = std::make_unique<InMemoryPlayerRecord>(*prefs);
         helper = std::make_unique<PlayerPrefHelper>(*prefs, *record, sources);
         owner.Provide(*helper);
@@ -85,7 +86,9 @@ protected:
         for (const Picture& p : pictures) cards.push_back(Record(p));
         GameDataManager::Instance().CardVOListToDict(std::move(cards));
     }
-    [[nodiscard]] static CardPtr Card(const std::string& id) { return GameDataManager::Instance().GetCardVO(id); }
+    [[nodiscard]] static CardPtr Card(const std::string& id) {
+        return GameDataManager::Instance().GetCardVO(id);
+    }
 
     test_support::TempFolder temp;
     std::unique_ptr<engine::PreferenceStore> prefs;
@@ -94,6 +97,9 @@ protected:
     std::unique_ptr<PlayerPrefHelper> helper;
     InMemoryPaintedIds painted;
     engine::EngineServices owner;
+
+private:
+    int m_stores = 0;
 };
 
 }  // namespace librarytest

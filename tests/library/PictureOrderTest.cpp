@@ -31,7 +31,9 @@ protected:
         fields.hour = hour;
         return engine::WallClock::FromLocal(fields);
     }
-    static void SetNow(std::int64_t utcMilliseconds) { engine::WallClock::SetFixedUtcMilliseconds(utcMilliseconds); }
+    static void SetNow(std::int64_t utcMilliseconds) {
+        engine::WallClock::SetFixedUtcMilliseconds(utcMilliseconds);
+    }
     static std::vector<std::string> NewList(const std::vector<std::string>& ids) {
         std::vector<std::string> list = ids;
         PictureGeneralManager::OrderNewList(list);
@@ -45,11 +47,16 @@ TEST_F(PictureOrderTest, DateTextsReadInTheirTwoFormsAndAnythingElseIsTheEarlies
         const char* text;
         std::int64_t instant;
     } cases[] = {
-        {"03-05-21", Local(2021, 3, 5, 0)},   {"03-05-21:14", Local(2021, 3, 5, 14)},
-        {"12-31-99", Local(1999, 12, 31, 0)}, {"01-01-29:00", Local(2029, 1, 1, 0)},
-        {"3-5-21", earliest},                 {"03-05-2021", earliest},
-        {"03-05-21:24", earliest},            {"03-05-21 14", earliest},
-        {"02-30-21", earliest},               {"garbage", earliest},
+        {"03-05-21", Local(2021, 3, 5, 0)},
+        {"03-05-21:14", Local(2021, 3, 5, 14)},
+        {"12-31-99", Local(1999, 12, 31, 0)},
+        {"01-01-29:00", Local(2029, 1, 1, 0)},
+        {"3-5-21", earliest},
+        {"03-05-2021", earliest},
+        {"03-05-21:24", earliest},
+        {"03-05-21 14", earliest},
+        {"02-30-21", earliest},
+        {"garbage", earliest},
     };
     for (const auto& c : cases) EXPECT_EQ(PictureGeneralManager::DateInstant(c.text), c.instant) << c.text;
     EXPECT_LT(earliest, Local(1900, 1, 1, 0));
@@ -104,8 +111,14 @@ TEST_F(PictureOrderTest, OrderIsNewestReleaseThenReDatedByRecommendDateThenCatal
         {"later release first", {5, "a", "03-02-26", ""}, {1, "b", "03-01-26", ""}, 1},
         {"hour counts", {5, "a", "03-01-26:01", ""}, {1, "b", "03-01-26", ""}, 1},
         {"re-dated before plain", {5, "a", "03-01-26", "01-01-26"}, {1, "b", "03-01-26", ""}, 1},
-        {"earlier recommend date first", {5, "a", "03-01-26", "01-01-26"}, {1, "b", "03-01-26", "01-02-26"}, 1},
-        {"equal dates: lower position", {1, "a", "03-01-26", "01-01-26"}, {5, "b", "03-01-26", "01-01-26"}, 1},
+        {"earlier recommend date first",
+         {5, "a", "03-01-26", "01-01-26"},
+         {1, "b", "03-01-26", "01-02-26"},
+         1},
+        {"equal dates: lower position",
+         {1, "a", "03-01-26", "01-01-26"},
+         {5, "b", "03-01-26", "01-01-26"},
+         1},
         {"plain, equal release: lower position", {7, "a", "03-01-26", ""}, {2, "b", "03-01-26", ""}, -1},
         {"unreadable release sorts last", {0, "a", "bad", ""}, {9, "b", "01-01-99", ""}, -1},
         {"equal keys are equal", {3, "a", "03-01-26", ""}, {3, "b", "03-01-26", ""}, 0},
@@ -136,7 +149,8 @@ TEST_F(PictureOrderTest, TwentyThousandRecordsWithTiesSortToTheReferenceOrder) {
         const CardConfigData& c = keys[random() % keys.size()];
         ASSERT_FALSE(CardConfigData::Before(a, a));
         ASSERT_FALSE(CardConfigData::Before(a, b) && CardConfigData::Before(b, a));
-        if (CardConfigData::Before(a, b) && CardConfigData::Before(b, c)) ASSERT_TRUE(CardConfigData::Before(a, c));
+        if (CardConfigData::Before(a, b) && CardConfigData::Before(b, c))
+            ASSERT_TRUE(CardConfigData::Before(a, c));
         const auto equivalent = [](const CardConfigData& x, const CardConfigData& y) {
             return !CardConfigData::Before(x, y) && !CardConfigData::Before(y, x);
         };
@@ -152,10 +166,12 @@ TEST_F(PictureOrderTest, TwentyThousandRecordsWithTiesSortToTheReferenceOrder) {
     std::sort(sorted.begin(), sorted.end(), &CardConfigData::Before);
     ASSERT_TRUE(std::is_sorted(sorted.begin(), sorted.end(), &CardConfigData::Before));
     std::vector<CardConfigData> expected = keys;
-    std::stable_sort(expected.begin(), expected.end(),
-                     [&](const CardConfigData& x, const CardConfigData& y) { return reference(x) < reference(y); });
+    std::stable_sort(expected.begin(), expected.end(), [&](const CardConfigData& x, const CardConfigData& y) {
+        return reference(x) < reference(y);
+    });
     ASSERT_EQ(sorted.size(), expected.size());
-    for (std::size_t i = 0; i < sorted.size(); ++i) ASSERT_EQ(reference(sorted[i]), reference(expected[i])) << i;
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        ASSERT_EQ(reference(sorted[i]), reference(expected[i])) << i;
 }
 
 TEST_F(PictureOrderTest, NewListLeavesOutGroupAndHiddenPicturesAndPutsTodaysFreeOnesFirst) {
@@ -170,10 +186,11 @@ TEST_F(PictureOrderTest, NewListLeavesOutGroupAndHiddenPicturesAndPutsTodaysFree
         {.id = "todayPlain", .releaseDate = "03-10-26:05"},
         {.id = "redated", .releaseDate = "03-10-26", .recDate = "01-01-26", .isRecommended = true},
     });
-    const std::vector<std::string> list =
-        NewList({"old", "yesterday", "free1", "free2", "grouped", "hidden", "todayPlain", "redated", "missing"});
+    const std::vector<std::string> list = NewList(
+        {"old", "yesterday", "free1", "free2", "grouped", "hidden", "todayPlain", "redated", "missing"});
     // Sorted: todayPlain, hidden, grouped, free2, free1, redated, yesterday, old.
-    EXPECT_EQ(list, (std::vector<std::string>{"free1", "free2", "todayPlain", "redated", "yesterday", "old"}));
+    EXPECT_EQ(list,
+              (std::vector<std::string>{"free1", "free2", "todayPlain", "redated", "yesterday", "old"}));
     EXPECT_TRUE(PictureAccess::Get().IsShowFree());
     EXPECT_EQ(Card("grouped")->index, 2);
     EXPECT_TRUE(Card("grouped")->isShow);
@@ -238,7 +255,9 @@ TEST_F(ResortTest, PicksOldUnpaintedPicturesByQuotaAndReDatesThemHourByHourBefor
         const char* id;
         const char* release;
         const char* rec;
-    } picks[] = {{"a3", "03-09-26:23", "12-01-25"}, {"a2", "03-09-26:22", "01-01-26"}, {"v1", "03-09-26:21", "02-02-26"}};
+    } picks[] = {{"a3", "03-09-26:23", "12-01-25"},
+                 {"a2", "03-09-26:22", "01-01-26"},
+                 {"v1", "03-09-26:21", "02-02-26"}};
     for (const auto& p : picks) {
         const CardPtr card = Card(p.id);
         EXPECT_TRUE(card->isDaily && card->isRecommended) << p.id;
@@ -246,7 +265,8 @@ TEST_F(ResortTest, PicksOldUnpaintedPicturesByQuotaAndReDatesThemHourByHourBefor
         EXPECT_EQ(card->recDate, p.rec) << p.id;
     }
     EXPECT_FALSE(Card("a1")->isDaily);
-    EXPECT_EQ(Live(), (std::vector<std::string>{"today", "a3", "a2", "v1", "fresh", "a1", "painted", "noGroup"}));
+    EXPECT_EQ(Live(),
+              (std::vector<std::string>{"today", "a3", "a2", "v1", "fresh", "a1", "painted", "noGroup"}));
     // The day is stored in one form whatever the device's region, and the catalogue is saved.
     EXPECT_EQ(Stored(), "2026-03-10");
     EXPECT_TRUE(std::filesystem::exists(temp.Path() / "data" / "card.data"));
@@ -297,7 +317,8 @@ TEST_F(ResortTest, AChosenGroupWithoutAnUnpickedCandidatePicksNothing) {
     // Type 1 has one animal and many flowers; type 1's repetitions draw a group at random each.
     std::vector<Picture> catalogue{{.id = "a1", .releaseDate = "01-01-26", .categoryGroup = "animals"}};
     for (int i = 0; i < 6; ++i)
-        catalogue.push_back({.id = "f" + std::to_string(i), .releaseDate = "01-0" + std::to_string(i + 2) + "-26",
+        catalogue.push_back({.id = "f" + std::to_string(i),
+                             .releaseDate = "01-0" + std::to_string(i + 2) + "-26",
                              .categoryGroup = "flowers"});
     NewCategory(catalogue, "1,6", "animals,6|flowers,6");
     PictureGeneralManager::ResortNewPictureList();
@@ -324,7 +345,8 @@ TEST_F(ResortTest, AChosenGroupWithoutAnUnpickedCandidatePicksNothing) {
 TEST_F(ResortTest, MoreThanADaysPicksReachFurtherBack) {
     std::vector<Picture> catalogue;
     for (int i = 0; i < 26; ++i)
-        catalogue.push_back({.id = "p" + std::to_string(i), .releaseDate = "01-01-25:" + fmt::format("{:02}", i % 24),
+        catalogue.push_back({.id = "p" + std::to_string(i),
+                             .releaseDate = "01-01-25:" + fmt::format("{:02}", i % 24),
                              .categoryGroup = "animals"});
     NewCategory(catalogue, "1,26", "animals,26");
     PictureGeneralManager::ResortNewPictureList();
@@ -348,7 +370,8 @@ TEST_F(ResortTest, ARunWithEmptyQuotasStillClearsTheDailyFlags) {
 TEST_F(ResortTest, TheOldStoredFormAndAnUnreadableOneLetTheReSortRun) {
     for (const char* stored : {"1970/1/1", "3/9/2026", "yesterday-ish"}) {
         Fresh();
-        NewCategory({{.id = "a1", .releaseDate = "01-01-26", .categoryGroup = "animals"}}, "1,1", "animals,1");
+        NewCategory({{.id = "a1", .releaseDate = "01-01-26", .categoryGroup = "animals"}}, "1,1",
+                    "animals,1");
         helper->SetLastCheckRecPicTime(stored);
         PictureGeneralManager::ResortNewPictureList();
         EXPECT_TRUE(Card("a1")->isDaily) << stored;

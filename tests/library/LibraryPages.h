@@ -34,7 +34,9 @@ public:
         const auto found = achievements.find(std::string(id));
         return found == achievements.end() ? std::nullopt : std::optional(found->second);
     }
-    void ShowAchievementLook(const RewardAchievement& achievement) override { looked.push_back(achievement.id); }
+    void ShowAchievementLook(const RewardAchievement& achievement) override {
+        looked.push_back(achievement.id);
+    }
     [[nodiscard]] bool IsCurrentClimbTowerCard(std::string_view id) override {
         return climbTower.contains(std::string(id));
     }
@@ -49,8 +51,12 @@ public:
 
 class RecordingSharing final : public PictureSharing {
 public:
-    void Share(const CardVO& card, ShareSaveType type) override { calls.push_back({"bitmap", card.id, type}); }
-    void ShareColoring(const CardVO& card, ShareSaveType type) override { calls.push_back({"vector", card.id, type}); }
+    void Share(const CardVO& card, ShareSaveType type) override {
+        calls.push_back({"bitmap", card.id, type});
+    }
+    void ShareColoring(const CardVO& card, ShareSaveType type) override {
+        calls.push_back({"vector", card.id, type});
+    }
     struct Call {
         std::string kind, id;
         ShareSaveType type;
@@ -61,7 +67,8 @@ public:
 
 class RecordingDecorations final : public PictureDecorations {
 public:
-    engine::Object* MakeLikeBadge(engine::Object& parent, engine::Vector3 position, std::string_view id) override {
+    engine::Object* MakeLikeBadge(engine::Object& parent, engine::Vector3 position,
+                                  std::string_view id) override {
         engine::Object& badge = parent.GetWorld().CreateObject("GiveLike", &parent);
         badges.push_back({std::string(id), position});
         return &badge;
@@ -80,7 +87,7 @@ public:
 class EnglishTexts final : public TextTable {
 public:
     std::string GetStringById(int id) override {
-        static const std::map<int, std::string> texts{{185, "FREE"},   {261, "XMAS"},   {9, "Continue"},
+        static const std::map<int, std::string> texts{{185, "FREE"},   {261, "XMAS"},  {9, "Continue"},
                                                       {1, "Restart?"}, {2, "Delete?"}, {301, "OK"}};
         const auto found = texts.find(id);
         return found == texts.end() ? std::string() : found->second;
@@ -88,10 +95,10 @@ public:
 };
 
 // Stand-ins for the pages of other folders: the class name is what the popup reads.
-#define LIBRARY_TEST_PAGE(Name)                        \
-    class Name final : public UIPage {                 \
-    public:                                            \
-        Name() : UIPage(#Name) { uiPath.clear(); }     \
+#define LIBRARY_TEST_PAGE(Name)                    \
+    class Name final : public UIPage {             \
+    public:                                        \
+        Name() : UIPage(#Name) { uiPath.clear(); } \
     };
 LIBRARY_TEST_PAGE(UIMainMenu)
 LIBRARY_TEST_PAGE(UIMyWork)

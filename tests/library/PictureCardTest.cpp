@@ -9,8 +9,8 @@
 
 #include "paint/page/LoadingChecker.h"
 
-#include "core/ConstantUtils.h"
 #include "core/CommonUtil.h"
+#include "core/ConstantUtils.h"
 
 #include "engine/input/Input.h"
 
@@ -36,7 +36,8 @@ protected:
     }
     static std::string Hex(engine::Color c) {
         return fmt::format("#{:02x}{:02x}{:02x}", static_cast<int>(std::lround(c.r * 255)),
-                           static_cast<int>(std::lround(c.g * 255)), static_cast<int>(std::lround(c.b * 255)));
+                           static_cast<int>(std::lround(c.g * 255)),
+                           static_cast<int>(std::lround(c.b * 255)));
     }
 };
 
@@ -54,27 +55,70 @@ TEST_F(PictureCardTest, FlagsBadgesAndTintsFollowTheRecordAndThePage) {
         std::string badge;
         std::string tint = "#ffffff";
     } cases[] = {
-        {.what = "new and unpainted", .page = Page::Main, .picture = {.id = "p"}, .isNew = true, .flag = "NEW"},
-        {.what = "new, painted already", .page = Page::Main, .picture = {.id = "p"}, .isNew = true, .paintedNew = true},
-        {.what = "daily replaces new", .page = Page::New, .picture = {.id = "p"}, .isNew = true, .daily = true,
+        {.what = "new and unpainted",
+         .page = Page::Main,
+         .picture = {.id = "p"},
+         .isNew = true,
+         .flag = "NEW"},
+        {.what = "new, painted already",
+         .page = Page::Main,
+         .picture = {.id = "p"},
+         .isNew = true,
+         .paintedNew = true},
+        {.what = "daily replaces new",
+         .page = Page::New,
+         .picture = {.id = "p"},
+         .isNew = true,
+         .daily = true,
          .flag = "DAILY"},
-        {.what = "special hides new and daily", .page = Page::Main, .picture = {.id = "p"}, .isNew = true,
-         .daily = true, .tag = "1", .flag = "SPECIAL"},
-        {.what = "christmas tag", .page = Page::Main, .picture = {.id = "p"}, .isNew = true, .tag = "2", .flag = "XMAS"},
-        {.what = "free while free pictures show", .page = Page::Main, .picture = {.id = "p", .purchaseType = "3"},
-         .isNew = true, .restriction = true, .showFree = true, .free = true, .tint = "#ffe083"},
-        {.what = "free picture, free ones not shown: no tint", .page = Page::Main,
-         .picture = {.id = "p", .purchaseType = "3"}, .isNew = true, .restriction = true, .flag = "NEW"},
+        {.what = "special hides new and daily",
+         .page = Page::Main,
+         .picture = {.id = "p"},
+         .isNew = true,
+         .daily = true,
+         .tag = "1",
+         .flag = "SPECIAL"},
+        {.what = "christmas tag",
+         .page = Page::Main,
+         .picture = {.id = "p"},
+         .isNew = true,
+         .tag = "2",
+         .flag = "XMAS"},
+        {.what = "free while free pictures show",
+         .page = Page::Main,
+         .picture = {.id = "p", .purchaseType = "3"},
+         .isNew = true,
+         .restriction = true,
+         .showFree = true,
+         .free = true,
+         .tint = "#ffe083"},
+        {.what = "free picture, free ones not shown: no tint",
+         .page = Page::Main,
+         .picture = {.id = "p", .purchaseType = "3"},
+         .isNew = true,
+         .restriction = true,
+         .flag = "NEW"},
         {.what = "gold", .page = Page::Main, .picture = {.id = "p", .purchaseType = "3"}, .tint = "#ffe083"},
         {.what = "pink", .page = Page::Main, .picture = {.id = "p", .purchaseType = "2"}, .tint = "#ffc6d3"},
-        {.what = "no purchase type reads as white", .page = Page::Main, .picture = {.id = "p", .purchaseType = "x"}},
+        {.what = "no purchase type reads as white",
+         .page = Page::Main,
+         .picture = {.id = "p", .purchaseType = "x"}},
         {.what = "my work: no corner flag", .page = Page::MyWork, .picture = {.id = "p"}, .isNew = true},
-        {.what = "my work: finished badge", .page = Page::MyWork, .picture = {.id = "p"}, .finished = true,
+        {.what = "my work: finished badge",
+         .page = Page::MyWork,
+         .picture = {.id = "p"},
+         .finished = true,
          .badge = "UI/Common/completed"},
-        {.what = "my work: achievement reward gets no badge", .page = Page::MyWork,
-         .picture = {.id = "p", .purchaseType = "6"}, .finished = true},
-        {.what = "achievement reward not won", .page = Page::Main, .picture = {.id = "p", .purchaseType = "6"},
-         .owned = false, .achievementPending = true, .badge = "UI/Common/AcheFlag"},
+        {.what = "my work: achievement reward gets no badge",
+         .page = Page::MyWork,
+         .picture = {.id = "p", .purchaseType = "6"},
+         .finished = true},
+        {.what = "achievement reward not won",
+         .page = Page::Main,
+         .picture = {.id = "p", .purchaseType = "6"},
+         .owned = false,
+         .achievementPending = true,
+         .badge = "UI/Common/AcheFlag"},
     };
     for (const auto& c : cases) {
         engine::ResetProcessState();
@@ -130,7 +174,8 @@ TEST(PictureRouteTest, EveryCombinationLeadsWhereThePlayerMayGo) {
         {{.freeToday = true}, R::Paint},
         {{.owned = true}, R::Paint},
         {{.owned = true, .achievementReward = true}, R::Paint},
-        {{.achievementReward = true, .achievementEntry = true, .achievementPending = true}, R::AchievementLook},
+        {{.achievementReward = true, .achievementEntry = true, .achievementPending = true},
+         R::AchievementLook},
         {{.achievementReward = true, .achievementEntry = true}, R::None},  // reached and claimed
         {{.achievementReward = true}, R::None},                            // no entry
         {{}, R::None},  // neither owned nor free today: not opened for painting
@@ -146,12 +191,21 @@ TEST_F(PictureCardTest, ATapOpensThePageOfItsRoute) {
         const char* page;  // the page that opens; nullptr for none
         bool looked = false;
     } cases[] = {
-        {.what = "finished: action popup", .picture = {.id = "p"}, .finished = true, .owned = true,
+        {.what = "finished: action popup",
+         .picture = {.id = "p"},
+         .finished = true,
+         .owned = true,
          .page = "UIPictureSelection"},
-        {.what = "my work: action popup", .picture = {.id = "p"}, .onMyWork = true, .page = "UIPictureSelection"},
+        {.what = "my work: action popup",
+         .picture = {.id = "p"},
+         .onMyWork = true,
+         .page = "UIPictureSelection"},
         {.what = "owned bitmap", .picture = {.id = "p"}, .owned = true, .page = "UIPaint"},
         {.what = "free vector", .picture = {.id = "p"}, .freeToday = true, .page = "UIPaintingPanel"},
-        {.what = "reward not won", .picture = {.id = "p", .purchaseType = "6"}, .pending = true, .page = nullptr,
+        {.what = "reward not won",
+         .picture = {.id = "p", .purchaseType = "6"},
+         .pending = true,
+         .page = nullptr,
          .looked = true},
         {.what = "locked", .picture = {.id = "p", .purchaseType = "5"}, .page = nullptr},
     };

@@ -76,9 +76,11 @@ protected:
 };
 
 TEST_F(CardThumbnailTest, EachSourceInItsOrderThenTheFadeIn) {
-    Catalogue({{"pooled", ""}, {"local", ""}, {"done", ""}, {"doneVector", "1"}, {"package", ""}, {"vector", "1"}});
+    Catalogue(
+        {{"pooled", ""}, {"local", ""}, {"done", ""}, {"doneVector", "1"}, {"package", ""}, {"vector", "1"}});
     auto pooledTexture = engine::Texture2D::FromImage(imagingtest::Picture(10, 10, 1));
-    ASSERT_EQ(TextureCachePoolManager::GetInsatnce().AddTextureToPool("pooled", pooledTexture), PoolAdd::Stored);
+    ASSERT_EQ(TextureCachePoolManager::GetInsatnce().AddTextureToPool("pooled", pooledTexture),
+              PoolAdd::Stored);
     WriteFile(FileHelper::ColorThumbnailPathForCard("local"), Png(12, 12, 2));
     data.completed = {"done", "doneVector"};
     ServeFile("Thumbnails/done_colthu.png", Png(14, 14, 3));
@@ -91,7 +93,7 @@ TEST_F(CardThumbnailTest, EachSourceInItsOrderThenTheFadeIn) {
         bool pooledAfter;  // the made-texture pool holds it afterwards
         bool fileAfter;    // the coloured thumbnail file exists afterwards
     } cases[] = {
-        {"pooled", 10, true, false},   {"local", 12, true, true},    {"done", 14, true, true},
+        {"pooled", 10, true, false},    {"local", 12, true, true},     {"done", 14, true, true},
         {"doneVector", 16, true, true}, {"package", 18, false, false}, {"vector", 20, true, true},
     };
     for (const auto& c : cases) {
@@ -101,7 +103,8 @@ TEST_F(CardThumbnailTest, EachSourceInItsOrderThenTheFadeIn) {
         Settle(card, c.width);
         EXPECT_FALSE(card.IsLoadingShown()) << c.id;
         EXPECT_EQ(TextureCachePoolManager::GetInsatnce().GetTextureFromPool(c.id) != nullptr, true) << c.id;
-        EXPECT_EQ(TextureCachePoolManager::GetInsatnce().GetABTextureFromPool(c.id) != nullptr, !c.pooledAfter)
+        EXPECT_EQ(TextureCachePoolManager::GetInsatnce().GetABTextureFromPool(c.id) != nullptr,
+                  !c.pooledAfter)
             << c.id;
         EXPECT_EQ(std::filesystem::exists(FileHelper::ColorThumbnailPathForCard(c.id)), c.fileAfter) << c.id;
         // The fade runs 0.8 s from alpha 0.

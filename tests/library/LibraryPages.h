@@ -99,6 +99,11 @@ public:
     class Name final : public UIPage {             \
     public:                                        \
         Name() : UIPage(#Name) { uiPath.clear(); } \
+        void Refresh() override {                  \
+            UIPage::Refresh();                     \
+            ++refreshes;                           \
+        }                                          \
+        int refreshes = 0;                         \
     };
 LIBRARY_TEST_PAGE(UIMainMenu)
 LIBRARY_TEST_PAGE(UIMyWork)

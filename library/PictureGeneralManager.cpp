@@ -82,7 +82,8 @@ const GlobalConfigVo* GlobalEntry(std::string_view id) {
     return nullptr;
 }
 
-std::vector<CardConfigData> Keys(const std::vector<std::string>& ids, std::vector<CardPtr>* records) {
+std::vector<CardConfigData> Keys(const std::vector<std::string>& ids, std::vector<CardPtr>* records,
+                                 InstantCache& instants) {
     std::vector<CardConfigData> keys;
     keys.reserve(ids.size());
     if (records) records->reserve(ids.size());
@@ -91,7 +92,8 @@ std::vector<CardConfigData> Keys(const std::vector<std::string>& ids, std::vecto
         CardPtr card = hub.GetCardVO(id);
         // An id without a record cannot be dated: it leaves the list.
         if (!card) continue;
-        keys.emplace_back(card->index, card->id, card->releaseDate, card->recDate);
+        keys.emplace_back(card->index, card->id, card->releaseDate, card->recDate,
+                          instants(card->releaseDate), card->recDate.empty() ? 0 : instants(card->recDate));
         if (records) records->push_back(std::move(card));
     }
     return keys;
@@ -106,6 +108,16 @@ CardConfigData::CardConfigData(std::int32_t index, std::string id, std::string r
       recDate(std::move(rec)),
       m_release(PictureGeneralManager::DateInstant(releaseDate)),
       m_rec(recDate.empty() ? 0 : PictureGeneralManager::DateInstant(recDate)),
+      m_hasRec(!recDate.empty()) {}
+
+CardConfigData::CardConfigData(std::int32_t index, std::string id, std::string release, std::string rec,
+                               std::int64_t releaseInstant, std::int64_t recInstant)
+    : cardConfigIndex(index),
+      strID(std::move(id)),
+      releaseDate(std::move(release)),
+      recDate(std::move(rec)),
+      m_release(releaseInstant),
+      m_rec(recDate.empty() ? 0 : recInstant),
       m_hasRec(!recDate.empty()) {}
 
 int CardConfigData::CompareTo(const CardConfigData* other) const {
@@ -135,7 +147,8 @@ bool PictureGeneralManager::IsStartToday(std::string_view date) {
 
 std::vector<std::string>& PictureGeneralManager::OrderNewList(std::vector<std::string>& ids) {
     std::vector<CardPtr> records;
-    std::vector<CardConfigData> keys = Keys(ids, &records);
+    InstantCache instants;
+    std::vector<CardConfigData> keys = Keys(ids, &records, instants);
     std::vector<std::size_t> order(keys.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::ranges::sort(
@@ -144,7 +157,6 @@ std::vector<std::string>& PictureGeneralManager::OrderNewList(std::vector<std::s
     ids.clear();
     newPicNum = 0;
     newPicCategoryList.clear();
-    InstantCache instants;
     const double now = Now();
     std::vector<std::string> freeToday;  // front of the list, in reverse sorted order
     for (std::size_t position = 0; position < order.size(); ++position) {
@@ -172,7 +184,8 @@ std::vector<std::string>& PictureGeneralManager::OrderNewList(std::vector<std::s
 }
 
 std::vector<std::string>& PictureGeneralManager::OrderList(std::vector<std::string>& ids) {
-    std::vector<CardConfigData> keys = Keys(ids, nullptr);
+    InstantCache instants;
+    std::vector<CardConfigData> keys = Keys(ids, nullptr, instants);
     std::ranges::sort(keys, &CardConfigData::Before);
     ids.clear();
     for (CardConfigData& key : keys) ids.push_back(std::move(key.strID));
@@ -202,12 +215,19 @@ SortCardsDict PictureGeneralManager::GetSortCradsDataDict(std::vector<std::strin
     newList = live.get();
     SortCardsDict candidates;
     if (!live) return candidates;
+    InstantCache instants;
+    const double now = Now();
+    // CommonUtil::CheckAfterDateCards(release, 6) with each distinct date read once.
+    auto youngerThanMinimum = [&](const std::string& release) {
+        return !release.empty() &&
+               (now - static_cast<double>(instants(release))) / static_cast<double>(kMillisecondsPerDay) <
+                   kResortMinAgeDays;
+    };
     for (auto id = live->rbegin(); id != live->rend(); ++id) {
         const CardPtr card = hub.GetCardVO(*id);
         if (!card) continue;
         card->isDaily = false;
-        if (paintedSet.contains(card->id) ||
-            CommonUtil::CheckAfterDateCards(card->releaseDate, kResortMinAgeDays) ||
+        if (paintedSet.contains(card->id) || youngerThanMinimum(card->releaseDate) ||
             card->categoryGroup.empty())
             continue;
         const std::optional<std::int32_t> purchase = WholeNumber(card->purchaseType);
@@ -224,11 +244,16 @@ std::string PictureGeneralManager::StoredDayText(const engine::LocalDateTime& da
 void PictureGeneralManager::ResortNewPictureList() {
     PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
     const std::int64_t nowUtc = engine::WallClock::UtcNowMilliseconds();
-    {
-        const auto last = CommonUtil::ParseDateTimeText(prefs.lastCheckRecPicTime());
-        const std::int64_t lastInstant = last ? last->ToUtcMilliseconds() : kEarliest;
-        if (static_cast<double>(nowUtc - lastInstant) / kMillisecondsPerDay < 1.0) return;
-    }
+    const auto last = CommonUtil::ParseDateTimeText(prefs.lastCheckRecPicTime());
+    const std::int64_t lastInstant = last ? last->ToUtcMilliseconds() : kEarliest;
+    if (static_cast<double>(nowUtc - lastInstant) / kMillisecondsPerDay < 1.0) return;
+    if (PickDailyPictures().empty()) return;
+    CardSaveManager::SaveCardData();
+    prefs.SetLastCheckRecPicTime(StoredDayText(engine::WallClock::ToLocal(nowUtc)));
+}
+
+std::vector<std::string> PictureGeneralManager::PickDailyPictures() {
+    const std::int64_t nowUtc = engine::WallClock::UtcNowMilliseconds();
     if (ConstantUtils::new_page_recommend == "000")
         if (const GlobalConfigVo* entry = GlobalEntry("21")) ConstantUtils::new_page_recommend = entry->var;
     if (ConstantUtils::new_page_category.empty())
@@ -238,7 +263,7 @@ void PictureGeneralManager::ResortNewPictureList() {
     SortCardsDict candidates = GetSortCradsDataDict(newList);
     const RecommendPicCounts purchaseQuota = Quota(ConstantUtils::new_page_recommend);
     RecommendPicCounts groupQuota = Quota(ConstantUtils::new_page_category);
-    if (purchaseQuota.empty() || groupQuota.empty() || !newList) return;
+    if (purchaseQuota.empty() || groupQuota.empty() || !newList) return {};
 
     auto quotaOf = [&groupQuota](std::string_view group) -> int* {
         for (auto& [key, count] : groupQuota)
@@ -290,12 +315,10 @@ void PictureGeneralManager::ResortNewPictureList() {
             ++k;
         }
     }
-    if (picked.empty()) return;
     for (std::size_t i = 0; i < picked.size(); ++i) {
         const std::size_t at =
             std::min(static_cast<std::size_t>(std::max(newPicNum, 0)) + i, newList->size());
         newList->insert(newList->begin() + static_cast<std::ptrdiff_t>(at), picked[i]);
     }
-    CardSaveManager::SaveCardData();
-    prefs.SetLastCheckRecPicTime(StoredDayText(midnight));
+    return picked;
 }

@@ -20,6 +20,9 @@
 class CardConfigData {
 public:
     CardConfigData(std::int32_t index, std::string id, std::string releaseDate, std::string recDate);
+    // With the two dates already read (DateInstant): long lists read each distinct text once.
+    CardConfigData(std::int32_t index, std::string id, std::string releaseDate, std::string recDate,
+                   std::int64_t releaseInstant, std::int64_t recInstant);
 
     std::int32_t cardConfigIndex = 0;
     std::string strID;
@@ -70,8 +73,11 @@ public:
     static std::vector<std::string>& OrderList(std::vector<std::string>& ids);
     static std::vector<std::int32_t>& OrderList(std::vector<std::int32_t>& positions);
 
-    // The daily re-sort of the catalogue's live New list.
+    // The daily re-sort of the catalogue's live New list: at most once a device-local day on which
+    // it picked anything; then the catalogue is saved and the day stored.
     static void ResortNewPictureList();
+    // The re-sort's picks on the live New list, whatever the day: the ids re-dated, in pick order.
+    static std::vector<std::string> PickDailyPictures();
     // Candidates of the re-sort; `newList` is set to the live New list (empty when there is none).
     [[nodiscard]] static SortCardsDict GetSortCradsDataDict(std::vector<std::string>*& newList);
 

@@ -29,7 +29,9 @@ protected:
         EXPECT_TRUE(popup && popup->viewObject);
         return *popup;
     }
-    static bool Shown(const engine::Handle<engine::Object>& object) { return object && object.Get()->ActiveSelf(); }
+    static bool Shown(const engine::Handle<engine::Object>& object) {
+        return object && object.Get()->ActiveSelf();
+    }
     static void Click(const engine::Handle<engine::Object>& button) {
         ASSERT_TRUE(button);
         button.Get()->GetComponent<engine::Button>()->onClick.Invoke();
@@ -41,7 +43,9 @@ protected:
     }
     void Completed(const std::string& id) { helper->SaveDataList(ConstantUtils::CompletedPictureID, id); }
     void Painted(const std::string& id) { helper->SaveDataList(ConstantUtils::PaintedPictureID, id); }
-    [[nodiscard]] bool InList(std::string_view list, const std::string& id) { return helper->ExistCertainData(list, id); }
+    [[nodiscard]] bool InList(std::string_view list, const std::string& id) {
+        return helper->ExistCertainData(list, id);
+    }
 
     // The picture's files and keys, and those of a neighbour that must survive.
     void Progress(const std::string& id) {
@@ -91,17 +95,28 @@ TEST_F(PictureSelectionTest, ButtonsFollowTheFinishedStateAndThePageUnderThePopu
         {"unfinished over My Work", Under::MyWork, false, true, true, true, false, false, false},
         {"finished over My Work", Under::MyWork, true, false, true, true, true, true, true},
         {"unfinished over the main menu", Under::MainMenu, false, true, false, false, false, false, false},
-        {"another page leaves them as they are", Under::Achievement, false, true, true, true, false, false, false},
+        {"another page leaves them as they are", Under::Achievement, false, true, true, true, false, false,
+         false},
     };
     for (const auto& c : cases) {
         LibraryPageTest::TearDown();
         LibraryPageTest::SetUp();
         switch (c.under) {
-            case Under::MainMenu: OnPage<UIMainMenu>(); break;
-            case Under::New: OnPage<UINew>(); break;
-            case Under::Theme: OnPage<UIThemePage>(); break;
-            case Under::MyWork: OnPage<UIMyWork>(); break;
-            case Under::Achievement: OnPage<UIAchievement>(); break;
+            case Under::MainMenu:
+                OnPage<UIMainMenu>();
+                break;
+            case Under::New:
+                OnPage<UINew>();
+                break;
+            case Under::Theme:
+                OnPage<UIThemePage>();
+                break;
+            case Under::MyWork:
+                OnPage<UIMyWork>();
+                break;
+            case Under::Achievement:
+                OnPage<UIAchievement>();
+                break;
         }
         Catalogue({{.id = "p"}});
         Card("p")->effects = "sparkle,rain";
@@ -112,7 +127,8 @@ TEST_F(PictureSelectionTest, ButtonsFollowTheFinishedStateAndThePageUnderThePopu
         EXPECT_EQ(Shown(popup.deleteBtTrans), c.del) << c.what;
         EXPECT_EQ(Shown(popup.saveBtTrans), c.save) << c.what;
         EXPECT_EQ(Shown(popup.shareBtTrans), c.share) << c.what;
-        EXPECT_EQ(decorations.effects, c.effects ? std::vector<std::string>{"sparkle,rain"} : std::vector<std::string>{})
+        EXPECT_EQ(decorations.effects,
+                  c.effects ? std::vector<std::string>{"sparkle,rain"} : std::vector<std::string>{})
             << c.what;
     }
 }
@@ -164,7 +180,7 @@ TEST_F(PictureSelectionTest, SaveAndShareGoThroughTheSharingOfTheirEngine) {
     Click(popup.shareBtTrans);
     using Call = RecordingSharing::Call;
     EXPECT_EQ(sharing.calls, (std::vector<Call>{{"bitmap", "bitmap", ShareSaveType::Share_Local},
-                                                 {"vector", "vector", ShareSaveType::Share_Social}}));
+                                                {"vector", "vector", ShareSaveType::Share_Social}}));
     EXPECT_TRUE(popup.viewObject.Get()->ActiveSelf());  // the popup stays open
 }
 
@@ -221,7 +237,8 @@ TEST_F(PictureSelectionTest, RestartOfAVectorPictureDeletesItsNamespacedFillReco
     ConfirmYes();
     EXPECT_FALSE(prefs->HasKey("ColoringFill_CompletedPictureID"));
     EXPECT_TRUE(prefs->HasKey("lastCheckRecommendPictureTime"));
-    EXPECT_TRUE(std::filesystem::exists(PathConstant::PersistentDataPath() + "/v.op"));  // not the vector engine's
+    EXPECT_TRUE(
+        std::filesystem::exists(PathConstant::PersistentDataPath() + "/v.op"));  // not the vector engine's
     EXPECT_FALSE(std::filesystem::exists(PathConstant::PersistentDataPath() + "/v_colthu.png"));
     EXPECT_NE(UIPage::TryGetUIPage("UIPaintingPanel"), nullptr);
     EXPECT_FALSE(InList(ConstantUtils::CompletedPictureID, "v"));

@@ -93,6 +93,7 @@ constexpr Icon kIcons[] = {
     {"brush", 0xE3AE},    {"home", 0xE88A},          {"collections", 0xE3B6}, {"person", 0xE7FD},
     {"settings", 0xE8B8}, {"trophy", 0xE7AF},        {"hourglass", 0xE88B},   {"favorite", 0xE87D},
     {"check", 0xE86C},    {"star", 0xE838},          {"wifi_off", 0xE648},    {"close", 0xE5CD},
+    {"replay", 0xE042},   {"delete", 0xE872},        {"download", 0xE2C4},    {"share", 0xE80D},
 };
 // The picture cards' badges, kept beside the card sprites.
 constexpr Icon kCardBadges[] = {

@@ -235,8 +235,9 @@ def picture_card(s):
 
 
 def picture_selection(s):
-    """The picture action popup: the thumbnail, the actions under it, Continue at the bottom."""
-    width, height = 1100, 1560
+    """The picture action popup: the thumbnail on a panel with the actions under it; Continue is a pill
+    below the panel, so a finished picture (no Continue) leaves no empty space."""
+    width, height = 1100, 1300
     thumb = 960
     row = {"type": "HorizontalLayoutGroup", "spacing": s.space["m"], "childAlignment": "MiddleCenter",
            "childControlWidth": False, "childControlHeight": False, "childForceExpandWidth": False,
@@ -250,14 +251,14 @@ def picture_selection(s):
                                {"type": "RawImage", "color": "#FFFFFFFF", "raycastTarget": False}], [
                 node("ThuBg", [stretch(), image(s.colour("clear"), raycast=True), {"type": "Button"}], [
                     node("BtnBG", [rect((0.5, 0), pivot=(0.5, 1), size=(thumb, 170), position=(0, -40)), row], [
-                        round_button(s, "Restart", "update", s.colour("secondary"), s.colour("onSecondary")),
-                        round_button(s, "Delete", "close", s.colour("secondary"), s.colour("onSecondary")),
-                        round_button(s, "SaveBt", "storage", s.colour("secondary"), s.colour("onSecondary")),
-                        round_button(s, "ShareBt", "favorite", s.colour("primary"), s.colour("onPrimary")),
+                        round_button(s, "Restart", "replay", s.colour("secondary"), s.colour("onSecondary")),
+                        round_button(s, "Delete", "delete", s.colour("secondary"), s.colour("onSecondary")),
+                        round_button(s, "SaveBt", "download", s.colour("secondary"), s.colour("onSecondary")),
+                        round_button(s, "ShareBt", "share", s.colour("primary"), s.colour("onPrimary")),
                     ]),
                 ]),
-                node("BottomBg", [rect((0.5, 0), pivot=(0.5, 1), size=(thumb, s.shape["buttonHeight"]),
-                                       position=(0, -250))], [
+                node("BottomBg", [rect((0.5, 0), pivot=(0.5, 1), size=(720, s.shape["buttonHeight"]),
+                                       position=(0, -318))], [
                     node("Continue", [stretch(), image(s.colour("primary"), "UI/Common/button_pill", sliced=True,
                                                        raycast=True),
                                       {"type": "Button", "transition": "Scale", "pressedScale": 0.94}],

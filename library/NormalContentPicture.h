@@ -8,6 +8,8 @@
 #include "ui/UIPage.h"
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/resources/Template.h"
 #include "engine/ui/Ui.h"
 
 #include <string>
@@ -108,3 +110,14 @@ class MyWorkPicture final : public NormalContentPicture {
 public:
     void OnClick() override;
 };
+
+// The card view every library list shows, without its card component: each list adds its own.
+inline constexpr std::string_view kPictureCardTemplate = "UI/Prefabs/PictureCard";
+
+// A card view from its template under parent, with the card component Card on it; null when the
+// template cannot be built.
+template <typename Card>
+Card* InstantiatePictureCard(engine::World& world, engine::Object* parent = nullptr) {
+    engine::Object* view = engine::Templates::Instantiate(world, kPictureCardTemplate, parent);
+    return view ? &view->AddComponent<Card>() : nullptr;
+}

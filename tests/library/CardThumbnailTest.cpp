@@ -53,9 +53,7 @@ protected:
         GameDataManager::Instance().CardVOListToDict(std::move(cards));
     }
     MainMenuPicture& Card() {
-        engine::Object* view = engine::Templates::Instantiate(world, "UI/Prefabs/MainMenuPicture");
-        EXPECT_NE(view, nullptr);
-        auto& card = *view->GetComponent<MainMenuPicture>();
+        auto& card = *InstantiatePictureCard<MainMenuPicture>(world);
         card.typeStr = "New";
         return card;
     }

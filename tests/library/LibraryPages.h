@@ -145,14 +145,9 @@ protected:
     }
     template <typename Card = MainMenuPicture>
     Card& MakeCard(engine::Object* parent = nullptr) {
-        engine::Object* view = engine::Templates::Instantiate(*world, "UI/Prefabs/MainMenuPicture", parent);
-        EXPECT_NE(view, nullptr);
-        if constexpr (std::is_same_v<Card, MainMenuPicture>) {
-            return *view->GetComponent<MainMenuPicture>();
-        } else {
-            view->GetWorld().Destroy(*view->GetComponent<MainMenuPicture>());
-            return view->AddComponent<Card>();
-        }
+        Card* card = InstantiatePictureCard<Card>(*world, parent);
+        EXPECT_NE(card, nullptr);
+        return *card;
     }
 
     std::unique_ptr<engine::World> world;

@@ -101,18 +101,22 @@ engine::Image Artwork(const std::vector<Shape>& shapes, engine::Color32 backgrou
 
 std::vector<engine::Image> Artworks() {
     const engine::Color32 coral{255, 159, 138, 255}, sun{255, 214, 107, 255}, mint{158, 227, 181, 255},
-        sky{143, 211, 244, 255}, lilac{201, 184, 255, 255}, rose{255, 179, 207, 255}, cream{255, 248, 236, 255};
+        sky{143, 211, 244, 255}, lilac{201, 184, 255, 255}, rose{255, 179, 207, 255},
+        cream{255, 248, 236, 255};
     std::vector<Shape> flower;
     for (int i = 0; i < 6; ++i) {
         const float a = static_cast<float>(i) * 1.0472f;
         flower.push_back({0.5f + 0.2f * std::cos(a), 0.5f + 0.2f * std::sin(a), 0.16f, rose});
     }
     flower.push_back({0.5f, 0.5f, 0.12f, sun});
-    const std::vector<Shape> hills{{0.72f, 0.3f, 0.14f, sun}, {0.2f, 1.15f, 0.6f, mint}, {0.85f, 1.2f, 0.55f, {110, 200, 150, 255}}};
-    const std::vector<Shape> balloons{{0.3f, 0.38f, 0.17f, coral}, {0.62f, 0.3f, 0.15f, lilac}, {0.55f, 0.64f, 0.16f, sun}};
+    const std::vector<Shape> hills{
+        {0.72f, 0.3f, 0.14f, sun}, {0.2f, 1.15f, 0.6f, mint}, {0.85f, 1.2f, 0.55f, {110, 200, 150, 255}}};
+    const std::vector<Shape> balloons{
+        {0.3f, 0.38f, 0.17f, coral}, {0.62f, 0.3f, 0.15f, lilac}, {0.55f, 0.64f, 0.16f, sun}};
     std::vector<Shape> mandala;
     const engine::Color32 rings[] = {lilac, sky, rose, sun, mint, cream};
-    for (int i = 0; i < 6; ++i) mandala.push_back({0.5f, 0.5f, 0.44f - 0.07f * static_cast<float>(i), rings[i]});
+    for (int i = 0; i < 6; ++i)
+        mandala.push_back({0.5f, 0.5f, 0.44f - 0.07f * static_cast<float>(i), rings[i]});
     return {Artwork(flower, mint), Artwork(hills, sky), Artwork(balloons, cream), Artwork(mandala, coral)};
 }
 
@@ -196,8 +200,7 @@ protected:
         while (grid->ChildCount() > 0) world->DestroyImmediate(*grid->GetChild(0));
         std::vector<MainMenuPicture*> shown;
         for (const char* id : ids) {
-            engine::Object* view = engine::Templates::Instantiate(*world, "UI/Prefabs/MainMenuPicture", grid);
-            auto* card = view->GetComponent<MainMenuPicture>();
+            auto* card = InstantiatePictureCard<MainMenuPicture>(*world, grid);
             card->typeStr = "New";
             card->InitData(id, EContentType::MainMenu);
             shown.push_back(card);

@@ -214,7 +214,7 @@ def corner_flag(s, name, colour, label, icon=None, active=False):
 def picture_card(s):
     """One picture tile of the library grids: thumbnail, loading hourglass, corner flags, badge."""
     size = 560
-    return node("MainMenuPicture", [rect(size=(size, size)), {"type": "MainMenuPicture"}], [
+    return node("PictureCard", [rect(size=(size, size))], [
         node("Mask", [stretch(), image(s.colour("surface"), "UI/Common/panel", sliced=True, raycast=True),
                       {"type": "Button", "transition": "Scale", "pressedScale": 0.97}], [
             node("ThuMask", [stretch((26, 26, 26, 26)), image("#FFFFFF99", "UI/Common/panel", sliced=True)],
@@ -276,7 +276,7 @@ TEMPLATES = {
     "UILoadingMask": loading_mask,
     "UILoadingOffer": loading_offer,
     "UIMainMenu": main_menu,
-    "MainMenuPicture": picture_card,
+    "PictureCard": picture_card,
     "UIPictureSelection": picture_selection,
 }
 

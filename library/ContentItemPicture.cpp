@@ -168,13 +168,12 @@ engine::Task<> ContentItemPicture::RequestThumbnailData() {
             } else {
                 // The picture's thumbnail package (the cache checks itself and the local file first,
                 // both cheap misses by now) and stores what it finds.
+                // A failed package is logged there; the indicator then stays.
                 auto fromPackage = [self, bind, id](TexturePtr texture) {
                     ContentItemPicture* card = self.Get();
-                    if (!card || !texture || bind != card->m_bind || card->isRecyle ||
-                        id != card->BoundId()) {
-                        if (!texture) engine::Log::Error("ContentItemPicture show failed{}asset is null", id);
+                    if (!card || !TextureAssetHelper::ValidateTexture(texture) || bind != card->m_bind ||
+                        card->isRecyle || id != card->BoundId())
                         return;
-                    }
                     card->ShowTexture(std::move(texture));
                 };
                 auto package = TextureCachePoolManager::GetInsatnce().RequestThumbnailData(id, fromPackage);

@@ -149,7 +149,7 @@ void NormalContentPicture::InitData(const std::string& cardID, EContentType type
     cardVO = GameDataManager::Instance().GetCardVO(cardID);
     if (!cardVO) return;
     const CardVO& card = *cardVO;
-    SetShown(engine::Handle<engine::Object>(activityRoot), false);
+    SetShown(activityRoot, false);
     HideBadge();
     SetShown(thuMask, false);
     SetTint("#FFFFFF");
@@ -257,7 +257,6 @@ void NormalContentPicture::ShowBadge(std::string_view sprite) {
     if (!badge) return;
     badge->SetSprite(engine::ResolveUiSprite(sprite));
     badge->SetNativeSize();
-    badge->GetObject()->SetName(std::string("sub"));
     m_badge = std::string(sprite);
     SetShown(subImg, true);
 }
@@ -332,7 +331,6 @@ void NormalContentPicture::FreeImgScaled() {
     engine::UiImage* flag = freeImg.Get();
     engine::TweenManager* tweens = engine::TweenManager::CurrentOrNull();
     if (!flag || !tweens) return;
-    engine::Transform& transform = flag->GetObject()->GetTransform();
     engine::Handle<engine::UiImage> handle(flag);
     auto scaleTo = [handle, tweens](float scale) {
         return tweens->To(
@@ -345,7 +343,6 @@ void NormalContentPicture::FreeImgScaled() {
             },
             engine::Vector3{scale, scale, 1.0f}, 0.4f);
     };
-    static_cast<void>(transform);
     tweens->CreateSequence().Append(scaleTo(1.2f)).Append(scaleTo(1.0f));
 }
 

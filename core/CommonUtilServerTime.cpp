@@ -182,7 +182,8 @@ std::optional<DateTime> ParseCatalogue(std::string_view text) {
     if (!day || !Take(text, '-')) return std::nullopt;
     const auto year = TakeNumber(text, 2, 2);
     if (!year) return std::nullopt;
-    fields.year = 2000 + *year;
+    // The usual two-digit window: 00-29 are 2000-2029, 30-99 are 1930-1999.
+    fields.year = *year < 30 ? 2000 + *year : 1900 + *year;
     fields.month = *month;
     fields.day = *day;
     if (withHour) {

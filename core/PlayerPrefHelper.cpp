@@ -1099,6 +1099,28 @@ void PlayerPrefHelper::ResetRewardStepKeys(std::string_view prefix, std::string_
     }
 }
 
+std::string PlayerPrefHelper::VectorFillRecordKey(std::string_view uid) {
+    constexpr std::size_t kMaxUid = 128;
+    const bool plain = !uid.empty() && uid.size() <= kMaxUid && uid != "." && uid != ".." &&
+                       std::all_of(uid.begin(), uid.end(), [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                  (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+                       });
+    return plain ? std::string(kVectorFillRecordPrefix) + std::string(uid) : std::string();
+}
+std::string PlayerPrefHelper::VectorFillRecord(std::string_view uid) const {
+    const std::string key = VectorFillRecordKey(uid);
+    return key.empty() ? std::string() : ReadText(key);
+}
+void PlayerPrefHelper::SetVectorFillRecord(std::string_view uid, std::string_view record) {
+    const std::string key = VectorFillRecordKey(uid);
+    if (!key.empty()) WriteText(key, record, Flush::Yes);
+}
+void PlayerPrefHelper::DeleteVectorFillRecord(std::string_view uid) {
+    const std::string key = VectorFillRecordKey(uid);
+    if (!key.empty() && m_prefs.HasKey(key)) m_prefs.DeleteKey(key);
+}
+
 std::string PlayerPrefHelper::lastCheckRecPicTime() const {
     return ReadText(kLastCheckRecommendPictureTimeKey, "1970/1/1");
 }

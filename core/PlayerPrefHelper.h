@@ -365,6 +365,15 @@ public:
     void SetIsCardProgressPopup(std::string_view cardId, float progress, int isPopup);
     void ResetIsCardProgressPopup(std::string_view card);
 
+    // A vector picture's fill record, under its own prefix so that no picture uid can name any
+    // other key. A uid that is not a plain name (letters, digits, '_', '-', '.', at most 128) has
+    // no record: it reads empty and is neither written nor deleted.
+    static constexpr std::string_view kVectorFillRecordPrefix = "ColoringFill_";
+    [[nodiscard]] static std::string VectorFillRecordKey(std::string_view uid);
+    [[nodiscard]] std::string VectorFillRecord(std::string_view uid) const;
+    void SetVectorFillRecord(std::string_view uid, std::string_view record);
+    void DeleteVectorFillRecord(std::string_view uid);
+
     static constexpr std::string_view kNextPicIDKey = "NextPicID";
 
     static constexpr std::string_view kLastCheckRecommendPictureTimeKey = "lastCheckRecommendPictureTime";

@@ -37,6 +37,9 @@ TEST(GameModulesTest, ListedInLayerOrder) {
         layer = std::find(layer, layers.end(), name);
         EXPECT_NE(layer, layers.end()) << name << " is out of layer order or unknown";
     }
+    // The folders with an entry today are all listed.
+    for (const char* folder : {"ui", "data", "imaging", "services", "paint", "library"})
+        EXPECT_NE(std::find(names.begin(), names.end(), folder), names.end()) << folder;
 }
 
 TEST(GameModulesTest, CoreStartMakesItsServicesOverTheOwnersStore) {

@@ -56,6 +56,8 @@ constexpr Shape kShapes[] = {
     // Selection and progress rings around the palette swatches.
     {"ring", 192, 192, 0, 96, 0, 1.0f, false, 0, 14},
     {"ring_thin", 192, 192, 0, 96, 0, 1.0f, false, 0, 8},
+    // The corner flag of a picture card (NEW, DAILY, FREE): a small tag that grows with its label.
+    {"Flag", 96, 64, 0, 22, 0, 1.0f, false, 28},
 };
 
 engine::Image DrawShape(const Shape& shape) {
@@ -101,6 +103,7 @@ constexpr Icon kIcons[] = {
     {"arrow_back", 0xE5C4}, {"lightbulb", 0xE90F},     {"cart", 0xE8CC},        {"fast_forward", 0xE01F},
     {"bomb", 0xE80E},       {"add", 0xE145},           {"done", 0xE876},        {"gift", 0xE8F6},
     {"play", 0xE038},       {"share", 0xE80D},         {"download", 0xE2C4},    {"favorite_border", 0xE87E},
+    {"replay", 0xE042},     {"delete", 0xE872},        {"completed", 0xE86C},
 };
 constexpr int kIconSize = 128;
 constexpr int kGlyphPixels = 112;

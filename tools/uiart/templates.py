@@ -189,7 +189,7 @@ def raw_image(colour="#FFFFFFFF"):
     return {"type": "RawImage", "color": colour, "raycastTarget": False}
 
 
-def round_button(s, name, icon, position):
+def complete_button(s, name, icon, position):
     size = 196
     return node(name, [rect((0.5, 0), pivot=(0.5, 0), size=(size, size), position=position),
                        image(s.colour("surface"), "UI/Common/circle", raycast=True),
@@ -231,8 +231,8 @@ def complete(s):
             marker("SaveBtNewPos", (196, 196), (-150, 400)),
             marker("ShareBtNewPos", (196, 196), (150, 400)),
             button(s, "ContinueBt", "Continue", s.colour("primary"), s.colour("onPrimary"), pill, (0, -260)),
-            round_button(s, "SaveBt", "download", (-150, -260)),
-            round_button(s, "ShareBt", "share", (150, -260)),
+            complete_button(s, "SaveBt", "download", (-150, -260)),
+            complete_button(s, "ShareBt", "share", (150, -260)),
         ]),
         node("Effect", [stretch()], [node("FireworkBlueCluster", [rect(size=(10, 10), position=(-420, 760))]),
                                      node("FireworkRedCluster", [rect(size=(10, 10), position=(420, 760))])]),
@@ -384,7 +384,7 @@ def offerwall(s):
     ])
 
 
-def round_button(s, name, icon, position, anchor=(0, 0.5), size=118, colour=None, icon_colour=None, active=True,
+def paint_button(s, name, icon, position, anchor=(0, 0.5), size=118, colour=None, icon_colour=None, active=True,
                  children=()):
     """A round icon button of the painting page's top bar."""
     colour = colour or s.colour("surface")
@@ -446,13 +446,13 @@ def paint_page(s):
                        image(s.colour("primary"), "UI/Common/circle", raycast=True), {"type": "Button"}],
                [node("Icon", [rect(size=(40, 40)), image(s.colour("onPrimary"), "UI/Icons/add")])], active=False)
     top_bar = node("TopBar", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, top))], [
-        round_button(s, "Back", ("arrow_back", "Back"), (s.space["l"] + 59, -10)),
-        round_button(s, "Reset", ("update", "Icon"), (s.space["l"] + 59 + 150, -10), active=False),
+        paint_button(s, "Back", ("arrow_back", "Back"), (s.space["l"] + 59, -10)),
+        paint_button(s, "Reset", ("update", "Icon"), (s.space["l"] + 59 + 150, -10), active=False),
         node("Progress", [rect((0.5, 0.5), size=(420, 20), position=(0, -96)),
                           image(s.colour("divider"), "UI/Common/button_pill", sliced=True)], gifts, active=False),
         completed_badge(s),
-        round_button(s, "btnStore", ("cart", "Icon"), (-(s.space["l"] + 59 + 160), -10), anchor=(1, 0.5)),
-        round_button(s, "TipItem", ("lightbulb", "Icon"), (-(s.space["l"] + 59), -10), anchor=(1, 0.5),
+        paint_button(s, "btnStore", ("cart", "Icon"), (-(s.space["l"] + 59 + 160), -10), anchor=(1, 0.5)),
+        paint_button(s, "TipItem", ("lightbulb", "Icon"), (-(s.space["l"] + 59), -10), anchor=(1, 0.5),
                      colour=s.colour("accentSun"), children=[count, add]),
         node("DoubleReward", [rect((1, 0), pivot=(1, 1), size=(220, 96), position=(-s.space["l"], -10)),
                               image(s.colour("surface"), "UI/Common/button_pill", sliced=True, raycast=True),
@@ -466,12 +466,12 @@ def paint_page(s):
                                     best_fit=(s.type["caption"] - 10, s.type["caption"]))])], active=False),
     ])
     bomb = node("BombBG", [rect((1, 1), pivot=(1, 0), size=(150, 150), position=(-s.space["m"], s.space["s"]))], [
-        round_button(s, "Bomb", ("bomb", "Icon"), (0, 0), anchor=(0.5, 0.5), size=130, colour=s.colour("accentCoral"),
+        paint_button(s, "Bomb", ("bomb", "Icon"), (0, 0), anchor=(0.5, 0.5), size=130, colour=s.colour("accentCoral"),
                      icon_colour=s.colour("onPrimary")),
         node("BombTip", [rect((1, 1), pivot=(1, 0), size=(640, 140), position=(0, 160)),
                          image(s.colour("toast"), "UI/Common/panel", sliced=True)], [
             node("Text", [stretch((s.space["m"], 0, 150, 0)), text("", s.type["caption"], s.colour("onPrimary"), "MiddleLeft")]),
-            round_button(s, "Close", ("close", "Icon"), (-70, 0), anchor=(1, 0.5), size=90),
+            paint_button(s, "Close", ("close", "Icon"), (-70, 0), anchor=(1, 0.5), size=90),
         ]),
     ], active=False)
     scroll = node("Scroll View", [
@@ -513,6 +513,91 @@ def paint_page(s):
     ])
 
 
+def card_button(s, name, icon, colour, icon_colour):
+    size = 150
+    return node(name, [rect(size=(size, size)), image(colour, "UI/Common/circle", raycast=True),
+                       {"type": "Button", "transition": "Scale", "pressedScale": 0.94},
+                       {"type": "LayoutElement", "preferredWidth": size, "preferredHeight": size}],
+                [node("Icon", [rect(size=(84, 84)), image(icon_colour, "UI/Icons/" + icon)])])
+
+
+def corner_flag(s, name, colour, label, icon=None, active=False):
+    """A tag at the card's top-left corner; it grows with its label."""
+    layout = {"type": "HorizontalLayoutGroup", "padding": [16, 15, 5, 0], "spacing": 0,
+              "childAlignment": "MiddleCenter", "childControlWidth": True, "childControlHeight": True,
+              "childForceExpandWidth": True, "childForceExpandHeight": True}
+    children = []
+    if icon:
+        layout["padding"] = [17, 16, 10, 5]
+        layout["spacing"] = 6
+        layout["childForceExpandWidth"] = False
+        children.append(node("icon", [rect(size=(36, 36)), image("#FFFFFFFF", "UI/Icons/" + icon),
+                                      {"type": "LayoutElement", "preferredWidth": 36, "preferredHeight": 36}]))
+    children.append(node("Text", [rect(size=(100, 54)), text(label, 32, "#FFFFFFFF")]))
+    return node(name, [rect((0, 1), pivot=(0, 1), size=(120, 64), position=(18, -18)),
+                       image(colour, "UI/Common/Flag", sliced=True), layout,
+                       {"type": "ContentSizeFitter", "horizontalFit": "PreferredSize"}], children, active)
+
+
+def picture_card(s):
+    """One picture tile of the library grids: thumbnail, loading hourglass, corner flags, badge."""
+    size = 560
+    return node("PictureCard", [rect(size=(size, size))], [
+        node("Mask", [stretch(), image(s.colour("surface"), "UI/Common/panel", sliced=True, raycast=True),
+                      {"type": "Button", "transition": "Scale", "pressedScale": 0.97}], [
+            node("ThuMask", [stretch((26, 26, 26, 26)), image("#FFFFFF99", "UI/Common/panel", sliced=True)],
+                 active=False),
+            node("Loading", [rect(size=(120, 120)), image(s.colour("textMuted")[:7] + "80", "UI/Icons/hourglass")]),
+        ]),
+        node("picMask", [stretch()], [node("Thumbnail", [stretch((26, 26, 26, 26)),
+                                                         {"type": "RawImage", "color": "#FFFFFF00",
+                                                          "raycastTarget": False}])]),
+        node("ActivityRoot", [stretch()], active=False),
+        node("purchaseClose", [rect((1, 1), pivot=(1, 1), size=(72, 72), position=(-22, -22)),
+                               image(s.colour("textMuted"), "UI/Common/circle")], active=False),
+        node("sub", [rect((1, 0), pivot=(1, 0), size=(96, 96), position=(-22, 22)),
+                     image("#3DBE6BFF", "UI/Common/completed")], active=False),
+        corner_flag(s, "New", "#ff7d1d", "NEW"),
+        corner_flag(s, "Free", "#e80169", "FREE", icon="hourglass"),
+    ])
+
+
+def picture_selection(s):
+    """The picture action popup: the thumbnail on a panel with the actions under it; Continue is a pill
+    below the panel, so a finished picture (no Continue) leaves no empty space."""
+    width, height = 1100, 1300
+    thumb = 960
+    row = {"type": "HorizontalLayoutGroup", "spacing": s.space["m"], "childAlignment": "MiddleCenter",
+           "childControlWidth": False, "childControlHeight": False, "childForceExpandWidth": False,
+           "childForceExpandHeight": False}
+    return node("UIPictureSelection", [stretch(), image(s.colour("scrim"), raycast=True)], [
+        node("NewPanel", [stretch(), image(s.colour("clear"), raycast=True), {"type": "Button"}]),
+        panel_with_shadow(s, (width, height)),
+        node("Window", [rect(size=(width, height)),
+                        image(s.colour("surface"), "UI/Common/panel", sliced=True, raycast=True)], [
+            node("Thumbnail", [rect((0.5, 1), pivot=(0.5, 1), size=(thumb, thumb), position=(0, -70)),
+                               {"type": "RawImage", "color": "#FFFFFFFF", "raycastTarget": False}], [
+                node("ThuBg", [stretch(), image(s.colour("clear"), raycast=True), {"type": "Button"}], [
+                    node("BtnBG", [rect((0.5, 0), pivot=(0.5, 1), size=(thumb, 170), position=(0, -40)), row], [
+                        card_button(s, "Restart", "replay", s.colour("secondary"), s.colour("onSecondary")),
+                        card_button(s, "Delete", "delete", s.colour("secondary"), s.colour("onSecondary")),
+                        card_button(s, "SaveBt", "download", s.colour("secondary"), s.colour("onSecondary")),
+                        card_button(s, "ShareBt", "share", s.colour("primary"), s.colour("onPrimary")),
+                    ]),
+                ]),
+                node("BottomBg", [rect((0.5, 0), pivot=(0.5, 1), size=(720, s.shape["buttonHeight"]),
+                                       position=(0, -318))], [
+                    node("Continue", [stretch(), image(s.colour("primary"), "UI/Common/button_pill", sliced=True,
+                                                       raycast=True),
+                                      {"type": "Button", "transition": "Scale", "pressedScale": 0.94}],
+                         [node("Text", [stretch((24, 0, 24, 0)), text("Continue", s.type["button"],
+                                                                      s.colour("onPrimary"))])]),
+                ]),
+            ]),
+        ]),
+    ])
+
+
 TEMPLATES = {
     "UIComplete": complete,
     "GiveLike": give_like,
@@ -527,6 +612,8 @@ TEMPLATES = {
     "UILoading": loading,
     "UIOfferwall": offerwall,
     "UIPaint": paint_page,
+    "PictureCard": picture_card,
+    "UIPictureSelection": picture_selection,
 }
 
 # Queued popups live in their own folder.

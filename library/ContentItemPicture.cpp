@@ -1,0 +1,191 @@
+#include "library/ContentItemPicture.h"
+
+#include "library/LibraryNeighbours.h"
+
+#include "imaging/textures/TextureAssetHelper.h"
+#include "imaging/textures/TextureCachePoolManager.h"
+#include "imaging/textures/TextureUtils.h"
+
+#include "core/ActivityCardSource.h"
+#include "core/FileHelper.h"
+
+#include "engine/core/EngineServices.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiDraw.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+namespace {
+
+void StopFades(engine::Graphic& graphic) {
+    if (engine::TweenManager* tweens = engine::TweenManager::CurrentOrNull()) tweens->KillTweensOf(&graphic);
+}
+
+template <typename T>
+engine::Handle<T> ChildComponent(engine::Object& root, std::string_view path) {
+    engine::Object* child = path.empty() ? &root : root.FindChild(path);
+    return engine::Handle<T>(child ? child->GetComponent<T>() : nullptr);
+}
+
+}  // namespace
+
+void ContentItemPicture::Init() {
+    engine::Object& root = *GetObject();
+    activityRoot = engine::Handle<engine::Object>(root.FindChild("ActivityRoot"));
+    thumbnailImg = ChildComponent<engine::RawImage>(root, "picMask/Thumbnail");
+    itemBtn = ChildComponent<engine::Button>(root, "Mask");
+    imgLoading = engine::Handle<engine::Object>(root.FindChild("Mask/Loading"));
+    if (engine::Button* button = itemBtn.Get()) {
+        button->onClick.RemoveAllListeners();
+        // The card dies with its view, and the button with it.
+        button->onClick.AddListener([this] { OnClick(); });
+    }
+}
+
+void ContentItemPicture::InitData(const std::string&, EContentType) {
+    lastClickTS = 0.0;
+    isRecyle = false;
+    NextBind();
+}
+
+void ContentItemPicture::ScrollCellReturn() {
+    isDisabled = false;
+    isRecyle = true;
+    NextBind();
+    StopAllTasks();
+    m_held.reset();
+    if (engine::RawImage* image = thumbnailImg.Get()) {
+        StopFades(*image);
+        image->SetAlpha(0.0f);
+        image->SetTexture(std::nullopt);
+    }
+}
+
+bool ContentItemPicture::IsLoadingShown() const {
+    const engine::Object* loading = imgLoading.Get();
+    return loading && loading->ActiveInHierarchy();
+}
+
+bool ContentItemPicture::ItemBtnClick() {
+    const double now = GetObject()->GetWorld().Time().realtimeSinceStartup;
+    // 0 stands for no accepted tap since the bind, even within the first second of the run.
+    const bool tooSoon = lastClickTS > 0.0 && now - lastClickTS < kTapGuardSeconds;
+    if (IsLoadingShown() || tooSoon) {
+        engine::Log::Info("picture is unload or click protect!");
+        return false;
+    }
+    lastClickTS = std::max(now, std::numeric_limits<double>::min());
+    return true;
+}
+
+std::string ContentItemPicture::ShowTexKey() const { return typeStr + "-" + BoundId(); }
+
+bool ContentItemPicture::IsCardGot() const { return cardVO && PictureAccess::Get().HaveCard(cardVO->id); }
+
+bool ContentItemPicture::ClimbTower_IsCurrentActivityCard() const {
+    return cardVO && PictureAccess::Get().IsCurrentClimbTowerCard(cardVO->id);
+}
+
+bool ContentItemPicture::IsExpiredActivityCard() const {
+    if (!cardVO) return false;
+    ActivityCardSource& activities = ActivityCardSource::Get();
+    return activities.IsActivityCard(cardVO->id) && !activities.IsCurrentActivityCard(cardVO->id);
+}
+
+void ContentItemPicture::RequestThumbnailDataNow() {
+    StopAllTasks();
+    StartTask(RequestThumbnailData());
+}
+
+void ContentItemPicture::SetLoading(bool shown) {
+    if (engine::Object* loading = imgLoading.Get()) loading->SetActive(shown);
+}
+
+void ContentItemPicture::ShowTexture(TexturePtr texture) {
+    m_held = std::move(texture);
+    if (engine::RawImage* image = thumbnailImg.Get())
+        image->SetTexture(m_held ? std::optional<engine::UiTexture>(engine::MakeUiTexture(m_held))
+                                 : std::nullopt);
+    SetLoading(false);
+}
+
+void ContentItemPicture::OnThumbnailArrived(TexturePtr texture, const std::string& cardId,
+                                            std::uint64_t bind) {
+    if (!texture || bind != m_bind || isRecyle || cardId != BoundId()) return;
+    if (!TextureAssetHelper::ValidateTexture(texture)) return;
+    ShowTexture(texture);
+    static_cast<void>(TextureCachePoolManager::GetInsatnce().AddTextureToPool(cardId, std::move(texture)));
+}
+
+engine::Task<> ContentItemPicture::RequestThumbnailData() {
+    co_await engine::NextFrame();
+    if (!cardVO) co_return;
+    const std::string id = cardVO->id;
+    const bool vector = cardVO->IsColoring();
+    const std::uint64_t bind = m_bind;
+    m_held.reset();
+    SetLoading(true);
+    if (engine::RawImage* image = thumbnailImg.Get()) {
+        StopFades(*image);
+        image->SetAlpha(0.0f);
+    }
+
+    TextureCachePoolManager& cache = TextureCachePoolManager::GetInsatnce();
+    TexturePtr pooled = cache.GetTextureFromPool(id);
+    if (TextureAssetHelper::ValidateTexture(pooled)) {
+        ShowTexture(std::move(pooled));
+    } else if (const std::string localPath = FileHelper::ColorThumbnailPathForCard(id); !localPath.empty()) {
+        auto arrived = std::make_shared<TexturePtr>();
+        auto keep = [arrived](TexturePtr texture) { *arrived = std::move(texture); };
+        auto local = TextureUtils::LoadTextureAsyncFromLocal(localPath, keep);
+        co_await std::move(local);
+        if (TextureAssetHelper::ValidateTexture(*arrived)) {
+            ShowTexture(*arrived);
+            static_cast<void>(cache.AddTextureToPool(id, std::move(*arrived)));
+        } else {
+            ThumbnailDataSources* sources = engine::FindService<ThumbnailDataSources>();
+            const bool finished = sources && sources->IsCompleted(id);
+            const std::string base = sources ? sources->ResourceBaseUri() : std::string();
+            engine::Handle<ContentItemPicture> self(this);
+            auto answer = [self, bind](std::shared_ptr<engine::Texture2D> texture,
+                                       const std::string& answered) {
+                if (ContentItemPicture* card = self.Get())
+                    card->OnThumbnailArrived(std::move(texture), answered, bind);
+            };
+            if (finished || vector) {
+                if (base.empty()) co_return;  // no server copy to fetch
+                const std::string url =
+                    finished ? base + "Thumbnails/" + id + (vector ? "_colthu.jpg" : "_colthu.png")
+                             : base + "Coloring/" + id + "/" + id + ".jpg";
+                auto download = TextureAssetHelper::GetCdnTexture(url, localPath, id, answer);
+                co_await std::move(download);
+            } else {
+                // The picture's thumbnail package (the cache checks itself and the local file first,
+                // both cheap misses by now) and stores what it finds.
+                // A failed package is logged there; the indicator then stays.
+                auto fromPackage = [self, bind, id](TexturePtr texture) {
+                    ContentItemPicture* card = self.Get();
+                    if (!card || !TextureAssetHelper::ValidateTexture(texture) || bind != card->m_bind ||
+                        card->isRecyle || id != card->BoundId())
+                        return;
+                    card->ShowTexture(std::move(texture));
+                };
+                auto package = TextureCachePoolManager::GetInsatnce().RequestThumbnailData(id, fromPackage);
+                co_await std::move(package);
+            }
+        }
+    }
+
+    if (bind != m_bind) co_return;
+    if (engine::RawImage* image = thumbnailImg.Get(); image && image->Texture()) {
+        StopFades(*image);
+        engine::DoFade(*image, 1.0f, kFadeSeconds);
+    }
+    co_await engine::NextFrame();
+}

@@ -1,0 +1,70 @@
+#include "library/LibraryNeighbours.h"
+
+#include "core/PlayerPrefHelper.h"
+
+#include "data/GameDataManager.h"
+
+#include "engine/core/EngineServices.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+
+#include <memory>
+
+namespace {
+
+// Placeholders used without a service owner (tools, tests that provide nothing); the access one
+// keeps the free-picture flag, so it goes with the process state.
+std::unique_ptr<OpenPictureAccess> g_access;
+const bool g_accessReset =
+    engine::RegisterProcessReset(engine::ResetStage::Objects, [] { g_access.reset(); });
+
+template <typename Interface, typename Placeholder>
+Interface& Found(std::unique_ptr<Placeholder>& fallback) {
+    if (Interface* found = engine::FindService<Interface>()) return *found;
+    if (!fallback) fallback = std::make_unique<Placeholder>();
+    return *fallback;
+}
+
+}  // namespace
+
+bool OpenPictureAccess::HaveCard(std::string_view cardId) {
+    return GameDataManager::Instance().GetCardVO(cardId) != nullptr;
+}
+
+PictureAccess& PictureAccess::Get() {
+    (void)g_accessReset;
+    return Found<PictureAccess>(g_access);
+}
+
+bool SavedPictureLists::Contains(std::string_view listName, std::string_view cardId) {
+    return PlayerPrefHelper::GetInstance().ExistCertainData(listName, cardId);
+}
+
+void SavedPictureLists::RemovePictureData(std::string_view listName, std::string_view cardId, bool) {
+    // The saved state writes every change through at once.
+    PlayerPrefHelper::GetInstance().RemoveCertainRecord(listName, cardId);
+}
+
+bool PlayerPictureLists::IsCompleted(std::string_view cardId) {
+    return Contains("CompletedPictureID", cardId);
+}
+
+PlayerPictureLists& PlayerPictureLists::Get() {
+    static std::unique_ptr<SavedPictureLists> fallback;
+    return Found<PlayerPictureLists>(fallback);
+}
+
+void NoPictureSharing::Share(const CardVO& card, ShareSaveType type) {
+    engine::Log::Warning("sharing is not available yet: {} ({})", card.id, static_cast<int>(type));
+}
+void NoPictureSharing::ShareColoring(const CardVO& card, ShareSaveType type) { Share(card, type); }
+
+PictureSharing& PictureSharing::Get() {
+    static std::unique_ptr<NoPictureSharing> fallback;
+    return Found<PictureSharing>(fallback);
+}
+
+PictureDecorations& PictureDecorations::Get() {
+    static std::unique_ptr<NoPictureDecorations> fallback;
+    return Found<PictureDecorations>(fallback);
+}

@@ -1,0 +1,127 @@
+#pragma once
+// What the library asks of subsystems built beside or above it: who may paint a picture (the
+// warehouse, the time-limited free pictures, the achievement rewards and the climb tower), the
+// player's picture lists (the offline account), sharing a finished picture, the like badge and the
+// effect layers of a finished picture. Each is a small interface found through the service owner;
+// until its owner provides it, a placeholder answers "no activity, nothing locked, no reward".
+
+#include "core/CardVO.h"
+
+#include "engine/core/Math.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Object;
+}
+
+class PictureAccess {
+public:
+    virtual ~PictureAccess() = default;
+
+    // Warehouse.HaveCard: the player owns the picture.
+    [[nodiscard]] virtual bool HaveCard(std::string_view cardId) = 0;
+    // Restriction.IsCardTimeFree: free today, or a finished time-limited free picture.
+    [[nodiscard]] virtual bool IsCardTimeFree(const CardVO& card) = 0;
+    // Restriction.isShowFree: today's time-limited free picture leads the New list.
+    [[nodiscard]] virtual bool IsShowFree() = 0;
+    virtual void SetShowFree(bool show) = 0;
+
+    // The achievement whose reward a picture is (FruitionDataManager.acheRewardCardInfoDict).
+    struct RewardAchievement {
+        std::string id;
+        float progress = 0.0f;  // 1 or more when reached
+        bool isGetReward = false;
+        [[nodiscard]] bool Pending() const { return progress < 1.0f || !isGetReward; }
+    };
+    [[nodiscard]] virtual std::optional<RewardAchievement> AchievementOfReward(std::string_view cardId) = 0;
+    // The achievement reward page in look mode.
+    virtual void ShowAchievementLook(const RewardAchievement& achievement) = 0;
+
+    // ClimbTowerActivityManager.IsCurrentActivityCard and ActiveDetail.
+    [[nodiscard]] virtual bool IsCurrentClimbTowerCard(std::string_view cardId) = 0;
+    virtual void ActiveClimbTowerDetail(bool show) = 0;
+
+    [[nodiscard]] static PictureAccess& Get();
+};
+
+// Nothing locked: every catalogue picture is owned, no achievement reward, no climb tower.
+class OpenPictureAccess final : public PictureAccess {
+public:
+    [[nodiscard]] bool HaveCard(std::string_view cardId) override;
+    [[nodiscard]] bool IsCardTimeFree(const CardVO& card) override { return card.isRestriction; }
+    [[nodiscard]] bool IsShowFree() override { return showFree; }
+    void SetShowFree(bool show) override { showFree = show; }
+    [[nodiscard]] std::optional<RewardAchievement> AchievementOfReward(std::string_view) override {
+        return std::nullopt;
+    }
+    void ShowAchievementLook(const RewardAchievement&) override {}
+    [[nodiscard]] bool IsCurrentClimbTowerCard(std::string_view) override { return false; }
+    void ActiveClimbTowerDetail(bool) override {}
+
+    bool showFree = false;
+};
+
+// The offline account's picture lists ("PaintedPictureID", "CompletedPictureID",
+// "PaintedNewPictureID").
+class PlayerPictureLists {
+public:
+    virtual ~PlayerPictureLists() = default;
+    [[nodiscard]] virtual bool Contains(std::string_view listName, std::string_view cardId) = 0;
+    // Removes the id when it is there; saves the list when `save`.
+    virtual void RemovePictureData(std::string_view listName, std::string_view cardId, bool save) = 0;
+
+    [[nodiscard]] bool IsCompleted(std::string_view cardId);
+    [[nodiscard]] static PlayerPictureLists& Get();
+};
+
+// The lists as the saved state keeps them (PlayerPrefHelper), until the offline account answers.
+class SavedPictureLists final : public PlayerPictureLists {
+public:
+    [[nodiscard]] bool Contains(std::string_view listName, std::string_view cardId) override;
+    void RemovePictureData(std::string_view listName, std::string_view cardId, bool save) override;
+};
+
+enum class ShareSaveType { Share_Local = 0, Share_Social = 1 };
+
+// ShareManager: a finished picture to the gallery or the system share sheet.
+class PictureSharing {
+public:
+    virtual ~PictureSharing() = default;
+    // A bitmap picture, rendered from its package.
+    virtual void Share(const CardVO& card, ShareSaveType type) = 0;
+    // A vector picture, from its coloured thumbnail file.
+    virtual void ShareColoring(const CardVO& card, ShareSaveType type) = 0;
+    [[nodiscard]] static PictureSharing& Get();
+};
+
+class NoPictureSharing final : public PictureSharing {
+public:
+    void Share(const CardVO& card, ShareSaveType type) override;
+    void ShareColoring(const CardVO& card, ShareSaveType type) override;
+};
+
+// The like badge of a finished picture (UILikeInfo from "UI/Prefabs/GiveLike") and the effect
+// layers over its thumbnail (FXLayer).
+class PictureDecorations {
+public:
+    virtual ~PictureDecorations() = default;
+    // Made under parent at the anchored position, asking the server for the likes of the picture;
+    // the object to destroy on the next show, or null when none was made.
+    virtual engine::Object* MakeLikeBadge(engine::Object& parent, engine::Vector3 position,
+                                          std::string_view cardId) = 0;
+    // The comma-separated effect layers over a view of that size.
+    virtual void AppendEffectLayers(engine::Object& thumbnail, std::string_view effects, float width,
+                                    float height) = 0;
+    [[nodiscard]] static PictureDecorations& Get();
+};
+
+class NoPictureDecorations final : public PictureDecorations {
+public:
+    engine::Object* MakeLikeBadge(engine::Object&, engine::Vector3, std::string_view) override {
+        return nullptr;
+    }
+    void AppendEffectLayers(engine::Object&, std::string_view, float, float) override {}
+};

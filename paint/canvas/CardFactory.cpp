@@ -17,12 +17,12 @@ std::string CloneName(ImageFillType kind) {
 
 }  // namespace
 
-engine::Object* CardFactory::CreateCardMask(const CanvasPicture* picture) {
+engine::Object* CardFactory::CreateCardMask(const CardVO* picture) {
     if (!picture) return nullptr;
     engine::World& world = engine::World::Current();
-    engine::Object& object = world.CreateObject(CloneName(picture->imageFillType));
+    engine::Object& object = world.CreateObject(CloneName(picture->imageFillType()));
     CardMaskController* canvas = nullptr;
-    if (picture->imageFillType == ImageFillType::SVG_Normal)
+    if (picture->imageFillType() == ImageFillType::SVG_Normal)
         canvas = &object.AddComponent<SVGMaskController>();
     else
         canvas = &object.AddComponent<CardMaskController>();
@@ -33,9 +33,9 @@ engine::Object* CardFactory::CreateCardMask(const CanvasPicture* picture) {
     return &object;
 }
 
-engine::Object* CardFactory::FindCardObj(const CanvasPicture* picture) {
+engine::Object* CardFactory::FindCardObj(const CardVO* picture) {
     if (!picture) return nullptr;
-    const std::string name = CloneName(picture->imageFillType);
+    const std::string name = CloneName(picture->imageFillType());
     for (CardMaskController* canvas : engine::World::Current().FindObjectsOfType<CardMaskController>()) {
         engine::Object* object = canvas->GetObject();
         // A canvas of another picture is not this picture's canvas, whatever its kind.

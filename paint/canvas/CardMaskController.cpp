@@ -159,7 +159,7 @@ void CardMaskController::LogTime(std::string_view what) {
     m_lastLogged = now;
 }
 
-void CardMaskController::BeginCanvas(const CanvasPicture& picture, bool allLayer) {
+void CardMaskController::BeginCanvas(const CardVO& picture, bool allLayer) {
     cardVO = picture;
     if (!m_loadCanvas.IsEmpty()) m_loadCanvas.Stop();
     m_failed = false;

@@ -4,6 +4,7 @@
 // multi-frame tasks on the frame loop, and owns everything it loads. Only the white mask buffer is
 // computed off the main thread, on a worker the canvas never waits for.
 
+#include "core/CardVO.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -24,15 +25,6 @@ class CardNumberManager;
 class PicturePackages;
 
 enum class CardMaskError { NetworkError = 0, ArtworkError = 1 };
-enum class ImageFillType { Normal_Gradient = 0, SVG_Normal = 1, Noraml_Pure = 2 };
-
-// The part of a picture record the canvas reads; the catalogue's record converts to it.
-struct CanvasPicture {
-    std::string id;
-    std::string categoryId;
-    ImageFillType imageFillType = ImageFillType::Normal_Gradient;
-};
-
 // The palette strip as the canvas sees it; the painting page provides it once the strip exists.
 class CanvasPalette : public PaletteProgressTarget {
 public:
@@ -107,7 +99,7 @@ public:
     float pixelToUnit = 0.01f;
     std::string cardName;
     std::string levelName;
-    CanvasPicture cardVO;
+    CardVO cardVO;
     SizeRectType sizeRectType = SizeRectType::Size_Square;
     bool bAllLayer = false;
     int fillAlphaThreshold = 250;
@@ -125,7 +117,7 @@ public:
     // Where packages come from; found as a service when not set.
     PicturePackages* packages = nullptr;
 
-    void BeginCanvas(const CanvasPicture& picture, bool allLayer);
+    void BeginCanvas(const CardVO& picture, bool allLayer);
     void EndCanvas();
     void ManualClear();
     void AbortThreads();
@@ -210,9 +202,9 @@ private:
 class CardFactory {
 public:
     // The live object is named "<kind>(Clone)", as the templates are instantiated.
-    [[nodiscard]] static engine::Object* CreateCardMask(const CanvasPicture* picture);
+    [[nodiscard]] static engine::Object* CreateCardMask(const CardVO* picture);
     // The live canvas of this picture: kind and picture id both match.
-    [[nodiscard]] static engine::Object* FindCardObj(const CanvasPicture* picture);
+    [[nodiscard]] static engine::Object* FindCardObj(const CardVO* picture);
     [[nodiscard]] static engine::Object* FuzzyFindCardObj();
 };
 

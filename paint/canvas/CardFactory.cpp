@@ -29,6 +29,15 @@ engine::Object* CardFactory::CreateCardMask(const CardVO* picture) {
     // The label manager sits at the origin while labels are placed, then moves with the picture.
     engine::Object& numbers = world.CreateObject("Numbers", &object);
     canvas->NumberManager = &numbers.AddComponent<CardNumberManager>();
+    // The thumbnail shows the picture's layers without its labels; it renders only when asked.
+    numbers.SetLayer(CardMaskController::kNumberLayer);
+    engine::Object& thumbnail = world.CreateObject("ThumbnailCamera", &object);
+    thumbnail.GetTransform().SetLocalPosition({0.0f, 0.0f, -10.0f});
+    engine::Camera& camera = thumbnail.AddComponent<engine::Camera>();
+    camera.SetCullingMask(1u << object.Layer());
+    camera.SetBackgroundColor(engine::Color::White());
+    camera.SetEnabled(false);
+    canvas->thumbnailCam = &camera;
     canvas->cardVO = *picture;
     return &object;
 }

@@ -1,5 +1,6 @@
 #include "imaging/Module.h"
 
+#include "imaging/fx/FXLayer.h"
 #include "imaging/textures/CacheManager.h"
 #include "imaging/textures/LegacyTexturePools.h"
 #include "imaging/textures/PicturePackages.h"
@@ -12,10 +13,11 @@
 
 namespace {
 
-// Scene objects carry these two; nothing in code creates them.
+// Scene objects carry these; nothing in code creates the first two.
 void RegisterImagingTypes() {
     engine::TypeRegistry::Instance().Register<CacheManager>("CacheManager");
     engine::TypeRegistry::Instance().Register<GeneralPool>("GeneralPool");
+    RegisterFXLayerTypes();
 }
 
 // Until the asset-package provider lands (it Provides PicturePackages itself from a later

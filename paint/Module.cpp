@@ -6,6 +6,7 @@
 #include "paint/canvas/CardNumberManager.h"
 #include "paint/canvas/SVGMaskController.h"
 #include "paint/canvas/ZipPicturePackages.h"
+#include "paint/complete/CompletionEffects.h"
 #include "paint/page/LoadingChecker.h"
 
 namespace {
@@ -15,6 +16,7 @@ void RegisterPaintTypes() {
     types.Register<CardMaskErrorHandler>("CardMaskErrorHandler");
     types.Register<LoadingChecker>("LoadingChecker");
     types.Register<Loading>("Loading");
+    RegisterCompletionEffectTypes();
 }
 
 // The built-in pictures open from their zips; any other package comes from the source before.

@@ -121,7 +121,8 @@ void CardMaskController::CheckCompletion() {
             }
         }
         if (canvas->BaseSpriteRender) {
-            if (auto sweep = BuiltInMaterial("Meterial/LightFlow")) canvas->BaseSpriteRender->SetMaterial(sweep);
+            if (auto sweep = BuiltInMaterial("Meterial/LightFlow"))
+                canvas->BaseSpriteRender->SetMaterial(sweep);
         }
         canvas->flowLight = true;
         canvas->timer = canvas->flowLightTime;
@@ -198,7 +199,8 @@ void CardMaskController::TrackCompleteEvent() {
         tracking->ReportFirstStart(4, cardName);
         tracking->TrackFirstCompletion(cardVO.categoryId, regions);
     }
-    if (regions >= kLargePictureRegions) prefs.SetCompletedLargeNumberNew(prefs.completedLargeNumberNew() + 1);
+    if (regions >= kLargePictureRegions)
+        prefs.SetCompletedLargeNumberNew(prefs.completedLargeNumberNew() + 1);
     ReportEnterLevel(cardVO, BI_ENTER_LEVEL::FINISH);
 }
 

@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 namespace {
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the particle sprites of the picture effect layers (assets/LayerFXPrefabs/Sprites).
+"""Draws the particle sprites of the effect layers and completion effects (assets/LayerFXPrefabs/Sprites).
 
 Soft-edged shapes with anti-aliased borders, white unless the shape has its own colours (the
 rainbow), so the emitters tint them. Pure Python and zlib: run it from the repository root;
@@ -150,8 +150,14 @@ def beam(u, v):
     return clamp((half - abs(u)) / max(half, 1e-3) * 2.5) ** 1.5 * (0.75 - 0.45 * depth) * clamp((1 - v) * 6)
 
 
+def confetti(u, v):
+    # A small rounded strip.
+    return clamp((0.92 - abs(u)) * 12) * clamp((0.45 - abs(v)) * 12)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
+    draw("fx_confetti", 32, 32, confetti)
     draw("fx_glow", 64, 64, glow)
     draw("fx_star", 64, 64, star)
     draw("fx_sparkle", 64, 64, sparkle)

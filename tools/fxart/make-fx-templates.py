@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the fourteen effect-layer templates (assets/LayerFXPrefabs/<name>.json and <name>_rect.json).
+"""Writes the fourteen effect-layer templates (assets/LayerFXPrefabs/<name>.json and <name>_rect.json),
+the completion page's effects (assets/Effect/Complete) and the canvas's burst (assets/Effect/GeneralParticle).
 
 Each template is authored in view units for its base view, centred on the picture: 1020 x 1020 for
 a square view and 860 x 1865 for the portrait ("_rect") one; FXLayer scales it to the shown height.
@@ -135,7 +136,60 @@ EFFECTS = {"caihong_fx": rainbow, "feng_fx": wind, "huaban_fx": petals, "rain_fx
            "shedeng_fx": spotlight, "xuehua_fx": snow, "xingxing_fx": stars}
 
 
+# The completion page's effects (view units of the page) and the canvas's burst (world units).
+CONFETTI = [[1, 0.45, 0.5, 1], [1, 0.8, 0.3, 1], [0.45, 0.8, 1, 1], [0.6, 0.9, 0.5, 1], [0.8, 0.6, 1, 1]]
+
+
+def burst(name, sprite, count, speed, size, colour, lifetime=(0.8, 1.4), gravity=0.0, seed=1, spin=0,
+          shape="circle", radius=1.0, angle=25.0):
+    return emitter(name, sprite, {
+        "duration": 2, "loop": False, "rate": 0, "bursts": [{"time": 0, "count": count}],
+        "startLifetime": list(lifetime), "startSpeed": list(speed), "startSize": list(size),
+        "startRotation": [0, 360], "rotationSpeed": spin, "startColor": colour, "gravity": gravity,
+        "shape": shape, "radius": radius, "angle": angle, "sizeOverLife": [[0, 1], [0.7, 0.8], [1, 0]],
+        "colorOverLife": fade(1, 0.02, 0.6), "maxParticles": count, "seed": seed})
+
+
+def completion_effects():
+    effects = {
+        "crown_fx": [burst("Stars", "fx_star", 24, (250, 520), (36, 70), [1, 0.85, 0.3, 1], seed=81, spin=120,
+                           shape="cone", radius=20, angle=40),
+                     burst("Glints", "fx_sparkle", 16, (120, 300), (30, 60), [1, 1, 0.85, 1], seed=82)],
+        "ribbon_fx": [burst("Confetti%d" % i, "fx_confetti", 14, (420, 760), (18, 30), CONFETTI[i],
+                            lifetime=(1.6, 2.4), gravity=40, seed=90 + i, spin=400, shape="cone", radius=10,
+                            angle=35) for i in range(len(CONFETTI))],
+        "firework1_fx": [burst("Sparks", "fx_glow", 56, (320, 420), (24, 36), [1, 0.6, 0.65, 1],
+                               lifetime=(0.9, 1.2), gravity=15, seed=101),
+                         burst("Core", "fx_sparkle", 6, (20, 60), (50, 90), [1, 0.95, 0.9, 1], seed=102)],
+        "firework2_fx": [burst("Sparks", "fx_glow", 56, (320, 420), (24, 36), [0.55, 0.85, 1, 1],
+                               lifetime=(0.9, 1.2), gravity=15, seed=111),
+                         burst("Core", "fx_sparkle", 6, (20, 60), (50, 90), [1, 1, 0.9, 1], seed=112)],
+        "gather_ball": [emitter("Gather", "fx_glow", {
+            "rate": 30, "startLifetime": [0.6, 0.9], "startSpeed": [-260, -200], "startSize": [14, 26],
+            "startColor": [1, 0.95, 0.7, 1], "shape": "circle", "radius": 180,
+            "colorOverLife": fade(1, 0.2, 0.8), "maxParticles": 40, "seed": 121}),
+            emitter("Ball", "fx_glow", {
+                "rate": 3, "startLifetime": 1.0, "startSpeed": 0, "startSize": [120, 150],
+                "startColor": [1, 0.9, 0.6, 0.8], "shape": "point", "sizeOverLife": [[0, 0.6], [0.5, 1], [1, 0.6]],
+                "colorOverLife": fade(0.8, 0.3, 0.7), "maxParticles": 4, "seed": 122}, order=1)],
+    }
+    general = [burst("Stars", "fx_star", 20, (2.5, 5.0), (0.35, 0.7), [1, 0.85, 0.3, 1], seed=131, spin=120),
+               burst("Confetti", "fx_confetti", 30, (3.0, 6.0), (0.18, 0.3), [1, 0.5, 0.6, 1],
+                     lifetime=(1.2, 1.8), gravity=0.6, seed=132, spin=400),
+               burst("Glints", "fx_sparkle", 12, (1.0, 3.0), (0.4, 0.8), [1, 1, 0.9, 1], seed=133)]
+    folder = os.path.join("assets", "Effect", "Complete")
+    os.makedirs(folder, exist_ok=True)
+    for name, children in effects.items():
+        with open(os.path.join(folder, name + ".json"), "w") as f:
+            json.dump({"name": name, "children": children}, f, indent=2)
+            f.write("\n")
+    with open(os.path.join("assets", "Effect", "GeneralParticle.json"), "w") as f:
+        json.dump({"name": "GeneralParticle", "children": general}, f, indent=2)
+        f.write("\n")
+
+
 def main():
+    completion_effects()
     for name, build in EFFECTS.items():
         for suffix, (w, h) in (("", (1020, 1020)), ("_rect", (860, 1865))):
             node = {"name": name + suffix, "children": build(w, h)}

@@ -65,7 +65,8 @@ protected:
             const IntPoint point = region.ConvertedCenterPoint(canvas.texHeight);
             QuilletSpace::Point minPoint(4096, 4096), maxPoint(0, 0);
             int pixels = 0;
-            ASSERT_TRUE(canvas.fill.DoFillAlgorithm(point.x, point.y, minPoint, maxPoint, pixels)) << region.uid;
+            ASSERT_TRUE(canvas.fill.DoFillAlgorithm(point.x, point.y, minPoint, maxPoint, pixels))
+                << region.uid;
             canvas.fill.opProgress.AddStep(region.uid, point.x, point.y);
             ++canvas.paintedNum;
         }

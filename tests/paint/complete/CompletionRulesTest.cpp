@@ -15,10 +15,9 @@ TEST(CompletionRules, LevelReportPictureTypes) {
         std::vector<int> types;
     };
     const std::vector<Case> cases{
-        {"1", "", "", {1}},       {"4", "", "", {2}},         {"3", "", "", {4}},
-        {"6", "", "", {7}},       {"2", "", "", {5}},         {"5", "", "", {}},
-        {"", "", "", {}},         {"1", "t1", "3", {1, 3}},   {"2", "t1", "", {6}},
-        {"2", "t1", "0", {6}},    {"4", "t1", "-2", {2, 4}},  {"3", "t1", "", {4, 4}},
+        {"1", "", "", {1}},       {"4", "", "", {2}},    {"3", "", "", {4}},        {"6", "", "", {7}},
+        {"2", "", "", {5}},       {"5", "", "", {}},     {"", "", "", {}},          {"1", "t1", "3", {1, 3}},
+        {"2", "t1", "", {6}},     {"2", "t1", "0", {6}}, {"4", "t1", "-2", {2, 4}}, {"3", "t1", "", {4, 4}},
         {"6", "t1", "1", {7, 3}}, {"x", "t1", "", {4}},
     };
     for (const Case& c : cases)
@@ -43,8 +42,12 @@ TEST(CompletionRules, ReplayPace) {
         int filled, regions;
         double interval;
     };
-    for (const Case& c : std::vector<Case>{{40, 40, 0.1}, {60, 60, 0.1}, {61, 61, 5.0 / 61}, {100, 100, 0.05},
-                                           {99, 100, 0.1}, {0, 0, 0.1}}) {
+    for (const Case& c : std::vector<Case>{{40, 40, 0.1},
+                                           {60, 60, 0.1},
+                                           {61, 61, 5.0 / 61},
+                                           {100, 100, 0.05},
+                                           {99, 100, 0.1},
+                                           {0, 0, 0.1}}) {
         const ReplayPace pace = ReplayPaceFor(c.filled, c.regions);
         EXPECT_DOUBLE_EQ(pace.firstDelay, 0.1);
         EXPECT_DOUBLE_EQ(pace.interval, c.interval) << c.filled << "/" << c.regions;

@@ -163,13 +163,13 @@ TEST_P(ReplayPaceTest, StepsComeAtTheirPace) {
     // The whole picture is revealed again.
     const CardFillEngine& model = canvas.fill.fillEng;
     for (size_t i = 0; i < model.uidMap.size(); ++i) {
-        if (model.uidMap[i] > 0 && model.whiteMapBuffer[i].a != 0) FAIL() << "region pixel " << i << " stayed white";
+        if (model.uidMap[i] > 0 && model.whiteMapBuffer[i].a != 0)
+            FAIL() << "region pixel " << i << " stayed white";
     }
 }
 
 // 40 regions: 0.1 s apart, the last at 4.0 s and the stop at 4.1 s; 100 regions: 0.05 s apart.
-INSTANTIATE_TEST_SUITE_P(Pictures, ReplayPaceTest,
-                         ::testing::Values(std::pair{8, 5}, std::pair{10, 10}));
+INSTANTIATE_TEST_SUITE_P(Pictures, ReplayPaceTest, ::testing::Values(std::pair{8, 5}, std::pair{10, 10}));
 
 TEST_F(CompletionTest, SkippingDuringTheReplayOpensThePageAtOnce) {
     RegisterStandInComplete();
@@ -268,7 +268,8 @@ TEST_F(CompletionTest, ThumbnailLeavesTheHighlightOutOfOpenRegions) {
     const int uid = canvas.fill.lastHighlightList.front();
     const auto pixels = canvas.fill.fillEng.regionDict.Get(uid);
     ASSERT_FALSE(pixels.empty());
-    const IntPoint point = ThumbnailPointOf(pixels[pixels.size() / 2], canvas.texWidth, canvas.texHeight, 768, 768);
+    const IntPoint point =
+        ThumbnailPointOf(pixels[pixels.size() / 2], canvas.texWidth, canvas.texHeight, 768, 768);
     const engine::Color colour = canvas.progressTexture->GetPixel(point.x, point.y);
     EXPECT_FLOAT_EQ(colour.r, 1.0f);
     EXPECT_FLOAT_EQ(colour.g, 1.0f);

@@ -296,3 +296,51 @@ TEST_F(CompletionTest, RestartAndContinue) {
 
 }  // namespace
 }  // namespace paint_testing
+
+namespace paint_testing {
+namespace {
+
+// Frames of a finished picture as a player sees them: the light sweep after the zoom back, then
+// the replay half way. With GAME_PAINT_SCREENSHOTS set to a folder they are written there.
+TEST_F(CompletionTest, SweepAndReplayFrames) {
+    RegisterStandInComplete();
+    const engine::RenderHooks hooks = engine::InstallRenderHooks(world, *device);
+    (void)hooks;
+    engine::Object& cameraObject = world.CreateObject("DragCamera");
+    cameraObject.GetTransform().SetPosition({0, 0, -10});
+    engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.SetOrthographicSize(9.0f);
+    CardMaskController& canvas = OpenReady(Apple());
+    ASSERT_EQ(canvas.dragCam, &camera);
+    FillRegions(canvas);
+    world.Tick();
+    canvas.CheckCompletion();
+    const auto save = [&](const char* name) {
+        const char* folder = std::getenv("GAME_PAINT_SCREENSHOTS");
+        if (!folder) return;
+        // The screen shows the camera's colour; its alpha (1/255 in the completion colour) is not part of it.
+        const engine::Color shown = camera.BackgroundColor();
+        camera.SetBackgroundColor(shown.WithAlpha(1.0f));
+        world.Tick();
+        EXPECT_TRUE(engine::SaveScreenshot(std::filesystem::path(folder) / name));
+        camera.SetBackgroundColor(shown);
+    };
+    // The sweep runs for a second, its band a quarter of the way across.
+    ASSERT_TRUE(TickUntil([&] { return world.Time().time > 0.0; }, 1));
+    const double start = world.Time().time;
+    ASSERT_TRUE(TickUntil([&] { return world.Time().time - start >= 0.3; }, 100, [&] {
+        // What the per-frame update does with the sweep value.
+        canvas.timer -= engine::Time::DeltaTime() * canvas.lightFlowScaler;
+        if (auto& material = canvas.BaseSpriteRender->GetMaterial())
+            material->SetFloat(engine::Shader::PropertyToID("_FillValue"), std::max(canvas.timer, 0.0f));
+    }));
+    save("complete-sweep.png");
+    ASSERT_TRUE(TickUntil([&] { return canvas.curCounter >= 32; }, 400));
+    save("complete-replay.png");
+    const auto& mask = canvas.fill.fillEng.whiteMapBuffer;
+    EXPECT_TRUE(std::ranges::any_of(mask, [](engine::Color32 pixel) { return pixel.a == 255; }))
+        << "half the picture is white again";
+}
+
+}  // namespace
+}  // namespace paint_testing

@@ -18,7 +18,8 @@ constexpr std::string_view kTemplateNames[] = {"caihong_fx", "feng_fx",   "huaba
 // The layer of the host, so that the camera that draws the picture draws its effects too.
 void SetLayerRecursively(engine::Object& object, int layer) {
     object.SetLayer(layer);
-    for (engine::Transform* child : object.GetTransform().Children()) SetLayerRecursively(child->GetObject(), layer);
+    for (engine::Transform* child : object.GetTransform().Children())
+        SetLayerRecursively(child->GetObject(), layer);
 }
 
 }  // namespace
@@ -35,7 +36,8 @@ void FXLayer::AppendFXLayer(const std::string& layers, int showWidth, int showHe
     size_t start = 0;
     while (true) {
         const size_t comma = layers.find(',', start);
-        fxlayers.push_back(layers.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        fxlayers.push_back(
+            layers.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -85,7 +87,8 @@ engine::Task<> FXLayer::SpawnFX(int position, std::string entry) {
         engine::Log::Error("fx prefab is null.");
         co_return;
     }
-    engine::Object* effect = engine::Templates::Instantiate(GetObject()->GetWorld(), path, &TansParent->GetObject());
+    engine::Object* effect =
+        engine::Templates::Instantiate(GetObject()->GetWorld(), path, &TansParent->GetObject());
     if (!effect) {
         engine::Log::Error("fx prefab is null.");
         co_return;

@@ -21,7 +21,9 @@ const bool kEventsReset = engine::RegisterProcessReset(engine::ResetStage::Objec
     CompleteAnimEventController::PlayOnce = false;
 });
 
-engine::Transform* Child(engine::Object& root, std::string_view path) { return root.GetTransform().Find(path); }
+engine::Transform* Child(engine::Object& root, std::string_view path) {
+    return root.GetTransform().Find(path);
+}
 
 }  // namespace
 
@@ -41,8 +43,8 @@ void CompleteAnimEventController::Start() {
         continueBt = button->GetObject().GetComponent<engine::Button>();
 }
 
-engine::Object* CompleteAnimEventController::Spawn(const std::string& effectTemplate, engine::Transform* parent,
-                                                   engine::Vector3 position) {
+engine::Object* CompleteAnimEventController::Spawn(const std::string& effectTemplate,
+                                                   engine::Transform* parent, engine::Vector3 position) {
     if (effectTemplate.empty()) return nullptr;
     engine::Object* instance = engine::Templates::Instantiate(GetObject()->GetWorld(), effectTemplate,
                                                               parent ? &parent->GetObject() : nullptr);
@@ -64,7 +66,8 @@ void CompleteAnimEventController::PlayCrownEffect() {
         rect->SetAnchoredPosition({anchored.x, anchored.y});
     else
         effectTargetPos->SetLocalPosition(anchored);
-    if (engine::Object* crown = Spawn(particleEffect, bg2, effectTargetPos->Position())) effect = engine::Handle<engine::Object>(crown);
+    if (engine::Object* crown = Spawn(particleEffect, bg2, effectTargetPos->Position()))
+        effect = engine::Handle<engine::Object>(crown);
 }
 
 void CompleteAnimEventController::PlayRibbonsEffect() {
@@ -73,7 +76,8 @@ void CompleteAnimEventController::PlayRibbonsEffect() {
 }
 
 void CompleteAnimEventController::PlayRibbonEffect(engine::Vector3 position) {
-    if (engine::Object* ribbon = Spawn(boomEffect, bg2, position)) effect = engine::Handle<engine::Object>(ribbon);
+    if (engine::Object* ribbon = Spawn(boomEffect, bg2, position))
+        effect = engine::Handle<engine::Object>(ribbon);
 }
 
 void CompleteAnimEventController::PlayFireWorkEffects() {
@@ -132,7 +136,8 @@ void CompleteColorCircle::ColorAnimation(float duration, std::function<void()> a
     }
     for (engine::Graphic* piece : pieces) {
         if (!piece) continue;
-        const float fade = static_cast<float>(engine::Random::Shared().Range(minInterval, maxInterval)) / 10.0f;
+        const float fade =
+            static_cast<float>(engine::Random::Shared().Range(minInterval, maxInterval)) / 10.0f;
         sequence.Insert(0.5f, engine::DoFade(*piece, 1.0f, fade));
     }
 }
@@ -173,7 +178,8 @@ void ResolveGraphic(CompleteColorCircle& circle, const std::string& path, engine
                     std::function<void(CompleteColorCircle&, engine::Graphic*)> set) {
     engine::Handle<CompleteColorCircle> owner(&circle);
     context.ResolveLater(path, [owner, set = std::move(set)](engine::Object* node) {
-        if (CompleteColorCircle* live = owner.Get()) set(*live, node ? node->GetComponent<engine::Graphic>() : nullptr);
+        if (CompleteColorCircle* live = owner.Get())
+            set(*live, node ? node->GetComponent<engine::Graphic>() : nullptr);
     });
 }
 
@@ -195,8 +201,9 @@ void RegisterCompletionEffectTypes() {
         .Custom("bg",
                 [](CompleteColorCircle& circle, const engine::Json& json, engine::TemplateContext& context) {
                     if (!json.is_string()) return engine::Status(engine::Error("expected a node path"));
-                    ResolveGraphic(circle, json.get<std::string>(), context,
-                                   [](CompleteColorCircle& live, engine::Graphic* graphic) { live.Bg = graphic; });
+                    ResolveGraphic(
+                        circle, json.get<std::string>(), context,
+                        [](CompleteColorCircle& live, engine::Graphic* graphic) { live.Bg = graphic; });
                     return engine::Status();
                 })
         .Custom("pieces",
@@ -204,7 +211,8 @@ void RegisterCompletionEffectTypes() {
                     if (!json.is_array() || json.size() > CompleteColorCircle::kPieceCount)
                         return engine::Status(engine::Error("expected at most eleven node paths"));
                     for (size_t i = 0; i < json.size(); ++i) {
-                        if (!json[i].is_string()) return engine::Status(engine::Error("expected a node path"));
+                        if (!json[i].is_string())
+                            return engine::Status(engine::Error("expected a node path"));
                         ResolveGraphic(circle, json[i].get<std::string>(), context,
                                        [i](CompleteColorCircle& live, engine::Graphic* graphic) {
                                            live.pieces[i] = graphic;

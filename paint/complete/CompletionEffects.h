@@ -62,7 +62,8 @@ protected:
 
 private:
     // An instance of the template under parent at a world position; null for an empty path.
-    engine::Object* Spawn(const std::string& effectTemplate, engine::Transform* parent, engine::Vector3 position);
+    engine::Object* Spawn(const std::string& effectTemplate, engine::Transform* parent,
+                          engine::Vector3 position);
 };
 
 class CompleteColorCircle : public engine::Component {

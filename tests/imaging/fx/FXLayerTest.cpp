@@ -150,8 +150,8 @@ TEST_F(FXLayerTest, SpawnParentSitsAtTheFrontMostDepth) {
 }
 
 TEST_F(FXLayerTest, EveryShippedTemplateBuildsWithEmitters) {
-    for (const std::string_view name : {"caihong_fx", "feng_fx", "huaban_fx", "rain_fx", "shedeng_fx",
-                                        "xuehua_fx", "xingxing_fx"}) {
+    for (const std::string_view name :
+         {"caihong_fx", "feng_fx", "huaban_fx", "rain_fx", "shedeng_fx", "xuehua_fx", "xingxing_fx"}) {
         for (const std::string suffix : {"", "_rect"}) {
             const std::string path = FXLayer::GetFXPath(std::string(name) + suffix);
             engine::Object* effect = engine::Templates::Instantiate(world, path);

@@ -47,10 +47,13 @@ protected:
         world.DestroyAllObjects();
         engine::ResetProcessState();
     }
-    static void Place(engine::Object& object, engine::Vector3 at) { object.GetTransform().SetLocalPosition(at); }
+    static void Place(engine::Object& object, engine::Vector3 at) {
+        object.GetTransform().SetLocalPosition(at);
+    }
     [[nodiscard]] std::vector<std::string> Spawned(engine::Object& parent) const {
         std::vector<std::string> names;
-        for (engine::Transform* child : parent.GetTransform().Children()) names.push_back(child->GetObject().Name());
+        for (engine::Transform* child : parent.GetTransform().Children())
+            names.push_back(child->GetObject().Name());
         return names;
     }
     void Seconds(double seconds) {
@@ -129,7 +132,8 @@ TEST_F(CompletionEffectsTest, BackdropPiecesFadeInAfterTheColour) {
     CompleteColorCircle& colours = backdrop.AddComponent<CompleteColorCircle>();
     std::vector<engine::UiImage*> pieces;
     for (int i = 0; i < CompleteColorCircle::kPieceCount; ++i) {
-        pieces.push_back(&world.CreateObject("Piece" + std::to_string(i), &backdrop).AddComponent<engine::UiImage>());
+        pieces.push_back(
+            &world.CreateObject("Piece" + std::to_string(i), &backdrop).AddComponent<engine::UiImage>());
         colours.pieces[static_cast<size_t>(i)] = pieces.back();
     }
     colours.Bg = &bg;

@@ -328,12 +328,14 @@ TEST_F(CompletionTest, SweepAndReplayFrames) {
     // The sweep runs for a second, its band a quarter of the way across.
     ASSERT_TRUE(TickUntil([&] { return world.Time().time > 0.0; }, 1));
     const double start = world.Time().time;
-    ASSERT_TRUE(TickUntil([&] { return world.Time().time - start >= 0.3; }, 100, [&] {
-        // What the per-frame update does with the sweep value.
-        canvas.timer -= engine::Time::DeltaTime() * canvas.lightFlowScaler;
-        if (auto& material = canvas.BaseSpriteRender->GetMaterial())
-            material->SetFloat(engine::Shader::PropertyToID("_FillValue"), std::max(canvas.timer, 0.0f));
-    }));
+    ASSERT_TRUE(TickUntil([&] { return world.Time().time - start >= 0.3; }, 100,
+                          [&] {
+                              // What the per-frame update does with the sweep value.
+                              canvas.timer -= engine::Time::DeltaTime() * canvas.lightFlowScaler;
+                              if (auto& material = canvas.BaseSpriteRender->GetMaterial())
+                                  material->SetFloat(engine::Shader::PropertyToID("_FillValue"),
+                                                     std::max(canvas.timer, 0.0f));
+                          }));
     save("complete-sweep.png");
     ASSERT_TRUE(TickUntil([&] { return canvas.curCounter >= 32; }, 400));
     save("complete-replay.png");

@@ -4,6 +4,7 @@
 
 #include "tests/paint/complete/CompletionFixture.h"
 
+#include "core/Player.h"
 #include "core/PlayerPrefHelper.h"
 #include "engine/device/Device.h"
 #include "engine/io/Io.h"
@@ -342,6 +343,25 @@ TEST_F(CompletionTest, SweepAndReplayFrames) {
     const auto& mask = canvas.fill.fillEng.whiteMapBuffer;
     EXPECT_TRUE(std::ranges::any_of(mask, [](engine::Color32 pixel) { return pixel.a == 255; }))
         << "half the picture is white again";
+}
+
+}  // namespace
+}  // namespace paint_testing
+
+namespace paint_testing {
+namespace {
+
+TEST_F(CompletionTest, TheTutorialPictureEndsOnTheTutorialEndPage) {
+    Player::Instance().isGuiding = true;
+    CardMaskController& canvas = OpenReady(Apple());
+    FillRegions(canvas);
+    canvas.CheckCompletion();
+    EXPECT_TRUE(std::filesystem::exists(ThumbnailFile("apple")));
+    EXPECT_EQ(CountOf("UIGuideEnd"), 1);
+    EXPECT_EQ(CountOf("ZoomToInitialSize 1"), 0) << "no zoom back and no replay";
+    Player::Instance().isGuiding = false;
+    world.Tick();
+    EXPECT_EQ(CardFactory::FuzzyFindCardObj(), nullptr) << "the canvas ends";
 }
 
 }  // namespace

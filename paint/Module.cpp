@@ -7,6 +7,7 @@
 #include "paint/canvas/SVGMaskController.h"
 #include "paint/canvas/ZipPicturePackages.h"
 #include "paint/complete/CompletionEffects.h"
+#include "paint/complete/PaintScriptVerbs.h"
 #include "paint/page/LoadingChecker.h"
 
 namespace {
@@ -17,6 +18,7 @@ void RegisterPaintTypes() {
     types.Register<LoadingChecker>("LoadingChecker");
     types.Register<Loading>("Loading");
     RegisterCompletionEffectTypes();
+    RegisterPaintScriptVerbs();
 }
 
 // The built-in pictures open from their zips; any other package comes from the source before.

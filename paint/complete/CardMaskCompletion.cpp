@@ -111,13 +111,17 @@ void CardMaskController::CheckCompletion() {
         CardMaskController* canvas = self.Get();
         if (!canvas || canvas->_isFinish) return;
         if (canvas->dragCam) {
+            // The colour's own alpha (1/255) means nothing on an opaque screen; keeping the
+            // camera's alpha keeps screenshots and read-backs of the screen opaque too.
+            engine::Camera* camera = canvas->dragCam;
+            const engine::Color target =
+                ConstantUtils::dragCamBgCompleteColor.WithAlpha(camera->BackgroundColor().a);
             if (engine::TweenManager* tweens = engine::TweenManager::CurrentOrNull()) {
-                engine::Camera* camera = canvas->dragCam;
                 tweens->To([camera] { return camera->BackgroundColor(); },
-                           [camera](engine::Color colour) { camera->SetBackgroundColor(colour); },
-                           ConstantUtils::dragCamBgCompleteColor, canvas->flowLightTime);
+                           [camera](engine::Color colour) { camera->SetBackgroundColor(colour); }, target,
+                           canvas->flowLightTime);
             } else {
-                canvas->dragCam->SetBackgroundColor(ConstantUtils::dragCamBgCompleteColor);
+                camera->SetBackgroundColor(target);
             }
         }
         if (canvas->BaseSpriteRender) {

@@ -7,9 +7,11 @@
 #include "core/Player.h"
 #include "core/PlayerPrefHelper.h"
 #include "engine/device/Device.h"
+#include "engine/input/Input.h"
 #include "engine/io/Io.h"
 #include "imaging/textures/TextureCachePoolManager.h"
 #include "paint/complete/CompletionRules.h"
+#include "paint/complete/PaintScriptVerbs.h"
 #include "ui/UIPage.h"
 
 namespace paint_testing {
@@ -319,12 +321,7 @@ TEST_F(CompletionTest, SweepAndReplayFrames) {
     const auto save = [&](const char* name) {
         const char* folder = std::getenv("GAME_PAINT_SCREENSHOTS");
         if (!folder) return;
-        // The screen shows the camera's colour; its alpha (1/255 in the completion colour) is not part of it.
-        const engine::Color shown = camera.BackgroundColor();
-        camera.SetBackgroundColor(shown.WithAlpha(1.0f));
-        world.Tick();
         EXPECT_TRUE(engine::SaveScreenshot(std::filesystem::path(folder) / name));
-        camera.SetBackgroundColor(shown);
     };
     // The sweep runs for a second, its band a quarter of the way across.
     ASSERT_TRUE(TickUntil([&] { return world.Time().time > 0.0; }, 1));
@@ -340,6 +337,8 @@ TEST_F(CompletionTest, SweepAndReplayFrames) {
     save("complete-sweep.png");
     ASSERT_TRUE(TickUntil([&] { return canvas.curCounter >= 32; }, 400));
     save("complete-replay.png");
+    EXPECT_FLOAT_EQ(camera.BackgroundColor().a, 1.0f) << "the camera stays opaque";
+    EXPECT_NEAR(camera.BackgroundColor().r, 139 / 255.0f, 1e-3f);
     const auto& mask = canvas.fill.fillEng.whiteMapBuffer;
     EXPECT_TRUE(std::ranges::any_of(mask, [](engine::Color32 pixel) { return pixel.a == 255; }))
         << "half the picture is white again";
@@ -362,6 +361,38 @@ TEST_F(CompletionTest, TheTutorialPictureEndsOnTheTutorialEndPage) {
     Player::Instance().isGuiding = false;
     world.Tick();
     EXPECT_EQ(CardFactory::FuzzyFindCardObj(), nullptr) << "the canvas ends";
+}
+
+}  // namespace
+}  // namespace paint_testing
+
+namespace paint_testing {
+namespace {
+
+// The "paint" verb every script gets: open a built-in picture, fill it, and the completion runs.
+TEST_F(CompletionTest, AScriptOpensAndFinishesAPicture) {
+    RegisterPaintScriptVerbs();
+    RegisterStandInComplete();
+    engine::Input input;
+    input.Attach(world);
+    engine::ScriptedInputSource script(world);
+    ASSERT_TRUE(script.Load(
+        "paint open apple food\npaint fill 10\nwait frames 1\npaint fill all\nwait seconds 10\n"));
+    input.AddSource(script);
+    engine::ScopedLogCapture log;
+    const auto canvasFinished = [] {
+        const engine::Object* object = CardFactory::FuzzyFindCardObj();
+        const auto* canvas = object ? object->GetComponent<CardMaskController>() : nullptr;
+        return canvas && canvas->_isFinish;
+    };
+    ASSERT_TRUE(TickUntil([&] { return script.IsFinished() && canvasFinished(); }, 2000));
+    EXPECT_TRUE(log.Contains("paint fill filled 10 regions"));
+    EXPECT_TRUE(log.Contains("paint fill filled 53 regions"));
+    EXPECT_TRUE(log.Contains("paint event: OnImagePaintComplete (thumbnail written: yes)"));
+    EXPECT_TRUE(log.Contains("paint event: OnReadyToDrawAnimation"));
+    EXPECT_TRUE(UIPage::TryGetUIPage("UIComplete")->isActive());
+    EXPECT_EQ(CountOf("AddPictureData CompletedPictureID apple front"), 1);
+    input.Detach();
 }
 
 }  // namespace

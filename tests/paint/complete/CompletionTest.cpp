@@ -12,6 +12,7 @@
 #include "imaging/textures/TextureCachePoolManager.h"
 #include "paint/complete/CompletionRules.h"
 #include "paint/complete/PaintScriptVerbs.h"
+#include "services/analytics/TrackingManager.h"
 #include "ui/UIPage.h"
 
 namespace paint_testing {
@@ -393,6 +394,33 @@ TEST_F(CompletionTest, AScriptOpensAndFinishesAPicture) {
     EXPECT_TRUE(UIPage::TryGetUIPage("UIComplete")->isActive());
     EXPECT_EQ(CountOf("AddPictureData CompletedPictureID apple front"), 1);
     input.Detach();
+}
+
+}  // namespace
+}  // namespace paint_testing
+
+namespace paint_testing {
+namespace {
+
+// The first completion's level rows reach the analytics reporter with the picture's types.
+TEST_F(CompletionTest, FirstCompletionSendsTheLevelRowsOfItsPictureTypes) {
+    ASSERT_NE(TrackingManager::Create(), nullptr);
+    CardVO themed = Apple();
+    themed.purchaseType = "4";
+    themed.theme = "t1";
+    CardMaskController& canvas = OpenReady(themed);
+    FillRegions(canvas);
+    engine::ScopedLogCapture log;
+    canvas.CheckCompletion();
+    std::vector<std::string> types;
+    for (const engine::LogLine& line : log.Lines()) {
+        if (!line.text.starts_with("KVReport Data tableName:") ||
+            line.text.find("level") == std::string::npos || line.text.find("action=3&") == std::string::npos)
+            continue;
+        types.push_back(line.text.substr(line.text.rfind("pic_type=") + 9));
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"2", "4"}));
+    EXPECT_TRUE(log.Contains("level_id=apple"));
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ void LogCompletionEvents() {
     CardMaskController::OnImagePaintComplete.Unsubscribe(&s_logToken);
     CardMaskController::OnCompletedBeforeSave.Unsubscribe(&s_logToken);
     CardMaskController::OnReadyToDrawAnimation.Unsubscribe(&s_logToken);
-    CardMaskController::OnCancelRewardTip.Subscribe(&s_logToken,
-                                                    [] { engine::Log::Info("paint event: OnCancelRewardTip"); });
+    CardMaskController::OnCancelRewardTip.Subscribe(
+        &s_logToken, [] { engine::Log::Info("paint event: OnCancelRewardTip"); });
     CardMaskController::OnImagePaintComplete.Subscribe(&s_logToken, [] {
         const engine::Object* object = CardFactory::FuzzyFindCardObj();
         const auto* canvas = object ? object->GetComponent<CardMaskController>() : nullptr;
@@ -74,7 +74,8 @@ void FillNow(CardMaskController& canvas, int count) {
         if (count >= 0 && filled >= count) break;
         if (std::ranges::find(done, region.uid) != done.end()) continue;
         const IntPoint point = region.ConvertedCenterPoint(canvas.texHeight);
-        QuilletSpace::Point minPoint(CardMaskController::kMaxPictureSide, CardMaskController::kMaxPictureSide);
+        QuilletSpace::Point minPoint(CardMaskController::kMaxPictureSide,
+                                     CardMaskController::kMaxPictureSide);
         QuilletSpace::Point maxPoint(0, 0);
         int pixels = 0;
         if (!canvas.fill.DoFillAlgorithm(point.x, point.y, minPoint, maxPoint, pixels)) continue;

@@ -5,7 +5,6 @@
 #include "engine/core/Unhandled.h"
 #include "engine/core/WallClock.h"
 #include "engine/gfx/Gfx.h"
-#include "paint/page/LoadingChecker.h"
 #include "platform/ads/Ads.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/attribution/Attribution.h"
@@ -170,15 +169,6 @@ void PopupCommand(std::span<const std::string> args) {
                            args.size() == 2 ? PopUpTrigger(args[1]) : std::nullopt);
 }
 
-// paint ID: opens a built-in or catalogue picture for painting, as a tap on its card does.
-void PaintCommand(std::span<const std::string> args) {
-    if (args.size() != 1 || args[0].empty()) {
-        engine::Log::Error("script: paint takes PICTURE_ID");
-        return;
-    }
-    VantrelManager::ShowPaint({args[0], "", "", ""});
-}
-
 }  // namespace
 
 StandInSession::StandInSession(engine::World& world) : m_world(world) {
@@ -209,5 +199,4 @@ void StandInSession::RegisterScriptCommands(engine::ScriptedInputSource& script)
     script.RegisterCommand("attribution", AttributionCommand);
     script.RegisterCommand("crash", CrashCommand);
     script.RegisterCommand("popup", PopupCommand);
-    script.RegisterCommand("paint", PaintCommand);
 }

@@ -1,5 +1,6 @@
 #include "imaging/Module.h"
 
+#include "imaging/fx/FXLayer.h"
 #include "imaging/textures/CacheManager.h"
 #include "imaging/textures/LegacyTexturePools.h"
 #include "imaging/textures/PicturePackages.h"
@@ -20,6 +21,7 @@ void RegisterImagingTypes() {
     engine::TypeRegistry::Instance()
         .Register<TextureAssetHelper>("TextureAssetHelper")
         .Field("isRound", &TextureAssetHelper::isRound);
+    RegisterFXLayerTypes();
 }
 
 // Until the asset-package provider lands (it Provides PicturePackages itself from a later

@@ -6,6 +6,8 @@
 #include "paint/canvas/CardNumberManager.h"
 #include "paint/canvas/SVGMaskController.h"
 #include "paint/canvas/ZipPicturePackages.h"
+#include "paint/complete/CompletionEffects.h"
+#include "paint/complete/PaintScriptVerbs.h"
 #include "paint/page/LoadingChecker.h"
 #include "paint/ui/PaletteController.h"
 #include "paint/ui/complete/ShareImages.h"
@@ -24,6 +26,8 @@ void RegisterPaintTypes() {
     types.Register<ColorCellCompletedTip>("ColorCellCompletedTip");
     types.Register<UILikeInfo>("UILikeInfo");
     types.Register<UIDetainmentPopup>("UIDetainmentPopup");
+    RegisterCompletionEffectTypes();
+    RegisterPaintScriptVerbs();
 }
 
 // The built-in pictures open from their zips; any other package comes from the source before.

@@ -80,7 +80,9 @@ void BM_OpenBuiltInPackageToReady(benchmark::State& state) {
         owner.Provide(pool);
         ZipPicturePackages packages(ZipPicturePackages::BuiltInRoot(), nullptr);
         owner.Provide<PicturePackages>(packages);
-        const CanvasPicture picture{kPicture, "bench", ImageFillType::Normal_Gradient};
+        CardVO picture;
+        picture.id = kPicture;
+        picture.categoryId = "bench";
         engine::Object* object = CardFactory::CreateCardMask(&picture);
         auto* canvas = object->GetComponent<CardMaskController>();
         canvas->BeginCanvas(picture, true);

@@ -251,6 +251,10 @@ struct InputScriptStep {
 [[nodiscard]] Result<std::vector<InputScriptStep>> ParseInputScript(
     std::string_view text, std::span<const std::string> commands = {});
 
+// A verb a folder of the game offers every script, registered with its template types (so before
+// any script loads); each new ScriptedInputSource starts with these. Cleared by the process reset.
+void RegisterSharedScriptCommand(std::string name, std::function<void(std::span<const std::string>)> handler);
+
 // Plays a script into an Input, one frame at a time: every step up to the next wait runs at the
 // start of the frame, so "down; wait frames 1; move; wait frames 1; up" is three frames.
 class ScriptedInputSource final : public Input::Source {

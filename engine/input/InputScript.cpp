@@ -2,6 +2,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 
+#include "engine/core/ProcessState.h"
+
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -142,7 +144,26 @@ Result<std::vector<InputScriptStep>> ParseInputScript(std::string_view text,
     return steps;
 }
 
-ScriptedInputSource::ScriptedInputSource(World& world) : m_world(world) {}
+namespace {
+
+using ScriptCommands = std::map<std::string, std::function<void(std::span<const std::string>)>, std::less<>>;
+
+ScriptCommands& SharedScriptCommands() {
+    static ScriptCommands commands;
+    return commands;
+}
+
+const bool kSharedCommandsReset =
+    RegisterProcessReset(ResetStage::Values, [] { SharedScriptCommands().clear(); });
+
+}  // namespace
+
+void RegisterSharedScriptCommand(std::string name,
+                                 std::function<void(std::span<const std::string>)> handler) {
+    SharedScriptCommands()[std::move(name)] = std::move(handler);
+}
+
+ScriptedInputSource::ScriptedInputSource(World& world) : m_world(world), m_commands(SharedScriptCommands()) {}
 
 void ScriptedInputSource::RegisterCommand(std::string name,
                                           std::function<void(std::span<const std::string>)> handler) {

@@ -17,25 +17,34 @@ std::string CloneName(ImageFillType kind) {
 
 }  // namespace
 
-engine::Object* CardFactory::CreateCardMask(const CanvasPicture* picture) {
+engine::Object* CardFactory::CreateCardMask(const CardVO* picture) {
     if (!picture) return nullptr;
     engine::World& world = engine::World::Current();
-    engine::Object& object = world.CreateObject(CloneName(picture->imageFillType));
+    engine::Object& object = world.CreateObject(CloneName(picture->imageFillType()));
     CardMaskController* canvas = nullptr;
-    if (picture->imageFillType == ImageFillType::SVG_Normal)
+    if (picture->imageFillType() == ImageFillType::SVG_Normal)
         canvas = &object.AddComponent<SVGMaskController>();
     else
         canvas = &object.AddComponent<CardMaskController>();
     // The label manager sits at the origin while labels are placed, then moves with the picture.
     engine::Object& numbers = world.CreateObject("Numbers", &object);
     canvas->NumberManager = &numbers.AddComponent<CardNumberManager>();
+    // The thumbnail shows the picture's layers without its labels; it renders only when asked.
+    numbers.SetLayer(CardMaskController::kNumberLayer);
+    engine::Object& thumbnail = world.CreateObject("ThumbnailCamera", &object);
+    thumbnail.GetTransform().SetLocalPosition({0.0f, 0.0f, -10.0f});
+    engine::Camera& camera = thumbnail.AddComponent<engine::Camera>();
+    camera.SetCullingMask(1u << object.Layer());
+    camera.SetBackgroundColor(engine::Color::White());
+    camera.SetEnabled(false);
+    canvas->thumbnailCam = &camera;
     canvas->cardVO = *picture;
     return &object;
 }
 
-engine::Object* CardFactory::FindCardObj(const CanvasPicture* picture) {
+engine::Object* CardFactory::FindCardObj(const CardVO* picture) {
     if (!picture) return nullptr;
-    const std::string name = CloneName(picture->imageFillType);
+    const std::string name = CloneName(picture->imageFillType());
     for (CardMaskController* canvas : engine::World::Current().FindObjectsOfType<CardMaskController>()) {
         engine::Object* object = canvas->GetObject();
         // A canvas of another picture is not this picture's canvas, whatever its kind.

@@ -159,7 +159,7 @@ void CardMaskController::LogTime(std::string_view what) {
     m_lastLogged = now;
 }
 
-void CardMaskController::BeginCanvas(const CanvasPicture& picture, bool allLayer) {
+void CardMaskController::BeginCanvas(const CardVO& picture, bool allLayer) {
     cardVO = picture;
     if (!m_loadCanvas.IsEmpty()) m_loadCanvas.Stop();
     m_failed = false;
@@ -434,8 +434,8 @@ engine::Task<> CardMaskController::LoadCanvas(std::string id, bool allLayer) {
         "total init time consumed ms : {}",
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_loadStart)
             .count());
-    // FIXME: CheckCompletion goes here with the completion sequence; a fully painted picture
-    // opens ready and simply has nothing left to fill until then.
+    // A picture whose progress already covers every region goes to completion now.
+    CheckCompletion();
     OnImgLoadSuccess.Raise();
 }
 

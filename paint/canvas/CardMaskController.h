@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,16 +24,12 @@
 
 class CardNumberManager;
 class PicturePackages;
+enum class BI_ENTER_LEVEL;
+namespace engine {
+class Button;
+}
 
 enum class CardMaskError { NetworkError = 0, ArtworkError = 1 };
-
-// The part of a picture record the canvas reads; the catalogue's record converts to it.
-struct CanvasPicture {
-    std::string id;
-    std::string categoryId;
-    ImageFillType imageFillType = ImageFillType::Normal_Gradient;
-};
-
 // The palette strip as the canvas sees it; the painting page provides it once the strip exists.
 class CanvasPalette : public PaletteProgressTarget {
 public:
@@ -75,6 +72,8 @@ public:
 
     // The largest picture side: the pixel model's uids and the fill bounds assume it.
     static constexpr int kMaxPictureSide = 4096;
+    // The render layer of the number labels, which the thumbnail camera leaves out.
+    static constexpr int kNumberLayer = 8;
 
     // Class-wide events; raising one without subscribers does nothing.
     static inline engine::Event<> OnImgLoadSuccess;
@@ -109,7 +108,7 @@ public:
     float pixelToUnit = 0.01f;
     std::string cardName;
     std::string levelName;
-    CanvasPicture cardVO;
+    CardVO cardVO;
     SizeRectType sizeRectType = SizeRectType::Size_Square;
     bool bAllLayer = false;
     int fillAlphaThreshold = 250;
@@ -127,7 +126,7 @@ public:
     // Where packages come from; found as a service when not set.
     PicturePackages* packages = nullptr;
 
-    void BeginCanvas(const CanvasPicture& picture, bool allLayer);
+    void BeginCanvas(const CardVO& picture, bool allLayer);
     void EndCanvas();
     void ManualClear();
     void AbortThreads();
@@ -150,6 +149,48 @@ public:
     void SetSelectedColorIndex(int palatteId);
     [[nodiscard]] float FilledProgress() const;
     [[nodiscard]] int GetCardTotalBlockNumber() const;
+
+    // ---- continue, restart, completion, thumbnail and replay (paint/complete/) ----
+    std::shared_ptr<engine::Texture2D> progressTexture;  // the latest coloured thumbnail
+    bool _isFinish = false;                              // gave way to the completion page
+    bool isCompleted = false;                            // set once, at the first completion
+    bool hasSkipedAnimation = false;
+    std::function<void()> animStopAction;  // run once when the replay stops
+    int curCounter = 0;
+    bool repeatInvoking = false;
+    bool isAnimating = false;
+    // The light sweep after completion; the per-frame update drives it.
+    bool flowLight = false;
+    bool completeEffect = false;
+    float timer = 1.0f;
+    float completeTimer = 0.25f;
+    float flowLightTime = 1.0f;
+    float lightFlowScaler = 2.0f;
+
+    void ContinueCanvas(std::string id);
+    void UnloadResToFinishPage();
+    void ResetDataForRestart();
+    // Runs the completion sequence once per canvas when every region is filled.
+    void CheckCompletion();
+    void DumpThumbnail();
+    [[nodiscard]] std::shared_ptr<engine::Texture2D> GetCurrentProgressTexture();
+    void SavePlayerPerfs();
+    void TrackCompleteEvent();
+    void ReportEnterLevel(const CardVO& picture, BI_ENTER_LEVEL action) const;
+    void TranlateToFinishPage();
+    void FinishPicCommand();
+    void TranslateToGuideEndPage();
+    engine::Task<> ReadyToDrawAnimation();
+    void AnimateDrawNow(std::function<void()> stopAction);
+    void AnimateWithoutReset();
+    engine::Task<> AnimateDraw(bool resetWhite);
+    void InvokeFill();
+    void ResetWhite();
+    // The skip button (when given) is made non-interactable once the stop action ran.
+    void StopAnimation(engine::Button* skipButton = nullptr);
+    void SkipAnimation();
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
     void InitBaseSetting();
     [[nodiscard]] IntPoint GetThumbnailSizeByRectType() const;
@@ -202,6 +243,8 @@ private:
     std::shared_ptr<PictureBundle> m_bundle;
     std::shared_ptr<WhiteWork> m_white;
     engine::TaskHandle m_loadCanvas;
+    engine::TaskHandle m_leadIn;  // the completion's lead-in to the replay
+    engine::TaskHandle m_replay;
     engine::TaskHandle m_loadingProgress;
     std::chrono::steady_clock::time_point m_loadStart;
     std::chrono::steady_clock::time_point m_lastLogged;
@@ -216,9 +259,9 @@ private:
 class CardFactory {
 public:
     // The live object is named "<kind>(Clone)", as the templates are instantiated.
-    [[nodiscard]] static engine::Object* CreateCardMask(const CanvasPicture* picture);
+    [[nodiscard]] static engine::Object* CreateCardMask(const CardVO* picture);
     // The live canvas of this picture: kind and picture id both match.
-    [[nodiscard]] static engine::Object* FindCardObj(const CanvasPicture* picture);
+    [[nodiscard]] static engine::Object* FindCardObj(const CardVO* picture);
     [[nodiscard]] static engine::Object* FuzzyFindCardObj();
 };
 

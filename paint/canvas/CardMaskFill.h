@@ -59,6 +59,8 @@ public:
 
     [[nodiscard]] float FillProgressOfPalatteIndex(int pIndex) const;
     void InitFillProgress(PaletteProgressTarget* palette);
+    // A restart's progress is computed again by the next InitFillProgress.
+    void ForgetFillProgress() { m_fillProgressInitialised = false; }
 
     // Reads "<id>.op" when it exists; a missing or damaged file leaves the progress as it is.
     void LoadOpCommands(const std::filesystem::path& opPath);

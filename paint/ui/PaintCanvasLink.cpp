@@ -9,29 +9,20 @@
 #include "engine/ui/Ui.h"
 #include "paint/canvas/CardMaskController.h"
 
-namespace {
-
-// The part of the record the canvas reads today.
-CanvasPicture CanvasPictureOf(const CardVO& picture) {
-    return {picture.id, picture.categoryId, picture.imageFillType()};
-}
-
-}  // namespace
+namespace {}  // namespace
 
 engine::Object* PaintCanvasLink::FindCanvas(const CardVO& picture) {
-    const CanvasPicture canvasPicture = CanvasPictureOf(picture);
-    engine::Object* found = CardFactory::FindCardObj(&canvasPicture);
+    engine::Object* found = CardFactory::FindCardObj(&picture);
     // A canvas ended this frame is still in the world until the frame ends: it is not taken over.
     return found && !found->IsDestroyPending() ? found : nullptr;
 }
 
 engine::Object* PaintCanvasLink::CreateCanvas(const CardVO& picture) {
-    const CanvasPicture canvasPicture = CanvasPictureOf(picture);
-    return CardFactory::CreateCardMask(&canvasPicture);
+    return CardFactory::CreateCardMask(&picture);
 }
 
 void PaintCanvasLink::BeginCanvas(CardMaskController& canvas, const CardVO& picture) {
-    canvas.BeginCanvas(CanvasPictureOf(picture), true);
+    canvas.BeginCanvas(picture, true);
 }
 
 bool PaintCanvasLink::IsPainted(const CardMaskController& canvas) {

@@ -12,7 +12,10 @@ CardMaskController* CanvasOf(const engine::Handle<engine::Component>& canvas) {
 
 engine::Handle<engine::Component> Find(const std::string& id, const std::string& categoryId,
                                        int imageFillType) {
-    const CanvasPicture picture{id, categoryId, static_cast<ImageFillType>(imageFillType)};
+    CardVO picture;
+    picture.id = id;
+    picture.categoryId = categoryId;
+    picture.fillType = std::to_string(imageFillType);
     engine::Object* object = CardFactory::FindCardObj(&picture);
     return engine::Handle<engine::Component>(object ? object->GetComponent<CardMaskController>() : nullptr);
 }

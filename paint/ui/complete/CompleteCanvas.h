@@ -1,6 +1,5 @@
 #pragma once
-// The completion page's few uses of the bitmap canvas, in a unit of their own: the canvas header
-// and the picture record header each declare the fill kinds, so no file includes both.
+// The completion page's few uses of the bitmap canvas, in one small unit.
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"

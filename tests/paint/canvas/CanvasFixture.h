@@ -105,7 +105,7 @@ protected:
     }
 
     // A canvas object as the factory makes it, with the recording palette.
-    CardMaskController& MakeCanvas(const CanvasPicture& picture) {
+    CardMaskController& MakeCanvas(const CardVO& picture) {
         engine::Object* object = CardFactory::CreateCardMask(&picture);
         EXPECT_NE(object, nullptr);
         auto* canvas = object->GetComponent<CardMaskController>();
@@ -126,7 +126,15 @@ protected:
         return done();
     }
 
-    [[nodiscard]] static CanvasPicture Apple() { return {"apple", "food", ImageFillType::Normal_Gradient}; }
+    // A catalogue record with only what the canvas reads.
+    [[nodiscard]] static CardVO Picture(std::string id, std::string categoryId, ImageFillType kind) {
+        CardVO card;
+        card.id = std::move(id);
+        card.categoryId = std::move(categoryId);
+        card.fillType = std::to_string(static_cast<int>(kind));
+        return card;
+    }
+    [[nodiscard]] static CardVO Apple() { return Picture("apple", "food", ImageFillType::Normal_Gradient); }
 
     TempFolder temp;
     engine::EngineServices owner;

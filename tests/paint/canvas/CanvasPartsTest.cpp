@@ -40,9 +40,9 @@ TEST_F(CanvasTest, FrameKindThumbnailAndColliderFollowThePictureSize) {
 }
 
 TEST_F(CanvasTest, FactoryFindsTheCanvasOfThePictureAndKind) {
-    const CanvasPicture apple = Apple();
-    const CanvasPicture pear{"pear", "food", ImageFillType::Noraml_Pure};
-    const CanvasPicture vector{"apple", "food", ImageFillType::SVG_Normal};
+    const CardVO apple = Apple();
+    const CardVO pear = Picture("pear", "food", ImageFillType::Noraml_Pure);
+    const CardVO vector = Picture("apple", "food", ImageFillType::SVG_Normal);
     EXPECT_EQ(CardFactory::CreateCardMask(nullptr), nullptr);
     EXPECT_EQ(CardFactory::FindCardObj(nullptr), nullptr);
     EXPECT_EQ(CardFactory::FuzzyFindCardObj(), nullptr);
@@ -60,7 +60,7 @@ TEST_F(CanvasTest, FactoryFindsTheCanvasOfThePictureAndKind) {
 }
 
 TEST_F(CanvasTest, VectorLineArtCanvasKeepsOutlinesWhiteUnderItsTemplate) {
-    const CanvasPicture vector{"apple", "food", ImageFillType::SVG_Normal};
+    const CardVO vector = Picture("apple", "food", ImageFillType::SVG_Normal);
     shaped.replaced["apple_la.json"] = R"({"name":"apple_la","children":[{"name":"Outline"}]})";
     CardMaskController& canvas = MakeCanvas(vector);
     auto& svg = dynamic_cast<SVGMaskController&>(canvas);
@@ -84,7 +84,7 @@ TEST_F(CanvasTest, BitmapCanvasLeavesOutlinesClearAndAVectorPictureWithoutTempla
     const auto line = std::find(engine.uidMap.begin(), engine.uidMap.end(), 0);
     EXPECT_EQ(engine.whiteMapBuffer[static_cast<size_t>(line - engine.uidMap.begin())].a, 0);
 
-    const CanvasPicture vector{"apple", "food", ImageFillType::SVG_Normal};
+    const CardVO vector = Picture("apple", "food", ImageFillType::SVG_Normal);
     std::vector<CardMaskError> errors;
     CardMaskController::OnErrorOccur.Subscribe(
         this, [&errors](CardMaskError e, std::string) { errors.push_back(e); });

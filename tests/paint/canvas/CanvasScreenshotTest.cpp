@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(CanvasScreenshotTest, OpenedAndHalfPainted) {
-    const CanvasPicture cats{"cats", "animals", ImageFillType::Normal_Gradient};
+    const CardVO cats = Picture("cats", "animals", ImageFillType::Normal_Gradient);
     CardMaskController& canvas = MakeCanvas(cats);
     canvas.BeginCanvas(cats, true);
     ASSERT_TRUE(TickUntil([&] {

@@ -1,5 +1,4 @@
-// A canvas as the completion sequence leaves it, kept apart from the tests that include the
-// picture record header (both headers declare the fill kinds).
+// A canvas as the completion sequence leaves it.
 
 #include "paint/canvas/CardMaskController.h"
 
@@ -9,7 +8,9 @@
 #include <string>
 
 engine::Object* MakeFinishedCanvas(const std::string& id, const engine::Image& finial) {
-    const CanvasPicture picture{id, "food", ImageFillType::Normal_Gradient};
+    CardVO picture;
+    picture.id = id;
+    picture.categoryId = "food";
     engine::Object* object = CardFactory::CreateCardMask(&picture);
     if (!object) return nullptr;
     auto* canvas = object->GetComponent<CardMaskController>();

@@ -1,0 +1,347 @@
+// The canvas's continue, restart and completion operations: the completion sequence, the coloured
+// thumbnail, the bookkeeping and reports of a finished picture, the hand-over to the completion
+// page, and the replay of every fill.
+
+#include "core/ConstantUtils.h"
+#include "core/ExceptionReports.h"
+#include "core/FileHelper.h"
+#include "core/Player.h"
+#include "core/PlayerPrefHelper.h"
+#include "data/HttpClientManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/device/Device.h"
+#include "engine/io/Io.h"
+#include "engine/resources/Resources.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Ui.h"
+#include "imaging/textures/TextureCachePoolManager.h"
+#include "paint/canvas/CardMaskController.h"
+#include "paint/canvas/ColorHelper.h"
+#include "paint/complete/CompletionNeighbours.h"
+#include "paint/complete/CompletionRules.h"
+#include "services/analytics/ReportCenter.h"
+#include "services/analytics/TrackingManager.h"
+#include "ui/UIPage.h"
+
+namespace {
+
+constexpr std::string_view kReplayStep = "InvokeFill";
+constexpr int kLargePictureRegions = 600;
+
+// A built-in material ("Meterial/LightFlow"): its JSON file under the assets, with the game's
+// shader folder loaded first. Null (logged) when it cannot be made.
+std::shared_ptr<engine::Material> BuiltInMaterial(std::string_view path) {
+    static std::map<std::string, std::shared_ptr<engine::Material>, std::less<>> loaded;
+    if (auto found = loaded.find(path); found != loaded.end()) return found->second;
+    if (!engine::Shader::Find("Paint/LightFlow")) {
+        if (engine::Status shaders = engine::Shader::LoadFolder(engine::Folders::Assets() / "Shaders");
+            !shaders)
+            engine::Log::Warning("shaders: {}", shaders.GetError().Message());
+    }
+    const std::filesystem::path file = engine::Folders::Assets() / (std::string(path) + ".json");
+    auto material = engine::Material::LoadFile(file, nullptr);
+    if (!material) {
+        engine::Log::Error("material {}: {}", path, material.GetError().Message());
+        return nullptr;
+    }
+    loaded.emplace(std::string(path), *material);
+    return *material;
+}
+
+}  // namespace
+
+// ---- continue and restart --------------------------------------------------------------------
+
+void CardMaskController::ContinueCanvas(std::string id) {
+    hasSkipedAnimation = false;
+    m_isReady = false;
+    StopAnimation();
+    // Steps whose data was freed (the completion page's unload) must run again, or the load
+    // would skip them and work on buffers that are gone.
+    if (!fill.artData) m_stepResDict.clear();
+    auto continueLoading = [](CardMaskController* canvas, std::string pictureId) -> engine::Task<> {
+        auto loaded = engine::WaitUntil([canvas] { return canvas->finishLoadCanvas; });
+        co_await loaded;
+        engine::Task<> load = canvas->LoadCanvas(std::move(pictureId), true);
+        co_await std::move(load);
+    };
+    StartTask(continueLoading(this, std::move(id)));
+}
+
+void CardMaskController::UnloadResToFinishPage() {
+    // With the buffers gone a lead-in still waiting could never replay anything.
+    StopTask(m_leadIn);
+    StopTask(m_replay);
+    CancelInvoke(kReplayStep);
+    AbortThreads();
+    DestoryBuffers();
+    DestoryLALayer();
+    DestoryWhiteLayer();
+}
+
+void CardMaskController::ResetDataForRestart() {
+    fill.opProgress.ClearAll();
+    fill.fillEng.ClearFilledBuffer();
+    m_stepResDict[LoadingStep::InitFillProgress] = false;
+    fill.ForgetFillProgress();
+}
+
+// ---- completion ------------------------------------------------------------------------------
+
+void CardMaskController::CheckCompletion() {
+    // Two fills (or a fill and a bomb) that end in the same frame both ask: the first one runs it.
+    if (isCompleted) return;
+    if (!fill.artData || !fill.opProgress.HasCompleted(&*fill.artData)) return;
+    isCompleted = true;
+    DumpThumbnail();
+    OnCancelRewardTip.Raise();
+    OnImagePaintComplete.Raise();
+    OnCompletedBeforeSave.Raise(cardName);
+    SavePlayerPerfs();
+    engine::Resources::TrimCache();
+    if (Player::Instance().isGuiding) {
+        TranslateToGuideEndPage();
+        return;
+    }
+    CompletionNeighbours& neighbours = CompletionNeighbours::Current();
+    neighbours.SetCanDrag(false);
+    const engine::Handle<CardMaskController> self(this);
+    neighbours.ZoomToInitialSize(1.0f, [self] {
+        CardMaskController* canvas = self.Get();
+        if (!canvas || canvas->_isFinish) return;
+        if (canvas->dragCam) {
+            // The colour's own alpha (1/255) means nothing on an opaque screen; keeping the
+            // camera's alpha keeps screenshots and read-backs of the screen opaque too.
+            engine::Camera* camera = canvas->dragCam;
+            const engine::Color target =
+                ConstantUtils::dragCamBgCompleteColor.WithAlpha(camera->BackgroundColor().a);
+            if (engine::TweenManager* tweens = engine::TweenManager::CurrentOrNull()) {
+                tweens->To([camera] { return camera->BackgroundColor(); },
+                           [camera](engine::Color colour) { camera->SetBackgroundColor(colour); }, target,
+                           canvas->flowLightTime);
+            } else {
+                camera->SetBackgroundColor(target);
+            }
+        }
+        if (canvas->BaseSpriteRender) {
+            if (auto sweep = BuiltInMaterial("Meterial/LightFlow"))
+                canvas->BaseSpriteRender->SetMaterial(sweep);
+        }
+        canvas->flowLight = true;
+        canvas->timer = canvas->flowLightTime;
+        canvas->m_leadIn = canvas->StartTask(canvas->ReadyToDrawAnimation());
+    });
+    neighbours.OnClimbCardCompleted(cardName);
+    TrackCompleteEvent();
+}
+
+void CardMaskController::DumpThumbnail() {
+    std::shared_ptr<engine::RenderTexture> target = thumbnailCam ? thumbnailCam->TargetTexture() : nullptr;
+    if (target && target->IsAlive()) thumbnailCam->Render();
+    if (!target || !target->IsAlive()) {
+        constexpr std::string_view kNoTarget =
+            "Error occured, DumpThumbnail thumbnail camera activeTexture is null.";
+        engine::Log::Error("{}", kNoTarget);
+        ReportCenter::PrintLog(kNoTarget, LogSeverity::LogError, CustomLogType::Paint);
+        return;
+    }
+    const int width = target->Width();
+    const int height = target->Height();
+    TextureCachePoolManager& cache = TextureCachePoolManager::GetInsatnce();
+    std::shared_ptr<engine::Texture2D> texture = cache.GetCacheThumbnailTexture(cardName, width, height);
+    // A pooled texture of another size would take a clipped read-back: make one of this size.
+    if (!texture || texture->Width() != width || texture->Height() != height)
+        texture = engine::Texture2D::Create(width, height, engine::TextureFormat::RGBA32);
+    engine::Log::Info("lasthighlist length:{}", fill.lastHighlightList.size());
+    engine::RenderTexture::SetActive(target);
+    engine::ReadPixels(*texture, {0, 0, width, height}, 0, 0);
+    const RegionPixelSets& sets = fill.fillEng.regionDict;
+    if (!fill.lastHighlightList.empty() && sets.Count() > 0 && texWidth > 0 && texHeight > 0) {
+        // The selected colour's highlight pattern is not part of the picture's look.
+        for (const int uid : fill.lastHighlightList) {
+            for (const std::int32_t index : sets.Get(uid)) {
+                const IntPoint point = ThumbnailPointOf(index, texWidth, texHeight, width, height);
+                texture->SetPixel(point.x, point.y, engine::Color::White());
+            }
+        }
+    }
+    texture->Apply();
+    if (auto png = texture->EncodeToPNG()) {
+        FileHelper::SaveBytesDataToLocal(FileHelper::ColorThumbnailPathForCard(cardName), *png);
+    } else {
+        engine::Log::Error("thumbnail of {} does not encode: {}", cardName, png.GetError().Message());
+    }
+    progressTexture = texture;
+    // The pool keeps its own entry when it has one already; progressTexture holds ours either way.
+    (void)cache.AddTextureToPool(cardName, texture);
+}
+
+std::shared_ptr<engine::Texture2D> CardMaskController::GetCurrentProgressTexture() {
+    DumpThumbnail();
+    return progressTexture;
+}
+
+void CardMaskController::SavePlayerPerfs() {
+    CompletionNeighbours& neighbours = CompletionNeighbours::Current();
+    if (!neighbours.CompletedHistoryHolds(cardName)) {
+        neighbours.AddPictureData(ConstantUtils::CompletedHistory, cardName, false);
+        neighbours.UpdateFruitionPainter(cardVO.categoryId);
+    }
+    neighbours.UpdateFruitionsState(cardName);
+    if (cardVO.isRestriction) neighbours.AddPictureData(ConstantUtils::TImeFreeCompleted, cardName, false);
+    neighbours.AddPictureData(ConstantUtils::CompletedPictureID, cardName, true);
+}
+
+void CardMaskController::TrackCompleteEvent() {
+    PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
+    // Once per picture for the installation: the painting pages never clear the flag again.
+    if (prefs.GetCardCompletedState(cardName)) return;
+    prefs.SetCardCompletedState(cardName, 1);
+    const int regions = GetCardTotalBlockNumber();
+    if (TrackingManager* tracking = TrackingManager::Instance()) {
+        tracking->ReportFirstStart(4, cardName);
+        tracking->TrackFirstCompletion(cardVO.categoryId, regions);
+    }
+    if (regions >= kLargePictureRegions)
+        prefs.SetCompletedLargeNumberNew(prefs.completedLargeNumberNew() + 1);
+    ReportEnterLevel(cardVO, BI_ENTER_LEVEL::FINISH);
+}
+
+void CardMaskController::ReportEnterLevel(const CardVO& picture, BI_ENTER_LEVEL action) const {
+    TrackingManager* tracking = TrackingManager::Instance();
+    if (!tracking) return;
+    // FIXME: the catalogue record has no step member yet; a theme picture reports as unstepped.
+    for (const int type : LevelReportPictureTypes(picture.purchaseType, picture.theme, ""))
+        tracking->ReportEnterLevel(action, GetCardTotalBlockNumber(), paintedNum, picture.id, type);
+}
+
+void CardMaskController::TranlateToFinishPage() {
+    UnloadResToFinishPage();
+    _isFinish = true;
+    // What the palette strip's FinishFilled does: the painting page goes, the completion page comes.
+    if (UIPage* paint = UIPage::TryGetUIPage("UIPaint"); paint && paint->isActive()) paint->Hide();
+    std::unique_ptr<UIPage> page;
+    if (!UIPage::TryGetUIPage("UIComplete")) page = std::make_unique<UIPage>("UIComplete");
+    UIPage::ShowPage("UIComplete", std::move(page), nullptr, UIPage::PageData(cardVO), false);
+    FinishPicCommand();
+    CompletionNeighbours::Current().TryAskAppReview();
+}
+
+void CardMaskController::FinishPicCommand() {
+    VX::HttpClientManager* client = VX::HttpClientManager::Instance();
+    if (!client) return;
+    client->FirstFinishPic(cardName, [](const VX::HttpResponseMessage& reply) {
+        engine::Log::Info("{}", reply.code == 0 ? "FirstFinishPic sucessful" : "FirstFinishPic fail");
+    });
+}
+
+void CardMaskController::TranslateToGuideEndPage() {
+    UnloadResToFinishPage();
+    const std::vector<UIPage*>& stack = UIPage::currentPageNodes();
+    if (!stack.empty() && stack.back() && stack.back()->Name() == "UIPaint") stack.back()->Hide();
+    EndCanvas();
+    CompletionNeighbours::Current().ShowGuideEnd();
+}
+
+// ---- replay ----------------------------------------------------------------------------------
+
+engine::Task<> CardMaskController::ReadyToDrawAnimation() {
+    co_await engine::WaitSeconds(flowLightTime);
+    OnReadyToDrawAnimation.Raise();
+    if (BaseSpriteRender) {
+        if (auto plain = BuiltInMaterial("Meterial/Sprites_Default0")) BaseSpriteRender->SetMaterial(plain);
+    }
+    co_await engine::WaitSeconds(1.0);
+    AnimateDrawNow([this] {
+        engine::Log::Info("Animate stopped!");
+        if (dragCam) dragCam->SetBackgroundColor(ConstantUtils::dragCamBgDefaultColor);
+        TranlateToFinishPage();
+    });
+}
+
+void CardMaskController::AnimateDrawNow(std::function<void()> stopAction) {
+    m_replay = StartTask(AnimateDraw(true));
+    animStopAction = std::move(stopAction);
+}
+
+void CardMaskController::AnimateWithoutReset() {
+    m_replay = StartTask(AnimateDraw(false));
+    animStopAction = nullptr;
+}
+
+engine::Task<> CardMaskController::AnimateDraw(bool resetWhite) {
+    auto layersThere = engine::WaitUntil([this] { return fill.whiteTex && finialSprite; });
+    co_await layersThere;
+    if (resetWhite) {
+        fill.PrepareReplay();
+        ResetWhite();
+    }
+    co_await engine::NextFrame();
+    repeatInvoking = true;
+    isAnimating = true;
+    curCounter = 0;
+    if (!hasSkipedAnimation && fill.artData) {
+        const ReplayPace pace = ReplayPaceFor(static_cast<int>(fill.opProgress.filledRegions.size()),
+                                              fill.artData->TotalRegionCount());
+        InvokeRepeating(std::string(kReplayStep), pace.firstDelay, pace.interval, [this] { InvokeFill(); });
+    }
+    co_await engine::NextFrame();
+}
+
+void CardMaskController::InvokeFill() {
+    const std::vector<int>& filled = fill.opProgress.filledRegions;
+    if (curCounter < static_cast<int>(filled.size()) && fill.artData) {
+        const int uid = filled[static_cast<size_t>(curCounter)];
+        ++curCounter;
+        if (ColorHelper::FillLayerByUid(fill.fillEng, fill.whiteTex.get(), uid))
+            isAnimating = true;
+        else
+            engine::Log::Error("fill failed! uid: {}", uid);
+        return;
+    }
+    repeatInvoking = false;
+    isAnimating = false;
+    if (animStopAction) {
+        std::function<void()> stop = std::move(animStopAction);
+        animStopAction = nullptr;
+        CancelInvoke(kReplayStep);
+        engine::Log::Info("Cancel InvokeFill");
+        stop();
+    }
+}
+
+void CardMaskController::ResetWhite() {
+    QuilletSpace::TextureExtension::ResetToColor(fill.whiteTex.get(), engine::Color32::White(),
+                                                 fill.fillEng.View());
+}
+
+void CardMaskController::StopAnimation(engine::Button* skipButton) {
+    StopTask(m_replay);
+    CancelInvoke(kReplayStep);
+    repeatInvoking = false;
+    isAnimating = false;
+    curCounter = 0;
+    if (!animStopAction) return;
+    std::function<void()> stop = std::move(animStopAction);
+    animStopAction = nullptr;
+    stop();
+    if (skipButton) skipButton->SetInteractable(false);
+}
+
+void CardMaskController::SkipAnimation() {
+    if (!fill.whiteTex || !HasFinishStep(LoadingStep::InitFilledMap) || hasSkipedAnimation) return;
+    hasSkipedAnimation = true;
+    StopAnimation();
+    QuilletSpace::TextureExtension::ResetWithProgress(fill.whiteTex.get(), fill.fillEng.View());
+}
+
+// ---- pause and quit --------------------------------------------------------------------------
+
+void CardMaskController::OnApplicationPause(bool paused) {
+    // Only a ready, painted canvas whose buffers still exist has a thumbnail worth writing.
+    if (paused && m_isReady && !_isFinish && fill.artData && !fill.opProgress.filledRegions.empty())
+        DumpThumbnail();
+}
+
+void CardMaskController::OnApplicationQuit() { OnApplicationPause(true); }

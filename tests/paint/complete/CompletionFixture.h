@@ -1,0 +1,89 @@
+#pragma once
+// The canvas fixture with a headless graphics device and tweens, for the completion sequence:
+// opening a built-in picture (or a made one in its place), filling regions as taps would, and
+// reading the placeholders' record of the completion.
+
+#include "core/FileHelper.h"
+#include "engine/gfx/Gfx.h"
+#include "engine/tween/Tween.h"
+#include "paint/complete/CompletionNeighbours.h"
+#include "tests/paint/canvas/CanvasFixture.h"
+#include "tools/picturegen/PictureGen.h"
+
+#include <algorithm>
+
+namespace paint_testing {
+
+class CompletionTest : public CanvasTest {
+protected:
+    void SetUp() override {
+        CanvasTest::SetUp();
+        auto created = engine::GraphicsDevice::CreateHeadless(540, 960);
+        ASSERT_TRUE(created) << created.GetError().Message();
+        device = std::move(created.Value());
+        tweens = std::make_unique<engine::TweenManager>(world);
+    }
+    void TearDown() override {
+        world.DestroyAllObjects();
+        world.Tick();
+        tweens.reset();
+        CanvasTest::TearDown();
+        engine::RenderTexture::SetActive(nullptr);
+    }
+
+    // The package "apple" replaced by a made grid picture of columns x rows regions.
+    void UseGridPicture(int columns, int rows) {
+        auto picture = picturegen::Generate(picturegen::GridSpec("apple", 256, 256, columns, rows, 4));
+        ASSERT_TRUE(picture) << picture.GetError().Message();
+        const auto png = [](const engine::Image& image) {
+            auto bytes = engine::EncodePng(image);
+            return std::string(bytes->begin(), bytes->end());
+        };
+        shaped.replaced["apple_region.png"] = png(picture->regionMap);
+        shaped.replaced["apple_la.png"] = png(picture->lineArt);
+        shaped.replaced["apple_finial.png"] = png(picture->finalImage);
+        shaped.replaced["result.json"] = picture->resultJson;
+    }
+
+    CardMaskController& OpenReady(const CardVO& picture) {
+        CardMaskController& canvas = MakeCanvas(picture);
+        canvas.BeginCanvas(picture, true);
+        EXPECT_TRUE(TickUntil([&] {
+            return canvas.IsReady() && canvas.HasFinishStep(CardMaskController::LoadingStep::InitWhite) &&
+                   canvas.SelectedColorIndex() != 0;
+        }));
+        return canvas;
+    }
+
+    // Fills regions [from, from + count) from their label points in list order, as taps would;
+    // count < 0: to the end.
+    static void FillRegions(CardMaskController& canvas, int count = -1, int from = 0) {
+        const ArtRawData& art = *canvas.fill.artData;
+        const size_t end = count < 0 ? art.regions.size() : static_cast<size_t>(from + count);
+        for (size_t i = static_cast<size_t>(from); i < end && i < art.regions.size(); ++i) {
+            const ArtRegion& region = art.regions[i];
+            const IntPoint point = region.ConvertedCenterPoint(canvas.texHeight);
+            QuilletSpace::Point minPoint(4096, 4096), maxPoint(0, 0);
+            int pixels = 0;
+            ASSERT_TRUE(canvas.fill.DoFillAlgorithm(point.x, point.y, minPoint, maxPoint, pixels))
+                << region.uid;
+            canvas.fill.opProgress.AddStep(region.uid, point.x, point.y);
+            ++canvas.paintedNum;
+        }
+    }
+
+    [[nodiscard]] static const std::vector<std::string>& Placeholders() {
+        return RecordedCompletionNeighbours::StandIn().Calls();
+    }
+    [[nodiscard]] static int CountOf(std::string_view line) {
+        return static_cast<int>(std::ranges::count(Placeholders(), std::string(line)));
+    }
+    [[nodiscard]] static std::filesystem::path ThumbnailFile(std::string_view id) {
+        return FileHelper::ColorThumbnailPathForCard(id);
+    }
+
+    std::unique_ptr<engine::GraphicsDevice> device;
+    std::unique_ptr<engine::TweenManager> tweens;
+};
+
+}  // namespace paint_testing

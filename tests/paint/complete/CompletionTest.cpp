@@ -1,0 +1,427 @@
+// The completion of a bitmap picture on a built-in picture with the virtual clock: the sequence's
+// order, one run however many fills ask, the coloured thumbnail, the once-per-installation
+// reports, the replay's pace and its hand-over to the completion page.
+
+#include "tests/paint/complete/CompletionFixture.h"
+
+#include "core/Player.h"
+#include "core/PlayerPrefHelper.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/io/Io.h"
+#include "imaging/textures/TextureCachePoolManager.h"
+#include "paint/complete/CompletionRules.h"
+#include "paint/complete/PaintScriptVerbs.h"
+#include "services/analytics/TrackingManager.h"
+#include "ui/UIPage.h"
+
+namespace paint_testing {
+namespace {
+
+using Step = CardMaskController::LoadingStep;
+
+// The completion page is built elsewhere; a page of its name without a view stands in.
+class StandInComplete final : public UIPage {
+public:
+    StandInComplete() : UIPage("UIComplete") { uiPath.clear(); }
+};
+
+void RegisterStandInComplete() {
+    UIPage::ShowPage("UIComplete", std::make_unique<StandInComplete>(), nullptr, {}, false);
+    UIPage::TryGetUIPage("UIComplete")->Hide();
+}
+
+[[nodiscard]] std::optional<engine::Image> ReadPng(const std::filesystem::path& path) {
+    auto bytes = engine::io::ReadBytes(path);
+    if (!bytes) return std::nullopt;
+    auto image = engine::DecodePng(*bytes);
+    if (!image) return std::nullopt;
+    return std::move(*image);
+}
+
+TEST_F(CompletionTest, LastFillRunsTheSequenceOnceInItsOrder) {
+    CardMaskController& canvas = OpenReady(Apple());
+    std::vector<std::string> order;
+    bool thumbnailBeforePainted = false;
+    size_t placeholdersAtBeforeSave = 99;
+    CardMaskController::OnCancelRewardTip.Subscribe(&order, [&] { order.emplace_back("CancelRewardTip"); });
+    CardMaskController::OnImagePaintComplete.Subscribe(&order, [&] {
+        order.emplace_back("ImagePaintComplete");
+        thumbnailBeforePainted = std::filesystem::exists(ThumbnailFile("apple"));
+    });
+    CardMaskController::OnCompletedBeforeSave.Subscribe(&order, [&](std::string id) {
+        order.push_back("CompletedBeforeSave " + id);
+        placeholdersAtBeforeSave = Placeholders().size();
+    });
+
+    const int regions = static_cast<int>(canvas.fill.artData->regions.size());
+    FillRegions(canvas, regions - 1);
+    canvas.CheckCompletion();
+    EXPECT_FALSE(canvas.isCompleted) << "one region is still open";
+    // The last fill and an overlapping one end in the same frame: both save steps ask.
+    FillRegions(canvas, 1, regions - 1);
+    canvas.CheckCompletion();
+    canvas.CheckCompletion();
+
+    EXPECT_TRUE(canvas.isCompleted);
+    EXPECT_EQ(order, (std::vector<std::string>{"CancelRewardTip", "ImagePaintComplete",
+                                               "CompletedBeforeSave apple"}));
+    EXPECT_TRUE(thumbnailBeforePainted);
+    EXPECT_EQ(placeholdersAtBeforeSave, 0u) << "the lists are saved after the events";
+    EXPECT_EQ(Placeholders(), (std::vector<std::string>{
+                                  "AddPictureData CompletedHistory apple append",
+                                  "UpdateFruitionPainter food",
+                                  "UpdateFruitionsState apple",
+                                  "AddPictureData CompletedPictureID apple front",
+                                  "CameraDrag.CanDrag false",
+                                  "ZoomToInitialSize 1",
+                                  "ClimbTower.OnCardCompleted apple",
+                              }));
+    EXPECT_TRUE(PlayerPrefHelper::GetInstance().GetCardCompletedState("apple"));
+    // The zoom's arrival: the sweep runs and the camera colour tween is under way.
+    EXPECT_TRUE(canvas.flowLight);
+    EXPECT_FLOAT_EQ(canvas.timer, 1.0f);
+
+    // 1024 x 1024 gives the 768 thumbnail, kept as the progress texture and in the cache.
+    const auto png = ReadPng(ThumbnailFile("apple"));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width, 768);
+    EXPECT_EQ(png->height, 768);
+    ASSERT_TRUE(canvas.progressTexture);
+    EXPECT_EQ(canvas.progressTexture->Width(), 768);
+    EXPECT_EQ(TextureCachePoolManager::GetInsatnce().GetTextureFromPool("apple"), canvas.progressTexture);
+}
+
+TEST_F(CompletionTest, ReplayRevealsInFillOrderThenOpensTheCompletionPage) {
+    CardMaskController& canvas = OpenReady(Apple());
+    FillRegions(canvas);
+    std::vector<int> fillOrder = canvas.fill.opProgress.filledRegions;
+    std::reverse(fillOrder.begin(), fillOrder.end());  // the replay follows the list, whatever it is
+    canvas.fill.opProgress.filledRegions = fillOrder;
+    RegisterStandInComplete();
+    double readyAt = -1.0;
+    CardMaskController::OnReadyToDrawAnimation.Subscribe(&readyAt, [&] { readyAt = world.Time().time; });
+    const double start = world.Time().time;
+    canvas.CheckCompletion();
+
+    // Lead-in: the sweep for a second, then the replay is announced; a second later it starts
+    // from an all-white mask.
+    ASSERT_TRUE(TickUntil([&] { return readyAt >= 0.0; }, 200));
+    EXPECT_NEAR(readyAt - start, 1.0, 0.05);
+    ASSERT_TRUE(TickUntil([&] { return canvas.repeatInvoking; }, 200));
+    EXPECT_EQ(canvas.fill.fillEng.whiteMapBuffer[0].a, 255) << "the mask is white again";
+    EXPECT_EQ(canvas.curCounter, 0);
+    // 63 regions, all filled: five seconds in all.
+    ASSERT_TRUE(TickUntil([&] { return canvas.curCounter == 1; }, 200));
+    EXPECT_EQ(canvas.fill.opProgress.filledRegions.front(), fillOrder.front());
+    ASSERT_TRUE(TickUntil([&] { return canvas._isFinish; }, 400));
+    EXPECT_NEAR(world.Time().time - start, 2.0 + 0.1 + 5.0, 0.15);
+
+    // The completion page holds the record; the canvas keeps only its final image.
+    UIPage* page = UIPage::TryGetUIPage("UIComplete");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isActive());
+    const auto* shown = std::any_cast<CardVO>(&page->data());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->id, "apple");
+    EXPECT_FALSE(canvas.fill.artData);
+    EXPECT_FALSE(canvas.fill.whiteTex);
+    EXPECT_EQ(canvas.laLayerGo, nullptr);
+    EXPECT_TRUE(canvas.finialSprite);
+    EXPECT_EQ(CountOf("TryAskAppReview"), 1);
+    EXPECT_FALSE(canvas.IsInvoking("InvokeFill"));
+}
+
+// Times of the replay steps from the moment the replay was scheduled.
+struct ReplayTimes {
+    double last = -1.0;
+    double stop = -1.0;
+};
+
+class ReplayPaceTest : public CompletionTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ReplayPaceTest, StepsComeAtTheirPace) {
+    const auto [columns, rows] = GetParam();
+    const int regions = columns * rows;
+    world.SetTargetFrameRate(100);  // frames of 10 ms, so the steps land on their times
+    UseGridPicture(columns, rows);
+    CardMaskController& canvas = OpenReady(Apple());
+    ASSERT_EQ(canvas.GetCardTotalBlockNumber(), regions);
+    FillRegions(canvas);
+    ReplayTimes times;
+    canvas.AnimateDrawNow([&] { times.stop = world.Time().time; });
+    ASSERT_TRUE(TickUntil([&] { return canvas.repeatInvoking; }, 100));
+    const double scheduled = world.Time().time;
+    ASSERT_TRUE(TickUntil(
+        [&] {
+            if (times.last < 0.0 && canvas.curCounter == regions) times.last = world.Time().time;
+            return times.stop >= 0.0;
+        },
+        2000));
+    const ReplayPace pace = ReplayPaceFor(regions, regions);
+    const double lastAt = 0.1 + (regions - 1) * pace.interval;
+    EXPECT_NEAR(times.last - scheduled, lastAt, 0.015);
+    EXPECT_NEAR(times.stop - scheduled, lastAt + pace.interval, 0.015);
+    EXPECT_FALSE(canvas.repeatInvoking);
+    EXPECT_FALSE(canvas.IsInvoking("InvokeFill"));
+    // The whole picture is revealed again.
+    const CardFillEngine& model = canvas.fill.fillEng;
+    for (size_t i = 0; i < model.uidMap.size(); ++i) {
+        if (model.uidMap[i] > 0 && model.whiteMapBuffer[i].a != 0)
+            FAIL() << "region pixel " << i << " stayed white";
+    }
+}
+
+// 40 regions: 0.1 s apart, the last at 4.0 s and the stop at 4.1 s; 100 regions: 0.05 s apart.
+INSTANTIATE_TEST_SUITE_P(Pictures, ReplayPaceTest, ::testing::Values(std::pair{8, 5}, std::pair{10, 10}));
+
+TEST_F(CompletionTest, SkippingDuringTheReplayOpensThePageAtOnce) {
+    RegisterStandInComplete();
+    CardMaskController& canvas = OpenReady(Apple());
+    FillRegions(canvas);
+    canvas.CheckCompletion();
+    // During the lead-in there is no stop action yet: skipping does nothing.
+    canvas.StopAnimation();
+    EXPECT_FALSE(canvas._isFinish);
+    ASSERT_TRUE(TickUntil([&] { return canvas.curCounter >= 3; }, 400));
+    canvas.StopAnimation();
+    EXPECT_TRUE(canvas._isFinish);
+    EXPECT_FALSE(canvas.repeatInvoking);
+    const int counted = canvas.curCounter;
+    world.Tick();
+    world.Tick();
+    EXPECT_EQ(canvas.curCounter, counted) << "no replay step after the stop";
+}
+
+TEST_F(CompletionTest, OpeningAFinishedPictureCompletesAtTheEndOfTheLoad) {
+    FillProgress all;
+    {
+        CardMaskController& first = OpenReady(Apple());
+        FillRegions(first);
+        all = first.fill.opProgress;
+        first.EndCanvas();
+        world.Tick();
+    }
+    ASSERT_TRUE(SaveOpProgress(engine::Folders::Persistent() / "apple.op", all));
+    std::vector<std::string> order;
+    CardMaskController::OnImagePaintComplete.Subscribe(&order, [&] { order.emplace_back("complete"); });
+    CardMaskController::OnImgLoadSuccess.Subscribe(&order, [&] { order.emplace_back("loaded"); });
+    CardMaskController& canvas = MakeCanvas(Apple());
+    canvas.BeginCanvas(Apple(), true);
+    ASSERT_TRUE(TickUntil([&] { return !order.empty() && order.back() == "loaded"; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"complete", "loaded"}));
+    EXPECT_TRUE(canvas.isCompleted);
+}
+
+TEST_F(CompletionTest, FirstCompletionReportsOncePerInstallation) {
+    PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
+    for (int round = 0; round < 2; ++round) {
+        // Opening the picture again (a restart finished anew) leaves the flag as it is.
+        CardMaskController& canvas = OpenReady(Apple());
+        EXPECT_EQ(prefs.GetCardCompletedState("apple"), round == 1);
+        int events = 0;
+        CardMaskController::OnCompletedBeforeSave.Subscribe(&events, [&](std::string) { ++events; });
+        FillRegions(canvas);
+        canvas.CheckCompletion();
+        EXPECT_EQ(events, 1) << round;
+        CardMaskController::OnCompletedBeforeSave.Unsubscribe(&events);
+        canvas.EndCanvas();
+        world.Tick();
+    }
+    EXPECT_TRUE(prefs.GetCardCompletedState("apple"));
+    EXPECT_EQ(CountOf("AddPictureData CompletedPictureID apple front"), 2);
+    EXPECT_EQ(CountOf("AddPictureData CompletedHistory apple append"), 1) << "history holds it already";
+    EXPECT_EQ(CountOf("UpdateFruitionPainter food"), 1);
+}
+
+TEST_F(CompletionTest, ThumbnailOnPauseOnlyFromAReadyPaintedCanvas) {
+    CardMaskController& canvas = MakeCanvas(Apple());
+    canvas.BeginCanvas(Apple(), true);
+    canvas.OnApplicationPause(true);  // loading: nothing to show yet
+    EXPECT_FALSE(std::filesystem::exists(ThumbnailFile("apple")));
+    ASSERT_TRUE(TickUntil([&] { return canvas.IsReady() && canvas.SelectedColorIndex() != 0; }));
+    canvas.OnApplicationPause(true);  // ready, but no fill
+    EXPECT_FALSE(std::filesystem::exists(ThumbnailFile("apple")));
+    FillRegions(canvas, 3);
+    // A pooled thumbnail of another size is replaced by one of the render target's size.
+    auto small = engine::Texture2D::Create(64, 64, engine::TextureFormat::RGBA32);
+    (void)TextureCachePoolManager::GetInsatnce().AddTextureToPool("apple", small);
+    canvas.OnApplicationPause(false);
+    EXPECT_FALSE(std::filesystem::exists(ThumbnailFile("apple")));
+    canvas.OnApplicationPause(true);
+    const auto png = ReadPng(ThumbnailFile("apple"));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width, 768);
+    ASSERT_TRUE(canvas.progressTexture);
+    EXPECT_EQ(canvas.progressTexture->Width(), 768);
+
+    // After the completion page's unload the buffers are gone: quitting writes nothing.
+    std::filesystem::remove(ThumbnailFile("apple"));
+    canvas.UnloadResToFinishPage();
+    canvas.OnApplicationQuit();
+    EXPECT_FALSE(std::filesystem::exists(ThumbnailFile("apple")));
+}
+
+TEST_F(CompletionTest, ThumbnailLeavesTheHighlightOutOfOpenRegions) {
+    CardMaskController& canvas = OpenReady(Apple());
+    FillRegions(canvas, 1);
+    canvas.fill.HightlightRegionsByUid();
+    ASSERT_FALSE(canvas.fill.lastHighlightList.empty());
+    canvas.DumpThumbnail();
+    ASSERT_TRUE(canvas.progressTexture);
+    const int uid = canvas.fill.lastHighlightList.front();
+    const auto pixels = canvas.fill.fillEng.regionDict.Get(uid);
+    ASSERT_FALSE(pixels.empty());
+    const IntPoint point =
+        ThumbnailPointOf(pixels[pixels.size() / 2], canvas.texWidth, canvas.texHeight, 768, 768);
+    const engine::Color colour = canvas.progressTexture->GetPixel(point.x, point.y);
+    EXPECT_FLOAT_EQ(colour.r, 1.0f);
+    EXPECT_FLOAT_EQ(colour.g, 1.0f);
+    EXPECT_FLOAT_EQ(colour.b, 1.0f);
+}
+
+TEST_F(CompletionTest, RestartAndContinue) {
+    CardMaskController& canvas = OpenReady(Apple());
+    FillRegions(canvas, 5);
+    canvas.ResetDataForRestart();
+    EXPECT_TRUE(canvas.fill.opProgress.filledRegions.empty());
+    EXPECT_EQ(std::ranges::count(canvas.fill.fillEng.filledMap, std::uint8_t{1}), 0);
+    EXPECT_FALSE(canvas.HasFinishStep(Step::InitFillProgress));
+    EXPECT_TRUE(canvas.HasFinishStep(Step::InitArtData));
+
+    // Continuing after the completion page freed the buffers loads them again.
+    canvas.UnloadResToFinishPage();
+    canvas.ContinueCanvas("apple");
+    EXPECT_FALSE(canvas.IsReady());
+    ASSERT_TRUE(TickUntil([&] { return canvas.IsReady() && canvas.fill.artData.has_value(); }));
+    EXPECT_EQ(canvas.fill.artData->TotalRegionCount(), 63);
+    EXPECT_TRUE(canvas.HasFinishStep(Step::InitFillProgress));
+}
+
+}  // namespace
+}  // namespace paint_testing
+
+namespace paint_testing {
+namespace {
+
+// Frames of a finished picture as a player sees them: the light sweep after the zoom back, then
+// the replay half way. With GAME_PAINT_SCREENSHOTS set to a folder they are written there.
+TEST_F(CompletionTest, SweepAndReplayFrames) {
+    RegisterStandInComplete();
+    const engine::RenderHooks hooks = engine::InstallRenderHooks(world, *device);
+    (void)hooks;
+    engine::Object& cameraObject = world.CreateObject("DragCamera");
+    cameraObject.GetTransform().SetPosition({0, 0, -10});
+    engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.SetOrthographicSize(9.0f);
+    CardMaskController& canvas = OpenReady(Apple());
+    ASSERT_EQ(canvas.dragCam, &camera);
+    FillRegions(canvas);
+    world.Tick();
+    canvas.CheckCompletion();
+    const auto save = [&](const char* name) {
+        const char* folder = std::getenv("GAME_PAINT_SCREENSHOTS");
+        if (!folder) return;
+        EXPECT_TRUE(engine::SaveScreenshot(std::filesystem::path(folder) / name));
+    };
+    // The sweep runs for a second, its band a quarter of the way across.
+    ASSERT_TRUE(TickUntil([&] { return world.Time().time > 0.0; }, 1));
+    const double start = world.Time().time;
+    ASSERT_TRUE(TickUntil([&] { return world.Time().time - start >= 0.3; }, 100,
+                          [&] {
+                              // What the per-frame update does with the sweep value.
+                              canvas.timer -= engine::Time::DeltaTime() * canvas.lightFlowScaler;
+                              if (auto& material = canvas.BaseSpriteRender->GetMaterial())
+                                  material->SetFloat(engine::Shader::PropertyToID("_FillValue"),
+                                                     std::max(canvas.timer, 0.0f));
+                          }));
+    save("complete-sweep.png");
+    ASSERT_TRUE(TickUntil([&] { return canvas.curCounter >= 32; }, 400));
+    save("complete-replay.png");
+    EXPECT_FLOAT_EQ(camera.BackgroundColor().a, 1.0f) << "the camera stays opaque";
+    EXPECT_NEAR(camera.BackgroundColor().r, 139 / 255.0f, 1e-3f);
+    const auto& mask = canvas.fill.fillEng.whiteMapBuffer;
+    EXPECT_TRUE(std::ranges::any_of(mask, [](engine::Color32 pixel) { return pixel.a == 255; }))
+        << "half the picture is white again";
+}
+
+}  // namespace
+}  // namespace paint_testing
+
+namespace paint_testing {
+namespace {
+
+TEST_F(CompletionTest, TheTutorialPictureEndsOnTheTutorialEndPage) {
+    Player::Instance().isGuiding = true;
+    CardMaskController& canvas = OpenReady(Apple());
+    FillRegions(canvas);
+    canvas.CheckCompletion();
+    EXPECT_TRUE(std::filesystem::exists(ThumbnailFile("apple")));
+    EXPECT_EQ(CountOf("UIGuideEnd"), 1);
+    EXPECT_EQ(CountOf("ZoomToInitialSize 1"), 0) << "no zoom back and no replay";
+    Player::Instance().isGuiding = false;
+    world.Tick();
+    EXPECT_EQ(CardFactory::FuzzyFindCardObj(), nullptr) << "the canvas ends";
+}
+
+}  // namespace
+}  // namespace paint_testing
+
+namespace paint_testing {
+namespace {
+
+// The "paint" verb every script gets: open a built-in picture, fill it, and the completion runs.
+TEST_F(CompletionTest, AScriptOpensAndFinishesAPicture) {
+    RegisterPaintScriptVerbs();
+    RegisterStandInComplete();
+    engine::Input input;
+    input.Attach(world);
+    engine::ScriptedInputSource script(world);
+    ASSERT_TRUE(script.Load(
+        "paint open apple food\npaint fill 10\nwait frames 1\npaint fill all\nwait seconds 10\n"));
+    input.AddSource(script);
+    engine::ScopedLogCapture log;
+    const auto canvasFinished = [] {
+        const engine::Object* object = CardFactory::FuzzyFindCardObj();
+        const auto* canvas = object ? object->GetComponent<CardMaskController>() : nullptr;
+        return canvas && canvas->_isFinish;
+    };
+    ASSERT_TRUE(TickUntil([&] { return script.IsFinished() && canvasFinished(); }, 2000));
+    EXPECT_TRUE(log.Contains("paint fill filled 10 regions"));
+    EXPECT_TRUE(log.Contains("paint fill filled 53 regions"));
+    EXPECT_TRUE(log.Contains("paint event: OnImagePaintComplete (thumbnail written: yes)"));
+    EXPECT_TRUE(log.Contains("paint event: OnReadyToDrawAnimation"));
+    EXPECT_TRUE(UIPage::TryGetUIPage("UIComplete")->isActive());
+    EXPECT_EQ(CountOf("AddPictureData CompletedPictureID apple front"), 1);
+    input.Detach();
+}
+
+}  // namespace
+}  // namespace paint_testing
+
+namespace paint_testing {
+namespace {
+
+// The first completion's level rows reach the analytics reporter with the picture's types.
+TEST_F(CompletionTest, FirstCompletionSendsTheLevelRowsOfItsPictureTypes) {
+    ASSERT_NE(TrackingManager::Create(), nullptr);
+    CardVO themed = Apple();
+    themed.purchaseType = "4";
+    themed.theme = "t1";
+    CardMaskController& canvas = OpenReady(themed);
+    FillRegions(canvas);
+    engine::ScopedLogCapture log;
+    canvas.CheckCompletion();
+    std::vector<std::string> types;
+    for (const engine::LogLine& line : log.Lines()) {
+        if (!line.text.starts_with("KVReport Data tableName:") ||
+            line.text.find("level") == std::string::npos || line.text.find("action=3&") == std::string::npos)
+            continue;
+        types.push_back(line.text.substr(line.text.rfind("pic_type=") + 9));
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"2", "4"}));
+    EXPECT_TRUE(log.Contains("level_id=apple"));
+}
+
+}  // namespace
+}  // namespace paint_testing

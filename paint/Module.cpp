@@ -2,10 +2,16 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/resources/TypeRegistry.h"
+#include "paint/camera/CameraDrag.h"
+#include "paint/camera/CameraZoomComponent.h"
+#include "paint/camera/PaintingCameraLock.h"
 #include "paint/canvas/CardMaskController.h"
 #include "paint/canvas/CardNumberManager.h"
 #include "paint/canvas/SVGMaskController.h"
 #include "paint/canvas/ZipPicturePackages.h"
+#include "paint/fill/PaintedPictureRecords.h"
+#include "paint/fill/RadialFillLayer.h"
+#include "paint/fill/RadialFillManager.h"
 #include "paint/page/LoadingChecker.h"
 
 namespace {
@@ -15,6 +21,10 @@ void RegisterPaintTypes() {
     types.Register<CardMaskErrorHandler>("CardMaskErrorHandler");
     types.Register<LoadingChecker>("LoadingChecker");
     types.Register<Loading>("Loading");
+    types.Register<CameraZoomComponent>("CameraZoomComponent");
+    types.Register<CameraDrag>("CameraDrag");
+    types.Register<RadialFillManager>("RadialFillManager");
+    types.Register<RadialFillLayer>("RadialFillLayer");
 }
 
 // The built-in pictures open from their zips; any other package comes from the source before.
@@ -22,6 +32,10 @@ void StartPaint(engine::EngineServices& services) {
     PicturePackages* next = services.Find<PicturePackages>();
     auto& builtIn = services.Create<ZipPicturePackages>(ZipPicturePackages::BuiltInRoot(), next);
     services.Provide<PicturePackages>(builtIn);
+    services.Provide<CameraLock>(services.Create<PaintingCameraLock>());
+    // FIXME: the offline account's painted lists and the asset provider's cache answer here once they exist.
+    if (!services.Find<PaintedPictureRecords>())
+        services.Provide<PaintedPictureRecords>(services.Create<InMemoryPaintedPictureRecords>());
 }
 
 }  // namespace

@@ -48,7 +48,9 @@ engine::Vector3 CameraDrag::TouchPoint(engine::Vector2 screen) const {
     return {(screen.x - width * 0.5f) * unitsPerPixel, (screen.y - height * 0.5f) * unitsPerPixel, 0.0f};
 }
 
-void CameraDrag::OnBeginDrag(const engine::PointerEventData& /*eventData*/) { engine::Log::Info("OnBeginDrag"); }
+void CameraDrag::OnBeginDrag(const engine::PointerEventData& /*eventData*/) {
+    engine::Log::Info("OnBeginDrag");
+}
 void CameraDrag::OnEndDrag(const engine::PointerEventData& /*eventData*/) { engine::Log::Info("OnEndDrag"); }
 void CameraDrag::OnPointerClick(const engine::PointerEventData& /*eventData*/) {
     engine::Log::Info("OnPointerClick");
@@ -146,8 +148,8 @@ void CameraDrag::PlaceStep() {
     yClamp = {-h, h};
     if (doingHelp) {
         if (engine::Vector3::Distance(position, helpTargetCamPos) > 0.01f) {
-            transform->SetPosition(
-                engine::Vector3::Lerp(position, helpTargetCamPos, maxSpeed / 3.0f * engine::Time::DeltaTime()));
+            transform->SetPosition(engine::Vector3::Lerp(position, helpTargetCamPos,
+                                                         maxSpeed / 3.0f * engine::Time::DeltaTime()));
             return;
         }
         currentTouchPosition = previousTouchPosition = firstTouchPosition = position;

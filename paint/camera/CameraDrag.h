@@ -92,9 +92,8 @@ private:
     void DragMove(engine::Vector3 point);
     void Release();
 
-    static inline const bool s_resetRegistered =
-        engine::RegisterProcessReset(engine::ResetStage::Values, [] {
-            CanDrag = true;
-            touchBegan = isCameraDraging = isReleased = highFpsLevel = false;
-        });
+    static inline const bool s_resetRegistered = engine::RegisterProcessReset(engine::ResetStage::Values, [] {
+        CanDrag = true;
+        touchBegan = isCameraDraging = isReleased = highFpsLevel = false;
+    });
 };

@@ -77,9 +77,13 @@ void CameraZoomComponent::ZoomToInitialSize(std::function<void()> comAct) {
     moving = true;
 }
 
-void CameraZoomComponent::ZoomIn(float value) { currentOrthographicSize -= factor * value * engine::Time::DeltaTime(); }
+void CameraZoomComponent::ZoomIn(float value) {
+    currentOrthographicSize -= factor * value * engine::Time::DeltaTime();
+}
 
-void CameraZoomComponent::ZoomOut(float value) { currentOrthographicSize += factor * value * engine::Time::DeltaTime(); }
+void CameraZoomComponent::ZoomOut(float value) {
+    currentOrthographicSize += factor * value * engine::Time::DeltaTime();
+}
 
 void CameraZoomComponent::Step() {
     if (!isRunning || !targetCamera) return;
@@ -100,8 +104,7 @@ void CameraZoomComponent::OnScreenTouches() {
     useSmooth = false;
     const engine::Touch& t0 = input->GetTouch(0);
     const engine::Touch& t1 = input->GetTouch(1);
-    const float previous =
-        ((t0.position - t0.deltaPosition) - (t1.position - t1.deltaPosition)).Length();
+    const float previous = ((t0.position - t0.deltaPosition) - (t1.position - t1.deltaPosition)).Length();
     const float present = (t0.position - t1.position).Length();
     // Pixels of world per screen pixel, before this frame's size change.
     const float screenHeight = static_cast<float>(targetCamera->PixelHeight());

@@ -83,10 +83,9 @@ private:
 
     float m_maxScaleRatio = 0.0f;
 
-    static inline const bool s_resetRegistered =
-        engine::RegisterProcessReset(engine::ResetStage::Values, [] {
-            zoomStartedBefore = isCameraZooming = false;
-            isRunning = true;
-            currentOrthographicSize = initialOrthographicSize = 0.0f;
-        });
+    static inline const bool s_resetRegistered = engine::RegisterProcessReset(engine::ResetStage::Values, [] {
+        zoomStartedBefore = isCameraZooming = false;
+        isRunning = true;
+        currentOrthographicSize = initialOrthographicSize = 0.0f;
+    });
 };

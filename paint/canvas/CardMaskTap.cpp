@@ -28,10 +28,10 @@ namespace {
 
 // The probe around a tap, in search order: reach 24 along the axes, 16 on the diagonals.
 constexpr std::array<IntPoint, 32> kProbe{{
-    {0, 0},    {5, 0},    {10, 0},   {16, 0},   {24, 0},  {5, 5},    {10, 10},  {8, 8},
-    {16, 16},  {0, 5},    {0, 10},   {0, 16},   {0, 24},  {-5, 8},   {-10, 8},  {-8, 8},
-    {-16, 16}, {-5, 0},   {-10, 0},  {-16, 0},  {-24, 0}, {-5, -5},  {-10, -10}, {-8, -8},
-    {-16, -16}, {0, -5},  {0, -8},   {0, -16},  {0, -24}, {5, -5},   {10, -10}, {8, -8},
+    {0, 0},     {5, 0},  {10, 0},  {16, 0},  {24, 0},  {5, 5},   {10, 10},   {8, 8},
+    {16, 16},   {0, 5},  {0, 10},  {0, 16},  {0, 24},  {-5, 8},  {-10, 8},   {-8, 8},
+    {-16, 16},  {-5, 0}, {-10, 0}, {-16, 0}, {-24, 0}, {-5, -5}, {-10, -10}, {-8, -8},
+    {-16, -16}, {0, -5}, {0, -8},  {0, -16}, {0, -24}, {5, -5},  {10, -10},  {8, -8},
 }};
 
 }  // namespace
@@ -66,9 +66,10 @@ void CardMaskController::TapAtPixel(IntPoint pixel) {
     if (isCompleted || !IsValidPoint(pixel, texWidth, texHeight)) return;
     if (!firstClick && czc && dragComp && !czc->CancelFirstZoom() && !Player::Instance().isGuiding) {
         const float z = dragCam && dragCam->GetTransform() ? dragCam->GetTransform()->Position().z : 0.0f;
-        dragComp->TranslateToPos({pixelToUnit * static_cast<float>(pixel.x - texWidth / 2),
-                                  pixelToUnit * static_cast<float>(pixel.y - texHeight / 2) + kFirstTapLift, z},
-                                 nullptr);
+        dragComp->TranslateToPos(
+            {pixelToUnit * static_cast<float>(pixel.x - texWidth / 2),
+             pixelToUnit * static_cast<float>(pixel.y - texHeight / 2) + kFirstTapLift, z},
+            nullptr);
         czc->FirstZoom();
         firstClick = true;
         return;
@@ -149,7 +150,8 @@ int CardMaskController::FillBestMatchRegion(IntPoint point) {
     fill.opProgress.AddStep(uid, fillPoint.x, fillPoint.y);
     if (NumberManager) NumberManager->ShowNumberByID(uid, false);
     std::erase(fill.lastHighlightList, uid);
-    DoRadialFill(fill.fillEng.pointNodeArray, fillPoint, [this] { StartTask(SaveAfterFill()); }, count);
+    DoRadialFill(
+        fill.fillEng.pointNodeArray, fillPoint, [this] { StartTask(SaveAfterFill()); }, count);
     OnClickImg.Raise();
     return kFillDone;
 }
@@ -222,9 +224,9 @@ engine::Task<> CardMaskController::SaveAfterFill() {
 
 engine::Status CardMaskController::SaveOp() {
     const std::string path = FileHelper::OpDataPathForCard(cardVO.id);
-    engine::Status saved =
-        path.empty() ? engine::Status(engine::Error("no progress file for picture " + cardVO.id))
-                     : fill.SaveOpCommands(path);
+    engine::Status saved = path.empty()
+                               ? engine::Status(engine::Error("no progress file for picture " + cardVO.id))
+                               : fill.SaveOpCommands(path);
     m_lastSaveStatus = saved;
     if (!saved) {
         // The fill stays in memory only: the player must learn that it was not kept.
@@ -240,7 +242,8 @@ void CardMaskController::UpdatePaintedDataList() {
     PaintedPictureRecords* records = engine::FindService<PaintedPictureRecords>();
     if (!records) return;
     records->AddPictureData(ConstantUtils::PaintedPictureID, cardName);
-    if (!records->PaintedNewContains(cardName)) records->AddPictureData(ConstantUtils::PaintedNewPictureID, cardName);
+    if (!records->PaintedNewContains(cardName))
+        records->AddPictureData(ConstantUtils::PaintedNewPictureID, cardName);
 }
 
 void CardMaskController::UpdateProgress() { UpdateProgressBomb(SelectedColorIndex()); }
@@ -276,7 +279,8 @@ void CardMaskController::Update() {
     const engine::Input* input = engine::Input::Current();
     if (!input) return;
     if (input->GetKeyDown(engine::KeyCode::Space)) {
-        for (const auto& [id, progress] : fill.palProgressDict) engine::Log::Info("colour {}: {}", id, progress);
+        for (const auto& [id, progress] : fill.palProgressDict)
+            engine::Log::Info("colour {}: {}", id, progress);
     }
     if (input->GetKeyDown(engine::KeyCode::W)) engine::Log::Info("picture filled: {}", FilledProgress());
 }
@@ -287,7 +291,8 @@ void CardMaskController::UpdateNumbers() {
     if (size == lastOrthographicSize) return;
     lastOrthographicSize = size;
     const float depth = czc ? czc->MaxScaleRatio() : 0.0f;
-    const float scale = depth > 0.0f ? std::clamp((initialOrthographicSize - size) / depth, 0.0f, 1.0f) : 1.0f;
+    const float scale =
+        depth > 0.0f ? std::clamp((initialOrthographicSize - size) / depth, 0.0f, 1.0f) : 1.0f;
     if (NumberManager) NumberManager->UpdateNumberHideStatus(scale);
 }
 

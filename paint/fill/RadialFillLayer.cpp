@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/device/Device.h"
 #include "engine/core/World.h"
+#include "engine/device/Device.h"
 #include "engine/image/Image.h"
 #include "engine/io/Io.h"
 #include "imaging/pixels/ColorSpaceConstant.h"
@@ -32,7 +32,8 @@ int MainTexId() {
 std::shared_ptr<engine::Shader> RevealShader() {
     auto shader = engine::Shader::Find(RadialFillLayer::kShaderName);
     if (!shader) {
-        if (engine::Status loaded = engine::Shader::LoadFolder(engine::Folders::Assets() / "Shaders"); !loaded)
+        if (engine::Status loaded = engine::Shader::LoadFolder(engine::Folders::Assets() / "Shaders");
+            !loaded)
             engine::Log::Warning("shaders: {}", loaded.GetError().Message());
         shader = engine::Shader::Find(RadialFillLayer::kShaderName);
     }
@@ -121,7 +122,8 @@ void RadialFillLayer::Init() {
         filter.SetMesh(quad);
     }
     mesh = filter.GetMesh();
-    if (!renderer.GetSharedMaterial()) renderer.SetSharedMaterial(engine::Material::Create(RevealShader()));
+    // The renderer starts with a plain vertex-colour material; the reveal needs its own.
+    renderer.SetSharedMaterial(engine::Material::Create(RevealShader()));
     material = renderer.GetMaterial();
     if (radialTex) material->SetTexture(FillTexId(), radialTex);
     bInit = true;
@@ -149,10 +151,8 @@ engine::Task<> RadialFillLayer::updateColorsAndAnimate(IntPoint centre) {
 
 void RadialFillLayer::setParameters(IntPoint centre) {
     const RadialUvRect rect = UvRectFor(centre, size);
-    const std::array<engine::Vector2, 4> uv2{{{rect.left, rect.bottom},
-                                              {rect.right, rect.top},
-                                              {rect.right, rect.bottom},
-                                              {rect.left, rect.top}}};
+    const std::array<engine::Vector2, 4> uv2{
+        {{rect.left, rect.bottom}, {rect.right, rect.top}, {rect.right, rect.bottom}, {rect.left, rect.top}}};
     if (mesh) mesh->SetUVs(1, uv2);
     fillAnimate = true;
     animationStartTime = engine::Time::RealtimeSinceStartup();

@@ -31,10 +31,11 @@ void RadialFillManager::PlayLayer(IntPoint clickPoint, IntPoint centre, IntPoint
                                   std::shared_ptr<engine::Texture2D> texture, std::function<void()> action) {
     const int running = GetActiveFillLayerCount();
     engine::Object& object = GetInActiveFillLayer();
-    object.GetTransform().SetLocalScale({static_cast<float>(size.x) / 100.0f * 1.01f,
-                                         static_cast<float>(size.y) / 100.0f * 1.01f, 1.0f});
+    object.GetTransform().SetLocalScale(
+        {static_cast<float>(size.x) / 100.0f * 1.01f, static_cast<float>(size.y) / 100.0f * 1.01f, 1.0f});
     object.GetTransform().SetLocalPosition({static_cast<float>(centre.x) / 100.0f,
-                                            static_cast<float>(centre.y) / 100.0f, -0.1f * static_cast<float>(running)});
+                                            static_cast<float>(centre.y) / 100.0f,
+                                            -0.1f * static_cast<float>(running)});
     object.GetTransform().SetLocalRotation(engine::Quaternion::Identity());
     auto* layer = object.GetComponent<RadialFillLayer>();
     layer->SetManager(this);
@@ -43,7 +44,8 @@ void RadialFillManager::PlayLayer(IntPoint clickPoint, IntPoint centre, IntPoint
 }
 
 void RadialFillManager::RemoveLayer(RadialFillLayer* layer) {
-    std::erase_if(radialList, [layer](const engine::Handle<RadialFillLayer>& held) { return held.Get() == layer; });
+    std::erase_if(radialList,
+                  [layer](const engine::Handle<RadialFillLayer>& held) { return held.Get() == layer; });
 }
 
 void RadialFillManager::OnDestroy() {

@@ -26,8 +26,8 @@ public:
               std::function<void()> action) {
         PlayLayer(clickPoint, centre, size, std::move(texture), std::move(action));
     }
-    void PlayLayer(IntPoint clickPoint, IntPoint centre, IntPoint size, std::shared_ptr<engine::Texture2D> texture,
-                   std::function<void()> action);
+    void PlayLayer(IntPoint clickPoint, IntPoint centre, IntPoint size,
+                   std::shared_ptr<engine::Texture2D> texture, std::function<void()> action);
     [[nodiscard]] int GetActiveFillLayerCount() const;
     // A free layer object; a new one when every layer is busy.
     engine::Object& GetInActiveFillLayer();

@@ -93,11 +93,11 @@ protected:
 TEST_F(TapFillTest, ProbeTableOrderAndClampingAtTheEdges) {
     CardMaskController& canvas = Canvas(ProbeSpec(), 2);
     const std::vector<IntPoint> inside = canvas.GetPotentialPointList({30, 30});
-    const std::vector<IntPoint> expected{
-        {30, 30}, {35, 30}, {40, 30}, {46, 30}, {54, 30}, {35, 35}, {40, 40}, {38, 38},
-        {46, 46}, {30, 35}, {30, 40}, {30, 46}, {30, 54}, {25, 38}, {20, 38}, {22, 38},
-        {14, 46}, {25, 30}, {20, 30}, {14, 30}, {6, 30},  {25, 25}, {20, 20}, {22, 22},
-        {14, 14}, {30, 25}, {30, 22}, {30, 14}, {30, 6},  {35, 25}, {40, 20}, {38, 22}};
+    const std::vector<IntPoint> expected{{30, 30}, {35, 30}, {40, 30}, {46, 30}, {54, 30}, {35, 35}, {40, 40},
+                                         {38, 38}, {46, 46}, {30, 35}, {30, 40}, {30, 46}, {30, 54}, {25, 38},
+                                         {20, 38}, {22, 38}, {14, 46}, {25, 30}, {20, 30}, {14, 30}, {6, 30},
+                                         {25, 25}, {20, 20}, {22, 22}, {14, 14}, {30, 25}, {30, 22}, {30, 14},
+                                         {30, 6},  {35, 25}, {40, 20}, {38, 22}};
     EXPECT_EQ(inside, expected);
     // Near the top-right corner every neighbour clamps into the picture; the centre itself does not.
     const std::vector<IntPoint> corner = canvas.GetPotentialPointList({70, 62});
@@ -211,12 +211,16 @@ TEST_F(TapFillTest, RevealDurationAndRadialCoordinates) {
         // Centre of an even box: counts as the right and top half; symmetric.
         {{50, 50}, {100, 100}, {0.5f - k, 0.5f + k, 0.5f - k, 0.5f + k}},
         // Right edge: the far edge is the left one.
-        {{100, 50}, {100, 100}, {0.5f - 0.5f * 100 / std::sqrt(100.0f * 100 + 50 * 50), 0.5f,
-                                 0.5f - 0.5f * 50 / std::sqrt(100.0f * 100 + 50 * 50),
-                                 0.5f + 0.5f * 50 / std::sqrt(100.0f * 100 + 50 * 50)}},
+        {{100, 50},
+         {100, 100},
+         {0.5f - 0.5f * 100 / std::sqrt(100.0f * 100 + 50 * 50), 0.5f,
+          0.5f - 0.5f * 50 / std::sqrt(100.0f * 100 + 50 * 50),
+          0.5f + 0.5f * 50 / std::sqrt(100.0f * 100 + 50 * 50)}},
         // Bottom-left corner of a wide box: the farthest corner is the top-right one.
-        {{0, 0}, {200, 100}, {0.5f, 0.5f + 0.5f * 200 / std::sqrt(200.0f * 200 + 100 * 100), 0.5f,
-                              0.5f + 0.5f * 100 / std::sqrt(200.0f * 200 + 100 * 100)}},
+        {{0, 0},
+         {200, 100},
+         {0.5f, 0.5f + 0.5f * 200 / std::sqrt(200.0f * 200 + 100 * 100), 0.5f,
+          0.5f + 0.5f * 100 / std::sqrt(200.0f * 200 + 100 * 100)}},
     };
     for (const Case& c : cases) {
         const RadialUvRect uv = RadialFillLayer::UvRectFor(c.click, c.size);
@@ -225,8 +229,9 @@ TEST_F(TapFillTest, RevealDurationAndRadialCoordinates) {
         EXPECT_NEAR(uv.bottom, c.uv.bottom, 1e-5f) << c.click.x << "," << c.click.y;
         EXPECT_NEAR(uv.top, c.uv.top, 1e-5f) << c.click.x << "," << c.click.y;
         // The farthest corner lies 0.5 from the click, at (0.5, 0.5).
-        const float far = std::max({std::hypot(uv.left - 0.5f, uv.bottom - 0.5f), std::hypot(uv.right - 0.5f, uv.top - 0.5f),
-                                    std::hypot(uv.left - 0.5f, uv.top - 0.5f), std::hypot(uv.right - 0.5f, uv.bottom - 0.5f)});
+        const float far = std::max(
+            {std::hypot(uv.left - 0.5f, uv.bottom - 0.5f), std::hypot(uv.right - 0.5f, uv.top - 0.5f),
+             std::hypot(uv.left - 0.5f, uv.top - 0.5f), std::hypot(uv.right - 0.5f, uv.bottom - 0.5f)});
         EXPECT_NEAR(far, 0.5f, 1e-5f);
     }
 }

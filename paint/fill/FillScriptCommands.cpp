@@ -51,7 +51,8 @@ void PressNextRegion() {
         if (canvas->IsRegionFinished(region.uid) || canvas->UidAtPoint(p.x, p.y) != region.uid) continue;
         canvas->SetSelectedColorIndex(region.palatteId);
         const engine::Vector3 world{static_cast<float>(p.x - canvas->texWidth / 2) / canvas->unitsToPixels,
-                                    static_cast<float>(p.y - canvas->texHeight / 2) / canvas->unitsToPixels, 0.0f};
+                                    static_cast<float>(p.y - canvas->texHeight / 2) / canvas->unitsToPixels,
+                                    0.0f};
         input->QueueTouchDown(0, canvas->dragCam->WorldToScreenPoint(world).XY());
         return;
     }

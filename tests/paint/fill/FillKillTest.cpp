@@ -93,7 +93,8 @@ TEST(FillKill, NoFillReportedSavedIsLost) {
     }
     EXPECT_GT(killedMidRun, kRounds / 2) << "the kills should land inside the sessions";
     EXPECT_GT(reported, 0u) << "the sessions should save fills before the kills";
-    std::printf("%d of %d sessions killed mid-run; %zu saved fills reported\n", killedMidRun, kRounds, reported);
+    std::printf("%d of %d sessions killed mid-run; %zu saved fills reported\n", killedMidRun, kRounds,
+                reported);
 }
 
 }  // namespace

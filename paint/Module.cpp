@@ -4,11 +4,13 @@
 #include "engine/resources/TypeRegistry.h"
 #include "paint/camera/CameraDrag.h"
 #include "paint/camera/CameraZoomComponent.h"
+#include "paint/camera/LegacyCameraComponents.h"
 #include "paint/camera/PaintingCameraLock.h"
 #include "paint/canvas/CardMaskController.h"
 #include "paint/canvas/CardNumberManager.h"
 #include "paint/canvas/SVGMaskController.h"
 #include "paint/canvas/ZipPicturePackages.h"
+#include "paint/fill/LegacyCanvasComponents.h"
 #include "paint/fill/PaintedPictureRecords.h"
 #include "paint/fill/RadialFillLayer.h"
 #include "paint/fill/RadialFillManager.h"
@@ -25,6 +27,13 @@ void RegisterPaintTypes() {
     types.Register<CameraDrag>("CameraDrag");
     types.Register<RadialFillManager>("RadialFillManager");
     types.Register<RadialFillLayer>("RadialFillLayer");
+    // Earlier canvas and camera pieces, for scenes that still carry them.
+    types.Register<CameraZoom>("CameraZoom");
+    types.Register<CameraHandler>("CameraHandler");
+    types.Register<CameraMovement>("CameraMovement");
+    types.Register<DragComponent>("DragComponent");
+    types.Register<TapToFill>("TapToFill");
+    types.Register<ColorCanvasController>("ColorCanvasController");
 }
 
 // The built-in pictures open from their zips; any other package comes from the source before.

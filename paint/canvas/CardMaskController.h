@@ -223,7 +223,17 @@ public:
     [[nodiscard]] const engine::Status& LastSaveStatus() const { return m_lastSaveStatus; }
 
     // ---- per-frame update ----
+    // The light sweep over the finished picture: its value falls from 1 by lightFlowScaler a second.
+    bool flowLight = false;
+    bool completeEffect = false;
+    float timer = 0.0f;
+    float completeTimer = 0.25f;
+    float lightFlowScaler = 2.0f;
     void UpdateNumbers();
+    void UpdateFlowLight();
+    void ResetFlowLight();
+    // The burst at the end of the sweep: a child of parent at position, raised by 0.6 units.
+    engine::Object* PlayFinishEffect(engine::Transform& parent, engine::Vector3 position);
     void ChangeCameraAction(bool on);
 
     // The load sequence; virtual where the vector line-art canvas differs.

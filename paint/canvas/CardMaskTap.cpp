@@ -276,6 +276,7 @@ void CardMaskController::CheckCompletion() {
 
 void CardMaskController::Update() {
     UpdateNumbers();
+    UpdateFlowLight();
     const engine::Input* input = engine::Input::Current();
     if (!input) return;
     if (input->GetKeyDown(engine::KeyCode::Space)) {
@@ -294,6 +295,33 @@ void CardMaskController::UpdateNumbers() {
     const float scale =
         depth > 0.0f ? std::clamp((initialOrthographicSize - size) / depth, 0.0f, 1.0f) : 1.0f;
     if (NumberManager) NumberManager->UpdateNumberHideStatus(scale);
+}
+
+void CardMaskController::ResetFlowLight() {
+    flowLight = true;
+    timer = ConstantUtils::flowLightTime;
+}
+
+void CardMaskController::UpdateFlowLight() {
+    if (!flowLight) return;
+    timer -= engine::Time::DeltaTime() * lightFlowScaler;
+    if (BaseSpriteRender && BaseSpriteRender->GetSharedMaterial())
+        BaseSpriteRender->GetMaterial()->SetFloat("_FillValue", timer);
+    if (completeEffect || timer > completeTimer) return;
+    completeEffect = true;
+    if (!laLayerGo || !GetTransform()) return;
+    const engine::Vector3 scale = laLayerGo->GetTransform().LocalScale();
+    PlayFinishEffect(*GetTransform(),
+                     GetTransform()->Position() + engine::Vector3{scale.x * 0.5f, -(scale.y * 0.5f), 0.0f});
+}
+
+engine::Object* CardMaskController::PlayFinishEffect(engine::Transform& parent, engine::Vector3 position) {
+    // FIXME: the particle burst "Effect/GeneralParticle" comes with the completion effects; the
+    // placed object is its anchor until then.
+    engine::Object& burst = GetObject()->GetWorld().CreateObject("GeneralParticle");
+    burst.GetTransform().SetParent(&parent);
+    burst.GetTransform().SetPosition(position + engine::Vector3{0.0f, 0.6f, 0.0f});
+    return &burst;
 }
 
 void CardMaskController::ChangeCameraAction(bool on) {

@@ -131,7 +131,8 @@ TEST(DesktopCameraUnderXvfb, WheelAndDragMoveTheCamera) {
     char self[4096] = {};
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(length, 0);
-    const auto log = std::filesystem::temp_directory_path() / ("desktop-camera-" + std::to_string(getpid()) + ".log");
+    const auto log =
+        std::filesystem::temp_directory_path() / ("desktop-camera-" + std::to_string(getpid()) + ".log");
     // Only our own executable path and a temp path go into the command.
     const std::string command = std::string(kChildVariable) + "=1 xvfb-run -a -s '-screen 0 1024x1024x24' '" +
                                 self + "' --gtest_filter=DesktopCameraChild.* > '" + log.string() + "' 2>&1";

@@ -6,6 +6,9 @@
 //   upload (goal: within 1.5x)
 //   a painting frame with a tap (the fill, its upload and the reveal set-up) on a built-in 2048
 //   picture at 540 x 960  vs  the same frame without a tap (goal: within 2x, in ms)
+// Release build on a shared 15-core machine under load, 3 repetitions: warm 23 us against 20 us
+// (ratio 1.16), cold 86 us against 78 us (ratio 1.11), the tap frame 23 ms against an idle 13 ms
+// (ratio 1.75).
 
 #include "bench/support/SideBySide.h"
 #include "engine/core/EngineServices.h"
@@ -49,8 +52,8 @@ picturegen::Picture Rectangles(int width, int height, int columns, int rows) {
     spec.outlines = false;
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column)
-            spec.shapes.push_back({picturegen::ShapeKind::Rect, column * (kRegionWidth + 1), row * (kRegionHeight + 1),
-                                   kRegionWidth, kRegionHeight, 1 + column});
+            spec.shapes.push_back({picturegen::ShapeKind::Rect, column * (kRegionWidth + 1),
+                                   row * (kRegionHeight + 1), kRegionWidth, kRegionHeight, 1 + column});
     return *picturegen::Generate(spec);
 }
 
@@ -139,8 +142,9 @@ void BM_TapFrameAgainstIdleFrame(benchmark::State& state) {
         const CanvasPicture picture{"cats", "bench", ImageFillType::Normal_Gradient};
         auto* canvas = CardFactory::CreateCardMask(&picture)->GetComponent<CardMaskController>();
         canvas->BeginCanvas(picture, true);
-        for (int frame = 0; frame < 5000 && !(canvas->IsReady() && canvas->SelectedColorIndex() != 0 &&
-                                              canvas->HasFinishStep(CardMaskController::LoadingStep::InitWhite));
+        for (int frame = 0;
+             frame < 5000 && !(canvas->IsReady() && canvas->SelectedColorIndex() != 0 &&
+                               canvas->HasFinishStep(CardMaskController::LoadingStep::InitWhite));
              ++frame)
             world.Tick();
         canvas->firstClick = true;  // every tap fills

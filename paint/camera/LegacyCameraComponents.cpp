@@ -24,8 +24,12 @@ void CameraZoom::InitData() {
     cameraScope = {ColorSpaceConstant::cameraMinSize, ColorSpaceConstant::cameraMaxSize};
 }
 
-void CameraZoom::ZoomIn(float value) { currentOrthographicSize -= factor * value * engine::Time::DeltaTime(); }
-void CameraZoom::ZoomOut(float value) { currentOrthographicSize += factor * value * engine::Time::DeltaTime(); }
+void CameraZoom::ZoomIn(float value) {
+    currentOrthographicSize -= factor * value * engine::Time::DeltaTime();
+}
+void CameraZoom::ZoomOut(float value) {
+    currentOrthographicSize += factor * value * engine::Time::DeltaTime();
+}
 
 void CameraZoom::Update() {
     if (!isRunning) return;
@@ -92,7 +96,9 @@ void CameraHandler::Update() {
             auto* camera = cameraObject->GetComponent<engine::Camera>();
             const float step = (DragNewPosition - DragStartPosition).Length();
             const float distance = engine::Vector2::Distance(Finger0Position, DragNewPosition);
-            if (camera) camera->SetOrthographicSize(camera->OrthographicSize() + (distance < DistanceBetweenFingers ? step : -step));
+            if (camera)
+                camera->SetOrthographicSize(camera->OrthographicSize() +
+                                            (distance < DistanceBetweenFingers ? step : -step));
             DistanceBetweenFingers = distance;
         }
         DragStartPosition = WorldOf(second.position);
@@ -121,7 +127,8 @@ void CameraMovement::Update() {
         const engine::Vector3 after = SurfacePoint(input->MousePosition());
         camera.SetPosition(camera.Position() + (before - after));
     }
-    if (input->GetMouseButtonDown(engine::MouseButton::Left)) MouseDownPosition = SurfacePoint(input->MousePosition());
+    if (input->GetMouseButtonDown(engine::MouseButton::Left))
+        MouseDownPosition = SurfacePoint(input->MousePosition());
     if (input->GetMouseButton(engine::MouseButton::Left)) {
         const engine::Vector3 move = SurfacePoint(input->MousePosition()) - MouseDownPosition;
         camera.SetPosition(camera.Position() - engine::Vector3{move.x, move.y, 0.0f});
@@ -132,7 +139,8 @@ void CameraMovement::Update() {
 
 engine::Vector3 DragComponent::WorldOf(engine::Vector2 screen) const {
     const engine::Camera* camera = targetCamera;
-    return camera ? camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f}) : engine::Vector3{screen.x, screen.y, 0.0f};
+    return camera ? camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f})
+                  : engine::Vector3{screen.x, screen.y, 0.0f};
 }
 
 bool DragComponent::DragLimitCheck() {
@@ -155,7 +163,8 @@ void DragComponent::OnBeginDrag(const engine::PointerEventData& eventData) {
 
 void DragComponent::OnDrag(const engine::PointerEventData& eventData) {
     FingerGestureController& gestures = FingerGestureController::GetInstance();
-    if (!enterBegin || gestures.GetPinchState() || eventData.pointerId != fingerID || !DragLimitCheck()) return;
+    if (!enterBegin || gestures.GetPinchState() || eventData.pointerId != fingerID || !DragLimitCheck())
+        return;
     const engine::Vector3 world = WorldOf(eventData.position);
     velocity = world - prePostion;
     if (targetCamera && targetCamera->GetTransform())

@@ -45,15 +45,18 @@ engine::Vector2 ColorCanvasController::PixelAt(engine::Vector2 screen) const {
     const engine::Vector3 origin = GetTransform()->Position();
     const engine::Vector3 scale = GetTransform()->LocalScale();
     const engine::Bounds bounds = filter->GetMesh()->GetBounds();
-    const float u = ((world.x - origin.x) / scale.x - (bounds.center.x - bounds.extents.x)) / (bounds.extents.x * 2.0f);
-    const float v = ((world.y - origin.y) / scale.y - (bounds.center.y - bounds.extents.y)) / (bounds.extents.y * 2.0f);
+    const float u =
+        ((world.x - origin.x) / scale.x - (bounds.center.x - bounds.extents.x)) / (bounds.extents.x * 2.0f);
+    const float v =
+        ((world.y - origin.y) / scale.y - (bounds.center.y - bounds.extents.y)) / (bounds.extents.y * 2.0f);
     if (u < 0.0f || u > 1.0f || v < 0.0f || v > 1.0f) return {-1.0f, -1.0f};
     return {std::floor(u * textureSize.x), std::floor(v * textureSize.y)};
 }
 
 void ColorCanvasController::FillAt(int x, int y) {
     if (x < 0 || y < 0 || !laTex || !whiteTex) return;
-    ColorHelper::FloodFillLayers(laTex.get(), whiteTex.get(), tileTex.get(), x, y, static_cast<float>(fillAlpha));
+    ColorHelper::FloodFillLayers(laTex.get(), whiteTex.get(), tileTex.get(), x, y,
+                                 static_cast<float>(fillAlpha));
 }
 
 void ColorCanvasController::Update() {

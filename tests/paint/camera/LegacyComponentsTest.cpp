@@ -109,7 +109,8 @@ TEST_F(LegacyComponentsTest, MeshCanvasFillsTheAreaUnderAPress) {
     auto& renderer = object.AddComponent<engine::MeshRenderer>();
     renderer.SetSharedMaterial(engine::Material::Create(engine::Shader::Find("Unlit/Texture")));
     renderer.GetMaterial()->SetTexture("_MainTex", lineArt);
-    renderer.GetMaterial()->SetTexture("_TileTex", engine::Texture2D::Filled(20, 20, engine::Color32::White()));
+    renderer.GetMaterial()->SetTexture("_TileTex",
+                                       engine::Texture2D::Filled(20, 20, engine::Color32::White()));
     auto& canvas = object.AddComponent<ColorCanvasController>();
     ASSERT_TRUE(canvas.SetUp());
     ASSERT_NE(canvas.whiteTex, nullptr);

@@ -9,6 +9,7 @@
 #include "paint/camera/CameraDrag.h"
 #include "paint/camera/CameraZoomComponent.h"
 #include "tests/paint/canvas/PaintFixtures.h"
+#include "tests/support/RunProgram.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -20,18 +21,6 @@
 namespace {
 
 constexpr const char* kChildVariable = "GAME_DESKTOP_CAMERA_CHILD";
-
-bool OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    if (!path) return false;
-    std::string folders = path;
-    for (size_t start = 0; start <= folders.size();) {
-        const size_t end = std::min(folders.find(':', start), folders.size());
-        if (access((folders.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
 
 // SDL's y runs down from the top of the window.
 void PushMotion(int x, int y) {
@@ -127,7 +116,8 @@ TEST(DesktopCameraChild, WheelZoomsAboutTheCursorAndLeftDragPans) {
 }
 
 TEST(DesktopCameraUnderXvfb, WheelAndDragMoveTheCamera) {
-    if (!OnPath("xvfb-run") || !OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (xvfb-run, Xvfb)";
+    if (!test_support::OnPath("xvfb-run") || !test_support::OnPath("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (xvfb-run, Xvfb)";
     char self[4096] = {};
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(length, 0);

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/io/Io.h"
+#include "paint/camera/CameraDrag.h"
 #include "paint/canvas/CardMaskController.h"
 #include "paint/fill/PaintedPictureRecords.h"
 #include "paint/fill/RadialFillLayer.h"
@@ -183,6 +184,19 @@ TEST_F(TapFillTest, ClicksAfterAFastMoveOrWithTwoFingersAreNoTaps) {
     world.Tick();
     canvas.OnPointerClick(click);
     EXPECT_EQ(accepted, 1);
+    input.QueueTouchUp(0);
+    input.QueueTouchUp(1);
+    world.Tick();
+    world.Tick();
+    // While the camera glides to a point, a click is no tap either.
+    auto& drag = world.CreateObject("DragCamera").AddComponent<CameraDrag>();
+    canvas.dragComp = &drag;
+    drag.TranslateToPos({1.0f, 1.0f, -10.0f}, nullptr);
+    canvas.OnPointerClick(click);
+    EXPECT_EQ(accepted, 1);
+    drag.doingHelp = false;
+    canvas.OnPointerClick(click);
+    EXPECT_EQ(accepted, 2);
 
     // The press-to-release distance marks a move, for the bomb.
     engine::PointerEventData press;

@@ -277,6 +277,32 @@ TEST_F(TapFillTest, OverlappingRevealsTakeLayersNearerTheCameraAndReuseFreeOnes)
     EXPECT_EQ(OpText("grid"), R"({"filledRegions":[1,2,3,4]})");
 }
 
+TEST_F(TapFillTest, AFreedLayerIsTakenAgainInFrontOfThoseStillRunning) {
+    // A small region revealed in 0.2 s, two large ones in about 0.4 s, and a fourth small one.
+    picturegen::PictureSpec spec;
+    spec.id = "sizes";
+    spec.width = 1400;
+    spec.height = 1300;
+    spec.outlines = false;
+    spec.shapes = {{picturegen::ShapeKind::Rect, 0, 0, 16, 16, 1},
+                   {picturegen::ShapeKind::Rect, 20, 0, 1380, 640, 1},
+                   {picturegen::ShapeKind::Rect, 20, 650, 1380, 640, 1},
+                   {picturegen::ShapeKind::Rect, 0, 20, 16, 16, 1}};
+    CardMaskController& canvas = Canvas(spec, 1);
+    ASSERT_EQ(canvas.FillBestMatchRegion({5, 5}), 0);
+    ASSERT_EQ(canvas.FillBestMatchRegion({700, 300}), 0);
+    ASSERT_EQ(canvas.FillBestMatchRegion({700, 900}), 0);
+    for (int frame = 0; frame < 8; ++frame) world.Tick();  // 0.27 s: only the small reveal has ended
+    ASSERT_EQ(canvas.radialMgr->GetActiveFillLayerCount(), 2);
+    ASSERT_EQ(canvas.FillBestMatchRegion({5, 25}), 0);
+    ASSERT_EQ(canvas.radialMgr->radialList.size(), 3u);
+    const engine::Object* reused = canvas.radialMgr->radialList[0]->GetObject();
+    EXPECT_TRUE(reused->ActiveSelf());
+    EXPECT_FLOAT_EQ(reused->GetTransform().LocalPosition().z, -0.2f);
+    Settle(canvas);
+    EXPECT_EQ(canvas.SavedFillCount(), 4);
+}
+
 TEST_F(TapFillTest, SaveWritesProgressListsOnceAndFloorsTheValue) {
     // 200 regions: the first fill gives 0.005, stored as 0.01; the third 0.015.
     CardMaskController& canvas = Canvas(picturegen::GridSpec("grid200", 200, 100, 20, 10, 1), 1);

@@ -18,6 +18,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiDraw.h"
+#include "paint/fill/FillScriptCommands.h"
 #include "platform/common/Common.h"
 #include "platform/sdk/Sdk.h"
 
@@ -179,6 +180,7 @@ void App::StartInput() {
     });
     m_services.Get<StandInSession>().RegisterScriptCommands(*script);
     RegisterSaveCommands(*script, m_services.Get<engine::PreferenceStore>());
+    RegisterFillScriptCommands(*script);
     if (engine::Status loaded = script->LoadFile(m_options.scriptFile); !loaded) {
         Fail(kBadInput, "--script " + m_options.scriptFile + ": " + loaded.GetError().Message());
         return;

@@ -1,5 +1,7 @@
 #include "core/CommonUtil.h"
 
+#include "core/CameraLock.h"
+
 #include "engine/core/Random.h"
 #include "engine/device/Device.h"
 #include "engine/device/Reachability.h"
@@ -155,13 +157,11 @@ bool CommonUtil::CheckPointInScreen(engine::Vector3 point) {
 }
 
 void CommonUtil::LockCamere() {
-    cameraZoomIsRunning = false;
-    cameraCanDrag = false;
+    if (auto* lock = engine::FindService<CameraLock>()) lock->SetCameraSwitches(false, false);
 }
 
 void CommonUtil::UnlockCamera() {
-    cameraZoomIsRunning = true;
-    cameraCanDrag = true;
+    if (auto* lock = engine::FindService<CameraLock>()) lock->SetCameraSwitches(true, true);
 }
 
 std::vector<std::string> CommonUtil::StringToList(std::string_view text) {

@@ -91,10 +91,7 @@ public:
     [[nodiscard]] static bool CheckInScreen(const engine::Object* object);
     [[nodiscard]] static bool CheckPointInScreen(engine::Vector3 point);
 
-    // The painting camera's zoom and drag switches.
-    // FIXME: stand in for the painting engine's static flags until it exists; it should read these.
-    static inline bool cameraZoomIsRunning = true;
-    static inline bool cameraCanDrag = true;
+    // The painting camera's zoom and drag switches, through the CameraLock service (paint's module).
     static void LockCamere();
     static void UnlockCamera();
 
@@ -342,9 +339,6 @@ public:
 private:
     static void LogLoadDataError(const std::string& message);
 
-    // The camera switches go back on with the process reset.
-    static inline const bool s_cameraResetRegistered = engine::RegisterProcessReset(
-        engine::ResetStage::Values, [] { cameraZoomIsRunning = cameraCanDrag = true; });
     static inline const bool s_decodeResetRegistered =
         engine::RegisterProcessReset(engine::ResetStage::Values, [] { isDecodeError = false; });
 

@@ -2,12 +2,20 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/resources/TypeRegistry.h"
+#include "paint/camera/CameraDrag.h"
+#include "paint/camera/CameraZoomComponent.h"
+#include "paint/camera/LegacyCameraComponents.h"
+#include "paint/camera/PaintingCameraLock.h"
 #include "paint/canvas/CardMaskController.h"
 #include "paint/canvas/CardNumberManager.h"
 #include "paint/canvas/SVGMaskController.h"
 #include "paint/canvas/ZipPicturePackages.h"
 #include "paint/complete/CompletionEffects.h"
 #include "paint/complete/PaintScriptVerbs.h"
+#include "paint/fill/LegacyCanvasComponents.h"
+#include "paint/fill/PaintedPictureRecords.h"
+#include "paint/fill/RadialFillLayer.h"
+#include "paint/fill/RadialFillManager.h"
 #include "paint/page/LoadingChecker.h"
 #include "paint/ui/PaletteController.h"
 #include "paint/ui/complete/ShareImages.h"
@@ -28,6 +36,17 @@ void RegisterPaintTypes() {
     types.Register<UIDetainmentPopup>("UIDetainmentPopup");
     RegisterCompletionEffectTypes();
     RegisterPaintScriptVerbs();
+    types.Register<CameraZoomComponent>("CameraZoomComponent");
+    types.Register<CameraDrag>("CameraDrag");
+    types.Register<RadialFillManager>("RadialFillManager");
+    types.Register<RadialFillLayer>("RadialFillLayer");
+    // Earlier canvas and camera pieces, for scenes that still carry them.
+    types.Register<CameraZoom>("CameraZoom");
+    types.Register<CameraHandler>("CameraHandler");
+    types.Register<CameraMovement>("CameraMovement");
+    types.Register<DragComponent>("DragComponent");
+    types.Register<TapToFill>("TapToFill");
+    types.Register<ColorCanvasController>("ColorCanvasController");
 }
 
 // The built-in pictures open from their zips; any other package comes from the source before.
@@ -36,6 +55,10 @@ void StartPaint(engine::EngineServices& services) {
     auto& builtIn = services.Create<ZipPicturePackages>(ZipPicturePackages::BuiltInRoot(), next);
     services.Provide<PicturePackages>(builtIn);
     services.Provide<ShareImageWriter>(services.Create<CanvasShareImages>());
+    services.Provide<CameraLock>(services.Create<PaintingCameraLock>());
+    // FIXME: the offline account's painted lists and the asset provider's cache answer here once they exist.
+    if (!services.Find<PaintedPictureRecords>())
+        services.Provide<PaintedPictureRecords>(services.Create<InMemoryPaintedPictureRecords>());
 }
 
 }  // namespace

@@ -73,7 +73,9 @@ std::pair<int, int> ImageProcesser::PixelOfLocalPoint(engine::Vector3 local) con
 
 void ImageProcesser::FillRegionAtPixel(int px, int py) {
     if (!curTex) return;
-    FillColor = engine::Random::Shared().ColorHSV().WithAlpha(1.0f);
+    // Saturated and bright: a grey or near-black fill would read as the outline and stop the
+    // alpha pass that clears the region.
+    FillColor = engine::Random::Shared().ColorHSV(0.0f, 1.0f, 0.5f, 1.0f, 0.5f, 1.0f).WithAlpha(1.0f);
     TextureExtension::FloodFillBorder(*curTex, px, py, FillColor, BoundaryColor);
     engine::Log::Info("texture format :{}", FormatName(curTex->Format()));
     TextureExtension::BoundaryFillAlphaWithBWBorder(*curTex, px, py, 0.0f, BoundaryColor);

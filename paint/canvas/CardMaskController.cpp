@@ -11,6 +11,8 @@
 #include "imaging/pixels/ColorSpaceConstant.h"
 #include "imaging/textures/BackgroundWork.h"
 #include "imaging/textures/PicturePackages.h"
+#include "paint/camera/CameraDrag.h"
+#include "paint/camera/CameraZoomComponent.h"
 #include "paint/canvas/CardNumberManager.h"
 #include "ui/UIRoot.h"
 
@@ -312,8 +314,17 @@ void CardMaskController::InitDragCamera() {
     }
     dragCam->SetOrthographicSize(fitted);
     dragCam->SetBackgroundColor({242.0f / 255.0f, 246.0f / 255.0f, 250.0f / 255.0f, 1.0f});
-    // FIXME: the zoom and drag components of the painting camera take the fitted size once they exist.
     initialOrthographicSize = fitted;
+    engine::Object& cameraObject = *dragCam->GetObject();
+    czc = &cameraObject.GetOrAddComponent<CameraZoomComponent>();
+    dragComp = &cameraObject.GetOrAddComponent<CameraDrag>();
+    czc->targetCamera = dragComp->targetCamera = dragCam;
+    czc->InitCamerScope({texWidth, texHeight}, fitted);
+    dragComp->InitCameraDrag(fitted);
+    // The zoom sets a size of its own when it is first added.
+    dragCam->SetOrthographicSize(fitted);
+    // Taps on the picture are ray-cast through the painting camera.
+    if (auto* pointer = engine::FindService<engine::WorldPointerDispatcher>()) pointer->SetCamera(dragCam);
 }
 
 std::string CardMaskController::randomTilePath() {

@@ -11,6 +11,7 @@
 #include "engine/core/Task.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/image/Image.h"
+#include "engine/input/Input.h"
 #include "engine/threads/WorkerPool.h"
 #include "paint/canvas/CardMaskFill.h"
 
@@ -22,12 +23,15 @@
 #include <optional>
 #include <string>
 
+class CameraDrag;
+class CameraZoomComponent;
 class CardNumberManager;
 class PicturePackages;
 enum class BI_ENTER_LEVEL;
 namespace engine {
 class Button;
 }
+class RadialFillManager;
 
 enum class CardMaskError { NetworkError = 0, ArtworkError = 1 };
 // The palette strip as the canvas sees it; the painting page provides it once the strip exists.
@@ -51,7 +55,10 @@ struct PictureBundle {
     bool done = false;
 };
 
-class CardMaskController : public engine::Component {
+class CardMaskController : public engine::Component,
+                           public engine::PointerDownHandler,
+                           public engine::PointerUpHandler,
+                           public engine::PointerClickHandler {
 public:
     enum class LoadingStep {
         InitAB = 0,
@@ -88,6 +95,11 @@ public:
     static inline engine::Event<> OnCancelRewardTip;
     static inline engine::Event<CardMaskError, std::string> OnErrorOccur;
     static inline engine::Event<> OnLoadingSlow;
+    // The picture's progress after a saved fill (0.01 .. 1), for the painting page's bar.
+    static inline engine::Event<float> OnProgressShow;
+
+    // Every accepted click on this canvas.
+    engine::Event<> OnClickImage;
 
     CardMaskController();
     ~CardMaskController() override;
@@ -171,7 +183,7 @@ public:
     void UnloadResToFinishPage();
     void ResetDataForRestart();
     // Runs the completion sequence once per canvas when every region is filled.
-    void CheckCompletion();
+    virtual void CheckCompletion();
     void DumpThumbnail();
     [[nodiscard]] std::shared_ptr<engine::Texture2D> GetCurrentProgressTexture();
     void SavePlayerPerfs();
@@ -198,6 +210,68 @@ public:
     void InitDragCamera();
     [[nodiscard]] static std::string randomTilePath();
 
+    // ---- tap-to-fill, its reveal and the save after a fill (CardMaskTap.cpp) ----
+    static constexpr int kFillDone = 0;
+    static constexpr int kFillNoMatch = 102;
+    static constexpr int kFillRefused = 103;
+    // Press-to-release screen distance above which the press was a move.
+    static constexpr float kMoveThreshold = 10.0f;
+    // Added to the camera target of the first tap, in picture units.
+    static constexpr float kFirstTapLift = 1.0f;
+
+    CameraDrag* dragComp = nullptr;
+    CameraZoomComponent* czc = nullptr;
+    RadialFillManager* radialMgr = nullptr;
+    engine::Vector2 pressPosition;
+    bool isMoving = false;
+    bool firstClick = false;
+    bool isUsedBomb = false;
+    bool isClearBundleCache = false;
+    bool _isPaintSave = false;
+    float lastOrthographicSize = 0.0f;
+
+    void OnPointerDown(const engine::PointerEventData& eventData) override;
+    void OnPointerUp(const engine::PointerEventData& eventData) override;
+    void OnPointerClick(const engine::PointerEventData& eventData) override;
+    virtual void HandleSingleTap();
+    // The tap at a picture pixel, after the screen conversion.
+    void TapAtPixel(IntPoint pixel);
+    [[nodiscard]] static bool IsValidPoint(IntPoint point, int width, int height);
+    [[nodiscard]] std::vector<IntPoint> GetPotentialPointList(IntPoint centre) const;
+    [[nodiscard]] int UidAtPoint(int x, int y) const;
+    [[nodiscard]] int PalatteIndexAtPoint(int x, int y) const;
+    [[nodiscard]] bool IsRegionFinished(int uid) const;
+    int FillBestMatchRegion(IntPoint point);
+    void GetAttaptUid(IntPoint point, int& uid, IntPoint& foundPoint) const;
+    // True: the region under (x, y) is cleared in the mask and its pixels are in the engine's
+    // point buffer (count of them in count); false: nothing changed.
+    virtual bool DoFillAlgorithm(int x, int y, int& count);
+    [[nodiscard]] std::vector<int> GetUnfilledRegions() const { return fill.GetUnfilledRegions(); }
+    void DoRadialFill(std::span<QuilletSpace::Point> points, IntPoint fillPoint, std::function<void()> action,
+                      int count);
+    // Multi-frame: the save of one fill, started when its reveal ends.
+    engine::Task<> SaveAfterFill();
+    // The progress file now; a failure opens the no-space page and is returned.
+    engine::Status SaveOp();
+    void UpdatePaintedDataList();
+    void UpdateProgress();
+    void UpdateProgressBomb(int palatteId);
+    [[nodiscard]] bool IsPainted() const { return !fill.opProgress.filledRegions.empty(); }
+    // Every region of the picture filled, each counted once.
+    [[nodiscard]] bool IsCompleted() const;
+    // Fills saved to the progress file; a fill whose save failed is not among them.
+    [[nodiscard]] int SavedFillCount() const { return m_savedFillCount; }
+    [[nodiscard]] const engine::Status& LastSaveStatus() const { return m_lastSaveStatus; }
+
+    // ---- per-frame update ----
+    // The light sweep (fields above): its value falls from flowLightTime by lightFlowScaler a second.
+    void UpdateNumbers();
+    void UpdateFlowLight();
+    void ResetFlowLight();
+    // The burst at the end of the sweep: a child of parent at position, raised by 0.6 units.
+    engine::Object* PlayFinishEffect(engine::Transform& parent, engine::Vector3 position);
+    void ChangeCameraAction(bool on);
+
     // The load sequence; virtual where the vector line-art canvas differs.
     virtual engine::Task<> LoadCanvas(std::string id, bool allLayer);
     virtual engine::Task<> InitLALayer(std::string id);
@@ -216,6 +290,7 @@ public:
 
 protected:
     void OnDestroy() override;
+    void Update() override;
 
     // What the white worker computes from its own copy of the maps.
     enum class WhiteMode { Plain, ProgressTransparentLines, ProgressWhiteLines };
@@ -253,6 +328,8 @@ private:
     bool m_failed = false;
     bool m_ending = false;
     bool m_regionSetsBuilt = false;
+    int m_savedFillCount = 0;
+    engine::Status m_lastSaveStatus;
 };
 
 // Makes and finds canvas objects by the picture's fill kind.

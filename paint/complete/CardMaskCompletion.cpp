@@ -92,7 +92,7 @@ void CardMaskController::ResetDataForRestart() {
 void CardMaskController::CheckCompletion() {
     // Two fills (or a fill and a bomb) that end in the same frame both ask: the first one runs it.
     if (isCompleted) return;
-    if (!fill.artData || !fill.opProgress.HasCompleted(&*fill.artData)) return;
+    if (!IsCompleted()) return;
     isCompleted = true;
     DumpThumbnail();
     OnCancelRewardTip.Raise();

@@ -5,14 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/io/Io.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,8 +22,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -45,19 +42,8 @@ std::string Script(int round) {
 }
 
 pid_t StartGame(const std::filesystem::path& data, const std::filesystem::path& script) {
-    std::vector<std::string> arguments = {GAME_PROGRAM,  "--headless", "--virtual-clock", "--data-dir",
-                                          data.string(), "--script",   script.string()};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? child : -1;
+    return test_support::StartQuietProgram(GAME_PROGRAM, {"--headless", "--virtual-clock", "--data-dir",
+                                                          data.string(), "--script", script.string()});
 }
 
 std::vector<std::filesystem::path> Leftovers(const std::filesystem::path& folder) {

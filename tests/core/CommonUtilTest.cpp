@@ -1,5 +1,7 @@
 #include "core/CommonUtil.h"
 
+#include "core/CameraLock.h"
+
 #include "core/CollectionUtils.h"
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
@@ -232,10 +234,19 @@ TEST(CommonUtilDeviceTest, ModelIdentifiersAndCameraLock) {
     EXPECT_TRUE(capture.Contains("[-------]DeviceModel =  iPhone12,3"));
     settings.Clear();
 
+    // The lock reaches the camera's switches through its service; without one it does nothing.
     CommonUtil::LockCamere();
-    EXPECT_FALSE(CommonUtil::cameraZoomIsRunning || CommonUtil::cameraCanDrag);
+    struct Switches final : CameraLock {
+        std::vector<std::pair<bool, bool>> calls;
+        void SetCameraSwitches(bool zoomRunning, bool canDrag) override {
+            calls.emplace_back(zoomRunning, canDrag);
+        }
+    } switches;
+    engine::EngineServices services;
+    services.Provide<CameraLock>(switches);
+    CommonUtil::LockCamere();
     CommonUtil::UnlockCamera();
-    EXPECT_TRUE(CommonUtil::cameraZoomIsRunning && CommonUtil::cameraCanDrag);
+    EXPECT_EQ(switches.calls, (std::vector<std::pair<bool, bool>>{{false, false}, {true, true}}));
 }
 
 // Answers one frame after the request, like a loopback download.

@@ -31,15 +31,14 @@ TEST(ProcessReset, PutsTheNamedStaticsBack) {
     engine::ResetProcessState();
     engine::Settings& settings = engine::Settings::Instance();
 
-    // Leave a mark on each kind of state: remote constants, build and debug switches, the camera
-    // lock, a cached folder layout, the default saved-state helper, a singleton, the codec, the clock.
+    // Leave a mark on each kind of state: remote constants, build and debug switches,
+    // a cached folder layout, the default saved-state helper, a singleton, the codec, the clock.
     ConstantUtils::doubleTipTime = 99;
     ConstantUtils::new_page_recommend = "123";
     ConstantUtils::CurrentClickCardId = "card-7";
     GameConfig::Environment = ServerEnvironment::Alpha;
     DebugDataStore::EnableInfiniteTip = true;
     DebugDataStore::openAppTime = 5.0f;
-    CommonUtil::LockCamere();
     Ambermoss::Utils::SDebug::_isDebug = true;
     settings.Set("folders.persistent", first.Path().string());
     const std::string firstFolder = PathConstant::PersistentDataPath();
@@ -59,7 +58,6 @@ TEST(ProcessReset, PutsTheNamedStaticsBack) {
     EXPECT_FALSE(DebugDataStore::EnableInfiniteTip);
     EXPECT_EQ(DebugDataStore::openAppTime, 0.0f);
     EXPECT_TRUE(DebugDataStore::enableOffline);
-    EXPECT_TRUE(CommonUtil::cameraZoomIsRunning && CommonUtil::cameraCanDrag);
     EXPECT_FALSE(Ambermoss::Utils::SDebug::_isDebug);
     EXPECT_FALSE(settings.Has("folders.persistent"));
     EXPECT_NE(engine::WallClock::UtcNowMilliseconds(), 86'400'000);

@@ -11,6 +11,7 @@
 #include "services/ads/ui/UIOfferwall.h"
 #include "services/ads/ui/UIProgressRewardPopup.h"
 
+#include "core/CameraLock.h"
 #include "core/CommonUtil.h"
 #include "core/ConstantUtils.h"
 #include "core/PlayerPrefHelper.h"
@@ -52,6 +53,17 @@ public:
     bool ready = false;
 };
 
+// The painting camera's switches as the popups leave them.
+class RecordingCameraLock final : public CameraLock {
+public:
+    void SetCameraSwitches(bool zoomRunning, bool canDrag) override {
+        zoom = zoomRunning;
+        drag = canDrag;
+    }
+    bool zoom = true;
+    bool drag = true;
+};
+
 class AdPopupsTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 540;
@@ -76,6 +88,7 @@ protected:
         ServicesModule().registerTypes();
         services.Create<engine::UiSpriteLoader>(engine::UiSpriteLoader{engine::LoadUiSprite});
         services.Provide<TextTable>(services.Create<LocalLanguageManager>());
+        services.Provide<CameraLock>(camera);
         engine::InstallRenderHooks(*world, *device);
         engine::Object& cameraObject = world->CreateObject("Main Camera");
         cameraObject.GetTransform().SetPosition({0, 0, -10});
@@ -122,6 +135,7 @@ protected:
 
     test_support::TempFolder m_folder;
     std::unique_ptr<engine::GraphicsDevice> device;
+    RecordingCameraLock camera;
     engine::EngineServices services;
     engine::PreferenceStore* prefs = nullptr;
     std::unique_ptr<engine::World> world;
@@ -145,7 +159,7 @@ TEST_F(AdPopupsTest, TheGiftPopupShowsHalfAsFiftyPercentAndWaitsForItsScaleIn) {
     EXPECT_EQ(TextAt(view, "content/textDescribe"),
               "You have painted 50% of this picture! Watch a video to get 3 hints.");
     EXPECT_EQ(TextAt(view, "content/btnReward/Text"), "Get 3 hints");
-    EXPECT_FALSE(CommonUtil::cameraCanDrag);
+    EXPECT_FALSE(camera.drag);
     engine::Button* reward = ButtonAt(view, "content/btnReward");
     ASSERT_NE(reward, nullptr);
     EXPECT_FALSE(reward->Interactable());  // still scaling in
@@ -156,7 +170,7 @@ TEST_F(AdPopupsTest, TheGiftPopupShowsHalfAsFiftyPercentAndWaitsForItsScaleIn) {
 
     reward->onClick.Invoke();
     EXPECT_EQ(paint->rewardProgressCalls, 1);
-    EXPECT_TRUE(CommonUtil::cameraCanDrag);
+    EXPECT_TRUE(camera.drag);
     Frames(2);
     EXPECT_EQ(popups->PopUpUI(), nullptr);
 
@@ -164,11 +178,11 @@ TEST_F(AdPopupsTest, TheGiftPopupShowsHalfAsFiftyPercentAndWaitsForItsScaleIn) {
     popups->PushPopUpData(PopUpType::PaintProgressReward, "0.75");
     Frames(2);
     ASSERT_NE(dynamic_cast<UIProgressRewardPopup*>(popups->PopUpUI()), nullptr);
-    EXPECT_FALSE(CommonUtil::cameraCanDrag);
+    EXPECT_FALSE(camera.drag);
     popups->CloseByBackKey();
     Frames(2);
     EXPECT_EQ(popups->PopUpUI(), nullptr);
-    EXPECT_TRUE(CommonUtil::cameraCanDrag);
+    EXPECT_TRUE(camera.drag);
 }
 
 TEST_F(AdPopupsTest, AGiftPayloadOutsideZeroToOneFillsNothing) {
@@ -191,7 +205,7 @@ TEST_F(AdPopupsTest, AGiftPayloadOutsideZeroToOneFillsNothing) {
     auto* popup = dynamic_cast<UIProgressRewardPopup*>(popups->PopUpUI());
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(TextAt(*popup->GetObject(), "content/textDescribe"), "");
-    EXPECT_TRUE(CommonUtil::cameraCanDrag);
+    EXPECT_TRUE(camera.drag);
     ButtonAt(*popup->GetObject(), "content/btnClose")->onClick.Invoke();
     Frames(2);
     EXPECT_EQ(popups->PopUpUI(), nullptr);

@@ -7,23 +7,12 @@
 
 #include "engine/core/World.h"
 #include "tests/engine/gfx/GfxTestSupport.h"
+#include "tests/support/RunProgram.h"
 
 namespace engine::gfxtest {
 namespace {
 
 constexpr const char* kShotVariable = "GAME_WINDOW_TEST_SHOT";
-
-bool OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    if (!path) return false;
-    std::string folders = path;
-    for (size_t start = 0; start <= folders.size();) {
-        const size_t end = std::min(folders.find(':', start), folders.size());
-        if (access((folders.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
 
 // Runs inside xvfb-run, started by the test below: opens the real window and saves one frame.
 TEST(WindowChild, OpensWindowAndSavesOneFrame) {
@@ -45,7 +34,8 @@ TEST(WindowChild, OpensWindowAndSavesOneFrame) {
 }
 
 TEST(WindowUnderXvfb, DesktopWindowShowsTheScene) {
-    if (!OnPath("xvfb-run") || !OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (xvfb-run, Xvfb)";
+    if (!test_support::OnPath("xvfb-run") || !test_support::OnPath("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (xvfb-run, Xvfb)";
     char self[4096] = {};
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(length, 0);

@@ -4,6 +4,8 @@
 #include "data/CatalogueServices.h"
 #include "data/HttpClientManager.h"
 #include "data/StaticResourceManager.h"
+#include "data/account/KeepAccountUtils.h"
+#include "data/account/OfflineAccountManager.h"
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/World.h"
@@ -26,11 +28,27 @@ void StartData(engine::EngineServices& services) {
     engine::Object& client = world->CreateObject("HttpClientManager");
     client.AddComponent<VX::HttpClientManager>();
     world->DontDestroyOnLoad(client);
+
+    // The account binding polls before the offline account subscribes to it; the account answers
+    // for the player record and the painted list from now on. The login itself is started by
+    // OfflineAccountManager::Init("").
+    engine::Object& account = world->CreateObject("OfflineAccountManager");
+    account.AddComponent<KeepAccountUtils>();
+    auto& manager = account.AddComponent<OfflineAccountManager>();
+    world->DontDestroyOnLoad(account);
+    services.Provide<PlayerRecordRoute>(static_cast<PlayerRecordRoute&>(manager));
+    services.Provide<PaintedIdsSource>(static_cast<PaintedIdsSource&>(manager));
+}
+
+// The account's object outlives this hook; the record and the list go back to core's stand-ins.
+void StopData(engine::EngineServices& services) {
+    services.Withdraw<PlayerRecordRoute>();
+    services.Withdraw<PaintedIdsSource>();
 }
 
 }  // namespace
 
 const engine::Module& DataModule() {
-    static const engine::Module module{.name = "data", .start = &StartData};
+    static const engine::Module module{.name = "data", .start = &StartData, .stop = &StopData};
     return module;
 }

@@ -44,7 +44,8 @@ int CataloguePlayerPrefSources::CompletedCount() const {
 bool CataloguePlayerPrefSources::IsInCompletedHistory(std::string_view cardId) const {
     const OfflineAccountManager* account = OfflineAccountManager::Instance();
     if (!account) return m_account.IsInCompletedHistory(cardId);
-    return std::ranges::find(account->completedHistoryIdsList, cardId) != account->completedHistoryIdsList.end();
+    return std::ranges::find(account->completedHistoryIdsList, cardId) !=
+           account->completedHistoryIdsList.end();
 }
 
 std::vector<float> CataloguePlayerPrefSources::GetCanRewardProgressList(std::string_view cardId) const {

@@ -44,7 +44,8 @@ bool HttpResponse::setData(std::span<const std::uint8_t> buffer, std::size_t sta
     return true;
 }
 
-std::string CombineJsonMethod(const std::string& userId, const std::string& sceneId, const std::string& token) {
+std::string CombineJsonMethod(const std::string& userId, const std::string& sceneId,
+                              const std::string& token) {
     nlohmann::ordered_json json;
     json["userId"] = userId;
     json["sceneId"] = sceneId;

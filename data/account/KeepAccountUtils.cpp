@@ -41,14 +41,9 @@ void* OpenLibrary() {
     return handle;
 }
 
-void* FromLibrary(const char* name) {
-    void* handle = OpenLibrary();
-    return handle ? ::dlsym(handle, name) : nullptr;
-}
-
 // The functions by name, each looked up at its first call and kept.
 struct Library {
-    KeepAccountUtils::Resolver resolver = &FromLibrary;
+    KeepAccountUtils::Resolver resolver = &KeepAccountUtils::FromBuiltLibrary;
     std::array<std::optional<void*>, 10> found;
 };
 Library g_library;
@@ -79,7 +74,6 @@ Function* Find(Slot slot, const char* name) {
     return reinterpret_cast<Function*>(*kept);
 }
 
-
 // Byte-array text: the UTF-8 bytes in a zero-filled array 10 bytes longer, so a zero ends it.
 std::vector<std::uint8_t> ByteArrayText(std::string_view text) {
     std::vector<std::uint8_t> bytes(text.size() + 10, 0);
@@ -87,13 +81,20 @@ std::vector<std::uint8_t> ByteArrayText(std::string_view text) {
     return bytes;
 }
 
-const char* Chars(const std::vector<std::uint8_t>& bytes) { return reinterpret_cast<const char*>(bytes.data()); }
+const char* Chars(const std::vector<std::uint8_t>& bytes) {
+    return reinterpret_cast<const char*>(bytes.data());
+}
 
 GameDataResponse NotExported(std::string_view name) {
     return {KeepAccountUtils::kNotExported, "", "not supported: " + std::string(name), ""};
 }
 
 }  // namespace
+
+void* KeepAccountUtils::FromBuiltLibrary(const char* name) {
+    void* handle = OpenLibrary();
+    return handle ? ::dlsym(handle, name) : nullptr;
+}
 
 void KeepAccountUtils::UseLibrary(Resolver resolver) {
     g_library.resolver = std::move(resolver);
@@ -115,8 +116,9 @@ engine::Event<const GameDataResponse&>& KeepAccountUtils::conflictDataAct() {
     return event;
 }
 
-bool KeepAccountUtils::Init(LoginType type, std::int64_t gameId, const std::string& device, std::int32_t platform,
-                            bool crossPlatform, std::int32_t serverType, const std::string& url) {
+bool KeepAccountUtils::Init(LoginType type, std::int64_t gameId, const std::string& device,
+                            std::int32_t platform, bool crossPlatform, std::int32_t serverType,
+                            const std::string& url) {
     auto* function = Find<decltype(::init)>(kInit, "init");
     if (!function) return false;
     const auto path = ByteArrayText(engine::Folders::Persistent().string());
@@ -153,7 +155,8 @@ GameDataResponse KeepAccountUtils::DoOfflineOperation(std::int32_t operationCode
 
 GameDataResponse KeepAccountUtils::DoOfflineOperationByList(const std::string& key, const std::string& val,
                                                             bool isAdd) {
-    auto* function = Find<decltype(::doOfflineOperationByList)>(kDoOfflineOperationByList, "doOfflineOperationByList");
+    auto* function =
+        Find<decltype(::doOfflineOperationByList)>(kDoOfflineOperationByList, "doOfflineOperationByList");
     if (!function) return NotExported("doOfflineOperationByList");
     std::fill(m_operationBuffer.begin(), m_operationBuffer.end(), 0);
     const auto keyBytes = ByteArrayText(key);
@@ -163,7 +166,8 @@ GameDataResponse KeepAccountUtils::DoOfflineOperationByList(const std::string& k
 }
 
 GameDataResponse KeepAccountUtils::DoOfflineOperationByKey(const std::string& key, const std::string& val) {
-    auto* function = Find<decltype(::doOfflineOperationByKey)>(kDoOfflineOperationByKey, "doOfflineOperationByKey");
+    auto* function =
+        Find<decltype(::doOfflineOperationByKey)>(kDoOfflineOperationByKey, "doOfflineOperationByKey");
     if (!function) return NotExported("doOfflineOperationByKey");
     std::fill(m_operationBuffer.begin(), m_operationBuffer.end(), 0);
     const auto keyBytes = ByteArrayText(key);
@@ -192,7 +196,8 @@ GameDataResponse KeepAccountUtils::LoadGameData() {
     return ReadResult(m_operationBuffer);
 }
 
-std::int32_t KeepAccountUtils::StoreUserDefineData(const std::string& pData, const std::string& pDefaultDataDetail) {
+std::int32_t KeepAccountUtils::StoreUserDefineData(const std::string& pData,
+                                                   const std::string& pDefaultDataDetail) {
     auto* function = Find<decltype(::storeUserDefineData)>(kStoreUserDefineData, "storeUserDefineData");
     if (!function) return kNotExported;
     const auto data = ByteArrayText(pData);
@@ -223,7 +228,8 @@ void KeepAccountUtils::PollEvent() {
     switch (type) {
         case serversdk::kEventHttp: {
             HttpResponse response;
-            if (response.setData(buffer, 4)) engine::Log::Info("http return {} resp {}", response.key, response.resp);
+            if (response.setData(buffer, 4))
+                engine::Log::Info("http return {} resp {}", response.key, response.resp);
             break;
         }
         case serversdk::kEventGameData:
@@ -269,6 +275,7 @@ void KeepAccountUtils::OnLoginEvent() {
         loginDataAct().Raise(GameDataResponse{kUnreadable, "", "Login Failed!", ""});
         return;
     }
-    loginDataAct().Raise(GameDataResponse{0, CombineJsonMethod(identity.userId, identity.sceneId, identity.token),
-                                          "Login Successful!", event.data});
+    loginDataAct().Raise(
+        GameDataResponse{0, CombineJsonMethod(identity.userId, identity.sceneId, identity.token),
+                         "Login Successful!", event.data});
 }

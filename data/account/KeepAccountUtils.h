@@ -38,6 +38,9 @@ public:
     // Functions are looked up through resolver from now on (tests give their own; the default opens
     // the built library, see KeepAccountUtils.cpp). Lookups already kept are dropped.
     static void UseLibrary(Resolver resolver);
+    // The default resolver: the library file of the setting "account.library", else the build's
+    // own, else "libserversdk.so" on the loader's path; opened once, never closed.
+    [[nodiscard]] static void* FromBuiltLibrary(const char* name);
 
     KeepAccountUtils();
     [[nodiscard]] static KeepAccountUtils& GetInstance() { return Instance(); }

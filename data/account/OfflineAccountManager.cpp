@@ -39,7 +39,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const engine::Setting<std::string> kAccountServer{
-    "account.server", "", "base address of the account server, for every environment; empty: the account stays on the device"};
+    "account.server", "",
+    "base address of the account server, for every environment; empty: the account stays on the device"};
 
 constexpr std::string_view kReportName = "offlineAccount";
 constexpr int kPlatform = 11;
@@ -55,12 +56,14 @@ struct ListInfo {
 // The list table's order: the order of loading and of the upload's members.
 const std::array<ListInfo, 6> kLists{{
     {OfflineAccountManager::kCompletedPictureID, &OfflineAccountManager::completedIdsList, ',', true, true},
-    {OfflineAccountManager::kCompletedHistory, &OfflineAccountManager::completedHistoryIdsList, ',', false, false},
+    {OfflineAccountManager::kCompletedHistory, &OfflineAccountManager::completedHistoryIdsList, ',', false,
+     false},
     {OfflineAccountManager::kPaintedPictureID, &OfflineAccountManager::paintedIdsList, ',', true, true},
     {OfflineAccountManager::kPaintedNewPictureID, &OfflineAccountManager::paintedNewIdsList, ',', true, true},
-    {OfflineAccountManager::kCompletedCardsFruition, &OfflineAccountManager::fruitionCompleltedIdsList, ',', false,
+    {OfflineAccountManager::kCompletedCardsFruition, &OfflineAccountManager::fruitionCompleltedIdsList, ',',
+     false, false},
+    {OfflineAccountManager::kTimeFreeCompleted, &OfflineAccountManager::timeFreeCompleltedIdsList, '|', false,
      false},
-    {OfflineAccountManager::kTimeFreeCompleted, &OfflineAccountManager::timeFreeCompleltedIdsList, '|', false, false},
 }};
 
 const ListInfo* FindList(std::string_view name) {
@@ -145,7 +148,9 @@ engine::Event<>& OfflineAccountManager::ReloadDataEvent() {
     return event;
 }
 
-void OfflineAccountManager::SetSwitchQuestion(SwitchQuestion question) { g_switchQuestion = std::move(question); }
+void OfflineAccountManager::SetSwitchQuestion(SwitchQuestion question) {
+    g_switchQuestion = std::move(question);
+}
 
 void OfflineAccountManager::Awake() {
     g_instance = engine::Handle<OfflineAccountManager>(this);
@@ -178,7 +183,8 @@ bool OfflineAccountManager::Init(const std::string& userID) {
     LoginType type = LoginType::GooglePlay;
     if (id.empty()) {
         OfflineAccountManager* self = Instance();
-        engine::PreferenceStore* prefs = self ? &self->Prefs() : engine::FindService<engine::PreferenceStore>();
+        engine::PreferenceStore* prefs =
+            self ? &self->Prefs() : engine::FindService<engine::PreferenceStore>();
         if (prefs) id = prefs->GetString(ConstantUtils::SocialID);
         if (id.empty()) {
             id = platform::DeviceId();
@@ -304,11 +310,14 @@ void OfflineAccountManager::ReadGameData(const std::string& gameData) {
             }
             std::vector<std::string>& list = this->*(info->list);
             list.clear();
-            for (const Json& element : value) list.push_back(element.is_string() ? element.get<std::string>() : element.dump());
+            for (const Json& element : value)
+                list.push_back(element.is_string() ? element.get<std::string>() : element.dump());
             // The account keeps the order of adding; the move-to-front lists show the newest first.
             if (info->moveToFront) std::reverse(list.begin(), list.end());
         } else if (name == kRecordMember) {
-            const std::string text = value.is_object() ? value.dump() : value.is_string() ? value.get<std::string>() : "";
+            const std::string text = value.is_object()   ? value.dump()
+                                     : value.is_string() ? value.get<std::string>()
+                                                         : "";
             if (std::optional<PlayerInfo> record = PlayerInfo::FromJson(text))
                 _playerInfo = std::move(*record);
             else
@@ -336,12 +345,14 @@ void OfflineAccountManager::SwitchAccount() {
 }
 
 void OfflineAccountManager::OnGameData(const GameDataResponse& response) {
-    engine::Log::Info("account game data: code {} data {} message {}", response.code, response.data, response.message);
+    engine::Log::Info("account game data: code {} data {} message {}", response.code, response.data,
+                      response.message);
     if (response.code == kBindFailedCode) _isBindFail = true;
 }
 
 void OfflineAccountManager::OnConflictData(const GameDataResponse& response) {
-    engine::Log::Info("account conflict: code {} data {} message {}", response.code, response.data, response.message);
+    engine::Log::Info("account conflict: code {} data {} message {}", response.code, response.data,
+                      response.message);
     if (response.code != kConflictCode) return;
     if (PopUpManager* popups = PopUpManager::Instance()) popups->PushPopUpData(PopUpType::Social, "1");
 }
@@ -398,8 +409,10 @@ void OfflineAccountManager::UpLoadLocalDataToServer() {
     StoreUserDefineData("{}", upload.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-void OfflineAccountManager::StoreUserDefineData(const std::string& pData, const std::string& pDefaultDataDetail) {
-    const std::int32_t result = KeepAccountUtils::GetInstance().StoreUserDefineData(pData, pDefaultDataDetail);
+void OfflineAccountManager::StoreUserDefineData(const std::string& pData,
+                                                const std::string& pDefaultDataDetail) {
+    const std::int32_t result =
+        KeepAccountUtils::GetInstance().StoreUserDefineData(pData, pDefaultDataDetail);
     if (result == 0)
         engine::Log::Info("StoreUserDefineData ResponseCode.SUCCESS");
     else
@@ -410,7 +423,8 @@ void OfflineAccountManager::StoreUserDefineData(const std::string& pData, const 
 // Progress lists
 
 void OfflineAccountManager::SaveList(std::string_view name) {
-    if (const ListInfo* info = FindList(name)) Prefs().SetString(name, Join(this->*(info->list), info->separator));
+    if (const ListInfo* info = FindList(name))
+        Prefs().SetString(name, Join(this->*(info->list), info->separator));
 }
 
 void OfflineAccountManager::AddPictureData(const std::string& opId, const std::string& value) {
@@ -428,7 +442,8 @@ void OfflineAccountManager::AddPictureData(const std::string& opId, const std::s
     SaveList(opId);
 }
 
-void OfflineAccountManager::RemovePictureData(const std::string& opId, const std::string& value, bool isRemoveSave) {
+void OfflineAccountManager::RemovePictureData(const std::string& opId, const std::string& value,
+                                              bool isRemoveSave) {
     const ListInfo* info = FindList(opId);
     if (!info || !info->removable) return;
     std::vector<std::string>& list = this->*(info->list);
@@ -439,11 +454,12 @@ void OfflineAccountManager::RemovePictureData(const std::string& opId, const std
     if (isRemoveSave) SaveList(opId);
 }
 
-void OfflineAccountManager::DoOfflineOperationByList(const std::string& key, const std::string& val, bool isAdd) {
+void OfflineAccountManager::DoOfflineOperationByList(const std::string& key, const std::string& val,
+                                                     bool isAdd) {
     const GameDataResponse result = KeepAccountUtils::GetInstance().DoOfflineOperationByList(key, val, isAdd);
     if (result.code == 0) return;
-    Report("DoOfflineOperationByList:" + std::to_string(result.code) + ",message:" + result.message + ",key:" + key +
-           ",value:" + val + ",isAdd:" + (isAdd ? "True" : "False"));
+    Report("DoOfflineOperationByList:" + std::to_string(result.code) + ",message:" + result.message +
+           ",key:" + key + ",value:" + val + ",isAdd:" + (isAdd ? "True" : "False"));
 }
 
 bool OfflineAccountManager::IsSyncLocalDataToServer(std::string& logInfo) const {
@@ -506,7 +522,8 @@ void OfflineAccountManager::SetPlayerString(std::string_view key, std::string_vi
     SetPlayerString(key, value, std::string_view());
 }
 
-void OfflineAccountManager::SetPlayerString(std::string_view key, std::string_view value, std::string_view value2) {
+void OfflineAccountManager::SetPlayerString(std::string_view key, std::string_view value,
+                                            std::string_view value2) {
     engine::PreferenceStore& prefs = Prefs();
     PlayerInfo& record = Record();
     switch (PlayerInfo::KindOf(key)) {
@@ -543,12 +560,18 @@ std::string OfflineAccountManager::GetPlayerEntry(std::string_view key, std::str
     return Record().GetEntry(key, id).value_or("");
 }
 
-int OfflineAccountManager::GetFruitionProgress(std::string_view id) { return Record().GetFruitionProgress(id); }
+int OfflineAccountManager::GetFruitionProgress(std::string_view id) {
+    return Record().GetFruitionProgress(id);
+}
 std::string OfflineAccountManager::GetFruitionCompleteDTime(std::string_view id) {
     return Record().GetFruitionCompletedTime(id);
 }
-int OfflineAccountManager::GetFuritionChangeState(std::string_view id) { return Record().GetFuritionChangeState(id); }
-int OfflineAccountManager::GetFruitionIsGetReward(std::string_view id) { return Record().GetFruitionIsGetReward(id); }
+int OfflineAccountManager::GetFuritionChangeState(std::string_view id) {
+    return Record().GetFuritionChangeState(id);
+}
+int OfflineAccountManager::GetFruitionIsGetReward(std::string_view id) {
+    return Record().GetFruitionIsGetReward(id);
+}
 int OfflineAccountManager::GetClimbTowerIsGetReward(std::string_view id) {
     return Record().GetClimbTowerIsGetReward(id);
 }

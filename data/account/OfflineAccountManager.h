@@ -30,7 +30,9 @@ namespace engine {
 class PreferenceStore;
 }
 
-class OfflineAccountManager final : public engine::Component, public PlayerRecordRoute, public PaintedIdsSource {
+class OfflineAccountManager final : public engine::Component,
+                                    public PlayerRecordRoute,
+                                    public PaintedIdsSource {
 public:
     static constexpr std::string_view kCompletedPictureID = "CompletedPictureID";
     static constexpr std::string_view kCompletedHistory = "CompletedHistory";

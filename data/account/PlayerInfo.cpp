@@ -51,7 +51,8 @@ const std::array<Field, 28> kFields{{
      &PlayerInfo::fruitionCompletedTimeList},
     {"fruitionCompletedId", "FRUITION_COMPLETED_ID", Kind::Text, &PlayerInfo::fruitionCompletedId},
     {"fruitionChangeList", "fruition_change_state", Kind::KeyedList, &PlayerInfo::fruitionChangeList},
-    {"fruitionGetRewardStateList", "IsFruitionGetReward", Kind::KeyedList, &PlayerInfo::fruitionGetRewardStateList},
+    {"fruitionGetRewardStateList", "IsFruitionGetReward", Kind::KeyedList,
+     &PlayerInfo::fruitionGetRewardStateList},
     {"climbTowerGetRewardStateList", "IsClimbTowerGetReward", Kind::KeyedList,
      &PlayerInfo::climbTowerGetRewardStateList},
 }};
@@ -77,7 +78,8 @@ int ParseInt(std::string_view text) {
 // The two pieces of an "id,value" entry; entries of another shape give nothing.
 std::optional<std::pair<std::string_view, std::string_view>> SplitEntry(std::string_view entry) {
     const std::size_t comma = entry.find(',');
-    if (comma == std::string_view::npos || entry.find(',', comma + 1) != std::string_view::npos) return std::nullopt;
+    if (comma == std::string_view::npos || entry.find(',', comma + 1) != std::string_view::npos)
+        return std::nullopt;
     return std::pair{entry.substr(0, comma), entry.substr(comma + 1)};
 }
 
@@ -217,7 +219,8 @@ void PlayerInfo::SetFruitionCompletedTime(engine::PreferenceStore& prefs, std::s
                                           std::string_view value) {
     SetEntry(prefs, kCompletedTimeKey, fruitionID, value);
 }
-void PlayerInfo::SetFuritionChangeState(engine::PreferenceStore& prefs, std::string_view fruitionID, int value) {
+void PlayerInfo::SetFuritionChangeState(engine::PreferenceStore& prefs, std::string_view fruitionID,
+                                        int value) {
     SetEntry(prefs, kChangeKey, fruitionID, std::to_string(value));
 }
 void PlayerInfo::SetFruitionIsGetReward(engine::PreferenceStore& prefs, std::string_view acheID, int value) {
@@ -264,7 +267,8 @@ void PlayerInfo::InitClimbTowerGetRewardState(const engine::PreferenceStore& pre
     AppendStored(prefs, kClimbRewardKey, climbTowerGetRewardStateList);
 }
 
-void PlayerInfo::SaveFruitionDataToLocal(engine::PreferenceStore& prefs, std::string_view opId, const List& list) {
+void PlayerInfo::SaveFruitionDataToLocal(engine::PreferenceStore& prefs, std::string_view opId,
+                                         const List& list) {
     prefs.SetString(opId, JoinBars(list));
 }
 
@@ -303,7 +307,8 @@ PlayerInfo PlayerInfo::LoadFromPreferences(engine::PreferenceStore& prefs,
         const std::string change = std::string(kChangeKey) + id;
         if (prefs.HasKey(progress))
             record.fruitionProgressList.push_back(id + "," + std::to_string(prefs.GetInt(progress, 0)));
-        if (prefs.HasKey(completed)) record.fruitionCompletedTimeList.push_back(id + "," + prefs.GetString(completed));
+        if (prefs.HasKey(completed))
+            record.fruitionCompletedTimeList.push_back(id + "," + prefs.GetString(completed));
         if (prefs.HasKey(change))
             record.fruitionChangeList.push_back(id + "," + std::to_string(prefs.GetInt(change, 0)));
     }

@@ -63,7 +63,8 @@ struct PlayerInfo {
 
     // ---- Keyed lists (the setters write the list to the store, no flush) ----
     void SetFruitionProgress(engine::PreferenceStore& prefs, std::string_view fruitionID, int value);
-    void SetFruitionCompletedTime(engine::PreferenceStore& prefs, std::string_view fruitionID, std::string_view value);
+    void SetFruitionCompletedTime(engine::PreferenceStore& prefs, std::string_view fruitionID,
+                                  std::string_view value);
     void SetFuritionChangeState(engine::PreferenceStore& prefs, std::string_view fruitionID, int value);
     void SetFruitionIsGetReward(engine::PreferenceStore& prefs, std::string_view acheID, int value);
     void SetClimbTowerIsGetReward(engine::PreferenceStore& prefs, std::string_view actId, int value);
@@ -73,7 +74,8 @@ struct PlayerInfo {
     [[nodiscard]] int GetFruitionIsGetReward(std::string_view acheID) const;
     [[nodiscard]] int GetClimbTowerIsGetReward(std::string_view actID) const;
     // Any keyed list by its key: set id to value and save the list; the entry's value, or none.
-    void SetEntry(engine::PreferenceStore& prefs, std::string_view key, std::string_view id, std::string_view value);
+    void SetEntry(engine::PreferenceStore& prefs, std::string_view key, std::string_view id,
+                  std::string_view value);
     [[nodiscard]] std::optional<std::string> GetEntry(std::string_view key, std::string_view id) const;
 
     void InitFruitionProgress(const engine::PreferenceStore& prefs);
@@ -81,7 +83,8 @@ struct PlayerInfo {
     void InitFuritionChangeState(const engine::PreferenceStore& prefs);
     void InitFruitionGetRewardState(const engine::PreferenceStore& prefs);
     void InitClimbTowerGetRewardState(const engine::PreferenceStore& prefs);
-    static void SaveFruitionDataToLocal(engine::PreferenceStore& prefs, std::string_view opId, const List& list);
+    static void SaveFruitionDataToLocal(engine::PreferenceStore& prefs, std::string_view opId,
+                                        const List& list);
     // Empties the progress, completed-time and change lists; the reward-state lists stay.
     void ClearData();
 

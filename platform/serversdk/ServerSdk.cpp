@@ -94,11 +94,12 @@ Reply PostJson(const ServerAddress& address, const std::string& route, const Jso
     httplib::Client client(address.origin);
     client.set_connection_timeout(kConnectSeconds);
     client.set_read_timeout(kReadSeconds);
-    const httplib::Result answer = client.Post(address.prefix + route, headers, Dump(body), "application/json");
+    const httplib::Result answer =
+        client.Post(address.prefix + route, headers, Dump(body), "application/json");
     Reply reply;
     if (!answer || answer->status != 200) {
-        reply.message = answer ? "account server status " + std::to_string(answer->status)
-                               : "account server unreachable";
+        reply.message =
+            answer ? "account server status " + std::to_string(answer->status) : "account server unreachable";
         return reply;
     }
     reply.reached = true;
@@ -162,14 +163,14 @@ public:
         m_loggedIn = false;
         m_syncStopped = false;
         m_account = ReadLocal();
-        QueueLocked([this] { Login(); });
+        QueueLocked([this, generation = ++m_generation] { Login(generation); });
         return true;
     }
 
     void Relogin() {
         std::lock_guard lock(m_mutex);
         if (m_loginId.empty()) return;
-        QueueLocked([this] { Login(); });
+        QueueLocked([this, generation = m_generation] { Login(generation); });
     }
 
     bool Bind(std::string socialId, std::int32_t type) {
@@ -228,7 +229,8 @@ public:
         // The record may come as its JSON text; it is kept as an object when it reads as one.
         if (auto record = m_account.gameData.find(kRecordMember);
             record != m_account.gameData.end() && record->is_string()) {
-            if (std::optional<Json> object = ParseObject(record->get<std::string>())) *record = std::move(*object);
+            if (std::optional<Json> object = ParseObject(record->get<std::string>()))
+                *record = std::move(*object);
         }
         ChangedLocked();
         return kSuccess;
@@ -264,9 +266,8 @@ public:
                   std::string body, std::string filename, std::int32_t retries) {
         std::lock_guard lock(m_mutex);
         QueueLocked([this, key = std::move(key), type, url = std::move(url), headers = std::move(headers),
-                     body = std::move(body), filename = std::move(filename), retries] {
-            RunHttpTask(key, type, url, headers, body, filename, retries);
-        });
+                     body = std::move(body), filename = std::move(filename),
+                     retries] { RunHttpTask(key, type, url, headers, body, filename, retries); });
     }
 
 private:
@@ -326,7 +327,8 @@ private:
         account.token = json->value("token", "");
         account.revision = json->value("revision", std::int64_t{0});
         account.dirty = json->value("dirty", false);
-        if (json->contains("gameData") && (*json)["gameData"].is_object()) account.gameData = (*json)["gameData"];
+        if (json->contains("gameData") && (*json)["gameData"].is_object())
+            account.gameData = (*json)["gameData"];
         return account;
     }
 
@@ -334,9 +336,9 @@ private:
     void WriteLocal(const LocalAccount& account) const {
         std::error_code error;
         std::filesystem::create_directories(m_folder, error);
-        const Json json{{"userId", account.userId},   {"sceneId", account.sceneId},
-                        {"token", account.token},     {"revision", account.revision},
-                        {"dirty", account.dirty},     {"gameData", account.gameData}};
+        const Json json{{"userId", account.userId}, {"sceneId", account.sceneId},
+                        {"token", account.token},   {"revision", account.revision},
+                        {"dirty", account.dirty},   {"gameData", account.gameData}};
         const std::filesystem::path file = LocalFile();
         const std::filesystem::path side = file.string() + ".new";
         {
@@ -349,8 +351,10 @@ private:
 
     // ---- Worker jobs ----
 
-    void Login() {
+    // A login started before the latest init answers nothing: the caller waits for the new one.
+    void Login(std::uint64_t generation) {
         std::unique_lock lock(m_mutex);
+        if (generation != m_generation) return;
         const std::optional<ServerAddress> address = m_address;
         const Json body{{"loginId", m_loginId}, {"type", m_type}};
         LocalAccount local = m_account;
@@ -360,6 +364,7 @@ private:
         if (address) reply = PostJson(*address, "/account/login", body);
 
         lock.lock();
+        if (generation != m_generation) return;
         if (!address || !reply->reached) {
             if (local.userId.empty() && address) {
                 PushLocked({kEventLogin, kUnreachable, "", reply->message});
@@ -378,7 +383,8 @@ private:
             return;
         }
         if (reply->code != kSuccess || !reply->data.is_object()) {
-            PushLocked({kEventLogin, reply->code == kSuccess ? kBadArgument : reply->code, "", reply->message});
+            PushLocked(
+                {kEventLogin, reply->code == kSuccess ? kBadArgument : reply->code, "", reply->message});
             return;
         }
         const Json& data = reply->data;
@@ -388,7 +394,8 @@ private:
         fresh.token = data.value("token", "");
         fresh.revision = data.value("revision", std::int64_t{0});
         if (data.contains("gameData") && data["gameData"].is_object()) fresh.gameData = data["gameData"];
-        const bool keepLocal = local.dirty && local.userId == fresh.userId && local.revision == fresh.revision;
+        const bool keepLocal =
+            local.dirty && local.userId == fresh.userId && local.revision == fresh.revision;
         if (keepLocal) {
             fresh.gameData = local.gameData;
             fresh.dirty = true;
@@ -438,7 +445,8 @@ private:
             PushLocked({kEventGameData, kBindFailed, "", loggedIn ? "no account server" : "not logged in"});
             return;
         }
-        const Reply reply = PostJson(*address, "/account/bind", Json{{"socialId", socialId}, {"type", type}}, headers);
+        const Reply reply =
+            PostJson(*address, "/account/bind", Json{{"socialId", socialId}, {"type", type}}, headers);
         lock.lock();
         PushLocked({kEventGameData, reply.reached && reply.code == kSuccess ? kSuccess : kBindFailed, "",
                     reply.message});
@@ -491,6 +499,7 @@ private:
     bool m_syncWanted = false;
     bool m_syncStopped = false;
 
+    std::uint64_t m_generation = 0;  // counts inits
     std::int32_t m_type = 1;
     std::filesystem::path m_folder;
     std::string m_loginId;
@@ -538,13 +547,14 @@ void doOfflineOperation(std::int32_t operationCode, std::uint8_t* buffer, std::i
 }
 
 void doOfflineOperationByList(const char* key, const char* val, std::int32_t isAdd, std::uint8_t* buffer) {
-    const Result result = key && val ? TheAccount().ListOperation(key, val, isAdd != 0)
-                                     : Result{kBadArgument, "", "null text"};
+    const Result result =
+        key && val ? TheAccount().ListOperation(key, val, isAdd != 0) : Result{kBadArgument, "", "null text"};
     WriteResult(buffer, kListBufferSize, result);
 }
 
 void doOfflineOperationByKey(const char* key, const char* val, std::uint8_t* buffer) {
-    const Result result = key && val ? TheAccount().KeyOperation(key, val) : Result{kBadArgument, "", "null text"};
+    const Result result =
+        key && val ? TheAccount().KeyOperation(key, val) : Result{kBadArgument, "", "null text"};
     WriteResult(buffer, kListBufferSize, result);
 }
 
@@ -563,10 +573,11 @@ std::int32_t getGameConstData(std::uint8_t* buffer, std::int32_t bufferSize) {
     return TheAccount().WriteIdentity(buffer, static_cast<std::size_t>(bufferSize));
 }
 
-void addHttpTask(const char* key, std::int32_t type, const char* url, const char** headers, const char* postData,
-                 const char* filename, std::int32_t retryCount) {
+void addHttpTask(const char* key, std::int32_t type, const char* url, const char** headers,
+                 const char* postData, const char* filename, std::int32_t retryCount) {
     std::vector<std::string> lines;
     for (const char** header = headers; header && *header; ++header) lines.emplace_back(*header);
-    TheAccount().HttpTask(Text(key), type, Text(url), std::move(lines), Text(postData), Text(filename), retryCount);
+    TheAccount().HttpTask(Text(key), type, Text(url), std::move(lines), Text(postData), Text(filename),
+                          retryCount);
 }
 }

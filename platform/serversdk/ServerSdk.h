@@ -46,16 +46,16 @@
 namespace serversdk {
 // Codes of the library's own results and events (0 is success).
 inline constexpr std::int32_t kSuccess = 0;
-inline constexpr std::int32_t kNotStarted = -1;     // no init, or no login yet
-inline constexpr std::int32_t kBadArgument = -2;    // a null text, an unreadable JSON text
+inline constexpr std::int32_t kNotStarted = -1;   // no init, or no login yet
+inline constexpr std::int32_t kBadArgument = -2;  // a null text, an unreadable JSON text
 inline constexpr std::int32_t kUnknownOperation = -3;
-inline constexpr std::int32_t kUnreachable = -4;    // the account server could not be reached
-inline constexpr std::int32_t kTooLarge = -7;       // the record does not fit the buffer
+inline constexpr std::int32_t kUnreachable = -4;  // the account server could not be reached
+inline constexpr std::int32_t kTooLarge = -7;     // the record does not fit the buffer
 inline constexpr std::int32_t kBindFailed = -209;
 inline constexpr std::int32_t kConflict = -999;
 
 // Operation codes of doOfflineOperation.
-inline constexpr std::int32_t kLoadGameData = -1;   // result data: the game data JSON text
+inline constexpr std::int32_t kLoadGameData = -1;    // result data: the game data JSON text
 inline constexpr std::int32_t kStoreRecord = 32760;  // buffer in: the record's JSON text, zero-ended
 
 // Event types of getEvent.
@@ -73,15 +73,16 @@ extern "C" {
 // Starts the account: type 1 device, 2..4 a social account whose id is device; path: the folder
 // the library keeps its files in; url: the account server's base address (empty: local only).
 // Starts a login whose answer is event 3. Returns 1 when the arguments were taken.
-SERVERSDK_EXPORT std::int32_t init(std::int32_t type, const char* path, std::int64_t gameId, const char* device,
-                                   std::int32_t platform, std::int32_t crossPlatform, std::int32_t serverType,
-                                   const char* url);
+SERVERSDK_EXPORT std::int32_t init(std::int32_t type, const char* path, std::int64_t gameId,
+                                   const char* device, std::int32_t platform, std::int32_t crossPlatform,
+                                   std::int32_t serverType, const char* url);
 // Logs the current account in again (event 3).
 SERVERSDK_EXPORT void loginGameBySelf();
 // Binds a social account id to the current account (event 2). Returns 1 when the request was taken.
 SERVERSDK_EXPORT std::int32_t bindAccount(const char* device, std::int32_t type);
 // kLoadGameData or kStoreRecord; the result record is written from offset 0.
-SERVERSDK_EXPORT void doOfflineOperation(std::int32_t operationCode, std::uint8_t* buffer, std::int32_t bufferSize);
+SERVERSDK_EXPORT void doOfflineOperation(std::int32_t operationCode, std::uint8_t* buffer,
+                                         std::int32_t bufferSize);
 // Adds val to, or removes it from, the list key. buffer is 512000 bytes (its size is not passed).
 SERVERSDK_EXPORT void doOfflineOperationByList(const char* key, const char* val, std::int32_t isAdd,
                                                std::uint8_t* buffer);

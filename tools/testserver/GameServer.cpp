@@ -32,8 +32,9 @@ CREATE TABLE IF NOT EXISTS accounts (userid TEXT PRIMARY KEY, revision INTEGER, 
 CREATE TABLE IF NOT EXISTS bindings (social TEXT PRIMARY KEY, userid TEXT);
 )sql";
 
-constexpr std::array kCountableTables = {"players",  "likes",   "finishes", "entries",  "achievements", "mails",
-                                         "received", "deeplinks", "reports", "accounts", "bindings"};
+constexpr std::array kCountableTables = {"players",      "likes",    "finishes", "entries",
+                                         "achievements", "mails",    "received", "deeplinks",
+                                         "reports",      "accounts", "bindings"};
 
 std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -160,10 +161,11 @@ public:
         server.Route("POST", "/datareport", checked(&Impl::Report));
         server.Route("POST", "/account/sync", checked(&Impl::AccountSync));
         server.Route("POST", "/account/bind", checked(&Impl::AccountBind));
-        server.Route("POST", "/account/login", [this](const RecordedRequest& request, httplib::Response& response) {
-            std::lock_guard lock(m_mutex);
-            AccountLogin(request, response);
-        });
+        server.Route("POST", "/account/login",
+                     [this](const RecordedRequest& request, httplib::Response& response) {
+                         std::lock_guard lock(m_mutex);
+                         AccountLogin(request, response);
+                     });
         server.Route("POST", "/login", [this](const RecordedRequest& request, httplib::Response& response) {
             std::lock_guard lock(m_mutex);
             const std::string device = HeaderOf(request, "device");

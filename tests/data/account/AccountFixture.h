@@ -50,14 +50,14 @@ inline Calls& TheCalls() {
 extern "C" inline void CountingListOperation(const char* key, const char* val, std::int32_t isAdd,
                                              std::uint8_t* buffer) {
     TheCalls().lists.push_back({key, val, isAdd != 0});
-    reinterpret_cast<decltype(::doOfflineOperationByList)*>(KeepAccountUtils::FromBuiltLibrary(
-        "doOfflineOperationByList"))(key, val, isAdd, buffer);
+    reinterpret_cast<decltype(::doOfflineOperationByList)*>(
+        KeepAccountUtils::FromBuiltLibrary("doOfflineOperationByList"))(key, val, isAdd, buffer);
 }
 
 extern "C" inline void CountingOperation(std::int32_t code, std::uint8_t* buffer, std::int32_t size) {
     if (code == serversdk::kStoreRecord) ++TheCalls().stores;
-    reinterpret_cast<decltype(::doOfflineOperation)*>(KeepAccountUtils::FromBuiltLibrary("doOfflineOperation"))(
-        code, buffer, size);
+    reinterpret_cast<decltype(::doOfflineOperation)*>(
+        KeepAccountUtils::FromBuiltLibrary("doOfflineOperation"))(code, buffer, size);
 }
 
 class RecordingReports final : public ExceptionReports {
@@ -75,13 +75,15 @@ protected:
         TheCalls() = {};
         KeepAccountUtils::UseLibrary([](const char* name) -> void* {
             const std::string function = name;
-            if (function == "doOfflineOperationByList") return reinterpret_cast<void*>(&CountingListOperation);
+            if (function == "doOfflineOperationByList")
+                return reinterpret_cast<void*>(&CountingListOperation);
             if (function == "doOfflineOperation") return reinterpret_cast<void*>(&CountingOperation);
             return KeepAccountUtils::FromBuiltLibrary(name);
         });
         DrainLibrary();
         services.Provide<ExceptionReports>(reports);
-        OfflineAccountManager::LoginCallback().Subscribe(this, [this](int code) { loginCodes.push_back(code); });
+        OfflineAccountManager::LoginCallback().Subscribe(this,
+                                                         [this](int code) { loginCodes.push_back(code); });
         StartRun("run1");
     }
     void TearDown() override {
@@ -94,7 +96,8 @@ protected:
 
     // Events an earlier test left in the process-wide library.
     static void DrainLibrary() {
-        auto* getEvent = reinterpret_cast<decltype(::getEvent)*>(KeepAccountUtils::FromBuiltLibrary("getEvent"));
+        auto* getEvent =
+            reinterpret_cast<decltype(::getEvent)*>(KeepAccountUtils::FromBuiltLibrary("getEvent"));
         ASSERT_NE(getEvent, nullptr) << "the native account library did not load";
         std::vector<std::uint8_t> buffer(KeepAccountUtils::len);
         while (getEvent(buffer.data(), static_cast<std::int32_t>(buffer.size())) == 1) {
@@ -147,12 +150,15 @@ protected:
 
     [[nodiscard]] std::vector<std::string> QueuedSocialTriggers() const {
         std::vector<std::string> triggers;
-        for (const PopUpTrigger& trigger : popups->popUpDataDict().at(PopUpType::Social)._triggerData.triggerList)
+        for (const PopUpTrigger& trigger :
+             popups->popUpDataDict().at(PopUpType::Social)._triggerData.triggerList)
             triggers.push_back(trigger.value_or("<null>"));
         return triggers;
     }
     // The account's game data as the library holds it.
-    [[nodiscard]] static std::string AccountData() { return KeepAccountUtils::GetInstance().LoadGameData().data; }
+    [[nodiscard]] static std::string AccountData() {
+        return KeepAccountUtils::GetInstance().LoadGameData().data;
+    }
 
     engine::EngineServices services;
     RecordingReports reports;

@@ -20,9 +20,12 @@ protected:
     void SetUp() override {
         engine::ResetProcessState();
         UseScriptedLibrary();
-        KeepAccountUtils::gameDataAct().Subscribe(this, [this](const GameDataResponse& r) { Got("game", r); });
-        KeepAccountUtils::loginDataAct().Subscribe(this, [this](const GameDataResponse& r) { Got("login", r); });
-        KeepAccountUtils::conflictDataAct().Subscribe(this, [this](const GameDataResponse& r) { Got("conflict", r); });
+        KeepAccountUtils::gameDataAct().Subscribe(this,
+                                                  [this](const GameDataResponse& r) { Got("game", r); });
+        KeepAccountUtils::loginDataAct().Subscribe(this,
+                                                   [this](const GameDataResponse& r) { Got("login", r); });
+        KeepAccountUtils::conflictDataAct().Subscribe(
+            this, [this](const GameDataResponse& r) { Got("conflict", r); });
     }
     void TearDown() override {
         KeepAccountUtils::gameDataAct().Unsubscribe(this);
@@ -30,7 +33,9 @@ protected:
         KeepAccountUtils::conflictDataAct().Unsubscribe(this);
         engine::ResetProcessState();
     }
-    void Got(const std::string& event, const GameDataResponse& response) { raised.push_back({event, response}); }
+    void Got(const std::string& event, const GameDataResponse& response) {
+        raised.push_back({event, response});
+    }
     static void Poll() { KeepAccountUtils::GetInstance().PollEvent(); }
 
     std::vector<std::pair<std::string, GameDataResponse>> raised;
@@ -46,7 +51,11 @@ TEST(AccountRecords, EachRecordReadsItsFieldsInOrderAndFailsWholeOnALengthPastTh
     };
     const std::vector<Case> cases = {
         {"two texts", Bytes().Int(7).Text("d").Text("msg").Done(), 0, true, {7, "d", "msg", ""}},
-        {"zero-length texts take 4 bytes each", Bytes().Int(-3).Text("").Text("").Done(), 0, true, {-3, "", "", ""}},
+        {"zero-length texts take 4 bytes each",
+         Bytes().Int(-3).Text("").Text("").Done(),
+         0,
+         true,
+         {-3, "", "", ""}},
         {"from an offset", Bytes().Int(99).Int(1).Text("").Text("x").Done(), 4, true, {1, "", "x", ""}},
         {"the second length runs past the end", Bytes().Int(1).Text("ab").Int(50).Done(), 0, false, {}},
         {"a negative length", Bytes().Int(1).Int(-1).Done(), 0, false, {}},

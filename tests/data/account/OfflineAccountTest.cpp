@@ -32,18 +32,49 @@ TEST_F(AccountTest, AddingAndRemovingPicturesTellsTheAccountAndKeepsEachListsRul
         std::string stored;  // the stored text afterwards
     };
     const std::vector<Case> cases = {
-        {"a present id moves to the front", "CompletedPictureID", "p1,p9,p3", "p9", false,
-         {{"CompletedPictureID", "p9", false}, {"CompletedPictureID", "p9", true}}, "p9,p1,p3"},
-        {"an append-only list keeps a present id", "CompletedHistory", "p1,p2", "p1", false,
-         {{"CompletedHistory", "p1", true}}, "p1,p2"},
-        {"an append-only list appends a new id", "Completed_Cards_Fruition", "p1", "p2", false,
-         {{"Completed_Cards_Fruition", "p2", true}}, "p1,p2"},
-        {"the time-free list joins with a bar", "TimeFreeCompleted", "p1", "p2", false,
-         {{"TimeFreeCompleted", "p2", true}}, "p1|p2"},
-        {"a name of no list is only told", "SomethingElse", "", "p1", false, {{"SomethingElse", "p1", true}}, ""},
+        {"a present id moves to the front",
+         "CompletedPictureID",
+         "p1,p9,p3",
+         "p9",
+         false,
+         {{"CompletedPictureID", "p9", false}, {"CompletedPictureID", "p9", true}},
+         "p9,p1,p3"},
+        {"an append-only list keeps a present id",
+         "CompletedHistory",
+         "p1,p2",
+         "p1",
+         false,
+         {{"CompletedHistory", "p1", true}},
+         "p1,p2"},
+        {"an append-only list appends a new id",
+         "Completed_Cards_Fruition",
+         "p1",
+         "p2",
+         false,
+         {{"Completed_Cards_Fruition", "p2", true}},
+         "p1,p2"},
+        {"the time-free list joins with a bar",
+         "TimeFreeCompleted",
+         "p1",
+         "p2",
+         false,
+         {{"TimeFreeCompleted", "p2", true}},
+         "p1|p2"},
+        {"a name of no list is only told",
+         "SomethingElse",
+         "",
+         "p1",
+         false,
+         {{"SomethingElse", "p1", true}},
+         ""},
         {"the history never loses an id", "CompletedHistory", "p1", "p1", true, {}, "p1"},
         {"removing an id the list lacks tells nothing", "PaintedPictureID", "p1", "p7", true, {}, "p1"},
-        {"removing a held id", "PaintedNewPictureID", "p1,p2", "p1", true, {{"PaintedNewPictureID", "p1", false}},
+        {"removing a held id",
+         "PaintedNewPictureID",
+         "p1,p2",
+         "p1",
+         true,
+         {{"PaintedNewPictureID", "p1", false}},
          "p2"},
     };
     for (const Case& c : cases) {
@@ -139,7 +170,8 @@ TEST_F(AccountTest, RecordKeysReadTheirDefaultsAndMirrorIntoTheStore) {
     EXPECT_EQ(account->GetFruitionProgress("12"), 5);
     EXPECT_EQ(account->GetFruitionProgress("99"), 0);
     EXPECT_EQ(account->GetFruitionCompleteDTime("12"), "");
-    EXPECT_EQ(account->GetPlayerString("CURRENT_FRUITION_PROGRESS", "d"), "12,5|14,1") << "keyed lists read the store";
+    EXPECT_EQ(account->GetPlayerString("CURRENT_FRUITION_PROGRESS", "d"), "12,5|14,1")
+        << "keyed lists read the store";
 
     LogIn();
     TickSeconds(1.5);
@@ -217,7 +249,8 @@ TEST_F(AccountTest, ASwitchAsksFirstAndWipesTheDeviceOnlyWhenThePlayerAgrees) {
     account->completedIdsList = {"mine"};
 
     std::function<void(bool)> pending;
-    OfflineAccountManager::SetSwitchQuestion([&](std::function<void(bool)> answer) { pending = std::move(answer); });
+    OfflineAccountManager::SetSwitchQuestion(
+        [&](std::function<void(bool)> answer) { pending = std::move(answer); });
     Player::Instance().socialUserID = "social-2";
     account->IsChangeAccount = true;
     ASSERT_TRUE(OfflineAccountManager::Init("social-2"));

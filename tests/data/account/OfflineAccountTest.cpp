@@ -238,6 +238,16 @@ TEST_F(AccountTest, AConflictQueuesTheSocialPopupAndAFailedBindingIsRemembered) 
     EXPECT_TRUE(QueuedSocialTriggers().empty());
     KeepAccountUtils::conflictDataAct().Raise(GameDataResponse{-999, "", "", ""});
     EXPECT_EQ(QueuedSocialTriggers(), List{"1"});
+
+    // After a failed binding with no social id known, the next login result is let go.
+    KeepAccountUtils::gameDataAct().Raise(GameDataResponse{-1, "", "", ""});
+    KeepAccountUtils::gameDataAct().Raise(GameDataResponse{-209, "", "", ""});
+    account->LoginGameBySelf();
+    TickSeconds(0.5);
+    ASSERT_TRUE(TickUntil([&] { return KeepAccountUtils::GetInstance().LoadGameData().code == 0; }));
+    TickSeconds(0.5);
+    EXPECT_EQ(loginCodes.size(), 1u);
+    EXPECT_EQ(QueuedSocialTriggers(), List{"1"});
 }
 
 TEST_F(AccountTest, ASwitchAsksFirstAndWipesTheDeviceOnlyWhenThePlayerAgrees) {

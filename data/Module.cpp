@@ -6,6 +6,7 @@
 #include "data/StaticResourceManager.h"
 #include "data/account/KeepAccountUtils.h"
 #include "data/account/OfflineAccountManager.h"
+#include "data/account/UISocialPopup.h"
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/World.h"
@@ -49,6 +50,7 @@ void StopData(engine::EngineServices& services) {
 }  // namespace
 
 const engine::Module& DataModule() {
-    static const engine::Module module{.name = "data", .start = &StartData, .stop = &StopData};
+    static const engine::Module module{
+        .name = "data", .registerTypes = &RegisterAccountViewTypes, .start = &StartData, .stop = &StopData};
     return module;
 }

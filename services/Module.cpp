@@ -2,12 +2,14 @@
 
 #include "services/analytics/AnalyticsStartup.h"
 #include "services/analytics/CurrentPageSource.h"
+#include "services/analytics/NativeStubs.h"
 #include "services/analytics/ReportCenter.h"
 #include "services/analytics/TrackingSources.h"
 #include "services/bridges/BridgeStartup.h"
 
 #include "data/HttpClientManager.h"
 #include "data/account/OfflineAccountManager.h"
+#include "data/account/UISocialPopup.h"
 
 #include "core/ExceptionReports.h"
 #include "core/LocalNotificationBridge.h"
@@ -60,6 +62,10 @@ void StartServices(engine::EngineServices& services) {
     services.Provide<TrackingSources>(
         services.Create<AccountTrackingSources>(services.Create<InMemoryTrackingSources>()));
     services.Provide<RemoteTuningTargets>(services.Create<InMemoryRemoteTuning>());
+    // My Work's player cell sits below services and hears of a new display name through this.
+    GameCenterManager::RefreshUserInfo.Unsubscribe(&GameCenterManager::RefreshUserInfo);
+    GameCenterManager::RefreshUserInfo.Subscribe(&GameCenterManager::RefreshUserInfo,
+                                                 [] { UIPlayerInfoCellView::UserInfoChanged().Raise(); });
     if (services.Find<engine::World>()) {
         services.Create<BridgeStartup>();
         services.Create<AnalyticsStartup>();

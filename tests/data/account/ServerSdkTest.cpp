@@ -52,14 +52,15 @@ TEST_F(ServerSdkTest, AResultOrAnEventThatDoesNotFitIsAFailureWrittenInsideTheBu
     account->AddPictureData("CompletedPictureID", std::string(200, 'p'));
 
     Guarded small(64);
-    Native<decltype(::doOfflineOperation)>("doOfflineOperation")(serversdk::kLoadGameData, small.bytes.data(), 64);
+    Native<decltype(::doOfflineOperation)>("doOfflineOperation")(serversdk::kLoadGameData, small.bytes.data(),
+                                                                 64);
     EXPECT_EQ(small.Code(), serversdk::kTooLarge);
     EXPECT_TRUE(small.GuardIntact());
 
     Guarded unterminated(64);
     std::fill(unterminated.bytes.begin(), unterminated.bytes.begin() + 64, 'x');
-    Native<decltype(::doOfflineOperation)>("doOfflineOperation")(serversdk::kStoreRecord, unterminated.bytes.data(),
-                                                                 64);
+    Native<decltype(::doOfflineOperation)>("doOfflineOperation")(serversdk::kStoreRecord,
+                                                                 unterminated.bytes.data(), 64);
     EXPECT_EQ(unterminated.Code(), serversdk::kBadArgument) << "a record text with no end inside the buffer";
     EXPECT_TRUE(unterminated.GuardIntact());
 
@@ -88,7 +89,8 @@ TEST_F(ServerSdkTest, AResultOrAnEventThatDoesNotFitIsAFailureWrittenInsideTheBu
 TEST_F(ServerSdkTest, ListsKeepTheOrderOfAddingAndOperationsNeedALogin) {
     LogIn();
     KeepAccountUtils& binding = KeepAccountUtils::GetInstance();
-    for (const char* value : {"a", "b", "c", "b"}) EXPECT_EQ(binding.DoOfflineOperationByList("L", value, true).code, 0);
+    for (const char* value : {"a", "b", "c", "b"})
+        EXPECT_EQ(binding.DoOfflineOperationByList("L", value, true).code, 0);
     EXPECT_EQ(binding.DoOfflineOperationByList("L", "a", false).code, 0);
     EXPECT_EQ(binding.DoOfflineOperationByKey("K", "v").code, 0);
     EXPECT_EQ(binding.DoStoreOperation("not json").code, 0);

@@ -71,14 +71,15 @@ void UISocialPopup::SetPopupUI(const PopUpTrigger& type) {
     std::from_chars(text.data(), text.data() + text.size(), _type);
     if (_type == 2) {
         if (engine::Object* exit = btnExit.Get()) exit->SetActive(false);
-        if (engine::Object* line = lineRT.Get()) engine::GetRectTransform(*line).SetAnchoredPosition({0.0f, kSwitchedLineY});
+        if (engine::Object* line = lineRT.Get())
+            engine::GetRectTransform(*line).SetAnchoredPosition({0.0f, kSwitchedLineY});
         // The queue outlives the run: shown after a restart, before the social sign-in has filled
         // the player's name again, the popup names the account from the stored name.
         std::string newName = Player::Instance().socialUserName;
         if (newName.empty()) newName = StoredText(ConstantUtils::SocialUserName);
         if (engine::Text* label = content.Get())
-            label->SetText(
-                FillPlaceholders(LocalText(kSwitchedTextId), {StoredText(ConstantUtils::SocialPrvUserName), newName}));
+            label->SetText(FillPlaceholders(LocalText(kSwitchedTextId),
+                                            {StoredText(ConstantUtils::SocialPrvUserName), newName}));
     } else if (engine::Text* label = content.Get()) {
         label->SetText(LocalText(kConflictTextId));
     }

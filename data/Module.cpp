@@ -6,7 +6,8 @@
 #include "data/StaticResourceManager.h"
 #include "data/account/KeepAccountUtils.h"
 #include "data/account/OfflineAccountManager.h"
-#include "data/account/UISocialPopup.h"
+
+#include "ui/UISocialPopup.h"
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/World.h"
@@ -39,10 +40,12 @@ void StartData(engine::EngineServices& services) {
     world->DontDestroyOnLoad(account);
     services.Provide<PlayerRecordRoute>(static_cast<PlayerRecordRoute&>(manager));
     services.Provide<PaintedIdsSource>(static_cast<PaintedIdsSource&>(manager));
+    UISocialPopup::startAccount = [](const std::string& socialId) { OfflineAccountManager::Init(socialId); };
 }
 
 // The account's object outlives this hook; the record and the list go back to core's stand-ins.
 void StopData(engine::EngineServices& services) {
+    UISocialPopup::startAccount = nullptr;
     services.Withdraw<PlayerRecordRoute>();
     services.Withdraw<PaintedIdsSource>();
 }
@@ -50,7 +53,6 @@ void StopData(engine::EngineServices& services) {
 }  // namespace
 
 const engine::Module& DataModule() {
-    static const engine::Module module{
-        .name = "data", .registerTypes = &RegisterAccountViewTypes, .start = &StartData, .stop = &StopData};
+    static const engine::Module module{.name = "data", .start = &StartData, .stop = &StopData};
     return module;
 }

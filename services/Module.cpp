@@ -9,7 +9,7 @@
 
 #include "data/HttpClientManager.h"
 #include "data/account/OfflineAccountManager.h"
-#include "data/account/UISocialPopup.h"
+#include "data/account/UIPlayerInfoCellView.h"
 
 #include "core/ExceptionReports.h"
 #include "core/LocalNotificationBridge.h"

@@ -220,10 +220,10 @@ def social_popup(s):
 
 
 def player_info_cell(s):
-    """My Work's first cell: whether a social account is bound, and its name."""
+    """My Work's first cell: whether a social account is bound, and its name. The list adds the cell's
+    component when it makes the view (UIPlayerInfoCellView::Make)."""
     width, height = 1100, 200
-    return node("UIPlayerInfoCellView", [rect((0.5, 1), pivot=(0.5, 1), size=(width, height)),
-                                         {"type": "UIPlayerInfoCellView"}], [
+    return node("UIPlayerInfoCellView", [rect((0.5, 1), pivot=(0.5, 1), size=(width, height))], [
         node("Card", [stretch((0, s.space["xs"], 0, s.space["xs"])),
                       image(s.colour("surface"), "UI/Common/panel", sliced=True)], [
             node("Circle", [rect((0, 0.5), pivot=(0.5, 0.5), size=(120, 120), position=(s.space["m"] + 60, 0)),

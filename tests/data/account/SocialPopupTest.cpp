@@ -3,7 +3,9 @@
 
 #include "tests/ui/UiTestSupport.h"
 
-#include "data/account/UISocialPopup.h"
+#include "data/account/UIPlayerInfoCellView.h"
+
+#include "ui/UISocialPopup.h"
 
 #include "core/Player.h"
 #include "ui/Dialogs.h"
@@ -25,7 +27,6 @@ protected:
         PageTest::SetUp();
         RegisterPopupTypes();
         RegisterLocalisationTypes();
-        RegisterAccountViewTypes();
         engine::Settings::Instance().Set("folders.persistent", folder.Path().string());
         prefs = engine::PreferenceStore::Open(folder.Path() / "preferences.sqlite");
         services.Provide<engine::PreferenceStore>(*prefs);
@@ -59,10 +60,19 @@ TEST_F(SocialPopupTest, TheConflictOffersToSignInAgainAndToLeave) {
     EXPECT_EQ(TextOf(popup.hintText), LocalText(UISocialPopup::kHintTextId));
 
     // No social id stored: the button only closes the popup.
+    std::vector<std::string> started;
+    UISocialPopup::startAccount = [&](const std::string& id) { started.push_back(id); };
     popup.OnFuncClick();
     Frames(1);
     EXPECT_EQ(queue->PopUpUI(), nullptr);
     EXPECT_TRUE(queue->popUpDataDict().at(PopUpType::Social)._triggerData.triggerList.empty());
+    EXPECT_TRUE(started.empty());
+
+    // With one, the account starts again with it.
+    prefs->SetString("SocialID", "g-7");
+    Show("1").OnFuncClick();
+    EXPECT_EQ(started, std::vector<std::string>{"g-7"});
+    UISocialPopup::startAccount = nullptr;
 }
 
 TEST_F(SocialPopupTest, TheSwitchNamesBothAccountsAndOnlyConfirms) {
@@ -70,7 +80,8 @@ TEST_F(SocialPopupTest, TheSwitchNamesBothAccountsAndOnlyConfirms) {
     Player::Instance().socialUserName = "River Otter";
     UISocialPopup& popup = Show("2");
     EXPECT_FALSE(popup.btnExit.Get()->ActiveSelf());
-    EXPECT_EQ(engine::GetRectTransform(*popup.lineRT.Get()).AnchoredPosition().y, UISocialPopup::kSwitchedLineY);
+    EXPECT_EQ(engine::GetRectTransform(*popup.lineRT.Get()).AnchoredPosition().y,
+              UISocialPopup::kSwitchedLineY);
     EXPECT_EQ(TextOf(popup.content),
               FillPlaceholders(LocalText(UISocialPopup::kSwitchedTextId), {"Maple Fox", "River Otter"}));
     EXPECT_EQ(TextOf(popup.funcText), LocalText(5));
@@ -80,16 +91,15 @@ TEST_F(SocialPopupTest, TheSwitchNamesBothAccountsAndOnlyConfirms) {
 }
 
 TEST_F(SocialPopupTest, ThePlayerCellSaysWhetherAnAccountIsBound) {
-    engine::Object* made = engine::Templates::Instantiate(*world, UIPlayerInfoCellView::kTemplate);
-    ASSERT_NE(made, nullptr);
-    auto* cell = made->GetComponent<UIPlayerInfoCellView>();
+    UIPlayerInfoCellView* cell = UIPlayerInfoCellView::Make(*world);
     ASSERT_NE(cell, nullptr);
     engine::Text& text = *cell->stateText.Get();
 
     prefs->SetString("SocialUserName", "Maple Fox");
     cell->InitData();
     EXPECT_TRUE(text.ResizeTextForBestFit());
-    EXPECT_EQ(text.GetText(), LocalText(UIPlayerInfoCellView::kNoAccountTextId)) << "a name alone binds nothing";
+    EXPECT_EQ(text.GetText(), LocalText(UIPlayerInfoCellView::kNoAccountTextId))
+        << "a name alone binds nothing";
 
     prefs->SetString("SocialID", "g-1");
     cell->InitData();
@@ -98,7 +108,8 @@ TEST_F(SocialPopupTest, ThePlayerCellSaysWhetherAnAccountIsBound) {
 
     Player::Instance().socialUserName = "River Otter";
     UIPlayerInfoCellView::UserInfoChanged().Raise();
-    EXPECT_EQ(text.GetText(), FillPlaceholders(LocalText(UIPlayerInfoCellView::kBoundTextId), {"River Otter"}));
+    EXPECT_EQ(text.GetText(),
+              FillPlaceholders(LocalText(UIPlayerInfoCellView::kBoundTextId), {"River Otter"}));
 }
 
 TEST(FillPlaceholders, ReplacesEveryNumberedPlaceholder) {

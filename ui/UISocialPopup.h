@@ -1,13 +1,16 @@
 #pragma once
-// The two views of the player's social account: the queued popup shown on an account conflict
-// (trigger "1": sign in again, or leave the app) and after an account switch (trigger "2": who
-// played before and who plays now), and My Work's cell that says which account is bound.
+// The queued popup of the player's social account, shown on an account conflict (trigger "1":
+// sign in again, or quit the game) and after an account switch (trigger "2": who played before
+// and who plays now).
 
 #include "ui/PopUpManager.h"
 
-#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
-#include "engine/scroller/Scroller.h"
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 
 namespace engine {
 class Object;
@@ -21,6 +24,9 @@ public:
     static constexpr int kSwitchedTextId = 286;
     static constexpr int kHintTextId = 287;
     static constexpr float kSwitchedLineY = -180.0f;
+
+    // Starts the account again with a social id; the account layer installs it (data's module).
+    static inline std::function<void(const std::string& socialId)> startAccount;
 
     void SetPopupUI(const PopUpTrigger& type) override;
     void OnFuncClick();
@@ -38,25 +44,5 @@ protected:
     void Awake() override;
 };
 
-class UIPlayerInfoCellView final : public engine::CellView {
-public:
-    static constexpr std::string_view kTemplate = "UI/Prefabs/UIPlayerInfoCellView";
-    static constexpr int kBoundTextId = 289;
-    static constexpr int kNoAccountTextId = 291;
-
-    // Raised when the player's social display name changes (the social sign-in's refresh).
-    static engine::Event<>& UserInfoChanged();
-
-    void InitData();
-    void RefreshUserInfo();
-
-    engine::Handle<engine::Text> stateText;
-
-protected:
-    void Awake() override;
-};
-
 // C#-style placeholders of a language text: "{0}" and "{1}" replaced by the arguments.
 [[nodiscard]] std::string FillPlaceholders(std::string text, std::initializer_list<std::string_view> values);
-
-void RegisterAccountViewTypes();

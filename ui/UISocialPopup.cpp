@@ -1,6 +1,4 @@
-#include "data/account/UISocialPopup.h"
-
-#include "data/account/OfflineAccountManager.h"
+#include "ui/UISocialPopup.h"
 
 #include "core/ConstantUtils.h"
 #include "core/Player.h"
@@ -8,13 +6,16 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/resources/TypeRegistry.h"
 #include "engine/ui/Ui.h"
 
 #include <charconv>
 
 namespace {
+
+[[maybe_unused]] const bool kResetRegistered =
+    engine::RegisterProcessReset(engine::ResetStage::Values, [] { UISocialPopup::startAccount = nullptr; });
 
 std::string StoredText(std::string_view key) {
     engine::PreferenceStore* prefs = engine::FindService<engine::PreferenceStore>();
@@ -92,45 +93,7 @@ void UISocialPopup::OnFuncClick() {
     const int type = _type;
     CloseCallback();
     const std::string socialId = StoredText(ConstantUtils::SocialID);
-    if (type == 1 && !socialId.empty()) OfflineAccountManager::Init(socialId);
+    if (type == 1 && !socialId.empty() && startAccount) startAccount(socialId);
 }
 
 void UISocialPopup::OnExitClick() { UIGameExit::ExitApplication(); }
-
-// ---- UIPlayerInfoCellView ----
-
-engine::Event<>& UIPlayerInfoCellView::UserInfoChanged() {
-    static engine::Event<> event;
-    return event;
-}
-
-void UIPlayerInfoCellView::Awake() {
-    if (engine::Object* root = GetObject()) stateText = ComponentAt<engine::Text>(*root, "StateText");
-    // Subscribed for the cell's life; a destroyed cell is skipped.
-    UserInfoChanged().Subscribe(this, &UIPlayerInfoCellView::RefreshUserInfo);
-}
-
-void UIPlayerInfoCellView::InitData() {
-    engine::Text* label = stateText.Get();
-    if (!label) return;
-    if (StoredText(ConstantUtils::SocialID).empty()) {
-        label->SetResizeTextForBestFit(true);
-        label->SetText(LocalText(kNoAccountTextId));
-        return;
-    }
-    label->SetResizeTextForBestFit(false);
-    label->SetText(FillPlaceholders(LocalText(kBoundTextId), {StoredText(ConstantUtils::SocialUserName)}));
-}
-
-void UIPlayerInfoCellView::RefreshUserInfo() {
-    engine::Text* label = stateText.Get();
-    if (!label) return;
-    label->SetResizeTextForBestFit(false);
-    label->SetText(FillPlaceholders(LocalText(kBoundTextId), {Player::Instance().socialUserName}));
-}
-
-void RegisterAccountViewTypes() {
-    engine::TypeRegistry& types = engine::TypeRegistry::Instance();
-    types.Register<UISocialPopup>("UISocialPopup");
-    types.Register<UIPlayerInfoCellView>("UIPlayerInfoCellView");
-}

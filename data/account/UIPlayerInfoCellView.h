@@ -34,4 +34,3 @@ public:
 protected:
     void Awake() override;
 };
-

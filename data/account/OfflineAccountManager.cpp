@@ -234,9 +234,12 @@ void OfflineAccountManager::OnLoginData(const GameDataResponse& response) {
             if (!live) return;
             live->m_askingSwitch = false;
             if (!confirmed) {
-                // Back to the account this device used before.
+                // Back to the account this device used before, under its own id and name.
                 live->IsChangeAccount = false;
-                Init(live->Prefs().GetString(ConstantUtils::SocialID));
+                Player& player = Player::Instance();
+                player.socialUserID = live->Prefs().GetString(ConstantUtils::SocialID);
+                player.socialUserName = live->Prefs().GetString(ConstantUtils::SocialUserName);
+                Init(player.socialUserID);
                 return;
             }
             live->SwitchAccount();

@@ -267,12 +267,17 @@ TEST_F(AccountTest, ASwitchAsksFirstAndWipesTheDeviceOnlyWhenThePlayerAgrees) {
     ASSERT_TRUE(TickUntil([&] { return static_cast<bool>(pending); }));
     EXPECT_EQ(prefs->GetString("CompletedPictureID"), "mine") << "nothing wiped before the answer";
 
-    // No: the progress stays, and the previous account starts again.
+    // No: the progress stays, and the previous account (the device's) starts again.
     std::exchange(pending, nullptr)(false);
     EXPECT_FALSE(account->IsChangeAccount);
+    // The device's login answers meanwhile.
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    ASSERT_TRUE(TickUntil([&] { return std::chrono::steady_clock::now() > settled; }));
     EXPECT_EQ(prefs->GetString("CompletedPictureID"), "mine");
     EXPECT_EQ(account->completedIdsList, List{"mine"});
+    EXPECT_FALSE(prefs->HasKey("SocialID")) << "the refused account's id is not kept";
     EXPECT_TRUE(QueuedSocialTriggers().empty());
+    Player::Instance().socialUserID = "social-2";
 
     account->IsChangeAccount = true;
     ASSERT_TRUE(OfflineAccountManager::Init("social-2"));

@@ -72,7 +72,9 @@ extern "C" {
 
 // Starts the account: type 1 device, 2..4 a social account whose id is device; path: the folder
 // the library keeps its files in; url: the account server's base address (empty: local only).
-// Starts a login whose answer is event 3. Returns 1 when the arguments were taken.
+// gameId, platform, crossPlatform and serverType are taken and not used: the address alone picks
+// the server. Starts a login whose answer is event 3; a login still under way from an earlier
+// init answers nothing. Returns 1 when the arguments were taken.
 SERVERSDK_EXPORT std::int32_t init(std::int32_t type, const char* path, std::int64_t gameId,
                                    const char* device, std::int32_t platform, std::int32_t crossPlatform,
                                    std::int32_t serverType, const char* url);

@@ -1,5 +1,7 @@
 #include "data/CatalogueServices.h"
 
+#include "data/account/OfflineAccountManager.h"
+
 #include "data/CardSaveManager.h"
 #include "data/GameDataManager.h"
 
@@ -32,6 +34,18 @@ const std::vector<NextPicVO>& CataloguePlayerPrefSources::NextPicConfig() const 
 bool CataloguePlayerPrefSources::IsPainted(std::string_view cardId) const {
     const std::vector<std::string> painted = PaintedIdsSource::Get().PaintedIds();
     return std::ranges::find(painted, cardId) != painted.end();
+}
+
+int CataloguePlayerPrefSources::CompletedCount() const {
+    const OfflineAccountManager* account = OfflineAccountManager::Instance();
+    return account ? static_cast<int>(account->completedIdsList.size()) : m_account.CompletedCount();
+}
+
+bool CataloguePlayerPrefSources::IsInCompletedHistory(std::string_view cardId) const {
+    const OfflineAccountManager* account = OfflineAccountManager::Instance();
+    if (!account) return m_account.IsInCompletedHistory(cardId);
+    return std::ranges::find(account->completedHistoryIdsList, cardId) !=
+           account->completedHistoryIdsList.end();
 }
 
 std::vector<float> CataloguePlayerPrefSources::GetCanRewardProgressList(std::string_view cardId) const {

@@ -77,6 +77,9 @@ public:
     // ---- Themes ----
     // Hands the shielded themes of a rookie player to the activity centre's lock.
     void CheckThemeConfig();
+    // The library's featured theme (TypePageController.featureThemeData), chosen by
+    // CatalogueQueries::TryHandleThemeFeature.
+    std::optional<nlohmann::json> featureThemeData;
 
     // ---- Every other kind's list ----
     std::vector<NextPicVO> NextPicConfig;

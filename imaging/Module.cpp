@@ -1,6 +1,7 @@
 #include "imaging/Module.h"
 
 #include "imaging/textures/CacheManager.h"
+#include "imaging/textures/CatalogueThumbnailSources.h"
 #include "imaging/textures/LegacyTexturePools.h"
 #include "imaging/textures/PicturePackages.h"
 
@@ -23,6 +24,7 @@ void RegisterImagingTypes() {
 void StartImaging(engine::EngineServices& services) {
     auto& folder = services.Create<FolderPicturePackages>(PathConstant::PersistentDataPath() + "/Packages");
     services.Provide<PicturePackages>(folder);
+    services.Provide<ThumbnailDataSources>(services.Create<CatalogueThumbnailSources>());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "services/Module.h"
 
 #include "services/analytics/AnalyticsStartup.h"
+#include "services/analytics/CatalogueTrackingSources.h"
 #include "services/analytics/CurrentPageSource.h"
 #include "services/analytics/ReportCenter.h"
 #include "services/analytics/TrackingSources.h"
@@ -18,8 +19,8 @@ void StartServices(engine::EngineServices& services) {
     services.Provide<ExceptionReports>(services.Create<ReportCenterExceptions>());
     services.Provide<LocalNotificationBridge>(services.Create<BridgeNotifications>());
     services.Provide<CurrentPageSource>(services.Create<UiCurrentPage>());
-    // FIXME: the account, achievements, warehouse, library and player clock provide these.
-    services.Provide<TrackingSources>(services.Create<InMemoryTrackingSources>());
+    // The catalogue and the player clock answer what they can; the rest waits for its owners.
+    services.Provide<TrackingSources>(services.Create<CatalogueTrackingSources>());
     services.Provide<RemoteTuningTargets>(services.Create<InMemoryRemoteTuning>());
     if (services.Find<engine::World>()) {
         services.Create<BridgeStartup>();

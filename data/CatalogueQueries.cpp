@@ -85,8 +85,8 @@ void CatalogueQueries::CheckCurrentPageType(std::string_view selectedCategoryId)
     switch (UIPage::GetCurrentPageType()) {
         case EUIPageType::UIMainMenu: {
             int id = 0;
-            const auto [end, error] =
-                std::from_chars(selectedCategoryId.data(), selectedCategoryId.data() + selectedCategoryId.size(), id);
+            const auto [end, error] = std::from_chars(
+                selectedCategoryId.data(), selectedCategoryId.data() + selectedCategoryId.size(), id);
             // A category bar without a readable id leaves the last value rather than inventing one.
             if (error == std::errc{} && end == selectedCategoryId.data() + selectedCategoryId.size())
                 ConstantUtils::enterType = id;

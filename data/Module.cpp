@@ -2,6 +2,7 @@
 
 #include "data/CardSaveManager.h"
 #include "data/CatalogueServices.h"
+#include "data/GameDataManager.h"
 #include "data/HttpClientManager.h"
 #include "data/StaticResourceManager.h"
 
@@ -16,9 +17,14 @@ void StartData(engine::EngineServices& services) {
     services.Provide<CatalogueSource>(services.Create<HubCatalogue>());
     services.Provide<PushConfigSource>(services.Create<HubPushConfig>());
     services.Provide<PlayerPrefSources>(services.Create<CataloguePlayerPrefSources>());
-    // The last known catalogue, or the built-in tables on a first start; the server batch
-    // replaces it later. The notification table is read here until the package provider lands.
-    CardSaveManager::LoadAllLocalData();
+    services.Provide<ObjectAssetSources>(services.Create<HubObjectAssetSources>());
+    // The language table's download marks the hub's language flag (ui's module made the registry).
+    if (ObjectAssetDataManager* assets = services.Find<ObjectAssetDataManager>())
+        assets->loadDataSuccessfulEvent.Subscribe(&GameDataManager::Instance(),
+                                                  [] { GameDataManager::Instance().LoadDataSuccess(); });
+    // The last known catalogue, or the built-in tables on a first start, so the library shows
+    // at once; the login sequence's fetch applies the server batch over it later.
+    GameDataManager::Instance().LoadLocalAllData();
     StaticResourceManager::RequestLocalPushData();
 
     engine::World* world = services.Find<engine::World>();

@@ -10,7 +10,9 @@ public:
     [[nodiscard]] int CompletedCount() const override { return m_standIn.CompletedCount(); }
     [[nodiscard]] int CompletedHistoryCount() const override { return m_standIn.CompletedHistoryCount(); }
     [[nodiscard]] std::string PlayerId() const override { return m_standIn.PlayerId(); }
-    [[nodiscard]] int CompletedGameFruitionCount() const override { return m_standIn.CompletedGameFruitionCount(); }
+    [[nodiscard]] int CompletedGameFruitionCount() const override {
+        return m_standIn.CompletedGameFruitionCount();
+    }
     [[nodiscard]] int CompletedLastStageFruitionCount() const override {
         return m_standIn.CompletedLastStageFruitionCount();
     }

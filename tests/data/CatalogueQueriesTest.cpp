@@ -31,9 +31,9 @@ TEST_F(CatalogueQueriesTest, BannerFilterByKindAndEnd) {
         bool hidden;
     };
     const Case cases[] = {
-        {1, std::nullopt, true},  {2, kNow + 1000, true},    {6, std::nullopt, true},
-        {13, kNow - 1000, true},  {13, kNow + 1000, false},  {13, std::nullopt, false},
-        {0, kNow - 1000, false},  {3, std::nullopt, false},
+        {1, std::nullopt, true}, {2, kNow + 1000, true},   {6, std::nullopt, true},
+        {13, kNow - 1000, true}, {13, kNow + 1000, false}, {13, std::nullopt, false},
+        {0, kNow - 1000, false}, {3, std::nullopt, false},
     };
     for (const Case& c : cases) {
         TopBannerCellViewData banner;

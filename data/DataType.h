@@ -54,10 +54,10 @@ enum class GameErrorCode : std::int32_t {
 
 // Every kind the fetch can await (all but Mail), in table order.
 inline constexpr std::array kAwaitableKinds = {
-    DataType::Cards,         DataType::Category,     DataType::Banner,       DataType::Theme,
-    DataType::NextPic,       DataType::Activity,     DataType::Fruition,     DataType::GlobalConfig,
-    DataType::TextureAsset,  DataType::ObjectAsset,  DataType::Recommend,    DataType::FlopActivity,
-    DataType::Language,      DataType::RookiePlan,   DataType::GameStoreItem, DataType::ClimbTower,
+    DataType::Cards,        DataType::Category,    DataType::Banner,        DataType::Theme,
+    DataType::NextPic,      DataType::Activity,    DataType::Fruition,      DataType::GlobalConfig,
+    DataType::TextureAsset, DataType::ObjectAsset, DataType::Recommend,     DataType::FlopActivity,
+    DataType::Language,     DataType::RookiePlan,  DataType::GameStoreItem, DataType::ClimbTower,
 };
 
 [[nodiscard]] std::string_view DataTypeName(DataType kind);

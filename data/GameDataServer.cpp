@@ -39,8 +39,8 @@ struct KindInfo {
 void LoadTextures() { GameDataManager::Instance().LoadTextureData(); }
 
 constexpr KindInfo kKinds[] = {
-    {DataType::Cards, "Cards", CardSaveManager::CardName, GameErrorCode::GET_ALL_DATA_ERROR, RefreshType::MainMenu,
-     true, &CardSaveManager::LoadCardData},
+    {DataType::Cards, "Cards", CardSaveManager::CardName, GameErrorCode::GET_ALL_DATA_ERROR,
+     RefreshType::MainMenu, true, &CardSaveManager::LoadCardData},
     {DataType::Category, "Category", CardSaveManager::CategoryName, GameErrorCode::GET_ALL_DATA_ERROR,
      RefreshType::MainMenu, true, &CardSaveManager::LoadCategoryData},
     {DataType::Banner, "TopBanner", CardSaveManager::cacheBannerFile, GameErrorCode::GET_ALL_DATA_ERROR,
@@ -57,20 +57,22 @@ constexpr KindInfo kKinds[] = {
      GameErrorCode::GLOBALCONFIG_DATA_ERROR, std::nullopt, true, &CardSaveManager::LoadGlobalConfigData},
     {DataType::TextureAsset, "TextureAsset", CardSaveManager::TextureAssetServerName,
      GameErrorCode::TEXTUREASSET_DATA_ERROR, std::nullopt, true, &LoadTextures},
-    {DataType::ObjectAsset, "ObjectAsset", CardSaveManager::ObjectAssetName, GameErrorCode::OBJECTASSET_DATA_ERROR,
-     std::nullopt, true, &CardSaveManager::LoadObjectAssetData},
+    {DataType::ObjectAsset, "ObjectAsset", CardSaveManager::ObjectAssetName,
+     GameErrorCode::OBJECTASSET_DATA_ERROR, std::nullopt, true, &CardSaveManager::LoadObjectAssetData},
     {DataType::Recommend, "Cards", CardSaveManager::RecommendName, GameErrorCode::RECOMMEND_DATA_ERROR,
      std::nullopt, false, &CardSaveManager::LoadRecommendData},
     {DataType::FlopActivity, "ActivityFlip", CardSaveManager::cacheFlopActivityFile,
      GameErrorCode::FLOPACTIVITY_DATA_ERROR, RefreshType::FlopActivity, true,
      &CardSaveManager::LoadFlopActivityData},
-    {DataType::RookiePlan, "RookiePlan", CardSaveManager::cacheRookiePlanFile, GameErrorCode::ROOKIEPLAN_DATA_ERROR,
-     RefreshType::RookiePlan, true, &CardSaveManager::LoadRookiePlanData},
+    {DataType::RookiePlan, "RookiePlan", CardSaveManager::cacheRookiePlanFile,
+     GameErrorCode::ROOKIEPLAN_DATA_ERROR, RefreshType::RookiePlan, true,
+     &CardSaveManager::LoadRookiePlanData},
     {DataType::GameStoreItem, "GameStoreItem", CardSaveManager::cacheGameStoreItemFile,
      GameErrorCode::GAMESTOREITEM_DATA_ERROR, RefreshType::GameStoreItem, true,
      &CardSaveManager::LoadGameStoreItemData},
-    {DataType::ClimbTower, "ActivityLevel", CardSaveManager::climbTowerName, GameErrorCode::CLIMBTOWER_DATA_ERROR,
-     RefreshType::ClimbTowerActivity, false, &CardSaveManager::LoadClimbTowerData},
+    {DataType::ClimbTower, "ActivityLevel", CardSaveManager::climbTowerName,
+     GameErrorCode::CLIMBTOWER_DATA_ERROR, RefreshType::ClimbTowerActivity, false,
+     &CardSaveManager::LoadClimbTowerData},
 };
 
 const KindInfo* Info(DataType kind) {
@@ -91,7 +93,8 @@ std::string MemberText(const nlohmann::json& value) {
 }
 
 // Calls with an immediate failure when the game-server client is not running.
-void WithClient(const VX::HttpResponseCallback& callback, const std::function<void(VX::HttpClientManager&)>& send) {
+void WithClient(const VX::HttpResponseCallback& callback,
+                const std::function<void(VX::HttpClientManager&)>& send) {
     VX::HttpClientManager* client = VX::HttpClientManager::Instance();
     if (!client) {
         callback(VX::HttpResponseMessage({}, -1, "no game-server client"));
@@ -104,23 +107,40 @@ void WithClient(const VX::HttpResponseCallback& callback, const std::function<vo
 
 std::string_view DataTypeName(DataType kind) {
     switch (kind) {
-        case DataType::Cards: return "Cards";
-        case DataType::Category: return "Category";
-        case DataType::Banner: return "Banner";
-        case DataType::Theme: return "Theme";
-        case DataType::NextPic: return "NextPic";
-        case DataType::Activity: return "Activity";
-        case DataType::Fruition: return "Fruition";
-        case DataType::GlobalConfig: return "GlobalConfig";
-        case DataType::TextureAsset: return "TextureAsset";
-        case DataType::ObjectAsset: return "ObjectAsset";
-        case DataType::Recommend: return "Recommend";
-        case DataType::FlopActivity: return "FlopActivity";
-        case DataType::Language: return "Language";
-        case DataType::RookiePlan: return "RookiePlan";
-        case DataType::GameStoreItem: return "GameStoreItem";
-        case DataType::Mail: return "Mail";
-        case DataType::ClimbTower: return "ClimbTower";
+        case DataType::Cards:
+            return "Cards";
+        case DataType::Category:
+            return "Category";
+        case DataType::Banner:
+            return "Banner";
+        case DataType::Theme:
+            return "Theme";
+        case DataType::NextPic:
+            return "NextPic";
+        case DataType::Activity:
+            return "Activity";
+        case DataType::Fruition:
+            return "Fruition";
+        case DataType::GlobalConfig:
+            return "GlobalConfig";
+        case DataType::TextureAsset:
+            return "TextureAsset";
+        case DataType::ObjectAsset:
+            return "ObjectAsset";
+        case DataType::Recommend:
+            return "Recommend";
+        case DataType::FlopActivity:
+            return "FlopActivity";
+        case DataType::Language:
+            return "Language";
+        case DataType::RookiePlan:
+            return "RookiePlan";
+        case DataType::GameStoreItem:
+            return "GameStoreItem";
+        case DataType::Mail:
+            return "Mail";
+        case DataType::ClimbTower:
+            return "ClimbTower";
     }
     return "?";
 }
@@ -160,7 +180,8 @@ void GameDataManager::RequestAllData(bool isInGame) {
     WithClient(reply, [&](VX::HttpClientManager& client) { client.GetAllData(arr.dump(), reply); });
 }
 
-void GameDataManager::OnAllDataReply(bool isInGame, int code, const std::string& data, const std::string& message) {
+void GameDataManager::OnAllDataReply(bool isInGame, int code, const std::string& data,
+                                     const std::string& message) {
     if (code == 0) {
         nlohmann::json reply = nlohmann::json::parse(data, nullptr, false);
         if (!reply.is_object()) {
@@ -173,13 +194,15 @@ void GameDataManager::OnAllDataReply(bool isInGame, int code, const std::string&
         if (arr.is_string()) arr = nlohmann::json::parse(arr.get<std::string>(), nullptr, false);
         if (arr.is_array()) {
             for (const nlohmann::json& element : arr) {
-                nlohmann::json item =
-                    element.is_string() ? nlohmann::json::parse(element.get<std::string>(), nullptr, false) : element;
+                nlohmann::json item = element.is_string()
+                                          ? nlohmann::json::parse(element.get<std::string>(), nullptr, false)
+                                          : element;
                 if (!item.is_object() || !item.contains("dataName") || !item.contains("version")) continue;
                 CommonUtil::SetResNewVersion(MemberText(item["dataName"]), MemberText(item["version"]));
             }
         }
-        for (DataType kind : {DataType::Cards, DataType::Category, DataType::Banner}) SetLoadServerData(kind, true);
+        for (DataType kind : {DataType::Cards, DataType::Category, DataType::Banner})
+            SetLoadServerData(kind, true);
         for (DataType kind : {DataType::Cards, DataType::Category, DataType::Banner}) {
             const std::string name(Info(kind)->resourceName);
             const auto member = reply.find(name);
@@ -274,7 +297,8 @@ void GameDataManager::RequestRecommendData(bool isInGame) {
 
 void GameDataManager::OnKindReply(DataType kind, bool isInGame, int code, const std::string& result,
                                   const std::string& data, const std::string& message) {
-    engine::Log::Info("{}: {}", DataTypeName(kind), result.size() > 200 ? result.substr(0, 200) + "..." : result);
+    engine::Log::Info("{}: {}", DataTypeName(kind),
+                      result.size() > 200 ? result.substr(0, 200) + "..." : result);
     SetLoadServerData(kind, true);
     if (code == 0) {
         AddDataToCache(kind, data);
@@ -284,13 +308,14 @@ void GameDataManager::OnKindReply(DataType kind, bool isInGame, int code, const 
             const nlohmann::json rows = nlohmann::json::parse(data, nullptr, false);
             if (rows.is_array()) {
                 for (const nlohmann::json& element : rows) {
-                    const engine::Json row = element.is_string()
-                                                 ? engine::Json::parse(element.get<std::string>(), nullptr, false)
-                                                 : engine::Json::parse(element.dump(), nullptr, false);
+                    const engine::Json row =
+                        element.is_string() ? engine::Json::parse(element.get<std::string>(), nullptr, false)
+                                            : engine::Json::parse(element.dump(), nullptr, false);
                     if (auto asset = ObjectAssetV0::FromJson(row)) list.push_back(std::move(*asset));
                 }
             }
-            if (ObjectAssetDataManager* assets = ObjectAssetDataManager::Instance()) assets->UpdateCache(list, 1);
+            if (ObjectAssetDataManager* assets = ObjectAssetDataManager::Instance())
+                assets->UpdateCache(list, 1);
         }
         return;
     }
@@ -321,7 +346,8 @@ bool GameDataManager::IsCanReconnect(DataType kind, bool isInGame) {
     if (!isInGame) return false;
     int& times = m_reconnectTimes[kind];
     if (times < kMaxRetries) {
-        if (VX::HttpClientManager* client = VX::HttpClientManager::Instance()) client->timeOut = kInGameTimeOut;
+        if (VX::HttpClientManager* client = VX::HttpClientManager::Instance())
+            client->timeOut = kInGameTimeOut;
         ++times;
         SetLoadServerData(kind, false);
         return true;
@@ -358,7 +384,9 @@ bool GameDataManager::IsLoadServerData(DataType kind) const {
 
 void GameDataManager::SetLoadServerData(DataType kind, bool value) { m_loadServerData[kind] = value; }
 
-bool GameDataManager::IsAwaited(DataType kind) const { return std::ranges::find(m_needDataTypeList, kind) != m_needDataTypeList.end(); }
+bool GameDataManager::IsAwaited(DataType kind) const {
+    return std::ranges::find(m_needDataTypeList, kind) != m_needDataTypeList.end();
+}
 
 void GameDataManager::Await(DataType kind) {
     if (!IsAwaited(kind)) m_needDataTypeList.push_back(kind);
@@ -407,7 +435,8 @@ void GameDataManager::UpdateServerData(bool isInGame) {
     if (!IsAllDataLoadFinish()) return;
     bool complete = m_needDataTypeList.size() == m_cacheJsonData.size();
     for (DataType kind : m_needDataTypeList)
-        complete = complete && std::ranges::any_of(m_cacheJsonData, [kind](const auto& entry) { return entry.first == kind; });
+        complete = complete && std::ranges::any_of(m_cacheJsonData,
+                                                   [kind](const auto& entry) { return entry.first == kind; });
     if (!complete) {
         engine::Log::Warning("[GameDataManager] the server batch is incomplete; dropped");
         UpdateDataError(isInGame);
@@ -450,7 +479,9 @@ std::vector<DataType> GameDataManager::ReCacheFileName() {
     std::vector<DataType> moved;
     for (const auto& [kind, text] : m_cacheJsonData) {
         const std::string_view file = Info(kind)->liveFile;
-        if (auto done = engine::io::MoveFile(CardSaveManager::StagingPath(file), CardSaveManager::LivePath(file)); !done) {
+        if (auto done =
+                engine::io::MoveFile(CardSaveManager::StagingPath(file), CardSaveManager::LivePath(file));
+            !done) {
             engine::Log::Error("ReFileName {} ex:{}", file, done.GetError().Message());
             continue;
         }
@@ -470,7 +501,8 @@ void GameDataManager::LoadCacheData(const std::vector<DataType>& kinds) {
 // ---- Local start ----
 
 void GameDataManager::InitResVersionConfig() {
-    if (PlayerPrefHelper::GetInstance().CurVersion() <= kLastMigratedVersion) CardSaveManager::DeleteResVersionData();
+    if (PlayerPrefHelper::GetInstance().CurVersion() <= kLastMigratedVersion)
+        CardSaveManager::DeleteResVersionData();
     CardSaveManager::LoadResVersionData();
 }
 

@@ -1,5 +1,6 @@
 #include "data/Module.h"
 
+#include "data/AssetProvider.h"
 #include "data/CardSaveManager.h"
 #include "data/CatalogueServices.h"
 #include "data/GameDataManager.h"
@@ -25,10 +26,16 @@ void StartData(engine::EngineServices& services) {
     // The last known catalogue, or the built-in tables on a first start, so the library shows
     // at once; the login sequence's fetch applies the server batch over it later.
     GameDataManager::Instance().LoadLocalAllData();
-    StaticResourceManager::RequestLocalPushData();
 
     engine::World* world = services.Find<engine::World>();
-    if (!world) return;
+    if (!world) {
+        // Without a world there is no package provider to read the notification table after its
+        // manifest.
+        StaticResourceManager::RequestLocalPushData();
+        return;
+    }
+    engine::Object& packages = world->CreateObject("AssetProvider");
+    packages.AddComponent<AssetProvider>();
     engine::Object& client = world->CreateObject("HttpClientManager");
     client.AddComponent<VX::HttpClientManager>();
     world->DontDestroyOnLoad(client);

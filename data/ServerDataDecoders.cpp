@@ -92,33 +92,56 @@ std::optional<Json::array_t> DecodeShaped(std::string_view text, const RowShape&
 }
 
 const RowShape kBanner{
-    {}, {"id", "picture", "text", "languageNumber", "type", "cardId", "startDate", "endDate", "minVersion"}, {}};
+    {},
+    {"id", "picture", "text", "languageNumber", "type", "cardId", "startDate", "endDate", "minVersion"},
+    {}};
 const RowShape kTheme{{"id", "recommedPicture", "listPicture", "listPictureV1", "itemPicture", "textName",
                        "textAuthor", "textAuthorAbout", "textTheme", "purchaseType", "purchaseTypeB", "lvVar",
                        "subPurchaseType", "cardIDs", "startDate", "endDate", "releaseDate", "gid", "shape"},
                       {"isShield", "themeType"},
                       {},
                       true};
-const RowShape kActivity{{"id", "gid", "time_s", "time_e", "pic_id1", "pic_id2", "pic_id3", "num1", "num2", "num3",
-                          "achievementId"},
-                         {"isReturn", "buyStoreId1", "buyStoreId2", "buyStoreId3", "tokenCount1", "tokenCount2",
-                          "tokenCount3", "isRefactor", "isRookie", "lid"},
+const RowShape kActivity{{"id", "gid", "time_s", "time_e", "pic_id1", "pic_id2", "pic_id3", "num1", "num2",
+                          "num3", "achievementId"},
+                         {"isReturn", "buyStoreId1", "buyStoreId2", "buyStoreId3", "tokenCount1",
+                          "tokenCount2", "tokenCount3", "isRefactor", "isRookie", "lid"},
                          {"num1", "num2", "num3", "achievementId"}};
 const RowShape kFruition{{},
-                         {"id", "largeType", "ord", "preId", "afterId", "groupId", "subId", "isValid", "type",
-                          "value1", "tgNumber", "name", "describe", "madelType", "madelIcon", "backGround",
-                          "timeStart", "timeEnd", "madelIconRemote", "rewardType", "rewardVar"},
+                         {"id",
+                          "largeType",
+                          "ord",
+                          "preId",
+                          "afterId",
+                          "groupId",
+                          "subId",
+                          "isValid",
+                          "type",
+                          "value1",
+                          "tgNumber",
+                          "name",
+                          "describe",
+                          "madelType",
+                          "madelIcon",
+                          "backGround",
+                          "timeStart",
+                          "timeEnd",
+                          "madelIconRemote",
+                          "rewardType",
+                          "rewardVar"},
                          {}};
 const RowShape kTextureAsset{{}, {"id", "name", "form", "path", "isValid", "version", "localPath"}, {}};
-const RowShape kObjectAsset{{}, {"id", "type", "path", "version", "loadTime", "localCachePath", "localPath"}, {}};
-const RowShape kFlop{{"id", "gid", "time_s", "time_e", "taskVar", "bonusGroup", "achievementId", "buyStoreId",
-                      "tipsVar"},
-                     {"bonusGroupNew", "adVar", "isReturn", "tokenCount", "isRookie", "lid"},
-                     {}};
+const RowShape kObjectAsset{
+    {}, {"id", "type", "path", "version", "loadTime", "localCachePath", "localPath"}, {}};
+const RowShape kFlop{
+    {"id", "gid", "time_s", "time_e", "taskVar", "bonusGroup", "achievementId", "buyStoreId", "tipsVar"},
+    {"bonusGroupNew", "adVar", "isReturn", "tokenCount", "isRookie", "lid"},
+    {}};
 const RowShape kRookie{
-    {"id", "actType", "gid", "duration", "nextPlanId", "nextPlanInterval", "isExpired", "substitutePlanId"}, {}, {}};
-const RowShape kStoreItem{{"id", "items", "isConsumable", "type", "purchaseType", "purchasePara", "description",
-                           "icon", "flag", "ownStyle"},
+    {"id", "actType", "gid", "duration", "nextPlanId", "nextPlanInterval", "isExpired", "substitutePlanId"},
+    {},
+    {}};
+const RowShape kStoreItem{{"id", "items", "isConsumable", "type", "purchaseType", "purchasePara",
+                           "description", "icon", "flag", "ownStyle"},
                           {},
                           {}};
 const RowShape kClimbTower{{}, {"id", "gid", "level", "bonus", "achievementId", "timeStart", "timeEnd"}, {}};
@@ -127,7 +150,8 @@ const RowShape kClimbTower{{}, {"id", "gid", "level", "bonus", "achievementId", 
 struct Dates {
     double now = Player::Instance().GetTimeStamp();
     [[nodiscard]] double DaysSince(const std::string& date) const {
-        return (now - static_cast<double>(CommonUtil::StringToDateTime(date).ToUtcMilliseconds())) / 86400000.0;
+        return (now - static_cast<double>(CommonUtil::StringToDateTime(date).ToUtcMilliseconds())) /
+               86400000.0;
     }
     [[nodiscard]] bool IsNew(const std::string& date) const { return !date.empty() && DaysSince(date) < 2.0; }
     [[nodiscard]] bool IsToday(const std::string& date) const {
@@ -180,7 +204,8 @@ bool GameDataManager::DecodeCardData(std::string_view text) {
 }
 
 bool GameDataManager::DecodeCategoryData(std::string_view text) {
-    std::optional<Json::array_t> rows = DecodeShaped(text, RowShape{{"id", "index", "category"}, {"name"}, {}});
+    std::optional<Json::array_t> rows =
+        DecodeShaped(text, RowShape{{"id", "index", "category"}, {"name"}, {}});
     if (!rows) return false;
     std::vector<CategoryPtr> categories;
     categories.reserve(rows->size());
@@ -193,7 +218,8 @@ bool GameDataManager::DecodeCategoryData(std::string_view text) {
 }
 
 bool GameDataManager::DecodeNextPicData(std::string_view text) {
-    std::optional<Json::array_t> rows = DecodeShaped(text, RowShape{{}, {"id", "categoryId", "sort", "cardId"}, {}});
+    std::optional<Json::array_t> rows =
+        DecodeShaped(text, RowShape{{}, {"id", "categoryId", "sort", "cardId"}, {}});
     if (!rows) return false;
     std::vector<NextPicVO> list;
     list.reserve(rows->size());
@@ -215,9 +241,10 @@ bool GameDataManager::DecodeGlobalConfigData(std::string_view text) {
 
 bool GameDataManager::DecodeRecommendData(std::string_view text, bool& changed) {
     std::vector<std::string> ids = ParseRecommendIds(text);
-    changed = ids.size() != RecommendConfig.size() || !std::ranges::all_of(RecommendConfig, [&](const std::string& id) {
-        return std::ranges::find(ids, id) != ids.end();
-    });
+    changed = ids.size() != RecommendConfig.size() ||
+              !std::ranges::all_of(RecommendConfig, [&](const std::string& id) {
+                  return std::ranges::find(ids, id) != ids.end();
+              });
     if (!changed) return true;
     return CardSaveManager::SaveRecommendData(ids);
 }
@@ -225,42 +252,80 @@ bool GameDataManager::DecodeRecommendData(std::string_view text, bool& changed) 
 bool GameDataManager::DecodeRowsData(DataType kind, std::string_view text) {
     const RowShape* shape = nullptr;
     switch (kind) {
-        case DataType::Banner: shape = &kBanner; break;
-        case DataType::Theme: shape = &kTheme; break;
-        case DataType::Activity: shape = &kActivity; break;
-        case DataType::Fruition: shape = &kFruition; break;
-        case DataType::TextureAsset: shape = &kTextureAsset; break;
-        case DataType::ObjectAsset: shape = &kObjectAsset; break;
-        case DataType::FlopActivity: shape = &kFlop; break;
-        case DataType::RookiePlan: shape = &kRookie; break;
-        case DataType::GameStoreItem: shape = &kStoreItem; break;
-        case DataType::ClimbTower: shape = &kClimbTower; break;
-        default: return false;
+        case DataType::Banner:
+            shape = &kBanner;
+            break;
+        case DataType::Theme:
+            shape = &kTheme;
+            break;
+        case DataType::Activity:
+            shape = &kActivity;
+            break;
+        case DataType::Fruition:
+            shape = &kFruition;
+            break;
+        case DataType::TextureAsset:
+            shape = &kTextureAsset;
+            break;
+        case DataType::ObjectAsset:
+            shape = &kObjectAsset;
+            break;
+        case DataType::FlopActivity:
+            shape = &kFlop;
+            break;
+        case DataType::RookiePlan:
+            shape = &kRookie;
+            break;
+        case DataType::GameStoreItem:
+            shape = &kStoreItem;
+            break;
+        case DataType::ClimbTower:
+            shape = &kClimbTower;
+            break;
+        default:
+            return false;
     }
     std::optional<Json::array_t> rows = DecodeShaped(text, *shape);
     if (!rows) return false;
     switch (kind) {
-        case DataType::Banner: return CardSaveManager::SaveTopBannerData(*rows, true);
-        case DataType::Theme: return CardSaveManager::SaveThemeData(*rows, true);
-        case DataType::Activity: return CardSaveManager::SaveActivityData(*rows);
-        case DataType::Fruition: return CardSaveManager::SaveFruitionData(*rows);
-        case DataType::TextureAsset: return CardSaveManager::SaveTextureServerAssetData(*rows);
-        case DataType::ObjectAsset: return CardSaveManager::SaveObjectAssetData(*rows, true);
-        case DataType::FlopActivity: return CardSaveManager::SaveFlopActivityData(*rows);
-        case DataType::RookiePlan: return CardSaveManager::SaveRookiePlanData(*rows);
-        case DataType::GameStoreItem: return CardSaveManager::SaveGameStoreItemData(*rows);
-        case DataType::ClimbTower: return CardSaveManager::SaveClimbTowerData(*rows);
-        default: return false;
+        case DataType::Banner:
+            return CardSaveManager::SaveTopBannerData(*rows, true);
+        case DataType::Theme:
+            return CardSaveManager::SaveThemeData(*rows, true);
+        case DataType::Activity:
+            return CardSaveManager::SaveActivityData(*rows);
+        case DataType::Fruition:
+            return CardSaveManager::SaveFruitionData(*rows);
+        case DataType::TextureAsset:
+            return CardSaveManager::SaveTextureServerAssetData(*rows);
+        case DataType::ObjectAsset:
+            return CardSaveManager::SaveObjectAssetData(*rows, true);
+        case DataType::FlopActivity:
+            return CardSaveManager::SaveFlopActivityData(*rows);
+        case DataType::RookiePlan:
+            return CardSaveManager::SaveRookiePlanData(*rows);
+        case DataType::GameStoreItem:
+            return CardSaveManager::SaveGameStoreItemData(*rows);
+        case DataType::ClimbTower:
+            return CardSaveManager::SaveClimbTowerData(*rows);
+        default:
+            return false;
     }
 }
 
 bool GameDataManager::Decode(DataType kind, std::string_view text, bool& recommendChanged) {
     switch (kind) {
-        case DataType::Cards: return DecodeCardData(text);
-        case DataType::Category: return DecodeCategoryData(text);
-        case DataType::NextPic: return DecodeNextPicData(text);
-        case DataType::GlobalConfig: return DecodeGlobalConfigData(text);
-        case DataType::Recommend: return DecodeRecommendData(text, recommendChanged);
-        default: return DecodeRowsData(kind, text);
+        case DataType::Cards:
+            return DecodeCardData(text);
+        case DataType::Category:
+            return DecodeCategoryData(text);
+        case DataType::NextPic:
+            return DecodeNextPicData(text);
+        case DataType::GlobalConfig:
+            return DecodeGlobalConfigData(text);
+        case DataType::Recommend:
+            return DecodeRecommendData(text, recommendChanged);
+        default:
+            return DecodeRowsData(kind, text);
     }
 }

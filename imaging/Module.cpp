@@ -4,6 +4,7 @@
 #include "imaging/textures/CatalogueThumbnailSources.h"
 #include "imaging/textures/LegacyTexturePools.h"
 #include "imaging/textures/PicturePackages.h"
+#include "imaging/textures/ProviderPicturePackages.h"
 
 #include "core/PathConstant.h"
 
@@ -19,11 +20,11 @@ void RegisterImagingTypes() {
     engine::TypeRegistry::Instance().Register<GeneralPool>("GeneralPool");
 }
 
-// Until the asset-package provider lands (it Provides PicturePackages itself from a later
-// module), picture packages are read unpacked from "<persistent>/Packages/<package name>/".
+// Picture packages come through the asset-package provider; one it cannot give is looked for
+// unpacked in "<persistent>/Packages/<package name>/".
 void StartImaging(engine::EngineServices& services) {
     auto& folder = services.Create<FolderPicturePackages>(PathConstant::PersistentDataPath() + "/Packages");
-    services.Provide<PicturePackages>(folder);
+    services.Provide<PicturePackages>(services.Create<ProviderPicturePackages>(&folder));
     services.Provide<ThumbnailDataSources>(services.Create<CatalogueThumbnailSources>());
 }
 

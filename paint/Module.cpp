@@ -5,7 +5,6 @@
 #include "paint/canvas/CardMaskController.h"
 #include "paint/canvas/CardNumberManager.h"
 #include "paint/canvas/SVGMaskController.h"
-#include "paint/canvas/ZipPicturePackages.h"
 #include "paint/page/LoadingChecker.h"
 
 namespace {
@@ -17,12 +16,9 @@ void RegisterPaintTypes() {
     types.Register<Loading>("Loading");
 }
 
-// The built-in pictures open from their zips; any other package comes from the source before.
-void StartPaint(engine::EngineServices& services) {
-    PicturePackages* next = services.Find<PicturePackages>();
-    auto& builtIn = services.Create<ZipPicturePackages>(ZipPicturePackages::BuiltInRoot(), next);
-    services.Provide<PicturePackages>(builtIn);
-}
+// The built-in pictures reach the canvas through imaging's package source (the asset-package
+// provider reads assets/pictures, checked against its manifest).
+void StartPaint(engine::EngineServices&) {}
 
 }  // namespace
 

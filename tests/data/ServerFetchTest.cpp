@@ -33,14 +33,16 @@ protected:
         PlayerPrefHelper::GetInstance().SetCurVersion(201);
         Json versions = Json::array();
         int id = 1;
-        for (const char* name : {"Cards", "Category", "TopBanner", "Theme", "NextPic", "Activity", "Achievement",
-                                 "GlobalConfig", "TextureAsset", "ObjectAsset", "ActivityFlip", "RookiePlan",
-                                 "GameStoreItem", "ActivityLevel"})
-            versions.push_back({{"id", std::to_string(id++)}, {"dataName", name}, {"version", "1"}, {"nextVersion", ""}});
+        for (const char* name :
+             {"Cards", "Category", "TopBanner", "Theme", "NextPic", "Activity", "Achievement", "GlobalConfig",
+              "TextureAsset", "ObjectAsset", "ActivityFlip", "RookiePlan", "GameStoreItem", "ActivityLevel"})
+            versions.push_back(
+                {{"id", std::to_string(id++)}, {"dataName", name}, {"version", "1"}, {"nextVersion", ""}});
         Write(CardSaveManager::ResVersionName, Json{{"resVersionConfig", versions}}.dump());
         Hub().LoadLocalAllData();
         WriteResource("Cards_custom.json", R"(["flower_butterfly","apple"])");
-        WriteResource("Cards.json", Json::array({CardRow("flower_butterfly", "8"), CardRow("server_only", "8")}).dump());
+        WriteResource("Cards.json",
+                      Json::array({CardRow("flower_butterfly", "8"), CardRow("server_only", "8")}).dump());
         WriteResource("Category.json", R"([{"id":"8","index":"1","category":"butterfly","name":"7"}])");
         WriteResource("TopBanner.json", R"([{"id":"1","picture":"b1","type":"0","cardId":"apple"}])");
         WriteResource("Theme.json", Json::array({ThemeRow("server_theme")}).dump());
@@ -67,10 +69,10 @@ protected:
     }
     static Json ThemeRow(const std::string& id) {
         Json row;
-        for (const char* name : {"recommedPicture", "listPicture", "listPictureV1", "itemPicture", "textName",
-                                 "textAuthor", "textAuthorAbout", "textTheme", "purchaseType", "purchaseTypeB",
-                                 "lvVar", "subPurchaseType", "cardIDs", "startDate", "endDate", "releaseDate", "gid",
-                                 "shape"})
+        for (const char* name :
+             {"recommedPicture", "listPicture", "listPictureV1", "itemPicture", "textName", "textAuthor",
+              "textAuthorAbout", "textTheme", "purchaseType", "purchaseTypeB", "lvVar", "subPurchaseType",
+              "cardIDs", "startDate", "endDate", "releaseDate", "gid", "shape"})
             row[name] = "1";
         row["id"] = id;
         return row;
@@ -100,16 +102,18 @@ protected:
     void FailResource(const std::string& name, int failures) {
         auto count = std::make_shared<std::atomic<int>>(0);
         const std::filesystem::path file = Resources() / (name + ".json");
-        server->Route("POST", "/gamedata/getResource",
-                      [count, failures, name, file](const tools::RecordedRequest& request, httplib::Response& response) {
-                          Json body = Json::parse(request.body, nullptr, false);
-                          Json reply = {{"code", -1}, {"message", "down"}};
-                          if (body.value("resource_name", "") != name || ++*count > failures) {
-                              std::ifstream in(file);
-                              reply = {{"code", 0}, {"data", Json::parse(in, nullptr, false)}, {"message", "ok"}};
-                          }
-                          response.set_content(reply.dump(), "application/json");
-                      });
+        server->Route(
+            "POST", "/gamedata/getResource",
+            [count, failures, name, file](const tools::RecordedRequest& request,
+                                          httplib::Response& response) {
+                Json body = Json::parse(request.body, nullptr, false);
+                Json reply = {{"code", -1}, {"message", "down"}};
+                if (body.value("resource_name", "") != name || ++*count > failures) {
+                    std::ifstream in(file);
+                    reply = {{"code", 0}, {"data", Json::parse(in, nullptr, false)}, {"message", "ok"}};
+                }
+                response.set_content(reply.dump(), "application/json");
+            });
     }
 };
 
@@ -162,9 +166,10 @@ TEST_F(ServerFetchTest, ChangedKindsAreAppliedOnceAsOneBatch) {
 
 TEST_F(ServerFetchTest, ALateReplyHoldsTheBatchUntilItArrives) {
     ServerVersions({{"Theme", "2"}});
-    server->Script("/gamedata/getResource",
-                   {.body = Json{{"code", 0}, {"data", Json::array({ThemeRow("late")})}, {"message", "ok"}}.dump(),
-                    .delay = std::chrono::milliseconds(400)});
+    server->Script(
+        "/gamedata/getResource",
+        {.body = Json{{"code", 0}, {"data", Json::array({ThemeRow("late")})}, {"message", "ok"}}.dump(),
+         .delay = std::chrono::milliseconds(400)});
     Hub().GetAllStaticData(false);
     for (int i = 0; i < 20; ++i) {
         world.Tick();

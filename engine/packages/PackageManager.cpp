@@ -59,7 +59,8 @@ std::string Sha256Hex(std::span<const std::uint8_t> bytes) {
 
 Status CheckAgainstManifest(std::span<const std::uint8_t> bytes, const PackageManifestEntry& entry) {
     if (bytes.size() != entry.size)
-        return Error(fmt::format("package {}: {} bytes, the manifest says {}", entry.name, bytes.size(), entry.size));
+        return Error(
+            fmt::format("package {}: {} bytes, the manifest says {}", entry.name, bytes.size(), entry.size));
     if (Sha256Hex(bytes) != entry.sha256)
         return Error(fmt::format("package {}: the SHA-256 differs from the manifest's", entry.name));
     return {};
@@ -82,7 +83,8 @@ Result<PackageManifest> PackageManifest::Parse(std::string_view text) {
         entry.version = item["version"].get<std::int64_t>();
         entry.size = item["size"].get<std::uint64_t>();
         entry.sha256 = item["sha256"].get<std::string>();
-        if (!IsValidPackageName(entry.name)) return Error("manifest: bad package name \"" + entry.name + "\"");
+        if (!IsValidPackageName(entry.name))
+            return Error("manifest: bad package name \"" + entry.name + "\"");
         if (entry.version <= 0) return Error("manifest: package " + entry.name + " has no positive version");
         if (!IsHexDigest(entry.sha256)) return Error("manifest: package " + entry.name + " has no SHA-256");
         if (manifest.Find(entry.name)) return Error("manifest: package " + entry.name + " listed twice");
@@ -167,7 +169,8 @@ bool PackageManager::IsVersionCached(std::string_view name) const {
 void PackageManager::RemoveCachedVersions(std::string_view name) {
     if (!IsValidPackageName(name)) return;
     if (Status removed = io::DeleteFolderTree(m_options.cacheFolder / std::string(name)); !removed)
-        Log::Error("packages: cannot remove the cached versions of {}: {}", name, removed.GetError().Message());
+        Log::Error("packages: cannot remove the cached versions of {}: {}", name,
+                   removed.GetError().Message());
     m_verifiedLocal.erase(std::string(name));
 }
 

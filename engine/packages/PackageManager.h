@@ -114,6 +114,7 @@ private:
 };
 
 // Whether bytes match a manifest entry; the error names what differs.
-[[nodiscard]] Status CheckAgainstManifest(std::span<const std::uint8_t> bytes, const PackageManifestEntry& entry);
+[[nodiscard]] Status CheckAgainstManifest(std::span<const std::uint8_t> bytes,
+                                          const PackageManifestEntry& entry);
 
 }  // namespace engine

@@ -9,7 +9,8 @@ constexpr std::uint64_t kMaxPackageFileBytes = std::uint64_t{300} << 20;
 
 }  // namespace
 
-engine::Task<PackageFile> ProviderPicturePackages::LoadPackageFile(std::string packageName, std::string fileName) {
+engine::Task<PackageFile> ProviderPicturePackages::LoadPackageFile(std::string packageName,
+                                                                   std::string fileName) {
     AssetProvider* provider = AssetProvider::Instance();
     engine::PackagePtr package;
     if (provider) {

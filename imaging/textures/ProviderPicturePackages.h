@@ -8,7 +8,8 @@
 class ProviderPicturePackages final : public PicturePackages {
 public:
     explicit ProviderPicturePackages(PicturePackages* next = nullptr) : m_next(next) {}
-    [[nodiscard]] engine::Task<PackageFile> LoadPackageFile(std::string packageName, std::string fileName) override;
+    [[nodiscard]] engine::Task<PackageFile> LoadPackageFile(std::string packageName,
+                                                            std::string fileName) override;
 
 private:
     PicturePackages* m_next = nullptr;

@@ -165,10 +165,11 @@ TEST_F(PackageManagerTest, ADownloadThatDiffersFromItsEntryIsDiscarded) {
 }
 
 TEST_F(PackageManagerTest, AManifestThatBreaksTheFormatIsRefusedWhole) {
-    for (const char* text :
-         {"[]", R"({"packages":[{"name":"a b","version":1,"size":1,"sha256":"00"}]})",
-          R"({"packages":[{"name":"a","version":0,"size":1,"sha256":"0000000000000000000000000000000000000000000000000000000000000000"}]})",
-          R"({"packages":[{"name":"a","version":1,"size":1}]})"})
+    for (
+        const char* text :
+        {"[]", R"({"packages":[{"name":"a b","version":1,"size":1,"sha256":"00"}]})",
+         R"({"packages":[{"name":"a","version":0,"size":1,"sha256":"0000000000000000000000000000000000000000000000000000000000000000"}]})",
+         R"({"packages":[{"name":"a","version":1,"size":1}]})"})
         EXPECT_FALSE(PackageManifest::Parse(text)) << text;
 }
 

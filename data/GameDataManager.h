@@ -141,6 +141,8 @@ public:
 
     // The kinds awaited in the current batch, and the cached reply texts in arrival order.
     [[nodiscard]] const std::vector<DataType>& NeedDataTypeList() const { return m_needDataTypeList; }
+    // Adds a kind to the awaited list unless it is there already.
+    void AddNeedDataType(DataType kind);
     [[nodiscard]] const std::vector<std::pair<DataType, std::string>>& CacheJsonData() const {
         return m_cacheJsonData;
     }
@@ -174,7 +176,6 @@ private:
                      const std::string& data, const std::string& message);
     void FailFetch(DataType kind, bool isInGame, int code, const std::string& message);
     [[nodiscard]] bool IsAwaited(DataType kind) const;
-    void Await(DataType kind);
     [[nodiscard]] std::vector<DataType> ReCacheFileName();
     void LoadCacheData(const std::vector<DataType>& kinds);
 

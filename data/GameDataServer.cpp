@@ -210,7 +210,7 @@ void GameDataManager::OnAllDataReply(bool isInGame, int code, const std::string&
             std::string text = MemberText(*member);
             if (text.empty()) continue;
             engine::Log::Info("{} data:{}", name, text.size() > 200 ? text.substr(0, 200) + "..." : text);
-            Await(kind);
+            AddNeedDataType(kind);
             AddDataToCache(kind, std::move(text));
         }
         RequestOtherData(isInGame);
@@ -268,7 +268,7 @@ void GameDataManager::RequestData(DataType kind, bool isInGame) {
         if (kind == DataType::ObjectAsset) SetLoadServerData(DataType::Language, true);
         return;
     }
-    Await(kind);
+    AddNeedDataType(kind);
     std::weak_ptr<bool> alive = m_alive;
     VX::HttpResponseCallback reply = [alive, kind, isInGame](const VX::HttpResponseMessage& message) {
         if (alive.expired()) return;
@@ -285,7 +285,7 @@ void GameDataManager::RequestData(DataType kind, bool isInGame) {
 
 void GameDataManager::RequestRecommendData(bool isInGame) {
     if (IsLoadServerData(DataType::Recommend)) return;
-    Await(DataType::Recommend);
+    AddNeedDataType(DataType::Recommend);
     std::weak_ptr<bool> alive = m_alive;
     VX::HttpResponseCallback reply = [alive, isInGame](const VX::HttpResponseMessage& message) {
         if (alive.expired()) return;
@@ -388,7 +388,7 @@ bool GameDataManager::IsAwaited(DataType kind) const {
     return std::ranges::find(m_needDataTypeList, kind) != m_needDataTypeList.end();
 }
 
-void GameDataManager::Await(DataType kind) {
+void GameDataManager::AddNeedDataType(DataType kind) {
     if (!IsAwaited(kind)) m_needDataTypeList.push_back(kind);
 }
 

@@ -20,9 +20,10 @@ protected:
     static Json Staged(std::string_view name) { return Json::parse(Read(Staging(name)), nullptr, false); }
     static Json Theme(const std::string& id, bool withShape = true) {
         Json row;
-        for (const char* name : {"recommedPicture", "listPicture", "listPictureV1", "itemPicture", "textName",
-                                 "textAuthor", "textAuthorAbout", "textTheme", "purchaseType", "purchaseTypeB",
-                                 "lvVar", "subPurchaseType", "cardIDs", "startDate", "endDate", "releaseDate", "gid"})
+        for (const char* name :
+             {"recommedPicture", "listPicture", "listPictureV1", "itemPicture", "textName", "textAuthor",
+              "textAuthorAbout", "textTheme", "purchaseType", "purchaseTypeB", "lvVar", "subPurchaseType",
+              "cardIDs", "startDate", "endDate", "releaseDate", "gid"})
             row[name] = "1";
         row["id"] = id;
         if (withShape) row["shape"] = 2;
@@ -36,9 +37,9 @@ TEST_F(ServerDecodersTest, RowsThatDoNotReadFailTheirKindExceptThemes) {
         std::string text;
         bool ok;
     };
-    const Json activity = {{"id", "1"}, {"gid", "1"}, {"time_s", "a"}, {"time_e", "b"}, {"pic_id1", "p"},
-                           {"pic_id2", "q"}, {"pic_id3", "r"}, {"num1", "1"}, {"num2", "2"}, {"num3", "3"},
-                           {"achievementId", "7"}};
+    const Json activity = {{"id", "1"},      {"gid", "1"},     {"time_s", "a"},       {"time_e", "b"},
+                           {"pic_id1", "p"}, {"pic_id2", "q"}, {"pic_id3", "r"},      {"num1", "1"},
+                           {"num2", "2"},    {"num3", "3"},    {"achievementId", "7"}};
     Json badActivity = activity;
     badActivity["num2"] = "two";
     const Case cases[] = {
@@ -69,7 +70,8 @@ TEST_F(ServerDecodersTest, ThemesSkipUnreadableRowsAndCategoriesDefaultTheirName
     ASSERT_TRUE(Hub().DecodeCategoryData(Rows({{{"id", "3"}, {"index", "1"}, {"category", "Animal"}}})));
     EXPECT_EQ(Staged(CardSaveManager::CategoryName)["categoryConfig"][0]["name"], "-1");
     // The whole array as one text, as the all-data reply may carry it.
-    ASSERT_TRUE(Hub().DecodeCategoryData(Json(Rows({{{"id", "4"}, {"index", "2"}, {"category", "B"}}})).dump()));
+    ASSERT_TRUE(
+        Hub().DecodeCategoryData(Json(Rows({{{"id", "4"}, {"index", "2"}, {"category", "B"}}})).dump()));
     EXPECT_EQ(Staged(CardSaveManager::CategoryName)["categoryConfig"][0]["id"], "4");
     // Nothing live changed.
     EXPECT_FALSE(Exists(Live(CardSaveManager::CategoryName)));
@@ -80,10 +82,15 @@ TEST_F(ServerDecodersTest, ACatalogueUpdateKeepsTheDatesAndFlagsTheLibraryGave) 
     daily->recDate = "12-27-26:08";
     daily->isDaily = true;
     ASSERT_TRUE(Hub().DecodeCardData("[]")) << "an empty catalogue is written";
-    ASSERT_TRUE(engine::io::WriteText(Live(CardSaveManager::CardName), CardSaveManager::CardListToJson({daily})));
+    ASSERT_TRUE(
+        engine::io::WriteText(Live(CardSaveManager::CardName), CardSaveManager::CardListToJson({daily})));
 
-    const Json fresh = {{"id", "fresh"}, {"categoryId", "3"}, {"releaseDate", "2026-11-01 08:00"},
-                        {"recDate", "12-28-26:08"}, {"isRecommended", true}, {"isFree", "1"}};
+    const Json fresh = {{"id", "fresh"},
+                        {"categoryId", "3"},
+                        {"releaseDate", "2026-11-01 08:00"},
+                        {"recDate", "12-28-26:08"},
+                        {"isRecommended", true},
+                        {"isFree", "1"}};
     const Json again = {{"id", "daily"}, {"categoryId", "3"}, {"releaseDate", "2026-12-05 08:00"}};
     ASSERT_TRUE(Hub().DecodeCardData(Rows({again, fresh})));
     auto cards = CardSaveManager::CardListFromJson(Read(Staging(CardSaveManager::CardName)));

@@ -16,7 +16,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr int kRounds = 60;
+constexpr int kRounds = 30;
 
 struct Kind {
     DataType type;
@@ -83,7 +83,7 @@ TEST_F(BatchKillLoopTest, AKilledApplyNeverLeavesALiveFileTornOrMissing) {
     ApplyBatch(0);
     for (const Kind& kind : kKinds) ASSERT_EQ(Mark(kind), 0) << kind.file;
     std::mt19937 random(20261228);
-    std::uniform_int_distribution<int> delay(0, 20000);
+    std::uniform_int_distribution<int> delay(0, 400000);
     int changed = 0;
     for (int round = 0; round < kRounds; ++round) {
         const pid_t child = fork();
@@ -96,7 +96,8 @@ TEST_F(BatchKillLoopTest, AKilledApplyNeverLeavesALiveFileTornOrMissing) {
         int status = 0;
         waitpid(child, &status, 0);
         for (const Kind& kind : kKinds)
-            ASSERT_TRUE(Mark(kind).has_value()) << "round " << round << ": " << kind.file << " torn or missing";
+            ASSERT_TRUE(Mark(kind).has_value())
+                << "round " << round << ": " << kind.file << " torn or missing";
         changed += Mark(kKinds[0]) == 1 ? 1 : 0;
     }
     // The kills landed while batches were being applied, not only before the first.

@@ -2,6 +2,8 @@
 // The server data kinds and the page groups that poll for newly applied server data. The numbers
 // index the cache-file table; 2 and 15 are not used.
 
+#include "core/GameErrorCode.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -33,23 +35,6 @@ enum class RefreshType : std::int32_t {
     RookiePlan = 3,
     GameStoreItem = 4,
     ClimbTowerActivity = 5,
-};
-
-// Values of GameErrorCode reported for a failed fetch.
-enum class GameErrorCode : std::int32_t {
-    GET_ALL_DATA_ERROR = 1,
-    THEME_DATA_ERROR = 2,
-    ACTIVITY_DATA_ERROR = 3,
-    FRUITION_DATA_ERROR = 4,
-    TEXTUREASSET_DATA_ERROR = 5,
-    GLOBALCONFIG_DATA_ERROR = 6,
-    OBJECTASSET_DATA_ERROR = 7,
-    RECOMMEND_DATA_ERROR = 8,
-    FLOPACTIVITY_DATA_ERROR = 9,
-    NEXTPIC_DATA_ERROR = 10,
-    ROOKIEPLAN_DATA_ERROR = 12,
-    GAMESTOREITEM_DATA_ERROR = 14,
-    CLIMBTOWER_DATA_ERROR = 15,
 };
 
 // Every kind the fetch can await (all but Mail), in table order.

@@ -163,7 +163,7 @@ public:
 
     // Raised for every failed fetch with its GameErrorCode and the reply's message; the analytics
     // reporter forwards it.
-    static inline engine::Event<int, std::string> gameErrorEvent;
+    static inline engine::Event<GameErrorCode, std::string> gameErrorEvent;
     // The combined reply said the account is in conflict: the account layer logs in again
     // (OfflineAccountManager.LoginGameBySelf), and the login sequence starts a new fetch.
     static inline engine::Event<> accountConflictEvent;

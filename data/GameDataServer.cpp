@@ -221,7 +221,7 @@ void GameDataManager::OnAllDataReply(bool isInGame, int code, const std::string&
         engine::Log::Error("账号冲突");
         ExceptionReports::Get().ReportException("RequestAllData: 账号冲突", LogSeverity::LogError,
                                                 CustomLogType::Login);
-        gameErrorEvent.Raise(static_cast<int>(GameErrorCode::GET_ALL_DATA_ERROR), message);
+        gameErrorEvent.Raise(GameErrorCode::GET_ALL_DATA_ERROR, message);
         engine::Log::Info("RF getAllRes error occur, load from local. code:{} , message: {}", code, message);
         accountConflictEvent.Raise();
         return;
@@ -242,7 +242,7 @@ void GameDataManager::FailFetch(DataType kind, bool isInGame, int code, const st
     } else if (!isInGame) {
         LoadAllDataFromLocal();
     }
-    gameErrorEvent.Raise(static_cast<int>(Info(kind)->error), message);
+    gameErrorEvent.Raise(Info(kind)->error, message);
     if (kind == DataType::Cards)
         engine::Log::Info("RF getAllRes error occur, load from local. code:{} , message: {}", code, message);
 }

@@ -64,7 +64,8 @@ TEST_F(ResourceServerTest, APackageArrivesFromTheServerCheckedAndCached) {
     TickUntil([&] { return answered; });
     ASSERT_TRUE(apple);
     EXPECT_TRUE(provider.IsVersionCached("apple"));
-    EXPECT_EQ(server->RequestsTo("/production/Android/apple.zip").size(), 0u) << "the game server serves no package";
+    EXPECT_EQ(server->RequestsTo("/production/Android/apple.zip").size(), 0u)
+        << "the game server serves no package";
     EXPECT_EQ(resources->RequestsTo("/production/Android/apple.zip").size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(Laid() / "production" / "Thumbnails" / "apple_colthu.png"));
 }

@@ -200,10 +200,16 @@ TEST_F(ServerFetchTest, InGameAKindFailingTwiceIsRetriedAndApplied) {
 TEST_F(ServerFetchTest, InGameAKindFailingFourTimesDropsTheBatch) {
     ServerVersions({{"Theme", "2"}, {"ActivityFlip", "2"}});
     FailResource("Theme", 4);
+    int themeErrors = 0;
+    GameDataManager::gameErrorEvent.Subscribe(this, [&](GameErrorCode code, const std::string&) {
+        themeErrors += code == GameErrorCode::THEME_DATA_ERROR ? 1 : 0;
+    });
     const std::string theme = Live(CardSaveManager::cacheThemeFile);
     Hub().GetAllStaticData(true);
     WaitForReplies();
+    GameDataManager::gameErrorEvent.Unsubscribe(this);
     EXPECT_EQ(ResourceRequests("Theme"), 4u);
+    EXPECT_EQ(themeErrors, 4);
     Hub().UpdateServerData(true);
     EXPECT_EQ(Live(CardSaveManager::cacheThemeFile), theme);
     EXPECT_EQ(Live(CardSaveManager::cacheFlopActivityFile).find("\"9\""), std::string::npos);

@@ -55,7 +55,8 @@ engine::Status LayResourceFolder(const fs::path& assets, const fs::path& out) {
             if (!archive) return archive.GetError();
             auto thumbnail = archive->Extract(name + "_thu.png", 64u << 20);
             if (!thumbnail) return thumbnail.GetError();
-            if (engine::Status written = engine::io::WriteBytes(thumbnails / (name + "_colthu.png"), *thumbnail);
+            if (engine::Status written =
+                    engine::io::WriteBytes(thumbnails / (name + "_colthu.png"), *thumbnail);
                 !written)
                 return written;
         }

@@ -15,6 +15,7 @@ namespace tools {
 
 // assets: the game's assets folder (pictures/ and Base/JsonData/ are read). Files already in out
 // are replaced.
-[[nodiscard]] engine::Status LayResourceFolder(const std::filesystem::path& assets, const std::filesystem::path& out);
+[[nodiscard]] engine::Status LayResourceFolder(const std::filesystem::path& assets,
+                                               const std::filesystem::path& out);
 
 }  // namespace tools

@@ -479,6 +479,8 @@ std::vector<DataType> GameDataManager::ReCacheFileName() {
     std::vector<DataType> moved;
     for (const auto& [kind, text] : m_cacheJsonData) {
         const std::string_view file = Info(kind)->liveFile;
+        // An unchanged recommendation list wrote no staging file: nothing to move.
+        if (!engine::io::IsFile(CardSaveManager::StagingPath(file))) continue;
         if (auto done =
                 engine::io::MoveFile(CardSaveManager::StagingPath(file), CardSaveManager::LivePath(file));
             !done) {

@@ -124,6 +124,9 @@ TEST_F(ServerFetchTest, UnchangedVersionsFetchOnlyTheRecommendations) {
     EXPECT_TRUE(server->RequestsTo("/gamedata/getResource").empty());
     EXPECT_EQ(server->RequestsTo("/gamedata/getResourceCustom").size(), 1u);
     EXPECT_EQ(Hub().NeedDataTypeList(), std::vector<DataType>{DataType::Recommend});
+    // Current object assets bring no language download to wait for.
+    EXPECT_TRUE(Hub().IsLoadLanguage());
+    EXPECT_TRUE(Hub().IsNeedLoadObjectAssetsConfig());
 
     EXPECT_TRUE(Hub().TryFinishLoginData());
     EXPECT_FALSE(Hub().IsNeedLoadServerData());
@@ -133,9 +136,17 @@ TEST_F(ServerFetchTest, UnchangedVersionsFetchOnlyTheRecommendations) {
 }
 
 TEST_F(ServerFetchTest, ChangedKindsAreAppliedOnceAsOneBatch) {
-    ServerVersions({{"Cards", "2"}, {"Theme", "3"}, {"ActivityFlip", "2"}});
+    ServerVersions({{"Cards", "2"}, {"Theme", "3"}, {"ActivityFlip", "2"}, {"ObjectAsset", "2"}});
+    WriteResource("ObjectAsset.json",
+                  R"([{"id":"languageBytes133","type":"bytes","path":"l.bytes","version":"2"}])");
     Hub().GetAllStaticData(false);
     WaitForReplies();
+    // The new object assets are awaited: the saved list must not override them, and the language
+    // mark waits for the table's download.
+    EXPECT_FALSE(Hub().IsNeedLoadObjectAssetsConfig());
+    EXPECT_FALSE(Hub().IsLoadLanguage());
+    Hub().LoadDataSuccess();
+    EXPECT_TRUE(Hub().IsLoadLanguage());
     EXPECT_EQ(ResourceRequests("Theme"), 1u);
     EXPECT_EQ(ResourceRequests("ActivityFlip"), 1u);
     EXPECT_EQ(ResourceRequests("NextPic"), 0u);

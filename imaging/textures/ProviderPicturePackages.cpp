@@ -2,13 +2,6 @@
 
 #include "data/AssetProvider.h"
 
-namespace {
-
-// The largest file a picture package holds: an 8192 x 8192 RGBA PNG stored without compression.
-constexpr std::uint64_t kMaxPackageFileBytes = std::uint64_t{300} << 20;
-
-}  // namespace
-
 engine::Task<PackageFile> ProviderPicturePackages::LoadPackageFile(std::string packageName,
                                                                    std::string fileName) {
     AssetProvider* provider = AssetProvider::Instance();

@@ -176,7 +176,7 @@ private:
                      const std::string& data, const std::string& message);
     void FailFetch(DataType kind, bool isInGame, int code, const std::string& message);
     [[nodiscard]] bool IsAwaited(DataType kind) const;
-    [[nodiscard]] std::vector<DataType> ReCacheFileName();
+    [[nodiscard]] std::vector<DataType> ReCacheFileName(bool recommendChanged);
     void LoadCacheData(const std::vector<DataType>& kinds);
 
     static void FillRegistry(JsonRows& registry, const JsonRows& list);

@@ -456,7 +456,7 @@ void GameDataManager::UpdateServerData(bool isInGame) {
     }
     if (isInGame && !recommendChanged)
         std::erase_if(m_cacheJsonData, [](const auto& entry) { return entry.first == DataType::Recommend; });
-    const std::vector<DataType> moved = ReCacheFileName();
+    const std::vector<DataType> moved = ReCacheFileName(recommendChanged);
     // The versions follow the live files: a kind whose move failed is fetched again next time.
     for (DataType kind : moved)
         if (Info(kind)->marksVersion) CommonUtil::SetResNewVersionToCurVersion(Info(kind)->resourceName);
@@ -475,12 +475,13 @@ void GameDataManager::UpdateServerData(bool isInGame) {
     engine::Log::Info("[GameDataManager] load server data sucessful !");
 }
 
-std::vector<DataType> GameDataManager::ReCacheFileName() {
+std::vector<DataType> GameDataManager::ReCacheFileName(bool recommendChanged) {
     std::vector<DataType> moved;
     for (const auto& [kind, text] : m_cacheJsonData) {
         const std::string_view file = Info(kind)->liveFile;
-        // An unchanged recommendation list wrote no staging file: nothing to move.
-        if (!engine::io::IsFile(CardSaveManager::StagingPath(file))) continue;
+        // An unchanged recommendation list wrote no staging file this time; one left by an
+        // earlier dropped batch must not go live.
+        if (kind == DataType::Recommend && !recommendChanged) continue;
         if (auto done =
                 engine::io::MoveFile(CardSaveManager::StagingPath(file), CardSaveManager::LivePath(file));
             !done) {

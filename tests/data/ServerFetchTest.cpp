@@ -119,6 +119,10 @@ protected:
 
 TEST_F(ServerFetchTest, UnchangedVersionsFetchOnlyTheRecommendations) {
     const std::string cards = Live(CardSaveManager::CardName);
+    // The server sends the list the game already has; a staging file a dropped batch left stays out.
+    Hub().RecommendConfig = {"apple", "flower_butterfly"};
+    Write(std::string(CardSaveManager::RecommendName) + "_cache", R"({"recommendConfig":["stale"]})");
+    const std::string recommended = Live(CardSaveManager::RecommendName);
     Hub().GetAllStaticData(false);
     WaitForReplies();
     EXPECT_TRUE(server->RequestsTo("/gamedata/getResource").empty());
@@ -130,7 +134,7 @@ TEST_F(ServerFetchTest, UnchangedVersionsFetchOnlyTheRecommendations) {
 
     EXPECT_TRUE(Hub().TryFinishLoginData());
     EXPECT_FALSE(Hub().IsNeedLoadServerData());
-    EXPECT_EQ(Hub().RecommendConfig, (std::vector<std::string>{"flower_butterfly", "apple"}));
+    EXPECT_EQ(Live(CardSaveManager::RecommendName), recommended);
     EXPECT_EQ(Live(CardSaveManager::CardName), cards);
     EXPECT_FALSE(Hub().IsRefreshUI(RefreshType::MainMenu, true));
 }

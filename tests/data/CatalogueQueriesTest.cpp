@@ -4,6 +4,10 @@
 
 #include "data/CatalogueQueries.h"
 
+#include "core/ConstantUtils.h"
+
+#include "ui/UIPage.h"
+
 namespace datatest {
 namespace {
 
@@ -78,6 +82,24 @@ TEST_F(CatalogueQueriesTest, FeaturedThemeInTheRookiePeriodFollowsTheActivePlan)
     activities.plan = RookiePlanInfo{0, RookiePlanInfo::kRookieAcc, "7"};
     CatalogueQueries::TryHandleThemeFeature();
     EXPECT_FALSE(Hub().featureThemeData);
+}
+
+TEST_F(CatalogueQueriesTest, TheEntryPageIsRecordedByThePageOnScreen) {
+    struct Case {
+        const char* page;
+        const char* category;
+        int expected;
+    };
+    const Case cases[] = {
+        {"UIMainMenu", "7", 7}, {"UIMainMenu", "x", 7},  // an unreadable id keeps the last value
+        {"UIMyWork", "7", 0},   {"UITheme", "", 101},     {"UIThemePage", "", 101},
+        {"UINew", "", 103},     {"UISettings", "9", 103},
+    };
+    for (const Case& c : cases) {
+        UIPage::SetPageType(c.page);
+        CatalogueQueries::CheckCurrentPageType(c.category);
+        EXPECT_EQ(ConstantUtils::enterType, c.expected) << c.page << " " << c.category;
+    }
 }
 
 }  // namespace

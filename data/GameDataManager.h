@@ -86,6 +86,13 @@ public:
     std::optional<nlohmann::json> featureThemeData;
 
     // ---- Every other kind's list ----
+    // Stores the table and raises globalValueAssigned with it (the loaders set it this way).
+    void SetGlobalConfig(std::vector<GlobalConfigVo> list) {
+        GlobalConfig = std::move(list);
+        globalValueAssigned.Raise(GlobalConfig);
+    }
+    static inline engine::Event<const std::vector<GlobalConfigVo>&> globalValueAssigned;
+
     std::vector<NextPicVO> NextPicConfig;
     std::vector<GlobalConfigVo> GlobalConfig;
     std::vector<ResVersionVo> ResVersionConfig;

@@ -157,7 +157,14 @@ TEST_F(ServerFetchTest, ChangedKindsAreAppliedOnceAsOneBatch) {
     // Nothing is live before the apply.
     EXPECT_EQ(Hub().GetCardVO("server_only"), nullptr);
 
+    std::size_t assigned = 0;
+    GameDataManager::globalValueAssigned.Subscribe(
+        this, [&](const std::vector<GlobalConfigVo>& list) { assigned = list.size(); });
     Hub().UpdateServerData(false);
+    GameDataManager::globalValueAssigned.Unsubscribe(this);
+    // Every kind reloads at login, the global configuration with its event.
+    EXPECT_EQ(assigned, Hub().GlobalConfig.size());
+    EXPECT_GT(assigned, 0u);
     ASSERT_NE(Hub().GetCardVO("server_only"), nullptr);
     EXPECT_EQ(Hub().GetCardVO("server_only")->releaseDate, "12-01-26:08");
     ASSERT_FALSE(Hub().ThemeConfig.empty());

@@ -174,6 +174,9 @@ public:
     // The combined reply said the account is in conflict: the account layer logs in again
     // (OfflineAccountManager.LoginGameBySelf), and the login sequence starts a new fetch.
     static inline engine::Event<> accountConflictEvent;
+    // Raised at the end of every LoadLocalAllData: the account layer binds or re-initialises the
+    // account there (OfflineAccountManager's IsNeedBindAccount and IsChangeAccount).
+    static inline engine::Event<> localDataLoadedEvent;
     // Re-logins asked for by conflict replies in one run; past it a conflict is a plain failure.
     static constexpr int kMaxConflictRelogins = 3;
 

@@ -535,6 +535,7 @@ void GameDataManager::LoadLocalAllData() {
     CardSaveManager::LoadObjectAssetData();
     CardSaveManager::LoadFruitionData();
     CardSaveManager::LoadClimbTowerData();
+    localDataLoadedEvent.Raise();
 }
 
 void GameDataManager::LoadTextureData() {

@@ -261,7 +261,12 @@ TEST_F(ServerFetchTest, AFailingDecoderKeepsEveryLiveFileAndEveryVersion) {
 TEST_F(ServerFetchTest, NoNetworkAtLoginLoadsTheLocalFilesAtOnce) {
     client->userId.clear();  // no identity: every request answers -1 before it returns
     server->ClearRequests();
+    int loaded = 0;
+    GameDataManager::localDataLoadedEvent.Subscribe(this, [&] { ++loaded; });
     Hub().GetAllStaticData(false);
+    Hub().GetAllStaticData(false);
+    GameDataManager::localDataLoadedEvent.Unsubscribe(this);
+    EXPECT_EQ(loaded, 1) << "the local files load once a run";
     EXPECT_TRUE(Hub().IsLoadLocalDataFinish());
     EXPECT_TRUE(Hub().TryFinishLoginData());
     EXPECT_TRUE(server->Requests().empty());

@@ -4,6 +4,7 @@
 
 #include "data/CardSaveManager.h"
 #include "data/GameDataManager.h"
+#include "data/HttpUrlConfig.h"
 
 #include "core/CommonUtil.h"
 #include "core/PaintedIdsSource.h"
@@ -55,3 +56,21 @@ std::vector<float> CataloguePlayerPrefSources::GetCanRewardProgressList(std::str
     auto steps = CommonUtil::GetCanRewardProgressList(std::string_view(card->inGameVar), count);
     return steps ? std::move(*steps) : std::vector<float>{};
 }
+
+std::vector<ObjectAssetV0> HubObjectAssetSources::SavedList() {
+    std::vector<ObjectAssetV0> list;
+    for (const nlohmann::json& row : Hub().ObjectAssetsConfig) {
+        // The registry reads engine JSON; the rows are flat texts, so the round trip is exact.
+        if (auto asset = ObjectAssetV0::FromJson(engine::Json::parse(row.dump(), nullptr, false)))
+            list.push_back(std::move(*asset));
+    }
+    return list;
+}
+
+std::string HubObjectAssetSources::BaseUri() {
+    std::string base = HttpUrlConfig::GetBaseURI();
+    if (!base.empty() && base.back() != '/') base += '/';
+    return base;
+}
+
+void HubObjectAssetSources::SetLanguageLoaded() { Hub().SetLoadServerData(DataType::Language, true); }

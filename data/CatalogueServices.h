@@ -41,3 +41,14 @@ public:
 private:
     InMemoryPlayerPrefSources m_account;
 };
+
+#include "ui/ObjectAssetDataManager.h"
+
+// The object-asset registry's view of the data folder: the saved list (the built-in table stands
+// in when none is saved), the resource server's base address and the hub's language mark.
+class HubObjectAssetSources final : public ObjectAssetSources {
+public:
+    [[nodiscard]] std::vector<ObjectAssetV0> SavedList() override;
+    [[nodiscard]] std::string BaseUri() override;
+    void SetLanguageLoaded() override;
+};

@@ -1,7 +1,9 @@
 #include "data/Module.h"
 
+#include "data/AssetProvider.h"
 #include "data/CardSaveManager.h"
 #include "data/CatalogueServices.h"
+#include "data/GameDataManager.h"
 #include "data/HttpClientManager.h"
 #include "data/StaticResourceManager.h"
 #include "data/account/KeepAccountUtils.h"
@@ -26,6 +28,45 @@ public:
     }
 };
 
+// What the login sequence asks of the data hub and the asset packages.
+class HubStartData final : public StartData {
+public:
+    HubStartData() {
+        StaticResourceManager::PushDataGetSuccess.Subscribe(this, [this] { m_pushLoaded = true; });
+    }
+    ~HubStartData() override { StaticResourceManager::PushDataGetSuccess.Unsubscribe(this); }
+    HubStartData(const HubStartData&) = delete;
+    HubStartData& operator=(const HubStartData&) = delete;
+
+    // Finished, not succeeded: without a manifest the game goes on with its cached packages.
+    [[nodiscard]] bool AssetProviderReady() override {
+        const AssetProvider* provider = AssetProvider::Instance();
+        return provider && provider->InitFinished;
+    }
+    void LoadAllDataFromLocal() override { GameDataManager::Instance().LoadAllDataFromLocal(); }
+    void GetAllStaticData(bool isRefresh) override {
+        GameDataManager::Instance().GetAllStaticData(isRefresh);
+    }
+    [[nodiscard]] bool IsLoadLocalDataFinish() override {
+        return GameDataManager::Instance().IsLoadLocalDataFinish();
+    }
+    [[nodiscard]] bool IsAllDataLoadFinish() override {
+        return GameDataManager::Instance().IsAllDataLoadFinish();
+    }
+    void UpdateServerData(bool isRefresh) override {
+        GameDataManager::Instance().UpdateServerData(isRefresh);
+    }
+    [[nodiscard]] bool IsLoadLanguage() override { return GameDataManager::Instance().IsLoadLanguage(); }
+    [[nodiscard]] bool HasCatalogue() override { return !GameDataManager::Instance().CardsConfig().empty(); }
+    [[nodiscard]] engine::Event<>& PushDataGetSuccess() override {
+        return StaticResourceManager::PushDataGetSuccess;
+    }
+    [[nodiscard]] bool IsPushDataLoaded() override { return m_pushLoaded; }
+
+private:
+    bool m_pushLoaded = false;
+};
+
 // A manager made with this module, before the host runs its steps: its step hands it over.
 template <typename T>
 void HostStep(std::string_view step, T& manager) {
@@ -42,13 +83,25 @@ void StartDataModule(engine::EngineServices& services) {
     services.Provide<CatalogueSource>(services.Create<HubCatalogue>());
     services.Provide<PushConfigSource>(services.Create<HubPushConfig>());
     services.Provide<PlayerPrefSources>(services.Create<CataloguePlayerPrefSources>());
-    // The last known catalogue, or the built-in tables on a first start; the server batch
-    // replaces it later. The notification table is read here until the package provider lands.
-    CardSaveManager::LoadAllLocalData();
-    StaticResourceManager::RequestLocalPushData();
+    services.Provide<ObjectAssetSources>(services.Create<HubObjectAssetSources>());
+    services.Provide<StartData>(services.Create<HubStartData>());
+    // The language table's download marks the hub's language flag (ui's module made the registry).
+    if (ObjectAssetDataManager* assets = services.Find<ObjectAssetDataManager>())
+        assets->loadDataSuccessfulEvent.Subscribe(&GameDataManager::Instance(),
+                                                  [] { GameDataManager::Instance().LoadDataSuccess(); });
+    // The last known catalogue, or the built-in tables on a first start, so the library shows
+    // at once; the login sequence's fetch applies the server batch over it later.
+    GameDataManager::Instance().LoadLocalAllData();
 
     engine::World* world = services.Find<engine::World>();
-    if (!world) return;
+    if (!world) {
+        // Without a world there is no package provider to read the notification table after its
+        // manifest.
+        StaticResourceManager::RequestLocalPushData();
+        return;
+    }
+    engine::Object& packages = world->CreateObject("AssetProvider");
+    packages.AddComponent<AssetProvider>();
     engine::Object& client = world->CreateObject("HttpClientManager");
     client.AddComponent<VX::HttpClientManager>();
     world->DontDestroyOnLoad(client);

@@ -2,7 +2,9 @@
 
 #include "services/ads/AdManager.h"
 #include "services/ads/ui/UIProgressRewardPopup.h"
+#include "services/analytics/AnalyticsServiceManager.h"
 #include "services/analytics/AnalyticsStartup.h"
+#include "services/analytics/CatalogueTrackingSources.h"
 #include "services/analytics/CurrentPageSource.h"
 #include "services/analytics/NativeStubs.h"
 #include "services/analytics/ReportCenter.h"
@@ -19,6 +21,8 @@
 #include "data/HttpClientManager.h"
 #include "data/account/OfflineAccountManager.h"
 #include "data/account/UIPlayerInfoCellView.h"
+
+#include "data/GameDataManager.h"
 
 #include "core/ExceptionReports.h"
 #include "core/LocalNotificationBridge.h"
@@ -76,8 +80,14 @@ void StartServices(engine::EngineServices& services) {
     services.Provide<CurrentPageSource>(services.Create<UiCurrentPage>());
     // FIXME: the achievements, warehouse, library and player clock provide the rest of these.
     services.Provide<TrackingSources>(
-        services.Create<AccountTrackingSources>(services.Create<InMemoryTrackingSources>()));
+        services.Create<AccountTrackingSources>(services.Create<CatalogueTrackingSources>()));
     services.Provide<RemoteTuningTargets>(services.Create<InMemoryRemoteTuning>());
+    // The data fetch's failures go out as the analytics error event.
+    GameDataManager::gameErrorEvent.Subscribe(&services, [](GameErrorCode code, std::string message) {
+        AnalyticsServiceManager::ReportGameErrorEvent(code, message);
+    });
+    services.AtTeardown("data error events",
+                        [&services] { GameDataManager::gameErrorEvent.Unsubscribe(&services); });
     // My Work's player cell sits below services and hears of a new display name through this.
     GameCenterManager::RefreshUserInfo.Unsubscribe(&GameCenterManager::RefreshUserInfo);
     GameCenterManager::RefreshUserInfo.Subscribe(&GameCenterManager::RefreshUserInfo,

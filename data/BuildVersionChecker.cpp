@@ -36,12 +36,14 @@ void BuildVersionChecker::SetCurrentBuildVersion(const std::vector<GlobalConfigV
         // The table comes from outside: an entry that is not a number is skipped.
         const std::optional<int> value = ParseInt(entry.var);
         if (!value) {
-            engine::Log::Warning("global configuration {} = \"{}\" is not an integer; skipped", *id, entry.var);
+            engine::Log::Warning("global configuration {} = \"{}\" is not an integer; skipped", *id,
+                                 entry.var);
             continue;
         }
         (*id == kNewestVersionConfigId ? newestVersionCode : mustUpdate) = *value;
     }
-    if (newestVersionCode != -1 && mustUpdate != -1 && newestVersionCode > GameConfig::CurrentBuildVersionCode)
+    if (newestVersionCode != -1 && mustUpdate != -1 &&
+        newestVersionCode > GameConfig::CurrentBuildVersionCode)
         NotifyHasNewBuild(mustUpdate);
 }
 
@@ -71,7 +73,8 @@ std::optional<BuildVersion> BuildVersionChecker::ParseBuildVersion(std::string_v
     if (!json.is_object()) return std::nullopt;
     BuildVersion version;
     const auto read = [&json](const char* key, int& into) {
-        if (const auto it = json.find(key); it != json.end() && it->is_number_integer()) into = it->get<int>();
+        if (const auto it = json.find(key); it != json.end() && it->is_number_integer())
+            into = it->get<int>();
     };
     read("newestVersionCode", version.newestVersionCode);
     read("mustUpdate", version.mustUpdate);
@@ -90,8 +93,8 @@ engine::Task<> BuildVersionChecker::CheckBuildVersion() {
         const std::string text(bytes.Value().begin(), bytes.Value().end());
         newBuildVersionObj = ParseBuildVersion(text);
         if (newBuildVersionObj)
-            engine::Log::Info("newestVersionCode:{}, CurrentBuildVersionCode:{}", newBuildVersionObj->newestVersionCode,
-                              GameConfig::CurrentBuildVersionCode);
+            engine::Log::Info("newestVersionCode:{}, CurrentBuildVersionCode:{}",
+                              newBuildVersionObj->newestVersionCode, GameConfig::CurrentBuildVersionCode);
         break;
     }
     provider->ForceUnloadAll(package);

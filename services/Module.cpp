@@ -98,7 +98,8 @@ void StartServices(engine::EngineServices& services) {
     services.Provide<AdScreenState>(services.Create<AdManagerScreenState>());
     UISettings::clearCachePressed.Subscribe(static_cast<const void*>(&services), [] {
         if (TrackingManager* tracking = TrackingManager::Instance())
-            tracking->ReportPagesShow(BI_PAGESHOW_ACTION::Press_Small_button, "0", BI_PAGESHOW_SCENE::SettingUI, "");
+            tracking->ReportPagesShow(BI_PAGESHOW_ACTION::Press_Small_button, "0",
+                                      BI_PAGESHOW_SCENE::SettingUI, "");
     });
     services.AtTeardown("settings page events", [&services] {
         UISettings::clearCachePressed.Unsubscribe(static_cast<const void*>(&services));

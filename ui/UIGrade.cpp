@@ -34,7 +34,8 @@ void ReadStarThreshold() {
     for (const GlobalConfigVo& entry : CatalogueSource::Get().GlobalConfig()) {
         if (entry.id != std::to_string(UIGrade::kStarThresholdConfigId)) continue;
         int value = 0;
-        const auto [end, error] = std::from_chars(entry.var.data(), entry.var.data() + entry.var.size(), value);
+        const auto [end, error] =
+            std::from_chars(entry.var.data(), entry.var.data() + entry.var.size(), value);
         if (error == std::errc{} && end == entry.var.data() + entry.var.size())
             ConstantUtils::starThreshold = value;
         else

@@ -14,8 +14,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/tween/Tween.h"
 #include "engine/resources/Resources.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
 
 #include <memory>
@@ -50,7 +50,9 @@ const char* EnvironmentName(ServerEnvironment environment) {
 
 }  // namespace
 
-const SettingsSources& SettingsSources::Get() { return ServiceOrStandIn<SettingsSources, NoSettingsSources>(); }
+const SettingsSources& SettingsSources::Get() {
+    return ServiceOrStandIn<SettingsSources, NoSettingsSources>();
+}
 
 UISettings::UISettings() : UIPage("UISettings") {}
 
@@ -58,7 +60,8 @@ UISettings::~UISettings() {
     if (UIPowersavingTip::certainPowerSaving) UIPowersavingTip::certainPowerSaving = nullptr;
 }
 
-void UISettings::Wire(Switch& widget, engine::Object& view, std::string_view row, void (UISettings::*click)()) {
+void UISettings::Wire(Switch& widget, engine::Object& view, std::string_view row,
+                      void (UISettings::*click)()) {
     const std::string base = "ScrollView/Viewport/Content/" + std::string(row);
     widget.row = Child(view, base);
     widget.background = Child(view, base + "/knobBg");
@@ -84,14 +87,16 @@ void UISettings::Awake(engine::Object& view) {
     m_buildNum = FileUtils::LoadTextAssetResource("build_tag").value_or("");
 
     const engine::SystemLanguage language = LocalLanguageManager::GetSysLanguage();
-    if (engine::Object* cn = m_cnVersionText.Get()) cn->SetActive(language == engine::SystemLanguage::ChineseSimplified);
+    if (engine::Object* cn = m_cnVersionText.Get())
+        cn->SetActive(language == engine::SystemLanguage::ChineseSimplified);
 
     const UIRoot* root = UIRoot::Existing();
     const bool wide = root && root->WideScreen();
     if (engine::Object* scroll = view.FindChild("ScrollView")) {
         if (auto* rect = scroll->GetComponent<engine::RectTransform>())
             rect->SetAnchoredPosition(wide ? engine::Vector2{0, -180} : engine::Vector2{0, 0});
-        scroll->GetTransform().SetLocalScale(wide ? engine::Vector3{1.4f, 1.4f, 1.0f} : engine::Vector3{1, 1, 1});
+        scroll->GetTransform().SetLocalScale(wide ? engine::Vector3{1.4f, 1.4f, 1.0f}
+                                                  : engine::Vector3{1, 1, 1});
     }
 
     // The sheet starts below the screen and slides in.
@@ -120,7 +125,8 @@ void UISettings::Awake(engine::Object& view) {
 }
 
 std::string UISettings::VersionLine(const std::string& buildTag, const std::string& playerId) {
-    std::string line = "v" + GameConfig::AppVersion() + "-" + std::to_string(GameConfig::CurrentBuildVersionCode);
+    std::string line =
+        "v" + GameConfig::AppVersion() + "-" + std::to_string(GameConfig::CurrentBuildVersionCode);
     if (GameConfig::Environment != ServerEnvironment::Production)
         line += std::string(" ") + EnvironmentName(GameConfig::Environment) + " " + buildTag;
     return line + "  " + playerId;
@@ -142,7 +148,8 @@ void UISettings::Draw(const Switch& widget, bool on) {
         if (auto* rect = knob->GetComponent<engine::RectTransform>())
             rect->SetAnchoredPosition(on ? kKnobOn : kKnobOff);
     if (engine::Object* background = widget.background.Get())
-        if (auto* image = background->GetComponent<engine::UiImage>()) image->SetColor(on ? openColor : closeColor);
+        if (auto* image = background->GetComponent<engine::UiImage>())
+            image->SetColor(on ? openColor : closeColor);
 }
 
 void UISettings::InitPowerSavingState() {
@@ -220,7 +227,8 @@ void UISettings::OnClearCacheClick() {
     // when every package the walk reached is gone.
     auto failed = std::make_shared<bool>(false);
     if (sources.removeCachedVersions) {
-        sources.removeCachedVersions = [remove = sources.removeCachedVersions, cached = sources.isVersionCached,
+        sources.removeCachedVersions = [remove = sources.removeCachedVersions,
+                                        cached = sources.isVersionCached,
                                         failed](const std::string& package) {
             remove(package);
             if (cached && cached(package)) {

@@ -29,7 +29,8 @@ namespace {
 using Json = nlohmann::json;
 
 std::unique_ptr<MailCenter> g_center;
-const bool g_centerReset = engine::RegisterProcessReset(engine::ResetStage::Objects, [] { g_center.reset(); });
+const bool g_centerReset =
+    engine::RegisterProcessReset(engine::ResetStage::Objects, [] { g_center.reset(); });
 
 std::optional<int> ParseInt(std::string_view text) {
     int value = 0;
@@ -76,9 +77,7 @@ void LoggedMailRewards::GetThirdReward(const std::vector<std::string>& pictureId
     engine::Log::Info("reward pictures without an activity centre: {}", pictureIds.size());
 }
 
-void LoggedMailRewards::AddToken(int amount) {
-    engine::Log::Info("tokens without a warehouse: {}", amount);
-}
+void LoggedMailRewards::AddToken(int amount) { engine::Log::Info("tokens without a warehouse: {}", amount); }
 
 DeepLinkDevice& DeepLinkDevice::Get() { return ServiceOrStandIn<DeepLinkDevice, NoDeepLinkDevice>(); }
 
@@ -247,8 +246,8 @@ void MailCenter::ShowEmailItem(bool isDeeplink, bool isShowItemDesc) {
         entry.shown = true;
         _curItemIndex = static_cast<int>(index) + 1;
         if (PopUpManager* popups = PopUpManager::Instance())
-            popups->PushPopUpData(PopUpType::Email, PopupData(entry.item, isDeeplink || entry.mailId < 0,
-                                                              isShowItemDesc));
+            popups->PushPopUpData(PopUpType::Email,
+                                  PopupData(entry.item, isDeeplink || entry.mailId < 0, isShowItemDesc));
         return;
     }
 }
@@ -284,14 +283,15 @@ void MailCenter::ReqeustDeeplink() {
     body["sdk_version"] = version;
     body["os"] = "android";
     body["timestamp"] = DateTimeUtils::GetCurUTCMicrosecond();
-    engine::Log::Info("[deeplink] rdid:{} id_type:advertisingid app_version:{} os_version:{} os:android", 
+    engine::Log::Info("[deeplink] rdid:{} id_type:advertisingid app_version:{} os_version:{} os:android",
                       platform::MaskId(rdID), version, body["os_version"].get<std::string>());
     _isDeeplinkSending = true;
-    client->Deeplink(body.dump(), [alive = std::weak_ptr<bool>(m_alive), this](const VX::HttpResponseMessage& reply) {
-        if (alive.expired()) return;
-        _isDeeplinkSending = false;
-        OnDeeplinkReply(reply.code, reply.data);
-    });
+    client->Deeplink(body.dump(),
+                     [alive = std::weak_ptr<bool>(m_alive), this](const VX::HttpResponseMessage& reply) {
+                         if (alive.expired()) return;
+                         _isDeeplinkSending = false;
+                         OnDeeplinkReply(reply.code, reply.data);
+                     });
 }
 
 void MailCenter::OnDeeplinkReply(int code, const std::string& data) {

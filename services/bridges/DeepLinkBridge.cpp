@@ -14,7 +14,9 @@ DeepLinkBridge::DeepLinkBridge() {
     });
 }
 
-DeepLinkBridge::~DeepLinkBridge() { ZolvaNativeUtil::getGAIDEvent.Unsubscribe(static_cast<const void*>(this)); }
+DeepLinkBridge::~DeepLinkBridge() {
+    ZolvaNativeUtil::getGAIDEvent.Unsubscribe(static_cast<const void*>(this));
+}
 
 bool DeepLinkBridge::HasAgreement() const { return ConsentRecord::HasStoredAgreement(); }
 

@@ -160,8 +160,8 @@ TEST_F(MailCenterTest, TheDeepLinkGrantsItsFirstPictureOnlyOncePerInstallation) 
     const auto body = nlohmann::ordered_json::parse(server->RequestsTo("/deeplink/conversion")[0].body);
     std::vector<std::string> members;
     for (const auto& [name, value] : body.items()) members.push_back(name);
-    EXPECT_THAT(members,
-                ElementsAre("rdid", "id_type", "app_version", "os_version", "sdk_version", "os", "timestamp"));
+    EXPECT_THAT(members, ElementsAre("rdid", "id_type", "app_version", "os_version", "sdk_version", "os",
+                                     "timestamp"));
     EXPECT_EQ(body["rdid"], "ad-id-0123456789");
     EXPECT_EQ(body["os_version"], "13");
 

@@ -83,18 +83,23 @@ protected:
     }
     engine::Object& Knob(std::string_view row) {
         engine::Object* view = UIPage::TryGetUIPage<UISettings>()->viewObject.Get();
-        engine::Object* knob = view->FindChild("ScrollView/Viewport/Content/" + std::string(row) + "/knobBg/knob");
+        engine::Object* knob =
+            view->FindChild("ScrollView/Viewport/Content/" + std::string(row) + "/knobBg/knob");
         EXPECT_NE(knob, nullptr);
         return *knob;
     }
-    bool KnobOn(std::string_view row) { return Knob(row).GetComponent<engine::RectTransform>()->AnchoredPosition().x > 0; }
+    bool KnobOn(std::string_view row) {
+        return Knob(row).GetComponent<engine::RectTransform>()->AnchoredPosition().x > 0;
+    }
     void Tap(std::string_view path) {
         engine::Object* view = UIPage::TryGetUIPage<UISettings>()->viewObject.Get();
         engine::Object* target = view->FindChild(path);
         ASSERT_NE(target, nullptr) << path;
         target->GetComponent<engine::Button>()->onClick.Invoke();
     }
-    void TapSwitch(std::string_view row) { Tap("ScrollView/Viewport/Content/" + std::string(row) + "/knobBg"); }
+    void TapSwitch(std::string_view row) {
+        Tap("ScrollView/Viewport/Content/" + std::string(row) + "/knobBg");
+    }
 
     test_support::TempFolder folder;
     std::unique_ptr<engine::PreferenceStore> store;

@@ -713,7 +713,7 @@ def settings_page(s):
 
 def grade_prompt(s):
     """The rating prompt: a title, five stars and a later button."""
-    width, height = s.shape["dialogWidth"], 760
+    width, height = s.shape["dialogWidth"], 820
     star = 150
     stars = [node("star%d" % k, [rect(size=(star, star), position=((k - 3) * (star + 24), 0)),
                                  image("#343434FF", "UI/Icons/star", raycast=True),
@@ -724,10 +724,12 @@ def grade_prompt(s):
         node("Content", [rect(size=(width, height)),
                          image(s.colour("surface"), "UI/Common/panel", sliced=True, raycast=True)], [
             badge(s, "favorite"),
-            node("title", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-2 * s.space["l"], 200), position=(0, -140)),
+            node("title", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-2 * s.space["l"], 180), position=(0, -140)),
                            text("", s.type["title"], s.colour("textStrong"),
                                 best_fit=(s.type["body"], s.type["title"]))]),
-            node("stars", [rect(size=(5 * star + 4 * 24, star), position=(0, -30))], stars),
+            # A violet strip: a lit star is white, an unlit one dark.
+            node("stars", [rect(size=(5 * star + 4 * 24 + 2 * s.space["m"], star + 2 * s.space["xs"]), position=(0, -50)),
+                           image(s.colour("accentLilac"), "UI/Common/button_pill", sliced=True)], stars),
             button(s, "btnCancel", "Later", s.colour("secondary"), s.colour("onSecondary"),
                    (width - 4 * s.space["l"], s.shape["buttonHeight"]), (0, s.space["l"])),
         ]),

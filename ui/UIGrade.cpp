@@ -4,6 +4,7 @@
 #include "ui/UIRoot.h"
 
 #include "core/CatalogueSource.h"
+#include "core/CommonUtil.h"
 #include "core/ConstantUtils.h"
 #include "core/Download.h"
 #include "core/GameConfig.h"
@@ -47,6 +48,10 @@ void ReadStarThreshold() {
 }  // namespace
 
 UIGrade::UIGrade() : UIPage("UIGrade") {}
+
+void UIGrade::TryAskAppReview() {
+    if (CommonUtil::DueAppReviewCount()) ShowPage<UIGrade>();
+}
 
 void UIGrade::Awake(engine::Object& view) {
     UIPage::Awake(view);

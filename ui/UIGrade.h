@@ -30,6 +30,10 @@ public:
 
     UIGrade();
 
+    // CommonUtil.TryAskAppReview: shows the prompt when the completed count reached the current
+    // rule entry and no rating was given yet (the completion page calls it).
+    static void TryAskAppReview();
+
     void Awake(engine::Object& view) override;
     void Refresh() override;
     void Hide() override;

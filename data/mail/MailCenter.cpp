@@ -267,7 +267,7 @@ void MailCenter::getGAIDEvent(const std::string& gaid) {
 }
 
 void MailCenter::ReqeustDeeplink() {
-    if (!_isGetGAID || !_isCanDeepLink || _isDeeplinkSending) return;
+    if (!_isGetGAID || !_isCanDeepLink || _isDeeplinkSent) return;
     if (PlayerPrefHelper::GetInstance().IsPingDLFirtOpenApp() != 0) return;
     DeepLinkDevice& device = DeepLinkDevice::Get();
     // The advertising id leaves the device only with the player's stored agreement.
@@ -285,11 +285,10 @@ void MailCenter::ReqeustDeeplink() {
     body["timestamp"] = DateTimeUtils::GetCurUTCMicrosecond();
     engine::Log::Info("[deeplink] rdid:{} id_type:advertisingid app_version:{} os_version:{} os:android",
                       platform::MaskId(rdID), version, body["os_version"].get<std::string>());
-    _isDeeplinkSending = true;
+    _isDeeplinkSent = true;
     client->Deeplink(body.dump(),
                      [alive = std::weak_ptr<bool>(m_alive), this](const VX::HttpResponseMessage& reply) {
                          if (alive.expired()) return;
-                         _isDeeplinkSending = false;
                          OnDeeplinkReply(reply.code, reply.data);
                      });
 }

@@ -69,7 +69,8 @@ private:
     bool _isGetEmail = false;
     bool _isGetGAID = false;
     bool _isCanDeepLink = false;
-    bool _isDeeplinkSending = false;
+    // Sent in this run: a failed attempt is not repeated until the next start.
+    bool _isDeeplinkSent = false;
     std::string rdID;
     // Replies of requests sent before a process reset find the center gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -67,7 +67,8 @@ TEST_F(BuildVersionCheckerTest, TheComponentChecksOnceTheLoginHasTakenTheData) {
 }
 
 TEST(BuildVersionRecord, ReadsBothMembersOrNothing) {
-    const auto parsed = BuildVersionChecker::ParseBuildVersion(R"({"newestVersionCode": 205, "mustUpdate": 1})");
+    const auto parsed =
+        BuildVersionChecker::ParseBuildVersion(R"({"newestVersionCode": 205, "mustUpdate": 1})");
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->newestVersionCode, 205);
     EXPECT_EQ(parsed->mustUpdate, 1);

@@ -199,6 +199,22 @@ TEST_F(MailCenterTest, ADeepLinkAnswerWithUnevenListsGrantsNothingButEndsTheDeep
     EXPECT_EQ(PlayerPrefHelper::GetInstance().IsPingDLFirtOpenApp(), 1);
 }
 
+TEST_F(MailCenterTest, AFailedDeepLinkIsLoggedAndNotRepeatedInThisRun) {
+    LogIn();
+    game->ForcePathCode("/deeplink/conversion", -3);
+    engine::ScopedLogCapture log;
+    MailCenter& mails = MailCenter::Instance();
+    mails.getGAIDEvent("ad-id");
+    mails.SetIsCanDeepLink(true);
+    WaitForRequests("/deeplink/conversion", 1);
+    EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Error, "Deeplink code： -3"));
+    EXPECT_EQ(PlayerPrefHelper::GetInstance().IsPingDLFirtOpenApp(), 0);
+    game->ClearForcedCodes();
+    mails.SetIsCanDeepLink(true);
+    mails.getGAIDEvent("ad-id");
+    WaitForRequests("/deeplink/conversion", 1);
+}
+
 TEST(MailPopupData, ThreePartsOrFourWithTheDescriptionLine) {
     EXPECT_EQ(MailCenter::PopupData({"3", "2"}, false, false), "3,2,0");
     EXPECT_EQ(MailCenter::PopupData({"1", "p1"}, true, true), "1,p1,1,1");

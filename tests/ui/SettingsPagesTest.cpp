@@ -233,11 +233,22 @@ TEST_F(SettingsPagesTest, ARatingEndsThePromptForGoodAndOnlyAboveTheThresholdOpe
 }
 
 TEST_F(SettingsPagesTest, LaterOnTwoPromptsAdvancesTheRuleIndexByTwo) {
+    // Rule "2,4,6": at index 1 the prompt is due from 4 finished pictures.
+    catalogue.globalConfig = {{"27", "2,4,6"}};
     PlayerPrefHelper::GetInstance().SetCurrentShowGradeIndex(1);
+    for (int i = 0; i < 3; ++i) PlayerPrefHelper::GetInstance().AddCompleteTimes();
+    UIGrade::TryAskAppReview();
+    EXPECT_EQ(UIPage::TryGetUIPage<UIGrade>(), nullptr);
+    PlayerPrefHelper::GetInstance().AddCompleteTimes();
     for (int i = 0; i < 2; ++i) {
-        UIPage::ShowPage<UIGrade>();
+        UIGrade::TryAskAppReview();
         Frames(1);
-        UIPage::TryGetUIPage<UIGrade>()->OnClose();
+        UIGrade* grade = UIPage::TryGetUIPage<UIGrade>();
+        ASSERT_TRUE(grade && grade->isActive()) << "prompt " << i;
+        grade->OnClose();
+        EXPECT_FALSE(grade->isActive());
+        while (PlayerPrefHelper::GetInstance().CompleteTimes() < 6)
+            PlayerPrefHelper::GetInstance().AddCompleteTimes();
     }
     EXPECT_EQ(PlayerPrefHelper::GetInstance().CurrentShowGradeIndex(), 3);
     EXPECT_FALSE(PlayerPrefHelper::GetInstance().ASK_APP_REVIEW());

@@ -5,6 +5,7 @@
 #include "UiTestSupport.h"
 
 #include "ui/Dialogs.h"
+#include "ui/LocalLanguageManager.h"
 #include "ui/UIGrade.h"
 #include "ui/UISettings.h"
 
@@ -51,6 +52,7 @@ class SettingsPagesTest : public PageTest {
 protected:
     void SetUp() override {
         PageTest::SetUp();
+        RegisterLocalisationTypes();
         engine::Settings::Instance().Set("folders.persistent", (folder.Path() / "data").string());
         OpenStore();
         services.Provide<SettingsSources>(sources);

@@ -1,6 +1,7 @@
 // The settings sheet and the rating prompt drawn headless from their templates on a phone screen.
 // GAME_DOCS_SCREENSHOT_DIR=<folder> keeps the frames (docs/ui-pages is made this way).
 
+#include "ui/LocalLanguageManager.h"
 #include "ui/UIGrade.h"
 #include "ui/UIPage.h"
 #include "ui/UIRoot.h"
@@ -29,7 +30,16 @@ class EnglishTexts final : public TextTable {
 public:
     std::string GetStringById(int textId) override {
         static const std::map<int, std::string> texts = {{243, "Enjoying your colouring? Rate us!"},
-                                                         {244, "Later"}};
+                                                         {244, "Later"},
+                                                         {520, "Settings"},
+                                                         {521, "Smooth animation (60 fps)"},
+                                                         {522, "Next colour when one is done"},
+                                                         {523, "Zoom in automatically"},
+                                                         {524, "Hide finished pictures"},
+                                                         {525, "Terms of use"},
+                                                         {526, "Privacy policy"},
+                                                         {527, "Ad choices"},
+                                                         {528, "Clear cache"}};
         auto it = texts.find(textId);
         return it == texts.end() ? std::string() : it->second;
     }
@@ -48,6 +58,7 @@ protected:
         engine::Settings::Instance().Set("device.dpi", 440.0);
         const std::string failed = rig.Open(1080, 1920);
         ASSERT_TRUE(failed.empty()) << failed;
+        RegisterLocalisationTypes();
         services.Create<engine::UiSpriteLoader>(engine::UiSpriteLoader{engine::LoadUiSprite});
         services.Provide<TextTable>(texts);
         services.Provide<SettingsSources>(ids);

@@ -650,14 +650,15 @@ def player_info_cell(s):
     ])
 
 
-def settings_switch_row(s, name, label, icon, y):
+def settings_switch_row(s, name, label, text_id, icon, y):
     """One settings row: an icon, a label and a switch whose knob the page moves left or right."""
     width, height = 1020, 168
     return node(name, [rect((0.5, 1), pivot=(0.5, 1), size=(width, height), position=(0, y))], [
         node("Icon", [rect((0, 0.5), pivot=(0.5, 0.5), size=(76, 76), position=(60, 0)),
                       image(s.colour("primary"), "UI/Icons/" + icon)]),
         node("Label", [stretch((132, 0, 260, 0)), text(label, s.type["body"], s.colour("textStrong"), "MiddleLeft",
-                                                        best_fit=(s.type["caption"], s.type["body"]))]),
+                                                        best_fit=(s.type["caption"], s.type["body"])),
+                       {"type": "LocaliztionText", "id": text_id}]),
         node("knobBg", [rect((1, 0.5), pivot=(1, 0.5), size=(200, 100), position=(-16, 0)),
                         image("#D3D3D3FF", "UI/Common/button_pill", sliced=True, raycast=True),
                         {"type": "Button", "transition": "Scale", "pressedScale": 0.94}], [
@@ -667,7 +668,7 @@ def settings_switch_row(s, name, label, icon, y):
     ])
 
 
-def settings_link_button(s, name, label, icon, y):
+def settings_link_button(s, name, label, text_id, icon, y):
     """A settings row that opens a page or runs an action."""
     width, height = 1020, 148
     return node(name, [rect((0.5, 1), pivot=(0.5, 1), size=(width, height), position=(0, y)),
@@ -676,27 +677,31 @@ def settings_link_button(s, name, label, icon, y):
         node("Icon", [rect((0, 0.5), pivot=(0.5, 0.5), size=(72, 72), position=(80, 0)),
                       image(s.colour("onSecondary"), "UI/Icons/" + icon)]),
         node("Text", [stretch((150, 0, 48, 0)), text(label, s.type["body"], s.colour("onSecondary"), "MiddleLeft",
-                                                      best_fit=(s.type["caption"], s.type["body"]))]),
+                                                      best_fit=(s.type["caption"], s.type["body"])),
+                      {"type": "LocaliztionText", "id": text_id}]),
     ])
 
 
 def settings_page(s):
     """The settings sheet: four switches, three links, the cache button, the version line."""
     width, height = 1140, 1900
-    rows = [("powerSaving", "Smooth animation (60 fps)", "battery"),
-            ("autoNextColor", "Next colour when one is done", "palette"),
-            ("autoScale", "Zoom in automatically", "fast_forward"),
-            ("hideCompletedCard", "Hide finished pictures", "completed")]
-    links = [("termBt", "Terms of use", "info"), ("privacyBt", "Privacy policy", "person"),
-             ("adProvideBt", "Ad choices", "notifications"), ("btnClearCache", "Clear cache", "storage")]
-    content = [settings_switch_row(s, name, label, icon, -i * 176) for i, (name, label, icon) in enumerate(rows)]
+    rows = [("powerSaving", "Smooth animation (60 fps)", 521, "battery"),
+            ("autoNextColor", "Next colour when one is done", 522, "palette"),
+            ("autoScale", "Zoom in automatically", 523, "fast_forward"),
+            ("hideCompletedCard", "Hide finished pictures", 524, "completed")]
+    links = [("termBt", "Terms of use", 525, "info"), ("privacyBt", "Privacy policy", 526, "person"),
+             ("adProvideBt", "Ad choices", 527, "notifications"), ("btnClearCache", "Clear cache", 528, "storage")]
+    content = [settings_switch_row(s, name, label, text_id, icon, -i * 176)
+               for i, (name, label, text_id, icon) in enumerate(rows)]
     top = -4 * 176 - s.space["m"]
-    content += [settings_link_button(s, name, label, icon, top - i * 172) for i, (name, label, icon) in enumerate(links)]
+    content += [settings_link_button(s, name, label, text_id, icon, top - i * 172)
+                for i, (name, label, text_id, icon) in enumerate(links)]
     return node("UISettings", [stretch(), image(s.colour("scrim"), raycast=True)], [
         node("Panel", [rect(size=(width, height)), image(s.colour("background"), "UI/Common/panel", sliced=True,
                                                          raycast=True)], [
             node("Title", [rect((0.5, 1), pivot=(0.5, 1), size=(width - 360, 150), position=(0, -40)),
-                           text("Settings", s.type["title"], s.colour("textStrong"))]),
+                           text("Settings", s.type["title"], s.colour("textStrong")),
+                           {"type": "LocaliztionText", "id": 520}]),
         ]),
         node("ScrollView", [stretch()], [
             node("Viewport", [rect(size=(width, height - 420), position=(0, 20))], [

@@ -52,17 +52,19 @@ void BuildVersionChecker::NotifyHasNewBuild(int mustUpdateValue) {
     UIPage::ShowPage<UIVersionCheck>(mustUpdateValue);
 }
 
-void BuildVersionChecker::Start() { StartTask(WaitForConfiguration()); }
+void BuildVersionChecker::Start() {
+    Login::AllDataLoaded.Subscribe(this, [this] { m_dataLoaded = true; });
+    StartTask(WaitForConfiguration());
+}
+
+void BuildVersionChecker::OnDestroy() { Login::AllDataLoaded.Unsubscribe(this); }
 
 engine::Task<> BuildVersionChecker::WaitForConfiguration() {
-    // The login flag is set while the splash waits for the data and cleared once the data is
-    // taken; a checker started after that finds the table already there.
-    bool seenWaiting = false;
+    // The start's data is in once the login raised AllDataLoaded (the splash then opens the main
+    // menu, over which the dialog shows) and its flag is clear again.
     while (true) {
         const Login* login = Login::MainObject();
-        if (login && login->isLoadUIEnd) seenWaiting = true;
-        const bool clear = !login || !login->isLoadUIEnd;
-        if (clear && (seenWaiting || !CatalogueSource::Get().GlobalConfig().empty())) break;
+        if (m_dataLoaded && (!login || !login->isLoadUIEnd)) break;
         co_await engine::NextFrame();
     }
     SetCurrentBuildVersion(CatalogueSource::Get().GlobalConfig());

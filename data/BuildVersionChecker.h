@@ -38,9 +38,11 @@ public:
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 
 private:
     [[nodiscard]] engine::Task<> WaitForConfiguration();
+    bool m_dataLoaded = false;
 
     static inline const bool s_resetRegistered = engine::RegisterProcessReset(engine::ResetStage::Values, [] {
         newestVersionCode = -1;

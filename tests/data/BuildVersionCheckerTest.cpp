@@ -63,6 +63,9 @@ TEST_F(BuildVersionCheckerTest, TheComponentChecksOnceTheLoginHasTakenTheData) {
     EXPECT_EQ(UIPage::TryGetUIPage<UIVersionCheck>(), nullptr) << "shown before the data was taken";
     login.isLoadUIEnd = false;
     Frames(3);
+    EXPECT_EQ(UIPage::TryGetUIPage<UIVersionCheck>(), nullptr) << "shown before the login raised its event";
+    Login::AllDataLoaded.Raise();
+    Frames(2);
     EXPECT_NE(UIPage::TryGetUIPage<UIVersionCheck>(), nullptr);
 }
 

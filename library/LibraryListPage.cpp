@@ -21,9 +21,12 @@ constexpr engine::Vector3 kOffScreen{10000.0f, 10000.0f, 0.0f};
 
 std::string_view MarkerOf(LeadingRow leading) {
     switch (leading) {
-        case LeadingRow::TimeLimitFree: return ConstantUtils::TimeLimitFree;
-        case LeadingRow::FeatureTheme: return ConstantUtils::MMFeatureThemeTag;
-        case LeadingRow::None: break;
+        case LeadingRow::TimeLimitFree:
+            return ConstantUtils::TimeLimitFree;
+        case LeadingRow::FeatureTheme:
+            return ConstantUtils::MMFeatureThemeTag;
+        case LeadingRow::None:
+            break;
     }
     return {};
 }
@@ -132,7 +135,9 @@ void LibraryPageView::Awake() {
                 const float height = engine::GetRectTransform(*GetObject()).Height();
                 if (height != m_height) {
                     m_height = height;
-                    if (thisData) rows.SetScrollPosition(isNewPage ? ConstantUtils::newPageYOffset : thisData->YOffset);
+                    if (engine::ScrollRect* rect = rows.GetScrollRect()) rect->StopMovement();
+                    if (thisData)
+                        rows.SetScrollPosition(isNewPage ? ConstantUtils::newPageYOffset : thisData->YOffset);
                     return;
                 }
                 if (thisData) thisData->SetScrollOffset(position);
@@ -192,7 +197,8 @@ engine::CellView* LibraryPageView::GetCellView(engine::Scroller& list, int dataI
         engine::CellView* leading = leadingCellTemplate.Get();
         return leading ? list.GetCellView(*leading) : nullptr;
     }
-    VerCellView* rowTemplate = Wide() && wideCellViewTemplate ? wideCellViewTemplate.Get() : cellViewTemplate.Get();
+    VerCellView* rowTemplate =
+        Wide() && wideCellViewTemplate ? wideCellViewTemplate.Get() : cellViewTemplate.Get();
     if (!rowTemplate) return nullptr;
     auto* row = dynamic_cast<VerCellView*>(list.GetCellView(*rowTemplate));
     if (!row) return nullptr;

@@ -11,8 +11,8 @@
 #include "ui/UIPage.h"
 
 #include "engine/core/Event.h"
-#include "engine/core/ProcessState.h"
 #include "engine/core/Handle.h"
+#include "engine/core/ProcessState.h"
 
 #include <cstdint>
 #include <string>

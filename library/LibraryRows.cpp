@@ -19,8 +19,8 @@ ContentItemPicture* SquareCellView2::SlotCard(int slot) const {
     return child ? child->GetComponent<ContentItemPicture>() : nullptr;
 }
 
-void SquareCellView2::SetDataBase(const std::string& card1, const std::string& card2, const std::string& card3,
-                                  const std::string& type) {
+void SquareCellView2::SetDataBase(const std::string& card1, const std::string& card2,
+                                  const std::string& card3, const std::string& type) {
     cards = {card1, card2, card3};
     typeStr = type;
     for (int slot = 0; slot < slotCount; ++slot) {

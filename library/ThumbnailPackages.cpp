@@ -18,7 +18,7 @@ std::string ThumbnailPackages::BuiltInPackageOf(const std::string& packageName) 
 
 engine::Task<PackageFile> ThumbnailPackages::LoadPackageFile(std::string packageName, std::string fileName) {
     std::string builtIn = BuiltInPackageOf(packageName);
-    engine::Task<PackageFile> loading =
-        m_next.LoadPackageFile(builtIn.empty() ? std::move(packageName) : std::move(builtIn), std::move(fileName));
+    engine::Task<PackageFile> loading = m_next.LoadPackageFile(
+        builtIn.empty() ? std::move(packageName) : std::move(builtIn), std::move(fileName));
     co_return co_await std::move(loading);
 }

@@ -12,7 +12,8 @@ public:
     ThumbnailPackages(std::filesystem::path builtInRoot, PicturePackages& next)
         : m_root(std::move(builtInRoot)), m_next(next) {}
 
-    [[nodiscard]] engine::Task<PackageFile> LoadPackageFile(std::string packageName, std::string fileName) override;
+    [[nodiscard]] engine::Task<PackageFile> LoadPackageFile(std::string packageName,
+                                                            std::string fileName) override;
 
     // The built-in package holding this package's files; empty when there is none.
     [[nodiscard]] std::string BuiltInPackageOf(const std::string& packageName) const;

@@ -21,10 +21,23 @@ constexpr engine::Color kSelected{112 / 255.0f, 46 / 255.0f, 1.0f, 1.0f};
 constexpr engine::Color kUnSelected{70 / 255.0f, 76 / 255.0f, 96 / 255.0f, 1.0f};
 
 constexpr std::array<std::pair<std::string_view, int>, 17> kBuiltInNames{{
-    {"New", 18},          {"Featured", 41}, {"Animals", 42},    {"People", 43},   {"Birds", 44},
-    {"Flowers", 45},      {"Butterflies", 46}, {"Places", 47}, {"Food", 48},     {"Fantasy", 49},
-    {"Mandalas", 50},     {"Ocean", 51},    {"Christmas", 52},  {"Valentine", 53}, {"Premium", 80},
-    {"Activity", 212},    {"Constellation", 1071},
+    {"New", 18},
+    {"Featured", 41},
+    {"Animals", 42},
+    {"People", 43},
+    {"Birds", 44},
+    {"Flowers", 45},
+    {"Butterflies", 46},
+    {"Places", 47},
+    {"Food", 48},
+    {"Fantasy", 49},
+    {"Mandalas", 50},
+    {"Ocean", 51},
+    {"Christmas", 52},
+    {"Valentine", 53},
+    {"Premium", 80},
+    {"Activity", 212},
+    {"Constellation", 1071},
 }};
 
 int ReadInt(std::string_view text) {
@@ -41,8 +54,8 @@ void MoveOffScreen(engine::Object& object) {
 }  // namespace
 
 std::size_t Utf8Length(std::string_view text) {
-    return static_cast<std::size_t>(std::ranges::count_if(
-        text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(
+        std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 float TabWidth(std::string_view name, float unitPerCharacter, float minWidth) {
@@ -143,7 +156,8 @@ void TypeBarController::CreateTypeBar(const std::vector<CategoryPtr>& categories
     for (std::size_t i = 0; i < categories.size(); ++i) {
         const CategoryPtr& category = categories[i];
         auto tab = std::make_shared<TypeCellViewData>();
-        tab->InitDatas(static_cast<int>(i), GetStringOfText(category->category), category->id, category->category);
+        tab->InitDatas(static_cast<int>(i), GetStringOfText(category->category), category->id,
+                       category->category);
         _data.push_back(std::move(tab));
     }
     RefreshTypeBar();
@@ -168,8 +182,9 @@ void TypeBarController::SetDefaultSelected(const std::shared_ptr<TypeCellViewDat
             engine::Log::Info("Type data is Null !!!");
             return;
         }
-        curTypeData = curIndex >= 0 && curIndex < GetPaletteLength() ? _data[static_cast<std::size_t>(curIndex)]
-                                                                      : _data.front();
+        curTypeData = curIndex >= 0 && curIndex < GetPaletteLength()
+                          ? _data[static_cast<std::size_t>(curIndex)]
+                          : _data.front();
         curIndex = curTypeData->index;
     } else if (data && data != curTypeData) {
         hasPrevious = true;
@@ -195,7 +210,8 @@ void TypeBarController::CheckMoveToTarget(int index, bool isLeft, bool immediate
     engine::Scroller* scroller = hScroller.Get();
     if (!scroller || index < 0 || index >= GetPaletteLength() || index >= scroller->NumberOfCells()) return;
     const float start = scroller->CellOffset(index);
-    const float end = start + TabWidth(_data[static_cast<std::size_t>(index)]->typeTheme, colorCellSizeUnit, minWidth);
+    const float end =
+        start + TabWidth(_data[static_cast<std::size_t>(index)]->typeTheme, colorCellSizeUnit, minWidth);
     const float position = scroller->ScrollPosition();
     if (start >= position && end <= position + scroller->ViewSize()) return;
     const float offset = isLeft ? 0.0f : 1.0f;
@@ -237,7 +253,8 @@ TypeCellView* TypeBarController::GetCellViewByData(const std::shared_ptr<TypeCel
     engine::Scroller* scroller = hScroller.Get();
     if (!scroller || !data) return nullptr;
     for (const auto& handle : scroller->ActiveCellViews())
-        if (auto* view = dynamic_cast<TypeCellView*>(handle.Get()); view && view->thisData == data) return view;
+        if (auto* view = dynamic_cast<TypeCellView*>(handle.Get()); view && view->thisData == data)
+            return view;
     return nullptr;
 }
 

@@ -35,7 +35,8 @@ void TypePageController::Awake() {
 }
 
 void TypePageController::CreateTypePage(const std::vector<CategoryPtr>& categories) {
-    if (LibraryPageView* view = pageViewTemplate.Get()) view->leadingRowOf = &TypePageController::LeadingRowOf;
+    if (LibraryPageView* view = pageViewTemplate.Get())
+        view->leadingRowOf = &TypePageController::LeadingRowOf;
     if (categories.empty()) return;
     InitData(PagesOf(categories, pageViewTemplate.Get()), true);
     HorPageController::CreateTypePage();
@@ -53,11 +54,7 @@ void TypePageController::RefreshCurrentList(const std::vector<CategoryPtr>& cate
 }
 
 void TypePageController::CleanData() {
-    for (const auto& handle : CellList())
-        if (TypePageView* page = handle.Get()) {
-            engine::Transform& transform = page->GetObject()->GetTransform();
-            transform.SetPosition(transform.Position() + engine::Vector3{10000.0f, 10000.0f, 0.0f});
-        }
+    // The pages stay where they are: the rebuild that follows places every page again.
 }
 
 void TypePageController::OnPageChanged(int index) {

@@ -38,20 +38,23 @@ std::vector<std::string> FeaturedPictureList() {
     ActivityCardSource& activities = ActivityCardSource::Get();
     std::unordered_map<std::string, std::string> idOfUid;
     for (const CardPtr& card : data.CardsConfig()) {
-        if (!card || card->purchaseCount == "6" || !card->isShow || activities.IsCurrentActivityCard(card->id))
+        if (!card || card->purchaseCount == "6" || !card->isShow ||
+            activities.IsCurrentActivityCard(card->id))
             continue;
         idOfUid.emplace(card->uid, card->id);
     }
     std::vector<std::string> featured;
     for (const std::string& uid : data.RecommendConfig)
-        if (auto found = idOfUid.find(uid); found != idOfUid.end() && !activities.IsActivityCard(found->second))
+        if (auto found = idOfUid.find(uid);
+            found != idOfUid.end() && !activities.IsActivityCard(found->second))
             featured.push_back(found->second);
     return featured;
 }
 
 void UIMainMenu::Awake(engine::Object& view) {
     UIPage::Awake(view);
-    WireButton(view.FindChild("Header/Setting"), [] { engine::Log::Info("[UIMainMenu] no settings page yet"); });
+    WireButton(view.FindChild("Header/Setting"),
+               [] { engine::Log::Info("[UIMainMenu] no settings page yet"); });
     m_templates = LibraryTemplates::Make(view, kRow2, kRow3, CardKind::MainMenu);
 
     if (engine::Object* barObject = view.FindChild("TypeBar")) {

@@ -78,7 +78,8 @@ void UINew::InitData() {
         m_data = std::make_shared<TypePageViewData>();
         m_data->id = static_cast<int>(i);
         m_data->typeContent = categories[i]->category;
-        if (CardIdListPtr ids = catalogue.GetCurCategoryCardIds(categories[i]->category)) m_data->picList = *ids;
+        if (CardIdListPtr ids = catalogue.GetCurCategoryCardIds(categories[i]->category))
+            m_data->picList = *ids;
         if (LibraryPageView* page = m_page.Get()) page->SetData(m_data);
         return;
     }
@@ -87,7 +88,8 @@ void UINew::InitData() {
 void UINew::Hide() {
     UIPage::Hide();
     if (LibraryPageView* page = m_page.Get())
-        if (engine::Scroller* list = page->ListScroller()) ConstantUtils::newPageYOffset = list->ScrollPosition();
+        if (engine::Scroller* list = page->ListScroller())
+            ConstantUtils::newPageYOffset = list->ScrollPosition();
 }
 
 // ---- My Work ----
@@ -174,15 +176,19 @@ void UIMyWork::Awake(engine::Object& view) {
     if (engine::Object* pager = view.FindChild("HorPageController")) {
         auto& horPage = MakePager<HorPageController>(*pager);
         horPage.hScrollerTweenTime = 0.3f;
-        horPage.OnChangePageEvent.Subscribe(&m_toggle, [this](int index) { m_toggle.ToggleMoveTo(index, 0.2f); });
+        horPage.OnChangePageEvent.Subscribe(&m_toggle,
+                                            [this](int index) { m_toggle.ToggleMoveTo(index, 0.2f); });
         m_horPage = engine::Handle<HorPageController>(&horPage);
     }
     m_toggle.toggleOn = engine::Handle<engine::Object>(view.FindChild("TopBar/ToggleBG/ToggleOn"));
-    m_toggle.normalButton = engine::Handle<engine::Object>(view.FindChild("TopBar/ToggleBG/ToggleLayout/Normal"));
-    m_toggle.themeButton = engine::Handle<engine::Object>(view.FindChild("TopBar/ToggleBG/ToggleLayout/Theme"));
+    m_toggle.normalButton =
+        engine::Handle<engine::Object>(view.FindChild("TopBar/ToggleBG/ToggleLayout/Normal"));
+    m_toggle.themeButton =
+        engine::Handle<engine::Object>(view.FindChild("TopBar/ToggleBG/ToggleLayout/Theme"));
     SetLabel(m_toggle.normalButton.Get(), LocalText(kSquareLabelTextId));
     SetLabel(m_toggle.themeButton.Get(), LocalText(kRectangleLabelTextId));
-    for (auto [object, index] : {std::pair{m_toggle.normalButton.Get(), 0}, std::pair{m_toggle.themeButton.Get(), 1}})
+    for (auto [object, index] :
+         {std::pair{m_toggle.normalButton.Get(), 0}, std::pair{m_toggle.themeButton.Get(), 1}})
         if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr)
             button->onClick.AddListener([this, index] { m_toggle.DoClickAction(index); });
     m_toggle.OnButtonClickEvent.Subscribe(&m_toggle, [this](int index) {

@@ -47,11 +47,21 @@ void UITab::Awake(engine::Object& view) {
         auto* button = tab->GetComponent<engine::Button>();
         if (!button) continue;
         switch (kTabs[i].type) {
-            case ETabType::MainMenu: button->onClick.AddListener([this] { OnClickMainMenu(); }); break;
-            case ETabType::New: button->onClick.AddListener([this] { OnClickNew(); }); break;
-            case ETabType::MyWork: button->onClick.AddListener([this] { OnClickMyWork(-1); }); break;
-            case ETabType::Theme: button->onClick.AddListener([this] { OnClickTheme(-1); }); break;
-            case ETabType::Achievement: button->onClick.AddListener([this] { OnFruitionClicked(-1); }); break;
+            case ETabType::MainMenu:
+                button->onClick.AddListener([this] { OnClickMainMenu(); });
+                break;
+            case ETabType::New:
+                button->onClick.AddListener([this] { OnClickNew(); });
+                break;
+            case ETabType::MyWork:
+                button->onClick.AddListener([this] { OnClickMyWork(-1); });
+                break;
+            case ETabType::Theme:
+                button->onClick.AddListener([this] { OnClickTheme(-1); });
+                break;
+            case ETabType::Achievement:
+                button->onClick.AddListener([this] { OnFruitionClicked(-1); });
+                break;
         }
     }
     if (engine::Object* dot = view.FindChild("Bg/Achievement/redDot")) dot->SetActive(false);
@@ -77,13 +87,24 @@ bool UITab::CheckShowTab() {
 
 void UITab::CheckCurType(bool isrefreshState) {
     switch (UIPage::GetCurrentPageType()) {
-        case EUIPageType::UIMainMenu: curType = ETabType::MainMenu; break;
-        case EUIPageType::UIMyWork: curType = ETabType::MyWork; break;
+        case EUIPageType::UIMainMenu:
+            curType = ETabType::MainMenu;
+            break;
+        case EUIPageType::UIMyWork:
+            curType = ETabType::MyWork;
+            break;
         case EUIPageType::UITheme:
-        case EUIPageType::UIThemePage: curType = ETabType::Theme; break;
-        case EUIPageType::UIAchievement: curType = ETabType::Achievement; break;
-        case EUIPageType::UINew: curType = ETabType::New; break;
-        default: break;
+        case EUIPageType::UIThemePage:
+            curType = ETabType::Theme;
+            break;
+        case EUIPageType::UIAchievement:
+            curType = ETabType::Achievement;
+            break;
+        case EUIPageType::UINew:
+            curType = ETabType::New;
+            break;
+        default:
+            break;
     }
     if (isrefreshState) SelectedStateRefresh(curType);
 }

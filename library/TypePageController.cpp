@@ -62,6 +62,8 @@ void TypePageController::OnPageChanged(int index) {
 }
 
 void TypePageController::Update() {
+    // A turn names the page before its view is handed out: the view is taken up once it is.
+    if (const auto current = CurTypeData(); current && !CurType()) SetDefaultSelected(current);
     if (!m_resync) return;
     m_resync = false;
     ResyncWithBar();

@@ -46,7 +46,8 @@ TEST(PictureRowsTest, MarkersStayOutOfTheCataloguesList) {
     // A marker already in a list (an older build's) is not shown as a picture, nor twice.
     EXPECT_EQ(PageRowIds({std::string(ConstantUtils::MMFeatureThemeTag), "a"}, LeadingRow::None),
               (std::vector<std::string>{"a"}));
-    EXPECT_EQ(PageRowIds({std::string(ConstantUtils::TimeLimitFree), "a"}, LeadingRow::TimeLimitFree).size(), 2u);
+    EXPECT_EQ(PageRowIds({std::string(ConstantUtils::TimeLimitFree), "a"}, LeadingRow::TimeLimitFree).size(),
+              2u);
 }
 
 TEST(CategoryBarTest, TabWidthsCountCharactersNotBytes) {
@@ -56,8 +57,8 @@ TEST(CategoryBarTest, TabWidthsCountCharactersNotBytes) {
         float width;
     };
     const Case cases[] = {
-        {"New", 43.0f, 200.0f},        {"Animals", 43.0f, 301.0f},  {"最新", 107.5f, 215.0f},
-        {"Créations", 43.0f, 387.0f},  {"Животные", 43.0f, 344.0f}, {"", 43.0f, 200.0f},
+        {"New", 43.0f, 200.0f},       {"Animals", 43.0f, 301.0f},  {"最新", 107.5f, 215.0f},
+        {"Créations", 43.0f, 387.0f}, {"Животные", 43.0f, 344.0f}, {"", 43.0f, 200.0f},
     };
     for (const Case& c : cases) EXPECT_EQ(TabWidth(c.name, c.unit, 200.0f), c.width) << c.name;
     EXPECT_EQ(Utf8Length("\x80\x80"), 0u);

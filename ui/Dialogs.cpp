@@ -145,7 +145,7 @@ void UIGameExit::OnNoBtClick() {
     SetPageTypeToLastType();
 }
 
-void UIGameExit::OnYesBtClick() {
+void UIGameExit::ExitApplication() {
     // On the phone the app's own application class ends the process; here nothing answers for
     // that class, and the device's exit request ends the frame loop instead.
     const std::string className = kApplicationClass.Get();

@@ -75,7 +75,9 @@ protected:
 class UIGameExit final : public BasePopWindow {
 public:
     void OnNoBtClick() override;
-    void OnYesBtClick() override;
+    void OnYesBtClick() override { ExitApplication(); }
+    // Ends the app the way the phone's application class does; other pages leave the same way.
+    static void ExitApplication();
 };
 
 class UIGamePrivilege final : public BasePopWindow {

@@ -1,10 +1,15 @@
 #include "library/Module.h"
 
+#include "library/AccountPaintedRecords.h"
 #include "library/LibraryPages.h"
 #include "library/NormalContentPicture.h"
 #include "library/ThumbnailPackages.h"
 
 #include "paint/canvas/ZipPicturePackages.h"
+
+#include "data/account/OfflineAccountManager.h"
+
+#include "core/PaintedIdsSource.h"
 
 #include "ui/UILoading.h"
 
@@ -25,6 +30,9 @@ void StartLibrary(engine::EngineServices& services) {
     if (auto* next = services.Find<PicturePackages>())
         services.Provide<PicturePackages>(
             services.Create<ThumbnailPackages>(ZipPicturePackages::BuiltInRoot(), *next));
+    auto* account = dynamic_cast<OfflineAccountManager*>(services.Find<PaintedIdsSource>());
+    if (auto* next = services.Find<PaintedPictureRecords>(); account && next)
+        services.Provide<PaintedPictureRecords>(services.Create<AccountPaintedRecords>(*account, *next));
     UILoading::mainMenuFactory = [] { return std::make_unique<UIMainMenu>(); };
 }
 

@@ -2,8 +2,15 @@
 // pictures each, laid out headless on a phone screen: drags that turn the pager past 200 pixels
 // and snap back below it, the bar following, and the offsets that survive rebuilds and visits.
 
+#include "tests/engine/gfx/GfxTestSupport.h"
+
 #include "library/LibraryPages.h"
 #include "library/Module.h"
+#include "library/ThumbnailPackages.h"
+
+#include "paint/canvas/ZipPicturePackages.h"
+
+#include "core/PaintedIdsSource.h"
 
 #include "core/ConstantUtils.h"
 #include "core/PlayerPrefHelper.h"
@@ -26,7 +33,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -195,6 +205,95 @@ TEST_F(MainMenuTest, OffsetsSurviveARebuildAndTheNewPageKeepsItsOwn) {
     UIPage::ShowPage<UINew>();
     Frames(3);
     EXPECT_NEAR(newPage->CellView()->ListScroller()->ScrollPosition(), 4200.0f, 1.0f);
+}
+
+class LibraryTexts final : public TextTable {
+public:
+    std::string GetStringById(int id) override {
+        static const std::map<int, std::string> texts{{18, "New"},     {41, "Featured"}, {42, "Animals"},
+                                                      {45, "Flowers"}, {48, "Food"},     {60, "Library"},
+                                                      {61, "My Work"}, {86, "Themes"},   {174, "Awards"},
+                                                      {90, "Square"},  {91, "Portrait"}};
+        const auto found = texts.find(id);
+        return found == texts.end() ? std::string() : found->second;
+    }
+};
+
+// The library's pages drawn on the built-in pictures with their own thumbnails.
+// GAME_DOCS_SCREENSHOT_DIR=<folder> writes the frames there (the docs/ screenshots are made this way).
+class LibraryPagesScreenshotTest : public MainMenuTest {
+protected:
+    void SetUp() override {
+        MainMenuTest::SetUp();
+        services.Create<engine::UiSpriteLoader>(engine::UiSpriteLoader{engine::LoadUiSprite});
+        services.Provide<TextTable>(englishTexts);
+        auto& zips = services.Create<ZipPicturePackages>(ZipPicturePackages::BuiltInRoot(), nullptr);
+        services.Provide<PicturePackages>(
+            services.Create<ThumbnailPackages>(ZipPicturePackages::BuiltInRoot(), zips));
+        services.Provide<PaintedIdsSource>(painted);
+        const char* ids[][3] = {
+            {"New", "18", "cats,apple,balloons,bicycle,burger,campfire,caterpillar,autumn_tree"},
+            {"Animal", "42", "cats,caterpillar"},
+            {"Blossom", "45", "autumn_tree"},
+            {"Food", "48", "apple,burger,breakfast"}};
+        std::vector<CardPtr> cards;
+        std::vector<CategoryPtr> categories;
+        std::map<std::string, std::string> categoryOf;
+        for (int c = 0; c < 4; ++c) {
+            auto category = std::make_shared<CategoryVO>();
+            category->id = std::to_string(c + 1);
+            category->category = ids[c][0];
+            category->index = std::to_string(c);
+            category->name = ids[c][1];
+            categories.push_back(category);
+            std::string list = ids[c][2];
+            for (std::size_t at = 0; at <= list.size();) {
+                const std::size_t end = std::min(list.find(',', at), list.size());
+                std::string& of = categoryOf[list.substr(at, end - at)];
+                if (c > 0) of += (of.empty() ? "" : ",") + category->id;
+                at = end + 1;
+            }
+        }
+        for (const auto& [id, categoryIds] : categoryOf) {
+            auto card = std::make_shared<CardVO>();
+            card->id = id;
+            card->categoryId = categoryIds.empty() ? "1" : categoryIds;
+            card->releaseDate = "01-01-26";
+            card->isValid = "1";
+            cards.push_back(std::move(card));
+        }
+        GameDataManager::Instance().CardVOListToDict(std::move(cards));
+        GameDataManager::Instance().SetCategoryConfig(std::move(categories));
+        ConstantUtils::isShowNewPageFireBase = true;
+    }
+    void Shoot(const std::string& name) {
+        Frames(40);  // the thumbnails load and fade in over 0.8 s
+        engine::Image screen = device->ReadScreen();
+        const std::string file = name + "-" + std::to_string(kWidth) + "x" + std::to_string(kHeight) + ".png";
+        const char* docs = std::getenv("GAME_DOCS_SCREENSHOT_DIR");
+        const std::filesystem::path out =
+            docs ? std::filesystem::path(docs) / file
+                 : std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + file);
+        EXPECT_TRUE(engine::gfxtest::WritePng(screen, out));
+        if (!docs) std::filesystem::remove(out);
+    }
+    LibraryTexts englishTexts;
+    InMemoryPaintedIds painted;
+};
+
+TEST_F(LibraryPagesScreenshotTest, MainMenuNewAndMyWork) {
+    ::UIMainMenu& menu = ShowMainMenu();
+    EXPECT_EQ(menu.Bar()->GetCellViewDataByIndex(1)->typeTheme, "Animals");
+    Shoot("library-main-menu");
+    UIPage::ShowPage<UINew>();
+    Shoot("library-new");
+    painted.paintedIds = {"cats", "burger", "apple"};
+    UIPage::ShowPage<UIMyWork>();
+    Shoot("library-my-work");
+    auto* myWork = UIPage::TryGetUIPage<UIMyWork>();
+    ASSERT_NE(myWork, nullptr);
+    EXPECT_EQ(myWork->HorPage()->GetPageViewDataByID(0)->picList,
+              (std::vector<std::string>{"cats", "burger", "apple"}));
 }
 
 }  // namespace

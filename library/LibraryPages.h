@@ -13,6 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/Task.h"
 
 #include <cstdint>
 #include <string>
@@ -44,6 +45,8 @@ public:
     void HandleFeatureConfig(bool isShow);
     void CreateTypeBarAndPage(bool forceRefresh);
     void CleanPageData();
+    // A full server data request, 3 s after a creation on the local caches.
+    [[nodiscard]] static engine::Task<> LoadServerData();
 
     [[nodiscard]] TypeBarController* Bar() const { return m_bar.Get(); }
     [[nodiscard]] TypePageController* Pager() const { return m_pager.Get(); }

@@ -3,12 +3,14 @@
 #include "library/PictureGeneralManager.h"
 
 #include "ui/Neighbours.h"
+#include "ui/UIRoot.h"
 
 #include "imaging/textures/TextureCachePoolManager.h"
 
 #include "core/ActivityCardSource.h"
 #include "core/ConstantUtils.h"
 
+#include "data/DataType.h"
 #include "data/GameDataManager.h"
 
 #include "engine/core/Log.h"
@@ -87,6 +89,16 @@ void UIMainMenu::Awake(engine::Object& view) {
     HandleFeatureConfig(false);
     CreateTypeBarAndPage(false);
     if (OnMainMenuAwake.Count() > 0) OnMainMenuAwake.Raise();
+    // A start on the local caches asks the server again; the task lives on the UI root, so it
+    // keeps running while the page is hidden.
+    if (GameDataManager::Instance().IsNeedLoadServerData())
+        if (UIRoot* root = UIRoot::Existing()) root->StartTask(LoadServerData());
+}
+
+engine::Task<> UIMainMenu::LoadServerData() {
+    co_await engine::WaitSeconds(3.0);
+    GameDataManager::Instance().InitReconncetTimesData();
+    GameDataManager::Instance().GetAllStaticData(true);
 }
 
 void UIMainMenu::Refresh() {
@@ -94,7 +106,9 @@ void UIMainMenu::Refresh() {
     PictureGeneralManager::ResortNewPictureList();
     UIPage::Refresh();
     const bool featuredWanted = ConstantUtils::isShowFeatured == 1;
-    if (isShowFeatured != featuredWanted || isRefreshListForActivity) {
+    // The server-data flag is tested (and lowered) first.
+    if (GameDataManager::Instance().IsRefreshUI(RefreshType::MainMenu, true) ||
+        isShowFeatured != featuredWanted || isRefreshListForActivity) {
         isRefreshListForActivity = false;
         RefreshList(true);
     } else if (!isFirst) {

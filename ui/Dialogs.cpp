@@ -205,6 +205,12 @@ void UITwoButtonWindow::InitData() {
         engine::Log::Error("[UI] UITwoButtonWindow expects its message text");
 }
 
+void UITwoButtonWindow::OnNoBtClick() {
+    std::function<void()> action = OnNoButtonClick;
+    DestroyPage();
+    if (action) action();
+}
+
 void UITwoButtonWindow::OnYesBtClick() {
     // Taken first: destroying the page ends this object's life at the next frame, not the action's.
     std::function<void()> action = OnYesButtonClick;

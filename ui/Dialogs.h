@@ -108,8 +108,10 @@ public:
 class UITwoButtonWindow final : public BasePopWindow {
 public:
     std::function<void()> OnYesButtonClick;
+    // Run after the page goes, when the player says no.
+    std::function<void()> OnNoButtonClick;
     void InitData() override;
-    void OnNoBtClick() override { DestroyPage(); }
+    void OnNoBtClick() override;
     void OnYesBtClick() override;
 };
 

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ struct StartCase {
     int frames;
     const char* tier = "High";
     bool serversUp = false;
+    // An input script played during the run, or none.
+    const char* script = nullptr;
 };
 
 // A phone of the high tier unless a case says otherwise, whatever machine runs the test.
@@ -104,6 +107,11 @@ TEST_P(StartUpRun, ReachesTheMainMenu) {
                                           "--data-dir", data.Path().string()};
     std::vector<std::string> settings = kDevice;
     settings.insert(settings.end(), run.settings.begin(), run.settings.end());
+    if (run.script) {
+        std::ofstream(data.Path() / "session.script") << run.script;
+        arguments.push_back("--script");
+        arguments.push_back((data.Path() / "session.script").string());
+    }
     std::optional<StandInServers> servers;
     if (run.serversUp) {
         servers.emplace(data.Path() / "server");
@@ -134,6 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
                           "ServerUnreachable", {"consent=yes", "server.production=http://127.0.0.1:9/"}, 300},
                       StartCase{"NoNetwork", {"consent=yes", "net.reachability=none"}, 300},
                       StartCase{"LowTierPhone", {"consent=yes", "device.memoryBytes=1073741824"}, 300, "Low"},
+                      // The player agrees on the consent dialog over the splash (its OK button at 540x960).
+                      StartCase{"ConsentAgreedOnTheDialog",
+                                {"consent=ask"},
+                                300,
+                                "High",
+                                false,
+                                "wait frames 120\ndown 0 370 390\nwait frames 1\nup 0\nwait frames 150\n"},
                       // The consent dialog stays open: the start goes on at its 20 s deadline.
                       StartCase{"ConsentUnanswered", {"consent=ask"}, 1300}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });

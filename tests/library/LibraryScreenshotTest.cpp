@@ -171,9 +171,19 @@ protected:
         }
         UIPage::ShowPage<UIMainMenu>();
         Frames(2);
-        engine::Object* grid = UIPage::TryGetUIPage<UIMainMenu>()->viewObject.Get()->FindChild("Grid");
-        EXPECT_NE(grid, nullptr);
-        while (grid->ChildCount() > 0) world->DestroyImmediate(*grid->GetChild(0));
+        // A plain grid over the main menu's page holds the cards, apart from the library's lists.
+        engine::Object& view = *UIPage::TryGetUIPage<UIMainMenu>()->viewObject.Get();
+        if (engine::Object* pager = view.FindChild("Pager")) pager->SetActive(false);
+        engine::Result<engine::Object*> built =
+            engine::Templates::Build(*world, engine::Json::parse(R"({"name": "Grid", "layer": 5,
+            "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                            "sizeDelta": [0, -620], "anchoredPosition": [0, -70]},
+                           {"type": "GridLayoutGroup", "cellSize": [480, 480], "spacing": [48, 48],
+                            "constraint": "FixedColumnCount", "constraintCount": 2, "childAlignment": "UpperCenter",
+                            "padding": [0, 0, 32, 0]}]})"),
+                                     &view);
+        EXPECT_TRUE(built);
+        engine::Object* grid = built ? *built : nullptr;
         std::vector<MainMenuPicture*> shown;
         for (const char* id : ids) {
             auto* card = InstantiatePictureCard<MainMenuPicture>(*world, grid);

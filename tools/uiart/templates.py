@@ -154,34 +154,150 @@ def loading_offer(s):
     ])
 
 
+def library_header(s, title, settings=True):
+    """The top of a library page: the page's title and, on the right, the settings button."""
+    children = [node("Title", [rect((0, 0), (1, 1), pivot=(0.5, 0.5), size=(-2 * s.space["l"], 0)),
+                               text(title, s.type["headline"], s.colour("textStrong"), "MiddleLeft")])]
+    if settings:
+        children.append(node("Setting", [rect((1, 0.5), pivot=(0.5, 0.5), size=(128, 128), position=(-s.space["l"] - 64, 0)),
+                                         image(s.colour("surface"), "UI/Common/circle", raycast=True),
+                                         {"type": "Button", "transition": "Scale", "pressedScale": 0.9}],
+                             [node("Icon", [rect(size=(72, 72)), image(s.colour("textStrong"), "UI/Icons/settings")])]))
+    return node("Header", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 200), position=(0, -40))], children)
+
+
+LIBRARY_TOP = 240 + 150
+
+
 def main_menu(s):
-    """A stand-in main menu: the picture library builds the real page over this template's place."""
-    accents = ["accentCoral", "accentSky", "accentMint", "accentSun", "accentLilac", "accentRose"]
-    art = ["palette", "image", "brush", "star", "favorite", "collections"]
-    cards = [node(f"Card {i}", [rect(size=(100, 100)), image(s.colour(accents[i]), "UI/Common/panel", sliced=True)],
-                  [node("Art", [rect(size=(220, 220)), image("#FFFFFFE6", "UI/Icons/" + art[i])])])
-             for i in range(6)]
-    tabs = []
-    for i, (icon, label) in enumerate([("home", "Library"), ("collections", "My Work"), ("trophy", "Awards"),
-                                       ("settings", "Settings")]):
-        colour = s.colour("primary") if i == 0 else s.colour("textMuted")
-        tabs.append(node(f"Tab {i}", [rect(size=(300, 200), position=(-465 + 310 * i, 0))], [
-            node("Icon", [rect(size=(88, 88), position=(0, 34)), image(colour, "UI/Icons/" + icon)]),
-            node("Label", [rect(size=(300, 60), position=(0, -52)), text(label, s.type["caption"], colour)]),
-        ]))
-    grid = {"type": "GridLayoutGroup", "cellSize": [480, 480], "spacing": [s.space["m"], s.space["m"]],
-            "constraint": "FixedColumnCount", "constraintCount": 2, "childAlignment": "UpperCenter",
-            "padding": [0, 0, s.space["s"], 0]}
+    """The library's main menu: header, the category bar and the pager of category pages; the bottom
+    tab bar is a page of its own drawn over it. The bar and the pager get their scroll parts in code."""
     return node("UIMainMenu", [stretch(), image(s.colour("background"), raycast=True)], [
-        node("Title", [rect((0.5, 1), pivot=(0.5, 1), size=(1100, 120), position=(0, -120)),
-                       text("Colour by Number", s.type["headline"], s.colour("textStrong"))]),
-        node("Subtitle", [rect((0.5, 1), pivot=(0.5, 1), size=(1100, 70), position=(0, -250)),
-                          text("Pick a picture and paint it number by number", s.type["caption"],
-                               s.colour("textMuted"))]),
-        node("Grid", [stretch((0, 240, 0, 380)), grid], cards),
-        node("TabBar", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 220)),
-                        image(s.colour("surface"), raycast=True)],
-             [node("Divider", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 3)), image(s.colour("divider"))])] + tabs),
+        library_header(s, "Library"),
+        node("TypeBar", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 150), position=(0, -240)),
+                         image(s.colour("background"), raycast=True)], [
+            node("Container", [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0))]),
+        ]),
+        node("BarDivider", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 3), position=(0, -LIBRARY_TOP)),
+                            image(s.colour("divider"))]),
+        node("Pager", [stretch((0, 0, 0, LIBRARY_TOP + 3))], [
+            node("Container", [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0))]),
+        ]),
+    ])
+
+
+def library_card(s, name, size, position):
+    card = picture_card(s)
+    card["name"] = name
+    card["components"] = [rect(size=size, position=position)]
+    return card
+
+
+def picture_row(s, name, count, card_size, height):
+    """A row of the library grids: two square cards on phones, three on tablets."""
+    step = card_size[0] + (40 if count == 2 else 24)
+    first = -step * (count - 1) / 2
+    slots = ["left", "right", "right2"][:count]
+    return node(name, [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, height))],
+                [library_card(s, slot, card_size, (first + i * step, 0)) for i, slot in enumerate(slots)])
+
+
+def image_selection_2(s):
+    return picture_row(s, "ImageSelection2_Square", 2, (560, 560), 600)
+
+
+def image_selection_3(s):
+    return picture_row(s, "ImageSelection3_Square", 3, (380, 380), 669)
+
+
+def theme_thu(s):
+    return picture_row(s, "ThemeThu", 2, (560, 1160), 1220)
+
+
+def theme_thu_3(s):
+    return picture_row(s, "ThemeThu3", 3, (380, 790), 1361)
+
+
+def type_cell(s):
+    """One tab of the category bar: the name, the marker under it and the red dot."""
+    return node("TypeCell", [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(200, 0)),
+                             image(s.colour("clear"), raycast=True), {"type": "Button"}], [
+        node("Text", [stretch((8, 20, 8, 0)), text("", 60, s.colour("textMuted"))]),
+        node("Selected", [rect((0.5, 0), pivot=(0.5, 0), size=(96, 10), position=(0, 14)),
+                          image(s.colour("primary"), "UI/Common/button_pill", sliced=True)], active=False),
+        node("RedDot", [rect((1, 1), pivot=(0.5, 0.5), size=(28, 28), position=(-22, -34)),
+                        image("#FF4D4FFF", "UI/Common/circle")], active=False),
+    ])
+
+
+def tab_button(s, name, icon, label):
+    return node(name, [rect(size=(240, 220)), image(s.colour("clear"), raycast=True),
+                       {"type": "Button", "transition": "Scale", "pressedScale": 0.94}], [
+        node("default", [rect(size=(84, 84), position=(0, 30)), image(s.colour("textMuted"), "UI/Icons/" + icon)]),
+        node("selected", [rect(size=(84, 84), position=(0, 30)), image(s.colour("primary"), "UI/Icons/" + icon)],
+             active=False),
+        node("Text", [rect((0, 0.5), (1, 0.5), size=(0, 60), position=(0, -52)),
+                      text(label, s.type["caption"] - 4, s.colour("textMuted"), best_fit=(24, s.type["caption"] - 4))]),
+        node("redDot", [rect(size=(26, 26), position=(40, 70)), image("#FF4D4FFF", "UI/Common/circle")], active=False),
+        node("resIconTsf", [rect(size=(10, 10), position=(0, 110))]),
+    ])
+
+
+def tab_bar(s):
+    """The bottom tab bar of the library pages: five tabs and the token store button."""
+    row = {"type": "HorizontalLayoutGroup", "spacing": 0, "childAlignment": "MiddleCenter",
+           "childControlWidth": True, "childControlHeight": True, "childForceExpandWidth": True,
+           "childForceExpandHeight": True}
+    return node("TabBar", [stretch()], [
+        node("Bg", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 220)), image(s.colour("surface"), raycast=True), row], [
+            tab_button(s, "MainMenu", "home", "Library"),
+            tab_button(s, "New", "star", "New"),
+            tab_button(s, "MyWork", "brush", "My Work"),
+            tab_button(s, "Theme", "palette", "Themes"),
+            tab_button(s, "Achievement", "trophy", "Awards"),
+        ]),
+        node("Divider", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 3), position=(0, 220)), image(s.colour("divider"))]),
+        node("RightBar", [rect((1, 0), pivot=(1, 0), size=(200, 120), position=(-s.space["s"], 250))], [
+            node("GameStore", [stretch(), image(s.colour("accentSun"), "UI/Common/button_pill", sliced=True, raycast=True),
+                               {"type": "Button"}],
+                 [node("Text", [stretch(), text("", s.type["caption"], s.colour("textStrong"))])], active=False),
+        ]),
+    ])
+
+
+def new_picture_page(s):
+    """The New page: the title over one list page of the newest pictures."""
+    return node("UINewPicture", [stretch(), image(s.colour("background"), raycast=True)], [
+        node("title", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-2 * s.space["l"], 200), position=(0, -40)),
+                       text("New", s.type["headline"], s.colour("textStrong"), "MiddleLeft")]),
+        node("ImagesContent", [stretch((0, 0, 0, 260))]),
+    ])
+
+
+def my_work_page(s):
+    """My Work: the toggle between square and rectangle pictures over the two pages."""
+    toggle_width, toggle_height = 760, 128
+    half = toggle_width / 4
+    return node("UIMyWork", [stretch(), image(s.colour("background"), raycast=True)], [
+        library_header(s, "My Work"),
+        node("TopBar", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 150), position=(0, -240))], [
+            node("ToggleBG", [rect(size=(toggle_width, toggle_height)),
+                              image(s.colour("secondary"), "UI/Common/button_pill", sliced=True)], [
+                node("ToggleOn", [rect(size=(toggle_width / 2 - 12, toggle_height - 16), position=(-half, 0)),
+                                  image(s.colour("primary"), "UI/Common/button_pill", sliced=True)]),
+                node("ToggleLayout", [stretch()], [
+                    node("Normal", [rect(size=(toggle_width / 2, toggle_height), position=(-half, 0)),
+                                    image(s.colour("clear"), raycast=True), {"type": "Button"}],
+                         [node("Text", [stretch(), text("Square", s.type["body"], s.colour("onPrimary"))])]),
+                    node("Theme", [rect(size=(toggle_width / 2, toggle_height), position=(half, 0)),
+                                   image(s.colour("clear"), raycast=True), {"type": "Button"}],
+                         [node("Text", [stretch(), text("Portrait", s.type["body"], s.colour("textMuted"))])]),
+                ]),
+            ]),
+        ]),
+        node("HorPageController", [stretch((0, 0, 0, LIBRARY_TOP + 3))], [
+            node("Container", [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0))]),
+        ]),
     ])
 
 
@@ -756,6 +872,14 @@ TEMPLATES = {
     "UIOfferwall": offerwall,
     "UIPaint": paint_page,
     "PictureCard": picture_card,
+    "ImageSelection2_Square": image_selection_2,
+    "ImageSelection3_Square": image_selection_3,
+    "ThemeThu": theme_thu,
+    "ThemeThu3": theme_thu_3,
+    "TypeCell": type_cell,
+    "TabBar": tab_bar,
+    "UINewPicture": new_picture_page,
+    "UIMyWork": my_work_page,
     "UIPictureSelection": picture_selection,
     "UIPlayerInfoCellView": player_info_cell,
     "UISettings": settings_page,

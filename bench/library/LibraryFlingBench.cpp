@@ -1,0 +1,141 @@
+// A fling through the 2,000 pictures of one category page of the main menu at 1080x1920: the
+// frame's time and its heap allocations in steady state (goal: no allocation per frame). The
+// baseline is a frame of the same page standing still, timed in the same iteration, and the
+// fling's frame time is reported as a ratio to it. Every thumbnail is put in the cache, but the
+// cache keeps only its last few (TextureCachePool::kDefaultSize): a card bound during the fling
+// mostly misses it and asks for its package, which this program has none of.
+
+#include "library/LibraryPages.h"
+#include "library/Module.h"
+
+#include "imaging/textures/TextureCachePoolManager.h"
+
+#include "core/PlayerPrefHelper.h"
+#include "core/PlayerRecordRoute.h"
+
+#include "data/GameDataManager.h"
+
+#include "bench/support/Allocations.h"
+
+#include "engine/core/EngineServices.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Settings.h"
+#include "engine/core/World.h"
+#include "engine/image/Image.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Ui.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPictures = 2000;
+// 4,000 units a second at 60 frames a second: a quick fling that changes rows every few frames.
+constexpr float kStepUnits = 66.0f;
+
+struct Library {
+    Library() {
+        engine::Log::SetEngineLogEnabled(false);
+        engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+        std::string pattern = (std::filesystem::temp_directory_path() / "libraryfling-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        engine::Settings::Instance().Set("folders.persistent", pattern);
+        engine::UiScreen::SetSize(1080, 1920);
+        world = std::make_unique<engine::World>(engine::ClockMode::Virtual);
+        tweens = std::make_unique<engine::TweenManager>(*world);
+        engine::RegisterUiTypes();
+        LibraryModule().registerTypes();
+        prefs = engine::PreferenceStore::Open(pattern + "/prefs.db");
+        record = std::make_unique<InMemoryPlayerRecord>(*prefs);
+        helper = std::make_unique<PlayerPrefHelper>(*prefs, *record, sources);
+        owner.Provide(*helper);
+        std::vector<CardPtr> cards;
+        for (int i = 0; i < kPictures; ++i) {
+            auto card = std::make_shared<CardVO>();
+            card->id = "picture_" + std::to_string(i);
+            card->categoryId = "1";
+            card->releaseDate = "01-01-26";
+            card->isValid = "1";
+            cards.push_back(std::move(card));
+        }
+        auto category = std::make_shared<CategoryVO>(CategoryVO{"1", "New", "0", "18"});
+        GameDataManager::Instance().CardVOListToDict(cards);
+        GameDataManager::Instance().SetCategoryConfig({category});
+        UIPage::ShowPage<UIMainMenu>();
+        Tick(3);
+        // Every picture's thumbnail offered to the cache (the show released it first).
+        engine::Image image = engine::Image::Create(64, 64, engine::PixelFormat::RGBA32);
+        TexturePtr texture = engine::Texture2D::FromImage(std::move(image));
+        for (const CardPtr& card : cards)
+            static_cast<void>(TextureCachePoolManager::GetInsatnce().AddTextureToPool(card->id, texture));
+        auto* menu = UIPage::TryGetUIPage<UIMainMenu>();
+        auto* page = menu ? dynamic_cast<LibraryPageView*>(menu->Pager()->CurType()) : nullptr;
+        list = page ? page->ListScroller() : nullptr;
+        if (!list) std::abort();
+        // One pass down and back so every row and card the fling needs exists.
+        for (float at = 0; at < list->ScrollSize(); at += kStepUnits) Step(at);
+        Step(0.0f);
+    }
+    ~Library() {
+        engine::ResetProcessState();
+        owner.Clear();
+    }
+    void Tick(int frames) {
+        for (int i = 0; i < frames; ++i) world->Tick();
+    }
+    void Step(float position) {
+        list->SetScrollPosition(position);
+        world->Tick();
+    }
+
+    engine::EngineServices owner;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::TweenManager> tweens;
+    std::unique_ptr<engine::PreferenceStore> prefs;
+    std::unique_ptr<InMemoryPlayerRecord> record;
+    InMemoryPlayerPrefSources sources;
+    std::unique_ptr<PlayerPrefHelper> helper;
+    engine::Scroller* list = nullptr;
+    float position = 0.0f;
+};
+
+void BM_FlingThroughTwoThousandPictures(benchmark::State& state) {
+    static Library library;
+    using Clock = std::chrono::steady_clock;
+    double flingSeconds = 0.0;
+    double stillSeconds = 0.0;
+    std::size_t allocations = 0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        library.position += kStepUnits;
+        if (library.position > library.list->ScrollSize()) library.position = 0.0f;
+        const std::size_t before = bench::AllocationCount();
+        const auto start = Clock::now();
+        library.Step(library.position);
+        const auto moved = Clock::now();
+        allocations += bench::AllocationCount() - before;
+        library.Step(library.position);  // the baseline: the same page standing still
+        const auto still = Clock::now();
+        flingSeconds += std::chrono::duration<double>(moved - start).count();
+        stillSeconds += std::chrono::duration<double>(still - moved).count();
+        ++frames;
+    }
+    const auto n = static_cast<double>(std::max<std::int64_t>(frames, 1));
+    state.counters["frame_ms"] = 1000.0 * flingSeconds / n;
+    state.counters["still_frame_ms"] = 1000.0 * stillSeconds / n;
+    state.counters["ratio"] = stillSeconds > 0 ? flingSeconds / stillSeconds : 0.0;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+}
+BENCHMARK(BM_FlingThroughTwoThousandPictures)->Unit(benchmark::kMillisecond);
+
+}  // namespace

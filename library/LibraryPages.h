@@ -1,0 +1,156 @@
+#pragma once
+// The library's pages: the main menu (category bar over the pager of category pages), the bottom
+// tab bar shown with every library page, the New page and My Work with its square and rectangle
+// pages. Each page builds its scroll parts on its template's nodes at creation and keeps them for
+// its life; every show redraws the lists from the catalogue and the player's lists.
+
+#include "library/LibraryListPage.h"
+#include "library/TypeBarController.h"
+#include "library/TypePageController.h"
+
+#include "ui/UIPage.h"
+
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Task.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class ETabType : std::int32_t { MainMenu = 0, Achievement = 1, Theme = 2, MyWork = 3, New = 4 };
+
+// Page data of My Work: the page to open; -1 keeps the current one.
+struct MyWorkData {
+    int toggleIndex = -1;
+};
+
+class UIMainMenu final : public UIPage {
+public:
+    UIMainMenu() : UIPage("UIMainMenu") {}
+
+    static inline engine::Event<> OnMainMenuAwake;
+    static inline engine::Event<> OnMainMenuFirstRefresh;
+
+    bool isFirst = true;
+    bool _isFirstOpen = true;
+    bool isShowFeatured = false;
+    bool isRefreshListForActivity = false;
+
+    void Awake(engine::Object& view) override;
+    void Refresh() override;
+
+    void RefreshList(bool needRestart);
+    void HandleFeatureConfig(bool isShow);
+    void CreateTypeBarAndPage(bool forceRefresh);
+    void CleanPageData();
+    // A full server data request, 3 s after a creation on the local caches.
+    [[nodiscard]] static engine::Task<> LoadServerData();
+
+    [[nodiscard]] TypeBarController* Bar() const { return m_bar.Get(); }
+    [[nodiscard]] TypePageController* Pager() const { return m_pager.Get(); }
+    // How many times the bar and pages were built (creation counts once).
+    [[nodiscard]] int Builds() const { return m_builds; }
+
+private:
+    LibraryTemplates m_templates;
+    engine::Handle<TypeBarController> m_bar;
+    engine::Handle<TypePageController> m_pager;
+    int m_builds = 0;
+};
+
+// The featured list: the recommended uids in their order, each picture shown, not a reward
+// (purchase count "6") and not a reward of a running activity; a uid listed twice comes twice.
+[[nodiscard]] std::vector<std::string> FeaturedPictureList();
+
+class UITab final : public UIPage {
+public:
+    static constexpr float tabTweenTime = 0.2f;
+
+    UITab() : UIPage("UITab") {}
+
+    ETabType curType = ETabType::MainMenu;
+    double lastClickTS = -1.0;
+
+    void Awake(engine::Object& view) override;
+    void Refresh() override;
+    void Hide() override;
+
+    [[nodiscard]] static bool CheckShowTab();
+    void CheckCurType(bool isrefreshState);
+    void OnClickMainMenu();
+    void OnClickNew();
+    void OnClickMyWork(int toggleIndex);
+    void OnClickTheme(int toggleIndex);
+    void OnFruitionClicked(int toggleIndex);
+    void SelectedStateRefresh(ETabType type);
+
+private:
+    // The 0.2 s throttle; an accepted click restarts it.
+    [[nodiscard]] bool CheckCanClick();
+    void SetColor(engine::Object* tab, bool isCur);
+
+    engine::Handle<engine::Object> m_tabs[5];
+};
+
+class UINew final : public UIPage {
+public:
+    UINew() : UIPage("UINew") {}
+
+    void Awake(engine::Object& view) override;
+    void Refresh() override;
+    void Hide() override;
+    void InitData();
+
+    [[nodiscard]] LibraryPageView* CellView() const { return m_page.Get(); }
+
+private:
+    LibraryTemplates m_templates;
+    engine::Handle<LibraryPageView> m_page;
+    std::shared_ptr<TypePageViewData> m_data;
+};
+
+// The two-button toggle over My Work's pages, with the highlight that slides between them.
+class MyWorkToggle {
+public:
+    engine::Handle<engine::Object> toggleOn;
+    engine::Handle<engine::Object> normalButton;
+    engine::Handle<engine::Object> themeButton;
+    engine::Event<int> OnButtonClickEvent;
+    int _lastIndex = -1;
+
+    void DoClickAction(int index);
+    void ToggleMoveTo(int index, float duration);
+};
+
+class UIMyWork final : public UIPage {
+public:
+    static constexpr std::string_view kSquare = "MyWork_Square";
+    static constexpr std::string_view kRectangle = "MyWork_Rectangle";
+
+    UIMyWork() : UIPage("UIMyWork") {}
+
+    void Awake(engine::Object& view) override;
+    void Refresh() override;
+    void RefreshList(int toggleIndex);
+
+    // The painted list with its unfinished pictures first; the list given is not changed.
+    [[nodiscard]] static std::vector<std::string> OrderPaintedList(std::vector<std::string> painted);
+    // The ordered painted ids split by shape; ids without a record are left out.
+    static void LoadPic(std::vector<std::string>& square, std::vector<std::string>& rectangle);
+
+    [[nodiscard]] HorPageController* HorPage() const { return m_horPage.Get(); }
+    [[nodiscard]] MyWorkToggle& Toggle() { return m_toggle; }
+
+private:
+    LibraryTemplates m_squareTemplates;
+    LibraryTemplates m_rectangleTemplates;
+    engine::Handle<HorPageController> m_horPage;
+    MyWorkToggle m_toggle;
+};
+
+inline const bool kLibraryPageEventsReset = engine::RegisterProcessReset(engine::ResetStage::Objects, [] {
+    UIMainMenu::OnMainMenuAwake.Clear();
+    UIMainMenu::OnMainMenuFirstRefresh.Clear();
+});

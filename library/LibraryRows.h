@@ -1,0 +1,34 @@
+#pragma once
+// The picture rows of the library's vertical lists: two cards side by side on phones, three on
+// tablets. A row only binds, releases and re-binds the cards of its slots; the cards do the rest.
+// Theme picture cards have no class yet, so a theme picture shows in the slot's library card.
+
+#include "library/ContentItemPicture.h"
+
+#include "ui/UIWarpContent.h"
+
+#include <array>
+#include <string>
+
+class SquareCellView2 : public VerCellView {
+public:
+    static constexpr std::array<std::string_view, 3> kSlotNames{"left", "right", "right2"};
+
+    // The cards of the row's slots; 2 here, 3 in the wide row.
+    int slotCount = 2;
+    std::string typeStr;
+    std::array<std::string, 3> cards;
+
+    void SetDataBase(const std::string& card1, const std::string& card2, const std::string& card3,
+                     const std::string& type) override;
+    void RecyleCellBase() override;
+    void RefreshCellView() override;
+
+    // The card of a slot, found again at every use: rows are copied from their template.
+    [[nodiscard]] ContentItemPicture* SlotCard(int slot) const;
+};
+
+class SquareCellView3 final : public SquareCellView2 {
+public:
+    SquareCellView3() { slotCount = 3; }
+};

@@ -1,0 +1,281 @@
+#include "library/TypeBarController.h"
+
+#include "core/TextTable.h"
+
+#include "data/GameDataManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/device/Device.h"
+#include "engine/ui/Ui.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <utility>
+
+namespace {
+
+constexpr engine::Color kSelected{112 / 255.0f, 46 / 255.0f, 1.0f, 1.0f};
+constexpr engine::Color kUnSelected{70 / 255.0f, 76 / 255.0f, 96 / 255.0f, 1.0f};
+
+constexpr std::array<std::pair<std::string_view, int>, 17> kBuiltInNames{{
+    {"New", 18},
+    {"Featured", 41},
+    {"Animals", 42},
+    {"People", 43},
+    {"Birds", 44},
+    {"Flowers", 45},
+    {"Butterflies", 46},
+    {"Places", 47},
+    {"Food", 48},
+    {"Fantasy", 49},
+    {"Mandalas", 50},
+    {"Ocean", 51},
+    {"Christmas", 52},
+    {"Valentine", 53},
+    {"Premium", 80},
+    {"Activity", 212},
+    {"Constellation", 1071},
+}};
+
+int ReadInt(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+void MoveOffScreen(engine::Object& object) {
+    engine::Transform& transform = object.GetTransform();
+    transform.SetPosition(transform.Position() + engine::Vector3{10000.0f, 10000.0f, 0.0f});
+}
+
+}  // namespace
+
+std::size_t Utf8Length(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+float TabWidth(std::string_view name, float unitPerCharacter, float minWidth) {
+    return std::max(minWidth, unitPerCharacter * static_cast<float>(Utf8Length(name)));
+}
+
+// ---- TypeCellView ----
+
+void TypeCellView::Awake() {
+    engine::Object& self = *GetObject();
+    engine::Object* label = self.FindChild("Text");
+    m_cellText = engine::Handle<engine::Text>(label ? label->GetComponent<engine::Text>() : nullptr);
+    m_selectedImg = engine::Handle<engine::Object>(self.FindChild("Selected"));
+    m_redDot = engine::Handle<engine::Object>(self.FindChild("RedDot"));
+    if (auto* button = self.GetComponent<engine::Button>()) {
+        button->onClick.RemoveAllListeners();
+        button->onClick.AddListener([this] { OnClick(); });
+    }
+}
+
+void TypeCellView::SetData(std::shared_ptr<TypeCellViewData> data) {
+    if (!data) {
+        engine::Log::Error("Error！ColorCellViewData is null!");
+        return;
+    }
+    thisData = std::move(data);
+    if (engine::Text* text = m_cellText.Get()) text->SetText(thisData->typeTheme);
+    ChangeSelectedState(thisData->isSelected);
+    // The red dots of the categories wait for the red-dot manager; none shows until then.
+    if (engine::Object* dot = m_redDot.Get()) dot->SetActive(false);
+}
+
+void TypeCellView::ChangeSelectedState(bool selected) {
+    if (engine::Text* text = m_cellText.Get()) {
+        text->SetColor(selected ? kSelected : kUnSelected);
+        text->SetFontSize(selected ? typeSelectedFontSize : typeUnSelectedFontSize);
+    }
+    if (engine::Object* marker = m_selectedImg.Get()) marker->SetActive(selected);
+}
+
+void TypeCellView::OnClick() {
+    if (TypeBarController* owner = bar.Get()) owner->OnCellClicked(*this);
+}
+
+void TypeCellView::RecyleCell() {
+    if (engine::Object* dot = m_redDot.Get()) dot->SetActive(false);
+}
+
+// ---- TypeBarController ----
+
+void TypeBarController::Awake() {
+    const engine::SystemLanguage language = engine::Device::Language();
+    colorCellSizeUnit = language == engine::SystemLanguage::ChineseSimplified ||
+                                language == engine::SystemLanguage::ChineseTraditional
+                            ? kChineseCellSizeUnit
+                            : kCellSizeUnit;
+    hScroller = engine::Handle<engine::Scroller>(GetObject()->GetComponent<engine::Scroller>());
+    if (engine::Scroller* scroller = hScroller.Get()) {
+        scroller->SetDelegate(this);
+        scroller->cellViewWillRecycle.RemoveAllListeners();
+        scroller->cellViewWillRecycle.AddListener(
+            [](engine::CellView& cell) {
+                if (auto* tab = dynamic_cast<TypeCellView*>(&cell)) tab->RecyleCell();
+                MoveOffScreen(*cell.GetObject());
+            },
+            this);
+    }
+}
+
+void TypeBarController::Update() {
+    if (timer < 0.0f) return;
+    timer -= engine::Time::DeltaTime();
+    if (timer <= 0.0f) canClickTypeCell = true;
+}
+
+int TypeBarController::GetTypeIndex(std::string_view key) {
+    if (key.empty()) return -1;
+    int index = -1;
+    for (const CategoryPtr& category : GameDataManager::Instance().CategoryConfig())
+        if (category && category->category == key) {
+            index = ReadInt(category->name);
+            break;
+        }
+    if (index > 0) return index;
+    for (const auto& [name, id] : kBuiltInNames)
+        if (name == key) return id;
+    return index;
+}
+
+std::string TypeBarController::GetStringOfText(std::string_view key) {
+    const int id = GetTypeIndex(key);
+    if (id < 0) return std::string(key);
+    return TextTable::Get().GetStringById(id);
+}
+
+void TypeBarController::CreateTypeBar(const std::vector<CategoryPtr>& categories) {
+    _data.clear();
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        const CategoryPtr& category = categories[i];
+        auto tab = std::make_shared<TypeCellViewData>();
+        tab->InitDatas(static_cast<int>(i), GetStringOfText(category->category), category->id,
+                       category->category);
+        _data.push_back(std::move(tab));
+    }
+    RefreshTypeBar();
+}
+
+void TypeBarController::RefreshTypeBar() {
+    if (engine::Scroller* scroller = hScroller.Get()) scroller->ReloadDataKeepingPosition();
+    SetDefaultSelected(nullptr);
+}
+
+void TypeBarController::CleanData() {
+    _data.clear();
+    curTypeData.reset();
+    if (engine::Scroller* scroller = hScroller.Get()) scroller->ReloadData(0.0f);
+}
+
+void TypeBarController::SetDefaultSelected(const std::shared_ptr<TypeCellViewData>& data) {
+    bool hasPrevious = false;
+    int previous = 0;
+    if (!curTypeData) {
+        if (_data.empty()) {
+            engine::Log::Info("Type data is Null !!!");
+            return;
+        }
+        curTypeData = curIndex >= 0 && curIndex < GetPaletteLength()
+                          ? _data[static_cast<std::size_t>(curIndex)]
+                          : _data.front();
+        curIndex = curTypeData->index;
+    } else if (data && data != curTypeData) {
+        hasPrevious = true;
+        previous = curTypeData->index;
+        curTypeData->SetSelectedFlag(false);
+        if (TypeCellView* view = GetCellViewByData(curTypeData)) view->ChangeSelectedState(false);
+        curTypeData = data;
+        curIndex = data->index;
+    }
+    curTypeData->SetSelectedFlag(true);
+    if (TypeCellView* view = GetCellViewByData(curTypeData)) view->ChangeSelectedState(true);
+    CheckNeighborInScreen(!hasPrevious || curIndex < previous, !data);
+}
+
+void TypeBarController::CheckNeighborInScreen(bool left, bool immediate) {
+    if (!curTypeData) return;
+    const int current = curTypeData->index;
+    const int neighbour = left ? std::max(current - 1, 0) : std::min(current + 1, GetPaletteLength() - 1);
+    CheckMoveToTarget(neighbour, left, immediate);
+}
+
+void TypeBarController::CheckMoveToTarget(int index, bool isLeft, bool immediate) {
+    engine::Scroller* scroller = hScroller.Get();
+    if (!scroller || index < 0 || index >= GetPaletteLength() || index >= scroller->NumberOfCells()) return;
+    const float start = scroller->CellOffset(index);
+    const float end =
+        start + TabWidth(_data[static_cast<std::size_t>(index)]->typeTheme, colorCellSizeUnit, minWidth);
+    const float position = scroller->ScrollPosition();
+    if (start >= position && end <= position + scroller->ViewSize()) return;
+    const float offset = isLeft ? 0.0f : 1.0f;
+    scroller->JumpToDataIndex(index, offset, offset, true, immediate ? 0.001f : hScrollerTweenTime);
+}
+
+bool TypeBarController::MoveToType(int textId) {
+    std::shared_ptr<TypeCellViewData> tab = GetCellViewDataByType(TextTable::Get().GetStringById(textId));
+    if (!tab) return false;
+    if (tab != curTypeData) {
+        SetDefaultSelected(tab);
+        if (onTabPicked) onTabPicked(tab->index);
+    }
+    return true;
+}
+
+void TypeBarController::OnCellClicked(TypeCellView& cell) {
+    if (!cell.thisData || cell.thisData == curTypeData || !canClickTypeCell) return;
+    const std::shared_ptr<TypeCellViewData> tab = cell.thisData;
+    SetDefaultSelected(tab);
+    if (onTabPicked) onTabPicked(tab->index);
+    canClickTypeCell = false;
+    timer = hScrollerTweenTime;
+}
+
+std::shared_ptr<TypeCellViewData> TypeBarController::GetCellViewDataByIndex(int index) const {
+    if (index < 0 || index >= GetPaletteLength()) return nullptr;
+    return _data[static_cast<std::size_t>(index)];
+}
+
+std::shared_ptr<TypeCellViewData> TypeBarController::GetCellViewDataByType(std::string_view name) const {
+    if (name.empty()) return nullptr;
+    for (const auto& tab : _data)
+        if (tab->typeTheme == name) return tab;
+    return nullptr;
+}
+
+TypeCellView* TypeBarController::GetCellViewByData(const std::shared_ptr<TypeCellViewData>& data) const {
+    engine::Scroller* scroller = hScroller.Get();
+    if (!scroller || !data) return nullptr;
+    for (const auto& handle : scroller->ActiveCellViews())
+        if (auto* view = dynamic_cast<TypeCellView*>(handle.Get()); view && view->thisData == data)
+            return view;
+    return nullptr;
+}
+
+int TypeBarController::GetNumberOfCells(engine::Scroller&) { return GetPaletteLength(); }
+
+float TypeBarController::GetCellViewSize(engine::Scroller&, int dataIndex) {
+    const auto tab = GetCellViewDataByIndex(dataIndex);
+    return tab ? TabWidth(tab->typeTheme, colorCellSizeUnit, minWidth) : minWidth;
+}
+
+engine::CellView* TypeBarController::GetCellView(engine::Scroller& scroller, int dataIndex, int) {
+    TypeCellView* cellTemplate = cellViewTemplate.Get();
+    const auto tab = GetCellViewDataByIndex(dataIndex);
+    if (!cellTemplate || !tab) return nullptr;
+    auto* view = dynamic_cast<TypeCellView*>(scroller.GetCellView(*cellTemplate));
+    if (!view) return nullptr;
+    view->bar = engine::Handle<TypeBarController>(this);
+    engine::Transform& transform = view->GetObject()->GetTransform();
+    const engine::Vector3 local = transform.LocalPosition();
+    transform.SetLocalPosition({local.x, local.y, 0.0f});
+    view->GetObject()->SetName("Cell " + std::to_string(dataIndex));
+    view->SetData(tab);
+    return view;
+}

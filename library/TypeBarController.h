@@ -1,0 +1,118 @@
+#pragma once
+// The category bar of the main menu: one tab per shown category, in the pager's order, the
+// current tab marked and a neighbour of it kept in view. A tap turns the pager (through
+// `onTabPicked`), and taps are locked for one bar scroll after it. Tab widths grow with the
+// number of characters of the name (UTF-8 code points, not bytes).
+
+#include "core/CardVO.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/scroller/Scroller.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Text;
+class UiImage;
+class Object;
+}  // namespace engine
+
+struct TypeCellViewData {
+    int index = 0;
+    std::string typeTheme;
+    bool isSelected = false;
+    std::string categoryID;
+    std::string category;
+
+    void InitDatas(int i, std::string theme, std::string id, std::string key) {
+        index = i;
+        typeTheme = std::move(theme);
+        categoryID = std::move(id);
+        category = std::move(key);
+    }
+    void SetSelectedFlag(bool selected) { isSelected = selected; }
+};
+
+// Code points of a UTF-8 text; a stray continuation byte counts as nothing.
+[[nodiscard]] std::size_t Utf8Length(std::string_view text);
+// The bar's width for a tab name.
+[[nodiscard]] float TabWidth(std::string_view name, float unitPerCharacter, float minWidth);
+
+class TypeBarController;
+
+class TypeCellView final : public engine::CellView {
+public:
+    static constexpr int typeSelectedFontSize = 70;
+    static constexpr int typeUnSelectedFontSize = 60;
+
+    std::shared_ptr<TypeCellViewData> thisData;
+    engine::Handle<TypeBarController> bar;
+
+    void SetData(std::shared_ptr<TypeCellViewData> data);
+    void ChangeSelectedState(bool selected);
+    void OnClick();
+    void RecyleCell();
+
+protected:
+    void Awake() override;
+
+private:
+    engine::Handle<engine::Text> m_cellText;
+    engine::Handle<engine::Object> m_selectedImg;
+    engine::Handle<engine::Object> m_redDot;
+};
+
+class TypeBarController final : public engine::Component, public engine::ScrollerDataSource {
+public:
+    static constexpr float kMinWidth = 200.0f;
+    static constexpr float kCellSizeUnit = 43.0f;
+    static constexpr float kChineseCellSizeUnit = 43.0f * 2.5f;
+
+    engine::Handle<TypeCellView> cellViewTemplate;
+    float hScrollerTweenTime = 0.2f;
+    bool canClickTypeCell = true;
+    float timer = 0.0f;
+    float colorCellSizeUnit = kCellSizeUnit;
+    float minWidth = kMinWidth;
+    // The pager's turn to a tab's position, after a tap.
+    std::function<void(int index)> onTabPicked;
+
+    void CreateTypeBar(const std::vector<CategoryPtr>& categories);
+    void RefreshTypeBar();
+    void CleanData();
+    void SetDefaultSelected(const std::shared_ptr<TypeCellViewData>& data);
+    void CheckNeighborInScreen(bool left, bool immediate);
+    void CheckMoveToTarget(int index, bool isLeft, bool immediate);
+    // Turns bar and pager to the tab named by a text id; false when no tab has that name.
+    bool MoveToType(int textId);
+    void OnCellClicked(TypeCellView& cell);
+
+    [[nodiscard]] static int GetTypeIndex(std::string_view key);
+    [[nodiscard]] static std::string GetStringOfText(std::string_view key);
+    [[nodiscard]] std::shared_ptr<TypeCellViewData> GetCellViewDataByIndex(int index) const;
+    [[nodiscard]] std::shared_ptr<TypeCellViewData> GetCellViewDataByType(std::string_view name) const;
+    [[nodiscard]] TypeCellView* GetCellViewByData(const std::shared_ptr<TypeCellViewData>& data) const;
+    [[nodiscard]] int GetPaletteLength() const { return static_cast<int>(_data.size()); }
+    [[nodiscard]] int CurIndex() const { return curIndex; }
+    [[nodiscard]] const std::shared_ptr<TypeCellViewData>& CurTypeData() const { return curTypeData; }
+    [[nodiscard]] engine::Scroller* Scroller() const { return hScroller.Get(); }
+
+    int GetNumberOfCells(engine::Scroller& scroller) override;
+    float GetCellViewSize(engine::Scroller& scroller, int dataIndex) override;
+    engine::CellView* GetCellView(engine::Scroller& scroller, int dataIndex, int cellIndex) override;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    engine::Handle<engine::Scroller> hScroller;
+    std::vector<std::shared_ptr<TypeCellViewData>> _data;
+    std::shared_ptr<TypeCellViewData> curTypeData;
+    int curIndex = 0;
+};

@@ -1,0 +1,163 @@
+#include "library/LibraryNeighbours.h"
+#include "library/LibraryPages.h"
+#include "library/PictureGeneralManager.h"
+
+#include "ui/Neighbours.h"
+#include "ui/UIRoot.h"
+
+#include "imaging/textures/TextureCachePoolManager.h"
+
+#include "core/ActivityCardSource.h"
+#include "core/ConstantUtils.h"
+
+#include "data/DataType.h"
+#include "data/GameDataManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/resources/Template.h"
+#include "engine/ui/Ui.h"
+
+#include <unordered_map>
+
+namespace {
+
+constexpr std::string_view kRow2 = "UI/Prefabs/ImageSelection2_Square";
+constexpr std::string_view kRow3 = "UI/Prefabs/ImageSelection3_Square";
+constexpr std::string_view kTabTemplate = "UI/Prefabs/TypeCell";
+constexpr float kPageTurnSeconds = 0.3f;
+
+void WireButton(engine::Object* object, std::function<void()> click) {
+    if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr)
+        button->onClick.AddListener(std::move(click));
+}
+
+}  // namespace
+
+std::vector<std::string> FeaturedPictureList() {
+    GameDataManager& data = GameDataManager::Instance();
+    ActivityCardSource& activities = ActivityCardSource::Get();
+    std::unordered_map<std::string, std::string> idOfUid;
+    for (const CardPtr& card : data.CardsConfig()) {
+        if (!card || card->purchaseCount == "6" || !card->isShow ||
+            activities.IsCurrentActivityCard(card->id))
+            continue;
+        idOfUid.emplace(card->uid, card->id);
+    }
+    std::vector<std::string> featured;
+    for (const std::string& uid : data.RecommendConfig)
+        if (auto found = idOfUid.find(uid);
+            found != idOfUid.end() && !activities.IsActivityCard(found->second))
+            featured.push_back(found->second);
+    return featured;
+}
+
+void UIMainMenu::Awake(engine::Object& view) {
+    UIPage::Awake(view);
+    WireButton(view.FindChild("Header/Setting"),
+               [] { engine::Log::Info("[UIMainMenu] no settings page yet"); });
+    m_templates = LibraryTemplates::Make(view, kRow2, kRow3, CardKind::MainMenu);
+
+    if (engine::Object* barObject = view.FindChild("TypeBar")) {
+        engine::Object* container = barObject->FindChild("Container");
+        auto& scroll = barObject->AddComponent<engine::ScrollRect>();
+        if (container) scroll.SetContent(&engine::GetRectTransform(*container));
+        auto& tabs = barObject->AddComponent<engine::Scroller>();
+        tabs.SetScrollDirection(engine::ScrollDirection::Horizontal);
+        auto& bar = barObject->AddComponent<TypeBarController>();
+        engine::Object* holder = view.FindChild("Templates");
+        if (engine::Object* tab = engine::Templates::Instantiate(view.GetWorld(), kTabTemplate, holder)) {
+            auto& cell = tab->AddComponent<TypeCellView>();
+            cell.cellIdentifier = std::string(kTabTemplate);
+            bar.cellViewTemplate = engine::Handle<TypeCellView>(&cell);
+        }
+        m_bar = engine::Handle<TypeBarController>(&bar);
+    }
+    if (engine::Object* pagerObject = view.FindChild("Pager")) {
+        auto& pager = MakePager<TypePageController>(*pagerObject);
+        pager.pageViewTemplate = m_templates.pageView;
+        pager.bar = m_bar;
+        pager.hScrollerTweenTime = kPageTurnSeconds;
+        m_pager = engine::Handle<TypePageController>(&pager);
+    }
+    if (TypeBarController* bar = m_bar.Get())
+        bar->onTabPicked = [pager = m_pager](int index) {
+            if (TypePageController* live = pager.Get()) live->ChangePageByTypeBarOrDrag(index, nullptr);
+        };
+
+    HandleFeatureConfig(false);
+    CreateTypeBarAndPage(false);
+    if (OnMainMenuAwake.Count() > 0) OnMainMenuAwake.Raise();
+    // A start on the local caches asks the server again; the task lives on the UI root, so it
+    // keeps running while the page is hidden.
+    if (GameDataManager::Instance().IsNeedLoadServerData())
+        if (UIRoot* root = UIRoot::Existing()) root->StartTask(LoadServerData());
+}
+
+engine::Task<> UIMainMenu::LoadServerData() {
+    co_await engine::WaitSeconds(3.0);
+    GameDataManager::Instance().InitReconncetTimesData();
+    GameDataManager::Instance().GetAllStaticData(true);
+}
+
+void UIMainMenu::Refresh() {
+    TextureCachePoolManager::GetInsatnce().ClearAllTexture();
+    PictureGeneralManager::ResortNewPictureList();
+    UIPage::Refresh();
+    const bool featuredWanted = ConstantUtils::isShowFeatured == 1;
+    // The server-data flag is tested (and lowered) first.
+    if (GameDataManager::Instance().IsRefreshUI(RefreshType::MainMenu, true) ||
+        isShowFeatured != featuredWanted || isRefreshListForActivity) {
+        isRefreshListForActivity = false;
+        RefreshList(true);
+    } else if (!isFirst) {
+        RefreshList(false);
+    }
+    isFirst = false;
+    UIPage::ShowPage<UITab>();
+    if (_isFirstOpen) {
+        // The queue tells only whether a popup is up, not whether one waits.
+        if (PopupQueue::Get().PopUpUIName().empty() && OnMainMenuFirstRefresh.Count() > 0)
+            OnMainMenuFirstRefresh.Raise();
+        _isFirstOpen = false;
+    }
+}
+
+void UIMainMenu::RefreshList(bool needRestart) {
+    if (needRestart) {
+        HandleFeatureConfig(ConstantUtils::isShowFeatured == 1);
+        CreateTypeBarAndPage(true);
+        return;
+    }
+    const std::vector<CategoryPtr>& categories = GameDataManager::Instance().CurCategoryConfig();
+    if (TypePageController* pager = m_pager.Get()) pager->RefreshCurrentList(categories);
+    if (TypeBarController* bar = m_bar.Get()) bar->RefreshTypeBar();
+}
+
+void UIMainMenu::HandleFeatureConfig(bool isShow) {
+    GameDataManager& data = GameDataManager::Instance();
+    data.RemoveCardCategory(std::string(ConstantUtils::featureTypeStr));
+    if (isShow)
+        data.AddCardCategory(std::string(ConstantUtils::featureTypeStr),
+                             std::make_shared<CardIdList>(FeaturedPictureList()));
+    isShowFeatured = isShow;
+}
+
+void UIMainMenu::CleanPageData() {
+    if (TypePageController* pager = m_pager.Get()) pager->CleanData();
+    if (TypeBarController* bar = m_bar.Get()) bar->CleanData();
+}
+
+void UIMainMenu::CreateTypeBarAndPage(bool forceRefresh) {
+    if (forceRefresh) CleanPageData();
+    const std::vector<CategoryPtr> categories = GameDataManager::Instance().CurCategoryConfig();
+    TypePageController* pager = m_pager.Get();
+    TypeBarController* bar = m_bar.Get();
+    if (pager) pager->CreateTypePage(categories);
+    if (bar) bar->CreateTypeBar(categories);
+    ++m_builds;
+    if (!pager || !bar) return;
+    // The bar keeps its position across a rebuild; the pager turns to it.
+    pager->JumpToPage(bar->CurIndex());
+}

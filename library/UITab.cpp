@@ -1,0 +1,205 @@
+#include "library/LibraryPages.h"
+
+#include "ui/Dialogs.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Ui.h"
+
+#include "core/ConstantUtils.h"
+
+#include <array>
+
+namespace {
+
+constexpr engine::Color kSelectedColor{242 / 255.0f, 65 / 255.0f, 47 / 255.0f, 1.0f};
+constexpr engine::Color kUnselectedColor{119 / 255.0f, 121 / 255.0f, 240 / 255.0f, 1.0f};
+
+struct TabSpec {
+    ETabType type;
+    std::string_view path;
+    int textId;
+};
+// In the order the selection look is refreshed.
+constexpr std::array<TabSpec, 5> kTabs{{{ETabType::MainMenu, "Bg/MainMenu", 60},
+                                        {ETabType::New, "Bg/New", 18},
+                                        {ETabType::MyWork, "Bg/MyWork", 61},
+                                        {ETabType::Theme, "Bg/Theme", 86},
+                                        {ETabType::Achievement, "Bg/Achievement", 174}}};
+
+bool PageActive(std::string_view name) {
+    const UIPage* page = UIPage::TryGetUIPage(name);
+    return page && page->isActive();
+}
+
+}  // namespace
+
+void UITab::Awake(engine::Object& view) {
+    UIPage::Awake(view);
+    for (std::size_t i = 0; i < kTabs.size(); ++i) {
+        engine::Object* tab = view.FindChild(kTabs[i].path);
+        m_tabs[i] = engine::Handle<engine::Object>(tab);
+        if (!tab) continue;
+        if (engine::Object* label = tab->FindChild("Text"))
+            if (auto* text = label->GetComponent<engine::Text>()) text->SetText(LocalText(kTabs[i].textId));
+        auto* button = tab->GetComponent<engine::Button>();
+        if (!button) continue;
+        switch (kTabs[i].type) {
+            case ETabType::MainMenu:
+                button->onClick.AddListener([this] { OnClickMainMenu(); });
+                break;
+            case ETabType::New:
+                button->onClick.AddListener([this] { OnClickNew(); });
+                break;
+            case ETabType::MyWork:
+                button->onClick.AddListener([this] { OnClickMyWork(-1); });
+                break;
+            case ETabType::Theme:
+                button->onClick.AddListener([this] { OnClickTheme(-1); });
+                break;
+            case ETabType::Achievement:
+                button->onClick.AddListener([this] { OnFruitionClicked(-1); });
+                break;
+        }
+    }
+    if (engine::Object* dot = view.FindChild("Bg/Achievement/redDot")) dot->SetActive(false);
+    if (engine::Object* dot = view.FindChild("Bg/New/redDot")) dot->SetActive(false);
+    ConstantUtils::isShowNewPage = ConstantUtils::isShowNewPageFireBase;
+    if (engine::Object* tab = m_tabs[1].Get()) tab->SetActive(ConstantUtils::isShowNewPage);
+}
+
+void UITab::Refresh() {
+    UIPage::Refresh();
+    if (engine::Object* view = viewObject.Get()) view->GetTransform().SetAsLastSibling();
+    CheckCurType(true);
+}
+
+void UITab::Hide() {
+    if (!CheckShowTab()) UIPage::Hide();
+}
+
+bool UITab::CheckShowTab() {
+    return PageActive("UIMainMenu") || PageActive("UIAchievement") || PageActive("UIMyWork") ||
+           PageActive("UITheme") || (ConstantUtils::isShowNewPage && PageActive("UINew"));
+}
+
+void UITab::CheckCurType(bool isrefreshState) {
+    switch (UIPage::GetCurrentPageType()) {
+        case EUIPageType::UIMainMenu:
+            curType = ETabType::MainMenu;
+            break;
+        case EUIPageType::UIMyWork:
+            curType = ETabType::MyWork;
+            break;
+        case EUIPageType::UITheme:
+        case EUIPageType::UIThemePage:
+            curType = ETabType::Theme;
+            break;
+        case EUIPageType::UIAchievement:
+            curType = ETabType::Achievement;
+            break;
+        case EUIPageType::UINew:
+            curType = ETabType::New;
+            break;
+        default:
+            break;
+    }
+    if (isrefreshState) SelectedStateRefresh(curType);
+}
+
+bool UITab::CheckCanClick() {
+    const double now = engine::Time::RealtimeSinceStartup();
+    if (lastClickTS >= 0.0 && now - lastClickTS < tabTweenTime) return false;
+    lastClickTS = now;
+    return true;
+}
+
+void UITab::OnClickMainMenu() {
+    if (!CheckCanClick() || curType == ETabType::MainMenu) return;
+    curType = ETabType::MainMenu;
+    UIPage::ShowPage<UIMainMenu>();
+    SelectedStateRefresh(curType);
+}
+
+void UITab::OnClickNew() {
+    if (!CheckCanClick() || curType == ETabType::New) return;
+    curType = ETabType::New;
+    UIPage::ShowPage<UINew>();
+    SelectedStateRefresh(curType);
+}
+
+void UITab::OnClickMyWork(int toggleIndex) {
+    if (!CheckCanClick() || curType == ETabType::MyWork) return;
+    curType = ETabType::MyWork;
+    UIPage::PageData data;
+    if (toggleIndex != -1) data = std::make_shared<MyWorkData>(MyWorkData{toggleIndex});
+    UIPage::ShowPage<UIMyWork>(std::move(data));
+    SelectedStateRefresh(curType);
+}
+
+// The theme list and the achievement page are not in the game yet: their tabs take the click
+// (and the throttle) and open nothing.
+void UITab::OnClickTheme(int) {
+    if (!CheckCanClick() || curType == ETabType::Theme) return;
+    engine::Log::Info("[UITab] no theme list yet");
+}
+
+void UITab::OnFruitionClicked(int) {
+    if (!CheckCanClick() || curType == ETabType::Achievement) return;
+    engine::Log::Info("[UITab] no achievement page yet");
+}
+
+void UITab::SelectedStateRefresh(ETabType type) {
+    for (std::size_t i = 0; i < kTabs.size(); ++i) {
+        if (kTabs[i].type == ETabType::New && !ConstantUtils::isShowNewPage) continue;
+        SetColor(m_tabs[i].Get(), kTabs[i].type == type);
+    }
+}
+
+void UITab::SetColor(engine::Object* tab, bool isCur) {
+    if (!tab) return;
+    engine::Object* normal = tab->FindChild("default");
+    engine::Object* selected = tab->FindChild("selected");
+    engine::Object* label = tab->FindChild("Text");
+    auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
+    engine::TweenManager* tweens = engine::TweenManager::CurrentOrNull();
+    if (!isCur || !normal || !tweens) {
+        if (normal) {
+            normal->GetTransform().SetLocalScale({1, 1, 1});
+            normal->SetActive(!isCur);
+        }
+        if (selected) selected->SetActive(isCur);
+        if (text) text->SetColor(isCur ? kSelectedColor : kUnselectedColor);
+        return;
+    }
+    // The selected tab bounces: its icon shrinks to half and back, then turns to the selected one.
+    tweens->KillTweensOf(normal);
+    normal->SetActive(true);
+    if (selected) selected->SetActive(false);
+    const engine::Handle<engine::Object> normalHandle(normal), selectedHandle(selected);
+    const engine::Handle<engine::Text> textHandle(text);
+    auto scaleTo = [tweens, normalHandle](float scale) {
+        return tweens
+            ->To(
+                [normalHandle] {
+                    const engine::Object* n = normalHandle.Get();
+                    return n ? n->GetTransform().LocalScale() : engine::Vector3::One();
+                },
+                [normalHandle](engine::Vector3 v) {
+                    if (engine::Object* n = normalHandle.Get()) n->GetTransform().SetLocalScale(v);
+                },
+                engine::Vector3{scale, scale, 1}, tabTweenTime * 0.5f)
+            .SetTarget(normalHandle.Get());
+    };
+    engine::Sequence sequence = tweens->CreateSequence();
+    sequence.Append(scaleTo(0.5f));
+    sequence.Append(scaleTo(1.0f));
+    sequence.AppendCallback([normalHandle, selectedHandle, textHandle] {
+        if (engine::Object* n = normalHandle.Get()) n->SetActive(false);
+        if (engine::Object* s = selectedHandle.Get()) s->SetActive(true);
+        if (engine::Text* t = textHandle.Get()) t->SetColor(kSelectedColor);
+    });
+    sequence.SetTarget(normal);
+}

@@ -19,8 +19,8 @@
 
 namespace {
 
-const bool kCellReset = engine::RegisterProcessReset(engine::ResetStage::Objects,
-                                                     [] { BombPurchaseController::curBombPurchaseCellView = {}; });
+const bool kCellReset = engine::RegisterProcessReset(
+    engine::ResetStage::Objects, [] { BombPurchaseController::curBombPurchaseCellView = {}; });
 
 std::optional<int> WholeNumber(std::string_view text) {
     int value = 0;
@@ -34,7 +34,8 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     size_t start = 0;
     while (true) {
         const size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        parts.push_back(
+            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
         if (at == std::string_view::npos) return parts;
         start = at + 1;
     }
@@ -101,7 +102,8 @@ void BombVideoCount::SetToday(int value) { PlayerPrefHelper::GetInstance().SetVa
 
 int BombVideoCount::Cap(const std::vector<GlobalConfigVo>& config) {
     if (const GlobalConfigVo* entry = Entry(config, "20")) {
-        if (const std::optional<int> cap = WholeNumber(entry->var)) ConstantUtils::maxAdRewardBombCount = *cap;
+        if (const std::optional<int> cap = WholeNumber(entry->var))
+            ConstantUtils::maxAdRewardBombCount = *cap;
     }
     return ConstantUtils::maxAdRewardBombCount;
 }
@@ -118,13 +120,16 @@ void BombPurchaseCellView::InitData(const BombPurchaseData& pack, int videoCap) 
         // Packs whose picture is not built in show the plain bomb.
         icon->SetSprite(sprite ? sprite : engine::ResolveUiSprite("UI/Icons/bomb"));
     }
-    if (auto* number = At<engine::Text>(root, "textBombNum")) number->SetText("x" + std::to_string(pack.purchaseCount));
+    if (auto* number = At<engine::Text>(root, "textBombNum"))
+        number->SetText("x" + std::to_string(pack.purchaseCount));
     const bool video = pack.IsVideoPack();
     SetActiveAt(root, "btnPurcahse/imgMoney", !video);
     SetActiveAt(root, "btnPurcahse/textMoneyNum", !video);
     SetActiveAt(root, "btnPurcahse/imgAdIcon", video);
-    if (auto* tint = At<engine::UiImage>(root, "btnPurcahse")) tint->SetColor(Hex(video ? kVideoTint : kTokenTint));
-    if (auto* price = At<engine::Text>(root, "btnPurcahse/textMoneyNum")) price->SetText(std::to_string(pack.moneyCount));
+    if (auto* tint = At<engine::UiImage>(root, "btnPurcahse"))
+        tint->SetColor(Hex(video ? kVideoTint : kTokenTint));
+    if (auto* price = At<engine::Text>(root, "btnPurcahse/textMoneyNum"))
+        price->SetText(std::to_string(pack.moneyCount));
     if (video) {
         UpdateAdsNum();
     } else {
@@ -151,7 +156,8 @@ void BombPurchaseCellView::OnClose() {
 void BombPurchaseCellView::UpdateAdsNum() {
     const int left = m_cap - BombVideoCount::Today();
     SetActiveAt(*GetObject(), "imgAdsNum", left > 0);
-    if (auto* text = At<engine::Text>(*GetObject(), "imgAdsNum/textAdsNum")) text->SetText(std::to_string(left));
+    if (auto* text = At<engine::Text>(*GetObject(), "imgAdsNum/textAdsNum"))
+        text->SetText(std::to_string(left));
 }
 
 void BombPurchaseCellView::OnClickAdPurchase() {
@@ -251,7 +257,8 @@ void UIBombPurchase::Refresh() {
 
 void UIBombPurchase::GetReward(AdsScene scene) {
     if (scene != AdsScene::Bomb) return;
-    if (BombPurchaseCellView* cell = BombPurchaseController::curBombPurchaseCellView.Get()) cell->OnVideoReward();
+    if (BombPurchaseCellView* cell = BombPurchaseController::curBombPurchaseCellView.Get())
+        cell->OnVideoReward();
 }
 
 void UIBombPurchase::Hide() {

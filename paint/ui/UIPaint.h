@@ -167,6 +167,7 @@ public:
 private:
     void InitDatas();
     void AwakePowerups(engine::Object& view);
+    static engine::Task<> InitOriginPos(std::string name, std::uint64_t serial);
     void SubscribePowerups();
     void UnsubscribePowerups();
     [[nodiscard]] bool GiftsAllowed() const;

@@ -18,6 +18,7 @@
 #include "services/analytics/TrackingManager.h"
 #include "ui/Dialogs.h"
 #include "ui/PopUpManager.h"
+#include "ui/UIRoot.h"
 
 #include <cmath>
 
@@ -47,9 +48,7 @@ T& ComponentOn(engine::Object& object) {
     return object.AddComponent<T>();
 }
 
-void LogCenteredVideo() {
-    AnalyticsServiceManager::LogEventStatic("gg_centered_video");
-}
+void LogCenteredVideo() { AnalyticsServiceManager::LogEventStatic("gg_centered_video"); }
 
 }  // namespace
 
@@ -86,29 +85,26 @@ void UIPaint::AwakePowerups(engine::Object& view) {
     isDTExist = false;
     isDTMove = false;
     // The offer's resting place, two frames after the view is built (once the layout ran).
-    (void)view.GetComponent<engine::RectTransform>();
-    const engine::Handle<engine::Object> offer = doubleRewardBtn;
-    UIPage* self = this;
-    const std::string name = Name();
-    const std::uint64_t serial = Serial();
-    if (engine::Object* holder = doubleRewardBtn.Get()) {
-        ComponentOn<DoubleRewardTip>(*holder).StartTask([](engine::Handle<engine::Object> node, UIPage* page,
-                                                           std::string pageName,
-                                                           std::uint64_t pageSerial) -> engine::Task<> {
-            co_await engine::NextFrame();
-            co_await engine::NextFrame();
-            if (!IsLive(pageName, pageSerial) || !node) co_return;
-            static_cast<UIPaint*>(page)->originPos = node->GetTransform().Position();
-        }(offer, self, name, serial));
-    }
+    (void)UIRoot::Instance().StartTask(InitOriginPos(Name(), Serial()));
+}
+
+engine::Task<> UIPaint::InitOriginPos(std::string name, std::uint64_t serial) {
+    co_await engine::NextFrame();
+    co_await engine::NextFrame();
+    if (!IsLive(name, serial)) co_return;
+    auto* page = dynamic_cast<UIPaint*>(TryGetUIPage(name));
+    if (engine::Object* node = page ? page->doubleRewardBtn.Get() : nullptr)
+        page->originPos = node->GetTransform().Position();
 }
 
 void UIPaint::SubscribePowerups() {
-    RewardTip::OnUpdateSingleTipUI.Subscribe(this, [this](bool visible) { UpdateSingleRewardTipUI(visible); });
+    RewardTip::OnUpdateSingleTipUI.Subscribe(this,
+                                             [this](bool visible) { UpdateSingleRewardTipUI(visible); });
     DoubleRewardTip::OnUpdateTipUI.Subscribe(this, [this](bool move) { UpdateRewardTipUI(move); });
     DoubleRewardTip::CurrentState.Subscribe(
         this, [this](int used, int limit, bool ready) { OnDTState(used, limit, ready); });
-    CardMaskController::OnProgressShow.Subscribe(this, [this](float progress) { UpdateProgressShow(progress, true); });
+    CardMaskController::OnProgressShow.Subscribe(
+        this, [this](float progress) { UpdateProgressShow(progress, true); });
 }
 
 void UIPaint::UnsubscribePowerups() {
@@ -137,9 +133,10 @@ void UIPaint::SetTipNumber(int count, bool reward) {
     if (!button) return;
     engine::TweenManager::Current().KillTweensOf(button);
     engine::Transform& transform = button->GetTransform();
-    engine::DoShakeScale(transform, 1.0f, {0.3f, 0.3f, 0.3f}, 10, 90.0f, true).OnComplete([handle = tipBtImg] {
-        if (engine::Object* live = handle.Get()) live->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
-    });
+    engine::DoShakeScale(transform, 1.0f, {0.3f, 0.3f, 0.3f}, 10, 90.0f, true)
+        .OnComplete([handle = tipBtImg] {
+            if (engine::Object* live = handle.Get()) live->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
+        });
 }
 
 void UIPaint::UpdateRewardTip() {
@@ -286,11 +283,13 @@ void UIPaint::UpdateRewardTipUI(bool isMove) {
         if (!permanent && offer) {
             const std::string name = Name();
             const std::uint64_t serial = Serial();
-            offer->WaitForDo(static_cast<float>(ConstantUtils::doubleTipUIShowTime), [this, name, serial, withdraw] {
-                if (!IsLive(name, serial)) return;
-                withdraw();
-                if (DoubleRewardTip* live = doubleRewardTip.Get()) live->UnClickDoubleReward();
-            });
+            offer->WaitForDo(static_cast<float>(ConstantUtils::doubleTipUIShowTime),
+                             [this, name, serial, withdraw] {
+                                 if (!IsLive(name, serial)) return;
+                                 withdraw();
+                                 if (DoubleRewardTip* live = doubleRewardTip.Get())
+                                     live->UnClickDoubleReward();
+                             });
         }
         if (ConstantUtils::eyeProtectionType == 2 || ConstantUtils::isOpenOfferwall) return;
         if (engine::Object* node = doubleRewardBtn.Get()) node->GetTransform().SetPosition(originPos);
@@ -317,7 +316,8 @@ void UIPaint::OnDoubleRewardClick() {
     }
     UpdateRewardTipUI(false);
     OnAddRewardVideoCallBack();
-    if (AdManager* ads = AdManager::Instance()) ads->TryPlayRewardAd(AdsScene::Double_Reward_Video_level, cVO.uid);
+    if (AdManager* ads = AdManager::Instance())
+        ads->TryPlayRewardAd(AdsScene::Double_Reward_Video_level, cVO.uid);
 }
 
 // ---- paint-progress gifts ----
@@ -339,20 +339,22 @@ void UIPaint::InitGift() {
     canRewardProgresslist.clear();
     if (GiftsAllowed()) {
         int count = 0;
-        engine::Result<std::vector<float>> thresholds = CommonUtil::GetCanRewardProgressList(cVO.inGameVar, count);
+        engine::Result<std::vector<float>> thresholds =
+            CommonUtil::GetCanRewardProgressList(cVO.inGameVar, count);
         if (thresholds) canRewardProgresslist = *thresholds;
         for (const engine::Handle<engine::Button>& gift : btnGiftlist)
             if (engine::Button* button = gift.Get()) button->SetInteractable(false);
         if (count >= 1 && count <= 3) {
-            for (size_t i = 0; i < static_cast<size_t>(count) && i < canRewardProgresslist.size() &&
-                               i < btnGiftlist.size();
+            for (size_t i = 0;
+                 i < static_cast<size_t>(count) && i < canRewardProgresslist.size() && i < btnGiftlist.size();
                  ++i) {
                 engine::Button* button = btnGiftlist[i].Get();
                 if (!button) continue;
                 const float threshold = canRewardProgresslist[i];
                 button->GetObject()->SetActive(!prefs.GetIsCardRewardInProgress(cardId, threshold));
                 if (auto* rect = button->GetObject()->GetComponent<engine::RectTransform>())
-                    rect->SetAnchoredPosition({threshold * kProgressBarWidth - kProgressBarWidth / 2.0f, 0.0f});
+                    rect->SetAnchoredPosition(
+                        {threshold * kProgressBarWidth - kProgressBarWidth / 2.0f, 0.0f});
             }
         }
     }

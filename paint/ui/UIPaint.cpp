@@ -1,6 +1,7 @@
 #include "paint/ui/UIPaint.h"
 
 #include "core/CatalogueSource.h"
+#include "core/CommonUtil.h"
 #include "core/ConstantUtils.h"
 #include "core/FileHelper.h"
 #include "core/PlayerPrefHelper.h"
@@ -233,6 +234,7 @@ void UIPaint::InitDatas() {
     if (TrackingManager* tracking = TrackingManager::Instance())
         tracking->ReportFirstStart(static_cast<int>(BI_FISRT_START::FirstLevel), cardId);
     SetTipNumber(PlayerPrefHelper::GetInstance().CurTipCount(), false);
+    CommonUtil::InitIsOpenBomb();
     ChangePaintUIElementsShowState(true);
     UpdateBombState(false);
     RefreshBombShow();

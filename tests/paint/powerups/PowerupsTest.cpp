@@ -47,7 +47,8 @@ picturegen::PictureSpec RowOfSeven() {
     spec.width = 128;
     spec.height = 64;
     spec.palette = {{1, {240, 220, 160, 255}}, {2, {40, 120, 200, 255}}, {3, {200, 60, 60, 255}}};
-    for (int i = 0; i < 7; ++i) spec.shapes.push_back({picturegen::ShapeKind::Rect, 10 + 16 * i, 28, 8, 8, 1 + i % 3});
+    for (int i = 0; i < 7; ++i)
+        spec.shapes.push_back({picturegen::ShapeKind::Rect, 10 + 16 * i, 28, 8, 8, 1 + i % 3});
     return spec;
 }
 
@@ -209,7 +210,8 @@ TEST_F(PowerupsTest, BombGridNearTheLeftEdgeAndEmptyBombs) {
 }
 
 TEST(CounterTexts, HintAndBombBadges) {
-    const std::pair<int, const char*> hints[] = {{-2, "AD"}, {0, "AD"}, {1, "1"}, {99, "99"}, {100, "99+"}, {250, "99+"}};
+    const std::pair<int, const char*> hints[] = {{-2, "AD"}, {0, "AD"},    {1, "1"},
+                                                 {99, "99"}, {100, "99+"}, {250, "99+"}};
     for (const auto& [count, text] : hints) EXPECT_EQ(UIPaint::TipNumberText(count), text) << count;
     const std::pair<int, const char*> bombs[] = {{-1, "+"}, {0, "+"}, {7, "7"}, {99, "99"}, {100, "99"}};
     for (const auto& [count, text] : bombs) EXPECT_EQ(UIPaint::BombNumberText(count), text) << count;
@@ -217,7 +219,8 @@ TEST(CounterTexts, HintAndBombBadges) {
 
 TEST(BombPacks, FieldsParseOneByOneAndBadPacksAreSkipped) {
     const std::vector<BombPurchaseData> packs = ParseBombPacks(
-        "1,4,0,1,0,bomb1;2,1,30,3,1,bomb3;3,1,x,5,0,bad;4,1,10;5,1,-5,2,0,neg;6,1,5,-2,0,neg;;7,1,80,10,0,bomb10");
+        "1,4,0,1,0,bomb1;2,1,30,3,1,bomb3;3,1,x,5,0,bad;4,1,10;5,1,-5,2,0,neg;6,1,5,-2,0,neg;;7,1,80,10,0,"
+        "bomb10");
     ASSERT_EQ(packs.size(), 3u);
     EXPECT_EQ(packs[0], (BombPurchaseData{1, 4, 0, 1, false, "bomb1"}));
     EXPECT_TRUE(packs[0].IsVideoPack());
@@ -253,8 +256,10 @@ protected:
     void SetUp() override {
         engine::ResetProcessState();
         engine::Settings::Instance().Set("folders.persistent", temp.Path().string());
-        RewardTip::OnUpdateSingleTipUI.Subscribe(this, [this](bool show) { single.emplace_back(Now(), show); });
-        DoubleRewardTip::OnUpdateTipUI.Subscribe(this, [this](bool show) { offers.emplace_back(Now(), show); });
+        RewardTip::OnUpdateSingleTipUI.Subscribe(this,
+                                                 [this](bool show) { single.emplace_back(Now(), show); });
+        DoubleRewardTip::OnUpdateTipUI.Subscribe(this,
+                                                 [this](bool show) { offers.emplace_back(Now(), show); });
         DoubleRewardTip::CurrentState.Subscribe(this, [this](int, int, bool) { ++states; });
     }
     void TearDown() override {

@@ -8,6 +8,7 @@
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/Setting.h"
 #include "engine/core/World.h"
 #include "engine/resources/Template.h"
 #include "paint/ui/UIPaint.h"
@@ -67,7 +68,12 @@ void RefreshPaintBadge() {
     if (UIPaint* paint = UIPage::TryGetUIPage<UIPaint>()) paint->RefreshBombShow();
 }
 
+const engine::Setting<int> kStartTokens{"tokens.start", 0,
+                                        "token balance at start while the balance is kept for the run only"};
+
 }  // namespace
+
+InMemoryTokenBalance::InMemoryTokenBalance() : m_token(kStartTokens.Get()) {}
 
 std::vector<BombPurchaseData> ParseBombPacks(std::string_view var) {
     std::vector<BombPurchaseData> packs;
@@ -177,6 +183,8 @@ void BombPurchaseCellView::OnVideoReward() {
         tracking->ReportPowerup(m_pack.purchaseCount, 0, BI_POWERUP_SCENE::Bomb_Ad);
     RefreshPaintBadge();
     BombVideoCount::SetToday(BombVideoCount::Today() + 1);
+    engine::Log::Info("bomb shop: video pack {} paid, {} bombs, {} videos today", m_pack.id,
+                      prefs.curBombCount(), BombVideoCount::Today());
     UpdateAdsNum();
 }
 
@@ -198,6 +206,8 @@ void BombPurchaseCellView::OnClickMonryPurcahse() {
         tracking->ReportToken(BI_Token_Type::ColorToken, BI_Token_Scene::Bomb, BI_Token_Action::Use,
                               std::to_string(m_pack.id), m_pack.moneyCount, left);
     }
+    engine::Log::Info("bomb shop: pack {} bought for {} tokens, {} bombs, balance {}", m_pack.id,
+                      m_pack.moneyCount, prefs.curBombCount(), left);
     RefreshPaintBadge();
     Toast(UIBombPurchase::kBoughtText);
 }

@@ -44,7 +44,9 @@ public:
 
 class InMemoryTokenBalance final : public TokenBalance {
 public:
-    explicit InMemoryTokenBalance(int start = 0) : m_token(start) {}
+    // The balance at start: the setting "tokens.start".
+    InMemoryTokenBalance();
+    explicit InMemoryTokenBalance(int start) : m_token(start) {}
     [[nodiscard]] int Token() const override { return m_token; }
     void SetToken(int value) override { m_token = value; }
 

@@ -47,6 +47,8 @@ bool CardMaskController::DoHint() {
     if (const std::optional<ArtRegion> region = FindFirstUnfinishedUidInPalatteIndex(colour);
         region && dragComp) {
         const engine::Vector2 target = HintTarget(*region);
+        engine::Log::Info("hint: colour {} region {} camera to ({:.2f}, {:.2f})", colour, region->uid,
+                          target.x, target.y);
         const float z = dragCam && dragCam->GetTransform() ? dragCam->GetTransform()->Position().z : 0.0f;
         CameraZoomComponent* zoom = czc;
         dragComp->TranslateToPos({target.x, target.y, z}, [zoom] {
@@ -116,15 +118,23 @@ engine::Task<> CardMaskController::Bomb(IntPoint pixel) {
     if (TrackingManager* tracking = TrackingManager::Instance())
         tracking->ReportPowerup(0, 1, BI_POWERUP_SCENE::Bomb_Use);
     if (powerupHost) powerupHost->OnUsedBomb();
+    engine::Log::Info("bomb at ({}, {}): {} regions", pixel.x, pixel.y, targets.size());
     co_await engine::WaitSeconds(0.1);
+    int inFrame = 0;
     for (size_t i = 0; i < targets.size(); ++i) {
         // Two in the first frame, then three a frame.
-        if (i >= 2 && (i - 2) % 3 == 0) co_await engine::NextFrame();
+        if (i >= 2 && (i - 2) % 3 == 0) {
+            engine::Log::Info("bomb: {} filled in frame {}", inFrame, engine::Time::FrameCount());
+            inFrame = 0;
+            co_await engine::NextFrame();
+        }
+        ++inFrame;
         // A tap may have filled it since the bomb chose it: filling it again would count it twice.
         if (IsRegionFinished(targets[i].uid)) continue;
         static_cast<void>(DoFillBomb(targets[i].point, targets[i].uid));
         if (isCompleted) break;
     }
+    engine::Log::Info("bomb: {} filled in frame {}", inFrame, engine::Time::FrameCount());
     CloseBombEffect();
     co_await engine::NextFrame();
 }

@@ -3,7 +3,9 @@
 #include "core/CommonUtil.h"
 #include "core/ConstantUtils.h"
 #include "core/PlayerPrefHelper.h"
+#include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/World.h"
 #include "paint/canvas/CardMaskController.h"
 #include "paint/ui/PaletteController.h"
 #include "services/ads/AdManager.h"
@@ -47,6 +49,7 @@ void RewardTip::OnClickImg() {
 }
 
 void RewardTip::OpenSingleRewardTip() {
+    engine::Log::Info("hint prompt at {:.2f} s", engine::Time::GameTime());
     OnUpdateSingleTipUI.Raise(true);
     CancelInvoke("InvokeStopAnimation");
     Invoke("InvokeStopAnimation", ConstantUtils::singleTipAniStopTime, [this] { InvokeStopAnimation(); });
@@ -100,7 +103,10 @@ void DoubleRewardTip::OnClickImg() {
     CurrentState.Raise(used, limit, VideoAvailable());
     if (used >= limit || isInterAdPlay || !canBeNext) return;
     CancelInvoke("OpenRewardDoubleTip");
-    Invoke("OpenRewardDoubleTip", ConstantUtils::doubleTipTime, [] { OnUpdateTipUI.Raise(true); });
+    Invoke("OpenRewardDoubleTip", ConstantUtils::doubleTipTime, [] {
+        engine::Log::Info("double-hint offer at {:.2f} s", engine::Time::GameTime());
+        OnUpdateTipUI.Raise(true);
+    });
 }
 
 void DoubleRewardTip::UnClickDoubleReward() {

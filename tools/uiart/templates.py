@@ -618,7 +618,7 @@ def picture_selection(s):
 
 def bomb_purchase(s):
     """The bomb shop: a panel over the painting page with a row of bomb packs and a close button."""
-    width, height = s.shape["dialogWidth"], 760
+    width, height = 1060, 760
     return node("UIBombPurchase", [stretch(), image(s.colour("scrim"), raycast=True)], [
         node("purchaseBG", [rect(size=(width, height)), image(s.colour("surface"), "UI/Common/panel", sliced=True,
                                                                raycast=True)], [
@@ -630,7 +630,7 @@ def bomb_purchase(s):
                      [node("Icon", [rect(size=(72, 72)), image(s.colour("textMuted"), "UI/Icons/close")])]),
             ]),
         ]),
-        node("Scoller", [rect(size=(width - 80, 460), position=(0, -70)), {"type": "RectMask2D"}], [
+        node("Scoller", [rect(size=(1056, 460), position=(0, -70)), {"type": "RectMask2D"}], [
             node("Content", [stretch()]),
         ]),
     ])

@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Ui.h"
+#include "ui/Neighbours.h"
 #include "ui/UIPage.h"
 
 #include <optional>
@@ -102,7 +103,7 @@ private:
     int m_cap = 0;
 };
 
-class UIBombPurchase final : public UIPage {
+class UIBombPurchase final : public UIPage, public BackKeyTarget {
 public:
     static constexpr int kTitleText = 218;
     static constexpr int kCapReachedText = 216;
@@ -113,6 +114,11 @@ public:
     void Awake(engine::Object& view) override;
     void Refresh() override;
     void Hide() override;
+    // The back key closes the shop as its close button does.
+    Outcome OnBackKey() override {
+        Hide();
+        return Outcome::Stays;
+    }
     void GetReward(AdsScene scene);
     [[nodiscard]] BombPurchaseController& controller() { return m_controller; }
 

@@ -45,6 +45,7 @@ void RewardTip::ClickSingleTip() {
 void RewardTip::OnClickImg() {
     if (PlayerPrefHelper::GetInstance().CurTipCount() <= 0 || isInterAdPlay || !canBeNext) return;
     CancelInvoke("OpenSingleRewardTip");
+    engine::Log::Info("hint prompt scheduled at {:.2f} s", engine::Time::GameTime());
     Invoke("OpenSingleRewardTip", ConstantUtils::singleTipTime, [this] { OpenSingleRewardTip(); });
 }
 
@@ -103,6 +104,7 @@ void DoubleRewardTip::OnClickImg() {
     CurrentState.Raise(used, limit, VideoAvailable());
     if (used >= limit || isInterAdPlay || !canBeNext) return;
     CancelInvoke("OpenRewardDoubleTip");
+    engine::Log::Info("double-hint offer scheduled at {:.2f} s", engine::Time::GameTime());
     Invoke("OpenRewardDoubleTip", ConstantUtils::doubleTipTime, [] {
         engine::Log::Info("double-hint offer at {:.2f} s", engine::Time::GameTime());
         OnUpdateTipUI.Raise(true);

@@ -4,6 +4,7 @@
 #include "core/ConstantUtils.h"
 #include "paint/camera/CameraDrag.h"
 #include "paint/powerups/BombPurchase.h"
+#include "paint/powerups/RewardTip.h"
 #include "services/ads/AdManager.h"
 #include "services/ads/ui/UIProgressRewardPopup.h"
 #include "tests/paint/ui/PaintPageFixture.h"
@@ -153,6 +154,29 @@ TEST_F(PowerupPageTest, TheShopSellsATokenPackForTheWholeBalanceAndVideoPacksUpT
     EXPECT_TRUE(page.Cmc()->dragComp->Enabled());
     AdManager::GetReward.Raise(AdsScene::Bomb);
     EXPECT_EQ(prefs.curBombCount(), 4);
+}
+
+TEST_F(PowerupPageTest, TheDoubleHintOfferStaysOrGoesAfterItsShowTime) {
+    UIPaint& page = Open("gift");
+    page.OnDTState(3, 10, true);
+    EXPECT_EQ(page.progressText->GetText(), "3/10");
+    EXPECT_TRUE(page.bgColor->ActiveSelf());
+    EXPECT_FALSE(page.bgGray->ActiveSelf());
+
+    ConstantUtils::doubleTipUIShowTime = 2;
+    page.UpdateRewardTipUI(true);
+    EXPECT_TRUE(page.doubleRewardBtn->ActiveSelf());
+    EXPECT_FALSE(page.addButton->GetObject()->ActiveSelf());
+    Seconds(2.2);
+    EXPECT_FALSE(page.doubleRewardBtn->ActiveSelf());
+    EXPECT_TRUE(page.addButton->GetObject()->ActiveSelf());
+    EXPECT_FALSE(page.doubleRewardTip->canBeNext);  // let pass: the offer rests
+
+    ConstantUtils::doubleTipUIShowTime = -1;
+    page.doubleRewardTip->SetCanBeNext(true);
+    page.UpdateRewardTipUI(true);
+    Seconds(5.0);
+    EXPECT_TRUE(page.doubleRewardBtn->ActiveSelf());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "app/BootScene.h"
+#include "app/StandIns.h"
 
 #include "core/AppStateContext.h"
 #include "core/MManager.h"
@@ -79,5 +80,6 @@ void RegisterScenes(engine::World& world, bool trace) {
         w.CreateObject("MManager").AddComponent<MManager>();
         (void)UIRoot::Instance();
         (void)UILoading::Create(w);
+        AttachStandInConsentPage();
     });
 }

@@ -1,5 +1,12 @@
 #include "app/StandIns.h"
 
+#include "core/TextTable.h"
+
+#include "ui/UIPage.h"
+
+#include "ui/Dialogs.h"
+#include "ui/UILoading.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Setting.h"
 #include "engine/core/Unhandled.h"
@@ -171,6 +178,44 @@ void PopupCommand(std::span<const std::string> args) {
 
 }  // namespace
 
+namespace {
+
+constexpr int kConsentTextId = 330;
+
+// The splash draws over every page; while the dialog is open it goes behind them, as the account
+// does with it on a failed login.
+void Answer(bool agreed) {
+    UILoading::SetCameraDepth(UILoading::kCameraDepth);
+    platform::AnswerConsent(agreed);
+}
+
+// The SDK's own dialog on a phone; here the game's two-button page stands in for it.
+class StandInConsentPage final : public platform::ConsentAnswerer {
+public:
+    void AskConsent() override {
+        UILoading::SetCameraDepth(-1.0f);
+        std::string text = TextTable::Get().GetStringById(kConsentTextId);
+        if (text.empty())
+            text =
+                "We and our partners use data from this device to show ads that suit you and to "
+                "improve the game. Do you agree?";
+        UIPage::ShowPage<UITwoButtonWindow>(text);
+        if (auto* window = UIPage::TryGetUIPage<UITwoButtonWindow>()) {
+            window->OnYesButtonClick = [] { Answer(true); };
+            window->OnNoButtonClick = [] { Answer(false); };
+        }
+    }
+};
+
+StandInConsentPage& ConsentPage() {
+    static StandInConsentPage page;
+    return page;
+}
+
+}  // namespace
+
+void AttachStandInConsentPage() { platform::SetConsentAnswerer(&ConsentPage()); }
+
 StandInSession::StandInSession(engine::World& world) : m_world(world) {
     // A virtual-clock run starts its wall clock at a chosen instant, so two runs write the same times.
     const std::int64_t start =
@@ -180,6 +225,7 @@ StandInSession::StandInSession(engine::World& world) : m_world(world) {
 }
 
 StandInSession::~StandInSession() {
+    platform::SetConsentAnswerer(nullptr);
     engine::SetUnhandledExceptionReporter(nullptr);
     platform::StopSdkStandIn();
     platform::AdMediation::Instance().Shutdown();

@@ -7,6 +7,10 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 
+// Shows the maker SDK's consent dialog as a two-button page over the game; call once the main
+// scene's UI root exists (a dialog asked for earlier is shown then).
+void AttachStandInConsentPage();
+
 class StandInSession {
 public:
     // Attach before any other service hooks into the world's frame.

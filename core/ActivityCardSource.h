@@ -3,7 +3,19 @@
 // the player is in the rookie period, and the lock of shielded themes.
 // FIXME: answered by the activity centre once activities/ lands; the stand-in knows no activity.
 
+#include <optional>
+#include <string>
 #include <string_view>
+
+// The rookie plan running now, as the featured-theme choice reads it (RookiePlan.GetCurrentPlan).
+struct RookiePlanInfo {
+    static constexpr int kActive = 1;
+    static constexpr int kRookieAcc = 1;
+    static constexpr int kRookieFlop = 2;
+    int state = 0;
+    int actType = 0;
+    std::string gid;
+};
 
 class ActivityCardSource {
 public:
@@ -12,6 +24,12 @@ public:
     [[nodiscard]] virtual bool IsCurrentActivityCard(std::string_view cardId) = 0;
     [[nodiscard]] virtual bool IsRookieUser() = 0;
     virtual void AddLockTheme(std::string_view themeId) = 0;
+    // The featured theme's questions; the answers below are those of a centre with no activity.
+    [[nodiscard]] virtual bool IsRookieDuration() { return false; }
+    [[nodiscard]] virtual std::optional<RookiePlanInfo> GetCurrentPlan() { return std::nullopt; }
+    [[nodiscard]] virtual std::string GetThemeIdByFlopActivity(std::string_view) { return {}; }
+    [[nodiscard]] virtual std::string GetThemeIdByAccActivity(std::string_view) { return {}; }
+    [[nodiscard]] virtual bool IsOpenTheme(std::string_view) { return true; }
 
     // The running activity centre's, or the stand-in.
     [[nodiscard]] static ActivityCardSource& Get();

@@ -262,6 +262,8 @@ public:
     // ConstantUtils::showGradeRule), the completed count and the prompt index of the saved state.
     // Opening the rating page is the caller's (ui).
     [[nodiscard]] static std::optional<int> DueAppReviewCount();
+    // Starts the store's rating flow through the maker SDK.
+    static void RateOnGP();
 
     // ---- Catalogue ----
     [[nodiscard]] static CardPtr GetCardVoById(std::string_view id);

@@ -7,6 +7,7 @@
 #include "core/ServiceLookup.h"
 
 #include "engine/core/Log.h"
+#include "platform/sdk/Sdk.h"
 
 #include <array>
 #include <charconv>
@@ -180,6 +181,11 @@ bool CommonUtil::CheckResIsNew(std::string_view name) {
     // An unreadable version counts as changed, so the kind is fetched again.
     if (!current || !next) return false;
     return *current == *next;
+}
+
+void CommonUtil::RateOnGP() {
+    platform::SdkClassHandle::Load(platform::SdkClassNames::kCommons)
+        .CallStatic("doRateUsAtGP", platform::CurrentActivity());
 }
 
 bool CommonUtil::isNewInstialAdProtected(int completedHistoryCount) {

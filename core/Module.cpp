@@ -75,6 +75,31 @@ private:
     PlayerPrefSources& m_standIn;
 };
 
+// The same for the player record: the offline account answers once data's module provides it.
+class ProvidedPlayerRecord final : public PlayerRecordRoute {
+public:
+    explicit ProvidedPlayerRecord(PlayerRecordRoute& standIn) : m_standIn(standIn) {}
+    std::string GetPlayerString(std::string_view key, std::string_view defaultValue) override {
+        return Current().GetPlayerString(key, defaultValue);
+    }
+    void SetPlayerString(std::string_view key, std::string_view value) override {
+        Current().SetPlayerString(key, value);
+    }
+    std::string GetPlayerEntry(std::string_view key, std::string_view id) override {
+        return Current().GetPlayerEntry(key, id);
+    }
+    void SetPlayerString(std::string_view key, std::string_view id, std::string_view value) override {
+        Current().SetPlayerString(key, id, value);
+    }
+
+private:
+    [[nodiscard]] PlayerRecordRoute& Current() const {
+        PlayerRecordRoute* provided = engine::FindService<PlayerRecordRoute>();
+        return provided && provided != this ? *provided : m_standIn;
+    }
+    PlayerRecordRoute& m_standIn;
+};
+
 template <typename Interface, typename StandIn>
 void ProvideStandIn(engine::EngineServices& services) {
     services.Provide<Interface>(services.Create<StandIn>());
@@ -101,12 +126,13 @@ void StartCore(engine::EngineServices& services) {
 
     engine::PreferenceStore* prefs = services.Find<engine::PreferenceStore>();
     if (!prefs) return;
-    // FIXME: stands in for the offline account and the catalogue until they exist.
+    // The stand-ins answer until data's module provides the offline account and the catalogue.
     auto& record = services.Create<InMemoryPlayerRecord>(*prefs);
     auto& sources = services.Create<InMemoryPlayerPrefSources>();
     services.Provide<PlayerRecordRoute>(record);
     services.Provide<PlayerPrefSources>(sources);
-    services.Create<PlayerPrefHelper>(*prefs, record, services.Create<ProvidedPlayerPrefSources>(sources));
+    services.Create<PlayerPrefHelper>(*prefs, services.Create<ProvidedPlayerRecord>(record),
+                                      services.Create<ProvidedPlayerPrefSources>(sources));
     services.Provide<Vantrel::ColorEgg::ColorEggPerf::Prefs>(services.Create<PreferenceStorePrefs>(*prefs));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The pictures the player has painted: OfflineAccountManager.paintedIdsList, most recent first.
-// FIXME: moves to data/ with the offline account; the stand-in stays until then.
+// data's module provides the offline account's; the stand-in serves core alone (tools, tests).
 
 #include <string>
 #include <vector>

@@ -26,8 +26,8 @@ public:
     virtual void SetPlayerString(std::string_view key, std::string_view id, std::string_view value) = 0;
 };
 
-// FIXME: stands in for the offline account's player record until the account layer exists; it
-// keeps the record in memory, seeded from and mirrored into the preference store.
+// The record where no offline account runs (core alone: tools, tests); data's module provides the
+// account's. It keeps the record in memory, seeded from and mirrored into the preference store.
 class InMemoryPlayerRecord final : public PlayerRecordRoute {
 public:
     explicit InMemoryPlayerRecord(engine::PreferenceStore& prefs);

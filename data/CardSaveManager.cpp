@@ -283,7 +283,7 @@ void CardSaveManager::LoadGlobalConfigData() {
         StaticResourceManager::RequestGlobalConfigData();
         return;
     }
-    Hub().GlobalConfig = std::move(*rows);
+    Hub().SetGlobalConfig(std::move(*rows));
 }
 
 // ---- Recommendations ----

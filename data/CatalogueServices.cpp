@@ -1,7 +1,10 @@
 #include "data/CatalogueServices.h"
 
+#include "data/account/OfflineAccountManager.h"
+
 #include "data/CardSaveManager.h"
 #include "data/GameDataManager.h"
+#include "data/HttpUrlConfig.h"
 
 #include "core/CommonUtil.h"
 #include "core/PaintedIdsSource.h"
@@ -34,6 +37,18 @@ bool CataloguePlayerPrefSources::IsPainted(std::string_view cardId) const {
     return std::ranges::find(painted, cardId) != painted.end();
 }
 
+int CataloguePlayerPrefSources::CompletedCount() const {
+    const OfflineAccountManager* account = OfflineAccountManager::Instance();
+    return account ? static_cast<int>(account->completedIdsList.size()) : m_account.CompletedCount();
+}
+
+bool CataloguePlayerPrefSources::IsInCompletedHistory(std::string_view cardId) const {
+    const OfflineAccountManager* account = OfflineAccountManager::Instance();
+    if (!account) return m_account.IsInCompletedHistory(cardId);
+    return std::ranges::find(account->completedHistoryIdsList, cardId) !=
+           account->completedHistoryIdsList.end();
+}
+
 std::vector<float> CataloguePlayerPrefSources::GetCanRewardProgressList(std::string_view cardId) const {
     const CardPtr card = Hub().GetCardVO(cardId);
     if (!card) return {};
@@ -41,3 +56,21 @@ std::vector<float> CataloguePlayerPrefSources::GetCanRewardProgressList(std::str
     auto steps = CommonUtil::GetCanRewardProgressList(std::string_view(card->inGameVar), count);
     return steps ? std::move(*steps) : std::vector<float>{};
 }
+
+std::vector<ObjectAssetV0> HubObjectAssetSources::SavedList() {
+    std::vector<ObjectAssetV0> list;
+    for (const nlohmann::json& row : Hub().ObjectAssetsConfig) {
+        // The registry reads engine JSON; the rows are flat texts, so the round trip is exact.
+        if (auto asset = ObjectAssetV0::FromJson(engine::Json::parse(row.dump(), nullptr, false)))
+            list.push_back(std::move(*asset));
+    }
+    return list;
+}
+
+std::string HubObjectAssetSources::BaseUri() {
+    std::string base = HttpUrlConfig::GetBaseURI();
+    if (!base.empty() && base.back() != '/') base += '/';
+    return base;
+}
+
+void HubObjectAssetSources::SetLanguageLoaded() { Hub().SetLoadServerData(DataType::Language, true); }

@@ -21,8 +21,8 @@ public:
     [[nodiscard]] std::vector<PushInfoVo> PushConfig() override;
 };
 
-// The catalogue's answers; the painted list comes from PaintedIdsSource, and what belongs to the
-// offline account and the remote constants (completed pictures, new-player hours) from the
+// The catalogue's answers; the painted list comes from PaintedIdsSource, the completed lists from
+// the offline account (empty without one), and the remote constants (new-player hours) from the
 // stand-in until those exist.
 class CataloguePlayerPrefSources final : public PlayerPrefSources {
 public:
@@ -30,10 +30,8 @@ public:
     void InitCardsData() override;
     [[nodiscard]] const std::vector<NextPicVO>& NextPicConfig() const override;
     [[nodiscard]] bool IsPainted(std::string_view cardId) const override;
-    [[nodiscard]] int CompletedCount() const override { return m_account.CompletedCount(); }
-    [[nodiscard]] bool IsInCompletedHistory(std::string_view cardId) const override {
-        return m_account.IsInCompletedHistory(cardId);
-    }
+    [[nodiscard]] int CompletedCount() const override;
+    [[nodiscard]] bool IsInCompletedHistory(std::string_view cardId) const override;
     [[nodiscard]] std::vector<float> GetCanRewardProgressList(std::string_view cardId) const override;
     [[nodiscard]] double NewPlayerHours() const override { return m_account.NewPlayerHours(); }
     [[nodiscard]] double NewPlayerProtectTimeHours() const override {
@@ -42,4 +40,15 @@ public:
 
 private:
     InMemoryPlayerPrefSources m_account;
+};
+
+#include "ui/ObjectAssetDataManager.h"
+
+// The object-asset registry's view of the data folder: the saved list (the built-in table stands
+// in when none is saved), the resource server's base address and the hub's language mark.
+class HubObjectAssetSources final : public ObjectAssetSources {
+public:
+    [[nodiscard]] std::vector<ObjectAssetV0> SavedList() override;
+    [[nodiscard]] std::string BaseUri() override;
+    void SetLanguageLoaded() override;
 };

@@ -11,10 +11,14 @@
 #include "core/CardVO.h"
 #include "core/ConfigRecords.h"
 #include "core/NextPicVO.h"
+#include "data/DataType.h"
+
+#include "engine/core/Event.h"
 
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,8 +81,18 @@ public:
     // ---- Themes ----
     // Hands the shielded themes of a rookie player to the activity centre's lock.
     void CheckThemeConfig();
+    // The library's featured theme (TypePageController.featureThemeData), chosen by
+    // CatalogueQueries::TryHandleThemeFeature.
+    std::optional<nlohmann::json> featureThemeData;
 
     // ---- Every other kind's list ----
+    // Stores the table and raises globalValueAssigned with it (the loaders set it this way).
+    void SetGlobalConfig(std::vector<GlobalConfigVo> list) {
+        GlobalConfig = std::move(list);
+        globalValueAssigned.Raise(GlobalConfig);
+    }
+    static inline engine::Event<const std::vector<GlobalConfigVo>&> globalValueAssigned;
+
     std::vector<NextPicVO> NextPicConfig;
     std::vector<GlobalConfigVo> GlobalConfig;
     std::vector<ResVersionVo> ResVersionConfig;
@@ -94,7 +108,87 @@ public:
     JsonRows GameStoreItemDataConfig;
     JsonRows ClimbTowerConfig;
 
+    // ---- Server side: fetch, batch apply, local start ----
+    // The login sequence's entry: GetAllStaticData(false) once the account has logged in, then
+    // TryFinishLoginData each frame until it answers true (local files or the server batch in).
+    void GetAllStaticData(bool isInGame) { RequestAllData(isInGame); }
+    [[nodiscard]] bool TryFinishLoginData();
+
+    void RequestAllData(bool isInGame);
+    void RequestOtherData(bool isInGame);
+    // One kind's request (every kind but Recommend and the two without resource names).
+    void RequestData(DataType kind, bool isInGame);
+    void RequestThemeData(bool isInGame) { RequestData(DataType::Theme, isInGame); }
+    void RequestObjectAssetData(bool isInGame) { RequestData(DataType::ObjectAsset, isInGame); }
+    void RequestRecommendData(bool isInGame);
+    void RequestRecommendDataByChangeAccount();
+
+    void UpdateServerData(bool isInGame);
+    [[nodiscard]] bool IsAllDataLoadFinish() const;
+    [[nodiscard]] bool IsCanReconnect(DataType kind, bool isInGame);
+    void LoadAllDataFromLocal();
+    void LoadLocalAllData();
+    void LoadTextureData();
+    void InitResVersionConfig();
+    void InitLoadServerData();
+    void InitReconncetTimesData();
+    [[nodiscard]] bool IsLoadServerData(DataType kind) const;
+    void SetLoadServerData(DataType kind, bool value);
+    void AddDataToCache(DataType kind, std::string text);
+    void ClearData();
+    void UpdateDataError(bool isInGame);
+    void SetRefreshUI(RefreshType type, bool value) { m_refresh[type] = value; }
+    [[nodiscard]] bool IsRefreshUI(RefreshType type, bool autoHide);
+    [[nodiscard]] bool IsNeedLoadServerData() const { return m_isNeedLoadServerData; }
+    [[nodiscard]] bool IsNeedLoadObjectAssetsConfig() const;
+    [[nodiscard]] bool IsLoadLanguage() const { return IsLoadServerData(DataType::Language); }
+    [[nodiscard]] bool IsLoadLocalDataFinish() const { return m_isLoadLocalDataFinish; }
+    // The language table arrived: the flag is set and the language reader drops its table.
+    void LoadDataSuccess();
+
+    // The kinds awaited in the current batch, and the cached reply texts in arrival order.
+    [[nodiscard]] const std::vector<DataType>& NeedDataTypeList() const { return m_needDataTypeList; }
+    // Adds a kind to the awaited list unless it is there already.
+    void AddNeedDataType(DataType kind);
+    [[nodiscard]] const std::vector<std::pair<DataType, std::string>>& CacheJsonData() const {
+        return m_cacheJsonData;
+    }
+
+    // Decoders: each writes its kind's staging file and answers whether it did.
+    [[nodiscard]] bool DecodeCardData(std::string_view text);
+    [[nodiscard]] bool DecodeCategoryData(std::string_view text);
+    [[nodiscard]] bool DecodeNextPicData(std::string_view text);
+    [[nodiscard]] bool DecodeGlobalConfigData(std::string_view text);
+    [[nodiscard]] bool DecodeRecommendData(std::string_view text, bool& changed);
+    // The kinds whose rows stay JSON objects (banners, themes, activities, achievements, assets,
+    // rookie plans, store items, the climb tower).
+    [[nodiscard]] bool DecodeRowsData(DataType kind, std::string_view text);
+    [[nodiscard]] bool Decode(DataType kind, std::string_view text, bool& recommendChanged);
+    // The recommendation text: "[" and "]" trimmed from both ends, split at ",", each id trimmed
+    // of blanks and quotes; empty pieces dropped.
+    [[nodiscard]] static std::vector<std::string> ParseRecommendIds(std::string_view text);
+
+    // Raised for every failed fetch with its GameErrorCode and the reply's message; the analytics
+    // reporter forwards it.
+    static inline engine::Event<GameErrorCode, std::string> gameErrorEvent;
+    // The combined reply said the account is in conflict: the account layer logs in again
+    // (OfflineAccountManager.LoginGameBySelf), and the login sequence starts a new fetch.
+    static inline engine::Event<> accountConflictEvent;
+    // Raised at the end of every LoadLocalAllData: the account layer binds or re-initialises the
+    // account there (OfflineAccountManager's IsNeedBindAccount and IsChangeAccount).
+    static inline engine::Event<> localDataLoadedEvent;
+    // Re-logins asked for by conflict replies in one run; past it a conflict is a plain failure.
+    static constexpr int kMaxConflictRelogins = 3;
+
 private:
+    void OnAllDataReply(bool isInGame, int code, const std::string& data, const std::string& message);
+    void OnKindReply(DataType kind, bool isInGame, int code, const std::string& result,
+                     const std::string& data, const std::string& message);
+    void FailFetch(DataType kind, bool isInGame, int code, const std::string& message);
+    [[nodiscard]] bool IsAwaited(DataType kind) const;
+    [[nodiscard]] std::vector<DataType> ReCacheFileName(bool recommendChanged);
+    void LoadCacheData(const std::vector<DataType>& kinds);
+
     static void FillRegistry(JsonRows& registry, const JsonRows& list);
     static const nlohmann::json* FindRow(const JsonRows& registry, std::string_view id);
     [[nodiscard]] CategoryPtr FirstConfigCategory(std::string_view key) const;
@@ -130,4 +224,19 @@ private:
     std::unordered_map<std::string, CardIdListPtr> m_cardsConfigByTypeDict;
     JsonRows m_textureAssets;
     JsonRows m_textureAssetsServer;
+
+    std::map<DataType, bool> m_loadServerData;
+    std::map<DataType, int> m_reconnectTimes;
+    std::vector<DataType> m_needDataTypeList;
+    std::vector<std::pair<DataType, std::string>> m_cacheJsonData;
+    std::map<RefreshType, bool> m_refresh;
+    bool m_isLoadAllData = false;
+    bool m_isLoadLocalDataFinish = false;
+    bool m_isNeedLoadServerData = true;
+    int m_conflictRelogins = 0;
+    // Replies of requests sent by an older hub (a test's process reset) find it gone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+
+public:
+    GameDataManager();
 };

@@ -1,36 +1,136 @@
 #include "data/Module.h"
 
+#include "data/AssetProvider.h"
 #include "data/CardSaveManager.h"
 #include "data/CatalogueServices.h"
+#include "data/GameDataManager.h"
 #include "data/HttpClientManager.h"
 #include "data/StaticResourceManager.h"
+#include "data/account/KeepAccountUtils.h"
+#include "data/account/OfflineAccountManager.h"
+
+#include "ui/UISocialPopup.h"
+
+#include "core/MManager.h"
+#include "core/StartSources.h"
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/World.h"
 
 namespace {
 
+// The login sequence starts the offline account and hears its first result.
+class OfflineAccountLogin final : public AccountLogin {
+public:
+    void Init(const std::string& socialId) override { (void)OfflineAccountManager::Init(socialId); }
+    [[nodiscard]] engine::Event<int>& LoginCallback() override {
+        return OfflineAccountManager::LoginCallback();
+    }
+};
+
+// What the login sequence asks of the data hub and the asset packages.
+class HubStartData final : public StartData {
+public:
+    HubStartData() {
+        StaticResourceManager::PushDataGetSuccess.Subscribe(this, [this] { m_pushLoaded = true; });
+    }
+    ~HubStartData() override { StaticResourceManager::PushDataGetSuccess.Unsubscribe(this); }
+    HubStartData(const HubStartData&) = delete;
+    HubStartData& operator=(const HubStartData&) = delete;
+
+    // Finished, not succeeded: without a manifest the game goes on with its cached packages.
+    [[nodiscard]] bool AssetProviderReady() override {
+        const AssetProvider* provider = AssetProvider::Instance();
+        return provider && provider->InitFinished;
+    }
+    void LoadAllDataFromLocal() override { GameDataManager::Instance().LoadAllDataFromLocal(); }
+    void GetAllStaticData(bool isRefresh) override {
+        GameDataManager::Instance().GetAllStaticData(isRefresh);
+    }
+    [[nodiscard]] bool IsLoadLocalDataFinish() override {
+        return GameDataManager::Instance().IsLoadLocalDataFinish();
+    }
+    [[nodiscard]] bool IsAllDataLoadFinish() override {
+        return GameDataManager::Instance().IsAllDataLoadFinish();
+    }
+    void UpdateServerData(bool isRefresh) override {
+        GameDataManager::Instance().UpdateServerData(isRefresh);
+    }
+    [[nodiscard]] bool IsLoadLanguage() override { return GameDataManager::Instance().IsLoadLanguage(); }
+    [[nodiscard]] bool HasCatalogue() override { return !GameDataManager::Instance().CardsConfig().empty(); }
+    [[nodiscard]] engine::Event<>& PushDataGetSuccess() override {
+        return StaticResourceManager::PushDataGetSuccess;
+    }
+    [[nodiscard]] bool IsPushDataLoaded() override { return m_pushLoaded; }
+
+private:
+    bool m_pushLoaded = false;
+};
+
+// A manager made with this module, before the host runs its steps: its step hands it over.
+template <typename T>
+void HostStep(std::string_view step, T& manager) {
+    MManager::RegisterStep(step,
+                           [handle = engine::Handle<T>(&manager)](MManager& host) -> engine::Component& {
+                               if (T* live = handle.Get()) return *live;
+                               return host.InitManager<T>();
+                           });
+}
+
 // The data hub answers core's catalogue interfaces; the game-server client lives on its own
 // object for the whole run, across scene loads.
-void StartData(engine::EngineServices& services) {
+void StartDataModule(engine::EngineServices& services) {
     services.Provide<CatalogueSource>(services.Create<HubCatalogue>());
     services.Provide<PushConfigSource>(services.Create<HubPushConfig>());
     services.Provide<PlayerPrefSources>(services.Create<CataloguePlayerPrefSources>());
-    // The last known catalogue, or the built-in tables on a first start; the server batch
-    // replaces it later. The notification table is read here until the package provider lands.
-    CardSaveManager::LoadAllLocalData();
-    StaticResourceManager::RequestLocalPushData();
+    services.Provide<ObjectAssetSources>(services.Create<HubObjectAssetSources>());
+    services.Provide<StartData>(services.Create<HubStartData>());
+    // The language table's download marks the hub's language flag (ui's module made the registry).
+    if (ObjectAssetDataManager* assets = services.Find<ObjectAssetDataManager>())
+        assets->loadDataSuccessfulEvent.Subscribe(&GameDataManager::Instance(),
+                                                  [] { GameDataManager::Instance().LoadDataSuccess(); });
+    // The last known catalogue, or the built-in tables on a first start, so the library shows
+    // at once; the login sequence's fetch applies the server batch over it later.
+    GameDataManager::Instance().LoadLocalAllData();
 
     engine::World* world = services.Find<engine::World>();
-    if (!world) return;
+    if (!world) {
+        // Without a world there is no package provider to read the notification table after its
+        // manifest.
+        StaticResourceManager::RequestLocalPushData();
+        return;
+    }
+    engine::Object& packages = world->CreateObject("AssetProvider");
+    packages.AddComponent<AssetProvider>();
     engine::Object& client = world->CreateObject("HttpClientManager");
     client.AddComponent<VX::HttpClientManager>();
     world->DontDestroyOnLoad(client);
+
+    // The account binding polls before the offline account subscribes to it; the account answers
+    // for the player record and the painted list from now on. The login itself is started by
+    // OfflineAccountManager::Init("").
+    engine::Object& account = world->CreateObject("OfflineAccountManager");
+    account.AddComponent<KeepAccountUtils>();
+    auto& manager = account.AddComponent<OfflineAccountManager>();
+    world->DontDestroyOnLoad(account);
+    services.Provide<PlayerRecordRoute>(static_cast<PlayerRecordRoute&>(manager));
+    services.Provide<PaintedIdsSource>(static_cast<PaintedIdsSource&>(manager));
+    UISocialPopup::startAccount = [](const std::string& socialId) { OfflineAccountManager::Init(socialId); };
+    services.Provide<AccountLogin>(services.Create<OfflineAccountLogin>());
+    HostStep<KeepAccountUtils>("KeepAccountUtils", *account.GetComponent<KeepAccountUtils>());
+    HostStep<OfflineAccountManager>("OfflineAccountManager", manager);
+}
+
+// The account's object outlives this hook; the record and the list go back to core's stand-ins.
+void StopData(engine::EngineServices& services) {
+    UISocialPopup::startAccount = nullptr;
+    services.Withdraw<PlayerRecordRoute>();
+    services.Withdraw<PaintedIdsSource>();
 }
 
 }  // namespace
 
 const engine::Module& DataModule() {
-    static const engine::Module module{.name = "data", .start = &StartData};
+    static const engine::Module module{.name = "data", .start = &StartDataModule, .stop = &StopData};
     return module;
 }

@@ -75,7 +75,7 @@ void StaticResourceManager::RequestResVersionData() {
 }
 
 void StaticResourceManager::RequestGlobalConfigData() {
-    Hub().GlobalConfig = LoadRecords<GlobalConfigVo>("GlobalConfig");
+    Hub().SetGlobalConfig(LoadRecords<GlobalConfigVo>("GlobalConfig"));
     CardSaveManager::SaveGlobalConfigData();
 }
 

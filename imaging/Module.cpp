@@ -2,9 +2,12 @@
 
 #include "imaging/fx/FXLayer.h"
 #include "imaging/textures/CacheManager.h"
+#include "imaging/textures/CatalogueThumbnailSources.h"
 #include "imaging/textures/LegacyTexturePools.h"
 #include "imaging/textures/PicturePackages.h"
+#include "imaging/textures/ProviderPicturePackages.h"
 #include "imaging/textures/TextureAssetHelper.h"
+#include "imaging/textures/TextureCachePoolManager.h"
 
 #include "core/PathConstant.h"
 
@@ -24,11 +27,12 @@ void RegisterImagingTypes() {
     RegisterFXLayerTypes();
 }
 
-// Until the asset-package provider lands (it Provides PicturePackages itself from a later
-// module), picture packages are read unpacked from "<persistent>/Packages/<package name>/".
+// Picture packages come through the asset-package provider; one it cannot give is looked for
+// unpacked in "<persistent>/Packages/<package name>/".
 void StartImaging(engine::EngineServices& services) {
     auto& folder = services.Create<FolderPicturePackages>(PathConstant::PersistentDataPath() + "/Packages");
-    services.Provide<PicturePackages>(folder);
+    services.Provide<PicturePackages>(services.Create<ProviderPicturePackages>(&folder));
+    services.Provide<ThumbnailDataSources>(services.Create<CatalogueThumbnailSources>());
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "paint/canvas/CardMaskController.h"
 #include "paint/canvas/CardNumberManager.h"
 #include "paint/canvas/SVGMaskController.h"
-#include "paint/canvas/ZipPicturePackages.h"
 #include "paint/complete/CompletionEffects.h"
 #include "paint/complete/PaintScriptVerbs.h"
 #include "paint/fill/LegacyCanvasComponents.h"
@@ -55,11 +54,9 @@ void RegisterPaintTypes() {
     types.Register<ColorCanvasController>("ColorCanvasController");
 }
 
-// The built-in pictures open from their zips; any other package comes from the source before.
+// The built-in pictures reach the canvas through imaging's package source (the asset-package
+// provider reads assets/pictures, checked against its manifest).
 void StartPaint(engine::EngineServices& services) {
-    PicturePackages* next = services.Find<PicturePackages>();
-    auto& builtIn = services.Create<ZipPicturePackages>(ZipPicturePackages::BuiltInRoot(), next);
-    services.Provide<PicturePackages>(builtIn);
     services.Provide<ShareImageWriter>(services.Create<CanvasShareImages>());
     services.Provide<CameraLock>(services.Create<PaintingCameraLock>());
     // FIXME: the offline account's painted lists and the asset provider's cache answer here once they exist.

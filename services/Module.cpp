@@ -2,8 +2,11 @@
 
 #include "services/ads/AdManager.h"
 #include "services/ads/ui/UIProgressRewardPopup.h"
+#include "services/analytics/AnalyticsServiceManager.h"
 #include "services/analytics/AnalyticsStartup.h"
+#include "services/analytics/CatalogueTrackingSources.h"
 #include "services/analytics/CurrentPageSource.h"
+#include "services/analytics/NativeStubs.h"
 #include "services/analytics/ReportCenter.h"
 #include "services/analytics/TrackingManager.h"
 #include "services/analytics/TrackingSources.h"
@@ -14,6 +17,12 @@
 #include "services/share/ShareSeams.h"
 
 #include "ui/Launcher.h"
+
+#include "data/HttpClientManager.h"
+#include "data/account/OfflineAccountManager.h"
+#include "data/account/UIPlayerInfoCellView.h"
+
+#include "data/GameDataManager.h"
 
 #include "core/ExceptionReports.h"
 #include "core/LocalNotificationBridge.h"
@@ -30,13 +39,59 @@ void RegisterServiceTypes() {
     engine::TypeRegistry::Instance().Register<UIProgressRewardPopup>("UIProgressRewardPopup");
 }
 
+// The account's counts and the login identity; the other owners' answers are still the stand-in's.
+class AccountTrackingSources final : public TrackingSources {
+public:
+    explicit AccountTrackingSources(const TrackingSources& others) : m_others(others) {}
+    [[nodiscard]] int CompletedCount() const override {
+        const OfflineAccountManager* account = OfflineAccountManager::Instance();
+        return account ? static_cast<int>(account->completedIdsList.size()) : 0;
+    }
+    [[nodiscard]] int CompletedHistoryCount() const override {
+        const OfflineAccountManager* account = OfflineAccountManager::Instance();
+        return account ? static_cast<int>(account->completedHistoryIdsList.size()) : 0;
+    }
+    [[nodiscard]] std::string PlayerId() const override { return VX::ClientData::m_playerid; }
+    [[nodiscard]] int CompletedGameFruitionCount() const override {
+        return m_others.CompletedGameFruitionCount();
+    }
+    [[nodiscard]] int CompletedLastStageFruitionCount() const override {
+        return m_others.CompletedLastStageFruitionCount();
+    }
+    [[nodiscard]] int CompletedThemeFruitionCount() const override {
+        return m_others.CompletedThemeFruitionCount();
+    }
+    [[nodiscard]] int Token() const override { return m_others.Token(); }
+    [[nodiscard]] std::optional<std::string> CurrentCategoryText() const override {
+        return m_others.CurrentCategoryText();
+    }
+    [[nodiscard]] bool HasCategoryConfig() const override { return m_others.HasCategoryConfig(); }
+    [[nodiscard]] std::int64_t ServerNowMilliseconds() const override {
+        return m_others.ServerNowMilliseconds();
+    }
+
+private:
+    const TrackingSources& m_others;
+};
+
 void StartServices(engine::EngineServices& services) {
     services.Provide<ExceptionReports>(services.Create<ReportCenterExceptions>());
     services.Provide<LocalNotificationBridge>(services.Create<BridgeNotifications>());
     services.Provide<CurrentPageSource>(services.Create<UiCurrentPage>());
-    // FIXME: the account, achievements, warehouse, library and player clock provide these.
-    services.Provide<TrackingSources>(services.Create<InMemoryTrackingSources>());
+    // FIXME: the achievements, warehouse, library and player clock provide the rest of these.
+    services.Provide<TrackingSources>(
+        services.Create<AccountTrackingSources>(services.Create<CatalogueTrackingSources>()));
     services.Provide<RemoteTuningTargets>(services.Create<InMemoryRemoteTuning>());
+    // The data fetch's failures go out as the analytics error event.
+    GameDataManager::gameErrorEvent.Subscribe(&services, [](GameErrorCode code, std::string message) {
+        AnalyticsServiceManager::ReportGameErrorEvent(code, message);
+    });
+    services.AtTeardown("data error events",
+                        [&services] { GameDataManager::gameErrorEvent.Unsubscribe(&services); });
+    // My Work's player cell sits below services and hears of a new display name through this.
+    GameCenterManager::RefreshUserInfo.Unsubscribe(&GameCenterManager::RefreshUserInfo);
+    GameCenterManager::RefreshUserInfo.Subscribe(&GameCenterManager::RefreshUserInfo,
+                                                 [] { UIPlayerInfoCellView::UserInfoChanged().Raise(); });
     services.Provide<StartBridges>(services.Create<BridgeStartAnswers>());
     services.Provide<AdScreenState>(services.Create<AdManagerScreenState>());
     // FIXME: the achievements count the shares and complete their stages once they exist.

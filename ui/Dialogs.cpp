@@ -145,7 +145,7 @@ void UIGameExit::OnNoBtClick() {
     SetPageTypeToLastType();
 }
 
-void UIGameExit::OnYesBtClick() {
+void UIGameExit::ExitApplication() {
     // On the phone the app's own application class ends the process; here nothing answers for
     // that class, and the device's exit request ends the frame loop instead.
     const std::string className = kApplicationClass.Get();
@@ -203,6 +203,12 @@ void UITwoButtonWindow::InitData() {
         SetContent(*text);
     else
         engine::Log::Error("[UI] UITwoButtonWindow expects its message text");
+}
+
+void UITwoButtonWindow::OnNoBtClick() {
+    std::function<void()> action = OnNoButtonClick;
+    DestroyPage();
+    if (action) action();
 }
 
 void UITwoButtonWindow::OnYesBtClick() {

@@ -75,7 +75,9 @@ protected:
 class UIGameExit final : public BasePopWindow {
 public:
     void OnNoBtClick() override;
-    void OnYesBtClick() override;
+    void OnYesBtClick() override { ExitApplication(); }
+    // Ends the app the way the phone's application class does; other pages leave the same way.
+    static void ExitApplication();
 };
 
 class UIGamePrivilege final : public BasePopWindow {
@@ -106,8 +108,10 @@ public:
 class UITwoButtonWindow final : public BasePopWindow {
 public:
     std::function<void()> OnYesButtonClick;
+    // Run after the page goes, when the player says no.
+    std::function<void()> OnNoButtonClick;
     void InitData() override;
-    void OnNoBtClick() override { DestroyPage(); }
+    void OnNoBtClick() override;
     void OnYesBtClick() override;
 };
 

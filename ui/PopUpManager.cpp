@@ -1,5 +1,7 @@
 #include "ui/PopUpManager.h"
 
+#include "ui/UISocialPopup.h"
+
 #include "ui/UIRoot.h"
 
 #include "core/CommonUtil.h"
@@ -389,4 +391,5 @@ void RegisterPopupTypes() {
     engine::TypeRegistry& types = engine::TypeRegistry::Instance();
     types.Register<UIPopupNotice>("UIPopupNotice");
     types.Register<UIPopupTheme>("UIPopupTheme");
+    types.Register<UISocialPopup>("UISocialPopup");
 }

@@ -83,6 +83,21 @@ UILoading& UILoading::Create(engine::World& world) {
     return view->AddComponent<UILoading>();
 }
 
+void UILoading::SetCameraDepth(float depth) {
+    engine::World* world = engine::World::CurrentOrNull();
+    engine::Object* canvasObject = world ? world->FindObject("LoadCanvas") : nullptr;
+    if (!canvasObject) return;
+    engine::Object* cameraObject = canvasObject->FindChild("Camera");
+    if (auto* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr)
+        camera->SetDepth(depth);
+    // The canvas is drawn in its camera's turn, which the canvas keeps with it.
+    if (auto* canvas = canvasObject->GetComponent<engine::Canvas>()) {
+        engine::CanvasCamera drawnBy = canvas->WorldCamera();
+        drawnBy.depth = depth;
+        canvas->SetWorldCamera(drawnBy);
+    }
+}
+
 void UILoading::Awake() {
     engine::Object& view = *GetObject();
     loadingImg = Child<engine::UiImage>(view, "load_img");

@@ -29,6 +29,9 @@ public:
     // loaded; none until the painting engine provides it.
     static inline std::function<void(std::function<void()> imagesLoaded)> openGuidePicture;
 
+    // The splash's camera depth (2 while it covers the pages; below them, -1, lets a dialog show).
+    static void SetCameraDepth(float depth);
+
     void AllDataLoaded() { ShowUI(); }
     void ShowUI();
     void PageFadeOut();

@@ -6,6 +6,7 @@
 #include "engine/core/Task.h"
 #include "engine/io/Io.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,6 +16,9 @@ enum class PackageFileStatus {
     PackageFailed,  // the package could not be had (download, cache or a refused name)
     FileMissing,    // the package came, without that file
 };
+
+// The largest file a picture package holds: an 8192 x 8192 RGBA PNG stored without compression.
+inline constexpr std::uint64_t kMaxPackageFileBytes = std::uint64_t{300} << 20;
 
 struct PackageFile {
     PackageFileStatus status = PackageFileStatus::PackageFailed;

@@ -20,7 +20,7 @@
 // What the thumbnail sources ask of the game data: the completed list (which pictures have a
 // server copy) and the resource server's base URI, ending in "/". Without a provider no picture
 // counts as completed.
-// FIXME: answered by the offline account and the URL builder once data/ provides it.
+// imaging's module answers it from the catalogue (CatalogueThumbnailSources).
 class ThumbnailDataSources {
 public:
     virtual ~ThumbnailDataSources() = default;

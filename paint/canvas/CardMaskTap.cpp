@@ -127,18 +127,7 @@ bool CardMaskController::IsRegionFinished(int uid) const {
 int CardMaskController::FillBestMatchRegion(IntPoint point) {
     int uid = 0;
     IntPoint fillPoint = point;
-    for (const IntPoint probe : GetPotentialPointList(point)) {
-        if (probe.x < 0 || probe.y < 0) continue;
-        const int found = UidAtPoint(probe.x, probe.y);
-        if (found < 1 || IsRegionFinished(found)) continue;
-        const int colour = PalatteIndexAtPoint(probe.x, probe.y);
-        if (colour < 1) continue;
-        if (colour == SelectedColorIndex() || isUsedBomb) {
-            uid = found;
-            fillPoint = probe;
-            break;
-        }
-    }
+    GetAttaptUid(point, uid, fillPoint);
     if (uid == 0) return kFillNoMatch;
     minPt = {kMaxPictureSide, kMaxPictureSide};
     maxPt = {0, 0};

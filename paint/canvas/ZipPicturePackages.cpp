@@ -1,16 +1,10 @@
 #include "paint/canvas/ZipPicturePackages.h"
 
-#include "engine/device/Device.h"
+#include "data/AssetProvider.h"
+
 #include "engine/io/Io.h"
 
-namespace {
-
-// The largest file a picture package holds: an 8192 x 8192 RGBA PNG stored without compression.
-constexpr std::uint64_t kMaxPackageFileBytes = std::uint64_t{300} << 20;
-
-}  // namespace
-
-std::filesystem::path ZipPicturePackages::BuiltInRoot() { return engine::Folders::Assets() / "pictures"; }
+std::filesystem::path ZipPicturePackages::BuiltInRoot() { return AssetProvider::BuiltInPackages(); }
 
 engine::Task<PackageFile> ZipPicturePackages::LoadPackageFile(std::string packageName, std::string fileName) {
     // The package name comes from a picture id the server sends: it must stay one name in the folder.

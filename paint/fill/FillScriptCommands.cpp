@@ -16,26 +16,6 @@ CardMaskController* LiveCanvas() {
     return object ? object->GetComponent<CardMaskController>() : nullptr;
 }
 
-void OpenPicture(const std::string& id) {
-    engine::World& world = engine::World::Current();
-    if (!world.FindObject("DragCamera")) {
-        engine::Object& camera = world.CreateObject("DragCamera");
-        camera.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
-        // Behind the UI's camera, which draws over the picture.
-        camera.AddComponent<engine::Camera>().SetDepth(-1.0f);
-    }
-    CardVO picture;
-    picture.id = id;
-    picture.categoryId = "script";
-    engine::Object* object = CardFactory::CreateCardMask(&picture);
-    if (!object) {
-        engine::Log::Error("script: picture {} has no canvas", id);
-        return;
-    }
-    auto* canvas = object->GetComponent<CardMaskController>();
-    canvas->BeginCanvas(picture, true);
-}
-
 void PressNextRegion() {
     CardMaskController* canvas = LiveCanvas();
     engine::Input* input = engine::Input::Current();
@@ -71,12 +51,10 @@ void RegisterFillScriptCommands(engine::ScriptedInputSource& script) {
                 {{"picture", canvas->cardVO.id}, {"regions", canvas->fill.opProgress.filledRegions}});
     });
     script.RegisterCommand("picture", [](std::span<const std::string> words) {
-        if (words.size() == 2 && words[0] == "open") {
-            OpenPicture(words[1]);
-        } else if (words.size() == 1 && words[0] == "press") {
+        if (words.size() == 1 && words[0] == "press") {
             PressNextRegion();
         } else {
-            engine::Log::Error("script: picture takes open ID or press");
+            engine::Log::Error("script: picture takes press");
         }
     });
 }

@@ -265,17 +265,16 @@ void StoreConsent(bool agreed) {
 void ShowConsentDialog(std::string receiver) {
     StandInState& state = State();
     state.consentReceiver = std::move(receiver);
-    if (state.answerer) {
-        state.answerer->AskConsent();
-        return;
-    }
+    // A fixed answer wins over the page, so scripted and test runs never wait on the dialog.
     const ConsentMode configured = kConsent.Get();
     if (configured == ConsentMode::Yes) {
         AnswerConsent(true);
     } else if (configured == ConsentMode::No) {
         AnswerConsent(false);
+    } else if (state.answerer) {
+        state.answerer->AskConsent();
     }
-    // "ask": stays open until a page registers and answers.
+    // "ask" without a page: stays open until one registers and answers.
 }
 
 // ---- Files ----

@@ -39,7 +39,7 @@ void AdMediationManager::Initialize(const std::string& key, const std::string& i
                                     bool isAgreedGDPRPolicy) {
     SetGDPRAgreedStaus(isAgreedGDPRPolicy);
     if (key.empty()) {
-        engine::Log::Error("AdMediationManager.Initialize: no SDK key, no ad will load");
+        engine::Log::Warning("AdMediationManager.Initialize: no SDK key, no ad will load");
         return;
     }
     if (instance) return;

@@ -5,6 +5,8 @@
 // collected and nothing waits. The remote values are fetched once per run and applied on the main
 // thread, each on its own: a value that does not convert is logged and skipped.
 
+#include "core/GameErrorCode.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "platform/analytics/Analytics.h"
@@ -16,24 +18,6 @@
 #include <string_view>
 #include <vector>
 
-enum class GameErrorCode {
-    NO_ERROR = 0,
-    GET_ALL_DATA_ERROR = 1,
-    THEME_DATA_ERROR = 2,
-    ACTIVITY_DATA_ERROR = 3,
-    FRUITION_DATA_ERROR = 4,
-    TEXTUREASSET_DATA_ERROR = 5,
-    GLOBALCONFIG_DATA_ERROR = 6,
-    OBJECTASSET_DATA_ERROR = 7,
-    RECOMMEND_DATA_ERROR = 8,
-    FLOPACTIVITY_DATA_ERROR = 9,
-    NEXTPIC_DATA_ERROR = 10,
-    MAILS_DATA_ERROR = 11,
-    ROOKIEPLAN_DATA_ERROR = 12,
-    EVENT_DATA_ERROR = 13,
-    GAMESTOREITEM_DATA_ERROR = 14,
-    CLIMBTOWER_DATA_ERROR = 15
-};
 // The value's name, as the error event sends it.
 [[nodiscard]] std::string_view GameErrorCodeName(GameErrorCode code);
 

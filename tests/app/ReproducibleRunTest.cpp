@@ -33,6 +33,10 @@ int RunSession(const fs::path& root) {
     const fs::path data = root / "data";
     const fs::path output = root / "output";
     fs::create_directories(output);
+    // One installation's masking key for both runs, so masked ids (the crash reports' user) agree.
+    fs::create_directories(data);
+    std::ofstream(data / "mask-key") << "a58db81853c222a621e6aaf4b3a93504\n";
+    fs::permissions(data / "mask-key", fs::perms::owner_read | fs::perms::owner_write);
     std::vector<std::string> arguments = {
         GAME_BINARY, "--headless", "--virtual-clock", "--frames", "320", "--script",
         std::string(GAME_TEST_DATA_DIR) + "/app/stand-in-session.txt", "--data-dir", data.string(),

@@ -1,13 +1,26 @@
 // The game's start from its boot scene to the main menu, run as a person would run it headless:
-// with the game server unreachable, with no network at all, and with the consent never answered.
-// Each run reaches the main menu on the local data, raises the all-data event once and removes the
-// splash after the menu is shown.
+// with the stand-in servers up, with the game server unreachable, with no network at all, and with
+// the consent never answered. Each run reaches the main menu, raises the all-data event once and
+// removes the splash after the menu is shown.
 
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +38,9 @@ struct StartCase {
     std::vector<std::string> settings;
     int frames;
     const char* tier = "High";
+    bool serversUp = false;
+    // An input script played during the run, or none.
+    const char* script = nullptr;
 };
 
 // A phone of the high tier unless a case says otherwise, whatever machine runs the test.
@@ -33,7 +49,57 @@ const std::vector<std::string> kDevice = {"device.cpuCores=8", "device.cpuMaxMHz
 
 class StartUpRun : public ::testing::TestWithParam<StartCase> {};
 
-TEST_P(StartUpRun, ReachesTheMainMenuOnTheLocalData) {
+// A loopback port nobody listens on now.
+int FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return -1;
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+// The stand-in game, account and resource server, laid out from the shipped assets.
+class StandInServers {
+public:
+    explicit StandInServers(const std::filesystem::path& root) : m_port(FreePort()) {
+        m_child = test_support::StartQuietProgram(
+            TESTSERVER_PROGRAM, {"--root", root.string(), "--port", std::to_string(m_port), "--resources",
+                                 root.string(), "--lay-built-in", ASSETS_DIR});
+        // Up once it answers: a connect to its port succeeds.
+        for (int attempt = 0; attempt < 100 && !Listening(); ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ~StandInServers() {
+        if (m_child <= 0) return;
+        ::kill(m_child, SIGTERM);
+        ::waitpid(m_child, nullptr, 0);
+    }
+    StandInServers(const StandInServers&) = delete;
+    StandInServers& operator=(const StandInServers&) = delete;
+
+    [[nodiscard]] std::string Address() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
+    [[nodiscard]] bool Listening() const {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(m_port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        return connected;
+    }
+
+private:
+    int m_port;
+    pid_t m_child = -1;
+};
+
+TEST_P(StartUpRun, ReachesTheMainMenu) {
     const StartCase& run = GetParam();
     test_support::TempFolder data;
     std::vector<std::string> arguments = {"--headless", "--virtual-clock",
@@ -41,6 +107,18 @@ TEST_P(StartUpRun, ReachesTheMainMenuOnTheLocalData) {
                                           "--data-dir", data.Path().string()};
     std::vector<std::string> settings = kDevice;
     settings.insert(settings.end(), run.settings.begin(), run.settings.end());
+    if (run.script) {
+        std::ofstream(data.Path() / "session.script") << run.script;
+        arguments.push_back("--script");
+        arguments.push_back((data.Path() / "session.script").string());
+    }
+    std::optional<StandInServers> servers;
+    if (run.serversUp) {
+        servers.emplace(data.Path() / "server");
+        ASSERT_TRUE(servers->Listening());
+        settings.push_back("server.production=" + servers->Address());
+        settings.push_back("account.server=" + servers->Address());
+    }
     for (const std::string& setting : settings) {
         arguments.push_back("--set");
         arguments.push_back(setting);
@@ -59,12 +137,20 @@ TEST_P(StartUpRun, ReachesTheMainMenuOnTheLocalData) {
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, StartUpRun,
-    ::testing::Values(
-        StartCase{"ServerUnreachable", {"consent=yes", "server.production=http://127.0.0.1:9/"}, 300},
-        StartCase{"NoNetwork", {"consent=yes", "net.reachability=none"}, 300},
-        StartCase{"LowTierPhone", {"consent=yes", "device.memoryBytes=1073741824"}, 300, "Low"},
-        // The consent dialog stays open: the start goes on at its 20 s deadline.
-        StartCase{"ConsentUnanswered", {"consent=ask"}, 1300}),
+    ::testing::Values(StartCase{"ServersUp", {"consent=yes"}, 400, "High", true},
+                      StartCase{
+                          "ServerUnreachable", {"consent=yes", "server.production=http://127.0.0.1:9/"}, 300},
+                      StartCase{"NoNetwork", {"consent=yes", "net.reachability=none"}, 300},
+                      StartCase{"LowTierPhone", {"consent=yes", "device.memoryBytes=1073741824"}, 300, "Low"},
+                      // The player agrees on the consent dialog over the splash (its OK button at 540x960).
+                      StartCase{"ConsentAgreedOnTheDialog",
+                                {"consent=ask"},
+                                300,
+                                "High",
+                                false,
+                                "wait frames 120\ndown 0 370 390\nwait frames 1\nup 0\nwait frames 150\n"},
+                      // The consent dialog stays open: the start goes on at its 20 s deadline.
+                      StartCase{"ConsentUnanswered", {"consent=ask"}, 1300}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

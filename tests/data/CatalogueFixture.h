@@ -30,11 +30,22 @@ public:
     [[nodiscard]] bool IsCurrentActivityCard(std::string_view id) override { return Has(currentCards, id); }
     [[nodiscard]] bool IsRookieUser() override { return rookie; }
     void AddLockTheme(std::string_view id) override { lockedThemes.emplace_back(id); }
+    [[nodiscard]] bool IsRookieDuration() override { return rookieDuration; }
+    [[nodiscard]] std::optional<RookiePlanInfo> GetCurrentPlan() override { return plan; }
+    [[nodiscard]] std::string GetThemeIdByFlopActivity(std::string_view gid) override {
+        return "flop-" + std::string(gid);
+    }
+    [[nodiscard]] std::string GetThemeIdByAccActivity(std::string_view gid) override {
+        return "acc-" + std::string(gid);
+    }
+    [[nodiscard]] bool IsOpenTheme(std::string_view id) override { return !Has(lockedThemes, id); }
 
     std::vector<std::string> activityCards;
     std::vector<std::string> currentCards;
     std::vector<std::string> lockedThemes;
     bool rookie = false;
+    bool rookieDuration = false;
+    std::optional<RookiePlanInfo> plan;
 
 private:
     static bool Has(const std::vector<std::string>& list, std::string_view id) {

@@ -3,7 +3,7 @@
 // frames there (the docs/ screenshots are made this way); otherwise they go to the temp folder and
 // are removed.
 
-#include "tests/engine/gfx/GfxTestSupport.h"
+#include "tests/support/UiScreenshotRig.h"
 
 #include "library/LibraryNeighbours.h"
 #include "library/Module.h"
@@ -126,14 +126,9 @@ protected:
         engine::ResetProcessState();
         std::filesystem::create_directories(temp.Path() / "data");
         engine::Settings::Instance().Set("folders.persistent", (temp.Path() / "data").string());
-        auto created = engine::GraphicsDevice::CreateHeadless(kWidth, kHeight);
-        ASSERT_TRUE(created) << created.GetError().Message();
-        device = std::move(created.Value());
-        engine::UiScreen::SetSize(kWidth, kHeight);
+        const std::string failed = rig.Open(kWidth, kHeight);
+        ASSERT_TRUE(failed.empty()) << failed;
         engine::Settings::Instance().Set("device.dpi", 220.0);
-        world = std::make_unique<engine::World>(engine::ClockMode::Virtual);
-        tweens = std::make_unique<engine::TweenManager>(*world);
-        engine::RegisterUiTypes();
         LibraryModule().registerTypes();
         services.Create<engine::UiSpriteLoader>(engine::UiSpriteLoader{engine::LoadUiSprite});
         services.Provide<TextTable>(texts);
@@ -141,34 +136,15 @@ protected:
         record = std::make_unique<InMemoryPlayerRecord>(*prefs);
         helper = std::make_unique<PlayerPrefHelper>(*prefs, *record, sources);
         services.Provide(*helper);
-        engine::InstallRenderHooks(*world, *device);
-        engine::Object& cameraObject = world->CreateObject("Main Camera");
-        cameraObject.GetTransform().SetPosition({0, 0, -10});
-        cameraObject.AddComponent<engine::Camera>().SetBackgroundColor(engine::Color::Black());
-        ui = std::make_unique<engine::UiRenderer>(*world);
     }
     void TearDown() override {
         engine::ResetProcessState();
         services.Clear();
-        ui.reset();
-        tweens.reset();
-        world.reset();
-        engine::RenderTexture::SetActive(nullptr);
-        device.reset();
+        rig.Close();
     }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) world->Tick();
-    }
+    void Frames(int count) { rig.Frames(count); }
     engine::Image Shoot(const std::string& name) {
-        engine::Image screen = device->ReadScreen();
-        const std::string file = name + "-" + std::to_string(kWidth) + "x" + std::to_string(kHeight) + ".png";
-        const char* docs = std::getenv("GAME_DOCS_SCREENSHOT_DIR");
-        const std::filesystem::path out =
-            docs ? std::filesystem::path(docs) / file
-                 : std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + file);
-        EXPECT_TRUE(engine::gfxtest::WritePng(screen, out));
-        if (!docs) std::filesystem::remove(out);
-        return screen;
+        return rig.Shoot(name + "-" + std::to_string(kWidth) + "x" + std::to_string(kHeight) + ".png");
     }
     // The main menu with four picture cards in its grid: NEW, DAILY, FREE and a plain one.
     std::vector<MainMenuPicture*> MainMenuWithCards() {
@@ -211,10 +187,8 @@ protected:
     }
 
     test_support::TempFolder temp;
-    std::unique_ptr<engine::GraphicsDevice> device;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::TweenManager> tweens;
-    std::unique_ptr<engine::UiRenderer> ui;
+    test_support::UiScreenshotRig rig;
+    std::unique_ptr<engine::World>& world = rig.world;
     Texts texts;
     std::unique_ptr<engine::PreferenceStore> prefs;
     std::unique_ptr<InMemoryPlayerRecord> record;

@@ -3,8 +3,8 @@
 // writes the frames there (the docs/ screenshots are made this way); otherwise they go to the temp
 // folder and are removed.
 
-#include "tests/engine/gfx/GfxTestSupport.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UiScreenshotRig.h"
 
 #include "services/Module.h"
 #include "services/ads/ui/PaintRewardHost.h"
@@ -71,29 +71,19 @@ protected:
 
     void SetUp() override {
         engine::ResetProcessState();
-        auto created = engine::GraphicsDevice::CreateHeadless(kWidth, kHeight);
-        ASSERT_TRUE(created) << created.GetError().Message();
-        device = std::move(created.Value());
+        const std::string failed = rig.Open(kWidth, kHeight);
+        ASSERT_TRUE(failed.empty()) << failed;
         auto& settings = engine::Settings::Instance();
         settings.Set("folders.persistent", (m_folder.Path() / "data").string());
         settings.Set("device.language", "English");
         settings.Set("device.dpi", 220.0);
-        engine::UiScreen::SetSize(kWidth, kHeight);
         prefs = &services.Adopt(engine::PreferenceStore::Open(m_folder.Path() / "prefs.json"));
-        world = std::make_unique<engine::World>(engine::ClockMode::Virtual);
-        tweens = std::make_unique<engine::TweenManager>(*world);
         input.Attach(*world);
-        engine::RegisterUiTypes();
         UiModule().registerTypes();
         ServicesModule().registerTypes();
         services.Create<engine::UiSpriteLoader>(engine::UiSpriteLoader{engine::LoadUiSprite});
         services.Provide<TextTable>(services.Create<LocalLanguageManager>());
         services.Provide<CameraLock>(camera);
-        engine::InstallRenderHooks(*world, *device);
-        engine::Object& cameraObject = world->CreateObject("Main Camera");
-        cameraObject.GetTransform().SetPosition({0, 0, -10});
-        cameraObject.AddComponent<engine::Camera>().SetBackgroundColor(engine::Color::Black());
-        ui = std::make_unique<engine::UiRenderer>(*world);
         engine::Object& queue = world->CreateObject("PopUpManager");
         popups = &queue.AddComponent<PopUpManager>();
         services.Provide<PopupQueue>(*popups);
@@ -101,22 +91,12 @@ protected:
     void TearDown() override {
         engine::ResetProcessState();
         services.Clear();
-        ui.reset();
         input.Detach();
-        tweens.reset();
-        world.reset();
-        engine::RenderTexture::SetActive(nullptr);
-        device.reset();
+        rig.Close();
     }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) world->Tick();
-    }
+    void Frames(int count) { rig.Frames(count); }
     void Shoot(const std::string& name) {
-        const engine::Image screen = device->ReadScreen();
-        const std::string file = name + "-" + std::to_string(kWidth) + "x" + std::to_string(kHeight) + ".png";
-        const char* docs = std::getenv("GAME_DOCS_SCREENSHOT_DIR");
-        const std::filesystem::path out = docs ? std::filesystem::path(docs) / file : m_folder.Path() / file;
-        EXPECT_TRUE(engine::gfxtest::WritePng(screen, out));
+        (void)rig.Shoot(name + "-" + std::to_string(kWidth) + "x" + std::to_string(kHeight) + ".png");
     }
     [[nodiscard]] static std::string TextAt(engine::Object& root, std::string_view path) {
         engine::Object* found = root.FindChild(path);
@@ -134,13 +114,11 @@ protected:
     }
 
     test_support::TempFolder m_folder;
-    std::unique_ptr<engine::GraphicsDevice> device;
+    test_support::UiScreenshotRig rig;
     RecordingCameraLock camera;
     engine::EngineServices services;
     engine::PreferenceStore* prefs = nullptr;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::TweenManager> tweens;
-    std::unique_ptr<engine::UiRenderer> ui;
+    std::unique_ptr<engine::World>& world = rig.world;
     engine::Input input;
     PopUpManager* popups = nullptr;
 };

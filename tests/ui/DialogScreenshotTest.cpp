@@ -4,7 +4,7 @@
 
 #include "UiTestSupport.h"
 
-#include "tests/engine/gfx/GfxTestSupport.h"
+#include "tests/support/UiScreenshotRig.h"
 
 #include "ui/Dialogs.h"
 
@@ -55,49 +55,25 @@ protected:
     void SetUp() override {
         engine::ResetProcessState();
         const ScreenSize size = GetParam();
-        auto created = engine::GraphicsDevice::CreateHeadless(size.width, size.height);
-        ASSERT_TRUE(created) << created.GetError().Message();
-        device = std::move(created.Value());
-        engine::UiScreen::SetSize(size.width, size.height);
+        const std::string failed = rig.Open(size.width, size.height);
+        ASSERT_TRUE(failed.empty()) << failed;
         engine::Settings::Instance().Set("device.dpi", size.dpi);
-        world = std::make_unique<engine::World>(engine::ClockMode::Virtual);
-        tweens = std::make_unique<engine::TweenManager>(*world);
         input.Attach(*world);
-        engine::RegisterUiTypes();
         services.Create<engine::UiSpriteLoader>(engine::UiSpriteLoader{engine::LoadUiSprite});
         services.Provide<TextTable>(texts);
-        engine::InstallRenderHooks(*world, *device);
-        engine::Object& cameraObject = world->CreateObject("Main Camera");
-        cameraObject.GetTransform().SetPosition({0, 0, -10});
-        cameraObject.AddComponent<engine::Camera>().SetBackgroundColor(engine::Color::Black());
-        ui = std::make_unique<engine::UiRenderer>(*world);
     }
     void TearDown() override {
         engine::ResetProcessState();
         services.Clear();
-        ui.reset();
         input.Detach();
-        tweens.reset();
-        world.reset();
-        engine::RenderTexture::SetActive(nullptr);
-        device.reset();
+        rig.Close();
     }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) world->Tick();
-    }
+    void Frames(int count) { rig.Frames(count); }
     // Saves the frame for the docs (or a temp file) and hands it back.
     engine::Image Shoot(const std::string& name) {
-        engine::Image screen = device->ReadScreen();
         const ScreenSize size = GetParam();
-        const std::string file =
-            name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
-        const char* docs = std::getenv("GAME_DOCS_SCREENSHOT_DIR");
-        const std::filesystem::path out =
-            docs ? std::filesystem::path(docs) / file
-                 : std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + file);
-        EXPECT_TRUE(engine::gfxtest::WritePng(screen, out));
-        if (!docs) std::filesystem::remove(out);
-        return screen;
+        return rig.Shoot(name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                         ".png");
     }
     [[nodiscard]] static engine::Color32 PixelAt(const engine::Image& image, float x, float y) {
         const std::uint8_t* p = image.PixelAt(static_cast<int>(x), static_cast<int>(y));
@@ -111,10 +87,8 @@ protected:
         return UIRoot::Instance().GetObject()->GetComponent<engine::Canvas>()->WorldToScreen(middle);
     }
 
-    std::unique_ptr<engine::GraphicsDevice> device;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::TweenManager> tweens;
-    std::unique_ptr<engine::UiRenderer> ui;
+    test_support::UiScreenshotRig rig;
+    std::unique_ptr<engine::World>& world = rig.world;
     engine::Input input;
     EnglishTexts texts;
     engine::EngineServices services;

@@ -3,7 +3,7 @@
 // label and a progress bar. GAME_DOCS_SCREENSHOT_DIR=<folder> writes the frame there (the docs/
 // screenshot is made this way); otherwise it goes to the temp folder and is removed.
 
-#include "tests/engine/gfx/GfxTestSupport.h"
+#include "tests/support/UiScreenshotRig.h"
 
 #include "ui/Effects.h"
 #include "ui/MiniWidgets.h"
@@ -32,18 +32,8 @@ class WidgetScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::ResetProcessState();
-        auto created = engine::GraphicsDevice::CreateHeadless(kWidth, kHeight);
-        ASSERT_TRUE(created) << created.GetError().Message();
-        device = std::move(created.Value());
-        engine::UiScreen::SetSize(kWidth, kHeight);
-        world = std::make_unique<engine::World>(engine::ClockMode::Virtual);
-        tweens = std::make_unique<engine::TweenManager>(*world);
-        engine::RegisterUiTypes();
-        engine::InstallRenderHooks(*world, *device);
-        engine::Object& cameraObject = world->CreateObject("Main Camera");
-        cameraObject.GetTransform().SetPosition({0, 0, -10});
-        cameraObject.AddComponent<engine::Camera>().SetBackgroundColor(engine::Color::Black());
-        ui = std::make_unique<engine::UiRenderer>(*world);
+        const std::string failed = rig.Open(kWidth, kHeight);
+        ASSERT_TRUE(failed.empty()) << failed;
         canvasObject = &world->CreateObject("Canvas");
         canvasObject->SetLayer(5);
         canvasObject->AddComponent<engine::Canvas>();
@@ -53,11 +43,7 @@ protected:
     void TearDown() override {
         engine::ResetProcessState();
         services.Clear();
-        ui.reset();
-        tweens.reset();
-        world.reset();
-        engine::RenderTexture::SetActive(nullptr);
-        device.reset();
+        rig.Close();
     }
     engine::Object& Make(const char* name, engine::Vector2 position, engine::Vector2 size,
                          engine::Object* parent = nullptr) {
@@ -90,10 +76,8 @@ protected:
                 static_cast<float>(b / n / 255), 1};
     }
 
-    std::unique_ptr<engine::GraphicsDevice> device;
-    std::unique_ptr<engine::World> world;
-    std::unique_ptr<engine::TweenManager> tweens;
-    std::unique_ptr<engine::UiRenderer> ui;
+    test_support::UiScreenshotRig rig;
+    std::unique_ptr<engine::World>& world = rig.world;
     engine::EngineServices services;
     engine::Object* canvasObject = nullptr;
 };
@@ -135,14 +119,7 @@ TEST_F(WidgetScreenshotTest, GradientTextsTimerAndBar) {
 
     world->Tick();
     world->Tick();
-    engine::Image screen = device->ReadScreen();
-    const char* docs = std::getenv("GAME_DOCS_SCREENSHOT_DIR");
-    const std::string file = "text-effects-540x960.png";
-    const std::filesystem::path out =
-        docs ? std::filesystem::path(docs) / file
-             : std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + file);
-    EXPECT_TRUE(engine::gfxtest::WritePng(screen, out));
-    if (!docs) std::filesystem::remove(out);
+    const engine::Image screen = rig.Shoot("text-effects-540x960.png");
 
     EXPECT_EQ(timerLabel.GetText(), "193:00:00 left");
     // The two-colour title (screen y 780 around its centre, 1 pixel per unit): its upper glyph

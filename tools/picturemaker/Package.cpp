@@ -75,15 +75,6 @@ engine::Result<std::vector<std::uint8_t>> Zip(const std::vector<Entry>& entries)
 
 }  // namespace
 
-std::string Sha256Hex(std::span<const std::uint8_t> bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) hex += fmt::format("{:02x}", digest[i]);
-    return hex;
-}
-
 engine::Result<Package> BuildPackage(const Picture& picture) {
     std::vector<Entry> entries;
     entries.push_back({"result.json",

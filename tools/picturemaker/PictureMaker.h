@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
 #include "engine/image/Image.h"
+#include "engine/packages/PackageManager.h"
 
 #include <cstdint>
 #include <span>
@@ -103,6 +104,7 @@ struct Package {
     std::string sha256;  // lowercase hex of the zip
 };
 [[nodiscard]] engine::Result<Package> BuildPackage(const Picture& picture);
-[[nodiscard]] std::string Sha256Hex(std::span<const std::uint8_t> bytes);
+// Lowercase hex, as the manifest carries it.
+using engine::Sha256Hex;
 
 }  // namespace picturemaker

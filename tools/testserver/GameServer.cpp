@@ -28,10 +28,13 @@ CREATE TABLE IF NOT EXISTS mails (id INTEGER PRIMARY KEY, body TEXT);
 CREATE TABLE IF NOT EXISTS received (mailid INTEGER, userid TEXT, PRIMARY KEY (mailid, userid));
 CREATE TABLE IF NOT EXISTS deeplinks (userid TEXT, body TEXT);
 CREATE TABLE IF NOT EXISTS reports (userid TEXT, body TEXT);
+CREATE TABLE IF NOT EXISTS accounts (userid TEXT PRIMARY KEY, revision INTEGER, data TEXT);
+CREATE TABLE IF NOT EXISTS bindings (social TEXT PRIMARY KEY, userid TEXT);
 )sql";
 
-constexpr std::array kCountableTables = {"players", "likes",    "finishes",  "entries", "achievements",
-                                         "mails",   "received", "deeplinks", "reports"};
+constexpr std::array kCountableTables = {"players",      "likes",    "finishes", "entries",
+                                         "achievements", "mails",    "received", "deeplinks",
+                                         "reports",      "accounts", "bindings"};
 
 std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -156,6 +159,13 @@ public:
         server.Route("POST", "/checkorder/receiveMaills", checked(&Impl::ReceiveMails));
         server.Route("POST", "/deeplink/conversion", checked(&Impl::DeepLink));
         server.Route("POST", "/datareport", checked(&Impl::Report));
+        server.Route("POST", "/account/sync", checked(&Impl::AccountSync));
+        server.Route("POST", "/account/bind", checked(&Impl::AccountBind));
+        server.Route("POST", "/account/login",
+                     [this](const RecordedRequest& request, httplib::Response& response) {
+                         std::lock_guard lock(m_mutex);
+                         AccountLogin(request, response);
+                     });
         server.Route("POST", "/login", [this](const RecordedRequest& request, httplib::Response& response) {
             std::lock_guard lock(m_mutex);
             const std::string device = HeaderOf(request, "device");
@@ -226,6 +236,85 @@ private:
             .Bind(4, identity.sceneId)
             .Run();
         return identity;
+    }
+
+    // ---- The account server: one game-data object per player, with a revision per write ----
+
+    // {loginId, type}: a device (type 1) is a player of its own; a social id logs in the player it
+    // is bound to, or becomes a new player bound to it.
+    void AccountLogin(const RecordedRequest& request, httplib::Response& response) {
+        const Json body = Body(request);
+        if (!body.is_object() || !body.contains("loginId") || !body["loginId"].is_string() ||
+            body["loginId"].get<std::string>().empty())
+            return Reply(response, kBadRequest, nullptr, "no login id");
+        const std::string loginId = body["loginId"].get<std::string>();
+        const bool social = body.value("type", 1) != 1;
+        Identity identity;
+        if (social) {
+            Statement bound(m_db, "SELECT userid FROM bindings WHERE social = ?");
+            bound.Bind(1, loginId);
+            if (bound.Step()) {
+                identity.userId = bound.Text(0);
+                identity.token = NewToken();
+                identity.sceneId = "1";
+                Statement store(m_db, "UPDATE players SET token = ? WHERE userid = ?");
+                store.Bind(1, identity.token).Bind(2, identity.userId).Run();
+            } else {
+                identity = LoginLocked("social:" + loginId, {});
+                Statement bind(m_db, "INSERT OR REPLACE INTO bindings (social, userid) VALUES (?, ?)");
+                bind.Bind(1, loginId).Bind(2, identity.userId).Run();
+            }
+        } else {
+            identity = LoginLocked(loginId, {});
+        }
+        Json gameData = Json::object();
+        std::int64_t revision = 0;
+        Statement account(m_db, "SELECT revision, data FROM accounts WHERE userid = ?");
+        account.Bind(1, identity.userId);
+        if (account.Step()) {
+            revision = account.Integer(0);
+            Json stored = Json::parse(account.Text(1), nullptr, false);
+            if (stored.is_object()) gameData = std::move(stored);
+        }
+        Reply(response, 0,
+              Json{{"userId", identity.userId},
+                   {"token", identity.token},
+                   {"sceneId", identity.sceneId},
+                   {"revision", revision},
+                   {"gameData", std::move(gameData)}},
+              "ok");
+    }
+
+    // {revision, gameData}: stored when revision is the account's current one, else -999.
+    void AccountSync(const std::string& user, const RecordedRequest& request, httplib::Response& response) {
+        const Json body = Body(request);
+        if (!body.is_object() || !body.contains("gameData") || !body["gameData"].is_object() ||
+            !body.contains("revision") || !body["revision"].is_number_integer())
+            return Reply(response, kBadRequest, nullptr, "revision and gameData expected");
+        std::int64_t current = 0;
+        Statement account(m_db, "SELECT revision FROM accounts WHERE userid = ?");
+        account.Bind(1, user);
+        if (account.Step()) current = account.Integer(0);
+        if (body["revision"].get<std::int64_t>() != current)
+            return Reply(response, kConflict, nullptr, "the account changed on another device");
+        Statement store(m_db, "INSERT OR REPLACE INTO accounts (userid, revision, data) VALUES (?, ?, ?)");
+        store.Bind(1, user).Bind(2, current + 1).Bind(3, Dump(body["gameData"])).Run();
+        Reply(response, 0, Json{{"revision", current + 1}}, "ok");
+    }
+
+    // {socialId}: bound to the player, unless it belongs to another one (-209).
+    void AccountBind(const std::string& user, const RecordedRequest& request, httplib::Response& response) {
+        const Json body = Body(request);
+        if (!body.is_object() || !body.contains("socialId") || !body["socialId"].is_string())
+            return Reply(response, kBadRequest, nullptr, "no social id");
+        const std::string social = body["socialId"].get<std::string>();
+        Statement bound(m_db, "SELECT userid FROM bindings WHERE social = ?");
+        bound.Bind(1, social);
+        if (bound.Step() && bound.Text(0) != user)
+            return Reply(response, kBindRefused, nullptr, "the social account belongs to another player");
+        Statement bind(m_db, "INSERT OR REPLACE INTO bindings (social, userid) VALUES (?, ?)");
+        bind.Bind(1, social).Bind(2, user).Run();
+        Reply(response, 0, nullptr, "ok");
     }
 
     // The player of the request when its userid and token match; otherwise the refusal is sent.

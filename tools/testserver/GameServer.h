@@ -1,8 +1,10 @@
 #pragma once
 // A stand-in of the game server, as routes on a TestServer: JSON requests with the identity
 // headers (userid, scene, token, gameid, data), JSON replies {code, data, message}, and the plain
-// time path. Players, likes, first finishes and entries, achievement ranks, mails, deep links and
-// data reports live in SQLite; the all-resource and per-resource requests are answered from the
+// time path. It is also the account server: /account/login, /account/sync and /account/bind keep
+// one game-data object per player with a revision that every write must build on. Players, likes,
+// first finishes and entries, achievement ranks, mails, deep links, accounts and data reports live
+// in SQLite; the all-resource and per-resource requests are answered from the
 // files of a folder: <name>.json holds a resource's data, versions.json its version ({"Cards":
 // "3"}, "1" when absent) and mails.json the mails every player receives.
 
@@ -23,6 +25,9 @@ public:
     static constexpr int kBadToken = -401;
     static constexpr int kBadRequest = -400;
     static constexpr int kNoResource = -404;
+    // The account paths' refusals: a write based on an older revision, a social id taken.
+    static constexpr int kConflict = -999;
+    static constexpr int kBindRefused = -209;
 
     struct Options {
         std::filesystem::path resources;  // the folder of resource files; empty: none served

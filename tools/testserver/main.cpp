@@ -1,7 +1,11 @@
-// testserver --root DIR [--port N] [--host ADDRESS] [--resources DIR [--database FILE]]: serves DIR
-// over HTTP until SIGINT or SIGTERM; with --resources, also answers as the stand-in game server.
+// testserver --root DIR [--port N] [--host ADDRESS] [--resources DIR [--database FILE]]
+//            [--lay-built-in ASSETS]: serves DIR over HTTP until SIGINT or SIGTERM; with
+// --resources, also answers as the stand-in game server; with --lay-built-in, first lays DIR out
+// as the resource server of the game's shipped content (ResourceFolder.h) and, unless --resources
+// is given, answers as the game server with DIR/gamedata.
 
 #include "tools/testserver/GameServer.h"
+#include "tools/testserver/ResourceFolder.h"
 #include "tools/testserver/TestServer.h"
 
 #include <charconv>
@@ -15,8 +19,11 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: testserver --root DIR [--port N] [--host ADDRESS] [--resources DIR [--database FILE]]\n"
+    "                  [--lay-built-in ASSETS]\n"
     "  --resources DIR  answer as the stand-in game server, with the resource files of DIR\n"
-    "  --database FILE  keep the game server's players and records in this SQLite file\n";
+    "  --database FILE  keep the game server's players and records in this SQLite file\n"
+    "  --lay-built-in ASSETS  first lay DIR out from the game's assets folder ASSETS, the packages,\n"
+    "                   thumbnails and data tables the game ships, and serve them\n";
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "testserver: %s\n%s", message.c_str(), kUsage);
@@ -29,6 +36,7 @@ int main(int argc, char** argv) {
     tools::TestServer::Options options;
     bool rootGiven = false;
     tools::GameServer::Options game;
+    std::filesystem::path layFrom;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
@@ -36,7 +44,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (argument != "--root" && argument != "--port" && argument != "--host" &&
-            argument != "--resources" && argument != "--database")
+            argument != "--resources" && argument != "--database" && argument != "--lay-built-in")
             return Refuse("unknown option " + std::string(argument));
         if (i + 1 >= argc) return Refuse(std::string(argument) + " takes a value");
         const std::string_view value = argv[++i];
@@ -52,6 +60,8 @@ int main(int argc, char** argv) {
             options.port = port;
         } else if (argument == "--resources") {
             game.resources = std::string(value);
+        } else if (argument == "--lay-built-in") {
+            layFrom = std::string(value);
         } else if (argument == "--database") {
             game.database = std::string(value);
         } else {
@@ -60,6 +70,11 @@ int main(int argc, char** argv) {
     }
     std::error_code error;
     if (!rootGiven) return Refuse("--root is required");
+    if (!layFrom.empty()) {
+        if (engine::Status laid = tools::LayResourceFolder(layFrom, options.root); !laid)
+            return Refuse("--lay-built-in: " + laid.GetError().Message());
+        if (game.resources.empty()) game.resources = options.root / "gamedata";
+    }
     if (!std::filesystem::is_directory(options.root, error))
         return Refuse("--root " + options.root.string() + " is not a folder");
     if (!game.resources.empty() && !std::filesystem::is_directory(game.resources, error))

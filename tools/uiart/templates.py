@@ -666,6 +666,58 @@ def bomb_effect(s):
     ])
 
 
+def localised(button_node, text_id):
+    """The button's label follows the language table."""
+    button_node["children"][0]["components"].append({"type": "LocaliztionText", "id": text_id})
+    return button_node
+
+
+def social_popup(s):
+    """The account popup: a message, a separator with a hint under it, and two stacked buttons. With
+    the leave button hidden, the code moves the separator (and its hint) down into its place."""
+    width, height = s.shape["dialogWidth"], 1100
+    buttons_height = s.shape["buttonHeight"]
+    bottom = s.space["l"]
+    button_width = width - 4 * s.space["l"]
+    return node("UISocialPopup", [stretch(), image(s.colour("scrim"), raycast=True), {"type": "UISocialPopup"}], [
+        panel_with_shadow(s, (width, height)),
+        node("Panel", [rect(size=(width, height)),
+                       image(s.colour("surface"), "UI/Common/panel", sliced=True, raycast=True)], [
+            badge(s, "person"),
+            node("Content", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-2 * s.space["l"], 370), position=(0, -140)),
+                             text("", s.type["title"], s.colour("textStrong"),
+                                  best_fit=(s.type["body"], s.type["title"]))]),
+            node("Line", [rect(size=(width - 2 * s.space["l"], 3), position=(0, 10)), image(s.colour("divider"))], [
+                node("Hint", [rect(size=(width - 2 * s.space["l"], 90), position=(0, -60)),
+                              text("", s.type["caption"], s.colour("textMuted"),
+                                   best_fit=(s.type["caption"] - 8, s.type["caption"]))]),
+            ]),
+            localised(button(s, "BtnExit", "Quit game", s.colour("secondary"), s.colour("onSecondary"),
+                             (button_width, buttons_height), (0, bottom + buttons_height + s.space["xs"] + 8)), 283),
+            button(s, "BtnReFunc", "OK", s.colour("primary"), s.colour("onPrimary"),
+                   (button_width, buttons_height), (0, bottom)),
+        ]),
+    ])
+
+
+def player_info_cell(s):
+    """My Work's first cell: whether a social account is bound, and its name. The list adds the cell's
+    component when it makes the view (UIPlayerInfoCellView::Make)."""
+    width, height = 1100, 200
+    return node("UIPlayerInfoCellView", [rect((0.5, 1), pivot=(0.5, 1), size=(width, height))], [
+        node("Card", [stretch((0, s.space["xs"], 0, s.space["xs"])),
+                      image(s.colour("surface"), "UI/Common/panel", sliced=True)], [
+            node("Circle", [rect((0, 0.5), pivot=(0.5, 0.5), size=(120, 120), position=(s.space["m"] + 60, 0)),
+                            image(s.colour("secondary"), "UI/Common/circle")], [
+                node("Icon", [rect(size=(76, 76)), image(s.colour("onSecondary"), "UI/Icons/person")]),
+            ]),
+        ]),
+        node("StateText", [stretch((s.space["m"] + 120 + s.space["s"], s.space["s"], s.space["m"], s.space["s"])),
+                           text("", s.type["body"], s.colour("textStrong"), "MiddleLeft",
+                                best_fit=(s.type["caption"], s.type["body"]))]),
+    ])
+
+
 TEMPLATES = {
     "UIComplete": complete,
     "GiveLike": give_like,
@@ -685,11 +737,13 @@ TEMPLATES = {
     "UI/Prefabs/Bomb/BombPurchaseCell": bomb_purchase_cell,
     "UI/Prefabs/Bomb/BombEffect": bomb_effect,
     "UIPictureSelection": picture_selection,
+    "UIPlayerInfoCellView": player_info_cell,
 }
 
 # Queued popups live in their own folder.
 POPUP_TEMPLATES = {
     "UIProgressRewardPopup": progress_reward_popup,
+    "UISocialPopup": social_popup,
 }
 
 

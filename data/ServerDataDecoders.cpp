@@ -1,0 +1,331 @@
+// GameDataManager's decoders: one kind's reply text to its records, written to the kind's
+// staging file. They never touch the hub's lists: those reload from the live files once the whole
+// batch has been moved in.
+
+#include "data/CardSaveManager.h"
+#include "data/ConfigRecordsJson.h"
+#include "data/GameDataManager.h"
+
+#include "core/CommonUtil.h"
+#include "core/Player.h"
+
+#include "engine/core/Log.h"
+
+#include <charconv>
+#include <initializer_list>
+#include <optional>
+#include <unordered_map>
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The reply's array of rows (each a text holding an object, or an object); also read when the
+// whole array arrives as a text. None when it is neither.
+std::optional<Json::array_t> ReadArray(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    Json parsed = Json::parse(text, nullptr, false);
+    if (parsed.is_string()) parsed = Json::parse(parsed.get<std::string>(), nullptr, false);
+    if (!parsed.is_array()) return std::nullopt;
+    return parsed.get<Json::array_t>();
+}
+
+// One element as a row object; none when it holds no object.
+std::optional<Json> ReadRow(const Json& element) {
+    Json row = element.is_string() ? Json::parse(element.get<std::string>(), nullptr, false) : element;
+    if (!row.is_object()) return std::nullopt;
+    return row;
+}
+
+std::string Text(const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
+
+bool IsIntegerText(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc{} && end == text.data() + text.size();
+}
+
+// How a kind's rows are read: by mapping (every member optional) or member by member.
+struct RowShape {
+    std::initializer_list<const char*> required;
+    std::initializer_list<const char*> optional;
+    std::initializer_list<const char*> integers;  // required members that must be integer texts
+    bool skipBadRows = false;
+};
+
+// The record of one row with only the listed members, each as text (integers as numbers); none
+// when a required member is missing or an integer member is no integer text.
+std::optional<Json> ReadShaped(const Json& row, const RowShape& shape) {
+    Json record = Json::object();
+    for (const char* name : shape.required) {
+        const auto found = row.find(name);
+        if (found == row.end() || found->is_null()) return std::nullopt;
+        record[name] = Text(*found);
+    }
+    for (const char* name : shape.optional) {
+        const auto found = row.find(name);
+        if (found != row.end() && !found->is_null()) record[name] = Text(*found);
+    }
+    for (const char* name : shape.integers) {
+        const std::string text = record.value(name, std::string());
+        if (!IsIntegerText(text)) return std::nullopt;
+        record[name] = std::stoi(text);
+    }
+    return record;
+}
+
+std::optional<Json::array_t> DecodeShaped(std::string_view text, const RowShape& shape) {
+    std::optional<Json::array_t> elements = ReadArray(text);
+    if (!elements) return std::nullopt;
+    Json::array_t records;
+    records.reserve(elements->size());
+    for (const Json& element : *elements) {
+        std::optional<Json> row = ReadRow(element);
+        std::optional<Json> record = row ? ReadShaped(*row, shape) : std::nullopt;
+        if (!record) {
+            if (shape.skipBadRows) continue;
+            return std::nullopt;
+        }
+        records.push_back(std::move(*record));
+    }
+    return records;
+}
+
+const RowShape kBanner{
+    {},
+    {"id", "picture", "text", "languageNumber", "type", "cardId", "startDate", "endDate", "minVersion"},
+    {}};
+const RowShape kTheme{{"id", "recommedPicture", "listPicture", "listPictureV1", "itemPicture", "textName",
+                       "textAuthor", "textAuthorAbout", "textTheme", "purchaseType", "purchaseTypeB", "lvVar",
+                       "subPurchaseType", "cardIDs", "startDate", "endDate", "releaseDate", "gid", "shape"},
+                      {"isShield", "themeType"},
+                      {},
+                      true};
+const RowShape kActivity{{"id", "gid", "time_s", "time_e", "pic_id1", "pic_id2", "pic_id3", "num1", "num2",
+                          "num3", "achievementId"},
+                         {"isReturn", "buyStoreId1", "buyStoreId2", "buyStoreId3", "tokenCount1",
+                          "tokenCount2", "tokenCount3", "isRefactor", "isRookie", "lid"},
+                         {"num1", "num2", "num3", "achievementId"}};
+const RowShape kFruition{{},
+                         {"id",
+                          "largeType",
+                          "ord",
+                          "preId",
+                          "afterId",
+                          "groupId",
+                          "subId",
+                          "isValid",
+                          "type",
+                          "value1",
+                          "tgNumber",
+                          "name",
+                          "describe",
+                          "madelType",
+                          "madelIcon",
+                          "backGround",
+                          "timeStart",
+                          "timeEnd",
+                          "madelIconRemote",
+                          "rewardType",
+                          "rewardVar"},
+                         {}};
+const RowShape kTextureAsset{{}, {"id", "name", "form", "path", "isValid", "version", "localPath"}, {}};
+const RowShape kObjectAsset{
+    {}, {"id", "type", "path", "version", "loadTime", "localCachePath", "localPath"}, {}};
+const RowShape kFlop{
+    {"id", "gid", "time_s", "time_e", "taskVar", "bonusGroup", "achievementId", "buyStoreId", "tipsVar"},
+    {"bonusGroupNew", "adVar", "isReturn", "tokenCount", "isRookie", "lid"},
+    {}};
+const RowShape kRookie{
+    {"id", "actType", "gid", "duration", "nextPlanId", "nextPlanInterval", "isExpired", "substitutePlanId"},
+    {},
+    {}};
+const RowShape kStoreItem{{"id", "items", "isConsumable", "type", "purchaseType", "purchasePara",
+                           "description", "icon", "flag", "ownStyle"},
+                          {},
+                          {}};
+const RowShape kClimbTower{{}, {"id", "gid", "level", "bonus", "achievementId", "timeStart", "timeEnd"}, {}};
+
+// PictureGeneralManager's new and today tests against the player clock.
+struct Dates {
+    double now = Player::Instance().GetTimeStamp();
+    [[nodiscard]] double DaysSince(const std::string& date) const {
+        return (now - static_cast<double>(CommonUtil::StringToDateTime(date).ToUtcMilliseconds())) /
+               86400000.0;
+    }
+    [[nodiscard]] bool IsNew(const std::string& date) const { return !date.empty() && DaysSince(date) < 2.0; }
+    [[nodiscard]] bool IsToday(const std::string& date) const {
+        if (date.empty()) return false;
+        const double days = DaysSince(date);
+        return days > 0.0 && days < 1.0;
+    }
+};
+
+}  // namespace
+
+bool GameDataManager::DecodeCardData(std::string_view text) {
+    // The live catalogue's dates and flags that the library gave its pictures survive the update.
+    std::unordered_map<std::string, CardPtr> old;
+    if (auto live = CommonUtil::LoadDataToLocal(CardSaveManager::LivePath(CardSaveManager::CardName))) {
+        if (auto cards = CardSaveManager::CardListFromJson(*live))
+            for (CardPtr& card : *cards) old.emplace(card->id, std::move(card));
+    }
+    engine::Log::Info("card data size :{}", text.size());
+    std::optional<Json::array_t> elements = ReadArray(text);
+    if (!elements) return false;
+    const Dates dates;
+    std::vector<CardPtr> cards;
+    cards.reserve(elements->size());
+    for (std::size_t i = 0; i < elements->size(); ++i) {
+        std::optional<Json> row = ReadRow((*elements)[i]);
+        if (!row) return false;
+        auto card = std::make_shared<CardVO>();
+        try {
+            *card = row->get<CardVO>();
+        } catch (const std::exception& error) {
+            engine::Log::Warning("card row {} does not read: {}", i, error.what());
+            return false;
+        }
+        card->releaseDate = CommonUtil::DateFormat(card->releaseDate);
+        card->index = static_cast<std::int32_t>(i);
+        card->isShow = true;
+        const std::string& date = card->isRecommended ? card->recDate : card->releaseDate;
+        card->isNew = dates.IsNew(date);
+        card->isRestriction = card->IsResCard() && dates.IsToday(date);
+        if (const auto found = old.find(card->id); found != old.end() && !found->second->recDate.empty()) {
+            card->recDate = found->second->recDate;
+            card->releaseDate = found->second->releaseDate;
+            card->isDaily = found->second->isDaily;
+            card->isRecommended = found->second->isRecommended;
+        }
+        cards.push_back(std::move(card));
+    }
+    return CardSaveManager::SaveCardData(cards);
+}
+
+bool GameDataManager::DecodeCategoryData(std::string_view text) {
+    std::optional<Json::array_t> rows =
+        DecodeShaped(text, RowShape{{"id", "index", "category"}, {"name"}, {}});
+    if (!rows) return false;
+    std::vector<CategoryPtr> categories;
+    categories.reserve(rows->size());
+    for (const Json& row : *rows) {
+        categories.push_back(std::make_shared<CategoryVO>(
+            CategoryVO{row["id"].get<std::string>(), row["category"].get<std::string>(),
+                       row["index"].get<std::string>(), row.value("name", std::string("-1"))}));
+    }
+    return CardSaveManager::SaveCategoryData(categories);
+}
+
+bool GameDataManager::DecodeNextPicData(std::string_view text) {
+    std::optional<Json::array_t> rows =
+        DecodeShaped(text, RowShape{{}, {"id", "categoryId", "sort", "cardId"}, {}});
+    if (!rows) return false;
+    std::vector<NextPicVO> list;
+    list.reserve(rows->size());
+    for (const Json& row : *rows)
+        list.push_back(NextPicVO{row.value("id", std::string()), row.value("categoryId", std::string()),
+                                 row.value("sort", std::string()), row.value("cardId", std::string())});
+    return CardSaveManager::SaveNextPicData(list);
+}
+
+bool GameDataManager::DecodeGlobalConfigData(std::string_view text) {
+    std::optional<Json::array_t> rows = DecodeShaped(text, RowShape{{}, {"id", "var"}, {}});
+    if (!rows) return false;
+    std::vector<GlobalConfigVo> list;
+    list.reserve(rows->size());
+    for (const Json& row : *rows)
+        list.push_back(GlobalConfigVo{row.value("id", std::string()), row.value("var", std::string())});
+    return CardSaveManager::SaveGlobalConfigData(list);
+}
+
+bool GameDataManager::DecodeRecommendData(std::string_view text, bool& changed) {
+    std::vector<std::string> ids = ParseRecommendIds(text);
+    changed = ids.size() != RecommendConfig.size() ||
+              !std::ranges::all_of(RecommendConfig, [&](const std::string& id) {
+                  return std::ranges::find(ids, id) != ids.end();
+              });
+    if (!changed) return true;
+    return CardSaveManager::SaveRecommendData(ids);
+}
+
+bool GameDataManager::DecodeRowsData(DataType kind, std::string_view text) {
+    const RowShape* shape = nullptr;
+    switch (kind) {
+        case DataType::Banner:
+            shape = &kBanner;
+            break;
+        case DataType::Theme:
+            shape = &kTheme;
+            break;
+        case DataType::Activity:
+            shape = &kActivity;
+            break;
+        case DataType::Fruition:
+            shape = &kFruition;
+            break;
+        case DataType::TextureAsset:
+            shape = &kTextureAsset;
+            break;
+        case DataType::ObjectAsset:
+            shape = &kObjectAsset;
+            break;
+        case DataType::FlopActivity:
+            shape = &kFlop;
+            break;
+        case DataType::RookiePlan:
+            shape = &kRookie;
+            break;
+        case DataType::GameStoreItem:
+            shape = &kStoreItem;
+            break;
+        case DataType::ClimbTower:
+            shape = &kClimbTower;
+            break;
+        default:
+            return false;
+    }
+    std::optional<Json::array_t> rows = DecodeShaped(text, *shape);
+    if (!rows) return false;
+    switch (kind) {
+        case DataType::Banner:
+            return CardSaveManager::SaveTopBannerData(*rows, true);
+        case DataType::Theme:
+            return CardSaveManager::SaveThemeData(*rows, true);
+        case DataType::Activity:
+            return CardSaveManager::SaveActivityData(*rows);
+        case DataType::Fruition:
+            return CardSaveManager::SaveFruitionData(*rows);
+        case DataType::TextureAsset:
+            return CardSaveManager::SaveTextureServerAssetData(*rows);
+        case DataType::ObjectAsset:
+            return CardSaveManager::SaveObjectAssetData(*rows, true);
+        case DataType::FlopActivity:
+            return CardSaveManager::SaveFlopActivityData(*rows);
+        case DataType::RookiePlan:
+            return CardSaveManager::SaveRookiePlanData(*rows);
+        case DataType::GameStoreItem:
+            return CardSaveManager::SaveGameStoreItemData(*rows);
+        case DataType::ClimbTower:
+            return CardSaveManager::SaveClimbTowerData(*rows);
+        default:
+            return false;
+    }
+}
+
+bool GameDataManager::Decode(DataType kind, std::string_view text, bool& recommendChanged) {
+    switch (kind) {
+        case DataType::Cards:
+            return DecodeCardData(text);
+        case DataType::Category:
+            return DecodeCategoryData(text);
+        case DataType::NextPic:
+            return DecodeNextPicData(text);
+        case DataType::GlobalConfig:
+            return DecodeGlobalConfigData(text);
+        case DataType::Recommend:
+            return DecodeRecommendData(text, recommendChanged);
+        default:
+            return DecodeRowsData(kind, text);
+    }
+}

@@ -1,0 +1,34 @@
+#include "imaging/textures/ProviderPicturePackages.h"
+
+#include "data/AssetProvider.h"
+
+engine::Task<PackageFile> ProviderPicturePackages::LoadPackageFile(std::string packageName,
+                                                                   std::string fileName) {
+    AssetProvider* provider = AssetProvider::Instance();
+    engine::PackagePtr package;
+    if (provider) {
+        auto finished = [] {
+            const AssetProvider* live = AssetProvider::Instance();
+            return !live || live->InitFinished;
+        };
+        co_await engine::WaitUntil(finished);
+        if ((provider = AssetProvider::Instance())) {
+            engine::Task<engine::PackagePtr> request = provider->GetBundleAsync(packageName);
+            package = co_await std::move(request);
+        }
+    }
+    if (!package) {
+        if (m_next) {
+            engine::Task<PackageFile> forwarded = m_next->LoadPackageFile(packageName, fileName);
+            co_return co_await std::move(forwarded);
+        }
+        co_return PackageFile{PackageFileStatus::PackageFailed, {}, "no package " + packageName};
+    }
+    auto read = [package, fileName]() -> PackageFile {
+        auto bytes = package->ReadFile(fileName, kMaxPackageFileBytes);
+        if (!bytes) return {PackageFileStatus::FileMissing, {}, bytes.GetError().Message()};
+        return {PackageFileStatus::Loaded, std::move(*bytes), {}};
+    };
+    engine::Task<PackageFile> work = ReadPackageFileInBackground(std::move(read));
+    co_return co_await std::move(work);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Picture packages through the asset-package provider (data/AssetProvider): the package is
+// requested once the manifest initialisation has finished, and the file is read from it on the
+// worker pool. A package the provider cannot give goes to the next source, if any.
+
+#include "imaging/textures/PicturePackages.h"
+
+class ProviderPicturePackages final : public PicturePackages {
+public:
+    explicit ProviderPicturePackages(PicturePackages* next = nullptr) : m_next(next) {}
+    [[nodiscard]] engine::Task<PackageFile> LoadPackageFile(std::string packageName,
+                                                            std::string fileName) override;
+
+private:
+    PicturePackages* m_next = nullptr;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// The analytics reporter's sources as far as the game data answers them: whether categories are
+// loaded (the data hub) and the server clock (the player clock). The account's lists, the
+// achievements, the token balance and the library's category still come from the stand-in.
+
+#include "services/analytics/TrackingSources.h"
+
+class CatalogueTrackingSources final : public TrackingSources {
+public:
+    [[nodiscard]] int CompletedCount() const override { return m_standIn.CompletedCount(); }
+    [[nodiscard]] int CompletedHistoryCount() const override { return m_standIn.CompletedHistoryCount(); }
+    [[nodiscard]] std::string PlayerId() const override { return m_standIn.PlayerId(); }
+    [[nodiscard]] int CompletedGameFruitionCount() const override {
+        return m_standIn.CompletedGameFruitionCount();
+    }
+    [[nodiscard]] int CompletedLastStageFruitionCount() const override {
+        return m_standIn.CompletedLastStageFruitionCount();
+    }
+    [[nodiscard]] int CompletedThemeFruitionCount() const override {
+        return m_standIn.CompletedThemeFruitionCount();
+    }
+    [[nodiscard]] int Token() const override { return m_standIn.Token(); }
+    [[nodiscard]] std::optional<std::string> CurrentCategoryText() const override {
+        return m_standIn.CurrentCategoryText();
+    }
+    [[nodiscard]] bool HasCategoryConfig() const override;
+    [[nodiscard]] std::int64_t ServerNowMilliseconds() const override;
+
+private:
+    // FIXME: the offline account, the achievements, the warehouse and the library pager answer these.
+    InMemoryTrackingSources m_standIn;
+};

@@ -16,6 +16,8 @@
 #include "paint/fill/RadialFillLayer.h"
 #include "paint/fill/RadialFillManager.h"
 #include "paint/page/LoadingChecker.h"
+#include "paint/powerups/BombPurchase.h"
+#include "paint/powerups/RewardTip.h"
 #include "paint/ui/PaletteController.h"
 #include "paint/ui/complete/ShareImages.h"
 #include "paint/ui/complete/UIDetainmentPopup.h"
@@ -35,6 +37,10 @@ void RegisterPaintTypes() {
     types.Register<UIDetainmentPopup>("UIDetainmentPopup");
     RegisterCompletionEffectTypes();
     RegisterPaintScriptVerbs();
+    types.Register<RewardTip>("RewardTip");
+    types.Register<DoubleRewardTip>("DoubleRewardTip");
+    types.Register<DeliverManager>("DeliverManager");
+    types.Register<BombPurchaseCellView>("BombPurchaseCellView");
     types.Register<CameraZoomComponent>("CameraZoomComponent");
     types.Register<CameraDrag>("CameraDrag");
     types.Register<RadialFillManager>("RadialFillManager");
@@ -56,6 +62,9 @@ void StartPaint(engine::EngineServices& services) {
     // FIXME: the offline account's painted lists and the asset provider's cache answer here once they exist.
     if (!services.Find<PaintedPictureRecords>())
         services.Provide<PaintedPictureRecords>(services.Create<InMemoryPaintedPictureRecords>());
+    // FIXME: the warehouse answers for the token balance once it exists.
+    if (!services.Find<TokenBalance>())
+        services.Provide<TokenBalance>(services.Create<InMemoryTokenBalance>());
 }
 
 }  // namespace

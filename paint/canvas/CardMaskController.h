@@ -34,6 +34,18 @@ class Button;
 class RadialFillManager;
 
 enum class CardMaskError { NetworkError = 0, ArtworkError = 1 };
+// What the canvas asks of the painting page around bombs; the page sets itself when it binds the canvas.
+class CanvasPowerupHost {
+public:
+    virtual ~CanvasPowerupHost() = default;
+    // A bomb went off: one bomb less and the badge refreshed.
+    virtual void OnUsedBomb() = 0;
+    // A tap in bomb mode with no bombs left.
+    virtual void OpenBombShop() = 0;
+    // The page object the bomb effect lives under; null: no effect is shown.
+    [[nodiscard]] virtual engine::Object* BombEffectParent() = 0;
+};
+
 // The palette strip as the canvas sees it; the painting page provides it once the strip exists.
 class CanvasPalette : public PaletteProgressTarget {
 public:
@@ -272,6 +284,37 @@ public:
     engine::Object* PlayFinishEffect(engine::Transform& parent, engine::Vector3 position);
     void ChangeCameraAction(bool on);
 
+    // ---- hints and bombs (paint/powerups/) ----
+    static constexpr int kBombProbeStep = 10;
+    CanvasPowerupHost* powerupHost = nullptr;
+    int bombRange = 100;
+    std::string bombEffectTemplate = "UI/Prefabs/Bomb/BombEffect";
+    engine::Handle<engine::Object> bombEffect;
+
+    void RequestHelp() { CheckAndDoHelp(); }
+    void CheckAndDoHelp();
+    // False when the selected colour has nothing left to find.
+    bool DoHint();
+    // The last unfilled region of the colour in its list order.
+    [[nodiscard]] std::optional<ArtRegion> FindFirstUnfinishedUidInPalatteIndex(int palatteId) const;
+    // Where the camera goes for a region: its label point in units from the picture centre.
+    [[nodiscard]] engine::Vector2 HintTarget(const ArtRegion& region) const;
+
+    struct BombTarget {
+        int uid = 0;
+        IntPoint point;
+    };
+    // The regions a bomb at this pixel would fill, in the order it fills them.
+    [[nodiscard]] std::vector<BombTarget> FindBombTargets(IntPoint pixel) const;
+    engine::Task<> Bomb(IntPoint pixel);
+    void StartBomb(IntPoint pixel);
+    void StopBomb();
+    [[nodiscard]] bool IsBombRunning() const { return m_bombTask.IsRunning(); }
+    int DoFillBomb(IntPoint point, int uid);
+    void SaveAfterBombFill(int palatteId);
+    void PlayBombEffect();
+    void CloseBombEffect() {}
+
     // The load sequence; virtual where the vector line-art canvas differs.
     virtual engine::Task<> LoadCanvas(std::string id, bool allLayer);
     virtual engine::Task<> InitLALayer(std::string id);
@@ -321,6 +364,7 @@ private:
     engine::TaskHandle m_leadIn;  // the completion's lead-in to the replay
     engine::TaskHandle m_replay;
     engine::TaskHandle m_loadingProgress;
+    engine::TaskHandle m_bombTask;
     std::chrono::steady_clock::time_point m_loadStart;
     std::chrono::steady_clock::time_point m_lastLogged;
     bool m_isReady = false;

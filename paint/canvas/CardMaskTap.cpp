@@ -80,8 +80,11 @@ void CardMaskController::TapAtPixel(IntPoint pixel) {
         return;
     }
     if (isMoving) return;
-    // FIXME: the bomb task and the bomb shop join here with the bombs; until then a bomb tap does nothing.
-    engine::Log::Info("bomb tap at {}, {} (bombs: {})", pixel.x, pixel.y, DebugDataStore::isUnlimitBomb);
+    if (PlayerPrefHelper::GetInstance().curBombCount() > 0 || DebugDataStore::isUnlimitBomb) {
+        StartBomb(pixel);
+        return;
+    }
+    if (powerupHost) powerupHost->OpenBombShop();
 }
 
 bool CardMaskController::IsValidPoint(IntPoint point, int width, int height) {

@@ -48,7 +48,7 @@ void PaintCanvasLink::FinishPendingSave(CardMaskController& canvas) {
 // The thumbnail, bombs, exit report and replay belong to the completion and power-up work; the
 // page calls them where they will go.
 void PaintCanvasLink::DumpThumbnail(CardMaskController& /*canvas*/) {}
-void PaintCanvasLink::StopBomb(CardMaskController& /*canvas*/) {}
+void PaintCanvasLink::StopBomb(CardMaskController& canvas) { canvas.StopBomb(); }
 void PaintCanvasLink::ReportExit(CardMaskController& /*canvas*/, const CardVO& picture) {
     engine::Log::Info("exit level {}", picture.id);
 }

@@ -1,6 +1,7 @@
 #include "paint/ui/UIPaint.h"
 
 #include "core/CatalogueSource.h"
+#include "core/CommonUtil.h"
 #include "core/ConstantUtils.h"
 #include "core/FileHelper.h"
 #include "core/PlayerPrefHelper.h"
@@ -15,8 +16,10 @@
 #include "engine/tween/Tween.h"
 #include "imaging/textures/TextureCachePoolManager.h"
 #include "paint/page/LoadingChecker.h"
+#include "paint/powerups/RewardTip.h"
 #include "paint/ui/PaintCanvasLink.h"
 #include "paint/ui/PaletteController.h"
+#include "services/ads/AdManager.h"
 #include "services/analytics/TrackingManager.h"
 #include "ui/Dialogs.h"
 #include "ui/PopUpManager.h"
@@ -67,7 +70,10 @@ bool MayLeaveWithoutAsking() {
 
 UIPaint::UIPaint() : UIPage("UIPaint") {}
 
-UIPaint::~UIPaint() { UnregisterEvents(); }
+UIPaint::~UIPaint() {
+    UnregisterEvents();
+    AdManager::GetReward.Unsubscribe(this);
+}
 
 std::optional<CardVO> UIPaint::PictureOf(const PageData& data) {
     if (const auto* card = std::any_cast<CardVO>(&data)) return *card;
@@ -130,8 +136,6 @@ void UIPaint::Awake(engine::Object& view) {
         text->SetText(TextTable::Get().GetStringById(ConstantUtils::tipStr));
     UpdatePalattePos();
 
-    for (int gift = 0; gift < 3; ++gift)
-        Bind("TopBar/Progress/Gift" + std::to_string(gift), [this, gift] { OnBtnGiftClick(gift); });
     Bind("TopBar/btnStore", [] {
         UIPage::ShowPage(
             "UIGameStore",
@@ -141,11 +145,7 @@ void UIPaint::Awake(engine::Object& view) {
     Bind("SkipBt", [this] { OnSkipClick(); });
     Bind("TopBar/Back", [this] { OnBackClick(); });
     Bind("TopBar/Reset", [this] { OnResetClick(); });
-    Bind("TopBar/TipItem", [this] { OnTipClick(); });
-    Bind("TopBar/TipItem/Add", [this] { OnAddTipClick(); });
-    Bind("TopBar/DoubleReward", [this] { OnDoubleRewardClick(); });
-    Bind("Scroll View/BombBG/Bomb", [this] { OnClickBomb(); });
-    Bind("Scroll View/BombBG/BombTip/Close", [this] { OnClickCloseBomb(); });
+    AwakePowerups(view);
 
     SetMainCameraBackground();
     PaintCanvasLink::OpenHighFps();
@@ -203,6 +203,7 @@ void UIPaint::InitDatas() {
             cmc = engine::Handle<CardMaskController>(created->GetComponent<CardMaskController>());
             if (CardMaskController* canvas = cmc.Get()) {
                 canvas->palette = strip;
+                canvas->powerupHost = this;
                 if (strip) strip->cmc = cmc;
                 PaintCanvasLink::BeginCanvas(*canvas, cVO);
             }
@@ -213,6 +214,7 @@ void UIPaint::InitDatas() {
         cmc = engine::Handle<CardMaskController>(existing->GetComponent<CardMaskController>());
         if (CardMaskController* canvas = cmc.Get()) {
             canvas->palette = strip;
+            canvas->powerupHost = this;
             if (strip) strip->cmc = cmc;
             // Its load built the strip of an earlier view; this view's strip is built from it now.
             if (strip && canvas->HasFinishStep(CardMaskController::LoadingStep::CreatePalette) &&
@@ -232,12 +234,16 @@ void UIPaint::InitDatas() {
     if (TrackingManager* tracking = TrackingManager::Instance())
         tracking->ReportFirstStart(static_cast<int>(BI_FISRT_START::FirstLevel), cardId);
     SetTipNumber(PlayerPrefHelper::GetInstance().CurTipCount(), false);
+    CommonUtil::InitIsOpenBomb();
     ChangePaintUIElementsShowState(true);
-    if (engine::Object* bomb = bombBGTf.Get()) {
-        // The bomb button and its badge come with the power-ups; until then the area shows only when bombs
-        // are on.
-        bomb->SetActive(ConstantUtils::isOpenBomb);
-    }
+    UpdateBombState(false);
+    RefreshBombShow();
+    if (ConstantUtils::eyeProtectionType == 2)
+        InitGift();
+    else
+        HideGift();
+    if (RewardTip* single = singleRewardTip.Get()) single->SetInterAdStatus(false);
+    if (DoubleRewardTip* offer = doubleRewardTip.Get()) offer->SetInterAdStatus(false);
     if (engine::Button* skip = skipBtn.Get()) skip->SetInteractable(true);
     PaintCanvasLink::SendPaintedData(cVO);
 }
@@ -250,6 +256,8 @@ void UIPaint::Hide() {
     // The canvas may stay for the completion page; it must not reach into this view once it goes.
     if (CardMaskController* canvas = cmc.Get(); canvas && canvas->palette == Palette())
         canvas->palette = nullptr;
+    if (CardMaskController* canvas = cmc.Get(); canvas && canvas->powerupHost == this)
+        canvas->powerupHost = nullptr;
     cmc = {};
     lc = {};
     PaintCanvasLink::ReverseFps();
@@ -458,6 +466,7 @@ void UIPaint::RegisterEvents() {
     CardMaskController::OnSetTipNumber.Subscribe(this, [this](int count) { OnSetTipNumber(count); });
     CardMaskController::OnDoHint.Subscribe(this, [this] { ShowAllFilledError(); });
     CardMaskController::OnReadyToDrawAnimation.Subscribe(this, [this] { OnReadyToDrawAnimation(); });
+    SubscribePowerups();
 }
 
 void UIPaint::UnregisterEvents() {
@@ -468,25 +477,5 @@ void UIPaint::UnregisterEvents() {
     CardMaskController::OnSetTipNumber.Unsubscribe(this);
     CardMaskController::OnDoHint.Unsubscribe(this);
     CardMaskController::OnReadyToDrawAnimation.Unsubscribe(this);
-}
-
-// ---- power-ups: the counter today, the rest with the hints and bombs ----
-
-void UIPaint::SetTipNumber(int count, bool /*animate*/) {
-    if (engine::Text* text = tipNumberText.Get()) text->SetText(count > 0 ? std::to_string(count) : "+");
-}
-
-void UIPaint::OnTipClick() { engine::Log::Info("UIPaint: hint button (hints come with the power-ups)"); }
-void UIPaint::OnAddTipClick() {
-    engine::Log::Info("UIPaint: add-hint button (hints come with the power-ups)");
-}
-void UIPaint::OnDoubleRewardClick() {
-    engine::Log::Info("UIPaint: double reward (comes with the power-ups)");
-}
-void UIPaint::OnClickBomb() { engine::Log::Info("UIPaint: bomb button (bombs come with the power-ups)"); }
-void UIPaint::OnClickCloseBomb() {
-    engine::Log::Info("UIPaint: bomb tip close (bombs come with the power-ups)");
-}
-void UIPaint::OnBtnGiftClick(int index) {
-    engine::Log::Info("UIPaint: progress gift {} (gifts come with the power-ups)", index);
+    UnsubscribePowerups();
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Task.h"
 #include "engine/ui/Ui.h"
 #include "paint/canvas/CardMaskController.h"
+#include "services/ads/ui/PaintRewardHost.h"
 #include "ui/Neighbours.h"
 #include "ui/UIPage.h"
 
@@ -19,8 +20,11 @@
 
 class LoadingChecker;
 class PaletteController;
+class RewardTip;
+class DoubleRewardTip;
+enum class AdsScene : std::int32_t;
 
-class UIPaint final : public UIPage, public BackKeyTarget {
+class UIPaint final : public UIPage, public BackKeyTarget, public PaintRewardHost, public CanvasPowerupHost {
 public:
     static constexpr float fadeOutTime = 1.0f;
     static constexpr float fadeInTime = 0.001f;
@@ -73,15 +77,69 @@ public:
     void RegisterEvents();
     void UnregisterEvents();
 
-    // The hint counter; the hint and bomb buttons and the gifts come with the power-ups.
-    void SetTipNumber(int count, bool animate);
-    void OnSetTipNumber(int count) { SetTipNumber(count, true); }
+    // ---- hints, bombs and rewards (UIPaintPowerups.cpp) ----
+    static constexpr std::string_view kBombArmed = "9a40ef";
+    static constexpr std::string_view kBombDisarmed = "94999f";
+    static constexpr std::string_view kBombNone = "db8fe9";
+    // The paint-progress bar's width; a gift sits at its threshold along it.
+    static constexpr float kProgressBarWidth = 469.0f;
+    static constexpr int kNoVideoText = 96;
+
+    // The counter texts.
+    [[nodiscard]] static std::string TipNumberText(int count);
+    [[nodiscard]] static std::string BombNumberText(int count);
+
+    void SetTipNumber(int count, bool reward);
+    void OnSetTipNumber(int count) { SetTipNumber(count, false); }
+    void UpdateRewardTip();
     void OnTipClick();
     void OnAddTipClick();
+    void UpdateSingleRewardTipUI(bool visible);
+    void GetReward(AdsScene scene);
+    void OnRewardProgress() override;
+    void OnAddRewardVideoCallBack() override;
+    [[nodiscard]] bool IsRewardADReady() const override { return isRewardADReady; }
+    void OnDTState(int used, int limit, bool ready);
+    void UpdateRewardTipUI(bool isMove) override;
     void OnDoubleRewardClick();
-    void OnClickBomb();
-    void OnClickCloseBomb();
+    void InitGift();
+    void HideGift();
+    void UpdateProgressShow(float progress, bool isUpdateProgress);
     void OnBtnGiftClick(int index);
+    void OnClickBomb();
+    void UpdateBombState(bool flag);
+    void OnClickCloseBomb() { UpdateBombState(false); }
+    void RefreshBombShow();
+    void OnUsedBomb() override;
+    void OpenBombShop() override;
+    [[nodiscard]] engine::Object* BombEffectParent() override { return viewObject.Get(); }
+    [[nodiscard]] bool IsDTMove() const { return isDTMove; }
+    void SetIsDTMove(bool move);
+    [[nodiscard]] const std::vector<float>& GiftThresholds() const { return canRewardProgresslist; }
+
+    engine::Handle<engine::Button> addButton;
+    engine::Handle<engine::Object> doubleRewardBtn;
+    engine::Handle<DoubleRewardTip> doubleRewardTip;
+    engine::Handle<RewardTip> singleRewardTip;
+    engine::Handle<engine::Object> board;
+    engine::Handle<engine::Object> bgGray;
+    engine::Handle<engine::Object> bgColor;
+    engine::Handle<engine::Text> progressText;
+    engine::Handle<engine::UiImage> imgBombNum;
+    engine::Handle<engine::Text> textBombNum;
+    engine::Handle<engine::Object> imgBombBG;
+    engine::Handle<engine::Object> btnCloseBomb;
+    engine::Handle<engine::Object> imgBombTip;
+    engine::Handle<engine::Object> paintProgessBGTrafs;
+    engine::Handle<engine::UiImage> imgProgress;
+    engine::Handle<engine::Text> textPro;
+    std::vector<engine::Handle<engine::Button>> btnGiftlist;
+    std::vector<float> canRewardProgresslist;
+    float p = 0.0f;
+    engine::Vector3 originPos;
+    bool isRewardADReady = false;
+    bool isDTExist = false;
+    bool isDTMove = false;
 
     // The page data as a picture record: a record, a shared record, or the opening request.
     [[nodiscard]] static std::optional<CardVO> PictureOf(const PageData& data);
@@ -108,6 +166,11 @@ public:
 
 private:
     void InitDatas();
+    void AwakePowerups(engine::Object& view);
+    static engine::Task<> InitOriginPos(std::string name, std::uint64_t serial);
+    void SubscribePowerups();
+    void UnsubscribePowerups();
+    [[nodiscard]] bool GiftsAllowed() const;
     static engine::Task<> LeaveAfterError(std::string name, std::uint64_t serial, std::string picture);
     [[nodiscard]] engine::Button* ButtonAt(std::string_view path) const;
     void Bind(std::string_view path, std::function<void()> click);

@@ -552,9 +552,11 @@ def paint_page(s):
     """The painting page: the picture shows through the middle; top bar above, palette strip below."""
     top = 240
     strip = 300
-    gifts = [node(f"Gift{i}", [rect((0.25 + 0.25 * i, 0.5), size=(64, 64)),
-                               image(s.colour("accentSun"), "UI/Icons/star", raycast=True), {"type": "Button"}])
+    gifts = [node(f"Gift{i}", [rect((0.5, 0.5), size=(64, 64), position=(-117 + 117 * i, 0)),
+                               image(s.colour("accentSun"), "UI/Icons/gift", raycast=True), {"type": "Button"}])
              for i in range(3)]
+    progress_fill = dict(image(s.colour("accentMint"), "UI/Common/button_pill", sliced=True), imageType="Filled",
+                         fillMethod="Horizontal", fillAmount=0)
     count = node("Count", [rect((1, 1), pivot=(0.5, 0.5), size=(58, 58), position=(-10, -10)),
                            image(s.colour("accentCoral"), "UI/Common/circle")],
                  [node("Text", [stretch(), text("1", s.type["caption"] - 6, s.colour("onPrimary"))])])
@@ -564,15 +566,27 @@ def paint_page(s):
     top_bar = node("TopBar", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, top))], [
         paint_button(s, "Back", ("arrow_back", "Back"), (s.space["l"] + 59, -10)),
         paint_button(s, "Reset", ("update", "Icon"), (s.space["l"] + 59 + 150, -10), active=False),
-        node("Progress", [rect((0.5, 0.5), size=(420, 20), position=(0, -96)),
-                          image(s.colour("divider"), "UI/Common/button_pill", sliced=True)], gifts, active=False),
+        node("Progress", [rect((0.5, 0.5), size=(469, 20), position=(0, -96)),
+                          image(s.colour("divider"), "UI/Common/button_pill", sliced=True)],
+             [node("imgProgress", [stretch(), progress_fill]),
+              node("textPro", [rect((1, 0.5), pivot=(0, 0.5), size=(120, 50), position=(16, 0)),
+                               text("0%", s.type["caption"] - 10, s.colour("textMuted"), "MiddleLeft")])] + gifts,
+             active=False),
         completed_badge(s),
         paint_button(s, "btnStore", ("cart", "Icon"), (-(s.space["l"] + 59 + 160), -10), anchor=(1, 0.5)),
         paint_button(s, "TipItem", ("lightbulb", "Icon"), (-(s.space["l"] + 59), -10), anchor=(1, 0.5),
                      colour=s.colour("accentSun"), children=[count, add]),
         node("DoubleReward", [rect((1, 0), pivot=(1, 1), size=(220, 96), position=(-s.space["l"], -10)),
                               image(s.colour("surface"), "UI/Common/button_pill", sliced=True, raycast=True),
-                              {"type": "Button"}], active=False),
+                              {"type": "Button"}], [
+            node("BgGray", [stretch(), image(s.colour("divider"), "UI/Common/button_pill", sliced=True)]),
+            node("BgColor", [stretch(), image(s.colour("accentSun"), "UI/Common/button_pill", sliced=True)], active=False),
+            node("Icon", [rect((0, 0.5), size=(60, 60), position=(50, 0)), image(s.colour("textStrong"), "UI/Icons/play")]),
+            node("Label", [rect((0, 0.5), pivot=(0, 0.5), size=(80, 60), position=(84, 8)),
+                           text("x2", s.type["caption"] - 6, s.colour("textStrong"), "MiddleLeft")]),
+            node("ProgressText", [rect((0, 0.5), pivot=(0, 0.5), size=(110, 40), position=(84, -26)),
+                                  text("0/10", s.type["caption"] - 16, s.colour("textMuted"), "MiddleLeft")]),
+        ], active=False),
         node("SingleRewardTip", [rect((1, 0), pivot=(1, 1), size=(220, 96), position=(-s.space["l"], -10)),
                                  image(s.colour("surface"), "UI/Common/button_pill", sliced=True)], active=False),
         node("Tip", [rect((0.5, 0), pivot=(0.5, 1), size=(820, 120), position=(0, -30)),
@@ -581,14 +595,18 @@ def paint_page(s):
                                text("", s.type["caption"], s.colour("onPrimary"),
                                     best_fit=(s.type["caption"] - 10, s.type["caption"]))])], active=False),
     ])
+    bomb_badge = node("bombNum", [rect((1, 1), pivot=(0.5, 0.5), size=(58, 58), position=(-12, -12)),
+                                  image("#94999fFF", "UI/Common/circle")],
+                      [node("Text", [stretch(), text("3", s.type["caption"] - 8, s.colour("onPrimary"))])])
     bomb = node("BombBG", [rect((1, 1), pivot=(1, 0), size=(150, 150), position=(-s.space["m"], s.space["s"]))], [
+        node("bombBG", [rect(size=(170, 170)), image("#9a40ef66", "UI/Common/circle")], active=False),
         paint_button(s, "Bomb", ("bomb", "Icon"), (0, 0), anchor=(0.5, 0.5), size=130, colour=s.colour("accentCoral"),
-                     icon_colour=s.colour("onPrimary")),
+                     icon_colour=s.colour("onPrimary"), children=[bomb_badge]),
         node("BombTip", [rect((1, 1), pivot=(1, 0), size=(640, 140), position=(0, 160)),
                          image(s.colour("toast"), "UI/Common/panel", sliced=True)], [
             node("Text", [stretch((s.space["m"], 0, 150, 0)), text("", s.type["caption"], s.colour("onPrimary"), "MiddleLeft")]),
-            paint_button(s, "Close", ("close", "Icon"), (-70, 0), anchor=(1, 0.5), size=90),
-        ]),
+            paint_button(s, "Close", ("close", "Icon"), (-70, 0), anchor=(1, 0.5), size=90, active=False),
+        ], active=False),
     ], active=False)
     scroll = node("Scroll View", [
         rect((0, 0), (1, 0), pivot=(0.5, 0.5), size=(0, strip)),
@@ -711,6 +729,56 @@ def picture_selection(s):
                 ]),
             ]),
         ]),
+    ])
+
+
+def bomb_purchase(s):
+    """The bomb shop: a panel over the painting page with a row of bomb packs and a close button."""
+    width, height = 1060, 760
+    return node("UIBombPurchase", [stretch(), image(s.colour("scrim"), raycast=True)], [
+        node("purchaseBG", [rect(size=(width, height)), image(s.colour("surface"), "UI/Common/panel", sliced=True,
+                                                               raycast=True)], [
+            node("Text", [rect((0.5, 1), pivot=(0.5, 1), size=(width - 260, 140), position=(0, -30)),
+                          text("", s.type["title"], s.colour("textStrong"), best_fit=(s.type["body"], s.type["title"]))]),
+            node("btnCloseBG", [rect((1, 1), pivot=(0.5, 0.5), size=(120, 120), position=(-80, -80))], [
+                node("btnClose", [stretch(), image(s.colour("clear"), raycast=True),
+                                  {"type": "Button", "transition": "Scale", "pressedScale": 0.9}],
+                     [node("Icon", [rect(size=(72, 72)), image(s.colour("textMuted"), "UI/Icons/close")])]),
+            ]),
+        ]),
+        node("Scoller", [rect(size=(1056, 460), position=(0, -70)), {"type": "RectMask2D"}], [
+            node("Content", [stretch()]),
+        ]),
+    ])
+
+
+def bomb_purchase_cell(s):
+    """One bomb pack: its picture and count, and a buy button with a price or a video mark."""
+    return node("BombPurchaseCell", [rect(size=(320, 440))], [
+        node("imgBG", [stretch(), image(s.colour("background"), "UI/Common/panel", sliced=True)]),
+        node("imgIcon", [rect(size=(150, 150), position=(0, 90)), image(s.colour("accentCoral"), "UI/Icons/bomb")]),
+        node("textBombNum", [rect(size=(280, 70), position=(0, -20)), text("x1", s.type["title"], s.colour("textStrong"))]),
+        node("imgFlag", [rect((0, 1), pivot=(0, 1), size=(140, 56), position=(10, -10)),
+                         image(s.colour("accentCoral"), "UI/Common/Flag", sliced=True)],
+             [node("Text", [stretch(), text("HOT", 30, s.colour("onPrimary"))])], active=False),
+        node("btnPurcahse", [rect((0.5, 0), pivot=(0.5, 0), size=(260, 100), position=(0, 24)),
+                             image("#db8fe9FF", "UI/Common/button_pill", sliced=True, raycast=True),
+                             {"type": "Button", "transition": "Scale", "pressedScale": 0.94}], [
+            node("imgMoney", [rect(size=(56, 56), position=(-60, 0)), image(s.colour("accentSun"), "UI/Icons/star")]),
+            node("textMoneyNum", [rect(size=(120, 70), position=(30, 0)), text("0", s.type["body"], s.colour("onPrimary"))]),
+            node("imgAdIcon", [rect(size=(64, 64)), image(s.colour("onPrimary"), "UI/Icons/play")], active=False),
+        ]),
+        node("imgAdsNum", [rect((1, 0), pivot=(0.5, 0.5), size=(56, 56), position=(-30, 120)),
+                           image(s.colour("accentCoral"), "UI/Common/circle")],
+             [node("textAdsNum", [stretch(), text("3", s.type["caption"] - 8, s.colour("onPrimary"))])], active=False),
+    ])
+
+
+def bomb_effect(s):
+    """The burst where a bomb was dropped: a ring that grows and fades."""
+    return node("BombEffect", [rect(size=(360, 360))], [
+        node("Ring", [stretch(), image("#9a40efAA", "UI/Common/ring")]),
+        node("Core", [rect(size=(160, 160)), image("#db8fe9CC", "UI/Common/circle")]),
     ])
 
 
@@ -880,6 +948,9 @@ TEMPLATES = {
     "TabBar": tab_bar,
     "UINewPicture": new_picture_page,
     "UIMyWork": my_work_page,
+    "UI/Prefabs/Bomb/UIBombPurchase": bomb_purchase,
+    "UI/Prefabs/Bomb/BombPurchaseCell": bomb_purchase_cell,
+    "UI/Prefabs/Bomb/BombEffect": bomb_effect,
     "UIPictureSelection": picture_selection,
     "UIPlayerInfoCellView": player_info_cell,
     "UISettings": settings_page,

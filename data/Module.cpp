@@ -1,6 +1,7 @@
 #include "data/Module.h"
 
 #include "data/AssetProvider.h"
+#include "data/BuildVersionChecker.h"
 #include "data/CardSaveManager.h"
 #include "data/CatalogueServices.h"
 #include "data/GameDataManager.h"
@@ -9,8 +10,10 @@
 #include "data/account/KeepAccountUtils.h"
 #include "data/account/OfflineAccountManager.h"
 
+#include "ui/UISettings.h"
 #include "ui/UISocialPopup.h"
 
+#include "core/FileHelper.h"
 #include "core/MManager.h"
 #include "core/StartSources.h"
 
@@ -67,6 +70,33 @@ private:
     bool m_pushLoaded = false;
 };
 
+// The settings page's player id and the cache it clears: the account's picture lists over the
+// package provider's cache.
+class AccountSettingsSources final : public SettingsSources {
+public:
+    [[nodiscard]] std::string PlayerId() const override { return VX::ClientData::m_playerid; }
+    [[nodiscard]] UIRoot::CacheSources CacheSources() const override {
+        UIRoot::CacheSources sources;
+        sources.completedIds = [] {
+            const OfflineAccountManager* account = OfflineAccountManager::Instance();
+            return account ? account->completedIdsList : std::vector<std::string>{};
+        };
+        sources.paintedIds = [] {
+            const OfflineAccountManager* account = OfflineAccountManager::Instance();
+            return account ? account->paintedIdsList : std::vector<std::string>{};
+        };
+        sources.isVersionCached = [](const std::string& package) {
+            const AssetProvider* provider = AssetProvider::Instance();
+            return provider && provider->IsVersionCached(package);
+        };
+        sources.removeCachedVersions = [](const std::string& package) {
+            if (AssetProvider* provider = AssetProvider::Instance()) provider->RemoveCachedVersions(package);
+        };
+        sources.removeOpFile = [](const std::string& cardId) { FileHelper::RemoveOpFile(cardId); };
+        return sources;
+    }
+};
+
 // A manager made with this module, before the host runs its steps: its step hands it over.
 template <typename T>
 void HostStep(std::string_view step, T& manager) {
@@ -85,6 +115,7 @@ void StartDataModule(engine::EngineServices& services) {
     services.Provide<PlayerPrefSources>(services.Create<CataloguePlayerPrefSources>());
     services.Provide<ObjectAssetSources>(services.Create<HubObjectAssetSources>());
     services.Provide<StartData>(services.Create<HubStartData>());
+    services.Provide<SettingsSources>(services.Create<AccountSettingsSources>());
     // The language table's download marks the hub's language flag (ui's module made the registry).
     if (ObjectAssetDataManager* assets = services.Find<ObjectAssetDataManager>())
         assets->loadDataSuccessfulEvent.Subscribe(&GameDataManager::Instance(),
@@ -105,6 +136,10 @@ void StartDataModule(engine::EngineServices& services) {
     engine::Object& client = world->CreateObject("HttpClientManager");
     client.AddComponent<VX::HttpClientManager>();
     world->DontDestroyOnLoad(client);
+    // The update check runs once per start, when the login has taken the data.
+    engine::Object& versionCheck = world->CreateObject("BuildVersionChecker");
+    versionCheck.AddComponent<BuildVersionChecker>();
+    world->DontDestroyOnLoad(versionCheck);
 
     // The account binding polls before the offline account subscribes to it; the account answers
     // for the player record and the painted list from now on. The login itself is started by

@@ -4,6 +4,7 @@
 
 #include "ui/Neighbours.h"
 #include "ui/UIRoot.h"
+#include "ui/UISettings.h"
 
 #include "imaging/textures/TextureCachePoolManager.h"
 
@@ -12,6 +13,7 @@
 
 #include "data/DataType.h"
 #include "data/GameDataManager.h"
+#include "data/mail/MailCenter.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -55,8 +57,7 @@ std::vector<std::string> FeaturedPictureList() {
 
 void UIMainMenu::Awake(engine::Object& view) {
     UIPage::Awake(view);
-    WireButton(view.FindChild("Header/Setting"),
-               [] { engine::Log::Info("[UIMainMenu] no settings page yet"); });
+    WireButton(view.FindChild("Header/Setting"), [] { UIPage::ShowPage<UISettings>(); });
     m_templates = LibraryTemplates::Make(view, kRow2, kRow3, CardKind::MainMenu);
 
     if (engine::Object* barObject = view.FindChild("TypeBar")) {
@@ -115,6 +116,8 @@ void UIMainMenu::Refresh() {
         RefreshList(false);
     }
     isFirst = false;
+    // The player's mails, once per run while the configuration turns them on.
+    MailCenter::Instance().OnMainMenuRefresh();
     UIPage::ShowPage<UITab>();
     if (_isFirstOpen) {
         // The queue tells only whether a popup is up, not whether one waits.

@@ -2,6 +2,7 @@
 #include "library/LibraryPages.h"
 
 #include "ui/Dialogs.h"
+#include "ui/UISettings.h"
 
 #include "imaging/textures/TextureCachePoolManager.h"
 
@@ -170,7 +171,7 @@ void UIMyWork::Awake(engine::Object& view) {
     UIPage::Awake(view);
     if (engine::Object* setting = view.FindChild("Setting"))
         if (auto* button = setting->GetComponent<engine::Button>())
-            button->onClick.AddListener([] { engine::Log::Info("[UIMyWork] no settings page yet"); });
+            button->onClick.AddListener([] { UIPage::ShowPage<UISettings>(); });
     m_squareTemplates = LibraryTemplates::Make(view, kRow2, kRow3, CardKind::MyWork);
     m_rectangleTemplates = LibraryTemplates::Make(view, kRectRow2, kRectRow3, CardKind::MyWork);
     if (engine::Object* pager = view.FindChild("HorPageController")) {

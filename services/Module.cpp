@@ -11,12 +11,14 @@
 #include "services/analytics/TrackingManager.h"
 #include "services/analytics/TrackingSources.h"
 #include "services/bridges/BridgeStartup.h"
+#include "services/bridges/DeepLinkBridge.h"
 #include "services/bridges/StartAnswers.h"
 #include "services/bridges/ZolvaUtils.h"
 #include "services/share/ShareManager.h"
 #include "services/share/ShareSeams.h"
 
 #include "ui/Launcher.h"
+#include "ui/UISettings.h"
 
 #include "data/HttpClientManager.h"
 #include "data/account/OfflineAccountManager.h"
@@ -94,6 +96,16 @@ void StartServices(engine::EngineServices& services) {
                                                  [] { UIPlayerInfoCellView::UserInfoChanged().Raise(); });
     services.Provide<StartBridges>(services.Create<BridgeStartAnswers>());
     services.Provide<AdScreenState>(services.Create<AdManagerScreenState>());
+    UISettings::clearCachePressed.Subscribe(static_cast<const void*>(&services), [] {
+        if (TrackingManager* tracking = TrackingManager::Instance())
+            tracking->ReportPagesShow(BI_PAGESHOW_ACTION::Press_Small_button, "0",
+                                      BI_PAGESHOW_SCENE::SettingUI, "");
+    });
+    services.AtTeardown("settings page events", [&services] {
+        UISettings::clearCachePressed.Unsubscribe(static_cast<const void*>(&services));
+    });
+    // The deep link hears the advertising id and asks the stored agreement here.
+    services.Provide<DeepLinkDevice>(services.Create<DeepLinkBridge>());
     // FIXME: the achievements count the shares and complete their stages once they exist.
     services.Provide<ShareAchievements>(services.Create<CountingShareAchievements>());
     if (engine::World* world = services.Find<engine::World>()) {

@@ -4,6 +4,7 @@
 #include "data/HttpClientManager.h"
 #include "data/account/KeepAccountUtils.h"
 #include "data/account/UIAccountSwitchConfirm.h"
+#include "data/mail/MailCenter.h"
 
 #include "core/ConstantUtils.h"
 #include "core/DebugDataStore.h"
@@ -275,6 +276,8 @@ void OfflineAccountManager::FinishLogin(const GameDataResponse& response) {
             client->version = GameConfig::AppVersion();
         }
         platform::CrashReporter::Instance().SetUserId(VX::ClientData::m_playerid);
+        // The login identity is set: the once-per-installation deep link may go now.
+        MailCenter::Instance().SetIsCanDeepLink(true);
         SetLoadCameraDepth(2);
         m_loggedIn = true;
         ReadGameData(response.gameData);

@@ -190,9 +190,14 @@ public:
         std::lock_guard lock(m_mutex);
         m_forced[userId] = code;
     }
+    void ForcePathCode(const std::string& path, int code) {
+        std::lock_guard lock(m_mutex);
+        m_forcedPaths[path] = code;
+    }
     void ClearForcedCodes() {
         std::lock_guard lock(m_mutex);
         m_forced.clear();
+        m_forcedPaths.clear();
     }
     void SetTimeAnswer(std::optional<std::string> body) {
         std::lock_guard lock(m_mutex);
@@ -332,6 +337,10 @@ private:
                 Reply(response, forced->second, nullptr, "forced");
                 return std::nullopt;
             }
+        }
+        if (const auto forced = m_forcedPaths.find(request.path); forced != m_forcedPaths.end()) {
+            Reply(response, forced->second, nullptr, "forced");
+            return std::nullopt;
         }
         return user;
     }
@@ -528,7 +537,10 @@ private:
         if (!body.is_object()) return Reply(response, kBadRequest, nullptr, "a JSON object required");
         Statement add(m_db, "INSERT INTO deeplinks VALUES (?, ?)");
         add.Bind(1, user).Bind(2, Dump(body)).Run();
-        Reply(response, 0, Json{{"converted", true}}, "ok");
+        // deeplink.json: the conversion's answer ({"gameEventType": "1|2", "gameEventVar": "a|b"}).
+        std::optional<Json> answer;
+        if (!m_options.resources.empty()) answer = ReadJsonFile(m_options.resources / "deeplink.json");
+        Reply(response, 0, answer && answer->is_object() ? *answer : Json{{"converted", true}}, "ok");
     }
 
     void Report(const std::string& user, const RecordedRequest& request, httplib::Response& response) {
@@ -544,6 +556,7 @@ private:
     mutable std::mutex m_mutex;
     sqlite3* m_db = nullptr;
     std::map<std::string, int> m_forced;
+    std::map<std::string, int> m_forcedPaths;
     std::optional<std::string> m_timeAnswer;
     std::mt19937 m_random{std::random_device{}()};
 };
@@ -561,6 +574,7 @@ GameServer::~GameServer() = default;
 
 GameServer::Identity GameServer::Login(const std::string& deviceId) { return m_impl->Login(deviceId); }
 void GameServer::ForceCode(const std::string& userId, int code) { m_impl->ForceCode(userId, code); }
+void GameServer::ForcePathCode(const std::string& path, int code) { m_impl->ForcePathCode(path, code); }
 void GameServer::ClearForcedCodes() { m_impl->ClearForcedCodes(); }
 void GameServer::SetTimeAnswer(std::optional<std::string> body) { m_impl->SetTimeAnswer(std::move(body)); }
 int GameServer::CountRows(const std::string& table) const { return m_impl->CountRows(table); }

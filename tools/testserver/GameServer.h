@@ -6,7 +6,8 @@
 // first finishes and entries, achievement ranks, mails, deep links, accounts and data reports live
 // in SQLite; the all-resource and per-resource requests are answered from the
 // files of a folder: <name>.json holds a resource's data, versions.json its version ({"Cards":
-// "3"}, "1" when absent) and mails.json the mails every player receives.
+// "3"}, "1" when absent), mails.json the mails every player receives and deeplink.json the deep
+// link's answer.
 
 #include "tools/testserver/TestServer.h"
 
@@ -52,6 +53,8 @@ public:
     // Every checked request of userId (empty: of everyone) answers this code, without data, until
     // cleared: -999 (account conflict) and -209 (failed binding) test the game's conflict paths.
     void ForceCode(const std::string& userId, int code);
+    // Every checked request to one path ("/checkorder/receiveMaills") answers code, until cleared.
+    void ForcePathCode(const std::string& path, int code);
     void ClearForcedCodes();
     // The time path's body as given (a trailing newline included); none: now, UTC, with its zone.
     void SetTimeAnswer(std::optional<std::string> body);

@@ -834,6 +834,97 @@ def player_info_cell(s):
     ])
 
 
+def settings_switch_row(s, name, label, text_id, icon, y):
+    """One settings row: an icon, a label and a switch whose knob the page moves left or right."""
+    width, height = 1020, 168
+    return node(name, [rect((0.5, 1), pivot=(0.5, 1), size=(width, height), position=(0, y))], [
+        node("Icon", [rect((0, 0.5), pivot=(0.5, 0.5), size=(76, 76), position=(60, 0)),
+                      image(s.colour("primary"), "UI/Icons/" + icon)]),
+        node("Label", [stretch((132, 0, 260, 0)), text(label, s.type["body"], s.colour("textStrong"), "MiddleLeft",
+                                                        best_fit=(s.type["caption"], s.type["body"])),
+                       {"type": "LocaliztionText", "id": text_id}]),
+        node("knobBg", [rect((1, 0.5), pivot=(1, 0.5), size=(200, 100), position=(-16, 0)),
+                        image("#D3D3D3FF", "UI/Common/button_pill", sliced=True, raycast=True),
+                        {"type": "Button", "transition": "Scale", "pressedScale": 0.94}], [
+            node("knob", [rect(size=(84, 84), position=(-45, 0)), image(s.colour("surface"), "UI/Common/circle")]),
+        ]),
+        node("Line", [rect((0.5, 0), pivot=(0.5, 0), size=(width - 64, 3)), image(s.colour("divider"))]),
+    ])
+
+
+def settings_link_button(s, name, label, text_id, icon, y):
+    """A settings row that opens a page or runs an action."""
+    width, height = 1020, 148
+    return node(name, [rect((0.5, 1), pivot=(0.5, 1), size=(width, height), position=(0, y)),
+                       image(s.colour("secondary"), "UI/Common/button_pill", sliced=True, raycast=True),
+                       {"type": "Button", "transition": "Scale", "pressedScale": 0.96}], [
+        node("Icon", [rect((0, 0.5), pivot=(0.5, 0.5), size=(72, 72), position=(80, 0)),
+                      image(s.colour("onSecondary"), "UI/Icons/" + icon)]),
+        node("Text", [stretch((150, 0, 48, 0)), text(label, s.type["body"], s.colour("onSecondary"), "MiddleLeft",
+                                                      best_fit=(s.type["caption"], s.type["body"])),
+                      {"type": "LocaliztionText", "id": text_id}]),
+    ])
+
+
+def settings_page(s):
+    """The settings sheet: four switches, three links, the cache button, the version line."""
+    width, height = 1140, 1900
+    rows = [("powerSaving", "Smooth animation (60 fps)", 521, "battery"),
+            ("autoNextColor", "Next colour when one is done", 522, "palette"),
+            ("autoScale", "Zoom in automatically", 523, "fast_forward"),
+            ("hideCompletedCard", "Hide finished pictures", 524, "completed")]
+    links = [("termBt", "Terms of use", 525, "info"), ("privacyBt", "Privacy policy", 526, "person"),
+             ("adProvideBt", "Ad choices", 527, "notifications"), ("btnClearCache", "Clear cache", 528, "storage")]
+    content = [settings_switch_row(s, name, label, text_id, icon, -i * 176)
+               for i, (name, label, text_id, icon) in enumerate(rows)]
+    top = -4 * 176 - s.space["m"]
+    content += [settings_link_button(s, name, label, text_id, icon, top - i * 172)
+                for i, (name, label, text_id, icon) in enumerate(links)]
+    return node("UISettings", [stretch(), image(s.colour("scrim"), raycast=True)], [
+        node("Panel", [rect(size=(width, height)), image(s.colour("background"), "UI/Common/panel", sliced=True,
+                                                         raycast=True)], [
+            node("Title", [rect((0.5, 1), pivot=(0.5, 1), size=(width - 360, 150), position=(0, -40)),
+                           text("Settings", s.type["title"], s.colour("textStrong")),
+                           {"type": "LocaliztionText", "id": 520}]),
+        ]),
+        node("ScrollView", [stretch()], [
+            node("Viewport", [rect(size=(width, height - 420), position=(0, 20))], [
+                node("Content", [rect((0.5, 1), pivot=(0.5, 1), size=(width, 1500))], content),
+            ]),
+        ]),
+        close_button(s, "btnClose", anchor=(0.5, 0.5), position=(width / 2 - 96, height / 2 - 96)),
+        node("version", [rect(size=(width - 120, 80), position=(0, -height / 2 + 110)),
+                         text("", s.type["caption"], s.colour("textMuted"), best_fit=(24, s.type["caption"]))]),
+        node("Text", [rect(size=(width - 120, 70), position=(0, -height / 2 + 190)),
+                      text("", s.type["caption"], s.colour("textMuted"))], active=False),
+    ])
+
+
+def grade_prompt(s):
+    """The rating prompt: a title, five stars and a later button."""
+    width, height = s.shape["dialogWidth"], 820
+    star = 150
+    stars = [node("star%d" % k, [rect(size=(star, star), position=((k - 3) * (star + 24), 0)),
+                                 image("#343434FF", "UI/Icons/star", raycast=True),
+                                 {"type": "Button", "transition": "Scale", "pressedScale": 0.9}])
+             for k in range(1, 6)]
+    return node("UIGrade", [stretch(), image(s.colour("scrim"), raycast=True)], [
+        panel_with_shadow(s, (width, height)),
+        node("Content", [rect(size=(width, height)),
+                         image(s.colour("surface"), "UI/Common/panel", sliced=True, raycast=True)], [
+            badge(s, "favorite"),
+            node("title", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-2 * s.space["l"], 180), position=(0, -140)),
+                           text("", s.type["title"], s.colour("textStrong"),
+                                best_fit=(s.type["body"], s.type["title"]))]),
+            # A violet strip: a lit star is white, an unlit one dark.
+            node("stars", [rect(size=(5 * star + 4 * 24 + 2 * s.space["m"], star + 2 * s.space["xs"]), position=(0, -50)),
+                           image(s.colour("accentLilac"), "UI/Common/button_pill", sliced=True)], stars),
+            button(s, "btnCancel", "Later", s.colour("secondary"), s.colour("onSecondary"),
+                   (width - 4 * s.space["l"], s.shape["buttonHeight"]), (0, s.space["l"])),
+        ]),
+    ])
+
+
 TEMPLATES = {
     "UIComplete": complete,
     "GiveLike": give_like,
@@ -862,6 +953,8 @@ TEMPLATES = {
     "UI/Prefabs/Bomb/BombEffect": bomb_effect,
     "UIPictureSelection": picture_selection,
     "UIPlayerInfoCellView": player_info_cell,
+    "UISettings": settings_page,
+    "UIGrade": grade_prompt,
 }
 
 # Queued popups live in their own folder.

@@ -14,12 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A hard link where the file system allows one (the packages are large), else a copy.
+// A copy, never a link: an edit of the served folder must not reach the game's own assets.
 engine::Status Place(const fs::path& from, const fs::path& to) {
     std::error_code error;
     fs::remove(to, error);
-    fs::create_hard_link(from, to, error);
-    if (!error) return {};
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
     if (error) return engine::Error("cannot place " + to.string() + ": " + error.message());
     return {};

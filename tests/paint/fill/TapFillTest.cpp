@@ -16,7 +16,7 @@
 #include "paint/fill/PaintedPictureRecords.h"
 #include "paint/fill/RadialFillLayer.h"
 #include "paint/fill/RadialFillManager.h"
-#include "tests/paint/canvas/PaintFixtures.h"
+#include "tests/paint/canvas/GeneratedCanvasFixture.h"
 #include "tools/picturegen/PictureGen.h"
 
 #include <gtest/gtest.h>
@@ -35,42 +35,8 @@ picturegen::PictureSpec ProbeSpec() {
     return spec;
 }
 
-class RecordingNoneSpacePage final : public NoneSpaceTipPage {
-public:
-    void ShowNoneSpaceTip(int textId) override { shown.push_back(textId); }
-    std::vector<int> shown;
-};
-
-class TapFillTest : public ::testing::Test {
+class TapFillTest : public paint_testing::GeneratedCanvasTest {
 protected:
-    void SetUp() override {
-        engine::ResetProcessState();
-        engine::Settings::Instance().Set("folders.persistent", temp.Path().string());
-        owner.Provide<NoneSpaceTipPage>(noSpace);
-        owner.Provide<PaintedPictureRecords>(records);
-        input.Attach(world);
-    }
-    void TearDown() override {
-        world.DestroyAllObjects();
-        input.Detach();
-        engine::ResetProcessState();
-    }
-
-    CardMaskController& Canvas(const picturegen::PictureSpec& spec, int selected) {
-        engine::Result<picturegen::Picture> picture = picturegen::Generate(spec);
-        EXPECT_TRUE(picture);
-        engine::Result<ArtRawData> art = ArtRawData::Parse(picture->resultJson);
-        EXPECT_TRUE(art);
-        auto& canvas = world.CreateObject("Canvas").AddComponent<CardMaskController>();
-        EXPECT_TRUE(canvas.fill.Load(std::move(*art), picture->regionMap, {}));
-        canvas.texWidth = spec.width;
-        canvas.texHeight = spec.height;
-        canvas.cardVO.id = spec.id;
-        canvas.cardVO.categoryId = "test";
-        canvas.cardName = spec.id;
-        canvas.SetSelectedColorIndex(selected);
-        return canvas;
-    }
     // Frames until every fill has saved.
     void Settle(CardMaskController& canvas) {
         for (int i = 0; i < 60 && (canvas.IsFilling() || Running(canvas) > 0); ++i) world.Tick();
@@ -83,13 +49,6 @@ protected:
         engine::Result<std::string> text = engine::io::ReadText(temp.Path() / (id + ".op"));
         return text ? *text : std::string();
     }
-
-    paint_testing::TempFolder temp;
-    engine::EngineServices owner;
-    engine::World world{engine::ClockMode::Virtual};
-    engine::Input input;
-    RecordingNoneSpacePage noSpace;
-    InMemoryPaintedPictureRecords records;
 };
 
 TEST_F(TapFillTest, ProbeTableOrderAndClampingAtTheEdges) {

@@ -17,7 +17,7 @@
 #include "paint/powerups/RewardTip.h"
 #include "paint/ui/PaletteController.h"
 #include "paint/ui/UIPaint.h"
-#include "tests/paint/canvas/PaintFixtures.h"
+#include "tests/paint/canvas/GeneratedCanvasFixture.h"
 #include "tools/picturegen/PictureGen.h"
 
 #include <gtest/gtest.h>
@@ -35,11 +35,6 @@ public:
     int shops = 0;
 };
 
-class QuietNoneSpacePage final : public NoneSpaceTipPage {
-public:
-    void ShowNoneSpaceTip(int /*textId*/) override {}
-};
-
 // 128 x 64: seven 8 x 8 squares in a row at y 28, colours 1, 2, 3 in turn (uids 1..7, left to right).
 picturegen::PictureSpec RowOfSeven() {
     picturegen::PictureSpec spec;
@@ -52,43 +47,14 @@ picturegen::PictureSpec RowOfSeven() {
     return spec;
 }
 
-class PowerupsTest : public ::testing::Test {
+class PowerupsTest : public paint_testing::GeneratedCanvasTest {
 protected:
-    void SetUp() override {
-        engine::ResetProcessState();
-        engine::Settings::Instance().Set("folders.persistent", temp.Path().string());
-        owner.Provide<NoneSpaceTipPage>(noSpace);
-        owner.Provide<PaintedPictureRecords>(records);
-        input.Attach(world);
-    }
-    void TearDown() override {
-        world.DestroyAllObjects();
-        input.Detach();
-        engine::ResetProcessState();
-    }
-
     CardMaskController& Canvas(const picturegen::PictureSpec& spec, int selected) {
-        engine::Result<picturegen::Picture> picture = picturegen::Generate(spec);
-        EXPECT_TRUE(picture);
-        engine::Result<ArtRawData> art = ArtRawData::Parse(picture->resultJson);
-        EXPECT_TRUE(art);
-        auto& canvas = world.CreateObject("Canvas").AddComponent<CardMaskController>();
-        EXPECT_TRUE(canvas.fill.Load(std::move(*art), picture->regionMap, {}));
-        canvas.texWidth = spec.width;
-        canvas.texHeight = spec.height;
-        canvas.cardVO.id = spec.id;
-        canvas.cardName = spec.id;
-        canvas.SetSelectedColorIndex(selected);
+        CardMaskController& canvas = GeneratedCanvasTest::Canvas(spec, selected);
         canvas.powerupHost = &host;
         return canvas;
     }
 
-    paint_testing::TempFolder temp;
-    engine::EngineServices owner;
-    engine::World world{engine::ClockMode::Virtual};
-    engine::Input input;
-    QuietNoneSpacePage noSpace;
-    InMemoryPaintedPictureRecords records;
     RecordingHost host;
 };
 

@@ -5,6 +5,8 @@
 // effect layers of a finished picture. Each is a small interface found through the service owner;
 // until its owner provides it, a placeholder answers "no activity, nothing locked, no reward".
 
+#include "services/share/ShareManager.h"
+
 #include "core/CardVO.h"
 
 #include "engine/core/Math.h"
@@ -84,9 +86,7 @@ public:
     void RemovePictureData(std::string_view listName, std::string_view cardId, bool save) override;
 };
 
-enum class ShareSaveType { Share_Local = 0, Share_Social = 1 };
-
-// ShareManager: a finished picture to the gallery or the system share sheet.
+// ShareManager (services/share): a finished picture to the gallery or the system share sheet.
 class PictureSharing {
 public:
     virtual ~PictureSharing() = default;

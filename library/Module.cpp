@@ -1,11 +1,14 @@
 #include "library/Module.h"
 
 #include "library/AccountPaintedRecords.h"
+#include "library/LibraryNeighbours.h"
 #include "library/LibraryPages.h"
 #include "library/NormalContentPicture.h"
 #include "library/ThumbnailPackages.h"
 
 #include "paint/canvas/ZipPicturePackages.h"
+
+#include "services/share/ShareManager.h"
 
 #include "data/account/OfflineAccountManager.h"
 
@@ -17,6 +20,19 @@
 #include "engine/resources/TypeRegistry.h"
 
 namespace {
+
+// Save and share through the share manager; without one running nothing leaves the device.
+class ShareManagerPictures final : public PictureSharing {
+public:
+    void Share(const CardVO& card, ShareSaveType type) override {
+        if (ShareManager* manager = ShareManager::Instance())
+            manager->Share(std::make_shared<CardVO>(card), type);
+    }
+    void ShareColoring(const CardVO& card, ShareSaveType type) override {
+        if (ShareManager* manager = ShareManager::Instance())
+            manager->ShareColoring(nullptr, std::make_shared<CardVO>(card), type);
+    }
+};
 
 // The card components travel on the list rows' templates.
 void RegisterLibraryTypes() {
@@ -33,6 +49,7 @@ void StartLibrary(engine::EngineServices& services) {
     auto* account = dynamic_cast<OfflineAccountManager*>(services.Find<PaintedIdsSource>());
     if (auto* next = services.Find<PaintedPictureRecords>(); account && next)
         services.Provide<PaintedPictureRecords>(services.Create<AccountPaintedRecords>(*account, *next));
+    services.Provide<PictureSharing>(services.Create<ShareManagerPictures>());
     UILoading::mainMenuFactory = [] { return std::make_unique<UIMainMenu>(); };
 }
 

@@ -68,3 +68,10 @@ PictureDecorations& PictureDecorations::Get() {
     static std::unique_ptr<NoPictureDecorations> fallback;
     return Found<PictureDecorations>(fallback);
 }
+
+void NoLibraryRewards::ShowGameStore() { engine::Log::Info("[UITab] no token store yet"); }
+
+LibraryRewards& LibraryRewards::Get() {
+    static std::unique_ptr<NoLibraryRewards> fallback;
+    return Found<LibraryRewards>(fallback);
+}

@@ -125,3 +125,50 @@ public:
     }
     void AppendEffectLayers(engine::Object&, std::string_view, float, float) override {}
 };
+
+// The achievements-and-rewards services the library's pages drive: the limited-free countdown
+// badge (Restriction), the New tab's red dot (RedDotManager), the achievement checks and jumps
+// (FruitionManager, FruitionDataManager) and the token store page.
+class LibraryRewards {
+public:
+    virtual ~LibraryRewards() = default;
+
+    // Restriction.InitTimeCountDown: the countdown badge and its timer.
+    virtual void InitTimeCountDown() = 0;
+    // Restriction.ShowRes: parks the countdown badge under that object while a free picture waits.
+    virtual void ShowRes(engine::Object& parent) = 0;
+    // Restriction.HideRes: puts the badge away and records the visit to the New page.
+    virtual void HideRes() = 0;
+
+    // RedDotManager.isRedDotShowing and CancelRedDot.
+    [[nodiscard]] virtual bool IsRedDotShowing() = 0;
+    virtual void CancelRedDot(std::string_view name) = 0;
+
+    // FruitionManager.needCheckFruitionGroupIDs holds a group.
+    [[nodiscard]] virtual bool HasFruitionGroupsToCheck() = 0;
+    // FruitionManager.isJumpUI, cleared as it is read.
+    [[nodiscard]] virtual bool TakeJumpUI() = 0;
+    // FruitionDataManager.UpdateFruitionLogin: the day counters and login achievements.
+    virtual void UpdateFruitionLogin() = 0;
+
+    // Opens the token store page (UIGameStore) without page data.
+    virtual void ShowGameStore() = 0;
+
+    [[nodiscard]] static LibraryRewards& Get();
+};
+
+// No badge, no red dot, no achievement waiting; the store opens nothing.
+class NoLibraryRewards final : public LibraryRewards {
+public:
+    void InitTimeCountDown() override {}
+    void ShowRes(engine::Object&) override {}
+    void HideRes() override {}
+    [[nodiscard]] bool IsRedDotShowing() override { return redDotShowing; }
+    void CancelRedDot(std::string_view) override { redDotShowing = false; }
+    [[nodiscard]] bool HasFruitionGroupsToCheck() override { return false; }
+    [[nodiscard]] bool TakeJumpUI() override { return false; }
+    void UpdateFruitionLogin() override {}
+    void ShowGameStore() override;
+
+    bool redDotShowing = false;
+};

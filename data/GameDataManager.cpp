@@ -143,7 +143,12 @@ void GameDataManager::InitNewPictureList() {
         if (card->isShow && card->CardPurchaseType() != PURCHASETYPE::REWARD && card->theme.empty())
             collected.push_back(card->id);
     }
-    AddCardCategory(std::string(newTypeString), std::make_shared<CardIdList>(OrderNewList(collected)));
+    if (newListOrder) {
+        newListOrder(collected);
+    } else {
+        collected = OrderNewList(collected);
+    }
+    AddCardCategory(std::string(newTypeString), std::make_shared<CardIdList>(std::move(collected)));
 }
 
 std::vector<std::string> GameDataManager::OrderNewList(const std::vector<std::string>& ids) {

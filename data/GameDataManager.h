@@ -56,6 +56,10 @@ public:
     void SetCategoryConfig(std::vector<CategoryPtr> categories);
     void InitCardsConfigByCategory();
     void InitNewPictureList();
+    // The library's New-list order (newest first, today's free pictures in front), which also marks
+    // the pictures' flags; set by the library, reset with the hub. Without it the hub sorts newest
+    // first itself.
+    std::function<void(std::vector<std::string>&)> newListOrder;
     void AddCardCategory(const std::string& key, CardIdListPtr list, const CardIdComparison& sort = {});
     void AddCardCategoryByID(std::string_view id, CardIdListPtr list, const CardIdComparison& sort = {});
     void InsertCardToCategory(const std::string& category, const std::string& cardId, std::size_t ord);

@@ -4,12 +4,14 @@
 #include "library/LibraryNeighbours.h"
 #include "library/LibraryPages.h"
 #include "library/NormalContentPicture.h"
+#include "library/PictureGeneralManager.h"
 #include "library/ThumbnailPackages.h"
 
 #include "paint/canvas/ZipPicturePackages.h"
 
 #include "services/share/ShareManager.h"
 
+#include "data/GameDataManager.h"
 #include "data/account/OfflineAccountManager.h"
 
 #include "core/PaintedIdsSource.h"
@@ -41,7 +43,7 @@ void RegisterLibraryTypes() {
     types.Register<MyWorkPicture>("MyWorkPicture");
 }
 
-// The splash opens the library's main menu.
+// The splash opens the library's main menu, and the catalogue orders its New list by the library's rules.
 void StartLibrary(engine::EngineServices& services) {
     if (auto* next = services.Find<PicturePackages>())
         services.Provide<PicturePackages>(
@@ -50,10 +52,16 @@ void StartLibrary(engine::EngineServices& services) {
     if (auto* next = services.Find<PaintedPictureRecords>(); account && next)
         services.Provide<PaintedPictureRecords>(services.Create<AccountPaintedRecords>(*account, *next));
     services.Provide<PictureSharing>(services.Create<ShareManagerPictures>());
+    GameDataManager::Instance().newListOrder = [](std::vector<std::string>& ids) {
+        PictureGeneralManager::OrderNewList(ids);
+    };
     UILoading::mainMenuFactory = [] { return std::make_unique<UIMainMenu>(); };
 }
 
-void StopLibrary(engine::EngineServices&) { UILoading::mainMenuFactory = {}; }
+void StopLibrary(engine::EngineServices&) {
+    UILoading::mainMenuFactory = {};
+    GameDataManager::Instance().newListOrder = {};
+}
 
 }  // namespace
 

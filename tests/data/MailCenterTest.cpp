@@ -67,8 +67,11 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         ASSERT_EQ(server->RequestsTo(path).size(), count);
-        for (int i = 0; i < 50; ++i) {
+        // Until every answer, and whatever request it led to, has been handled: a fixed number of
+        // frames is too few on a busy machine.
+        for (int quiet = 0; quiet < 10 && std::chrono::steady_clock::now() < deadline;) {
             world.Tick();
+            quiet = httpClient.PendingCount() == 0 ? quiet + 1 : 0;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }

@@ -4,6 +4,7 @@
 #include "LibraryFixture.h"
 
 #include "library/LibraryNeighbours.h"
+#include "library/Module.h"
 #include "library/PictureGeneralManager.h"
 
 #include "core/CommonUtil.h"
@@ -202,6 +203,24 @@ TEST_F(PictureOrderTest, NewListLeavesOutGroupAndHiddenPicturesAndPutsTodaysFree
     EXPECT_FALSE(Card("old")->isNew);
     // A re-dated picture is tested on its release before re-dating.
     EXPECT_FALSE(Card("redated")->isNew);
+}
+
+TEST_F(PictureOrderTest, TheCataloguesNewListFollowsTheLibrarysOrderWhileTheLibraryRuns) {
+    // now: 2026-03-10 12:00
+    Catalogue({
+        {.id = "old", .releaseDate = "02-01-26"},
+        {.id = "free", .releaseDate = "03-10-26:01", .isFree = "1"},
+        {.id = "today", .releaseDate = "03-10-26:05"},
+        {.id = "grouped", .releaseDate = "03-10-26:03", .gid = "g7"},
+    });
+    GameDataManager& hub = GameDataManager::Instance();
+    LibraryModule().start(owner);
+    hub.InitNewPictureList();
+    EXPECT_EQ(*hub.GetCurCategoryCardIds(std::string("New")),
+              (std::vector<std::string>{"free", "today", "old"}));
+    EXPECT_TRUE(PictureAccess::Get().IsShowFree());
+    LibraryModule().stop(owner);
+    EXPECT_FALSE(hub.newListOrder);
 }
 
 class ResortTest : public PictureOrderTest {

@@ -54,6 +54,19 @@ public:
         for (int i = 0; i < count; ++i) world->Tick();
     }
 
+    [[nodiscard]] static engine::Color32 PixelAt(const engine::Image& image, float x, float y) {
+        const std::uint8_t* p = image.PixelAt(static_cast<int>(x), static_cast<int>(y));
+        return {p[0], p[1], p[2], p[3]};
+    }
+    // Screen centre of a UI object's rect, through its root canvas.
+    [[nodiscard]] static engine::Vector2 CentreOnScreen(engine::Object& object) {
+        engine::Vector3 corners[4];
+        object.GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+        const engine::Vector3 middle = (corners[0] + corners[2]) * 0.5f;
+        engine::Canvas* canvas = object.GetComponentInParent<engine::Canvas>();
+        return canvas->RootCanvas()->WorldToScreen(middle);
+    }
+
     // The frame, kept as file under GAME_DOCS_SCREENSHOT_DIR when that is set; otherwise written to
     // a temporary file and removed, so the writing is still checked.
     engine::Image Shoot(const std::string& file) {

@@ -71,14 +71,10 @@ protected:
         rig.Close();
     }
     [[nodiscard]] static engine::Color32 PixelAt(const engine::Image& image, float x, float y) {
-        const std::uint8_t* p = image.PixelAt(static_cast<int>(x), static_cast<int>(y));
-        return {p[0], p[1], p[2], p[3]};
+        return test_support::UiScreenshotRig::PixelAt(image, x, y);
     }
     [[nodiscard]] static engine::Vector2 CentreOnScreen(engine::Object& object) {
-        engine::Vector3 corners[4];
-        object.GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
-        const engine::Vector3 middle = (corners[0] + corners[2]) * 0.5f;
-        return UIRoot::Instance().GetObject()->GetComponent<engine::Canvas>()->WorldToScreen(middle);
+        return test_support::UiScreenshotRig::CentreOnScreen(object);
     }
 
     test_support::TempFolder folder;

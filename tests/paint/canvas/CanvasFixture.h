@@ -9,6 +9,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/gfx/Gfx.h"
 #include "engine/threads/WorkerPool.h"
 #include "paint/canvas/CardMaskController.h"
 #include "paint/canvas/ZipPicturePackages.h"
@@ -126,6 +127,14 @@ protected:
         return done();
     }
 
+    // A phone-sized headless screen (540x960); with `render` the world's frames draw into it.
+    void OpenScreen(bool render) {
+        auto created = engine::GraphicsDevice::CreateHeadless(540, 960);
+        ASSERT_TRUE(created) << created.GetError().Message();
+        device = std::move(created.Value());
+        if (render) hooks = engine::InstallRenderHooks(world, *device);
+    }
+
     // A catalogue record with only what the canvas reads.
     [[nodiscard]] static CardVO Picture(std::string id, std::string categoryId, ImageFillType kind) {
         CardVO card;
@@ -140,6 +149,8 @@ protected:
     engine::EngineServices owner;
     engine::World world{engine::ClockMode::Virtual};
     engine::WorkerPool pool{2};
+    std::unique_ptr<engine::GraphicsDevice> device;
+    engine::RenderHooks hooks;
     ZipPicturePackages builtIn{ZipPicturePackages::BuiltInRoot(), nullptr};
     ShapedPackages shaped{builtIn};
     RecordingPalette palette;

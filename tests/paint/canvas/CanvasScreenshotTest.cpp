@@ -15,10 +15,7 @@ class CanvasScreenshotTest : public CanvasTest {
 protected:
     void SetUp() override {
         CanvasTest::SetUp();
-        auto created = engine::GraphicsDevice::CreateHeadless(540, 960);
-        ASSERT_TRUE(created) << created.GetError().Message();
-        device = std::move(created.Value());
-        hooks = engine::InstallRenderHooks(world, *device);
+        OpenScreen(true);
     }
     void TearDown() override {
         world.DestroyAllObjects();
@@ -38,9 +35,6 @@ protected:
         if (!folder) return;
         EXPECT_TRUE(engine::SaveScreenshot(std::filesystem::path(folder) / name));
     }
-
-    std::unique_ptr<engine::GraphicsDevice> device;
-    engine::RenderHooks hooks;
 };
 
 TEST_F(CanvasScreenshotTest, OpenedAndHalfPainted) {

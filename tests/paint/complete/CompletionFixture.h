@@ -18,9 +18,7 @@ class CompletionTest : public CanvasTest {
 protected:
     void SetUp() override {
         CanvasTest::SetUp();
-        auto created = engine::GraphicsDevice::CreateHeadless(540, 960);
-        ASSERT_TRUE(created) << created.GetError().Message();
-        device = std::move(created.Value());
+        OpenScreen(false);
         tweens = std::make_unique<engine::TweenManager>(world);
     }
     void TearDown() override {
@@ -82,7 +80,6 @@ protected:
         return FileHelper::ColorThumbnailPathForCard(id);
     }
 
-    std::unique_ptr<engine::GraphicsDevice> device;
     std::unique_ptr<engine::TweenManager> tweens;
 };
 

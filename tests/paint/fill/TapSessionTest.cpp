@@ -26,10 +26,7 @@ class TapSessionTest : public CanvasTest {
 protected:
     void SetUp() override {
         CanvasTest::SetUp();
-        auto created = engine::GraphicsDevice::CreateHeadless(540, 960);
-        ASSERT_TRUE(created) << created.GetError().Message();
-        device = std::move(created.Value());
-        hooks = engine::InstallRenderHooks(world, *device);
+        OpenScreen(true);
         input.Attach(world);
         pointer.Attach(input);
         owner.Provide(pointer);
@@ -77,8 +74,6 @@ protected:
         return rank < found.size() ? found[rank] : nullptr;
     }
 
-    std::unique_ptr<engine::GraphicsDevice> device;
-    engine::RenderHooks hooks;
     engine::Input input;
     engine::WorldPointerDispatcher pointer{world};
     InMemoryPaintedPictureRecords records;

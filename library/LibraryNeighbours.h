@@ -154,11 +154,17 @@ public:
     // Opens the token store page (UIGameStore) without page data.
     virtual void ShowGameStore() = 0;
 
+    // RedDotManager.InitState: stores a category's dot (with isNew, on only while the category
+    // has new pictures; without, forced on); whether that category's dot is visible.
+    [[nodiscard]] virtual bool InitRedDotState(std::string_view name, bool isNew) = 0;
+    // Restriction.HideResOnce: the badge back off screen when its tab is recycled.
+    virtual void HideResOnce() = 0;
+
     [[nodiscard]] static LibraryRewards& Get();
 };
 
 // No badge, no red dot, no achievement waiting; the store opens nothing.
-class NoLibraryRewards final : public LibraryRewards {
+class NoLibraryRewards : public LibraryRewards {
 public:
     void InitTimeCountDown() override {}
     void ShowRes(engine::Object&) override {}
@@ -169,6 +175,8 @@ public:
     [[nodiscard]] bool TakeJumpUI() override { return false; }
     void UpdateFruitionLogin() override {}
     void ShowGameStore() override;
+    [[nodiscard]] bool InitRedDotState(std::string_view, bool) override { return false; }
+    void HideResOnce() override {}
 
     bool redDotShowing = false;
 };

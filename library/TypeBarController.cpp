@@ -1,5 +1,10 @@
 #include "library/TypeBarController.h"
 
+#include "library/LibraryNeighbours.h"
+
+#include "services/analytics/TrackingManager.h"
+
+#include "core/ConstantUtils.h"
 #include "core/TextTable.h"
 
 #include "data/GameDataManager.h"
@@ -8,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
 
 #include <algorithm>
@@ -70,6 +76,7 @@ void TypeCellView::Awake() {
     m_cellText = engine::Handle<engine::Text>(label ? label->GetComponent<engine::Text>() : nullptr);
     m_selectedImg = engine::Handle<engine::Object>(self.FindChild("Selected"));
     m_redDot = engine::Handle<engine::Object>(self.FindChild("RedDot"));
+    m_resIcon = engine::Handle<engine::Object>(self.FindChild("ResIcon"));
     if (auto* button = self.GetComponent<engine::Button>()) {
         button->onClick.RemoveAllListeners();
         button->onClick.AddListener([this] { OnClick(); });
@@ -84,16 +91,68 @@ void TypeCellView::SetData(std::shared_ptr<TypeCellViewData> data) {
     thisData = std::move(data);
     if (engine::Text* text = m_cellText.Get()) text->SetText(thisData->typeTheme);
     ChangeSelectedState(thisData->isSelected);
-    // The red dots of the categories wait for the red-dot manager; none shows until then.
-    if (engine::Object* dot = m_redDot.Get()) dot->SetActive(false);
+    // Without the New page on the tab bar, the New tab carries the limited-free badge instead.
+    if (!ConstantUtils::isShowNewPage && IsNewTab()) {
+        if (engine::Object* badge = m_resIcon.Get()) LibraryRewards::Get().ShowRes(*badge);
+        SetRedDot(false);
+    }
+}
+
+bool TypeCellView::IsNewTab() const {
+    return thisData && thisData->typeTheme == TextTable::Get().GetStringById(18);
+}
+
+bool TypeCellView::IsActivityTab() const {
+    return thisData && thisData->typeTheme == TypeBarController::GetStringOfText("Activity");
+}
+
+void TypeCellView::SetRedDot(bool shown) {
+    if (engine::Object* dot = m_redDot.Get()) dot->SetActive(shown);
 }
 
 void TypeCellView::ChangeSelectedState(bool selected) {
-    if (engine::Text* text = m_cellText.Get()) {
-        text->SetColor(selected ? kSelected : kUnSelected);
-        text->SetFontSize(selected ? typeSelectedFontSize : typeUnSelectedFontSize);
+    engine::Text* text = m_cellText.Get();
+    if (selected && text && thisData) {
+        if (IsActivityTab())
+            if (TypeBarController* owner = bar.Get()) owner->SetIsAddNewActivityCard(false);
+        if (!ConstantUtils::isShowNewPage) {
+            LibraryRewards& rewards = LibraryRewards::Get();
+            rewards.CancelRedDot(thisData->typeTheme);
+            SetRedDot(false);
+            if (IsNewTab()) rewards.HideRes();
+        }
     }
-    if (engine::Object* marker = m_selectedImg.Get()) marker->SetActive(selected);
+    if (text) {
+        const engine::Color colour = selected ? kSelected : kUnSelected;
+        const int size = selected ? typeSelectedFontSize : typeUnSelectedFontSize;
+        if (engine::TweenManager* tweens = engine::TweenManager::CurrentOrNull()) {
+            tweens->KillTweensOf(text);
+            engine::DoColor(*text, colour, kSelectSeconds);
+            engine::DoFontSize(*text, size, kSelectSeconds);
+        } else {
+            text->SetColor(colour);
+            text->SetFontSize(size);
+        }
+    }
+    if (m_selectedImg.Get()) ShowSelectedState(selected);
+}
+
+void TypeCellView::ShowSelectedState(bool selected) {
+    engine::Object* marker = m_selectedImg.Get();
+    auto* rect = marker ? marker->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return;
+    marker->SetActive(selected);
+    const float height = rect->SizeDelta().y;
+    rect->SetSizeDelta({0.0f, height});
+    if (!selected) return;
+    const engine::Text* text = m_cellText.Get();
+    const float width = text ? text->PreferredWidth() : 0.0f;
+    if (engine::TweenManager* tweens = engine::TweenManager::CurrentOrNull()) {
+        tweens->KillTweensOf(rect);
+        engine::DoSizeDelta(*rect, {width, height}, kSelectSeconds);
+    } else {
+        rect->SetSizeDelta({width, height});
+    }
 }
 
 void TypeCellView::OnClick() {
@@ -101,7 +160,8 @@ void TypeCellView::OnClick() {
 }
 
 void TypeCellView::RecyleCell() {
-    if (engine::Object* dot = m_redDot.Get()) dot->SetActive(false);
+    if (IsNewTab()) LibraryRewards::Get().HideResOnce();
+    SetRedDot(false);
 }
 
 // ---- TypeBarController ----
@@ -218,14 +278,23 @@ void TypeBarController::CheckMoveToTarget(int index, bool isLeft, bool immediate
     scroller->JumpToDataIndex(index, offset, offset, true, immediate ? 0.001f : hScrollerTweenTime);
 }
 
-bool TypeBarController::MoveToType(int textId) {
+bool TypeBarController::MoveToType(int textId, std::function<void()> then) {
     std::shared_ptr<TypeCellViewData> tab = GetCellViewDataByType(TextTable::Get().GetStringById(textId));
-    if (!tab) return false;
-    if (tab != curTypeData) {
+    if (tab && tab != curTypeData) {
         SetDefaultSelected(tab);
         if (onTabPicked) onTabPicked(tab->index);
     }
-    return true;
+    StartTask(RunNextFrame(std::move(then)));
+    return tab != nullptr;
+}
+
+void TypeBarController::MoveToTargetType(int textId) {
+    StartTask(RunNextFrame([this, textId] { static_cast<void>(MoveToType(textId)); }));
+}
+
+engine::Task<> TypeBarController::RunNextFrame(std::function<void()> action) {
+    co_await engine::NextFrame();
+    if (action) action();
 }
 
 void TypeBarController::OnCellClicked(TypeCellView& cell) {
@@ -235,6 +304,9 @@ void TypeBarController::OnCellClicked(TypeCellView& cell) {
     if (onTabPicked) onTabPicked(tab->index);
     canClickTypeCell = false;
     timer = hScrollerTweenTime;
+    if (TrackingManager* tracking = TrackingManager::Instance())
+        tracking->ReportPagesShow(BI_PAGESHOW_ACTION::Press, "0", BI_PAGESHOW_SCENE::MainMenuTypeView,
+                                  tab->category);
 }
 
 std::shared_ptr<TypeCellViewData> TypeBarController::GetCellViewDataByIndex(int index) const {
@@ -277,5 +349,16 @@ engine::CellView* TypeBarController::GetCellView(engine::Scroller& scroller, int
     transform.SetLocalPosition({local.x, local.y, 0.0f});
     view->GetObject()->SetName("Cell " + std::to_string(dataIndex));
     view->SetData(tab);
+    // The manager keeps a dot per category; only the New category's can be visible.
+    LibraryRewards& rewards = LibraryRewards::Get();
+    bool dot = false;
+    if (!view->IsActivityTab()) {
+        dot = rewards.InitRedDotState(tab->typeTheme, true);
+    } else if (_isAddNewActivityCard) {
+        dot = rewards.InitRedDotState(tab->typeTheme, false);
+    } else {
+        rewards.CancelRedDot(tab->typeTheme);
+    }
+    view->SetRedDot(dot && view->IsNewTab() && !ConstantUtils::isShowNewPage);
     return view;
 }

@@ -2,12 +2,15 @@
 // The category bar of the main menu: one tab per shown category, in the pager's order, the
 // current tab marked and a neighbour of it kept in view. A tap turns the pager (through
 // `onTabPicked`), and taps are locked for one bar scroll after it. Tab widths grow with the
-// number of characters of the name (UTF-8 code points, not bytes).
+// number of characters of the name (UTF-8 code points, not bytes). The New tab carries the
+// limited-free badge and its red dot while the New page is not on the tab bar; the "Activity"
+// tab's dot stays on from a won activity picture until the tab is picked.
 
 #include "core/CardVO.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Task.h"
 #include "engine/scroller/Scroller.h"
 
 #include <functional>
@@ -53,10 +56,17 @@ public:
     std::shared_ptr<TypeCellViewData> thisData;
     engine::Handle<TypeBarController> bar;
 
+    static constexpr float kSelectSeconds = 0.2f;
+
     void SetData(std::shared_ptr<TypeCellViewData> data);
     void ChangeSelectedState(bool selected);
+    // The marker under the name; a selected one grows to the name's width.
+    void ShowSelectedState(bool selected);
     void OnClick();
     void RecyleCell();
+    void SetRedDot(bool shown);
+    [[nodiscard]] bool IsNewTab() const;
+    [[nodiscard]] bool IsActivityTab() const;
 
 protected:
     void Awake() override;
@@ -65,6 +75,7 @@ private:
     engine::Handle<engine::Text> m_cellText;
     engine::Handle<engine::Object> m_selectedImg;
     engine::Handle<engine::Object> m_redDot;
+    engine::Handle<engine::Object> m_resIcon;
 };
 
 class TypeBarController final : public engine::Component, public engine::ScrollerDataSource {
@@ -88,8 +99,11 @@ public:
     void SetDefaultSelected(const std::shared_ptr<TypeCellViewData>& data);
     void CheckNeighborInScreen(bool left, bool immediate);
     void CheckMoveToTarget(int index, bool isLeft, bool immediate);
-    // Turns bar and pager to the tab named by a text id; false when no tab has that name.
-    bool MoveToType(int textId);
+    // Turns bar and pager to the tab named by a text id at once, and runs `then` a frame later;
+    // false when no tab has that name (`then` still runs).
+    bool MoveToType(int textId, std::function<void()> then = {});
+    // The same turn one frame later, from the achievement popup's look action.
+    void MoveToTargetType(int textId);
     void OnCellClicked(TypeCellView& cell);
 
     [[nodiscard]] static int GetTypeIndex(std::string_view key);
@@ -101,6 +115,9 @@ public:
     [[nodiscard]] int CurIndex() const { return curIndex; }
     [[nodiscard]] const std::shared_ptr<TypeCellViewData>& CurTypeData() const { return curTypeData; }
     [[nodiscard]] engine::Scroller* Scroller() const { return hScroller.Get(); }
+    // Set by the activities when they grant an activity picture.
+    [[nodiscard]] bool IsAddNewActivityCard() const { return _isAddNewActivityCard; }
+    void SetIsAddNewActivityCard(bool added) { _isAddNewActivityCard = added; }
 
     int GetNumberOfCells(engine::Scroller& scroller) override;
     float GetCellViewSize(engine::Scroller& scroller, int dataIndex) override;
@@ -115,4 +132,7 @@ private:
     std::vector<std::shared_ptr<TypeCellViewData>> _data;
     std::shared_ptr<TypeCellViewData> curTypeData;
     int curIndex = 0;
+    bool _isAddNewActivityCard = false;
+
+    [[nodiscard]] engine::Task<> RunNextFrame(std::function<void()> action);
 };

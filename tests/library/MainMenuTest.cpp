@@ -4,6 +4,7 @@
 
 #include "tests/engine/gfx/GfxTestSupport.h"
 
+#include "library/LibraryNeighbours.h"
 #include "library/LibraryPages.h"
 #include "library/Module.h"
 #include "library/ThumbnailPackages.h"
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -205,6 +207,89 @@ TEST_F(MainMenuTest, OffsetsSurviveARebuildAndTheNewPageKeepsItsOwn) {
     UIPage::ShowPage<UINew>();
     Frames(3);
     EXPECT_NEAR(newPage->CellView()->ListScroller()->ScrollPosition(), 4200.0f, 1.0f);
+}
+
+// What the bar asks of the red-dot manager and the limited-free badge.
+struct RecordingRewards final : NoLibraryRewards {
+    void ShowRes(engine::Object& parent) override { badgeParents.push_back(parent.Name()); }
+    void HideRes() override { ++hideRes; }
+    void HideResOnce() override { ++hideResOnce; }
+    [[nodiscard]] bool InitRedDotState(std::string_view name, bool isNew) override {
+        states.emplace_back(name, isNew);
+        return newPictures;
+    }
+    void CancelRedDot(std::string_view name) override { cancelled.emplace_back(name); }
+
+    bool newPictures = true;
+    std::vector<std::string> badgeParents;
+    std::vector<std::pair<std::string, bool>> states;
+    std::vector<std::string> cancelled;
+    int hideRes = 0;
+    int hideResOnce = 0;
+};
+
+TEST_F(MainMenuTest, TheNewTabCarriesTheBadgeAndItsDotUntilItIsPicked) {
+    RecordingRewards rewards;
+    services.Provide<LibraryRewards>(rewards);
+    ConstantUtils::isShowNewPage = false;
+    // The New tab is the one named by text 18.
+    GameDataManager::Instance().CategoryConfig()[0]->name = "18";
+    ::UIMainMenu& menu = ShowMainMenu();
+    TypeBarController& bar = *menu.Bar();
+    bar.OnCellClicked(*bar.GetCellViewByData(bar.GetCellViewDataByIndex(1)));
+    Frames(20);
+    rewards = RecordingRewards{};
+    bar.RefreshTypeBar();
+    Frames(2);
+
+    TypeCellView* newTab = bar.GetCellViewByData(bar.GetCellViewDataByIndex(0));
+    ASSERT_NE(newTab, nullptr);
+    const engine::Object* dot = newTab->GetObject()->FindChild("RedDot");
+    EXPECT_TRUE(dot->ActiveSelf());
+    EXPECT_EQ(rewards.badgeParents, (std::vector<std::string>{"ResIcon"}));
+    EXPECT_TRUE(std::ranges::find(rewards.states, std::pair<std::string, bool>{"Category 18", true}) !=
+                rewards.states.end());
+    // Another category's dot is stored but never shown.
+    EXPECT_FALSE(
+        bar.GetCellViewByData(bar.GetCellViewDataByIndex(2))->GetObject()->FindChild("RedDot")->ActiveSelf());
+
+    bar.OnCellClicked(*newTab);
+    Frames(2);
+    EXPECT_FALSE(dot->ActiveSelf());
+    EXPECT_EQ(rewards.hideRes, 1);
+    EXPECT_TRUE(std::ranges::find(rewards.cancelled, "Category 18") != rewards.cancelled.end());
+
+    // With the New page on the tab bar, the category tab shows neither.
+    rewards = RecordingRewards{};
+    ConstantUtils::isShowNewPage = true;
+    bar.RefreshTypeBar();
+    Frames(2);
+    EXPECT_TRUE(rewards.badgeParents.empty());
+    EXPECT_FALSE(dot->ActiveSelf());
+}
+
+TEST_F(MainMenuTest, AWonActivityPictureKeepsTheActivityDotOnUntilTheTabIsPicked) {
+    RecordingRewards rewards;
+    rewards.newPictures = false;
+    services.Provide<LibraryRewards>(rewards);
+    GameDataManager::Instance().CategoryConfig()[1]->name = "212";  // the "Activity" tab's name
+    ::UIMainMenu& menu = ShowMainMenu();
+    TypeBarController& bar = *menu.Bar();
+    bar.SetIsAddNewActivityCard(true);
+    rewards = RecordingRewards{};
+    rewards.newPictures = false;
+    bar.RefreshTypeBar();
+    Frames(2);
+    EXPECT_TRUE(std::ranges::find(rewards.states, std::pair<std::string, bool>{"Category 212", false}) !=
+                rewards.states.end());
+
+    bar.OnCellClicked(*bar.GetCellViewByData(bar.GetCellViewDataByIndex(1)));
+    Frames(20);
+    EXPECT_FALSE(bar.IsAddNewActivityCard());
+    rewards = RecordingRewards{};
+    bar.RefreshTypeBar();
+    Frames(2);
+    EXPECT_TRUE(std::ranges::find(rewards.cancelled, "Category 212") != rewards.cancelled.end());
 }
 
 class LibraryTexts final : public TextTable {

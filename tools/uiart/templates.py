@@ -219,7 +219,7 @@ def theme_thu_3(s):
 
 
 def type_cell(s):
-    """One tab of the category bar: the name, the marker under it and the red dot."""
+    """One tab of the category bar: the name, the marker under it, the red dot and the badge spot."""
     return node("TypeCell", [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(200, 0)),
                              image(s.colour("clear"), raycast=True), {"type": "Button"}], [
         node("Text", [stretch((8, 20, 8, 0)), text("", 60, s.colour("textMuted"))]),
@@ -227,6 +227,8 @@ def type_cell(s):
                           image(s.colour("primary"), "UI/Common/button_pill", sliced=True)], active=False),
         node("RedDot", [rect((1, 1), pivot=(0.5, 0.5), size=(28, 28), position=(-22, -34)),
                         image("#FF4D4FFF", "UI/Common/circle")], active=False),
+        # Where the limited-free countdown badge sits on the New tab.
+        node("ResIcon", [rect((1, 1), pivot=(0.5, 0.5), size=(60, 60), position=(-30, -30))]),
     ])
 
 

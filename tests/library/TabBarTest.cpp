@@ -83,7 +83,8 @@ protected:
         owner.Provide<LibraryRewards>(rewards);
         owner.Provide<PictureAccess>(access);
         auto& zips = owner.Create<ZipPicturePackages>(ZipPicturePackages::BuiltInRoot(), nullptr);
-        owner.Provide<PicturePackages>(owner.Create<ThumbnailPackages>(ZipPicturePackages::BuiltInRoot(), zips));
+        owner.Provide<PicturePackages>(
+            owner.Create<ThumbnailPackages>(ZipPicturePackages::BuiltInRoot(), zips));
         ConstantUtils::isShowNewPageFireBase = true;
         LibraryCatalogue();
         UIPage::showPageEvent().Subscribe(this, [this](UIPage& page) { ++shows[page.Name()]; });
@@ -105,7 +106,8 @@ protected:
             card->isValid = "1";
             cards.push_back(std::move(card));
         };
-        for (const char* id : {"apple", "autumn_tree", "balloons", "bicycle", "breakfast", "burger"}) add(id, "1");
+        for (const char* id : {"apple", "autumn_tree", "balloons", "bicycle", "breakfast", "burger"})
+            add(id, "1");
         for (int i = 0; i < 60; ++i) add("p" + std::to_string(i), "1");
         for (const char* id : {"cats", "caterpillar"}) add(id, "2");
         std::vector<CategoryPtr> categories;
@@ -213,8 +215,8 @@ TEST_F(TabBarTest, ClicksWithinTheThrottleAreDroppedAndAClickOnTheCurrentTabRest
 // The theme list and the achievement page are not built yet: their tabs select and open nothing.
 TEST_F(TabBarTest, TheThemeAndAchievementTabsSelectWithoutAPage) {
     UITab& tab = ShowMainMenu();
-    for (const auto& [path, type] : {std::pair{"Bg/Theme", ETabType::Theme},
-                                     std::pair{"Bg/Achievement", ETabType::Achievement}}) {
+    for (const auto& [path, type] :
+         {std::pair{"Bg/Theme", ETabType::Theme}, std::pair{"Bg/Achievement", ETabType::Achievement}}) {
         Seconds(0.3f);
         ClickTab(tab, path);
         Seconds(0.3f);

@@ -67,11 +67,23 @@ private:
 class UITab final : public UIPage {
 public:
     static constexpr float tabTweenTime = 0.2f;
+    // Global configuration entry that turns the token store button on ("1").
+    static constexpr std::string_view kGameStoreConfigId = "31";
 
     UITab() : UIPage("UITab") {}
 
     ETabType curType = ETabType::MainMenu;
     double lastClickTS = -1.0;
+
+    // Template parts other pages reach: the achievement popups fly to `fruitionBt`, the achievement
+    // manager switches `redDotObjFruition`.
+    engine::Handle<engine::Object> fruitionBt;
+    engine::Handle<engine::Object> redDotObjFruition;
+    engine::Handle<engine::Object> redDotNew;
+    // Where the limited-free countdown badge is parked, under the New tab.
+    engine::Handle<engine::Object> resIconTsf;
+    engine::Handle<engine::Object> gameStoreButton;
+    engine::Handle<engine::Text> gameStoreText;
 
     void Awake(engine::Object& view) override;
     void Refresh() override;
@@ -85,6 +97,14 @@ public:
     void OnClickTheme(int toggleIndex);
     void OnFruitionClicked(int toggleIndex);
     void SelectedStateRefresh(ETabType type);
+
+    // The achievement dot: completed achievements not yet claimed, or groups waiting for a check.
+    void RefreshFruitionRedDot();
+    // The New tab's countdown badge and red dot; the red-dot manager calls it on each change.
+    void RefreshNewRedDot();
+    // The store button by configuration "31"; shown only on the main menu.
+    void InitGameStoreData();
+    void SetGameStoreState(bool show);
 
 private:
     // The 0.2 s throttle; an accepted click restarts it.

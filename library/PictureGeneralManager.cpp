@@ -76,12 +76,6 @@ RecommendPicCounts Quota(const std::string& text) {
     return std::move(*parsed);
 }
 
-const GlobalConfigVo* GlobalEntry(std::string_view id) {
-    for (const GlobalConfigVo& entry : GameDataManager::Instance().GlobalConfig)
-        if (entry.id == id) return &entry;
-    return nullptr;
-}
-
 std::vector<CardConfigData> Keys(const std::vector<std::string>& ids, std::vector<CardPtr>* records,
                                  InstantCache& instants) {
     std::vector<CardConfigData> keys;
@@ -100,6 +94,12 @@ std::vector<CardConfigData> Keys(const std::vector<std::string>& ids, std::vecto
 }
 
 }  // namespace
+
+const GlobalConfigVo* GlobalConfigEntry(std::string_view id) {
+    for (const GlobalConfigVo& entry : GameDataManager::Instance().GlobalConfig)
+        if (entry.id == id) return &entry;
+    return nullptr;
+}
 
 CardConfigData::CardConfigData(std::int32_t index, std::string id, std::string release, std::string rec)
     : cardConfigIndex(index),
@@ -255,9 +255,11 @@ void PictureGeneralManager::ResortNewPictureList() {
 std::vector<std::string> PictureGeneralManager::PickDailyPictures() {
     const std::int64_t nowUtc = engine::WallClock::UtcNowMilliseconds();
     if (ConstantUtils::new_page_recommend == "000")
-        if (const GlobalConfigVo* entry = GlobalEntry("21")) ConstantUtils::new_page_recommend = entry->var;
+        if (const GlobalConfigVo* entry = GlobalConfigEntry("21"))
+            ConstantUtils::new_page_recommend = entry->var;
     if (ConstantUtils::new_page_category.empty())
-        if (const GlobalConfigVo* entry = GlobalEntry("30")) ConstantUtils::new_page_category = entry->var;
+        if (const GlobalConfigVo* entry = GlobalConfigEntry("30"))
+            ConstantUtils::new_page_category = entry->var;
 
     std::vector<std::string>* newList = nullptr;
     SortCardsDict candidates = GetSortCradsDataDict(newList);

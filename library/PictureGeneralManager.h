@@ -5,6 +5,7 @@
 // up the New list. All static; main thread only.
 
 #include "core/CardVO.h"
+#include "core/ConfigRecords.h"
 #include "core/DateTimeUtils.h"
 
 #include "engine/core/ProcessState.h"
@@ -91,3 +92,6 @@ private:
         newPicCategoryList.clear();
     });
 };
+
+// The data hub's global configuration entry of that id; null when the table has none.
+[[nodiscard]] const GlobalConfigVo* GlobalConfigEntry(std::string_view id);

@@ -1,4 +1,7 @@
+#include "library/LibraryNeighbours.h"
 #include "library/LibraryPages.h"
+#include "library/PictureGeneralManager.h"
+#include "library/UITabController.h"
 
 #include "ui/Dialogs.h"
 
@@ -9,6 +12,7 @@
 #include "engine/ui/Ui.h"
 
 #include "core/ConstantUtils.h"
+#include "core/PlayerPrefHelper.h"
 
 #include <array>
 
@@ -23,6 +27,10 @@ struct TabSpec {
     int textId;
 };
 // In the order the selection look is refreshed.
+constexpr int kGameStoreTextId = 270;
+constexpr int kNewTextId = 18;
+constexpr std::size_t kNewTab = 1;
+
 constexpr std::array<TabSpec, 5> kTabs{{{ETabType::MainMenu, "Bg/MainMenu", 60},
                                         {ETabType::New, "Bg/New", 18},
                                         {ETabType::MyWork, "Bg/MyWork", 61},
@@ -64,16 +72,41 @@ void UITab::Awake(engine::Object& view) {
                 break;
         }
     }
-    if (engine::Object* dot = view.FindChild("Bg/Achievement/redDot")) dot->SetActive(false);
-    if (engine::Object* dot = view.FindChild("Bg/New/redDot")) dot->SetActive(false);
+    fruitionBt = m_tabs[4];
+    redDotObjFruition = engine::Handle<engine::Object>(view.FindChild("Bg/Achievement/redDot"));
+    redDotNew = engine::Handle<engine::Object>(view.FindChild("Bg/New/redDot"));
+    resIconTsf = engine::Handle<engine::Object>(view.FindChild("Bg/New/resIconTsf"));
+    engine::Object* store = view.FindChild("RightBar/GameStore");
+    gameStoreButton = engine::Handle<engine::Object>(store);
+    engine::Object* storeLabel = view.FindChild("RightBar/GameStore/Text");
+    gameStoreText =
+        engine::Handle<engine::Text>(storeLabel ? storeLabel->GetComponent<engine::Text>() : nullptr);
+    if (auto* button = store ? store->GetComponent<engine::Button>() : nullptr)
+        button->onClick.AddListener([] { LibraryRewards::Get().ShowGameStore(); });
+
+    if (engine::Object* dot = redDotObjFruition.Get()) dot->SetActive(false);
     ConstantUtils::isShowNewPage = ConstantUtils::isShowNewPageFireBase;
-    if (engine::Object* tab = m_tabs[1].Get()) tab->SetActive(ConstantUtils::isShowNewPage);
+    if (engine::Object* tab = m_tabs[kNewTab].Get()) tab->SetActive(ConstantUtils::isShowNewPage);
+
+    // The fade of the store button while the main menu's category page scrolls fast.
+    auto& fader = view.AddComponent<UITabController>();
+    if (store) {
+        fader.gameStoreImg = engine::Handle<engine::Graphic>(store->GetComponent<engine::UiImage>());
+        fader.gameStoreText = engine::Handle<engine::Graphic>(gameStoreText.Get());
+        if (engine::Object* icon = store->FindChild("Icon"))
+            fader.gameStoreIcon = engine::Handle<engine::Graphic>(icon->GetComponent<engine::UiImage>());
+    }
 }
 
 void UITab::Refresh() {
     UIPage::Refresh();
     if (engine::Object* view = viewObject.Get()) view->GetTransform().SetAsLastSibling();
+    RefreshFruitionRedDot();
     CheckCurType(true);
+    if (UIPage::GetCurrentPageType() == EUIPageType::UIMainMenu)
+        InitGameStoreData();
+    else
+        SetGameStoreState(false);
 }
 
 void UITab::Hide() {
@@ -128,6 +161,11 @@ void UITab::OnClickNew() {
     curType = ETabType::New;
     UIPage::ShowPage<UINew>();
     SelectedStateRefresh(curType);
+    LibraryRewards& rewards = LibraryRewards::Get();
+    rewards.HideRes();
+    rewards.CancelRedDot(LocalText(kNewTextId));
+    // The red-dot manager redraws the dot itself; a stand-in may not, so the bar asks once more.
+    RefreshNewRedDot();
 }
 
 void UITab::OnClickMyWork(int toggleIndex) {
@@ -139,16 +177,50 @@ void UITab::OnClickMyWork(int toggleIndex) {
     SelectedStateRefresh(curType);
 }
 
-// The theme list and the achievement page are not in the game yet: their tabs take the click
-// (and the throttle) and open nothing.
+// The theme list and the achievement page are not in the game yet: their tabs take the click, the
+// throttle and the selection, and open nothing.
 void UITab::OnClickTheme(int) {
     if (!CheckCanClick() || curType == ETabType::Theme) return;
+    curType = ETabType::Theme;
     engine::Log::Info("[UITab] no theme list yet");
+    SelectedStateRefresh(curType);
 }
 
 void UITab::OnFruitionClicked(int) {
     if (!CheckCanClick() || curType == ETabType::Achievement) return;
+    curType = ETabType::Achievement;
     engine::Log::Info("[UITab] no achievement page yet");
+    SelectedStateRefresh(curType);
+}
+
+void UITab::RefreshFruitionRedDot() {
+    const PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
+    const bool show = !prefs.currentCompletedGameFruitionIDs().empty() ||
+                      !prefs.currentCompletedThemeFruitionIDs().empty() ||
+                      LibraryRewards::Get().HasFruitionGroupsToCheck();
+    if (engine::Object* dot = redDotObjFruition.Get()) dot->SetActive(show);
+}
+
+void UITab::RefreshNewRedDot() {
+    LibraryRewards& rewards = LibraryRewards::Get();
+    bool show = rewards.IsRedDotShowing();
+    if (ConstantUtils::isShowNewPage) {
+        if (engine::Object* place = resIconTsf.Get()) rewards.ShowRes(*place);
+        // While today's free picture leads the New list its countdown badge stands there instead.
+        show = show && !PictureAccess::Get().IsShowFree();
+    }
+    if (engine::Object* dot = redDotNew.Get()) dot->SetActive(show);
+}
+
+void UITab::InitGameStoreData() {
+    const GlobalConfigVo* entry = GlobalConfigEntry(kGameStoreConfigId);
+    SetGameStoreState(entry && entry->var == "1");
+}
+
+void UITab::SetGameStoreState(bool show) {
+    if (engine::Object* store = gameStoreButton.Get()) store->SetActive(show);
+    if (!show) return;
+    if (engine::Text* label = gameStoreText.Get()) label->SetText(LocalText(kGameStoreTextId));
 }
 
 void UITab::SelectedStateRefresh(ETabType type) {
@@ -156,6 +228,7 @@ void UITab::SelectedStateRefresh(ETabType type) {
         if (kTabs[i].type == ETabType::New && !ConstantUtils::isShowNewPage) continue;
         SetColor(m_tabs[i].Get(), kTabs[i].type == type);
     }
+    if (engine::Object* fruition = fruitionBt.Get()) fruition->GetTransform().SetLocalScale({1, 1, 1});
 }
 
 void UITab::SetColor(engine::Object* tab, bool isCur) {

@@ -232,16 +232,39 @@ def type_cell(s):
     ])
 
 
-def tab_button(s, name, icon, label):
-    return node(name, [rect(size=(240, 220)), image(s.colour("clear"), raycast=True),
-                       {"type": "Button", "transition": "Scale", "pressedScale": 0.94}], [
+def tab_button(s, name, icon, label, red_dot=False, badge_place=False):
+    """One tab of the bottom bar; the New and achievement tabs carry a red dot by the icon's corner, and
+    the New tab the place where the limited-free countdown badge is parked."""
+    children = [
         node("default", [rect(size=(84, 84), position=(0, 30)), image(s.colour("textMuted"), "UI/Icons/" + icon)]),
         node("selected", [rect(size=(84, 84), position=(0, 30)), image(s.colour("primary"), "UI/Icons/" + icon)],
              active=False),
         node("Text", [rect((0, 0.5), (1, 0.5), size=(0, 60), position=(0, -52)),
                       text(label, s.type["caption"] - 4, s.colour("textMuted"), best_fit=(24, s.type["caption"] - 4))]),
-        node("redDot", [rect(size=(26, 26), position=(40, 70)), image("#FF4D4FFF", "UI/Common/circle")], active=False),
-        node("resIconTsf", [rect(size=(10, 10), position=(0, 110))]),
+    ]
+    if red_dot:
+        children.append(node("redDot", [rect(size=(30, 30), position=(44, 66)), image("#FF4D4FFF", "UI/Common/circle")],
+                             [node("Ring", [rect(size=(30, 30)), image(s.colour("surface"), "UI/Common/ring_thin")])],
+                             active=False))
+    if badge_place:
+        children.append(node("resIconTsf", [rect(size=(10, 10), position=(0, 110))]))
+    return node(name, [rect(size=(240, 220)), image(s.colour("clear"), raycast=True),
+                       {"type": "Button", "transition": "Scale", "pressedScale": 0.94}], children)
+
+
+def tab_store_button(s):
+    """The token store button, floating over the page above the bar's right end: a pill with a cart and
+    its label. Shown on the main menu only."""
+    height = 120
+    return node("RightBar", [rect((1, 0), pivot=(1, 0), size=(250, height), position=(-s.space["s"], 220 + s.space["s"]))], [
+        node("GameStore", [stretch(), image(s.colour("accentSun"), "UI/Common/button_pill", sliced=True, raycast=True),
+                           {"type": "Button", "transition": "Scale", "pressedScale": 0.94}], [
+            node("Icon", [rect((0, 0.5), pivot=(0, 0.5), size=(68, 68), position=(s.space["s"], 0)),
+                          image(s.colour("textStrong"), "UI/Icons/cart")]),
+            node("Text", [stretch((s.space["s"] + 68 + s.space["xs"], 0, s.space["s"], 0)),
+                          text("Store", s.type["caption"], s.colour("textStrong"), "MiddleLeft",
+                               best_fit=(24, s.type["caption"]))]),
+        ], active=False),
     ])
 
 
@@ -253,17 +276,13 @@ def tab_bar(s):
     return node("TabBar", [stretch()], [
         node("Bg", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 220)), image(s.colour("surface"), raycast=True), row], [
             tab_button(s, "MainMenu", "home", "Library"),
-            tab_button(s, "New", "star", "New"),
+            tab_button(s, "New", "star", "New", red_dot=True, badge_place=True),
             tab_button(s, "MyWork", "brush", "My Work"),
             tab_button(s, "Theme", "palette", "Themes"),
-            tab_button(s, "Achievement", "trophy", "Awards"),
+            tab_button(s, "Achievement", "trophy", "Awards", red_dot=True),
         ]),
         node("Divider", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 3), position=(0, 220)), image(s.colour("divider"))]),
-        node("RightBar", [rect((1, 0), pivot=(1, 0), size=(200, 120), position=(-s.space["s"], 250))], [
-            node("GameStore", [stretch(), image(s.colour("accentSun"), "UI/Common/button_pill", sliced=True, raycast=True),
-                               {"type": "Button"}],
-                 [node("Text", [stretch(), text("", s.type["caption"], s.colour("textStrong"))])], active=False),
-        ]),
+        tab_store_button(s),
     ])
 
 

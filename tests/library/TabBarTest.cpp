@@ -51,6 +51,8 @@ public:
     [[nodiscard]] bool TakeJumpUI() override { return false; }
     void UpdateFruitionLogin() override {}
     void ShowGameStore() override { ++storeOpened; }
+    [[nodiscard]] bool InitRedDotState(std::string_view, bool) override { return false; }
+    void HideResOnce() override {}
 
     engine::Object* badgeParent = nullptr;
     int badgePutAway = 0;
@@ -284,6 +286,9 @@ TEST_F(TabBarTest, TheNewDotGivesWayToTheCountdownBadgeAndAVisitClearsBoth) {
     rewards.redDotShowing = true;
     tab.RefreshNewRedDot();
     ASSERT_TRUE(Shown(tab.redDotNew));
+    // The category bar's own picks of the New category count elsewhere.
+    rewards.badgePutAway = 0;
+    rewards.cancelled.clear();
     Seconds(0.3f);
     ClickTab(tab, "Bg/New");
     EXPECT_EQ(UIPage::GetCurrentPageType(), EUIPageType::UINew);
@@ -360,8 +365,9 @@ TEST_F(TabBarTest, AFastFlingFadesTheStoreButtonOutAndRestingAtTheTopFadesItBack
 TEST_F(TabBarTest, ScreenshotWithTheStoreButtonAndRedDots) {
     StoreConfig("1");
     helper->SetCurrentCompletedGameFruitionIDs({"g1"});
-    rewards.redDotShowing = true;
     UITab& tab = ShowMainMenu();
+    // After the first build: the category bar's New tab, current then, has cancelled the dot.
+    rewards.redDotShowing = true;
     tab.RefreshNewRedDot();
     Frames(40);  // the thumbnails load and fade in over 0.8 s
     ASSERT_TRUE(Shown(tab.gameStoreButton));

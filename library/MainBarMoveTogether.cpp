@@ -100,5 +100,6 @@ void MainBarMoveTogether::RestoreElasticOnRelease(ScrollRectNested& list) {
     const engine::Input* touches = CurrentInput();
     if (!touches || touches->TouchCount() == 0 || touches->GetTouch(0).phase != engine::TouchPhase::Ended)
         return;
-    if (std::fabs(Displacement()) < std::numeric_limits<float>::min()) list.SetMovementType(MovementType::Elastic);
+    if (std::fabs(Displacement()) < std::numeric_limits<float>::min())
+        list.SetMovementType(MovementType::Elastic);
 }

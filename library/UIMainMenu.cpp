@@ -199,8 +199,9 @@ void UIMainMenu::CreateTypeBarAndPage(bool forceRefresh) {
     if (bar) bar->CreateTypeBar(categories);
     ++m_builds;
     if (!pager || !bar) return;
-    // An achievement's jump has just sent the bar to a category of its own and turned the pager.
-    if (forceRefresh && LibraryRewards::Get().TakeJumpUI()) return;
+    // An achievement's jump, which sent the bar to a category of its own, ends with a rebuild. The
+    // rebuilt pager starts over at its first page, so it goes to the bar's category either way.
+    if (forceRefresh) static_cast<void>(LibraryRewards::Get().TakeJumpUI());
     // The bar keeps its position across a rebuild; the pager turns to it.
     pager->JumpToPage(bar->CurIndex());
 }

@@ -17,7 +17,6 @@
 #include "ui/UILoading.h"
 
 #include "engine/core/EngineServices.h"
-#include "engine/resources/Template.h"
 #include "engine/resources/TypeRegistry.h"
 
 namespace {
@@ -35,35 +34,11 @@ public:
     }
 };
 
-// A header field naming a node of the template by its path from the root: the node itself, or
-// its component T.
-template <typename T>
-auto HeaderNode(engine::Handle<T> MainBarMoveTogether::*field) {
-    return [field](MainBarMoveTogether& header, const engine::Json& json, engine::TemplateContext& context) {
-        if (!json.is_string()) return engine::Status(engine::Error("expected a node path"));
-        engine::Handle<MainBarMoveTogether> owner(&header);
-        context.ResolveLater(json.get<std::string>(), [owner, field](engine::Object* node) {
-            MainBarMoveTogether* live = owner.Get();
-            if (!live) return;
-            if constexpr (std::is_same_v<T, engine::Object>)
-                live->*field = engine::Handle<T>(node);
-            else
-                live->*field = engine::Handle<T>(node ? node->GetComponent<T>() : nullptr);
-        });
-        return engine::Status();
-    };
-}
-
-// The card components travel on the list rows' templates, the sliding header on the main menu's.
+// The card components travel on the list rows' templates.
 void RegisterLibraryTypes() {
     engine::TypeRegistry& types = engine::TypeRegistry::Instance();
     types.Register<MainMenuPicture>("MainMenuPicture");
     types.Register<MyWorkPicture>("MyWorkPicture");
-    types.Register<MainBarMoveTogether>("MainBarMoveTogether")
-        .Field("sliderSpeed", &MainBarMoveTogether::sliderSpeed)
-        .Custom("rt_pageContent", HeaderNode(&MainBarMoveTogether::rt_pageContent))
-        .Custom("field", HeaderNode(&MainBarMoveTogether::field))
-        .Custom("imgTopMask", HeaderNode(&MainBarMoveTogether::imgTopMask));
 }
 
 // The splash opens the library's main menu.

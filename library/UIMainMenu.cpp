@@ -36,6 +36,7 @@ constexpr std::string_view kRow2 = "UI/Prefabs/ImageSelection2_Square";
 constexpr std::string_view kRow3 = "UI/Prefabs/ImageSelection3_Square";
 constexpr std::string_view kTabTemplate = "UI/Prefabs/TypeCell";
 constexpr float kPageTurnSeconds = 0.3f;
+constexpr std::string_view kPageContentPath = "Body/pageContent";
 constexpr std::string_view kSettingPath = "Body/pageContent/HeaderArea/Header/Setting";
 
 void WireButton(engine::Object* object, std::function<void()> click) {
@@ -95,9 +96,14 @@ void UIMainMenu::Awake(engine::Object& view) {
         bar->onTabPicked = [pager = m_pager](int index) {
             if (TypePageController* live = pager.Get()) live->ChangePageByTypeBarOrDrag(index, nullptr);
         };
-    if (auto* header = view.GetComponent<MainBarMoveTogether>()) {
-        header->pager = m_pager;
-        m_header = engine::Handle<MainBarMoveTogether>(header);
+    if (engine::Object* content = view.FindChild(kPageContentPath)) {
+        auto& header = view.AddComponent<MainBarMoveTogether>();
+        header.rt_pageContent = engine::Handle<engine::RectTransform>(&engine::GetRectTransform(*content));
+        if (engine::Object* field = content->FindChild("field"))
+            header.field = engine::Handle<engine::Text>(field->GetComponent<engine::Text>());
+        header.imgTopMask = engine::Handle<engine::Object>(content->FindChild("TypeBar/TopMask"));
+        header.pager = m_pager;
+        m_header = engine::Handle<MainBarMoveTogether>(&header);
     }
 
     HandleFeatureConfig(false);

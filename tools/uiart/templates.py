@@ -201,14 +201,12 @@ def main_menu(s):
     content, which holds the category bar and the pager of category pages. The header rides on
     the content's top edge, so pulling the content up slides the header away; the bar's top mask
     covers the status-bar margin once the header is fully up. The bottom tab bar is a page of its
-    own drawn over it. The bar and the pager get their scroll parts in code."""
+    own drawn over it. The bar and the pager get their scroll parts in code, and the page its
+    header component, which the pages of lower folders that show this template do not know."""
     header_height = MAIN_MENU_SLIDE
     header = library_header(s, "Library")
     header["components"] = [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 200), position=(0, 0))]
-    return node("UIMainMenu", [stretch(), image(s.colour("background"), raycast=True),
-                               {"type": "MainBarMoveTogether", "sliderSpeed": 1.5,
-                                "rt_pageContent": "Body/pageContent", "field": "Body/pageContent/field",
-                                "imgTopMask": "Body/pageContent/TypeBar/TopMask"}], [
+    return node("UIMainMenu", [stretch(), image(s.colour("background"), raycast=True)], [
         node("Body", [stretch((0, 0, 0, MAIN_MENU_MARGIN + header_height))], [
             node("pageContent", [stretch()], [
                 node("HeaderArea", [rect((0, 1), (1, 1), pivot=(0.5, 0), size=(0, header_height))], [

@@ -29,7 +29,12 @@ public:
 
     void LoginDataCallback(int errorCode);
     void PushDataGetSuccess();
-    void ShowMainMenuUI() { AllDataLoaded.Raise(); }
+    void ShowMainMenuUI() {
+        m_raised = true;
+        AllDataLoaded.Raise();
+    }
+    // AllDataLoaded was raised: whatever the splash opened on it came after the event.
+    [[nodiscard]] bool HasRaisedAllDataLoaded() const { return m_raised; }
     void CheckSameDayLogic();
     void InitData();
     // One step of the login time-out: takes the local caches once no data load started in time.

@@ -53,6 +53,9 @@ void BuildVersionChecker::NotifyHasNewBuild(int mustUpdateValue) {
 }
 
 void BuildVersionChecker::Start() {
+    // The main menu, whose view carries the checker, is made on the login's event itself.
+    const Login* login = Login::MainObject();
+    m_dataLoaded = login && login->HasRaisedAllDataLoaded();
     Login::AllDataLoaded.Subscribe(this, [this] { m_dataLoaded = true; });
     StartTask(WaitForConfiguration());
 }

@@ -131,14 +131,19 @@ void LibraryPageView::Awake() {
         list->scrollerScrolled.AddListener(
             [this](engine::Scroller& rows, engine::Vector2, float position) {
                 // A copy made under another parent keeps its content's place when the page takes
-                // its own height, which reads as a scroll: the page's own offset is put back.
+                // its own height, which reads as a scroll: the page's own offset is put back. A
+                // height change while the list is dragged or flung (the main menu's header
+                // sliding) is no such thing and must not stop the list.
                 const float height = engine::GetRectTransform(*GetObject()).Height();
                 if (height != m_height) {
                     m_height = height;
-                    if (engine::ScrollRect* rect = rows.GetScrollRect()) rect->StopMovement();
-                    if (thisData)
-                        rows.SetScrollPosition(isNewPage ? ConstantUtils::newPageYOffset : thisData->YOffset);
-                    return;
+                    engine::ScrollRect* rect = rows.GetScrollRect();
+                    if (!rect || (!rect->IsDragging() && rect->Velocity() == engine::Vector2{})) {
+                        if (thisData)
+                            rows.SetScrollPosition(isNewPage ? ConstantUtils::newPageYOffset
+                                                             : thisData->YOffset);
+                        return;
+                    }
                 }
                 if (thisData) thisData->SetScrollOffset(position);
             },

@@ -5,6 +5,7 @@
 // its life; every show redraws the lists from the catalogue and the player's lists.
 
 #include "library/LibraryListPage.h"
+#include "library/MainBarMoveTogether.h"
 #include "library/TypeBarController.h"
 #include "library/TypePageController.h"
 
@@ -40,6 +41,7 @@ public:
 
     void Awake(engine::Object& view) override;
     void Refresh() override;
+    void Hide() override;
 
     void RefreshList(bool needRestart);
     void HandleFeatureConfig(bool isShow);
@@ -47,8 +49,11 @@ public:
     void CleanPageData();
     // A full server data request, 3 s after a creation on the local caches.
     [[nodiscard]] static engine::Task<> LoadServerData();
+    static void OnClickSettingBt();
+    static void OnClickMyWorkBt();
 
     [[nodiscard]] TypeBarController* Bar() const { return m_bar.Get(); }
+    [[nodiscard]] MainBarMoveTogether* Header() const { return m_header.Get(); }
     [[nodiscard]] TypePageController* Pager() const { return m_pager.Get(); }
     // How many times the bar and pages were built (creation counts once).
     [[nodiscard]] int Builds() const { return m_builds; }
@@ -57,6 +62,7 @@ private:
     LibraryTemplates m_templates;
     engine::Handle<TypeBarController> m_bar;
     engine::Handle<TypePageController> m_pager;
+    engine::Handle<MainBarMoveTogether> m_header;
     int m_builds = 0;
 };
 

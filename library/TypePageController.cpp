@@ -53,6 +53,16 @@ void TypePageController::RefreshCurrentList(const std::vector<CategoryPtr>& cate
         if (auto* page = dynamic_cast<LibraryPageView*>(handle.Get())) page->InitDatas();
 }
 
+ScrollRectNested* TypePageController::curPageScroller() const {
+    TypePageView* view = CurType() ? CurType() : GetPageViewByData(CurTypeData());
+    return view ? view->GetObject()->GetComponent<ScrollRectNested>() : nullptr;
+}
+
+engine::RectTransform* TypePageController::Container() const {
+    ScrollRectNested* list = curPageScroller();
+    return list ? list->Content() : nullptr;
+}
+
 void TypePageController::CleanData() {
     // The pages stay where they are: the rebuild that follows places every page again.
 }

@@ -26,6 +26,10 @@ public:
     void CleanData();
     // Follows the bar's current tab on the next frame, with a 0.1 s turn.
     void CheckMoveToTarget() { m_resync = true; }
+    // The vertical scroll view of the current page's view, and the content it scrolls; null while
+    // no view shows the current page.
+    [[nodiscard]] ScrollRectNested* curPageScroller() const;
+    [[nodiscard]] engine::RectTransform* Container() const;
 
     [[nodiscard]] static LeadingRow LeadingRowOf(const std::string& typeContent);
 

@@ -2,18 +2,25 @@
 #include "library/LibraryPages.h"
 #include "library/PictureGeneralManager.h"
 
-#include "ui/Neighbours.h"
-#include "ui/UIRoot.h"
-#include "ui/UISettings.h"
+#include "services/analytics/TrackingManager.h"
+#include "services/analytics/TrackingSources.h"
 
 #include "imaging/textures/TextureCachePoolManager.h"
 
-#include "core/ActivityCardSource.h"
-#include "core/ConstantUtils.h"
-
+#include "data/BuildVersionChecker.h"
 #include "data/DataType.h"
 #include "data/GameDataManager.h"
 #include "data/mail/MailCenter.h"
+
+#include "ui/PopUpManager.h"
+#include "ui/UIRoot.h"
+#include "ui/UISettings.h"
+
+#include "core/ActivityCardSource.h"
+#include "core/CommonUtil.h"
+#include "core/ConstantUtils.h"
+#include "core/Player.h"
+#include "core/PlayerPrefHelper.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -29,6 +36,8 @@ constexpr std::string_view kRow2 = "UI/Prefabs/ImageSelection2_Square";
 constexpr std::string_view kRow3 = "UI/Prefabs/ImageSelection3_Square";
 constexpr std::string_view kTabTemplate = "UI/Prefabs/TypeCell";
 constexpr float kPageTurnSeconds = 0.3f;
+constexpr std::string_view kPageContentPath = "Body/pageContent";
+constexpr std::string_view kSettingPath = "Body/pageContent/HeaderArea/Header/Setting";
 
 void WireButton(engine::Object* object, std::function<void()> click) {
     if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr)
@@ -57,10 +66,11 @@ std::vector<std::string> FeaturedPictureList() {
 
 void UIMainMenu::Awake(engine::Object& view) {
     UIPage::Awake(view);
-    WireButton(view.FindChild("Header/Setting"), [] { UIPage::ShowPage<UISettings>(); });
+    view.AddComponent<BuildVersionChecker>();
+    WireButton(view.FindChild(kSettingPath), &UIMainMenu::OnClickSettingBt);
     m_templates = LibraryTemplates::Make(view, kRow2, kRow3, CardKind::MainMenu);
 
-    if (engine::Object* barObject = view.FindChild("TypeBar")) {
+    if (engine::Object* barObject = view.FindChild("Body/pageContent/TypeBar")) {
         engine::Object* container = barObject->FindChild("Container");
         auto& scroll = barObject->AddComponent<engine::ScrollRect>();
         if (container) scroll.SetContent(&engine::GetRectTransform(*container));
@@ -75,7 +85,7 @@ void UIMainMenu::Awake(engine::Object& view) {
         }
         m_bar = engine::Handle<TypeBarController>(&bar);
     }
-    if (engine::Object* pagerObject = view.FindChild("Pager")) {
+    if (engine::Object* pagerObject = view.FindChild("Body/pageContent/Pager")) {
         auto& pager = MakePager<TypePageController>(*pagerObject);
         pager.pageViewTemplate = m_templates.pageView;
         pager.bar = m_bar;
@@ -86,15 +96,35 @@ void UIMainMenu::Awake(engine::Object& view) {
         bar->onTabPicked = [pager = m_pager](int index) {
             if (TypePageController* live = pager.Get()) live->ChangePageByTypeBarOrDrag(index, nullptr);
         };
+    if (engine::Object* content = view.FindChild(kPageContentPath)) {
+        auto& header = view.AddComponent<MainBarMoveTogether>();
+        header.rt_pageContent = engine::Handle<engine::RectTransform>(&engine::GetRectTransform(*content));
+        if (engine::Object* field = content->FindChild("field"))
+            header.field = engine::Handle<engine::Text>(field->GetComponent<engine::Text>());
+        header.imgTopMask = engine::Handle<engine::Object>(content->FindChild("TypeBar/TopMask"));
+        header.pager = m_pager;
+        m_header = engine::Handle<MainBarMoveTogether>(&header);
+    }
 
     HandleFeatureConfig(false);
     CreateTypeBarAndPage(false);
     if (OnMainMenuAwake.Count() > 0) OnMainMenuAwake.Raise();
+    if (TrackingManager* tracking = TrackingManager::Instance()) {
+        tracking->ReportFirstStart(static_cast<int>(BI_FISRT_START::FirstMainMenu), "0");
+        tracking->ReportResource(PlayerPrefHelper::GetInstance().CurTipCount(),
+                                 TrackingSources::Get().CompletedHistoryCount());
+    }
     // A start on the local caches asks the server again; the task lives on the UI root, so it
     // keeps running while the page is hidden.
     if (GameDataManager::Instance().IsNeedLoadServerData())
         if (UIRoot* root = UIRoot::Existing()) root->StartTask(LoadServerData());
 }
+
+void UIMainMenu::OnClickSettingBt() { UIPage::ShowPage<UISettings>(); }
+
+void UIMainMenu::OnClickMyWorkBt() { UIPage::ShowPage<UIMyWork>(); }
+
+void UIMainMenu::Hide() { UIPage::Hide(); }
 
 engine::Task<> UIMainMenu::LoadServerData() {
     co_await engine::WaitSeconds(3.0);
@@ -103,8 +133,14 @@ engine::Task<> UIMainMenu::LoadServerData() {
 }
 
 void UIMainMenu::Refresh() {
+    PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
+    prefs.SetInformType();
+    prefs.InitPlayerState();
     TextureCachePoolManager::GetInsatnce().ClearAllTexture();
+    LibraryRewards::Get().InitTimeCountDown();
     PictureGeneralManager::ResortNewPictureList();
+    TrackingManager* tracking = TrackingManager::Instance();
+    if (tracking) tracking->ReportPagesShow(BI_PAGESHOW_ACTION::Show, "0", BI_PAGESHOW_SCENE::MainUI, "");
     UIPage::Refresh();
     const bool featuredWanted = ConstantUtils::isShowFeatured == 1;
     // The server-data flag is tested (and lowered) first.
@@ -116,15 +152,23 @@ void UIMainMenu::Refresh() {
         RefreshList(false);
     }
     isFirst = false;
-    // The player's mails, once per run while the configuration turns them on.
-    MailCenter::Instance().OnMainMenuRefresh();
+    if (tracking) tracking->TryReportAFActiveEvent();
     UIPage::ShowPage<UITab>();
     if (_isFirstOpen) {
-        // The queue tells only whether a popup is up, not whether one waits.
-        if (PopupQueue::Get().PopUpUIName().empty() && OnMainMenuFirstRefresh.Count() > 0)
+        LibraryRewards::Get().UpdateFruitionLogin();
+        PopUpManager* popups = PopUpManager::Instance();
+        if (!(popups && popups->GetIsHasPopupData()) && OnMainMenuFirstRefresh.Count() > 0)
             OnMainMenuFirstRefresh.Raise();
+        CommonUtil::SaveFirstLoginTime();
+        CommonUtil::SetPlayerReportState();
+        CommonUtil::InitIsOpenBomb();
+        prefs.SetCardCompletedDefaultValue();
         _isFirstOpen = false;
     }
+    // The player's mails, once per run while the configuration turns them on.
+    MailCenter::Instance().OnMainMenuRefresh();
+    engine::Log::Info("[UIMainMenu] EnterGame Elapsed Time:{} isFirstPlaySinceThisVersion:{}",
+                      Player::RealTimeSinceStartup(), prefs.isFirstPlaySinceThisVersion);
 }
 
 void UIMainMenu::RefreshList(bool needRestart) {
@@ -161,6 +205,9 @@ void UIMainMenu::CreateTypeBarAndPage(bool forceRefresh) {
     if (bar) bar->CreateTypeBar(categories);
     ++m_builds;
     if (!pager || !bar) return;
+    // An achievement's jump, which sent the bar to a category of its own, ends with a rebuild. The
+    // rebuilt pager starts over at its first page, so it goes to the bar's category either way.
+    if (forceRefresh) static_cast<void>(LibraryRewards::Get().TakeJumpUI());
     // The bar keeps its position across a rebuild; the pager turns to it.
     pager->JumpToPage(bar->CurIndex());
 }

@@ -69,6 +69,19 @@ TEST_F(BuildVersionCheckerTest, TheComponentChecksOnceTheLoginHasTakenTheData) {
     EXPECT_NE(UIPage::TryGetUIPage<UIVersionCheck>(), nullptr);
 }
 
+TEST_F(BuildVersionCheckerTest, ACheckerMadeOnTheLoginsEventStillChecks) {
+    Login& login = world->CreateObject("Login").AddComponent<Login>();
+    login.SetEnabled(false);
+    catalogue.globalConfig = {{"8", "202"}, {"9", "0"}};
+    // The splash opens the main menu, which adds the checker to its view, while the event runs.
+    Login::AllDataLoaded.Subscribe(
+        this, [this] { world->CreateObject("BuildVersionChecker").AddComponent<BuildVersionChecker>(); });
+    login.ShowMainMenuUI();
+    Login::AllDataLoaded.Unsubscribe(this);
+    Frames(3);
+    EXPECT_NE(UIPage::TryGetUIPage<UIVersionCheck>(), nullptr);
+}
+
 TEST(BuildVersionRecord, ReadsBothMembersOrNothing) {
     const auto parsed =
         BuildVersionChecker::ParseBuildVersion(R"({"newestVersionCode": 205, "mustUpdate": 1})");

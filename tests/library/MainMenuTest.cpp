@@ -9,10 +9,16 @@
 #include "library/Module.h"
 #include "library/ThumbnailPackages.h"
 
+#include "services/analytics/TrackingManager.h"
+#include "services/analytics/TrackingSources.h"
+
+#include "ui/PopUpManager.h"
+
 #include "paint/canvas/ZipPicturePackages.h"
 
 #include "core/PaintedIdsSource.h"
 
+#include "core/CatalogueSource.h"
 #include "core/ConstantUtils.h"
 #include "core/PlayerPrefHelper.h"
 #include "core/PlayerRecordRoute.h"
@@ -21,10 +27,12 @@
 #include "data/GameDataManager.h"
 
 #include "engine/core/EngineServices.h"
+#include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Gfx.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
@@ -32,6 +40,7 @@
 
 #include "tests/support/TempFolder.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -292,6 +301,269 @@ TEST_F(MainMenuTest, AWonActivityPictureKeepsTheActivityDotOnUntilTheTabIsPicked
     EXPECT_TRUE(std::ranges::find(rewards.cancelled, "Category 212") != rewards.cancelled.end());
 }
 
+// The rewards steps the main menu drives, written to the log so their order shows among the
+// report rows and the page's own lines.
+class LoggedRewards final : public LibraryRewards {
+public:
+    void InitTimeCountDown() override { engine::Log::Info("rewards: InitTimeCountDown"); }
+    void ShowRes(engine::Object&) override {}
+    void HideRes() override {}
+    [[nodiscard]] bool IsRedDotShowing() override { return false; }
+    void CancelRedDot(std::string_view) override {}
+    [[nodiscard]] bool HasFruitionGroupsToCheck() override { return false; }
+    [[nodiscard]] bool TakeJumpUI() override { return std::exchange(jumpUI, false); }
+    void UpdateFruitionLogin() override { engine::Log::Info("rewards: UpdateFruitionLogin"); }
+    void ShowGameStore() override {}
+    [[nodiscard]] bool InitRedDotState(std::string_view, bool) override { return false; }
+    void HideResOnce() override {}
+    bool jumpUI = false;
+};
+
+// The first show of the main menu with the reporter, the popup queue and the rewards running.
+class MainMenuShowTest : public MainMenuTest {
+protected:
+    void SetUp() override {
+        MainMenuTest::SetUp();
+        services.Provide(*prefs);
+        tracking.completedHistoryCount = 7;
+        services.Provide<TrackingSources>(tracking);
+        services.Provide<LibraryRewards>(rewards);
+        ASSERT_NE(TrackingManager::Create(), nullptr);
+        popupObject = &world->CreateObject("PopUpManager");
+        popups = &popupObject->AddComponent<PopUpManager>();
+        popups->InitData({PopupConfig{
+            .type = PopUpType::Score, .priority = 1, .scene = "-1", .templatePath = "UI/Popups/None"}});
+        services.Provide<PopupQueue>(*popups);
+        helper->SetCurTipCount(4);
+        ::UIMainMenu::OnMainMenuFirstRefresh.Subscribe(this, [] {
+            const UIPage* tab = UIPage::TryGetUIPage("UITab");
+            engine::Log::Info("first refresh, tab bar shown: {}", tab != nullptr && tab->isActive());
+        });
+    }
+    // The lines of the capture that hold one of the fragments, as the fragment, in log order.
+    [[nodiscard]] std::vector<std::string> Steps(const std::vector<std::string>& fragments) const {
+        std::vector<std::string> found;
+        for (const auto& line : log.Lines())
+            for (const std::string& fragment : fragments)
+                if (line.text.find(fragment) != std::string::npos) found.push_back(fragment);
+        return found;
+    }
+
+    engine::ScopedLogCapture log;
+    InMemoryCatalogue catalogue;
+    InMemoryTrackingSources tracking;
+    LoggedRewards rewards;
+    engine::Object* popupObject = nullptr;
+    PopUpManager* popups = nullptr;
+};
+
+TEST_F(MainMenuShowTest, CreationAndTheFirstShowRunTheirStepsInOrder) {
+    catalogue.globalConfig = {{"32", "1"}};
+    services.Provide<CatalogueSource>(catalogue);
+    ConstantUtils::isOpenBomb = false;
+    ShowMainMenu();
+    const std::vector<std::string> steps =
+        Steps({"first_start parameters: uptime=", "action=2&level_id=0", "corvanta_resource",
+               "InitPlayerState:", "rewards: InitTimeCountDown", "corvanta_pageshow",
+               "rewards: UpdateFruitionLogin", "first refresh, tab bar shown: true",
+               "[UIMainMenu] EnterGame Elapsed Time:"});
+    // The reporter's own first start (type 1) comes first; the main menu's is type 2, level "0".
+    EXPECT_THAT(steps,
+                testing::ElementsAre("first_start parameters: uptime=", "first_start parameters: uptime=",
+                                     "action=2&level_id=0", "corvanta_resource",
+                                     "InitPlayerState:", "rewards: InitTimeCountDown", "corvanta_pageshow",
+                                     "rewards: UpdateFruitionLogin", "first refresh, tab bar shown: true",
+                                     "[UIMainMenu] EnterGame Elapsed Time:"));
+    EXPECT_TRUE(log.Contains("powerup_hint=4&pictures_count=7&"));
+    EXPECT_TRUE(log.Contains("action=1&theme_id=0&version=1&scene=1&source=&"));
+    // The once-per-run saved state.
+    EXPECT_GT(helper->informType(), 0);
+    EXPECT_FALSE(helper->FirstLoginServerTime().empty());
+    EXPECT_NE(helper->PlayerReportState(), 0);
+    EXPECT_TRUE(prefs->HasKey(PlayerPrefHelper::kIsHideCompletedCardKey));
+    EXPECT_TRUE(ConstantUtils::isOpenBomb);
+
+    // A second show runs none of the first-show steps and redraws in place.
+    log.Clear();
+    auto& menu = *UIPage::TryGetUIPage<::UIMainMenu>();
+    const int builds = menu.Builds();
+    UIPage::ShowPage<UIMyWork>();
+    UIPage::ShowPage<::UIMainMenu>();
+    Frames(2);
+    EXPECT_THAT(Steps({"action=2&level_id=0", "rewards: UpdateFruitionLogin", "first refresh",
+                       "corvanta_pageshow", "EnterGame Elapsed Time:"}),
+                testing::ElementsAre("corvanta_pageshow", "EnterGame Elapsed Time:"));
+    EXPECT_EQ(menu.Builds(), builds);
+}
+
+TEST_F(MainMenuShowTest, AQueuedPopupHoldsTheFirstRefreshEventBack) {
+    popups->PushPopUpData(PopUpType::Score, "waiting");
+    ShowMainMenu();
+    EXPECT_TRUE(log.Contains("rewards: UpdateFruitionLogin"));
+    EXPECT_FALSE(log.Contains("first refresh, tab bar shown"));
+}
+
+TEST_F(MainMenuShowTest, OnlyARebuildTakesTheAchievementJumpAndThePagerStaysOnTheBarsCategory) {
+    ::UIMainMenu& menu = ShowMainMenu();
+    TypePageController& pager = *menu.Pager();
+    TypeBarController& bar = *menu.Bar();
+    bar.OnCellClicked(*bar.GetCellViewByData(bar.GetCellViewDataByIndex(2)));
+    Frames(20);
+    ASSERT_EQ(pager.CurTypeData()->id, 2);
+    // An achievement's look has sent the bar and the pager to a category: a redraw leaves its flag,
+    // the rebuild takes it and still shows the bar's category (the rebuild starts the pager over).
+    rewards.jumpUI = true;
+    menu.RefreshList(false);
+    EXPECT_TRUE(rewards.jumpUI);
+    menu.RefreshList(true);
+    Frames(3);
+    EXPECT_FALSE(rewards.jumpUI);
+    EXPECT_EQ(bar.CurIndex(), 2);
+    EXPECT_EQ(pager.CurTypeData()->id, 2);
+}
+
+// The header over a category of 2,000 pictures, dragged by a finger through the event system.
+class MainMenuHeaderTest : public MainMenuTest {
+protected:
+    void SetUp() override {
+        MainMenuTest::SetUp();
+        input.Attach(*world);
+        menu = &ShowMainMenu();
+        header = menu->Header();
+        ASSERT_NE(header, nullptr);
+        list = header->curTypePageScroller();
+        ASSERT_NE(list, nullptr);
+        frame = world->Time().deltaTime;
+        ASSERT_GT(frame, 0.0f);
+    }
+    void TearDown() override {
+        input.Detach();
+        MainMenuTest::TearDown();
+    }
+    void Down(engine::Vector2 at) {
+        input.QueueTouchDown(0, at);
+        Frames(1);
+    }
+    void MoveBy(engine::Vector2 step, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            finger += step;
+            input.QueueTouchMove(0, finger);
+            Frames(1);
+        }
+    }
+    void Up() {
+        input.QueueTouchUp(0);
+        Frames(1);
+    }
+    // A finger drag from the middle of the list, `frames` steps of `step` screen pixels, then released.
+    void Drag(engine::Vector2 step, int frames) {
+        finger = {270.0f, 380.0f};
+        Down(finger);
+        MoveBy(step, frames);
+        Up();
+    }
+    [[nodiscard]] float Inset() const { return header->Displacement(); }
+    [[nodiscard]] bool MaskShown() const { return header->imgTopMask.Get()->ActiveSelf(); }
+    [[nodiscard]] engine::ScrollRect::MovementType Movement() const { return list->GetMovementType(); }
+
+    engine::Input input;
+    ::UIMainMenu* menu = nullptr;
+    MainBarMoveTogether* header = nullptr;
+    ScrollRectNested* list = nullptr;
+    engine::Vector2 finger;
+    float frame = 0.0f;
+};
+
+using Movement = engine::ScrollRect::MovementType;
+
+TEST_F(MainMenuHeaderTest, ADragUpSlidesTheHeaderTo530AndStopsThere) {
+    ASSERT_EQ(Inset(), 0.0f);
+    ASSERT_FALSE(MaskShown());
+    finger = {270.0f, 200.0f};
+    Down(finger);
+    MoveBy({0.0f, 12.0f}, 4);
+    // On its way the list is clamped, so it cannot bounce at its top while the header moves.
+    EXPECT_GT(Inset(), 0.0f);
+    EXPECT_LT(Inset(), MainBarMoveTogether::TopBannerHeight);
+    EXPECT_EQ(Movement(), Movement::Clamped);
+    EXPECT_FALSE(MaskShown());
+    MoveBy({0.0f, 30.0f}, 10);
+    Up();
+    Frames(30);
+    EXPECT_EQ(Inset(), MainBarMoveTogether::TopBannerHeight);
+    EXPECT_TRUE(MaskShown());
+    EXPECT_EQ(Movement(), Movement::Elastic) << "fully up, the list scrolls with its bounce";
+    const float scrolled = menu->Pager()->Container()->AnchoredPosition().y;
+    EXPECT_GT(scrolled, 0.0f);
+
+    // Further up: the list goes on, the header stays.
+    Drag({0.0f, 30.0f}, 8);
+    Frames(30);
+    EXPECT_EQ(Inset(), MainBarMoveTogether::TopBannerHeight);
+    EXPECT_GT(menu->Pager()->Container()->AnchoredPosition().y, scrolled);
+}
+
+TEST_F(MainMenuHeaderTest, ADragDownBringsTheHeaderBackOnlyAtTheTopOfTheList) {
+    Drag({0.0f, 40.0f}, 12);
+    Frames(60);
+    ASSERT_EQ(Inset(), MainBarMoveTogether::TopBannerHeight);
+    ASSERT_GT(menu->Pager()->Container()->AnchoredPosition().y, 100.0f);
+
+    // Away from the top the list scrolls back and the header stays up.
+    finger = {270.0f, 600.0f};
+    Down(finger);
+    MoveBy({0.0f, -20.0f}, 3);
+    EXPECT_EQ(Inset(), MainBarMoveTogether::TopBannerHeight);
+    Up();
+    Frames(60);
+
+    // At the top, a held finger brings the header down at 1200 x 1.5 units a second.
+    menu->Pager()->CurType()->GetObject()->GetComponent<engine::Scroller>()->SetScrollPosition(0.0f);
+    Frames(1);
+    finger = {270.0f, 500.0f};
+    Down(finger);
+    MoveBy({0.0f, -20.0f}, 2);
+    const float before = Inset();
+    ASSERT_LT(before, MainBarMoveTogether::TopBannerHeight);
+    Frames(4);  // the finger holds still
+    EXPECT_NEAR(Inset(), before - 4 * frame * 1200.0f * header->sliderSpeed, 1.0f);
+    EXPECT_FALSE(MaskShown());
+    EXPECT_EQ(Movement(), Movement::Clamped);
+    Frames(30);
+    EXPECT_EQ(Inset(), 0.0f);
+    Up();
+    EXPECT_EQ(Movement(), Movement::Elastic) << "released with the header fully down";
+}
+
+TEST_F(MainMenuHeaderTest, TheListsRecordMovesTheHeaderUnlessThePagerGoesLeft) {
+    ScrollRectPage& pages = *header->curPageScroller.Get();
+    ASSERT_EQ(&pages, menu->Pager()->Page());
+    struct Case {
+        SliderDir pager;
+        SliderDir list;
+        float offset;
+        bool moves;
+    };
+    const Case cases[] = {{SliderDir::Left, SliderDir::Up, 20.0f, false},
+                          {SliderDir::Right, SliderDir::Up, 20.0f, true},
+                          {SliderDir::None, SliderDir::Up, 20.0f, true},
+                          {SliderDir::None, SliderDir::Up, 0.0f, false},
+                          {SliderDir::Left, SliderDir::Down, -20.0f, false}};
+    for (const Case& c : cases) {
+        auto* content = header->rt_pageContent.Get();
+        content->SetOffsetMax({0.0f, 200.0f});
+        list->SetMovementType(Movement::Elastic);
+        pages.sliderDir = c.pager;
+        list->sliderDir = c.list;
+        list->offset = c.offset;
+        // A fling in the list's direction, as the toolkit keeps it after a release.
+        list->SetVelocity({0.0f, c.list == SliderDir::Up ? 900.0f : -900.0f});
+        Frames(1);
+        EXPECT_EQ(Inset() != 200.0f, c.moves) << static_cast<int>(c.pager) << " " << c.offset;
+        EXPECT_EQ(Movement() == Movement::Clamped, c.moves);
+    }
+}
+
 class LibraryTexts final : public TextTable {
 public:
     std::string GetStringById(int id) override {
@@ -370,6 +642,24 @@ TEST_F(LibraryPagesScreenshotTest, MainMenuNewAndMyWork) {
     ::UIMainMenu& menu = ShowMainMenu();
     EXPECT_EQ(menu.Bar()->GetCellViewDataByIndex(1)->typeTheme, "Animals");
     Shoot("library-main-menu");
+    {
+        // A finger pulls the list up: the header slides away and the list scrolls on.
+        engine::Input input;
+        input.Attach(*world);
+        engine::Vector2 finger{270.0f, 200.0f};
+        input.QueueTouchDown(0, finger);
+        Frames(1);
+        for (int i = 0; i < 16; ++i) {
+            finger.y += 25.0f;
+            input.QueueTouchMove(0, finger);
+            Frames(1);
+        }
+        input.QueueTouchUp(0);
+        Frames(1);
+        EXPECT_EQ(menu.Header()->Displacement(), MainBarMoveTogether::TopBannerHeight);
+        Shoot("library-main-menu-scrolled");
+        input.Detach();
+    }
     UIPage::ShowPage<UINew>();
     Shoot("library-new");
     painted.paintedIds = {"cats", "burger", "apple"};

@@ -168,20 +168,65 @@ def library_header(s, title, settings=True):
 
 LIBRARY_TOP = 240 + 150
 
+# The main menu's header: the status-bar margin, the title row and the banner's place. The page
+# content under it (category bar and pager) is pulled up over it by up to MAIN_MENU_SLIDE units.
+MAIN_MENU_MARGIN = 40
+MAIN_MENU_SLIDE = 530
+MAIN_MENU_BAR = 150
+
+
+def main_menu_banner_place(s):
+    """Where the banner carousel goes: a soft panel with the game's colours until banners exist."""
+    dots = ["accentCoral", "accentSun", "accentMint", "accentSky", "accentLilac", "accentRose"]
+    dot_size, dot_step = 64, 88
+    return node("TopBanner", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, MAIN_MENU_SLIDE - 200),
+                                   position=(0, -200))], [
+        node("Placeholder", [stretch((s.space["m"], s.space["s"], s.space["m"], s.space["xs"])),
+                             image(s.colour("secondary"), "UI/Common/panel", sliced=True)], [
+            node("Title", [rect((0, 1), (1, 1), pivot=(0, 1), size=(-2 * s.space["l"], 100),
+                                position=(s.space["l"], -s.space["m"])),
+                           text("Paint by numbers", s.type["title"], s.colour("onSecondary"), "MiddleLeft")]),
+            node("Dots", [rect((0, 0), pivot=(0, 0), size=(len(dots) * dot_step, dot_size),
+                               position=(s.space["l"], s.space["m"]))],
+                 [node(name, [rect((0, 0.5), pivot=(0, 0.5), size=(dot_size, dot_size), position=(i * dot_step, 0)),
+                              image(s.colour(name), "UI/Common/circle")]) for i, name in enumerate(dots)]),
+            node("Icon", [rect((1, 0.5), pivot=(1, 0.5), size=(180, 180), position=(-s.space["l"], 0)),
+                          image(s.colour("primary"), "UI/Icons/palette")]),
+        ]),
+    ])
+
 
 def main_menu(s):
-    """The library's main menu: header, the category bar and the pager of category pages; the bottom
-    tab bar is a page of its own drawn over it. The bar and the pager get their scroll parts in code."""
+    """The library's main menu: the header (title, settings and the banner's place) over the page
+    content, which holds the category bar and the pager of category pages. The header rides on
+    the content's top edge, so pulling the content up slides the header away; the bar's top mask
+    covers the status-bar margin once the header is fully up. The bottom tab bar is a page of its
+    own drawn over it. The bar and the pager get their scroll parts in code, and the page its
+    header component, which the pages of lower folders that show this template do not know."""
+    header_height = MAIN_MENU_SLIDE
+    header = library_header(s, "Library")
+    header["components"] = [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 200), position=(0, 0))]
     return node("UIMainMenu", [stretch(), image(s.colour("background"), raycast=True)], [
-        library_header(s, "Library"),
-        node("TypeBar", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 150), position=(0, -240)),
-                         image(s.colour("background"), raycast=True)], [
-            node("Container", [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0))]),
-        ]),
-        node("BarDivider", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 3), position=(0, -LIBRARY_TOP)),
-                            image(s.colour("divider"))]),
-        node("Pager", [stretch((0, 0, 0, LIBRARY_TOP + 3))], [
-            node("Container", [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0))]),
+        node("Body", [stretch((0, 0, 0, MAIN_MENU_MARGIN + header_height))], [
+            node("pageContent", [stretch()], [
+                node("HeaderArea", [rect((0, 1), (1, 1), pivot=(0.5, 0), size=(0, header_height))], [
+                    header,
+                    main_menu_banner_place(s),
+                ]),
+                node("TypeBar", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, MAIN_MENU_BAR)),
+                                 image(s.colour("background"), raycast=True)], [
+                    node("TopMask", [rect((0, 1), (1, 1), pivot=(0.5, 0), size=(0, MAIN_MENU_MARGIN)),
+                                     image(s.colour("background"))], active=False),
+                    node("Container", [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0))]),
+                ]),
+                node("BarDivider", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 3), position=(0, -MAIN_MENU_BAR)),
+                                    image(s.colour("divider"))]),
+                node("Pager", [stretch((0, 0, 0, MAIN_MENU_BAR + 3))], [
+                    node("Container", [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0))]),
+                ]),
+                node("field", [rect(size=(200, 60)), text("1", s.type["caption"], s.colour("textMuted"))],
+                     active=False),
+            ]),
         ]),
     ])
 

@@ -12,6 +12,8 @@
 #include "core/PerformanceManager.h"
 #include "core/PlayerPrefHelper.h"
 
+#include "data/GameDataManager.h"
+
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -280,8 +282,8 @@ void UIComplete::SetLikeInfo() {
 }
 
 void UIComplete::OnContinueBtClick() {
-    // FIXME: GameDataManager.UpdateServerData(true) applies the server data that came while
-    // painting, once the server-data batch apply exists.
+    // Server data that came while painting is applied now that the painting is left.
+    GameDataManager::Instance().UpdateServerData(true);
     const std::string pictureId = cardVO ? cardVO->id : std::string();
     // The page under the painting page: third from the top, when the stack is that deep.
     const std::vector<UIPage*>& nodes = UIPage::currentPageNodes();

@@ -71,7 +71,8 @@ protected:
         return thumbnail.GetPixel(at.x, at.y);
     }
     engine::Color FinalColour(int column, int row) const {
-        const std::uint8_t* c = picture.finalImage.PixelAt(column * kCell + kCell / 2, row * kCell + kCell / 2);
+        const std::uint8_t* c =
+            picture.finalImage.PixelAt(column * kCell + kCell / 2, row * kCell + kCell / 2);
         return {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1.0f};
     }
     static bool Near(engine::Color a, engine::Color b) {

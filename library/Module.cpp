@@ -4,6 +4,7 @@
 #include "library/LibraryNeighbours.h"
 #include "library/LibraryPages.h"
 #include "library/NormalContentPicture.h"
+#include "library/PageDecorations.h"
 #include "library/ThumbnailPackages.h"
 
 #include "paint/canvas/ZipPicturePackages.h"
@@ -50,6 +51,7 @@ void StartLibrary(engine::EngineServices& services) {
     if (auto* next = services.Find<PaintedPictureRecords>(); account && next)
         services.Provide<PaintedPictureRecords>(services.Create<AccountPaintedRecords>(*account, *next));
     services.Provide<PictureSharing>(services.Create<ShareManagerPictures>());
+    services.Provide<PictureDecorations>(services.Create<PageDecorations>());
     UILoading::mainMenuFactory = [] { return std::make_unique<UIMainMenu>(); };
 }
 

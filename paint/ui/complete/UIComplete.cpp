@@ -269,16 +269,9 @@ void UIComplete::SetLikeInfo() {
     engine::Object* panel = picturePanel.Get();
     if (!panel || !cardVO) return;
     if (UILikeInfo* shown = uiLikeInfo.Get()) panel->GetWorld().Destroy(*shown->GetObject());
-    engine::Object* badge = engine::Templates::Instantiate(panel->GetWorld(), UILikeInfo::kTemplate, panel);
-    // The badge's template holds UI types only; its component joins it here.
-    UILikeInfo* like = badge ? &badge->GetOrAddComponent<UILikeInfo>() : nullptr;
-    uiLikeInfo = engine::Handle<UILikeInfo>(like);
-    if (!like) return;
-    badge->GetTransform().SetLocalScale({1, 1, 1});
     const bool themedTall = cardVO->IsThemeCard() && cardVO->shape == "2";
-    engine::GetRectTransform(*badge).SetAnchoredPosition(themedTall ? engine::Vector2{400, -800}
-                                                                    : engine::Vector2{450, -460});
-    like->SetLikeInfo(cardVO->id);
+    uiLikeInfo = engine::Handle<UILikeInfo>(UILikeInfo::Make(
+        *panel, themedTall ? engine::Vector2{400, -800} : engine::Vector2{450, -460}, cardVO->id));
 }
 
 void UIComplete::OnContinueBtClick() {

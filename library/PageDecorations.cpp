@@ -3,7 +3,6 @@
 #include "imaging/fx/FXLayer.h"
 #include "paint/ui/complete/UILikeInfo.h"
 
-#include <cmath>
 #include <string>
 
 engine::Object* PageDecorations::MakeLikeBadge(engine::Object& parent, engine::Vector3 position,
@@ -17,6 +16,6 @@ void PageDecorations::AppendEffectLayers(engine::Object& thumbnail, std::string_
                                          float height) {
     if (effects.empty()) return;
     FXLayer& layers = thumbnail.GetOrAddComponent<FXLayer>();
-    layers.AppendFXLayer(std::string(effects), static_cast<int>(std::lround(width)),
-                         static_cast<int>(std::lround(height)), true, false);
+    layers.AppendFXLayer(std::string(effects), static_cast<int>(width), static_cast<int>(height), true,
+                         false);
 }

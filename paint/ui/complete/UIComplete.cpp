@@ -14,6 +14,8 @@
 
 #include "data/GameDataManager.h"
 
+#include "imaging/fx/FXLayer.h"
+
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -252,12 +254,9 @@ void UIComplete::ShowFxLayer() {
     }
     engine::RawImage* picture = thumbnailTextureView.Get();
     if (!hasEffects || !picture) return;
-    if (!CompletionPageHooks::appendFxLayers) {
-        engine::Log::Warning("UIComplete: no effect layers for {}", cardVO->id);
-        return;
-    }
     const engine::Vector2 size = PictureSize();
-    CompletionPageHooks::appendFxLayers(*picture->GetObject(), cardVO->effects, size.x, size.y, 0, 0);
+    picture->GetObject()->GetOrAddComponent<FXLayer>().AppendFXLayer(
+        cardVO->effects, static_cast<int>(size.x), static_cast<int>(size.y), false, false);
 }
 
 void UIComplete::OnButtonsOpen() {

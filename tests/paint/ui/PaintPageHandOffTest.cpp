@@ -1,7 +1,11 @@
-// The painting page's ways to the completion page once the picture is complete, on a made grid
-// picture in place of a built-in one: the replay's skip button and the device back key.
+// The painting page's hand-offs on a made grid picture in place of a built-in one: to the
+// completion page once the picture is complete (the replay's skip button, the device back key),
+// and back through the leave popup.
 
+#include "engine/resources/Template.h"
+#include "imaging/Module.h"
 #include "paint/complete/CompletionNeighbours.h"
+#include "paint/ui/complete/UIDetainmentPopup.h"
 #include "tests/paint/ui/PaintPageFixture.h"
 #include "tools/picturegen/PictureGen.h"
 
@@ -15,7 +19,9 @@ class PaintPageHandOffTest : public PaintPageTest {
 protected:
     void SetUp() override {
         PaintPageTest::SetUp();
-        auto picture = picturegen::Generate(picturegen::GridSpec("gift", kSide, kSide, kCells, kCells, kCells));
+        ImagingModule().registerTypes();  // the leave popup's thumbnail loader
+        auto picture =
+            picturegen::Generate(picturegen::GridSpec("gift", kSide, kSide, kCells, kCells, kCells));
         ASSERT_TRUE(picture) << picture.GetError().Message();
         const auto png = [](const engine::Image& image) {
             auto bytes = engine::EncodePng(image);
@@ -25,9 +31,6 @@ protected:
         shaped.replaced["gift_la.png"] = png(picture->lineArt);
         shaped.replaced["gift_finial.png"] = png(picture->finalImage);
         shaped.replaced["result.json"] = picture->resultJson;
-        // The completion page itself is built elsewhere: a page of its name stands in.
-        UIPage::ShowPage("UIComplete", std::make_unique<UIPage>("UIComplete"), nullptr, {}, false);
-        UIPage::TryGetUIPage("UIComplete")->Hide();
     }
 
     // Every cell filled through the canvas's tap path; the last save runs the completion.
@@ -80,6 +83,32 @@ TEST_F(PaintPageHandOffTest, TheBackKeyOnACompletePictureGoesStraightToTheComple
     EXPECT_EQ(backs, 0) << "the completion page is no way back";
     Frames(2);
     EXPECT_EQ(CanvasCount(), 1) << "the canvas stays for the completion page";
+    UIPaint::OnBackEvent.Unsubscribe(this);
+}
+
+TEST_F(PaintPageHandOffTest, TheLeavePopupLeavesAsTheBackButtonDoes) {
+    int backs = 0;
+    UIPaint::OnBackEvent.Subscribe(this, [&backs] { ++backs; });
+    UIPaint& page = Open("gift");
+    engine::Object* shown = engine::Templates::Instantiate(*world, "Prefabs/Popups/UIDetainmentPopup",
+                                                           UIRoot::Instance().popupRoot());
+    ASSERT_NE(shown, nullptr);
+    auto* popup = shown->GetComponent<UIDetainmentPopup>();
+    ASSERT_NE(popup, nullptr);
+    popup->SetPopupUI(std::nullopt);
+    popup->OnClickLeave();
+    EXPECT_EQ(backs, 1);
+    EXPECT_FALSE(page.isActive());
+    EXPECT_TRUE(UIPage::TryGetUIPage("UIMainMenu")->isActive());
+    Frames(2);
+    EXPECT_EQ(CanvasCount(), 0);
+
+    // With the painting page hidden, a leave popup leaves nothing of it again.
+    shown = engine::Templates::Instantiate(*world, "Prefabs/Popups/UIDetainmentPopup",
+                                           UIRoot::Instance().popupRoot());
+    ASSERT_NE(shown, nullptr);
+    shown->GetComponent<UIDetainmentPopup>()->OnClickLeave();
+    EXPECT_EQ(backs, 1);
     UIPaint::OnBackEvent.Unsubscribe(this);
 }
 

@@ -38,14 +38,7 @@ protected:
         auto made = picturegen::Generate(picturegen::GridSpec("gift", kSide, kSide, kCells, kCells, kCells));
         ASSERT_TRUE(made) << made.GetError().Message();
         picture = std::move(*made);
-        const auto png = [](const engine::Image& image) {
-            auto bytes = engine::EncodePng(image);
-            return std::string(bytes->begin(), bytes->end());
-        };
-        shaped.replaced["gift_region.png"] = png(picture.regionMap);
-        shaped.replaced["gift_la.png"] = png(picture.lineArt);
-        shaped.replaced["gift_finial.png"] = png(picture.finalImage);
-        shaped.replaced["result.json"] = picture.resultJson;
+        shaped.ReplaceWith("gift", picture);
         auto record = std::make_shared<CardVO>(Picture("gift"));
         record->releaseDate = "01-01-26";
         GameDataManager::Instance().CardVOListToDict({record});

@@ -7,7 +7,6 @@
 #include "paint/complete/CompletionNeighbours.h"
 #include "paint/ui/complete/UIDetainmentPopup.h"
 #include "tests/paint/ui/PaintPageFixture.h"
-#include "tools/picturegen/PictureGen.h"
 
 namespace paint_testing {
 namespace {
@@ -23,14 +22,7 @@ protected:
         auto picture =
             picturegen::Generate(picturegen::GridSpec("gift", kSide, kSide, kCells, kCells, kCells));
         ASSERT_TRUE(picture) << picture.GetError().Message();
-        const auto png = [](const engine::Image& image) {
-            auto bytes = engine::EncodePng(image);
-            return std::string(bytes->begin(), bytes->end());
-        };
-        shaped.replaced["gift_region.png"] = png(picture->regionMap);
-        shaped.replaced["gift_la.png"] = png(picture->lineArt);
-        shaped.replaced["gift_finial.png"] = png(picture->finalImage);
-        shaped.replaced["result.json"] = picture->resultJson;
+        shaped.ReplaceWith("gift", *picture);
     }
 
     // Every cell filled through the canvas's tap path; the last save runs the completion.

@@ -131,14 +131,17 @@ void LibraryPageView::Awake() {
         list->scrollerScrolled.AddListener(
             [this](engine::Scroller& rows, engine::Vector2, float position) {
                 // A copy made under another parent keeps its content's place when the page takes
-                // its own height, which reads as a scroll: the page's own offset is put back. A
-                // height change while the list is dragged or flung (the main menu's header
-                // sliding) is no such thing and must not stop the list.
+                // its own height, which reads as a scroll (and its elastic pull as a fling): the
+                // page's own offset is put back. A height change once the player has dragged the
+                // list (the main menu's header sliding under the finger or a fling) is no such
+                // thing and must not stop the list.
+                engine::ScrollRect* rect = rows.GetScrollRect();
+                if (rect && rect->IsDragging()) m_dragged = true;
                 const float height = engine::GetRectTransform(*GetObject()).Height();
                 if (height != m_height) {
                     m_height = height;
-                    engine::ScrollRect* rect = rows.GetScrollRect();
-                    if (!rect || (!rect->IsDragging() && rect->Velocity() == engine::Vector2{})) {
+                    if (!m_dragged) {
+                        if (rect) rect->StopMovement();
                         if (thisData)
                             rows.SetScrollPosition(isNewPage ? ConstantUtils::newPageYOffset
                                                              : thisData->YOffset);
@@ -160,6 +163,7 @@ void LibraryPageView::SetData(std::shared_ptr<TypePageViewData> data) {
     }
     TypePageView::SetData(std::move(data));
     typeContent = thisData->typeContent;
+    m_dragged = false;
 
     InitDatas();
     if (engine::Scroller* list = scroller.Get()) {

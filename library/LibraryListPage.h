@@ -85,6 +85,8 @@ private:
     std::vector<std::string> _data;
     LeadingRow m_leading = LeadingRow::None;
     float m_height = -1.0f;
+    // The player has dragged the list since it was bound.
+    bool m_dragged = false;
     std::string typeContent;
 };
 

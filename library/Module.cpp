@@ -4,6 +4,7 @@
 #include "library/LibraryNeighbours.h"
 #include "library/LibraryPages.h"
 #include "library/NormalContentPicture.h"
+#include "library/PageDecorations.h"
 #include "library/PictureGeneralManager.h"
 #include "library/ThumbnailPackages.h"
 
@@ -52,6 +53,7 @@ void StartLibrary(engine::EngineServices& services) {
     if (auto* next = services.Find<PaintedPictureRecords>(); account && next)
         services.Provide<PaintedPictureRecords>(services.Create<AccountPaintedRecords>(*account, *next));
     services.Provide<PictureSharing>(services.Create<ShareManagerPictures>());
+    services.Provide<PictureDecorations>(services.Create<PageDecorations>());
     GameDataManager::Instance().newListOrder = [](std::vector<std::string>& ids) {
         PictureGeneralManager::OrderNewList(ids);
     };

@@ -22,6 +22,7 @@
 #include "paint/complete/CompletionRules.h"
 #include "services/analytics/ReportCenter.h"
 #include "services/analytics/TrackingManager.h"
+#include "ui/UIGrade.h"
 #include "ui/UIPage.h"
 
 namespace {
@@ -225,7 +226,7 @@ void CardMaskController::TranlateToFinishPage() {
     if (!UIPage::TryGetUIPage("UIComplete")) page = std::make_unique<UIPage>("UIComplete");
     UIPage::ShowPage("UIComplete", std::move(page), nullptr, UIPage::PageData(cardVO), false);
     FinishPicCommand();
-    CompletionNeighbours::Current().TryAskAppReview();
+    UIGrade::TryAskAppReview();
 }
 
 void CardMaskController::FinishPicCommand() {

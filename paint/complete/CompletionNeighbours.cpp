@@ -55,6 +55,8 @@ void RecordedCompletionNeighbours::OnClimbCardCompleted(std::string_view picture
     Record(fmt::format("ClimbTower.OnCardCompleted {}", pictureId));
 }
 
+void RecordedCompletionNeighbours::ClearClimbCardCompleted() { Record("ClimbTower.ClearCompleted"); }
+
 void RecordedCompletionNeighbours::SetCanDrag(bool canDrag) {
     Record(fmt::format("CameraDrag.CanDrag {}", canDrag));
 }
@@ -63,7 +65,5 @@ void RecordedCompletionNeighbours::ZoomToInitialSize(float seconds, std::functio
     Record(fmt::format("ZoomToInitialSize {}", seconds));
     if (arrived) arrived();
 }
-
-void RecordedCompletionNeighbours::TryAskAppReview() { Record("TryAskAppReview"); }
 
 void RecordedCompletionNeighbours::ShowGuideEnd() { Record("UIGuideEnd"); }

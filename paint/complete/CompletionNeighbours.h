@@ -1,6 +1,6 @@
 #pragma once
 // What the completion of a picture asks of subsystems that are not built yet: the player record's
-// completion lists, the achievements, the climb tower, the painting camera and the rating prompt.
+// completion lists, the achievements, the climb tower and the painting camera.
 // Their owners provide the real answers as a service; until then a stand-in writes each call
 // down (Calls()), so tests and a person can read what the completion did.
 
@@ -22,12 +22,12 @@ public:
     virtual void UpdateFruitionsState(std::string_view pictureId) = 0;
     // The climb tower (ClimbTowerActivityManager).
     virtual void OnClimbCardCompleted(std::string_view pictureId) = 0;
+    // Leaving a painting forgets the picture the tower saw completed (curCompletedClimbCardID).
+    virtual void ClearClimbCardCompleted() = 0;
     // The painting camera: one-finger drag, and the zoom back to the fitted size, which runs
     // `arrived` when it ends.
     virtual void SetCanDrag(bool canDrag) = 0;
     virtual void ZoomToInitialSize(float seconds, std::function<void()> arrived) = 0;
-    // The rating prompt (CommonUtil::TryAskAppReview).
-    virtual void TryAskAppReview() = 0;
     // The tutorial's end page (UIGuideEnd).
     virtual void ShowGuideEnd() = 0;
 
@@ -50,9 +50,9 @@ public:
     void UpdateFruitionPainter(std::string_view categoryId) override;
     void UpdateFruitionsState(std::string_view pictureId) override;
     void OnClimbCardCompleted(std::string_view pictureId) override;
+    void ClearClimbCardCompleted() override;
     void SetCanDrag(bool canDrag) override;
     void ZoomToInitialSize(float seconds, std::function<void()> arrived) override;
-    void TryAskAppReview() override;
     void ShowGuideEnd() override;
 
 private:

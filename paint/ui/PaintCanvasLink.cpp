@@ -3,13 +3,14 @@
 #include "core/FileHelper.h"
 #include "core/PerformanceManager.h"
 #include "core/PlayerPrefHelper.h"
+#include "data/GameDataManager.h"
 #include "data/HttpClientManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Ui.h"
 #include "paint/canvas/CardMaskController.h"
-
-namespace {}  // namespace
+#include "paint/complete/CompletionNeighbours.h"
+#include "services/analytics/TrackingManager.h"
 
 engine::Object* PaintCanvasLink::FindCanvas(const CardVO& picture) {
     engine::Object* found = CardFactory::FindCardObj(&picture);
@@ -45,17 +46,15 @@ void PaintCanvasLink::FinishPendingSave(CardMaskController& canvas) {
     canvas.SetIsFilling(false);
 }
 
-// The thumbnail, bombs, exit report and replay belong to the completion and power-up work; the
-// page calls them where they will go.
-void PaintCanvasLink::DumpThumbnail(CardMaskController& /*canvas*/) {}
+void PaintCanvasLink::DumpThumbnail(CardMaskController& canvas) { canvas.DumpThumbnail(); }
 void PaintCanvasLink::StopBomb(CardMaskController& canvas) { canvas.StopBomb(); }
-void PaintCanvasLink::ReportExit(CardMaskController& /*canvas*/, const CardVO& picture) {
-    engine::Log::Info("exit level {}", picture.id);
+void PaintCanvasLink::ReportExit(CardMaskController& canvas, const CardVO& picture) {
+    canvas.ReportEnterLevel(picture, BI_ENTER_LEVEL::EXIT);
 }
-void PaintCanvasLink::StopAnimation(CardMaskController& /*canvas*/, engine::Button* skipButton) {
-    if (skipButton) skipButton->SetInteractable(false);
+void PaintCanvasLink::StopAnimation(CardMaskController& canvas, engine::Button* skipButton) {
+    canvas.StopAnimation(skipButton);
 }
-void PaintCanvasLink::TranlateToFinishPage(CardMaskController& /*canvas*/) {}
+void PaintCanvasLink::TranlateToFinishPage(CardMaskController& canvas) { canvas.TranlateToFinishPage(); }
 
 void PaintCanvasLink::OpenHighFps() { PerformanceManager::Instance().OpenHighFps(); }
 void PaintCanvasLink::ReverseFps() { PerformanceManager::Instance().ReverseFps(); }
@@ -74,7 +73,10 @@ void PaintCanvasLink::SendPaintedData(const CardVO& picture) {
         });
 }
 
-// Server data that arrived while painting is applied by the data hub's batch apply, and the climb
-// tower's just-completed id lives with that activity; neither exists yet.
-void PaintCanvasLink::UpdateServerData() {}
-void PaintCanvasLink::ClearClimbTowerCompleted() {}
+void PaintCanvasLink::UpdateServerData() { GameDataManager::Instance().UpdateServerData(true); }
+
+// The climb tower keeps the id of the picture it just saw completed; the tower is not built yet, so
+// the clearing goes to the completion's neighbours, which hold the tower's other hand-off.
+void PaintCanvasLink::ClearClimbTowerCompleted() {
+    CompletionNeighbours::Current().ClearClimbCardCompleted();
+}

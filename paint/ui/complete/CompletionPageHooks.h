@@ -1,8 +1,8 @@
 #pragma once
 // What the completion page and the leave popup take from parts built beside them: the animation
-// events of the completion animation's component, the effect layers spawned over a picture view,
-// and the painting pages' own leave. Each part raises or installs its hook; until it does, the
-// completion page runs its show on a fixed timeline and no effect layer is spawned.
+// events of the completion animation's component, and the vector painting page's own leave. Each
+// part raises or installs its hook; until it does, the completion page runs its show on a fixed
+// timeline.
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -18,12 +18,8 @@ struct CompletionPageHooks {
     static inline engine::Event<> ShowFxLayer;
     static inline engine::Event<> ButtonsOpenEvent;
 
-    // FXLayer.AppendFXLayer on the view (the component taken from or added to it).
-    using AppendFxLayers = std::function<void(engine::Object& view, const std::string& effects, float width,
-                                              float height, float x, float y)>;
-    static inline AppendFxLayers appendFxLayers;
-
-    // Leaves the painting page as its back button does (the bitmap page, else the vector one).
+    // Leaves the vector painting page as its back button does (the leave popup leaves the bitmap
+    // page itself).
     static inline std::function<void()> leavePaintingPage;
 
 private:
@@ -31,7 +27,6 @@ private:
         BeginShowBtsEvent.Clear();
         ShowFxLayer.Clear();
         ButtonsOpenEvent.Clear();
-        appendFxLayers = {};
         leavePaintingPage = {};
     });
 };

@@ -12,6 +12,10 @@
 #include "core/PerformanceManager.h"
 #include "core/PlayerPrefHelper.h"
 
+#include "data/GameDataManager.h"
+
+#include "imaging/fx/FXLayer.h"
+
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -250,12 +254,9 @@ void UIComplete::ShowFxLayer() {
     }
     engine::RawImage* picture = thumbnailTextureView.Get();
     if (!hasEffects || !picture) return;
-    if (!CompletionPageHooks::appendFxLayers) {
-        engine::Log::Warning("UIComplete: no effect layers for {}", cardVO->id);
-        return;
-    }
     const engine::Vector2 size = PictureSize();
-    CompletionPageHooks::appendFxLayers(*picture->GetObject(), cardVO->effects, size.x, size.y, 0, 0);
+    picture->GetObject()->GetOrAddComponent<FXLayer>().AppendFXLayer(
+        cardVO->effects, static_cast<int>(size.x), static_cast<int>(size.y), false, false);
 }
 
 void UIComplete::OnButtonsOpen() {
@@ -267,21 +268,14 @@ void UIComplete::SetLikeInfo() {
     engine::Object* panel = picturePanel.Get();
     if (!panel || !cardVO) return;
     if (UILikeInfo* shown = uiLikeInfo.Get()) panel->GetWorld().Destroy(*shown->GetObject());
-    engine::Object* badge = engine::Templates::Instantiate(panel->GetWorld(), UILikeInfo::kTemplate, panel);
-    // The badge's template holds UI types only; its component joins it here.
-    UILikeInfo* like = badge ? &badge->GetOrAddComponent<UILikeInfo>() : nullptr;
-    uiLikeInfo = engine::Handle<UILikeInfo>(like);
-    if (!like) return;
-    badge->GetTransform().SetLocalScale({1, 1, 1});
     const bool themedTall = cardVO->IsThemeCard() && cardVO->shape == "2";
-    engine::GetRectTransform(*badge).SetAnchoredPosition(themedTall ? engine::Vector2{400, -800}
-                                                                    : engine::Vector2{450, -460});
-    like->SetLikeInfo(cardVO->id);
+    uiLikeInfo = engine::Handle<UILikeInfo>(UILikeInfo::Make(
+        *panel, themedTall ? engine::Vector2{400, -800} : engine::Vector2{450, -460}, cardVO->id));
 }
 
 void UIComplete::OnContinueBtClick() {
-    // FIXME: GameDataManager.UpdateServerData(true) applies the server data that came while
-    // painting, once the server-data batch apply exists.
+    // Server data that came while painting is applied now that the painting is left.
+    GameDataManager::Instance().UpdateServerData(true);
     const std::string pictureId = cardVO ? cardVO->id : std::string();
     // The page under the painting page: third from the top, when the stack is that deep.
     const std::vector<UIPage*>& nodes = UIPage::currentPageNodes();

@@ -1,8 +1,10 @@
 #include "paint/ui/complete/UIDetainmentPopup.h"
 
+#include "paint/ui/UIPaint.h"
 #include "paint/ui/complete/CompletionPageHooks.h"
 #include "paint/ui/complete/ViewLookup.h"
 
+#include "imaging/fx/FXLayer.h"
 #include "imaging/textures/TextureAssetHelper.h"
 #include "imaging/textures/TextureCachePoolManager.h"
 
@@ -96,9 +98,10 @@ void UIDetainmentPopup::SetPopupUI(const PopUpTrigger& /*popupInfoID*/) {
 
 void UIDetainmentPopup::AddEffectLayers() {
     engine::RawImage* picture = imgPicSmall.Get();
-    if (!card || card->effects.empty() || !picture || !CompletionPageHooks::appendFxLayers) return;
+    if (!card || card->effects.empty() || !picture) return;
     const engine::Vector2 size = engine::GetRectTransform(*picture->GetObject()).SizeDelta();
-    CompletionPageHooks::appendFxLayers(*picture->GetObject(), card->effects, size.x, size.y, 1, 1);
+    picture->GetObject()->GetOrAddComponent<FXLayer>().AppendFXLayer(card->effects, static_cast<int>(size.x),
+                                                                     static_cast<int>(size.y), true, true);
 }
 
 void UIDetainmentPopup::OnThumbnailFailed(std::string /*textureId*/, engine::RawImage* /*target*/,
@@ -129,7 +132,11 @@ void UIDetainmentPopup::OnClickLeave() {
     StopLoading();
     if (tah)
         tah.Get()->EventHandleFailedFromTextureAsset.Unsubscribe(this, &UIDetainmentPopup::OnThumbnailFailed);
-    if (CompletionPageHooks::leavePaintingPage)
+    // The bitmap painting page when it is the one showing (a page stays registered after it
+    // hides), else the vector one, which installs its own leave.
+    if (UIPaint* paint = UIPage::TryGetUIPage<UIPaint>(); paint && paint->isActive())
+        paint->BackToMainMenu();
+    else if (CompletionPageHooks::leavePaintingPage)
         CompletionPageHooks::leavePaintingPage();
     else
         engine::Log::Warning("leave popup: no painting page to leave");

@@ -10,6 +10,8 @@
 #include "core/PlayerPrefHelper.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/resources/Template.h"
 #include "engine/tween/Tween.h"
 
 #include <nlohmann/json.hpp>
@@ -24,6 +26,17 @@ void UILikeInfo::Awake() {
     completepage::OnClick(root, "BtnLike", [self] {
         if (self) self.Get()->OnLikeClick();
     });
+}
+
+UILikeInfo* UILikeInfo::Make(engine::Object& parent, engine::Vector2 position, const std::string& id) {
+    engine::Object* badge = engine::Templates::Instantiate(parent.GetWorld(), kTemplate, &parent);
+    if (!badge) return nullptr;
+    // The badge's template holds UI types only; its component joins it here.
+    UILikeInfo& like = badge->GetOrAddComponent<UILikeInfo>();
+    badge->GetTransform().SetLocalScale({1, 1, 1});
+    engine::GetRectTransform(*badge).SetAnchoredPosition(position);
+    like.SetLikeInfo(id);
+    return &like;
 }
 
 void UILikeInfo::SetLikeInfo(const std::string& id) {

@@ -30,6 +30,10 @@ public:
     std::string picID;
     bool isPress = false;
 
+    // A badge from its template under parent, at scale 1 and that anchored position, asking for the
+    // likes of the picture; null when the template cannot be built.
+    static UILikeInfo* Make(engine::Object& parent, engine::Vector2 position, const std::string& id);
+
     void SetLikeInfo(const std::string& id);
     void OnLikeClick();
     void ScaleOutAnimComplete();

@@ -14,6 +14,7 @@
 #include "paint/canvas/CardMaskController.h"
 #include "paint/canvas/ZipPicturePackages.h"
 #include "tests/paint/canvas/PaintFixtures.h"
+#include "tools/picturegen/PictureGen.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,17 @@ public:
     std::map<std::string, std::string> replaced;  // file name -> content
     std::vector<std::string> hidden;
     int requests = 0;
+    // Every file of the package `id` replaced by the made picture's.
+    void ReplaceWith(const std::string& id, const picturegen::Picture& picture) {
+        const auto png = [](const engine::Image& image) {
+            auto bytes = engine::EncodePng(image);
+            return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+        };
+        replaced[id + "_region.png"] = png(picture.regionMap);
+        replaced[id + "_la.png"] = png(picture.lineArt);
+        replaced[id + "_finial.png"] = png(picture.finalImage);
+        replaced["result.json"] = picture.resultJson;
+    }
     void Reset() {
         delaySeconds = 0.0;
         failPackage = false;

@@ -10,6 +10,7 @@
 #include "paint/ui/complete/UILikeInfo.h"
 
 #include "imaging/Module.h"
+#include "imaging/fx/FXLayer.h"
 #include "imaging/textures/TextureAssetHelper.h"
 #include "ui/PopUpManager.h"
 #include "ui/UIRoot.h"
@@ -228,6 +229,22 @@ TEST_F(CompletePageTest, TheLayoutFollowsThePictureShape) {
     EXPECT_EQ(big.PictureSize(), (engine::Vector2{1025, 2210}));
     EXPECT_TRUE(big.viewObject.Get()->FindChild("PicturePanel/EffectCircle/di_Theme")->ActiveSelf());
     EXPECT_FALSE(big.viewObject.Get()->FindChild("PicturePanel/EffectCircle/di_SQU")->ActiveSelf());
+}
+
+TEST_F(CompletePageTest, ThePicturesEffectLayersSpawnOverItsView) {
+    CardPtr card = Card("apple");
+    card->effects = "1,7";
+    UIComplete& page = ShowComplete(card);
+    engine::Object* thumbnail = page.viewObject.Get()->FindChild("PicturePanel/Thumbnail/Thumbnail1");
+    ASSERT_NE(thumbnail, nullptr);
+    EXPECT_EQ(thumbnail->GetComponent<FXLayer>(), nullptr) << "not before the animation's event";
+    page.ShowFxLayer();
+    const FXLayer* layers = thumbnail->GetComponent<FXLayer>();
+    ASSERT_NE(layers, nullptr);
+    EXPECT_EQ(layers->fxlayers, (std::vector<std::string>{"1", "7"}));
+    EXPECT_FALSE(layers->adjustLayers);
+    EXPECT_FALSE(layers->isPopupUI);
+    EXPECT_NEAR(layers->heightScale, 1119.0f / FXLayer::BASE_HEIGHT, 1e-4f);
 }
 
 // The page comes up, the buttons come in, the badge asks the server; a like is counted there, the

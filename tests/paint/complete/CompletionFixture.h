@@ -33,14 +33,7 @@ protected:
     void UseGridPicture(int columns, int rows) {
         auto picture = picturegen::Generate(picturegen::GridSpec("apple", 256, 256, columns, rows, 4));
         ASSERT_TRUE(picture) << picture.GetError().Message();
-        const auto png = [](const engine::Image& image) {
-            auto bytes = engine::EncodePng(image);
-            return std::string(bytes->begin(), bytes->end());
-        };
-        shaped.replaced["apple_region.png"] = png(picture->regionMap);
-        shaped.replaced["apple_la.png"] = png(picture->lineArt);
-        shaped.replaced["apple_finial.png"] = png(picture->finalImage);
-        shaped.replaced["result.json"] = picture->resultJson;
+        shaped.ReplaceWith("apple", *picture);
     }
 
     CardMaskController& OpenReady(const CardVO& picture) {

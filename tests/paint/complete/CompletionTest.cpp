@@ -4,6 +4,7 @@
 
 #include "tests/paint/complete/CompletionFixture.h"
 
+#include "core/ConstantUtils.h"
 #include "core/Player.h"
 #include "core/PlayerPrefHelper.h"
 #include "engine/device/Device.h"
@@ -13,6 +14,7 @@
 #include "paint/complete/CompletionRules.h"
 #include "paint/complete/PaintScriptVerbs.h"
 #include "services/analytics/TrackingManager.h"
+#include "ui/UIGrade.h"
 #include "ui/UIPage.h"
 
 namespace paint_testing {
@@ -99,6 +101,8 @@ TEST_F(CompletionTest, ReplayRevealsInFillOrderThenOpensTheCompletionPage) {
     std::reverse(fillOrder.begin(), fillOrder.end());  // the replay follows the list, whatever it is
     canvas.fill.opProgress.filledRegions = fillOrder;
     RegisterStandInComplete();
+    // The rating prompt is due from the first finished picture on.
+    ConstantUtils::showGradeRule = "0";
     double readyAt = -1.0;
     CardMaskController::OnReadyToDrawAnimation.Subscribe(&readyAt, [&] { readyAt = world.Time().time; });
     const double start = world.Time().time;
@@ -128,7 +132,7 @@ TEST_F(CompletionTest, ReplayRevealsInFillOrderThenOpensTheCompletionPage) {
     EXPECT_FALSE(canvas.fill.whiteTex);
     EXPECT_EQ(canvas.laLayerGo, nullptr);
     EXPECT_TRUE(canvas.finialSprite);
-    EXPECT_EQ(CountOf("TryAskAppReview"), 1);
+    EXPECT_NE(UIPage::TryGetUIPage<UIGrade>(), nullptr) << "the hand-over asks for a rating";
     EXPECT_FALSE(canvas.IsInvoking("InvokeFill"));
 }
 

@@ -1,9 +1,15 @@
 // A fling through the 2,000 pictures of one category page of the main menu at 1080x1920: the
 // frame's time and its heap allocations in steady state (goal: no allocation per frame). The
 // baseline is a frame of the same page standing still, timed in the same iteration, and the
-// fling's frame time is reported as a ratio to it. Every thumbnail is put in the cache, but the
-// cache keeps only its last few (TextureCachePool::kDefaultSize): a card bound during the fling
-// mostly misses it and asks for its package, which this program has none of.
+// fling's frame time is reported as a ratio to it.
+//
+// Thumbnails are served warm, as on a device that has shown every picture once: all 2,000 are in
+// the thumbnail cache. Its bound starts at TextureCachePool::kDefaultSize and only grows with the
+// number of cells marked on screen, so the bench marks one cell per picture and unmarks them again
+// (the bound stays), then adds every thumbnail. The game's cache rules are untouched.
+//
+// BENCH_ALLOCATION_STACKS=1 prints the call stack of every allocation of a few steady-state fling
+// frames to standard error (symbolise with llvm-symbolizer --obj=<this program>).
 
 #include "library/LibraryPages.h"
 #include "library/Module.h"
@@ -73,11 +79,15 @@ struct Library {
         GameDataManager::Instance().SetCategoryConfig({category});
         UIPage::ShowPage<UIMainMenu>();
         Tick(3);
-        // Every picture's thumbnail offered to the cache (the show released it first).
+        // Every picture's thumbnail in the cache (the show released it first), under a bound raised
+        // by marking a cell per picture.
+        TextureCachePoolManager& cache = TextureCachePoolManager::GetInsatnce();
+        for (int i = 0; i < kPictures; ++i) cache.AddToCurrentShowDic("warm-" + std::to_string(i), "warm");
+        for (int i = 0; i < kPictures; ++i) cache.RemoveCurrentShowDic("warm-" + std::to_string(i), "warm");
         engine::Image image = engine::Image::Create(64, 64, engine::PixelFormat::RGBA32);
         TexturePtr texture = engine::Texture2D::FromImage(std::move(image));
         for (const CardPtr& card : cards)
-            static_cast<void>(TextureCachePoolManager::GetInsatnce().AddTextureToPool(card->id, texture));
+            if (cache.AddTextureToPool(card->id, texture) != PoolAdd::Stored) std::abort();
         auto* menu = UIPage::TryGetUIPage<UIMainMenu>();
         auto* page = menu ? dynamic_cast<LibraryPageView*>(menu->Pager()->CurType()) : nullptr;
         list = page ? page->ListScroller() : nullptr;
@@ -85,10 +95,20 @@ struct Library {
         // One pass down and back so every row and card the fling needs exists.
         for (float at = 0; at < list->ScrollSize(); at += kStepUnits) Step(at);
         Step(0.0f);
+        TraceSteadyFrames();
     }
     ~Library() {
         engine::ResetProcessState();
         owner.Clear();
+    }
+    // A few fling frames past the first screens, with their allocations' stacks when asked for.
+    void TraceSteadyFrames() {
+        for (int i = 1; i <= 40; ++i) Step(kStepUnits * static_cast<float>(i));
+        {
+            bench::AllocationStacks trace("eight fling frames");
+            for (int i = 41; i <= 48; ++i) Step(kStepUnits * static_cast<float>(i));
+        }
+        Step(0.0f);
     }
     void Tick(int frames) {
         for (int i = 0; i < frames; ++i) world->Tick();

@@ -168,6 +168,19 @@ public:
         CollectInChildren<T>(*this, include, found);
         return found;
     }
+    // The same into a list the caller keeps (cleared first), so a per-frame pass reuses its room.
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& found,
+                                 IncludeInactive include = IncludeInactive::No) const {
+        found.clear();
+        CollectInChildren<T>(*this, include, found);
+    }
+    // Calls visit(T&) for each component of type T on this object, in order, building no list.
+    template <typename T, typename Visit>
+    void ForEachComponent(Visit&& visit) const {
+        for (const auto& component : m_components)
+            if (auto* typed = dynamic_cast<T*>(component.get())) visit(*typed);
+    }
     template <typename T>
     [[nodiscard]] T* GetComponentInChildren(IncludeInactive include = IncludeInactive::No) const {
         if (include == IncludeInactive::No && !m_activeInHierarchy) return nullptr;

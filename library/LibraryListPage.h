@@ -86,6 +86,7 @@ private:
     LeadingRow m_leading = LeadingRow::None;
     float m_height = -1.0f;
     std::string typeContent;
+    std::string m_rowName;  // GetCellView's room for a row's name
 };
 
 // Hidden templates a host keeps under its own view: the picture rows with their card components,

@@ -8,8 +8,8 @@
 // number of cells marked on screen, so the bench marks one cell per picture and unmarks them again
 // (the bound stays), then adds every thumbnail. The game's cache rules are untouched.
 //
-// BENCH_ALLOCATION_STACKS=1 prints the call stack of every allocation of a few steady-state fling
-// frames to standard error (symbolise with llvm-symbolizer --obj=<this program>).
+// BENCH_ALLOCATION_STACKS=1 prints the call stack of every allocation of a steady-state fling down
+// the page to standard error (symbolise with llvm-symbolizer --obj=<this program>).
 
 #include "library/LibraryPages.h"
 #include "library/Module.h"
@@ -80,10 +80,13 @@ struct Library {
         UIPage::ShowPage<UIMainMenu>();
         Tick(3);
         // Every picture's thumbnail in the cache (the show released it first), under a bound raised
-        // by marking a cell per picture.
+        // by marking a cell per picture. The cache keeps some unmarked entries to mark later cells
+        // with; keys as long as the cards' own ("<category>-<picture id>") leave them room enough.
         TextureCachePoolManager& cache = TextureCachePoolManager::GetInsatnce();
-        for (int i = 0; i < kPictures; ++i) cache.AddToCurrentShowDic("warm-" + std::to_string(i), "warm");
-        for (int i = 0; i < kPictures; ++i) cache.RemoveCurrentShowDic("warm-" + std::to_string(i), "warm");
+        const auto warmCell = [](int i) { return "warm-up-cell-of-the-bench-" + std::to_string(i); };
+        for (int i = 0; i < kPictures; ++i)
+            cache.AddToCurrentShowDic(warmCell(i), "warm-up-picture-of-the-bench");
+        for (int i = 0; i < kPictures; ++i) cache.RemoveCurrentShowDic(warmCell(i), "any");
         engine::Image image = engine::Image::Create(64, 64, engine::PixelFormat::RGBA32);
         TexturePtr texture = engine::Texture2D::FromImage(std::move(image));
         for (const CardPtr& card : cards)
@@ -101,12 +104,11 @@ struct Library {
         engine::ResetProcessState();
         owner.Clear();
     }
-    // A few fling frames past the first screens, with their allocations' stacks when asked for.
+    // A second pass down the page, with its allocations' stacks when asked for.
     void TraceSteadyFrames() {
-        for (int i = 1; i <= 40; ++i) Step(kStepUnits * static_cast<float>(i));
         {
-            bench::AllocationStacks trace("eight fling frames");
-            for (int i = 41; i <= 48; ++i) Step(kStepUnits * static_cast<float>(i));
+            bench::AllocationStacks trace("a fling down the whole page");
+            for (float at = kStepUnits; at < list->ScrollSize(); at += kStepUnits) Step(at);
         }
         Step(0.0f);
     }
@@ -135,6 +137,7 @@ void BM_FlingThroughTwoThousandPictures(benchmark::State& state) {
     double flingSeconds = 0.0;
     double stillSeconds = 0.0;
     std::size_t allocations = 0;
+    std::size_t stillAllocations = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
         library.position += kStepUnits;
@@ -144,8 +147,10 @@ void BM_FlingThroughTwoThousandPictures(benchmark::State& state) {
         library.Step(library.position);
         const auto moved = Clock::now();
         allocations += bench::AllocationCount() - before;
+        const std::size_t beforeStill = bench::AllocationCount();
         library.Step(library.position);  // the baseline: the same page standing still
         const auto still = Clock::now();
+        stillAllocations += bench::AllocationCount() - beforeStill;
         flingSeconds += std::chrono::duration<double>(moved - start).count();
         stillSeconds += std::chrono::duration<double>(still - moved).count();
         ++frames;
@@ -155,6 +160,7 @@ void BM_FlingThroughTwoThousandPictures(benchmark::State& state) {
     state.counters["still_frame_ms"] = 1000.0 * stillSeconds / n;
     state.counters["ratio"] = stillSeconds > 0 ? flingSeconds / stillSeconds : 0.0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+    state.counters["still_allocs_per_frame"] = static_cast<double>(stillAllocations) / n;
 }
 BENCHMARK(BM_FlingThroughTwoThousandPictures)->Unit(benchmark::kMillisecond);
 

@@ -102,7 +102,8 @@ public:
 
     [[nodiscard]] World& GetWorld() const { return *m_world; }
     [[nodiscard]] const std::string& Name() const { return m_name; }
-    void SetName(std::string name) { m_name = std::move(name); }
+    // Assigned in place: a list that renames its recycled rows reuses the name's room.
+    void SetName(std::string_view name) { m_name.assign(name); }
     [[nodiscard]] int InstanceId() const { return m_instanceId; }
     [[nodiscard]] int Layer() const { return m_layer; }
     void SetLayer(int layer) { m_layer = layer; }

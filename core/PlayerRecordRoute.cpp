@@ -106,7 +106,7 @@ void InMemoryPlayerRecord::Load() {
 }
 
 std::string InMemoryPlayerRecord::GetPlayerString(std::string_view key, std::string_view defaultValue) {
-    if (auto found = m_values.find(std::string(key)); found != m_values.end()) return found->second;
+    if (auto found = m_values.find(key); found != m_values.end()) return found->second;
     return m_prefs.GetString(key, defaultValue);
 }
 
@@ -129,14 +129,14 @@ void InMemoryPlayerRecord::SetPlayerString(std::string_view key, std::string_vie
 }
 
 std::string InMemoryPlayerRecord::GetPlayerEntry(std::string_view key, std::string_view id) {
-    auto list = m_entryLists.find(std::string(key));
+    auto list = m_entryLists.find(key);
     if (list == m_entryLists.end()) return {};
     return std::string(FindEntry(list->second, id).value_or(std::string_view()));
 }
 
 void InMemoryPlayerRecord::SetPlayerString(std::string_view key, std::string_view id,
                                            std::string_view value) {
-    auto list = m_entryLists.find(std::string(key));
+    auto list = m_entryLists.find(key);
     if (list == m_entryLists.end()) return;
     std::string& text = list->second;
     const std::string entry = std::string(id) + "," + std::string(value);

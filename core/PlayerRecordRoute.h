@@ -2,6 +2,7 @@
 // The saved state that travels with the player's account. The record holds a fixed key set and
 // mirrors it into the preference store; any other key handed to it is plain preference text.
 
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -47,7 +48,16 @@ private:
     void MirrorEntryList(const std::string& key);
 
     engine::PreferenceStore& m_prefs;  // outlives the record: both belong to the app
-    std::unordered_map<std::string, std::string> m_values;
-    std::unordered_map<std::string, std::string> m_entryLists;  // "id,value" entries joined by '|'
+    // Looked up by the callers' views without building a key string: the library reads these for
+    // every card it binds.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    using Table = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
+    Table m_values;
+    Table m_entryLists;  // "id,value" entries joined by '|'
     std::set<std::string> m_pending;
 };

@@ -84,7 +84,12 @@ bool ContentItemPicture::ItemBtnClick() {
     return true;
 }
 
-std::string ContentItemPicture::ShowTexKey() const { return typeStr + "-" + BoundId(); }
+const std::string& ContentItemPicture::ShowTexKey() const {
+    m_showTexKey.assign(typeStr);
+    m_showTexKey.push_back('-');
+    if (cardVO) m_showTexKey.append(cardVO->id);
+    return m_showTexKey;
+}
 
 bool ContentItemPicture::IsCardGot() const { return cardVO && PictureAccess::Get().HaveCard(cardVO->id); }
 

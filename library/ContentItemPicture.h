@@ -62,7 +62,8 @@ public:
 
     void RequestThumbnailDataNow();
     // typeStr + "-" + the picture id: the card's slot in the thumbnail cache's on-screen set.
-    [[nodiscard]] std::string ShowTexKey() const;
+    // Built in a string the card keeps (valid until the next call), as cards bind all the time.
+    [[nodiscard]] const std::string& ShowTexKey() const;
     [[nodiscard]] bool IsCardGot() const;
     // Reward pictures of the activities; the activity centre answers (none until it exists).
     [[nodiscard]] bool Acc_IsActivityCard() const { return false; }
@@ -97,4 +98,5 @@ private:
 
     TexturePtr m_held;
     std::uint64_t m_bind = 0;
+    mutable std::string m_showTexKey;
 };

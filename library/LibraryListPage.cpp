@@ -14,6 +14,8 @@
 #include "engine/ui/Ui.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 namespace {
 
@@ -215,9 +217,14 @@ engine::CellView* LibraryPageView::GetCellView(engine::Scroller& list, int dataI
     const std::size_t first = m_leading == LeadingRow::None
                                   ? static_cast<std::size_t>(per * dataIndex)
                                   : static_cast<std::size_t>(per * (dataIndex - 1) + 1);
-    auto at = [this](std::size_t i) { return i < _data.size() ? _data[i] : std::string(); };
-    row->SetDataBase(at(first), at(first + 1), per == 3 ? at(first + 2) : std::string(), typeContent);
-    row->GetObject()->SetName(typeContent + std::to_string(dataIndex));
+    static const std::string kNone;
+    auto at = [this](std::size_t i) -> const std::string& { return i < _data.size() ? _data[i] : kNone; };
+    row->SetDataBase(at(first), at(first + 1), per == 3 ? at(first + 2) : kNone, typeContent);
+    // typeContent + the row's index, built in a string the page keeps: rows rebind all the time.
+    char digits[16];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), dataIndex);
+    m_rowName.assign(typeContent).append(digits, written.ptr);
+    row->GetObject()->SetName(m_rowName);
     return row;
 }
 

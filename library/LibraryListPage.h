@@ -88,6 +88,7 @@ private:
     // The player has dragged the list since it was bound.
     bool m_dragged = false;
     std::string typeContent;
+    std::string m_rowName;  // GetCellView's room for a row's name
 };
 
 // Hidden templates a host keeps under its own view: the picture rows with their card components,

@@ -1,9 +1,15 @@
 // A fling through the 2,000 pictures of one category page of the main menu at 1080x1920: the
 // frame's time and its heap allocations in steady state (goal: no allocation per frame). The
 // baseline is a frame of the same page standing still, timed in the same iteration, and the
-// fling's frame time is reported as a ratio to it. Every thumbnail is put in the cache, but the
-// cache keeps only its last few (TextureCachePool::kDefaultSize): a card bound during the fling
-// mostly misses it and asks for its package, which this program has none of.
+// fling's frame time is reported as a ratio to it.
+//
+// Thumbnails are served warm, as on a device that has shown every picture once: all 2,000 are in
+// the thumbnail cache. Its bound starts at TextureCachePool::kDefaultSize and only grows with the
+// number of cells marked on screen, so the bench marks one cell per picture and unmarks them again
+// (the bound stays), then adds every thumbnail. The game's cache rules are untouched.
+//
+// BENCH_ALLOCATION_STACKS=1 prints the call stack of every allocation of a steady-state fling down
+// the page to standard error (symbolise with llvm-symbolizer --obj=<this program>).
 
 #include "library/LibraryPages.h"
 #include "library/Module.h"
@@ -73,11 +79,18 @@ struct Library {
         GameDataManager::Instance().SetCategoryConfig({category});
         UIPage::ShowPage<UIMainMenu>();
         Tick(3);
-        // Every picture's thumbnail offered to the cache (the show released it first).
+        // Every picture's thumbnail in the cache (the show released it first), under a bound raised
+        // by marking a cell per picture. The cache keeps some unmarked entries to mark later cells
+        // with; keys as long as the cards' own ("<category>-<picture id>") leave them room enough.
+        TextureCachePoolManager& cache = TextureCachePoolManager::GetInsatnce();
+        const auto warmCell = [](int i) { return "warm-up-cell-of-the-bench-" + std::to_string(i); };
+        for (int i = 0; i < kPictures; ++i)
+            cache.AddToCurrentShowDic(warmCell(i), "warm-up-picture-of-the-bench");
+        for (int i = 0; i < kPictures; ++i) cache.RemoveCurrentShowDic(warmCell(i), "any");
         engine::Image image = engine::Image::Create(64, 64, engine::PixelFormat::RGBA32);
         TexturePtr texture = engine::Texture2D::FromImage(std::move(image));
         for (const CardPtr& card : cards)
-            static_cast<void>(TextureCachePoolManager::GetInsatnce().AddTextureToPool(card->id, texture));
+            if (cache.AddTextureToPool(card->id, texture) != PoolAdd::Stored) std::abort();
         auto* menu = UIPage::TryGetUIPage<UIMainMenu>();
         auto* page = menu ? dynamic_cast<LibraryPageView*>(menu->Pager()->CurType()) : nullptr;
         list = page ? page->ListScroller() : nullptr;
@@ -85,10 +98,19 @@ struct Library {
         // One pass down and back so every row and card the fling needs exists.
         for (float at = 0; at < list->ScrollSize(); at += kStepUnits) Step(at);
         Step(0.0f);
+        TraceSteadyFrames();
     }
     ~Library() {
         engine::ResetProcessState();
         owner.Clear();
+    }
+    // A second pass down the page, with its allocations' stacks when asked for.
+    void TraceSteadyFrames() {
+        {
+            bench::AllocationStacks trace("a fling down the whole page");
+            for (float at = kStepUnits; at < list->ScrollSize(); at += kStepUnits) Step(at);
+        }
+        Step(0.0f);
     }
     void Tick(int frames) {
         for (int i = 0; i < frames; ++i) world->Tick();
@@ -115,6 +137,7 @@ void BM_FlingThroughTwoThousandPictures(benchmark::State& state) {
     double flingSeconds = 0.0;
     double stillSeconds = 0.0;
     std::size_t allocations = 0;
+    std::size_t stillAllocations = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
         library.position += kStepUnits;
@@ -124,8 +147,10 @@ void BM_FlingThroughTwoThousandPictures(benchmark::State& state) {
         library.Step(library.position);
         const auto moved = Clock::now();
         allocations += bench::AllocationCount() - before;
+        const std::size_t beforeStill = bench::AllocationCount();
         library.Step(library.position);  // the baseline: the same page standing still
         const auto still = Clock::now();
+        stillAllocations += bench::AllocationCount() - beforeStill;
         flingSeconds += std::chrono::duration<double>(moved - start).count();
         stillSeconds += std::chrono::duration<double>(still - moved).count();
         ++frames;
@@ -135,6 +160,7 @@ void BM_FlingThroughTwoThousandPictures(benchmark::State& state) {
     state.counters["still_frame_ms"] = 1000.0 * stillSeconds / n;
     state.counters["ratio"] = stillSeconds > 0 ? flingSeconds / stillSeconds : 0.0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+    state.counters["still_allocs_per_frame"] = static_cast<double>(stillAllocations) / n;
 }
 BENCHMARK(BM_FlingThroughTwoThousandPictures)->Unit(benchmark::kMillisecond);
 

@@ -198,11 +198,20 @@ void Object::UpdateActiveInHierarchy() {
         if (!self) return;
         if (m_activeInHierarchy != now) return;  // a hook flipped us back; that call did the rest
     }
-    std::vector<Handle<Object>> children;
-    children.reserve(m_transform.ChildCount());
+    // The children as they are now, on the world's stack: nested activations push above them
+    // and trim back to where they began, so toggling an object asks the heap for nothing.
+    std::vector<Handle<Object>>& children = m_world->m_activationStack;
+    const std::size_t begin = children.size();
     for (Transform* child : m_transform.Children()) children.emplace_back(&child->GetObject());
-    for (const Handle<Object>& child : children) {
+    const std::size_t end = children.size();
+    struct Trim {
+        std::vector<Handle<Object>>& list;
+        std::size_t size;
+        ~Trim() { list.resize(size); }
+    } trim{children, begin};
+    for (std::size_t i = begin; i < end; ++i) {
         if (!self) return;
+        const Handle<Object> child = children[i];
         if (Object* live = child.Get(); live && live->Parent() == this) live->UpdateActiveInHierarchy();
     }
 }

@@ -102,7 +102,8 @@ public:
 
     [[nodiscard]] World& GetWorld() const { return *m_world; }
     [[nodiscard]] const std::string& Name() const { return m_name; }
-    void SetName(std::string name) { m_name = std::move(name); }
+    // Assigned in place: a list that renames its recycled rows reuses the name's room.
+    void SetName(std::string_view name) { m_name.assign(name); }
     [[nodiscard]] int InstanceId() const { return m_instanceId; }
     [[nodiscard]] int Layer() const { return m_layer; }
     void SetLayer(int layer) { m_layer = layer; }
@@ -167,6 +168,19 @@ public:
         std::vector<T*> found;
         CollectInChildren<T>(*this, include, found);
         return found;
+    }
+    // The same into a list the caller keeps (cleared first), so a per-frame pass reuses its room.
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& found,
+                                 IncludeInactive include = IncludeInactive::No) const {
+        found.clear();
+        CollectInChildren<T>(*this, include, found);
+    }
+    // Calls visit(T&) for each component of type T on this object, in order, building no list.
+    template <typename T, typename Visit>
+    void ForEachComponent(Visit&& visit) const {
+        for (const auto& component : m_components)
+            if (auto* typed = dynamic_cast<T*>(component.get())) visit(*typed);
     }
     template <typename T>
     [[nodiscard]] T* GetComponentInChildren(IncludeInactive include = IncludeInactive::No) const {

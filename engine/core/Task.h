@@ -10,6 +10,7 @@
 // (tests/engine/core/TaskTemporaryTest.cpp); scripts/check-co-await, run as a test, keeps the form
 // out of the tree so the other builds stay correct too.
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Handle.h"
 
 #include <coroutine>
@@ -66,6 +67,11 @@ void TaskThrew() noexcept;
 
 struct PromiseBase {
     std::coroutine_handle<> continuation;
+
+    // Coroutine frames come from the block pool: a card that starts a task on every bind does not
+    // ask the heap for each one.
+    static void* operator new(std::size_t size) { return block_pool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { block_pool::Free(frame, size); }
 
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {

@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Log.h"
 #include "engine/core/Unhandled.h"
 
@@ -523,7 +524,7 @@ TaskHandle World::StartTask(Component& host, Task<> task) {
                          host.TypeName());
         return {};
     }
-    auto state = std::make_shared<detail::TaskState>();
+    auto state = std::allocate_shared<detail::TaskState>(PoolAllocator<detail::TaskState>{});
     state->root = root;
     state->current = state->root;
     state->host = Handle<Component>(&host);

@@ -218,6 +218,8 @@ private:
     std::vector<Component*> m_components;            // update order; nulls compacted each frame
     std::vector<Handle<Component>> m_pendingStart;
     std::vector<Handle<Component>> m_deferredAwake;
+    // Children of the objects whose activation is being passed down, shared by nested calls.
+    std::vector<Handle<Object>> m_activationStack;
     int m_awakeBatchDepth = 0;
     std::vector<Handle<Object>> m_pendingDestroyObjects;
     std::vector<Handle<Component>> m_pendingDestroyComponents;

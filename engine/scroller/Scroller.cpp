@@ -260,7 +260,8 @@ void Scroller::RefreshVisible() {
         last = std::min(last, cells - 1);
     }
     // Recycle what left the range before asking for new cells, so copies are reused.
-    std::vector<Handle<CellView>> kept;
+    std::vector<Handle<CellView>>& kept = m_kept;
+    kept.clear();
     for (const Handle<CellView>& handle : m_active) {
         CellView* cell = handle.Get();
         if (!cell) continue;
@@ -269,7 +270,8 @@ void Scroller::RefreshVisible() {
         else
             kept.push_back(handle);
     }
-    m_active = std::move(kept);
+    // Swapped, not moved: both lists keep their room for the next frame.
+    std::swap(m_active, kept);
     Object* container = GetScrollRect()->Content()->GetObject();
     for (int index = first; index <= last; ++index) {
         const bool present =

@@ -127,6 +127,7 @@ private:
     float m_totalSize = 0.0f;
     std::vector<Handle<CellView>> m_active;  // by cell index
     std::vector<Handle<CellView>> m_recycled;
+    std::vector<Handle<CellView>> m_kept;  // RefreshVisible's room for the cells that stay
     Handle<Object> m_holder;
     Handle<ScrollRect> m_scrollRect;
     bool m_refreshing = false;

@@ -1,5 +1,6 @@
 #include "engine/tween/Tween.h"
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -348,7 +349,13 @@ Sequence& Sequence::InsertCallback(float atTime, std::function<void()> callback)
 
 namespace {
 TweenManager* g_currentTweens = nullptr;
+
+// Tweens come and go with every card a list binds: their blocks are reused.
+template <typename Core, typename... Args>
+std::shared_ptr<Core> MakeCore(Args&&... args) {
+    return std::allocate_shared<Core>(PoolAllocator<Core>{}, std::forward<Args>(args)...);
 }
+}  // namespace
 
 TweenManager::TweenManager(World& world) : m_world(world), m_previous(g_currentTweens) {
     g_currentTweens = this;
@@ -378,38 +385,38 @@ Tween TweenManager::Add(std::shared_ptr<detail::TweenCore> core) {
 
 Tween TweenManager::To(std::function<float()> getter, std::function<void(float)> setter, float end,
                        float duration) {
-    auto core = std::make_shared<detail::ValueTween<float>>(std::move(getter), std::move(setter), end);
+    auto core = MakeCore<detail::ValueTween<float>>(std::move(getter), std::move(setter), end);
     core->duration = std::max(0.0f, duration);
     return Add(std::move(core));
 }
 Tween TweenManager::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
                        float duration) {
-    auto core = std::make_shared<detail::ValueTween<Vector2>>(std::move(getter), std::move(setter), end);
+    auto core = MakeCore<detail::ValueTween<Vector2>>(std::move(getter), std::move(setter), end);
     core->duration = std::max(0.0f, duration);
     return Add(std::move(core));
 }
 Tween TweenManager::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
                        float duration) {
-    auto core = std::make_shared<detail::ValueTween<Vector3>>(std::move(getter), std::move(setter), end);
+    auto core = MakeCore<detail::ValueTween<Vector3>>(std::move(getter), std::move(setter), end);
     core->duration = std::max(0.0f, duration);
     return Add(std::move(core));
 }
 Tween TweenManager::To(std::function<Color()> getter, std::function<void(Color)> setter, Color end,
                        float duration) {
-    auto core = std::make_shared<detail::ValueTween<Color>>(std::move(getter), std::move(setter), end);
+    auto core = MakeCore<detail::ValueTween<Color>>(std::move(getter), std::move(setter), end);
     core->duration = std::max(0.0f, duration);
     return Add(std::move(core));
 }
 
 Sequence TweenManager::CreateSequence() {
-    auto core = std::make_shared<detail::SequenceCore>();
+    auto core = MakeCore<detail::SequenceCore>();
     core->ease = Ease::Linear;  // a sequence runs its children on their own eases
     Add(core);
     return Sequence(core);
 }
 
 Tween TweenManager::Delay(float seconds, std::function<void()> then) {
-    auto core = std::make_shared<detail::WaitTween>();
+    auto core = MakeCore<detail::WaitTween>();
     core->duration = std::max(0.0f, seconds);
     core->ease = Ease::Linear;
     core->onComplete = std::move(then);
@@ -418,10 +425,12 @@ Tween TweenManager::Delay(float seconds, std::function<void()> then) {
 
 int TweenManager::KillTweensOf(const void* targetOrId, KillMode mode) {
     int killed = 0;
-    // Completion callbacks may start new tweens: walk a snapshot.
-    const auto snapshot = m_tweens;
-    for (const auto& core : snapshot)
-        if (!core->killed && core->id == targetOrId) {
+    // Completion callbacks may start new tweens: they are appended past the walk, which holds
+    // each tween while it is killed (the list only shrinks in Step).
+    const std::size_t count = m_tweens.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (const std::shared_ptr<detail::TweenCore> core = m_tweens[i];
+            !core->killed && core->id == targetOrId) {
             core->Kill(mode);
             ++killed;
         }
@@ -430,9 +439,9 @@ int TweenManager::KillTweensOf(const void* targetOrId, KillMode mode) {
 
 int TweenManager::KillAll(KillMode mode) {
     int killed = 0;
-    const auto snapshot = m_tweens;
-    for (const auto& core : snapshot)
-        if (!core->killed && !core->nested) {
+    const std::size_t count = m_tweens.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (const std::shared_ptr<detail::TweenCore> core = m_tweens[i]; !core->killed && !core->nested) {
             core->Kill(mode);
             ++killed;
         }

@@ -425,29 +425,33 @@ void Canvas::RunLayout() {
         if (m_placedScreen != UiScreen::Size() || wanted != m_scaleFactor) m_dirty = true;
     }
     // Groups whose children changed (added, removed, reordered, toggled) since their last layout.
-    for (LayoutGroup* group : object->GetComponentsInChildren<LayoutGroup>())
+    object->GetComponentsInChildren(m_groups);
+    for (LayoutGroup* group : m_groups)
         if (group->IsActiveAndEnabled() && group->ChildSignature() != group->lastSignature) m_dirty = true;
     if (!m_dirty) return;
     m_dirty = false;
     if (IsRootCanvas()) PlaceOnScreen();
 
     // Parents before children: a fitter sizes its object, then its group places the children.
-    std::vector<Object*> stack{object};
+    std::vector<Object*>& stack = m_layoutStack;
+    stack.assign(1, object);
     while (!stack.empty()) {
         Object* current = stack.back();
         stack.pop_back();
         if (!current->ActiveInHierarchy()) continue;
-        for (ContentSizeFitter* fitter : current->GetComponents<ContentSizeFitter>())
-            if (fitter->Enabled()) fitter->SetLayout();
-        for (LayoutGroup* group : current->GetComponents<LayoutGroup>())
-            if (group->Enabled()) {
-                group->SetLayout();
-                group->lastSignature = group->ChildSignature();
-            }
+        current->ForEachComponent<ContentSizeFitter>([](ContentSizeFitter& fitter) {
+            if (fitter.Enabled()) fitter.SetLayout();
+        });
+        current->ForEachComponent<LayoutGroup>([](LayoutGroup& group) {
+            if (!group.Enabled()) return;
+            group.SetLayout();
+            group.lastSignature = group.ChildSignature();
+        });
         const auto& children = current->GetTransform().Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->GetObject());
     }
-    for (Graphic* graphic : object->GetComponentsInChildren<Graphic>())
+    object->GetComponentsInChildren(m_graphics);
+    for (Graphic* graphic : m_graphics)
         if (graphic->Enabled()) graphic->RebuildIfNeeded();
     // Layout may have marked the tree again; it is settled now.
     m_dirty = false;

@@ -26,8 +26,9 @@ const LayoutElement* ElementOf(const Object& object) {
     return element && element->Enabled() ? element : nullptr;
 }
 const LayoutGroup* GroupOf(const Object& object) {
-    for (LayoutGroup* group : object.GetComponents<LayoutGroup>())
-        if (group->Enabled()) return group;
+    for (const auto& component : object.Components())
+        if (auto* group = dynamic_cast<const LayoutGroup*>(component.get()); group && group->Enabled())
+            return group;
     return nullptr;
 }
 }  // namespace
@@ -50,8 +51,9 @@ float GetPreferredSize(const Object& object, int axis) {
     float preferred = 0.0f;
     if (const LayoutGroup* group = GroupOf(object))
         preferred = std::max(preferred, group->PreferredSize(axis));
-    for (Graphic* graphic : object.GetComponents<Graphic>())
-        if (graphic->Enabled()) preferred = std::max(preferred, AxisOf(graphic->PreferredSize(), axis));
+    object.ForEachComponent<Graphic>([&preferred, axis](Graphic& graphic) {
+        if (graphic.Enabled()) preferred = std::max(preferred, AxisOf(graphic.PreferredSize(), axis));
+    });
     return std::max(min, preferred);
 }
 
@@ -70,18 +72,23 @@ float GetFlexibleSize(const Object& object, int axis) {
 
 std::vector<RectTransform*> LayoutGroup::RectChildren() const {
     std::vector<RectTransform*> children;
-    if (!GetObject()) return children;
-    for (Transform* child : GetObject()->GetTransform().Children()) {
-        Object& object = child->GetObject();
-        if (!object.ActiveSelf()) continue;
-        auto* rect = object.GetComponent<RectTransform>();
-        if (!rect) continue;
-        if (auto* element = object.GetComponent<LayoutElement>();
-            element && element->Enabled() && element->ignoreLayout)
-            continue;
-        children.push_back(rect);
-    }
+    RectChildren(children);
     return children;
+}
+
+void LayoutGroup::RectChildren(std::vector<RectTransform*>& children) const {
+    children.clear();
+    ForEachRectChild([&children](RectTransform& rect) { children.push_back(&rect); });
+}
+
+RectTransform* LayoutGroup::TakesPart(Object& child) {
+    if (!child.ActiveSelf()) return nullptr;
+    auto* rect = child.GetComponent<RectTransform>();
+    if (!rect) return nullptr;
+    if (auto* element = child.GetComponent<LayoutElement>();
+        element && element->Enabled() && element->ignoreLayout)
+        return nullptr;
+    return rect;
 }
 
 std::uint64_t LayoutGroup::ChildSignature() const {
@@ -139,15 +146,16 @@ void HorizontalOrVerticalLayoutGroup::Sizes(int axis, float& min, float& preferr
     const bool alongMain = (axis == 1) == m_vertical;
     min = preferred = padding;
     flexible = 0.0f;
-    const std::vector<RectTransform*> children = RectChildren();
-    for (RectTransform* child : children) {
+    bool any = false;
+    ForEachRectChild([&](RectTransform& child) {
+        any = true;
         float childMin, childPreferred, childFlexible;
         if (m_control[axis]) {
-            childMin = LayoutUtility::GetMinSize(*child->GetObject(), axis);
-            childPreferred = LayoutUtility::GetPreferredSize(*child->GetObject(), axis);
-            childFlexible = LayoutUtility::GetFlexibleSize(*child->GetObject(), axis);
+            childMin = LayoutUtility::GetMinSize(*child.GetObject(), axis);
+            childPreferred = LayoutUtility::GetPreferredSize(*child.GetObject(), axis);
+            childFlexible = LayoutUtility::GetFlexibleSize(*child.GetObject(), axis);
         } else {
-            childMin = childPreferred = RectSize(*child, axis);
+            childMin = childPreferred = RectSize(child, axis);
             childFlexible = 0.0f;
         }
         if (m_expand[axis]) childFlexible = std::max(childFlexible, 1.0f);
@@ -160,8 +168,8 @@ void HorizontalOrVerticalLayoutGroup::Sizes(int axis, float& min, float& preferr
             preferred = std::max(preferred, childPreferred + padding);
             flexible = std::max(flexible, childFlexible);
         }
-    }
-    if (alongMain && !children.empty()) {
+    });
+    if (alongMain && any) {
         min -= m_spacing;
         preferred -= m_spacing;
     }
@@ -196,13 +204,10 @@ void HorizontalOrVerticalLayoutGroup::LayOutAxis(int axis) {
     const float size = RectSize(GetRectTransform(*GetObject()), axis);
     const bool alongMain = (axis == 1) == m_vertical;
     const float padding = static_cast<float>(axis == 0 ? m_padding.Horizontal() : m_padding.Vertical());
-    const std::vector<RectTransform*> children = RectChildren();
-
-    struct ChildSizes {
-        float min, preferred, flexible;
-    };
-    std::vector<ChildSizes> sizes;
-    sizes.reserve(children.size());
+    std::vector<RectTransform*>& children = m_children;
+    RectChildren(children);
+    std::vector<ChildSizes>& sizes = m_sizes;
+    sizes.clear();
     for (RectTransform* child : children) {
         ChildSizes s{};
         if (m_control[axis]) {
@@ -281,7 +286,8 @@ void GridLayoutGroup::CellCounts(int n, int& columns, int& rows) const {
 }
 
 float GridLayoutGroup::PreferredSize(int axis) const {
-    const int n = static_cast<int>(RectChildren().size());
+    int n = 0;
+    ForEachRectChild([&n](RectTransform&) { ++n; });
     int count;
     if (axis == 0) {
         if (m_constraint == Constraint::FixedColumnCount)
@@ -308,7 +314,8 @@ float GridLayoutGroup::PreferredSize(int axis) const {
 
 void GridLayoutGroup::SetLayout() {
     if (!IsActiveAndEnabled()) return;
-    const std::vector<RectTransform*> children = RectChildren();
+    std::vector<RectTransform*>& children = m_children;
+    RectChildren(children);
     const int n = static_cast<int>(children.size());
     if (n == 0) return;
     int columns, rows;

@@ -28,6 +28,7 @@ namespace engine {
 
 class Canvas;
 class Graphic;
+class LayoutGroup;
 class RectTransform;
 
 // ---------------------------------------------------------------------------------------------
@@ -268,6 +269,10 @@ private:
     std::uint64_t m_hook = 0;
     World* m_registeredIn = nullptr;
     Vector2 m_placedScreen;
+    // Room the layout pass reuses every frame instead of building lists anew.
+    std::vector<LayoutGroup*> m_groups;
+    std::vector<Object*> m_layoutStack;
+    std::vector<Graphic*> m_graphics;
 };
 
 // Scales a root canvas with the screen: reference resolution and a match between width (0) and
@@ -807,6 +812,16 @@ public:
 
     // Children taking part, in sibling order: active, with a rect, not ignoring layout.
     [[nodiscard]] std::vector<RectTransform*> RectChildren() const;
+    // The same into a list the caller keeps (cleared first).
+    void RectChildren(std::vector<RectTransform*>& children) const;
+    // Calls visit(RectTransform&) for each of them, building no list: the size queries run many
+    // times a layout pass.
+    template <typename Visit>
+    void ForEachRectChild(Visit&& visit) const {
+        if (!GetObject()) return;
+        for (Transform* child : GetObject()->GetTransform().Children())
+            if (RectTransform* rect = TakesPart(child->GetObject())) visit(*rect);
+    }
     // Sizes this group would like, from its children.
     [[nodiscard]] virtual float MinSize(int axis) const = 0;
     [[nodiscard]] virtual float PreferredSize(int axis) const = 0;
@@ -829,8 +844,11 @@ protected:
     // Places a child with its top-left corner anchored, at `pos` from the group's top (or left).
     void SetChildAlongAxis(RectTransform& child, int axis, float pos, std::optional<float> size) const;
     [[nodiscard]] float StartOffset(int axis, float requiredSpace) const;
+    [[nodiscard]] static RectTransform* TakesPart(Object& child);
 
     RectOffset m_padding;
+    // The children of the layout pass under way; kept so that each pass reuses the room.
+    std::vector<RectTransform*> m_children;
     TextAnchor m_alignment = TextAnchor::UpperLeft;
 };
 
@@ -871,9 +889,13 @@ protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : m_vertical(vertical) {}
 
 private:
+    struct ChildSizes {
+        float min, preferred, flexible;
+    };
     void Sizes(int axis, float& min, float& preferred, float& flexible) const;
     void LayOutAxis(int axis);
 
+    std::vector<ChildSizes> m_sizes;  // of m_children, during LayOutAxis
     bool m_vertical;
     float m_spacing = 0.0f;
     bool m_control[2] = {true, true};

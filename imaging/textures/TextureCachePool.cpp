@@ -131,7 +131,17 @@ void MainTextureCachePool::RemoveAbTextureFromEnd() { EvictFromFront(abTexturePo
 
 void MainTextureCachePool::AddToCurrentShowDic(std::string_view index, std::string_view key) {
     if (index.empty() || key.empty()) return;
-    currentShowDic[std::string(index)] = std::string(key);
+    if (auto found = currentShowDic.find(index); found != currentShowDic.end()) {
+        found->second.assign(key);
+    } else if (!m_spareCells.empty()) {
+        ShowTable::node_type cell = std::move(m_spareCells.back());
+        m_spareCells.pop_back();
+        cell.key().assign(index);
+        cell.mapped().assign(key);
+        currentShowDic.insert(std::move(cell));
+    } else {
+        currentShowDic.emplace(std::string(index), std::string(key));
+    }
     const auto marked = static_cast<std::int32_t>(currentShowDic.size());
     normalSize = std::max(normalSize, marked);
     abSize = std::max(abSize, marked);
@@ -139,5 +149,10 @@ void MainTextureCachePool::AddToCurrentShowDic(std::string_view index, std::stri
 
 void MainTextureCachePool::RemoveCurrentShowDic(std::string_view index, std::string_view key) {
     if (index.empty() || key.empty()) return;
-    currentShowDic.erase(std::string(index));
+    auto found = currentShowDic.find(index);
+    if (found == currentShowDic.end()) return;
+    if (m_spareCells.size() < kSpareCells)
+        m_spareCells.push_back(currentShowDic.extract(found));
+    else
+        currentShowDic.erase(found);
 }

@@ -13,10 +13,12 @@
 #include "engine/gfx/Gfx.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 using TexturePtr = std::shared_ptr<engine::Texture2D>;
 
@@ -107,7 +109,19 @@ public:
     [[nodiscard]] bool IsOnScreen(const std::string& key) const;
 
 private:
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    using ShowTable = std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>>;
+    // Unmarked cells' entries, kept to mark the next cells with: a list rebinds its cells all the
+    // time while it scrolls, and this way the marks reuse their memory.
+    static constexpr std::size_t kSpareCells = 256;
+
     void EvictFromFront(KeyedTable<TexturePtr>& table, std::int32_t bound);
 
-    std::unordered_map<std::string, std::string> currentShowDic;  // cell key -> picture id
+    ShowTable currentShowDic;  // cell key -> picture id
+    std::vector<ShowTable::node_type> m_spareCells;
 };

@@ -485,6 +485,46 @@ TEST_F(LifecycleTest, DestroyAtOnceFromInsideActivationHooks) {
     }
 }
 
+TEST_F(LifecycleTest, ActivationHooksThatToggleOtherTreesInTheMiddleOfTheWalk) {
+    // parent / {first, middle, last}, and apart from it other / {a, b, c, d}: first's OnEnable
+    // switches the other tree on (a walk of its own inside parent's) and last off. The walk over
+    // parent's children then goes on with middle and skips last.
+    Object& parent = world.CreateObject("parent");
+    Object& first = world.CreateObject("first", &parent);
+    Object& middle = world.CreateObject("middle", &parent);
+    Object& last = world.CreateObject("last", &parent);
+    Object& other = world.CreateObject("other");
+    std::vector<Object*> others;
+    for (const char* name : {"a", "b", "c", "d"}) others.push_back(&world.CreateObject(name, &other));
+    parent.SetActive(false);
+    other.SetActive(false);
+    first.AddComponent<Reactor>().onEnable = [&](Reactor&) {
+        other.SetActive(true);
+        last.SetActive(false);
+    };
+    middle.AddComponent<Probe>("middle");
+    last.AddComponent<Probe>("last");
+    for (Object* object : others) object->AddComponent<Probe>(object->Name());
+    TakeTrace();
+
+    parent.SetActive(true);
+    EXPECT_EQ(TakeTrace(), (Lines{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable",
+                                  "d.Awake", "d.OnEnable", "middle.Awake", "middle.OnEnable"}));
+    EXPECT_TRUE(middle.ActiveInHierarchy());
+    EXPECT_FALSE(last.ActiveInHierarchy());
+    for (Object* object : others) EXPECT_TRUE(object->ActiveInHierarchy()) << object->Name();
+
+    // Switched off and on again, the same walks come out the same.
+    parent.SetActive(false);
+    other.SetActive(false);
+    TakeTrace();
+    last.SetActive(true);
+    parent.SetActive(true);
+    EXPECT_EQ(TakeTrace(),
+              (Lines{"a.OnEnable", "b.OnEnable", "c.OnEnable", "d.OnEnable", "middle.OnEnable"}));
+    EXPECT_FALSE(last.ActiveInHierarchy());
+}
+
 TEST_F(LifecycleTest, FindSeesActiveObjectsOnlyAndPaths) {
     Object& root = world.CreateObject("Root");
     Object& panel = world.CreateObject("Panel", &root);

@@ -75,6 +75,25 @@ TEST_F(TweenTest, KillWithAndWithoutCompleting) {
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
+TEST_F(TweenTest, TweensStartedWhileKillingAreLeftToRun) {
+    // Completing the first tween of the target starts many more of the same target: the kill
+    // ends the three that were there and none of the new ones, which then run to their end.
+    Object& target = world.CreateObject("target");
+    std::vector<float> started(40, 0.0f);
+    float values[3] = {0.0f, 0.0f, 0.0f};
+    FloatTween(values[0], 1.0f, 1.0f).SetTarget(&target).OnComplete([&] {
+        for (float& value : started) FloatTween(value, 2.0f, 0.5f).SetTarget(&target);
+    });
+    FloatTween(values[1], 1.0f, 1.0f).SetTarget(&target);
+    FloatTween(values[2], 1.0f, 1.0f).SetTarget(&target);
+    Frames(2);
+    EXPECT_EQ(tweens.KillTweensOf(&target, KillMode::Complete), 3);
+    for (float value : values) EXPECT_FLOAT_EQ(value, 1.0f);
+    Frames(20);
+    for (float value : started) EXPECT_FLOAT_EQ(value, 2.0f);
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
+
 TEST_F(TweenTest, DestroyedTargetEndsItsTweensSilently) {
     Object& object = world.CreateObject("moving");
     int updates = 0;

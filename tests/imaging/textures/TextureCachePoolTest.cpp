@@ -101,6 +101,26 @@ TEST(MainTextureCachePoolTest, OnScreenCellsRaiseTheBoundsUntilEverythingIsClear
     EXPECT_FALSE(made->IsAlive());
 }
 
+TEST(MainTextureCachePoolTest, CellsMarkedAfterOthersLeftProtectOnlyTheirOwnPictures) {
+    // A list rebinds its cells all the time: marks come and go in every order.
+    MainTextureCachePool pool;
+    for (int cell = 0; cell < 5; ++cell)
+        pool.AddToCurrentShowDic("row-" + std::to_string(cell), "old" + std::to_string(cell));
+    for (int cell = 0; cell < 5; ++cell) pool.RemoveCurrentShowDic("row-" + std::to_string(cell), "old");
+    pool.AddToCurrentShowDic("a cell key longer than any of the earlier ones", "new picture");
+    pool.AddToCurrentShowDic("b", "other");
+    for (int cell = 0; cell < 5; ++cell) EXPECT_FALSE(pool.IsOnScreen("old" + std::to_string(cell)));
+    EXPECT_TRUE(pool.IsOnScreen("new picture"));
+    EXPECT_TRUE(pool.IsOnScreen("other"));
+    pool.RemoveCurrentShowDic("row-0", "new picture");  // gone already: nothing changes
+    EXPECT_TRUE(pool.IsOnScreen("new picture"));
+    pool.RemoveCurrentShowDic("a cell key longer than any of the earlier ones", "x");
+    EXPECT_FALSE(pool.IsOnScreen("new picture"));
+    EXPECT_TRUE(pool.IsOnScreen("other"));
+    pool.AddToCurrentShowDic("row-1", "old1");
+    EXPECT_TRUE(pool.IsOnScreen("old1"));
+}
+
 TEST(MainTextureCachePoolTest, AKeyAddedAfterARemovalTakesTheFreedPlaceInTheEvictionOrder) {
     MainTextureCachePool pool;
     for (const std::string& id : Ids(0, 10)) ASSERT_EQ(pool.AddTextureToPool(id, Blank()), PoolAdd::Stored);

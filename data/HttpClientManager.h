@@ -21,10 +21,13 @@ namespace VX {
 
 struct HttpResponseMessage {
     HttpResponseMessage() = default;
-    HttpResponseMessage(std::string result, int code, std::string message)
-        : result(std::move(result)), code(code), message(std::move(message)) {}
-    HttpResponseMessage(std::string result, int code, std::string data, std::string message)
-        : result(std::move(result)), data(std::move(data)), code(code), message(std::move(message)) {}
+    HttpResponseMessage(std::string resultText, int resultCode, std::string messageText)
+        : result(std::move(resultText)), code(resultCode), message(std::move(messageText)) {}
+    HttpResponseMessage(std::string resultText, int resultCode, std::string dataText, std::string messageText)
+        : result(std::move(resultText)),
+          data(std::move(dataText)),
+          code(resultCode),
+          message(std::move(messageText)) {}
 
     std::string result;  // the whole reply body; empty when nothing was received
     std::string data;    // the reply's "data" member as text

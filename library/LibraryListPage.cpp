@@ -199,12 +199,12 @@ int LibraryPageView::GetNumberOfCells(engine::Scroller&) {
     return PictureRowCount(_data.size(), PerRow(), m_leading);
 }
 
-float LibraryPageView::GetCellViewSize(engine::Scroller&, int dataIndex) {
-    return PictureRowHeight(typeContent, dataIndex, m_leading, Wide());
+float LibraryPageView::GetCellViewSize(engine::Scroller&, int rowIndex) {
+    return PictureRowHeight(typeContent, rowIndex, m_leading, Wide());
 }
 
-engine::CellView* LibraryPageView::GetCellView(engine::Scroller& list, int dataIndex, int) {
-    if (dataIndex == 0 && m_leading != LeadingRow::None) {
+engine::CellView* LibraryPageView::GetCellView(engine::Scroller& list, int rowIndex, int) {
+    if (rowIndex == 0 && m_leading != LeadingRow::None) {
         engine::CellView* leading = leadingCellTemplate.Get();
         return leading ? list.GetCellView(*leading) : nullptr;
     }
@@ -215,14 +215,14 @@ engine::CellView* LibraryPageView::GetCellView(engine::Scroller& list, int dataI
     if (!row) return nullptr;
     const int per = PerRow();
     const std::size_t first = m_leading == LeadingRow::None
-                                  ? static_cast<std::size_t>(per * dataIndex)
-                                  : static_cast<std::size_t>(per * (dataIndex - 1) + 1);
+                                  ? static_cast<std::size_t>(per * rowIndex)
+                                  : static_cast<std::size_t>(per * (rowIndex - 1) + 1);
     static const std::string kNone;
     auto at = [this](std::size_t i) -> const std::string& { return i < _data.size() ? _data[i] : kNone; };
     row->SetDataBase(at(first), at(first + 1), per == 3 ? at(first + 2) : kNone, typeContent);
     // typeContent + the row's index, built in a string the page keeps: rows rebind all the time.
     char digits[16];
-    const auto written = std::to_chars(std::begin(digits), std::end(digits), dataIndex);
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), rowIndex);
     m_rowName.assign(typeContent).append(digits, written.ptr);
     row->GetObject()->SetName(m_rowName);
     return row;

@@ -182,21 +182,21 @@ void UIPictureSelection::DeletePicture(std::function<void()> action) {
 
 void UIPictureSelection::CleanData(bool) {
     if (!cVO) return;
-    const std::string id = cVO->id;
+    const std::string pictureId = cVO->id;
     // The id names files and keys: one that could name anything else removes nothing.
-    if (!PathConstant::IsSafeName(id, "picture id")) return;
-    FileHelper::RemoveColorThumbnails(id);
+    if (!PathConstant::IsSafeName(pictureId, "picture id")) return;
+    FileHelper::RemoveColorThumbnails(pictureId);
     PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
     if (cVO->IsColoring())
         prefs.DeleteVectorFillRecord(cVO->uid);
     else
-        FileHelper::RemoveOpFile(id);
-    prefs.SetCardProgress(id, 0.0f);
+        FileHelper::RemoveOpFile(pictureId);
+    prefs.SetCardProgress(pictureId, 0.0f);
     PlayerPictureLists& lists = PlayerPictureLists::Get();
-    lists.RemovePictureData(ConstantUtils::PaintedPictureID, id, true);
-    lists.RemovePictureData(ConstantUtils::CompletedPictureID, id, true);
-    prefs.ResetIsCardRewardInProgress(id);
-    prefs.ResetIsCardProgressPopup(id);
+    lists.RemovePictureData(ConstantUtils::PaintedPictureID, pictureId, true);
+    lists.RemovePictureData(ConstantUtils::CompletedPictureID, pictureId, true);
+    prefs.ResetIsCardRewardInProgress(pictureId);
+    prefs.ResetIsCardProgressPopup(pictureId);
 }
 
 void UIPictureSelection::Hide() {
@@ -211,9 +211,9 @@ void UIPictureSelection::OnClose() {
     Hide();
 }
 
-void UIPictureSelection::Share(int type) {
+void UIPictureSelection::Share(int shareType) {
     if (!cVO) return;
-    const auto kind = static_cast<ShareSaveType>(type);
+    const auto kind = static_cast<ShareSaveType>(shareType);
     if (cVO->IsColoring())
         PictureSharing::Get().ShareColoring(*cVO, kind);
     else

@@ -223,10 +223,10 @@ void UITab::SetGameStoreState(bool show) {
     if (engine::Text* label = gameStoreText.Get()) label->SetText(LocalText(kGameStoreTextId));
 }
 
-void UITab::SelectedStateRefresh(ETabType type) {
+void UITab::SelectedStateRefresh(ETabType selected) {
     for (std::size_t i = 0; i < kTabs.size(); ++i) {
         if (kTabs[i].type == ETabType::New && !ConstantUtils::isShowNewPage) continue;
-        SetColor(m_tabs[i].Get(), kTabs[i].type == type);
+        SetColor(m_tabs[i].Get(), kTabs[i].type == selected);
     }
     if (engine::Object* fruition = fruitionBt.Get()) fruition->GetTransform().SetLocalScale({1, 1, 1});
 }

@@ -115,8 +115,8 @@ struct Library {
     void Tick(int frames) {
         for (int i = 0; i < frames; ++i) world->Tick();
     }
-    void Step(float position) {
-        list->SetScrollPosition(position);
+    void Step(float to) {
+        list->SetScrollPosition(to);
         world->Tick();
     }
 

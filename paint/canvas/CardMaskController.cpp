@@ -549,8 +549,8 @@ engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
                  progress = fill.opProgress]() -> engine::Result<std::shared_ptr<CardFillEngine>> {
                     auto model = std::make_shared<CardFillEngine>();
                     model->Init(image->width, image->height);
-                    if (engine::Status decoded = model->DecodeRegionMap(*image); !decoded)
-                        return decoded.GetError();
+                    if (engine::Status regions = model->DecodeRegionMap(*image); !regions)
+                        return regions.GetError();
                     if (engine::Status consistent = CheckPictureConsistency(art, *model); !consistent)
                         return consistent.GetError();
                     model->DecodeFilledMap({}, progress);

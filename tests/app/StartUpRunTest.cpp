@@ -151,6 +151,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 "wait frames 120\ndown 0 370 390\nwait frames 1\nup 0\nwait frames 150\n"},
                       // The consent dialog stays open: the start goes on at its 20 s deadline.
                       StartCase{"ConsentUnanswered", {"consent=ask"}, 1300}),
-    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StartCase>& started) { return std::string(started.param.name); });
 
 }  // namespace

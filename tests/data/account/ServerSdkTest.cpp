@@ -21,7 +21,7 @@ class ServerSdkTest : public AccountTest {
 protected:
     // A buffer of size bytes followed by guard bytes that must stay untouched.
     struct Guarded {
-        explicit Guarded(std::size_t size) : size(size), bytes(size + kGuard, kMark) {}
+        explicit Guarded(std::size_t length) : size(length), bytes(length + kGuard, kMark) {}
         [[nodiscard]] bool GuardIntact() const {
             for (std::size_t i = size; i < bytes.size(); ++i)
                 if (bytes[i] != kMark) return false;

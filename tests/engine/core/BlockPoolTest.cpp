@@ -23,8 +23,9 @@ TEST(BlockPoolTest, BlocksOfEverySizeAreAlignedWholeAndComeBackToTheirOwnSize) {
         std::memset(block, 0xAB, size);  // the whole block is the caller's (ASan checks it in dev)
         block_pool::Free(block, size);
         void* again = block_pool::Allocate(size);
-        if (block_pool::kReusesBlocks && size <= 4096)
+        if (block_pool::kReusesBlocks && size <= 4096) {
             EXPECT_EQ(again, block) << size << ": the freed block is the next one of its size";
+        }
         block_pool::Free(again, size);
     }
     block_pool::Free(nullptr, 64);

@@ -207,9 +207,10 @@ TEST_F(FXLayerTest, EffectFrames) {
         for (engine::ParticleSystem* emitter : world.FindObjectsOfType<engine::ParticleSystem>())
             particles += emitter->ParticleCount();
         EXPECT_GT(particles, 0) << names[type - 1];
-        if (folder)
+        if (folder) {
             EXPECT_TRUE(engine::SaveScreenshot(std::filesystem::path(folder) /
                                                (std::string("fx-") + names[type - 1] + ".png")));
+        }
     }
 }
 

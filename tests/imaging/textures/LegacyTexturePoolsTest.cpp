@@ -11,54 +11,54 @@ TexturePtr Blank() { return engine::Texture2D::Create(2, 2); }
 class LegacyPoolsTest : public TextureTest {};
 
 TEST_F(LegacyPoolsTest, TheOldPoolEvictsTheLastPictureNotOnScreenOneAtATime) {
-    auto& pool = TextureCachePoolOld::GetInsatnce();
+    auto& oldPool = TextureCachePoolOld::GetInsatnce();
     std::vector<TexturePtr> textures;
     for (int i = 0; i < 30; ++i) {
         textures.push_back(Blank());
-        EXPECT_EQ(pool.AddTextureToPool("p" + std::to_string(i), textures.back()), i + 1);
+        EXPECT_EQ(oldPool.AddTextureToPool("p" + std::to_string(i), textures.back()), i + 1);
     }
-    pool.AddToCurrentShowDic("last", "p29");
-    EXPECT_EQ(pool.AddTextureToPool("new", Blank()), 30);
-    EXPECT_EQ(pool.GetResTextureFromPool("p28"), nullptr) << "the last one not on screen goes";
+    oldPool.AddToCurrentShowDic("last", "p29");
+    EXPECT_EQ(oldPool.AddTextureToPool("new", Blank()), 30);
+    EXPECT_EQ(oldPool.GetResTextureFromPool("p28"), nullptr) << "the last one not on screen goes";
     EXPECT_FALSE(textures[28]->IsAlive());
-    EXPECT_NE(pool.GetResTextureFromPool("p29"), nullptr);
-    EXPECT_NE(pool.GetResTextureFromPool("new"), nullptr);
+    EXPECT_NE(oldPool.GetResTextureFromPool("p29"), nullptr);
+    EXPECT_NE(oldPool.GetResTextureFromPool("new"), nullptr);
 
     // Every picture on screen: refused, still 30, the caller keeps its texture.
-    pool.ClearAllTexture();
+    oldPool.ClearAllTexture();
     for (int i = 0; i < 30; ++i) {
         const std::string id = "p" + std::to_string(i);
-        static_cast<void>(pool.AddTextureToPool(id, Blank()));
-        pool.AddToCurrentShowDic("cell" + id, id);
+        static_cast<void>(oldPool.AddTextureToPool(id, Blank()));
+        oldPool.AddToCurrentShowDic("cell" + id, id);
     }
     TexturePtr mine = Blank();
-    EXPECT_EQ(pool.AddTextureToPool("refused", mine), 30);
+    EXPECT_EQ(oldPool.AddTextureToPool("refused", mine), 30);
     EXPECT_TRUE(mine->IsAlive());
-    EXPECT_EQ(pool.GetResTextureFromPool("refused"), nullptr);
+    EXPECT_EQ(oldPool.GetResTextureFromPool("refused"), nullptr);
 
     // A present key is replaced and the old texture freed.
-    TexturePtr old = pool.GetResTextureFromPool("p0");
+    TexturePtr old = oldPool.GetResTextureFromPool("p0");
     TexturePtr replacement = Blank();
-    EXPECT_EQ(pool.AddTextureToPool("p0", replacement), 30);
+    EXPECT_EQ(oldPool.AddTextureToPool("p0", replacement), 30);
     EXPECT_FALSE(old->IsAlive());
-    EXPECT_EQ(pool.GetResTextureFromPool("p0"), replacement);
+    EXPECT_EQ(oldPool.GetResTextureFromPool("p0"), replacement);
 }
 
 TEST_F(LegacyPoolsTest, BannerPoolsReplaceOrKeepAndClearWithEverything) {
-    auto& pool = TextureCachePoolOld::GetInsatnce();
+    auto& oldPool = TextureCachePoolOld::GetInsatnce();
     TexturePtr first = Blank(), second = Blank(), bg = Blank(), bg2 = Blank();
-    pool.AddBannerThuToPool("b", first);
-    pool.AddBannerThuToPool("b", second);
+    oldPool.AddBannerThuToPool("b", first);
+    oldPool.AddBannerThuToPool("b", second);
     EXPECT_FALSE(first->IsAlive());
-    EXPECT_EQ(pool.GetTextureFromBannerPool("b"), second);
-    pool.AddBannerBgThuToPool("b", bg);
-    pool.AddBannerBgThuToPool("b", bg2);
-    EXPECT_EQ(pool.GetTextureFromBannerBgPool("b"), bg);
+    EXPECT_EQ(oldPool.GetTextureFromBannerPool("b"), second);
+    oldPool.AddBannerBgThuToPool("b", bg);
+    oldPool.AddBannerBgThuToPool("b", bg2);
+    EXPECT_EQ(oldPool.GetTextureFromBannerBgPool("b"), bg);
     EXPECT_TRUE(bg2->IsAlive());
-    pool.ClearAllTexture();
+    oldPool.ClearAllTexture();
     EXPECT_FALSE(second->IsAlive());
     EXPECT_FALSE(bg->IsAlive());
-    EXPECT_EQ(pool.GetTextureFromBannerPool("b"), nullptr);
+    EXPECT_EQ(oldPool.GetTextureFromBannerPool("b"), nullptr);
 }
 
 TEST_F(LegacyPoolsTest, TheGeneralPoolKeepsAHundredAndReleasesByIdAndAge) {

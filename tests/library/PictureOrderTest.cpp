@@ -150,12 +150,15 @@ TEST_F(PictureOrderTest, TwentyThousandRecordsWithTiesSortToTheReferenceOrder) {
         const CardConfigData& c = keys[random() % keys.size()];
         ASSERT_FALSE(CardConfigData::Before(a, a));
         ASSERT_FALSE(CardConfigData::Before(a, b) && CardConfigData::Before(b, a));
-        if (CardConfigData::Before(a, b) && CardConfigData::Before(b, c))
+        if (CardConfigData::Before(a, b) && CardConfigData::Before(b, c)) {
             ASSERT_TRUE(CardConfigData::Before(a, c));
+        }
         const auto equivalent = [](const CardConfigData& x, const CardConfigData& y) {
             return !CardConfigData::Before(x, y) && !CardConfigData::Before(y, x);
         };
-        if (equivalent(a, b) && equivalent(b, c)) ASSERT_TRUE(equivalent(a, c));
+        if (equivalent(a, b) && equivalent(b, c)) {
+            ASSERT_TRUE(equivalent(a, c));
+        }
     }
     // The reference: the same rule written as a tuple of numbers.
     const auto reference = [](const CardConfigData& k) {
@@ -358,7 +361,9 @@ TEST_F(ResortTest, AChosenGroupWithoutAnUnpickedCandidatePicksNothing) {
         }
     }
     EXPECT_EQ(picked, expected);
-    if (animalsDrawn > 1) EXPECT_LT(picked, 6);
+    if (animalsDrawn > 1) {
+        EXPECT_LT(picked, 6);
+    }
 }
 
 TEST_F(ResortTest, MoreThanADaysPicksReachFurtherBack) {

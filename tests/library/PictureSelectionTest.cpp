@@ -162,7 +162,9 @@ TEST_F(PictureSelectionTest, TheLikeBadgeSitsByTheShapeOfThePictureAndIsMadeAfre
         ASSERT_FALSE(decorations.badges.empty());
         EXPECT_EQ(decorations.badges.back().id, c.id);
         EXPECT_EQ(decorations.badges.back().position, c.at) << c.id;
-        if (previous) EXPECT_TRUE(previous->IsDestroyPending());
+        if (previous) {
+            EXPECT_TRUE(previous->IsDestroyPending());
+        }
         previous = popup._uiLikeInfo.Get();
         popup.Hide();
     }

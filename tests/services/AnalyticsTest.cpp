@@ -304,7 +304,9 @@ TEST_F(AnalyticsTest, CompletionMilestonesSendEachTargetOnce) {
     for (int i = 0; i < 6; ++i) reporter.TrackCompleteEvent();
     EXPECT_EQ(AttributionEvents("af_complete_").size(), 9u);
     for (const auto& line : platform::ReadJsonLines(platform::LogFolder() / "attribution.jsonl"))
-        if (line.contains("event")) EXPECT_EQ(line["values"]["timestamp"], std::to_string(kFirstLogin));
+        if (line.contains("event")) {
+            EXPECT_EQ(line["values"]["timestamp"], std::to_string(kFirstLogin));
+        }
 }
 
 TEST_F(AnalyticsTest, CategoryMilestonesPerTagAtTheFifthCompletion) {
@@ -399,9 +401,10 @@ TEST_F(AnalyticsTest, EventsBeforeReadinessAreSentOnceAtReadiness) {
                 ElementsAre("FB_OpenApp", "FB_LoginNormal", "game_error", "FB_LoginNormal"));
     std::vector<nlohmann::json> properties;
     for (const auto& line : AnalyticsLines()) {
-        if (line.value("event", "") == "game_error")
+        if (line.value("event", "") == "game_error") {
             EXPECT_EQ(line["parameters"],
                       nlohmann::json({{"code", "THEME_DATA_ERROR"}, {"message", "first"}}));
+        }
         if (line.contains("userProperty")) properties.push_back(line);
     }
     ASSERT_EQ(properties.size(), 1u);

@@ -100,7 +100,9 @@ TEST_F(ReportCenterTest, TitlesNameEnvironmentSeverityCategoryAndPage) {
             EXPECT_EQ(line["message"], "message {0}");
             EXPECT_FALSE(line["stack"].get<std::string>().empty());
         }
-        if (c.kind == Kind::Exception || c.kind == Kind::CoreException) EXPECT_EQ(line["what"], c.text);
+        if (c.kind == Kind::Exception || c.kind == Kind::CoreException) {
+            EXPECT_EQ(line["what"], c.text);
+        }
     }
 }
 

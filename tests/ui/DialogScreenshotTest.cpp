@@ -144,9 +144,9 @@ TEST_P(DialogScreenshotTest, SingleButtonDialogAndLoadingOverlay) {
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, DialogScreenshotTest,
                          ::testing::Values(ScreenSize{540, 960, 220}, ScreenSize{1080, 1920, 440}),
-                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
+                         [](const ::testing::TestParamInfo<ScreenSize>& screen) {
+                             return std::to_string(screen.param.width) + "x" +
+                                    std::to_string(screen.param.height);
                          });
 
 }  // namespace

@@ -219,7 +219,9 @@ TEST_F(SettingsPagesTest, ARatingEndsThePromptForGoodAndOnlyAboveTheThresholdOpe
         ASSERT_NE(grade, nullptr);
         grade->OnBtnStarClick(c.stars);
         EXPECT_EQ(grade->starsImgs[static_cast<std::size_t>(c.stars - 1)]->GetColor(), UIGrade::lightColor);
-        if (c.stars < 5) EXPECT_EQ(grade->starsImgs[4]->GetColor(), UIGrade::defaultColor);
+        if (c.stars < 5) {
+            EXPECT_EQ(grade->starsImgs[4]->GetColor(), UIGrade::defaultColor);
+        }
         EXPECT_TRUE(PlayerPrefHelper::GetInstance().ASK_APP_REVIEW());
         EXPECT_EQ(PlayerPrefHelper::GetInstance().CurrentShowGradeIndex(), 100);
         EXPECT_TRUE(grade->isActive());

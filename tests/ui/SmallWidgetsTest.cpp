@@ -165,8 +165,12 @@ TEST_F(GradientTest, ColorGradientRunsFromTheElementColourAtTheBottomToItsColour
         hi = std::max(hi, v.position.y);
     }
     for (const engine::UIVertex& v : mesh.Vertices()) {
-        if (v.position.y == lo) EXPECT_EQ(v.color, engine::Color32::White());
-        if (v.position.y == hi) EXPECT_EQ(v.color, (engine::Color32{255, 0, 0, 255}));
+        if (v.position.y == lo) {
+            EXPECT_EQ(v.color, engine::Color32::White());
+        }
+        if (v.position.y == hi) {
+            EXPECT_EQ(v.color, (engine::Color32{255, 0, 0, 255}));
+        }
     }
 }
 

@@ -56,9 +56,13 @@ TEST_F(RequestThumbnailDataTest, EachSourceAnswersOnItsFrame) {
         TickUntil([&] { return !task.IsRunning(); });
         EXPECT_EQ(answer.calls, 1) << c.id;
         EXPECT_EQ(SeedOf(answer), c.seed) << c.id;
-        if (c.frame >= 0) EXPECT_EQ(answer.frame, c.frame) << c.id;
+        if (c.frame >= 0) {
+            EXPECT_EQ(answer.frame, c.frame) << c.id;
+        }
         ASSERT_NE(answer.texture, nullptr);
-        if (c.id != "pooled") EXPECT_EQ(answer.texture->Name(), c.id + "_thu");
+        if (c.id != "pooled") {
+            EXPECT_EQ(answer.texture->Name(), c.id + "_thu");
+        }
         EXPECT_EQ(manager.GetTextureFromPool(c.id), answer.texture) << c.id << " is pooled";
         EXPECT_EQ(manager.GetABTextureFromPool(c.id) != nullptr, !c.madePool) << c.id;
     }
@@ -117,8 +121,8 @@ TEST_F(RequestThumbnailDataTest, AStoppedRequestNeverAnswersAndItsLoadsFinishSaf
     data.completed.insert("late");
     ServeFile("Thumbnails/late_colthu.png", Png(64, 64, 8));
     WriteFile(FileHelper::ColorThumbnailPathForCard("quick"), Png(64, 64, 9));
-    Answer server, local;
-    auto fromServer = Request("late", server);
+    Answer remote, local;
+    auto fromServer = Request("late", remote);
     auto fromFile = Request("quick", local);
     world.Tick();  // the local request has sent its file to the worker
     fromFile.Stop();
@@ -126,7 +130,7 @@ TEST_F(RequestThumbnailDataTest, AStoppedRequestNeverAnswersAndItsLoadsFinishSaf
     TickUntil([&] { return FileHelper::HasColorThumbnail("late"); });
     fromServer.Stop();
     Ticks(5);
-    EXPECT_EQ(server.calls, 0);
+    EXPECT_EQ(remote.calls, 0);
     EXPECT_EQ(local.calls, 0);
 }
 

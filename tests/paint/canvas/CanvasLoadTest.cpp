@@ -101,8 +101,12 @@ TEST_F(CanvasTest, SlowLoadIsReportedOnceAtTenSeconds) {
         canvas.BeginCanvas(Apple(), true);
         ASSERT_TRUE(TickUntil([&] { return canvas.IsReady(); }, 4000));
         ASSERT_EQ(static_cast<int>(raisedAt.size()), c.events);
-        if (c.events == 1) EXPECT_GE(raisedAt[0], 10.0);
-        if (c.events == 1) EXPECT_LT(raisedAt[0], 10.5);
+        if (c.events == 1) {
+            EXPECT_GE(raisedAt[0], 10.0);
+        }
+        if (c.events == 1) {
+            EXPECT_LT(raisedAt[0], 10.5);
+        }
         CardMaskController::OnLoadingSlow.Unsubscribe(this);
         canvas.EndCanvas();
         world.Tick();
@@ -145,10 +149,10 @@ TEST_F(CanvasTest, FailuresCarryTheLevelName) {
          [](ShapedPackages& p) {
              auto bytes = engine::io::ZipArchive::Open(ZipPicturePackages::BuiltInRoot() / "apple.zip")
                               ->Extract("result.json", 1 << 20);
-             std::string json(bytes->begin(), bytes->end());
+             std::string text(bytes->begin(), bytes->end());
              const std::string extra = R"({"centerX":1,"centerY":1,"diameter":5,"palatteId":1,"uid":5000},)";
-             json.insert(json.find('[') + 1, extra);
-             p.replaced["result.json"] = json;
+             text.insert(text.find('[') + 1, extra);
+             p.replaced["result.json"] = text;
          },
          CardMaskError::ArtworkError},
         {"line art of another size",

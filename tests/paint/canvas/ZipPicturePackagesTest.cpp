@@ -34,7 +34,9 @@ TEST_F(CanvasTest, BuiltInZipsFirstThenTheNextSource) {
         host.StartTask(ask(packages, c, answer));
         ASSERT_TRUE(TickUntil([&] { return answer.has_value(); })) << c.package;
         EXPECT_EQ(answer->status, c.status) << c.package << "/" << c.file << ": " << answer->error;
-        if (c.status == PackageFileStatus::Loaded) EXPECT_FALSE(answer->bytes.empty());
+        if (c.status == PackageFileStatus::Loaded) {
+            EXPECT_FALSE(answer->bytes.empty());
+        }
     }
 }
 

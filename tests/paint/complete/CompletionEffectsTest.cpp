@@ -199,8 +199,9 @@ TEST_F(CompletionEffectsTest, CelebrationFrame) {
     for (engine::ParticleSystem* emitter : world.FindObjectsOfType<engine::ParticleSystem>())
         particles += emitter->ParticleCount();
     EXPECT_GT(particles, 100);
-    if (const char* folder = std::getenv("GAME_PAINT_SCREENSHOTS"))
+    if (const char* folder = std::getenv("GAME_PAINT_SCREENSHOTS")) {
         EXPECT_TRUE(engine::SaveScreenshot(std::filesystem::path(folder) / "complete-celebration.png"));
+    }
 }
 
 }  // namespace

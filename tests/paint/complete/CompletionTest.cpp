@@ -312,8 +312,7 @@ namespace {
 // the replay half way. With GAME_PAINT_SCREENSHOTS set to a folder they are written there.
 TEST_F(CompletionTest, SweepAndReplayFrames) {
     RegisterStandInComplete();
-    const engine::RenderHooks hooks = engine::InstallRenderHooks(world, *device);
-    (void)hooks;
+    hooks = engine::InstallRenderHooks(world, *device);
     engine::Object& cameraObject = world.CreateObject("DragCamera");
     cameraObject.GetTransform().SetPosition({0, 0, -10});
     engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();

@@ -50,9 +50,9 @@ protected:
     }
     // The screen point over a picture pixel, through the drag camera.
     engine::Vector2 ScreenOf(const CardMaskController& canvas, IntPoint pixel) const {
-        const engine::Vector3 world{static_cast<float>(pixel.x - canvas.texWidth / 2) / 100.0f,
+        const engine::Vector3 point{static_cast<float>(pixel.x - canvas.texWidth / 2) / 100.0f,
                                     static_cast<float>(pixel.y - canvas.texHeight / 2) / 100.0f, 0.0f};
-        return canvas.dragCam->WorldToScreenPoint(world).XY();
+        return canvas.dragCam->WorldToScreenPoint(point).XY();
     }
     void Tap(engine::Vector2 screen) {
         input.QueueTouchDown(0, screen);

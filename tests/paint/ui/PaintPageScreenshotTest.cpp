@@ -116,9 +116,9 @@ TEST_P(PaintPageScreenshotTest, OpenedAndAColourCompleting) {
 
 INSTANTIATE_TEST_SUITE_P(Phones, PaintPageScreenshotTest,
                          ::testing::Values(ScreenSize{540, 960, 240.0}, ScreenSize{1080, 1920, 480.0}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
+                         [](const auto& screen) {
+                             return std::to_string(screen.param.width) + "x" +
+                                    std::to_string(screen.param.height);
                          });
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,6 +39,23 @@ int ColouredPixelsOfFirstCard(const std::filesystem::path& shot) {
         }
     }
     return coloured;
+}
+
+// The gap between the category bar and the first row of cards is bare background while the list
+// stands at its top (a list that drifted on its own shows a card there).
+bool ListAtItsTop(const std::filesystem::path& shot) {
+    auto bytes = engine::io::ReadBytes(shot);
+    if (!bytes) return false;
+    auto image = engine::DecodePng(*bytes);
+    if (!image || image->width != 540 || image->height != 960) return false;
+    for (int top = 318; top <= 330; ++top) {
+        for (int x = 30; x <= 250; ++x) {
+            const std::uint8_t* p = image->PixelAt(x, image->height - 1 - top);
+            if (std::abs(p[0] - 251) > 6 || std::abs(p[1] - 247) > 6 || std::abs(p[2] - 242) > 6)
+                return false;
+        }
+    }
+    return true;
 }
 
 TEST(LibrarySessionUnderXvfb, ThreeFillsAndTheCardShowsTheProgress) {
@@ -70,6 +88,7 @@ TEST(LibrarySessionUnderXvfb, ThreeFillsAndTheCardShowsTheProgress) {
 
     const std::filesystem::path thumbnail = data / (picture + "_colthu.png");
     EXPECT_TRUE(std::filesystem::exists(thumbnail)) << "the back path writes the coloured thumbnail";
+    EXPECT_TRUE(ListAtItsTop(out / "session-library.png")) << "the New list stands at its top after start-up";
     const int before = ColouredPixelsOfFirstCard(out / "session-library.png");
     const int after = ColouredPixelsOfFirstCard(out / "session-back.png");
     ASSERT_GE(before, 0);

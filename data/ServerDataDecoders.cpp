@@ -7,7 +7,6 @@
 #include "data/GameDataManager.h"
 
 #include "core/CommonUtil.h"
-#include "core/Player.h"
 
 #include "engine/core/Log.h"
 
@@ -146,21 +145,6 @@ const RowShape kStoreItem{{"id", "items", "isConsumable", "type", "purchaseType"
                           {}};
 const RowShape kClimbTower{{}, {"id", "gid", "level", "bonus", "achievementId", "timeStart", "timeEnd"}, {}};
 
-// PictureGeneralManager's new and today tests against the player clock.
-struct Dates {
-    double now = Player::Instance().GetTimeStamp();
-    [[nodiscard]] double DaysSince(const std::string& date) const {
-        return (now - static_cast<double>(CommonUtil::StringToDateTime(date).ToUtcMilliseconds())) /
-               86400000.0;
-    }
-    [[nodiscard]] bool IsNew(const std::string& date) const { return !date.empty() && DaysSince(date) < 2.0; }
-    [[nodiscard]] bool IsToday(const std::string& date) const {
-        if (date.empty()) return false;
-        const double days = DaysSince(date);
-        return days > 0.0 && days < 1.0;
-    }
-};
-
 }  // namespace
 
 bool GameDataManager::DecodeCardData(std::string_view text) {
@@ -173,7 +157,9 @@ bool GameDataManager::DecodeCardData(std::string_view text) {
     engine::Log::Info("card data size :{}", text.size());
     std::optional<Json::array_t> elements = ReadArray(text);
     if (!elements) return false;
-    const Dates dates;
+    // The hub's own new and today tests against the player clock, on a converter of this batch.
+    ReleaseTimes dates;
+    dates.Restart(true);
     std::vector<CardPtr> cards;
     cards.reserve(elements->size());
     for (std::size_t i = 0; i < elements->size(); ++i) {

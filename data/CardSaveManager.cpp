@@ -440,10 +440,7 @@ void CardSaveManager::LoadAllLocalData() {
     LoadRookiePlanData();
     LoadGameStoreItemData();
     LoadFruitionData();
-    LoadTextureAssetData();
-    LoadTextureServerAssetData();
-    if (Hub().TextureAssetServerVODictToList().empty())
-        Hub().TextureAssetServerVOListToDict(Hub().TextureAssetVODictToList());
+    Hub().LoadTextureData();
     LoadObjectAssetData();
     LoadClimbTowerData();
 }

@@ -7,7 +7,6 @@
 #include "data/GameDataManager.h"
 
 #include "core/CommonUtil.h"
-#include "core/Player.h"
 
 #include "engine/core/Log.h"
 
@@ -146,19 +145,26 @@ const RowShape kStoreItem{{"id", "items", "isConsumable", "type", "purchaseType"
                           {}};
 const RowShape kClimbTower{{}, {"id", "gid", "level", "bonus", "achievementId", "timeStart", "timeEnd"}, {}};
 
-// PictureGeneralManager's new and today tests against the player clock.
-struct Dates {
-    double now = Player::Instance().GetTimeStamp();
-    [[nodiscard]] double DaysSince(const std::string& date) const {
-        return (now - static_cast<double>(CommonUtil::StringToDateTime(date).ToUtcMilliseconds())) /
-               86400000.0;
-    }
-    [[nodiscard]] bool IsNew(const std::string& date) const { return !date.empty() && DaysSince(date) < 2.0; }
-    [[nodiscard]] bool IsToday(const std::string& date) const {
-        if (date.empty()) return false;
-        const double days = DaysSince(date);
-        return days > 0.0 && days < 1.0;
-    }
+// The kinds whose rows stay JSON objects: how their rows read and where they are saved.
+struct RowsKind {
+    DataType kind;
+    const RowShape& shape;
+    bool (*save)(const Json::array_t& rows);
+};
+const RowsKind kRowsKinds[] = {
+    {DataType::Banner, kBanner,
+     [](const Json::array_t& rows) { return CardSaveManager::SaveTopBannerData(rows, true); }},
+    {DataType::Theme, kTheme,
+     [](const Json::array_t& rows) { return CardSaveManager::SaveThemeData(rows, true); }},
+    {DataType::Activity, kActivity, &CardSaveManager::SaveActivityData},
+    {DataType::Fruition, kFruition, &CardSaveManager::SaveFruitionData},
+    {DataType::TextureAsset, kTextureAsset, &CardSaveManager::SaveTextureServerAssetData},
+    {DataType::ObjectAsset, kObjectAsset,
+     [](const Json::array_t& rows) { return CardSaveManager::SaveObjectAssetData(rows, true); }},
+    {DataType::FlopActivity, kFlop, &CardSaveManager::SaveFlopActivityData},
+    {DataType::RookiePlan, kRookie, &CardSaveManager::SaveRookiePlanData},
+    {DataType::GameStoreItem, kStoreItem, &CardSaveManager::SaveGameStoreItemData},
+    {DataType::ClimbTower, kClimbTower, &CardSaveManager::SaveClimbTowerData},
 };
 
 }  // namespace
@@ -173,7 +179,9 @@ bool GameDataManager::DecodeCardData(std::string_view text) {
     engine::Log::Info("card data size :{}", text.size());
     std::optional<Json::array_t> elements = ReadArray(text);
     if (!elements) return false;
-    const Dates dates;
+    // The hub's own new and today tests against the player clock, on a converter of this batch.
+    ReleaseTimes dates;
+    dates.Restart(true);
     std::vector<CardPtr> cards;
     cards.reserve(elements->size());
     for (std::size_t i = 0; i < elements->size(); ++i) {
@@ -250,67 +258,12 @@ bool GameDataManager::DecodeRecommendData(std::string_view text, bool& changed) 
 }
 
 bool GameDataManager::DecodeRowsData(DataType kind, std::string_view text) {
-    const RowShape* shape = nullptr;
-    switch (kind) {
-        case DataType::Banner:
-            shape = &kBanner;
-            break;
-        case DataType::Theme:
-            shape = &kTheme;
-            break;
-        case DataType::Activity:
-            shape = &kActivity;
-            break;
-        case DataType::Fruition:
-            shape = &kFruition;
-            break;
-        case DataType::TextureAsset:
-            shape = &kTextureAsset;
-            break;
-        case DataType::ObjectAsset:
-            shape = &kObjectAsset;
-            break;
-        case DataType::FlopActivity:
-            shape = &kFlop;
-            break;
-        case DataType::RookiePlan:
-            shape = &kRookie;
-            break;
-        case DataType::GameStoreItem:
-            shape = &kStoreItem;
-            break;
-        case DataType::ClimbTower:
-            shape = &kClimbTower;
-            break;
-        default:
-            return false;
+    for (const RowsKind& entry : kRowsKinds) {
+        if (entry.kind != kind) continue;
+        std::optional<Json::array_t> rows = DecodeShaped(text, entry.shape);
+        return rows && entry.save(*rows);
     }
-    std::optional<Json::array_t> rows = DecodeShaped(text, *shape);
-    if (!rows) return false;
-    switch (kind) {
-        case DataType::Banner:
-            return CardSaveManager::SaveTopBannerData(*rows, true);
-        case DataType::Theme:
-            return CardSaveManager::SaveThemeData(*rows, true);
-        case DataType::Activity:
-            return CardSaveManager::SaveActivityData(*rows);
-        case DataType::Fruition:
-            return CardSaveManager::SaveFruitionData(*rows);
-        case DataType::TextureAsset:
-            return CardSaveManager::SaveTextureServerAssetData(*rows);
-        case DataType::ObjectAsset:
-            return CardSaveManager::SaveObjectAssetData(*rows, true);
-        case DataType::FlopActivity:
-            return CardSaveManager::SaveFlopActivityData(*rows);
-        case DataType::RookiePlan:
-            return CardSaveManager::SaveRookiePlanData(*rows);
-        case DataType::GameStoreItem:
-            return CardSaveManager::SaveGameStoreItemData(*rows);
-        case DataType::ClimbTower:
-            return CardSaveManager::SaveClimbTowerData(*rows);
-        default:
-            return false;
-    }
+    return false;
 }
 
 bool GameDataManager::Decode(DataType kind, std::string_view text, bool& recommendChanged) {

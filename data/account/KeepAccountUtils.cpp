@@ -180,19 +180,19 @@ GameDataResponse KeepAccountUtils::DoStoreOperation(const std::string& jsonData)
     // The text and the zero after it must fit the buffer; a longer one is refused, not cut.
     if (jsonData.size() >= len)
         return {kTooLarge, "", "record of " + std::to_string(jsonData.size()) + " bytes does not fit", ""};
-    auto* function = Find<decltype(::doOfflineOperation)>(kDoOfflineOperation, "doOfflineOperation");
-    if (!function) return NotExported("doOfflineOperation");
-    std::fill(m_operationBuffer.begin(), m_operationBuffer.end(), 0);
-    std::copy(jsonData.begin(), jsonData.end(), m_operationBuffer.begin());
-    function(serversdk::kStoreRecord, m_operationBuffer.data(), static_cast<std::int32_t>(len));
-    return ReadResult(m_operationBuffer);
+    return WholeBufferOperation(serversdk::kStoreRecord, jsonData);
 }
 
 GameDataResponse KeepAccountUtils::LoadGameData() {
+    return WholeBufferOperation(serversdk::kLoadGameData, "");
+}
+
+GameDataResponse KeepAccountUtils::WholeBufferOperation(std::int32_t operationCode, std::string_view input) {
     auto* function = Find<decltype(::doOfflineOperation)>(kDoOfflineOperation, "doOfflineOperation");
     if (!function) return NotExported("doOfflineOperation");
     std::fill(m_operationBuffer.begin(), m_operationBuffer.end(), 0);
-    function(serversdk::kLoadGameData, m_operationBuffer.data(), static_cast<std::int32_t>(len));
+    std::copy(input.begin(), input.end(), m_operationBuffer.begin());
+    function(operationCode, m_operationBuffer.data(), static_cast<std::int32_t>(len));
     return ReadResult(m_operationBuffer);
 }
 

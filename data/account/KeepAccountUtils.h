@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class LoginType : std::int32_t { Device = 1, Facebook = 2, GooglePlay = 3, AppleId = 4 };
@@ -74,6 +75,9 @@ protected:
 private:
     void OnLoginEvent();
     GameDataResponse ReadResult(std::span<const std::uint8_t> buffer) const;
+    // doOfflineOperation on the whole operation buffer: input (zero-filled after it, the caller has
+    // checked it fits) goes in, the result record comes out.
+    GameDataResponse WholeBufferOperation(std::int32_t operationCode, std::string_view input);
 
     std::vector<std::uint8_t> m_eventBuffer;
     std::vector<std::uint8_t> m_operationBuffer;

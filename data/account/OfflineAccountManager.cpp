@@ -73,27 +73,6 @@ const ListInfo* FindList(std::string_view name) {
     return nullptr;
 }
 
-std::vector<std::string> Split(std::string_view text, char separator) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(separator, start);
-        if (end == std::string_view::npos) end = text.size();
-        if (end > start) pieces.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
-
-std::string Join(const std::vector<std::string>& list, char separator) {
-    std::string text;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i > 0) text += separator;
-        text += list[i];
-    }
-    return text;
-}
-
 int ParseInt(std::string_view text) {
     int value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -379,7 +358,7 @@ void OfflineAccountManager::LoadList(std::string_view name, std::vector<std::str
     const ListInfo* info = FindList(name);
     if (!info) return;
     std::vector<std::string>& list = this->*(info->list);
-    list = Split(Prefs().GetString(name), info->separator);
+    list = SplitStoredList(Prefs().GetString(name), info->separator);
     if (!array) return;
     *array = list;
     if (info->moveToFront) std::reverse(array->begin(), array->end());
@@ -430,7 +409,7 @@ void OfflineAccountManager::StoreUserDefineData(const std::string& pData,
 
 void OfflineAccountManager::SaveList(std::string_view name) {
     if (const ListInfo* info = FindList(name))
-        Prefs().SetString(name, Join(this->*(info->list), info->separator));
+        Prefs().SetString(name, JoinStoredList(this->*(info->list), info->separator));
 }
 
 void OfflineAccountManager::AddPictureData(const std::string& opId, const std::string& value) {
@@ -480,13 +459,14 @@ bool OfflineAccountManager::IsSyncLocalDataToServer(std::string& logInfo) const 
     std::vector<std::vector<std::string>> stored;
     logInfo.clear();
     for (const auto& [name, list] : lists) {
-        stored.push_back(Split(prefs.GetString(name), FindList(name)->separator));
+        stored.push_back(SplitStoredList(prefs.GetString(name), FindList(name)->separator));
         logInfo += std::string(name) + " local:" + std::to_string(stored.back().size()) +
                    " memory:" + std::to_string(list->size()) + ";";
     }
     for (std::size_t i = 0; i < lists.size(); ++i) {
         if (lists[i].second->size() < stored[i].size()) {
-            logInfo += " local:" + Join(stored[i], ',') + " memory:" + Join(*lists[i].second, ',');
+            logInfo += " local:" + JoinStoredList(stored[i], ',') +
+                       " memory:" + JoinStoredList(*lists[i].second, ',');
             return true;
         }
     }

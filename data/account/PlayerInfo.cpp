@@ -83,27 +83,6 @@ std::optional<std::pair<std::string_view, std::string_view>> SplitEntry(std::str
     return std::pair{entry.substr(0, comma), entry.substr(comma + 1)};
 }
 
-std::vector<std::string> SplitBars(std::string_view text) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t bar = text.find('|', start);
-        if (bar == std::string_view::npos) bar = text.size();
-        if (bar > start) pieces.emplace_back(text.substr(start, bar - start));
-        start = bar + 1;
-    }
-    return pieces;
-}
-
-std::string JoinBars(const PlayerInfo::List& list) {
-    std::string text;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i > 0) text += '|';
-        text += list[i];
-    }
-    return text;
-}
-
 }  // namespace
 
 PlayerInfo::KeyKind PlayerInfo::KindOf(std::string_view key) {
@@ -247,7 +226,7 @@ int PlayerInfo::GetClimbTowerIsGetReward(std::string_view actID) const {
 
 namespace {
 void AppendStored(const engine::PreferenceStore& prefs, std::string_view key, PlayerInfo::List& list) {
-    for (std::string& entry : SplitBars(prefs.GetString(key))) list.push_back(std::move(entry));
+    for (std::string& entry : SplitStoredList(prefs.GetString(key), '|')) list.push_back(std::move(entry));
 }
 }  // namespace
 
@@ -269,7 +248,7 @@ void PlayerInfo::InitClimbTowerGetRewardState(const engine::PreferenceStore& pre
 
 void PlayerInfo::SaveFruitionDataToLocal(engine::PreferenceStore& prefs, std::string_view opId,
                                          const List& list) {
-    prefs.SetString(opId, JoinBars(list));
+    prefs.SetString(opId, JoinStoredList(list, '|'));
 }
 
 void PlayerInfo::ClearData() {
@@ -318,4 +297,25 @@ PlayerInfo PlayerInfo::LoadFromPreferences(engine::PreferenceStore& prefs,
         if (!list->empty()) SaveFruitionDataToLocal(prefs, key, *list);
     }
     return record;
+}
+
+std::vector<std::string> SplitStoredList(std::string_view text, char separator) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start) pieces.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+std::string JoinStoredList(const std::vector<std::string>& list, char separator) {
+    std::string text;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) text += separator;
+        text += list[i];
+    }
+    return text;
 }

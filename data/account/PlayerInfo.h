@@ -93,3 +93,8 @@ struct PlayerInfo {
     [[nodiscard]] static PlayerInfo LoadFromPreferences(engine::PreferenceStore& prefs,
                                                         const std::vector<std::string>& achievementIds);
 };
+
+// A stored list text split at separator, empty pieces dropped; and a list joined with it. The
+// preference store keeps the account's lists this way.
+[[nodiscard]] std::vector<std::string> SplitStoredList(std::string_view text, char separator);
+[[nodiscard]] std::string JoinStoredList(const std::vector<std::string>& list, char separator);

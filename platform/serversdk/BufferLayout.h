@@ -37,7 +37,6 @@ public:
         m_position += count;
         return text;
     }
-    [[nodiscard]] std::size_t Position() const { return m_position; }
 
 private:
     const std::uint8_t* m_data;
@@ -68,10 +67,6 @@ public:
         return *this;
     }
     [[nodiscard]] bool Ok() const { return m_ok; }
-    [[nodiscard]] std::size_t Position() const { return m_position; }
-
-    // Bytes a text field takes.
-    [[nodiscard]] static constexpr std::size_t TextSize(std::string_view text) { return 4 + text.size(); }
 
 private:
     bool Fits(std::size_t count) {

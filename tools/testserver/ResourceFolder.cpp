@@ -7,6 +7,7 @@
 #include <array>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace tools {
 
@@ -36,6 +37,26 @@ engine::Status LayResourceFolder(const fs::path& assets, const fs::path& out) {
     const nlohmann::json manifest = nlohmann::json::parse(*manifestText, nullptr, false);
     if (!manifest.is_object() || !manifest.contains("packages")) return engine::Error("no picture manifest");
 
+    // Each package's zip is opened and the table folder listed once; every environment gets copies.
+    struct PackageFiles {
+        std::string name;
+        fs::path zip;
+        engine::io::Bytes thumbnail;
+    };
+    std::vector<PackageFiles> packages;
+    for (const nlohmann::json& entry : manifest["packages"]) {
+        const std::string name = entry.value("name", "");
+        auto zipPath = engine::io::ChildPath(pictures, name + ".zip");
+        if (!zipPath) return zipPath.GetError();
+        auto archive = engine::io::ZipArchive::Open(*zipPath);
+        if (!archive) return archive.GetError();
+        auto thumbnail = archive->Extract(name + "_thu.png", 64u << 20);
+        if (!thumbnail) return thumbnail.GetError();
+        packages.push_back({name, *zipPath, std::move(*thumbnail)});
+    }
+    auto files = engine::io::ListFiles(tables);
+    if (!files) return files.GetError();
+
     for (const char* environment : {"alpha", "beta", "production"}) {
         const fs::path android = out / environment / "Android";
         const fs::path thumbnails = out / environment / "Thumbnails";
@@ -44,30 +65,20 @@ engine::Status LayResourceFolder(const fs::path& assets, const fs::path& out) {
             if (engine::Status made = engine::io::CreateFolders(folder); !made) return made;
         if (engine::Status placed = Place(pictures / "manifest.json", android / "manifest.json"); !placed)
             return placed;
-        for (const nlohmann::json& entry : manifest["packages"]) {
-            const std::string name = entry.value("name", "");
-            auto zipPath = engine::io::ChildPath(pictures, name + ".zip");
-            if (!zipPath) return zipPath.GetError();
-            if (engine::Status placed = Place(*zipPath, android / (name + ".zip")); !placed) return placed;
-            auto archive = engine::io::ZipArchive::Open(*zipPath);
-            if (!archive) return archive.GetError();
-            auto thumbnail = archive->Extract(name + "_thu.png", 64u << 20);
-            if (!thumbnail) return thumbnail.GetError();
+        for (const PackageFiles& package : packages) {
+            if (engine::Status placed = Place(package.zip, android / (package.name + ".zip")); !placed)
+                return placed;
             if (engine::Status written =
-                    engine::io::WriteBytes(thumbnails / (name + "_colthu.png"), *thumbnail);
+                    engine::io::WriteBytes(thumbnails / (package.name + "_colthu.png"), package.thumbnail);
                 !written)
                 return written;
         }
-        auto files = engine::io::ListFiles(tables);
-        if (!files) return files.GetError();
         for (const std::string& file : *files)
             if (engine::Status placed = Place(tables / file, dataConfig / file); !placed) return placed;
     }
 
     const fs::path gamedata = out / "gamedata";
     if (engine::Status made = engine::io::CreateFolders(gamedata); !made) return made;
-    auto files = engine::io::ListFiles(tables);
-    if (!files) return files.GetError();
     for (const std::string& file : *files) {
         const fs::path path(file);
         if (path.extension() != ".json" || !IsServedResource(path.stem().string())) continue;

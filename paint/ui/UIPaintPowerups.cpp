@@ -42,12 +42,6 @@ engine::Color Hex(std::string_view digits) {
     return engine::ParseHexColor(digits).value_or(engine::Color32{255, 255, 255, 255}).ToColor();
 }
 
-template <typename T>
-T& ComponentOn(engine::Object& object) {
-    if (T* found = object.GetComponent<T>()) return *found;
-    return object.AddComponent<T>();
-}
-
 void LogCenteredVideo() { AnalyticsServiceManager::LogEventStatic("gg_centered_video"); }
 
 }  // namespace
@@ -60,9 +54,9 @@ void UIPaint::AwakePowerups(engine::Object& view) {
     bgColor = ObjectAt(view, "TopBar/DoubleReward/BgColor");
     progressText = At<engine::Text>(view, "TopBar/DoubleReward/ProgressText");
     if (engine::Object* tipItem = view.FindChild("TopBar/TipItem"))
-        singleRewardTip = engine::Handle<RewardTip>(&ComponentOn<RewardTip>(*tipItem));
+        singleRewardTip = engine::Handle<RewardTip>(&tipItem->GetOrAddComponent<RewardTip>());
     if (engine::Object* offer = doubleRewardBtn.Get())
-        doubleRewardTip = engine::Handle<DoubleRewardTip>(&ComponentOn<DoubleRewardTip>(*offer));
+        doubleRewardTip = engine::Handle<DoubleRewardTip>(&offer->GetOrAddComponent<DoubleRewardTip>());
     imgBombNum = At<engine::UiImage>(view, "Scroll View/BombBG/Bomb/bombNum");
     textBombNum = At<engine::Text>(view, "Scroll View/BombBG/Bomb/bombNum/Text");
     imgBombBG = ObjectAt(view, "Scroll View/BombBG/bombBG");

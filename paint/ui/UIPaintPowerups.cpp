@@ -38,10 +38,6 @@ void SetActive(const engine::Handle<engine::Object>& object, bool active) {
     if (engine::Object* live = object.Get()) live->SetActive(active);
 }
 
-engine::Color Hex(std::string_view digits) {
-    return engine::ParseHexColor(digits).value_or(engine::Color32{255, 255, 255, 255}).ToColor();
-}
-
 void LogCenteredVideo() { AnalyticsServiceManager::LogEventStatic("gg_centered_video"); }
 
 }  // namespace
@@ -420,7 +416,8 @@ void UIPaint::UpdateBombState(bool flag) {
     if (CardMaskController* canvas = cmc.Get()) canvas->isUsedBomb = flag;
     SetActive(imgBombBG, flag);
     SetActive(btnCloseBomb, flag);
-    if (engine::UiImage* badge = imgBombNum.Get()) badge->SetColor(Hex(flag ? kBombArmed : kBombDisarmed));
+    if (engine::UiImage* badge = imgBombNum.Get())
+        badge->SetColor(CommonUtil::GetColor(flag ? kBombArmed : kBombDisarmed));
     engine::Object* tipObject = imgBombTip.Get();
     auto* rect = tipObject ? tipObject->GetComponent<engine::RectTransform>() : nullptr;
     if (!rect) return;
@@ -439,7 +436,7 @@ void UIPaint::RefreshBombShow() {
     const int count = PlayerPrefHelper::GetInstance().curBombCount();
     if (engine::Text* text = textBombNum.Get()) text->SetText(BombNumberText(count));
     if (count <= 0) {
-        if (engine::UiImage* badge = imgBombNum.Get()) badge->SetColor(Hex(kBombNone));
+        if (engine::UiImage* badge = imgBombNum.Get()) badge->SetColor(CommonUtil::GetColor(kBombNone));
     }
 }
 

@@ -197,21 +197,27 @@ void CardMaskController::DoRadialFill(std::span<QuilletSpace::Point> points, Int
 }
 
 engine::Task<> CardMaskController::SaveAfterFill() {
-    PaintedPictureRecords* records = engine::FindService<PaintedPictureRecords>();
     if (!isClearBundleCache) {
         isClearBundleCache = true;
         const std::string package = FileHelper::ThumbnailFileNameForCard(cardVO.id);
+        PaintedPictureRecords* records = engine::FindService<PaintedPictureRecords>();
         if (records && records->IsPackageCached(package)) records->DropCachedPackage(package);
     }
-    if (engine::Status saved = SaveOp(); saved) {
-        ++m_savedFillCount;
-        if (records) records->PictureChanged(cardName);
-        UpdatePaintedDataList();
+    if (SaveFillStep()) {
         UpdateProgress();
         CheckCompletion();
     }
     SetIsFilling(false);
     co_await engine::NextFrame();
+}
+
+bool CardMaskController::SaveFillStep() {
+    if (!SaveOp()) return false;
+    ++m_savedFillCount;
+    if (PaintedPictureRecords* records = engine::FindService<PaintedPictureRecords>())
+        records->PictureChanged(cardName);
+    UpdatePaintedDataList();
+    return true;
 }
 
 engine::Status CardMaskController::SaveOp() {

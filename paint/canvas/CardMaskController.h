@@ -265,6 +265,8 @@ public:
     engine::Task<> SaveAfterFill();
     // The progress file now; a failure opens the no-space page and is returned.
     engine::Status SaveOp();
+    // SaveOp, and for a kept fill its count and the picture's lists; false when it was not kept.
+    bool SaveFillStep();
     void UpdatePaintedDataList();
     void UpdateProgress();
     void UpdateProgressBomb(int palatteId);

@@ -34,6 +34,15 @@ constexpr std::array<IntPoint, 32> kProbe{{
     {-16, -16}, {0, -5}, {0, -8},  {0, -16}, {0, -24}, {5, -5},  {10, -10},  {8, -8},
 }};
 
+// The value of a per-pixel map at (x, y); 0 outside the picture, where a point would read a pixel
+// of another row, and past the map's end.
+template <typename Value>
+int PixelOf(const std::vector<Value>& map, int x, int y, int width, int height) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    const size_t index = static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(width);
+    return index < map.size() ? map[index] : 0;
+}
+
 }  // namespace
 
 void CardMaskController::OnPointerDown(const engine::PointerEventData& eventData) {
@@ -104,19 +113,11 @@ std::vector<IntPoint> CardMaskController::GetPotentialPointList(IntPoint centre)
 }
 
 int CardMaskController::UidAtPoint(int x, int y) const {
-    // A point beside the picture would read a pixel of another row.
-    if (x < 0 || y < 0 || x >= texWidth || y >= texHeight) return 0;
-    const long long index = static_cast<long long>(x) + static_cast<long long>(y) * texWidth;
-    if (index < 0 || index >= static_cast<long long>(fill.fillEng.uidMap.size())) return 0;
-    return fill.fillEng.uidMap[static_cast<size_t>(index)];
+    return PixelOf(fill.fillEng.uidMap, x, y, texWidth, texHeight);
 }
 
 int CardMaskController::PalatteIndexAtPoint(int x, int y) const {
-    // A point beside the picture would read a pixel of another row.
-    if (x < 0 || y < 0 || x >= texWidth || y >= texHeight) return 0;
-    const long long index = static_cast<long long>(x) + static_cast<long long>(y) * texWidth;
-    if (index < 0 || index >= static_cast<long long>(fill.fillEng.palatteMap.size())) return 0;
-    return fill.fillEng.palatteMap[static_cast<size_t>(index)];
+    return PixelOf(fill.fillEng.palatteMap, x, y, texWidth, texHeight);
 }
 
 bool CardMaskController::IsRegionFinished(int uid) const {
@@ -152,7 +153,6 @@ void CardMaskController::GetAttaptUid(IntPoint point, int& uid, IntPoint& foundP
     uid = 0;
     foundPoint = point;
     for (const IntPoint probe : GetPotentialPointList(point)) {
-        if (probe.x < 0 || probe.y < 0 || probe.x >= texWidth || probe.y >= texHeight) continue;
         const int found = UidAtPoint(probe.x, probe.y);
         if (found < 1 || IsRegionFinished(found)) continue;
         const int colour = PalatteIndexAtPoint(probe.x, probe.y);
@@ -197,21 +197,27 @@ void CardMaskController::DoRadialFill(std::span<QuilletSpace::Point> points, Int
 }
 
 engine::Task<> CardMaskController::SaveAfterFill() {
-    PaintedPictureRecords* records = engine::FindService<PaintedPictureRecords>();
     if (!isClearBundleCache) {
         isClearBundleCache = true;
         const std::string package = FileHelper::ThumbnailFileNameForCard(cardVO.id);
+        PaintedPictureRecords* records = engine::FindService<PaintedPictureRecords>();
         if (records && records->IsPackageCached(package)) records->DropCachedPackage(package);
     }
-    if (engine::Status saved = SaveOp(); saved) {
-        ++m_savedFillCount;
-        if (records) records->PictureChanged(cardName);
-        UpdatePaintedDataList();
+    if (SaveFillStep()) {
         UpdateProgress();
         CheckCompletion();
     }
     SetIsFilling(false);
     co_await engine::NextFrame();
+}
+
+bool CardMaskController::SaveFillStep() {
+    if (!SaveOp()) return false;
+    ++m_savedFillCount;
+    if (PaintedPictureRecords* records = engine::FindService<PaintedPictureRecords>())
+        records->PictureChanged(cardName);
+    UpdatePaintedDataList();
+    return true;
 }
 
 engine::Status CardMaskController::SaveOp() {

@@ -2,11 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/device/Device.h"
 #include "engine/text/Text.h"
 #include "engine/ui/Ui.h"
 #include "paint/canvas/ArtRawData.h"
 #include "paint/canvas/FillProgress.h"
+#include "paint/canvas/GameShaders.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -51,14 +51,7 @@ void CardNumberManager::Awake() {
     renderer.SetSortingLayerName("Default");
     renderer.SetSortingOrder(3);
     // The renderer's default material ignores textures; labels need the glyph coverage.
-    auto shader = engine::Shader::Find("Paint/NumberLabel");
-    if (!shader) {
-        // The game's effect shaders ship as files under assets/Shaders (docs/materials.md).
-        if (engine::Status loaded = engine::Shader::LoadFolder(engine::Folders::Assets() / "Shaders");
-            !loaded)
-            engine::Log::Warning("shaders: {}", loaded.GetError().Message());
-        shader = engine::Shader::Find("Paint/NumberLabel");
-    }
+    auto shader = FindGameShader("Paint/NumberLabel");
     if (!shader) shader = engine::Shader::Find("Sprites/Default");
     renderer.SetSharedMaterial(engine::Material::Create(shader));
 }

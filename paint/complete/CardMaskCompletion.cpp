@@ -18,6 +18,7 @@
 #include "imaging/textures/TextureCachePoolManager.h"
 #include "paint/canvas/CardMaskController.h"
 #include "paint/canvas/ColorHelper.h"
+#include "paint/canvas/GameShaders.h"
 #include "paint/complete/CompletionNeighbours.h"
 #include "paint/complete/CompletionRules.h"
 #include "services/analytics/ReportCenter.h"
@@ -35,11 +36,8 @@ constexpr int kLargePictureRegions = 600;
 std::shared_ptr<engine::Material> BuiltInMaterial(std::string_view path) {
     static std::map<std::string, std::shared_ptr<engine::Material>, std::less<>> loaded;
     if (auto found = loaded.find(path); found != loaded.end()) return found->second;
-    if (!engine::Shader::Find("Paint/LightFlow")) {
-        if (engine::Status shaders = engine::Shader::LoadFolder(engine::Folders::Assets() / "Shaders");
-            !shaders)
-            engine::Log::Warning("shaders: {}", shaders.GetError().Message());
-    }
+    // The material file names its shader, which must be known before it loads.
+    FindGameShader("Paint/LightFlow");
     const std::filesystem::path file = engine::Folders::Assets() / (std::string(path) + ".json");
     auto material = engine::Material::LoadFile(file, nullptr);
     if (!material) {

@@ -7,6 +7,7 @@
 #include "engine/image/Image.h"
 #include "engine/io/Io.h"
 #include "imaging/pixels/ColorSpaceConstant.h"
+#include "paint/canvas/GameShaders.h"
 #include "paint/fill/RadialFillManager.h"
 
 #include <algorithm>
@@ -30,13 +31,7 @@ int MainTexId() {
 }
 
 std::shared_ptr<engine::Shader> RevealShader() {
-    auto shader = engine::Shader::Find(RadialFillLayer::kShaderName);
-    if (!shader) {
-        if (engine::Status loaded = engine::Shader::LoadFolder(engine::Folders::Assets() / "Shaders");
-            !loaded)
-            engine::Log::Warning("shaders: {}", loaded.GetError().Message());
-        shader = engine::Shader::Find(RadialFillLayer::kShaderName);
-    }
+    auto shader = FindGameShader(RadialFillLayer::kShaderName);
     return shader ? shader : engine::Shader::Find("Sprites/Default");
 }
 

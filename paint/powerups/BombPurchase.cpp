@@ -1,6 +1,7 @@
 #include "paint/powerups/BombPurchase.h"
 
 #include "core/CatalogueSource.h"
+#include "core/CommonUtil.h"
 #include "core/ConfigRecords.h"
 #include "core/ConstantUtils.h"
 #include "core/PlayerPrefHelper.h"
@@ -46,10 +47,6 @@ const GlobalConfigVo* Entry(const std::vector<GlobalConfigVo>& config, std::stri
     for (const GlobalConfigVo& entry : config)
         if (entry.id == id) return &entry;
     return nullptr;
-}
-
-engine::Color Hex(std::string_view digits) {
-    return engine::ParseHexColor(digits).value_or(engine::Color32{255, 255, 255, 255}).ToColor();
 }
 
 template <typename T>
@@ -133,7 +130,7 @@ void BombPurchaseCellView::InitData(const BombPurchaseData& pack, int videoCap) 
     SetActiveAt(root, "btnPurcahse/textMoneyNum", !video);
     SetActiveAt(root, "btnPurcahse/imgAdIcon", video);
     if (auto* tint = At<engine::UiImage>(root, "btnPurcahse"))
-        tint->SetColor(Hex(video ? kVideoTint : kTokenTint));
+        tint->SetColor(CommonUtil::GetColor(video ? kVideoTint : kTokenTint));
     if (auto* price = At<engine::Text>(root, "btnPurcahse/textMoneyNum"))
         price->SetText(std::to_string(pack.moneyCount));
     if (video) {

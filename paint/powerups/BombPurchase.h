@@ -67,8 +67,8 @@ public:
 
 class BombPurchaseCellView final : public engine::Component {
 public:
-    static constexpr std::string_view kVideoTint = "b085fb";
-    static constexpr std::string_view kTokenTint = "db8fe9";
+    static constexpr std::string_view kVideoTint = "#b085fb";
+    static constexpr std::string_view kTokenTint = "#db8fe9";
 
     void InitData(const BombPurchaseData& pack, int videoCap);
     void OnClickAdPurchase();

@@ -3,7 +3,6 @@
 
 #include "core/DebugDataStore.h"
 #include "core/PlayerPrefHelper.h"
-#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -13,7 +12,6 @@
 #include "paint/camera/CameraZoomComponent.h"
 #include "paint/canvas/CardMaskController.h"
 #include "paint/canvas/CardNumberManager.h"
-#include "paint/fill/PaintedPictureRecords.h"
 #include "services/ads/AdManager.h"
 #include "services/analytics/TrackingManager.h"
 
@@ -161,11 +159,7 @@ int CardMaskController::DoFillBomb(IntPoint point, int uid) {
 }
 
 void CardMaskController::SaveAfterBombFill(int palatteId) {
-    if (engine::Status saved = SaveOp(); saved) {
-        ++m_savedFillCount;
-        if (PaintedPictureRecords* records = engine::FindService<PaintedPictureRecords>())
-            records->PictureChanged(cardName);
-        UpdatePaintedDataList();
+    if (SaveFillStep()) {
         if (palatteId > 0) UpdateProgressBomb(palatteId);
         CheckCompletion();
     }

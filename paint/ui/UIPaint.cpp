@@ -192,37 +192,30 @@ void UIPaint::InitDatas() {
     // Subscribed before the load starts: a package that fails at once reports before it returns.
     RegisterEvents();
     PaletteController* strip = Palette();
+    // The canvas of this picture may still be alive: it is then taken over as it stands.
     engine::Object* existing = PaintCanvasLink::FindCanvas(cVO);
-    if (!existing) {
-        engine::Object* created = PaintCanvasLink::CreateCanvas(cVO);
-        targetOb = engine::Handle<engine::Object>(created);
-        if (created) {
+    engine::Object* object = existing ? existing : PaintCanvasLink::CreateCanvas(cVO);
+    targetOb = engine::Handle<engine::Object>(object);
+    if (object) {
+        if (!existing) {
             const float height = cVO.shapeType() == ShapeType::Shape_Portrait ? 1.2f : 1.0f;
-            created->GetTransform().SetLocalPosition({0.0f, height, 0.0f});
-            created->SetActive(true);
-            cmc = engine::Handle<CardMaskController>(created->GetComponent<CardMaskController>());
-            if (CardMaskController* canvas = cmc.Get()) {
-                canvas->palette = strip;
-                canvas->powerupHost = this;
-                if (strip) strip->cmc = cmc;
-                PaintCanvasLink::BeginCanvas(*canvas, cVO);
-            }
+            object->GetTransform().SetLocalPosition({0.0f, height, 0.0f});
+            object->SetActive(true);
         }
-    } else {
-        // The canvas of this picture is still alive: take it over as it stands.
-        targetOb = engine::Handle<engine::Object>(existing);
-        cmc = engine::Handle<CardMaskController>(existing->GetComponent<CardMaskController>());
-        if (CardMaskController* canvas = cmc.Get()) {
-            canvas->palette = strip;
-            canvas->powerupHost = this;
-            if (strip) strip->cmc = cmc;
+        cmc = engine::Handle<CardMaskController>(object->GetComponent<CardMaskController>());
+    }
+    if (CardMaskController* canvas = object ? cmc.Get() : nullptr) {
+        canvas->palette = strip;
+        canvas->powerupHost = this;
+        if (strip) strip->cmc = cmc;
+        if (!existing) {
+            PaintCanvasLink::BeginCanvas(*canvas, cVO);
+        } else if (strip && canvas->HasFinishStep(CardMaskController::LoadingStep::CreatePalette) &&
+                   canvas->fill.artData) {
             // Its load built the strip of an earlier view; this view's strip is built from it now.
-            if (strip && canvas->HasFinishStep(CardMaskController::LoadingStep::CreatePalette) &&
-                canvas->fill.artData) {
-                strip->SetPaletteProgress(canvas->fill.palProgressDict);
-                strip->CreatePalette(*canvas->fill.artData);
-                strip->SetDefaultSelectedBlock(true);
-            }
+            strip->SetPaletteProgress(canvas->fill.palProgressDict);
+            strip->CreatePalette(*canvas->fill.artData);
+            strip->SetDefaultSelectedBlock(true);
         }
     }
     if (LoadingChecker* overlay = LC()) {

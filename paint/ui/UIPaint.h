@@ -78,9 +78,9 @@ public:
     void UnregisterEvents();
 
     // ---- hints, bombs and rewards (UIPaintPowerups.cpp) ----
-    static constexpr std::string_view kBombArmed = "9a40ef";
-    static constexpr std::string_view kBombDisarmed = "94999f";
-    static constexpr std::string_view kBombNone = "db8fe9";
+    static constexpr std::string_view kBombArmed = "#9a40ef";
+    static constexpr std::string_view kBombDisarmed = "#94999f";
+    static constexpr std::string_view kBombNone = "#db8fe9";
     // The paint-progress bar's width; a gift sits at its threshold along it.
     static constexpr float kProgressBarWidth = 469.0f;
     static constexpr int kNoVideoText = 96;

@@ -38,16 +38,6 @@ void SetActive(const engine::Handle<engine::Object>& object, bool active) {
     if (engine::Object* live = object.Get()) live->SetActive(active);
 }
 
-engine::Color Hex(std::string_view digits) {
-    return engine::ParseHexColor(digits).value_or(engine::Color32{255, 255, 255, 255}).ToColor();
-}
-
-template <typename T>
-T& ComponentOn(engine::Object& object) {
-    if (T* found = object.GetComponent<T>()) return *found;
-    return object.AddComponent<T>();
-}
-
 void LogCenteredVideo() { AnalyticsServiceManager::LogEventStatic("gg_centered_video"); }
 
 }  // namespace
@@ -60,9 +50,9 @@ void UIPaint::AwakePowerups(engine::Object& view) {
     bgColor = ObjectAt(view, "TopBar/DoubleReward/BgColor");
     progressText = At<engine::Text>(view, "TopBar/DoubleReward/ProgressText");
     if (engine::Object* tipItem = view.FindChild("TopBar/TipItem"))
-        singleRewardTip = engine::Handle<RewardTip>(&ComponentOn<RewardTip>(*tipItem));
+        singleRewardTip = engine::Handle<RewardTip>(&tipItem->GetOrAddComponent<RewardTip>());
     if (engine::Object* offer = doubleRewardBtn.Get())
-        doubleRewardTip = engine::Handle<DoubleRewardTip>(&ComponentOn<DoubleRewardTip>(*offer));
+        doubleRewardTip = engine::Handle<DoubleRewardTip>(&offer->GetOrAddComponent<DoubleRewardTip>());
     imgBombNum = At<engine::UiImage>(view, "Scroll View/BombBG/Bomb/bombNum");
     textBombNum = At<engine::Text>(view, "Scroll View/BombBG/Bomb/bombNum/Text");
     imgBombBG = ObjectAt(view, "Scroll View/BombBG/bombBG");
@@ -426,7 +416,8 @@ void UIPaint::UpdateBombState(bool flag) {
     if (CardMaskController* canvas = cmc.Get()) canvas->isUsedBomb = flag;
     SetActive(imgBombBG, flag);
     SetActive(btnCloseBomb, flag);
-    if (engine::UiImage* badge = imgBombNum.Get()) badge->SetColor(Hex(flag ? kBombArmed : kBombDisarmed));
+    if (engine::UiImage* badge = imgBombNum.Get())
+        badge->SetColor(CommonUtil::GetColor(flag ? kBombArmed : kBombDisarmed));
     engine::Object* tipObject = imgBombTip.Get();
     auto* rect = tipObject ? tipObject->GetComponent<engine::RectTransform>() : nullptr;
     if (!rect) return;
@@ -445,7 +436,7 @@ void UIPaint::RefreshBombShow() {
     const int count = PlayerPrefHelper::GetInstance().curBombCount();
     if (engine::Text* text = textBombNum.Get()) text->SetText(BombNumberText(count));
     if (count <= 0) {
-        if (engine::UiImage* badge = imgBombNum.Get()) badge->SetColor(Hex(kBombNone));
+        if (engine::UiImage* badge = imgBombNum.Get()) badge->SetColor(CommonUtil::GetColor(kBombNone));
     }
 }
 

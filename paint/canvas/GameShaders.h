@@ -1,0 +1,12 @@
+#pragma once
+// The game's own effect shaders ship as files under assets/Shaders (docs/materials.md) and are
+// loaded on first need rather than at start-up.
+
+#include "engine/gfx/Gfx.h"
+
+#include <memory>
+#include <string_view>
+
+// The named shader, loading the game's shader folder first when it is not known yet (a failure is
+// logged); null when it is still unknown.
+std::shared_ptr<engine::Shader> FindGameShader(std::string_view name);

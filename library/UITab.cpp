@@ -253,22 +253,10 @@ void UITab::SetColor(engine::Object* tab, bool isCur) {
     if (selected) selected->SetActive(false);
     const engine::Handle<engine::Object> normalHandle(normal), selectedHandle(selected);
     const engine::Handle<engine::Text> textHandle(text);
-    auto scaleTo = [tweens, normalHandle](float scale) {
-        return tweens
-            ->To(
-                [normalHandle] {
-                    const engine::Object* n = normalHandle.Get();
-                    return n ? n->GetTransform().LocalScale() : engine::Vector3::One();
-                },
-                [normalHandle](engine::Vector3 v) {
-                    if (engine::Object* n = normalHandle.Get()) n->GetTransform().SetLocalScale(v);
-                },
-                engine::Vector3{scale, scale, 1}, tabTweenTime * 0.5f)
-            .SetTarget(normalHandle.Get());
-    };
+    engine::Transform& icon = normal->GetTransform();
     engine::Sequence sequence = tweens->CreateSequence();
-    sequence.Append(scaleTo(0.5f));
-    sequence.Append(scaleTo(1.0f));
+    sequence.Append(engine::DoScale(icon, engine::Vector3{0.5f, 0.5f, 1}, tabTweenTime * 0.5f));
+    sequence.Append(engine::DoScale(icon, engine::Vector3{1, 1, 1}, tabTweenTime * 0.5f));
     sequence.AppendCallback([normalHandle, selectedHandle, textHandle] {
         if (engine::Object* n = normalHandle.Get()) n->SetActive(false);
         if (engine::Object* s = selectedHandle.Get()) s->SetActive(true);

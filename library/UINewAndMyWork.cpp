@@ -113,7 +113,7 @@ void MyWorkToggle::ToggleMoveTo(int index, float duration) {
         raycaster = up->GetComponent<engine::GraphicRaycaster>();
     // No tap anywhere while the highlight moves.
     if (raycaster) raycaster->SetEnabled(false);
-    const engine::Handle<engine::Object> highlightHandle(highlight), buttonHandle(button), otherHandle(other);
+    const engine::Handle<engine::Object> buttonHandle(button), otherHandle(other);
     const engine::Handle<engine::GraphicRaycaster> raycasterHandle(raycaster);
     auto arrive = [buttonHandle, otherHandle, raycasterHandle] {
         SetLabelColour(otherHandle.Get(), kToggleOff);
@@ -129,21 +129,8 @@ void MyWorkToggle::ToggleMoveTo(int index, float duration) {
         return;
     }
     tweens->KillTweensOf(highlight);
-    tweens
-        ->To(
-            [highlightHandle] {
-                const engine::Object* h = highlightHandle.Get();
-                return h ? h->GetTransform().LocalPosition().x : 0.0f;
-            },
-            [highlightHandle](float x) {
-                if (engine::Object* h = highlightHandle.Get()) {
-                    engine::Transform& transform = h->GetTransform();
-                    transform.SetLocalPosition({x, transform.LocalPosition().y, transform.LocalPosition().z});
-                }
-            },
-            targetX, duration)
+    engine::DoLocalMoveX(highlight->GetTransform(), targetX, duration)
         .SetEase(engine::Ease::Linear)
-        .SetTarget(highlight)
         .OnComplete(arrive)
         .OnKill([raycasterHandle] {
             if (engine::GraphicRaycaster* live = raycasterHandle.Get()) live->SetEnabled(true);

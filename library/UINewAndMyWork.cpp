@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr std::string_view kRow2 = "UI/Prefabs/ImageSelection2_Square";
-constexpr std::string_view kRow3 = "UI/Prefabs/ImageSelection3_Square";
 constexpr std::string_view kRectRow2 = "UI/Prefabs/ThemeThu";
 constexpr std::string_view kRectRow3 = "UI/Prefabs/ThemeThu3";
 constexpr int kNewTitleTextId = 18;
@@ -48,7 +46,7 @@ void SetLabelColour(engine::Object* object, engine::Color colour) {
 
 void UINew::Awake(engine::Object& view) {
     UIPage::Awake(view);
-    m_templates = LibraryTemplates::Make(view, kRow2, kRow3, CardKind::MainMenu);
+    m_templates = LibraryTemplates::Make(view, kSquareRow2Template, kSquareRow3Template, CardKind::MainMenu);
     engine::Object* place = view.FindChild("ImagesContent");
     LibraryPageView* pageTemplate = m_templates.pageView.Get();
     if (!place || !pageTemplate) return;
@@ -159,7 +157,8 @@ void UIMyWork::Awake(engine::Object& view) {
     if (engine::Object* setting = view.FindChild("Setting"))
         if (auto* button = setting->GetComponent<engine::Button>())
             button->onClick.AddListener([] { UIPage::ShowPage<UISettings>(); });
-    m_squareTemplates = LibraryTemplates::Make(view, kRow2, kRow3, CardKind::MyWork);
+    m_squareTemplates =
+        LibraryTemplates::Make(view, kSquareRow2Template, kSquareRow3Template, CardKind::MyWork);
     m_rectangleTemplates = LibraryTemplates::Make(view, kRectRow2, kRectRow3, CardKind::MyWork);
     if (engine::Object* pager = view.FindChild("HorPageController")) {
         auto& horPage = MakePager<HorPageController>(*pager);

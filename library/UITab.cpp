@@ -26,16 +26,16 @@ struct TabSpec {
     std::string_view path;
     int textId;
 };
-// In the order the selection look is refreshed.
 constexpr int kGameStoreTextId = 270;
-constexpr int kNewTextId = 18;
 constexpr std::size_t kNewTab = 1;
 
+// In the order the selection look is refreshed.
 constexpr std::array<TabSpec, 5> kTabs{{{ETabType::MainMenu, "Bg/MainMenu", 60},
                                         {ETabType::New, "Bg/New", 18},
                                         {ETabType::MyWork, "Bg/MyWork", 61},
                                         {ETabType::Theme, "Bg/Theme", 86},
                                         {ETabType::Achievement, "Bg/Achievement", 174}}};
+static_assert(kTabs[kNewTab].type == ETabType::New);
 
 bool PageActive(std::string_view name) {
     const UIPage* page = UIPage::TryGetUIPage(name);
@@ -163,7 +163,7 @@ void UITab::OnClickNew() {
     SelectedStateRefresh(curType);
     LibraryRewards& rewards = LibraryRewards::Get();
     rewards.HideRes();
-    rewards.CancelRedDot(LocalText(kNewTextId));
+    rewards.CancelRedDot(LocalText(kTabs[kNewTab].textId));
     // The red-dot manager redraws the dot itself; a stand-in may not, so the bar asks once more.
     RefreshNewRedDot();
 }

@@ -91,6 +91,11 @@ private:
     std::string m_rowName;  // GetCellView's room for a row's name
 };
 
+// The square picture rows' templates (2 and 3 cards): the main menu, the New page and My Work's
+// square page all show them.
+inline constexpr std::string_view kSquareRow2Template = "UI/Prefabs/ImageSelection2_Square";
+inline constexpr std::string_view kSquareRow3Template = "UI/Prefabs/ImageSelection3_Square";
+
 // Hidden templates a host keeps under its own view: the picture rows with their card components,
 // the leading cell and the page view with its vertical list. All die with the host's view.
 struct LibraryTemplates {

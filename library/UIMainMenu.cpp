@@ -32,8 +32,6 @@
 
 namespace {
 
-constexpr std::string_view kRow2 = "UI/Prefabs/ImageSelection2_Square";
-constexpr std::string_view kRow3 = "UI/Prefabs/ImageSelection3_Square";
 constexpr std::string_view kTabTemplate = "UI/Prefabs/TypeCell";
 constexpr float kPageTurnSeconds = 0.3f;
 constexpr std::string_view kPageContentPath = "Body/pageContent";
@@ -68,7 +66,7 @@ void UIMainMenu::Awake(engine::Object& view) {
     UIPage::Awake(view);
     view.AddComponent<BuildVersionChecker>();
     WireButton(view.FindChild(kSettingPath), &UIMainMenu::OnClickSettingBt);
-    m_templates = LibraryTemplates::Make(view, kRow2, kRow3, CardKind::MainMenu);
+    m_templates = LibraryTemplates::Make(view, kSquareRow2Template, kSquareRow3Template, CardKind::MainMenu);
 
     if (engine::Object* barObject = view.FindChild("Body/pageContent/TypeBar")) {
         engine::Object* container = barObject->FindChild("Container");

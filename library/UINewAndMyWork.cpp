@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr std::string_view kRow2 = "UI/Prefabs/ImageSelection2_Square";
-constexpr std::string_view kRow3 = "UI/Prefabs/ImageSelection3_Square";
 constexpr std::string_view kRectRow2 = "UI/Prefabs/ThemeThu";
 constexpr std::string_view kRectRow3 = "UI/Prefabs/ThemeThu3";
 constexpr int kNewTitleTextId = 18;
@@ -48,7 +46,7 @@ void SetLabelColour(engine::Object* object, engine::Color colour) {
 
 void UINew::Awake(engine::Object& view) {
     UIPage::Awake(view);
-    m_templates = LibraryTemplates::Make(view, kRow2, kRow3, CardKind::MainMenu);
+    m_templates = LibraryTemplates::Make(view, kSquareRow2Template, kSquareRow3Template, CardKind::MainMenu);
     engine::Object* place = view.FindChild("ImagesContent");
     LibraryPageView* pageTemplate = m_templates.pageView.Get();
     if (!place || !pageTemplate) return;
@@ -113,7 +111,7 @@ void MyWorkToggle::ToggleMoveTo(int index, float duration) {
         raycaster = up->GetComponent<engine::GraphicRaycaster>();
     // No tap anywhere while the highlight moves.
     if (raycaster) raycaster->SetEnabled(false);
-    const engine::Handle<engine::Object> highlightHandle(highlight), buttonHandle(button), otherHandle(other);
+    const engine::Handle<engine::Object> buttonHandle(button), otherHandle(other);
     const engine::Handle<engine::GraphicRaycaster> raycasterHandle(raycaster);
     auto arrive = [buttonHandle, otherHandle, raycasterHandle] {
         SetLabelColour(otherHandle.Get(), kToggleOff);
@@ -129,21 +127,8 @@ void MyWorkToggle::ToggleMoveTo(int index, float duration) {
         return;
     }
     tweens->KillTweensOf(highlight);
-    tweens
-        ->To(
-            [highlightHandle] {
-                const engine::Object* h = highlightHandle.Get();
-                return h ? h->GetTransform().LocalPosition().x : 0.0f;
-            },
-            [highlightHandle](float x) {
-                if (engine::Object* h = highlightHandle.Get()) {
-                    engine::Transform& transform = h->GetTransform();
-                    transform.SetLocalPosition({x, transform.LocalPosition().y, transform.LocalPosition().z});
-                }
-            },
-            targetX, duration)
+    engine::DoLocalMoveX(highlight->GetTransform(), targetX, duration)
         .SetEase(engine::Ease::Linear)
-        .SetTarget(highlight)
         .OnComplete(arrive)
         .OnKill([raycasterHandle] {
             if (engine::GraphicRaycaster* live = raycasterHandle.Get()) live->SetEnabled(true);
@@ -172,7 +157,8 @@ void UIMyWork::Awake(engine::Object& view) {
     if (engine::Object* setting = view.FindChild("Setting"))
         if (auto* button = setting->GetComponent<engine::Button>())
             button->onClick.AddListener([] { UIPage::ShowPage<UISettings>(); });
-    m_squareTemplates = LibraryTemplates::Make(view, kRow2, kRow3, CardKind::MyWork);
+    m_squareTemplates =
+        LibraryTemplates::Make(view, kSquareRow2Template, kSquareRow3Template, CardKind::MyWork);
     m_rectangleTemplates = LibraryTemplates::Make(view, kRectRow2, kRectRow3, CardKind::MyWork);
     if (engine::Object* pager = view.FindChild("HorPageController")) {
         auto& horPage = MakePager<HorPageController>(*pager);

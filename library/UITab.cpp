@@ -26,16 +26,16 @@ struct TabSpec {
     std::string_view path;
     int textId;
 };
-// In the order the selection look is refreshed.
 constexpr int kGameStoreTextId = 270;
-constexpr int kNewTextId = 18;
 constexpr std::size_t kNewTab = 1;
 
+// In the order the selection look is refreshed.
 constexpr std::array<TabSpec, 5> kTabs{{{ETabType::MainMenu, "Bg/MainMenu", 60},
                                         {ETabType::New, "Bg/New", 18},
                                         {ETabType::MyWork, "Bg/MyWork", 61},
                                         {ETabType::Theme, "Bg/Theme", 86},
                                         {ETabType::Achievement, "Bg/Achievement", 174}}};
+static_assert(kTabs[kNewTab].type == ETabType::New);
 
 bool PageActive(std::string_view name) {
     const UIPage* page = UIPage::TryGetUIPage(name);
@@ -163,7 +163,7 @@ void UITab::OnClickNew() {
     SelectedStateRefresh(curType);
     LibraryRewards& rewards = LibraryRewards::Get();
     rewards.HideRes();
-    rewards.CancelRedDot(LocalText(kNewTextId));
+    rewards.CancelRedDot(LocalText(kTabs[kNewTab].textId));
     // The red-dot manager redraws the dot itself; a stand-in may not, so the bar asks once more.
     RefreshNewRedDot();
 }
@@ -253,22 +253,10 @@ void UITab::SetColor(engine::Object* tab, bool isCur) {
     if (selected) selected->SetActive(false);
     const engine::Handle<engine::Object> normalHandle(normal), selectedHandle(selected);
     const engine::Handle<engine::Text> textHandle(text);
-    auto scaleTo = [tweens, normalHandle](float scale) {
-        return tweens
-            ->To(
-                [normalHandle] {
-                    const engine::Object* n = normalHandle.Get();
-                    return n ? n->GetTransform().LocalScale() : engine::Vector3::One();
-                },
-                [normalHandle](engine::Vector3 v) {
-                    if (engine::Object* n = normalHandle.Get()) n->GetTransform().SetLocalScale(v);
-                },
-                engine::Vector3{scale, scale, 1}, tabTweenTime * 0.5f)
-            .SetTarget(normalHandle.Get());
-    };
+    engine::Transform& icon = normal->GetTransform();
     engine::Sequence sequence = tweens->CreateSequence();
-    sequence.Append(scaleTo(0.5f));
-    sequence.Append(scaleTo(1.0f));
+    sequence.Append(engine::DoScale(icon, engine::Vector3{0.5f, 0.5f, 1}, tabTweenTime * 0.5f));
+    sequence.Append(engine::DoScale(icon, engine::Vector3{1, 1, 1}, tabTweenTime * 0.5f));
     sequence.AppendCallback([normalHandle, selectedHandle, textHandle] {
         if (engine::Object* n = normalHandle.Get()) n->SetActive(false);
         if (engine::Object* s = selectedHandle.Get()) s->SetActive(true);

@@ -303,19 +303,13 @@ TEST_F(MainMenuTest, AWonActivityPictureKeepsTheActivityDotOnUntilTheTabIsPicked
 
 // The rewards steps the main menu drives, written to the log so their order shows among the
 // report rows and the page's own lines.
-class LoggedRewards final : public LibraryRewards {
+class LoggedRewards final : public NoLibraryRewards {
 public:
     void InitTimeCountDown() override { engine::Log::Info("rewards: InitTimeCountDown"); }
-    void ShowRes(engine::Object&) override {}
-    void HideRes() override {}
-    [[nodiscard]] bool IsRedDotShowing() override { return false; }
-    void CancelRedDot(std::string_view) override {}
-    [[nodiscard]] bool HasFruitionGroupsToCheck() override { return false; }
     [[nodiscard]] bool TakeJumpUI() override { return std::exchange(jumpUI, false); }
     void UpdateFruitionLogin() override { engine::Log::Info("rewards: UpdateFruitionLogin"); }
+    // Silent: the placeholder's own line would stand among the logged steps.
     void ShowGameStore() override {}
-    [[nodiscard]] bool InitRedDotState(std::string_view, bool) override { return false; }
-    void HideResOnce() override {}
     bool jumpUI = false;
 };
 

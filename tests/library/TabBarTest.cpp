@@ -37,26 +37,20 @@ public:
     UIPaint() : UIPage("UIPaint") { uiPath.clear(); }
 };
 
-class RecordingRewards final : public LibraryRewards {
+// The placeholder's red dot (its own flag), with what the bar asks of the badge, the dot and the store.
+class RecordingRewards final : public NoLibraryRewards {
 public:
-    void InitTimeCountDown() override {}
     void ShowRes(engine::Object& parent) override { badgeParent = &parent; }
     void HideRes() override { ++badgePutAway; }
-    [[nodiscard]] bool IsRedDotShowing() override { return redDotShowing; }
     void CancelRedDot(std::string_view name) override {
         cancelled.emplace_back(name);
-        redDotShowing = false;
+        NoLibraryRewards::CancelRedDot(name);
     }
     [[nodiscard]] bool HasFruitionGroupsToCheck() override { return groupsWaiting; }
-    [[nodiscard]] bool TakeJumpUI() override { return false; }
-    void UpdateFruitionLogin() override {}
     void ShowGameStore() override { ++storeOpened; }
-    [[nodiscard]] bool InitRedDotState(std::string_view, bool) override { return false; }
-    void HideResOnce() override {}
 
     engine::Object* badgeParent = nullptr;
     int badgePutAway = 0;
-    bool redDotShowing = false;
     std::vector<std::string> cancelled;
     bool groupsWaiting = false;
     int storeOpened = 0;

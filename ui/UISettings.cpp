@@ -36,18 +36,6 @@ void OnClick(const engine::Handle<engine::Object>& target, std::function<void()>
         button->onClick.AddListener(std::move(click));
 }
 
-const char* EnvironmentName(ServerEnvironment environment) {
-    switch (environment) {
-        case ServerEnvironment::Alpha:
-            return "Alpha";
-        case ServerEnvironment::Beta:
-            return "Beta";
-        case ServerEnvironment::Production:
-            break;
-    }
-    return "Production";
-}
-
 }  // namespace
 
 const SettingsSources& SettingsSources::Get() {
@@ -127,8 +115,11 @@ void UISettings::Awake(engine::Object& view) {
 std::string UISettings::VersionLine(const std::string& buildTag, const std::string& playerId) {
     std::string line =
         "v" + GameConfig::AppVersion() + "-" + std::to_string(GameConfig::CurrentBuildVersionCode);
-    if (GameConfig::Environment != ServerEnvironment::Production)
-        line += std::string(" ") + EnvironmentName(GameConfig::Environment) + " " + buildTag;
+    if (GameConfig::Environment != ServerEnvironment::Production) {
+        line += " ";
+        line += ServerEnvironmentName(GameConfig::Environment);
+        line += " " + buildTag;
+    }
     return line + "  " + playerId;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/Dialogs.h"
 #include "ui/LocalLanguageManager.h"
+#include "ui/ViewLookup.h"
 
 #include "core/ConstantUtils.h"
 #include "core/Download.h"
@@ -31,9 +32,7 @@ engine::Handle<engine::Object> Child(engine::Object& view, std::string_view path
 }
 
 void OnClick(const engine::Handle<engine::Object>& target, std::function<void()> click) {
-    engine::Object* object = target.Get();
-    if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr)
-        button->onClick.AddListener(std::move(click));
+    ui_view::OnClick(target.Get(), std::move(click));
 }
 
 }  // namespace

@@ -4,9 +4,23 @@
 #include "engine/core/ProcessState.h"
 
 #include <string>
+#include <string_view>
 
 enum class ServerEnvironment { Alpha = 0, Beta = 1, Production = 2 };
 enum class SubMode { Close = 0, Open = 1 };
+
+// The environment's name as reports and the settings sheet show it.
+[[nodiscard]] constexpr std::string_view ServerEnvironmentName(ServerEnvironment environment) {
+    switch (environment) {
+        case ServerEnvironment::Alpha:
+            return "Alpha";
+        case ServerEnvironment::Beta:
+            return "Beta";
+        case ServerEnvironment::Production:
+            return "Production";
+    }
+    return "Production";
+}
 
 class GameConfig {
 public:

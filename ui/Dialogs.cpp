@@ -1,6 +1,7 @@
 #include "ui/Dialogs.h"
 
 #include "ui/Neighbours.h"
+#include "ui/ViewLookup.h"
 
 #include "core/ConstantUtils.h"
 #include "core/Download.h"
@@ -31,20 +32,14 @@ const bool kHooksReset = engine::RegisterProcessReset(engine::ResetStage::Values
 constexpr int kExitGameTextId = 297;
 constexpr int kToastLoginFailedTextId = 183;
 
-template <typename T>
-engine::Handle<T> FindIn(engine::Object& view, std::string_view path) {
-    engine::Object* child = view.FindChild(path);
-    return engine::Handle<T>(child ? child->GetComponent<T>() : nullptr);
-}
+using ui_view::Find;
 
 engine::Handle<engine::Object> FindObjectIn(engine::Object& view, std::string_view path) {
     return engine::Handle<engine::Object>(view.FindChild(path));
 }
 
 void WireClick(const engine::Handle<engine::Object>& button, std::function<void()> click) {
-    engine::Object* object = button.Get();
-    auto* widget = object ? object->GetComponent<engine::Button>() : nullptr;
-    if (widget) widget->onClick.AddListener(std::move(click));
+    ui_view::OnClick(button.Get(), std::move(click));
 }
 
 }  // namespace
@@ -71,7 +66,7 @@ void BasePopWindow::Awake(engine::Object& view) {
     noBtTransform = FindObjectIn(view, "Panel/Bottom/NoBt");
     yesBtTransform = FindObjectIn(view, "Panel/Bottom/YesBt");
     singleBtTransform = FindObjectIn(view, "Panel/Bottom/SingleBt");
-    content = FindIn<engine::Text>(view, "Panel/Bottom/Text");
+    content = Find<engine::Text>(view, "Panel/Bottom/Text");
     SetLabel(noBtTransform, LocalText(ConstantUtils::cancelStr));
     SetLabel(yesBtTransform, LocalText(ConstantUtils::confirmStr));
     SetLabel(singleBtTransform, LocalText(ConstantUtils::confirmStr));
@@ -251,8 +246,8 @@ UIToast::UIToast() : UIPage("UIToast") {}
 
 void UIToast::Awake(engine::Object& view) {
     UIPage::Awake(view);
-    m_content = FindIn<engine::Text>(view, "Bg/Content");
-    m_background = FindIn<engine::UiImage>(view, "Bg");
+    m_content = Find<engine::Text>(view, "Bg/Content");
+    m_background = Find<engine::UiImage>(view, "Bg");
     durations = {{kToastLoginFailedTextId, 1.5f}};
 }
 
@@ -282,7 +277,7 @@ UILoadingMask::UILoadingMask() : UIPage("UILoadingMask") { showTime = 3.0f; }
 
 void UILoadingMask::Awake(engine::Object& view) {
     UIPage::Awake(view);
-    m_image = FindIn<engine::UiImage>(view, "Panel/Image");
+    m_image = Find<engine::UiImage>(view, "Panel/Image");
 }
 
 void UILoadingMask::Refresh() {
@@ -306,7 +301,7 @@ UILoadingOffer::UILoadingOffer() : UIPage("UILoadingOffer") {}
 
 void UILoadingOffer::Awake(engine::Object& view) {
     UIPage::Awake(view);
-    m_text = FindIn<engine::Text>(view, "Text");
+    m_text = Find<engine::Text>(view, "Text");
 }
 
 void UILoadingOffer::Refresh() {
@@ -320,8 +315,8 @@ void UILoadingOffer::Refresh() {
 
 void UIErrorCapturer::Awake() {
     engine::Object* object = GetObject();
-    if (!errorText) errorText = FindIn<engine::Text>(*object, "errorText");
-    if (!btnClose) btnClose = FindIn<engine::Button>(*object, "btnClose");
+    if (!errorText) errorText = Find<engine::Text>(*object, "errorText");
+    if (!btnClose) btnClose = Find<engine::Button>(*object, "btnClose");
     if (engine::Button* button = btnClose.Get())
         button->onClick.AddListener([this] { OnCloseClick(); }, this);
 }

@@ -2,6 +2,7 @@
 
 #include "ui/Dialogs.h"
 #include "ui/UIRoot.h"
+#include "ui/ViewLookup.h"
 
 #include "core/CatalogueSource.h"
 #include "core/CommonUtil.h"
@@ -19,16 +20,8 @@
 
 namespace {
 
-template <typename T>
-engine::Handle<T> Find(engine::Object& view, std::string_view path) {
-    engine::Object* child = view.FindChild(path);
-    return engine::Handle<T>(child ? child->GetComponent<T>() : nullptr);
-}
-
-void OnClick(engine::Object* target, std::function<void()> click) {
-    if (auto* button = target ? target->GetComponent<engine::Button>() : nullptr)
-        button->onClick.AddListener(std::move(click));
-}
+using ui_view::Find;
+using ui_view::OnClick;
 
 // Entry 28 of the global configuration, when it is there and reads as an integer.
 void ReadStarThreshold() {

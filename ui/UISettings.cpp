@@ -2,6 +2,7 @@
 
 #include "ui/Dialogs.h"
 #include "ui/LocalLanguageManager.h"
+#include "ui/ViewLookup.h"
 
 #include "core/ConstantUtils.h"
 #include "core/Download.h"
@@ -31,21 +32,7 @@ engine::Handle<engine::Object> Child(engine::Object& view, std::string_view path
 }
 
 void OnClick(const engine::Handle<engine::Object>& target, std::function<void()> click) {
-    engine::Object* object = target.Get();
-    if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr)
-        button->onClick.AddListener(std::move(click));
-}
-
-const char* EnvironmentName(ServerEnvironment environment) {
-    switch (environment) {
-        case ServerEnvironment::Alpha:
-            return "Alpha";
-        case ServerEnvironment::Beta:
-            return "Beta";
-        case ServerEnvironment::Production:
-            break;
-    }
-    return "Production";
+    ui_view::OnClick(target.Get(), std::move(click));
 }
 
 }  // namespace
@@ -127,8 +114,11 @@ void UISettings::Awake(engine::Object& view) {
 std::string UISettings::VersionLine(const std::string& buildTag, const std::string& playerId) {
     std::string line =
         "v" + GameConfig::AppVersion() + "-" + std::to_string(GameConfig::CurrentBuildVersionCode);
-    if (GameConfig::Environment != ServerEnvironment::Production)
-        line += std::string(" ") + EnvironmentName(GameConfig::Environment) + " " + buildTag;
+    if (GameConfig::Environment != ServerEnvironment::Production) {
+        line += " ";
+        line += ServerEnvironmentName(GameConfig::Environment);
+        line += " " + buildTag;
+    }
     return line + "  " + playerId;
 }
 

@@ -3,6 +3,7 @@
 #include "core/ConstantUtils.h"
 #include "core/Player.h"
 #include "ui/Dialogs.h"
+#include "ui/ViewLookup.h"
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Object.h"
@@ -22,16 +23,8 @@ std::string StoredText(std::string_view key) {
     return prefs ? prefs->GetString(key) : std::string();
 }
 
-void OnClick(engine::Object* object, std::function<void()> click) {
-    auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
-    if (button) button->onClick.AddListener(std::move(click));
-}
-
-template <typename T>
-engine::Handle<T> ComponentAt(engine::Object& root, std::string_view path) {
-    engine::Object* found = root.FindChild(path);
-    return engine::Handle<T>(found ? found->GetComponent<T>() : nullptr);
-}
+using ui_view::Find;
+using ui_view::OnClick;
 
 }  // namespace
 
@@ -54,9 +47,9 @@ void UISocialPopup::Awake() {
     btnReFunc = engine::Handle<engine::Object>(root->FindChild("Panel/BtnReFunc"));
     btnExit = engine::Handle<engine::Object>(root->FindChild("Panel/BtnExit"));
     lineRT = engine::Handle<engine::Object>(root->FindChild("Panel/Line"));
-    content = ComponentAt<engine::Text>(*root, "Panel/Content");
-    funcText = ComponentAt<engine::Text>(*root, "Panel/BtnReFunc/Text");
-    hintText = ComponentAt<engine::Text>(*root, "Panel/Line/Hint");
+    content = Find<engine::Text>(*root, "Panel/Content");
+    funcText = Find<engine::Text>(*root, "Panel/BtnReFunc/Text");
+    hintText = Find<engine::Text>(*root, "Panel/Line/Hint");
     engine::Handle<UISocialPopup> self(this);
     OnClick(btnReFunc.Get(), [self] {
         if (UISocialPopup* live = self.Get()) live->OnFuncClick();

@@ -70,12 +70,6 @@ float GetFlexibleSize(const Object& object, int axis) {
 
 // ---- layout group ----
 
-std::vector<RectTransform*> LayoutGroup::RectChildren() const {
-    std::vector<RectTransform*> children;
-    RectChildren(children);
-    return children;
-}
-
 void LayoutGroup::RectChildren(std::vector<RectTransform*>& children) const {
     children.clear();
     ForEachRectChild([&children](RectTransform& rect) { children.push_back(&rect); });

@@ -810,9 +810,8 @@ public:
         SetDirty();
     }
 
-    // Children taking part, in sibling order: active, with a rect, not ignoring layout.
-    [[nodiscard]] std::vector<RectTransform*> RectChildren() const;
-    // The same into a list the caller keeps (cleared first).
+    // Children taking part, in sibling order: active, with a rect, not ignoring layout; into a list
+    // the caller keeps (cleared first).
     void RectChildren(std::vector<RectTransform*>& children) const;
     // Calls visit(RectTransform&) for each of them, building no list: the size queries run many
     // times a layout pass.

@@ -1,15 +1,16 @@
 #pragma once
-// The analytics reporter's sources as far as the game data answers them: whether categories are
-// loaded (the data hub) and the server clock (the player clock). The account's lists, the
-// achievements, the token balance and the library's category still come from the stand-in.
+// The analytics reporter's sources as far as the game data answers them: the offline account's
+// counts and the login identity, whether categories are loaded (the data hub) and the server
+// clock (the player clock). The achievements, the token balance and the library's category still
+// come from the stand-in.
 
 #include "services/analytics/TrackingSources.h"
 
 class CatalogueTrackingSources final : public TrackingSources {
 public:
-    [[nodiscard]] int CompletedCount() const override { return m_standIn.CompletedCount(); }
-    [[nodiscard]] int CompletedHistoryCount() const override { return m_standIn.CompletedHistoryCount(); }
-    [[nodiscard]] std::string PlayerId() const override { return m_standIn.PlayerId(); }
+    [[nodiscard]] int CompletedCount() const override;
+    [[nodiscard]] int CompletedHistoryCount() const override;
+    [[nodiscard]] std::string PlayerId() const override;
     [[nodiscard]] int CompletedGameFruitionCount() const override {
         return m_standIn.CompletedGameFruitionCount();
     }
@@ -27,6 +28,6 @@ public:
     [[nodiscard]] std::int64_t ServerNowMilliseconds() const override;
 
 private:
-    // FIXME: the offline account, the achievements, the warehouse and the library pager answer these.
+    // FIXME: the achievements, the warehouse and the library pager answer these.
     InMemoryTrackingSources m_standIn;
 };

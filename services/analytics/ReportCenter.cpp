@@ -28,18 +28,6 @@ const CurrentPageSource& CurrentPageSource::Get() {
     return ServiceOrStandIn<CurrentPageSource, StandInCurrentPage>();
 }
 
-std::string_view ReportCenter::EnvironmentName(ServerEnvironment environment) {
-    switch (environment) {
-        case ServerEnvironment::Alpha:
-            return "Alpha";
-        case ServerEnvironment::Beta:
-            return "Beta";
-        case ServerEnvironment::Production:
-            return "Production";
-    }
-    return "Production";
-}
-
 std::string_view ReportCenter::PageTypeName(EUIPageType page) {
     switch (page) {
         case EUIPageType::UIMainMenu:
@@ -67,7 +55,7 @@ std::string_view ReportCenter::PageTypeName(EUIPageType page) {
 std::string ReportCenter::Title(LogSeverity logLevel, CustomLogType logType) {
     const ServerEnvironment environment = GameConfig::Environment;
     if (!Reports(environment)) return {};
-    std::string title(EnvironmentName(environment));
+    std::string title(ServerEnvironmentName(environment));
     title += '-';
     title += LogSeverityName(logLevel);
     title += '-';

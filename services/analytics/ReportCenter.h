@@ -32,7 +32,6 @@ public:
 
     // The four-part title of now, or empty when the environment does not report.
     [[nodiscard]] static std::string Title(LogSeverity logLevel, CustomLogType logType);
-    [[nodiscard]] static std::string_view EnvironmentName(ServerEnvironment environment);
     [[nodiscard]] static std::string_view PageTypeName(EUIPageType page);
 };
 

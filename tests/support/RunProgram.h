@@ -20,11 +20,18 @@ struct ProgramOutcome {
     std::string output;  // stdout and stderr together
 };
 
-inline ProgramOutcome RunProgram(const std::string& program, std::vector<std::string> arguments) {
+// The program first, then its arguments, ending in a null, pointing into `arguments` (which the
+// program's name joins at the front).
+inline std::vector<char*> ArgumentVector(const std::string& program, std::vector<std::string>& arguments) {
     arguments.insert(arguments.begin(), program);
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    return argv;
+}
+
+inline ProgramOutcome RunProgram(const std::string& program, std::vector<std::string> arguments) {
+    std::vector<char*> argv = ArgumentVector(program, arguments);
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -50,10 +57,7 @@ inline ProgramOutcome RunProgram(const std::string& program, std::vector<std::st
 
 // Starts the program with its output thrown away and returns its process id, or -1.
 inline pid_t StartQuietProgram(const std::string& program, std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), program);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgumentVector(program, arguments);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);

@@ -13,7 +13,14 @@
 namespace {
 
 std::unique_ptr<GameDataManager> g_hub;
-const bool g_hubReset = engine::RegisterProcessReset(engine::ResetStage::Objects, [] { g_hub.reset(); });
+// The hub goes with the process state, and so do its class-wide events' subscribers.
+const bool g_hubReset = engine::RegisterProcessReset(engine::ResetStage::Objects, [] {
+    g_hub.reset();
+    GameDataManager::globalValueAssigned.Clear();
+    GameDataManager::gameErrorEvent.Clear();
+    GameDataManager::accountConflictEvent.Clear();
+    GameDataManager::localDataLoadedEvent.Clear();
+});
 
 std::vector<std::string> SplitIds(std::string_view text) {
     std::vector<std::string> parts;

@@ -7,9 +7,13 @@
 #include "core/CommonUtil.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/resources/Resources.h"
 
 namespace {
+
+const bool g_eventsReset = engine::RegisterProcessReset(
+    engine::ResetStage::Objects, [] { StaticResourceManager::PushDataGetSuccess.Clear(); });
 
 GameDataManager& Hub() { return GameDataManager::Instance(); }
 

@@ -14,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tween.h"
@@ -22,6 +23,9 @@
 #include <memory>
 
 namespace {
+
+const bool g_eventsReset =
+    engine::RegisterProcessReset(engine::ResetStage::Objects, [] { UISettings::clearCachePressed.Clear(); });
 
 constexpr float kEntranceSeconds = 0.35f;
 

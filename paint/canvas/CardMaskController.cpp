@@ -34,6 +34,7 @@ const bool kEventsReset = engine::RegisterProcessReset(engine::ResetStage::Objec
     CardMaskController::OnCancelRewardTip.Clear();
     CardMaskController::OnErrorOccur.Clear();
     CardMaskController::OnLoadingSlow.Clear();
+    CardMaskController::OnProgressShow.Clear();
 });
 
 const char* StepName(CardMaskController::LoadingStep step) {

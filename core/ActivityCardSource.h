@@ -30,6 +30,10 @@ public:
     [[nodiscard]] virtual std::string GetThemeIdByFlopActivity(std::string_view) { return {}; }
     [[nodiscard]] virtual std::string GetThemeIdByAccActivity(std::string_view) { return {}; }
     [[nodiscard]] virtual bool IsOpenTheme(std::string_view) { return true; }
+    // The warehouse's ownership test: an activity reward unlocked the picture (IsRewardUnlock),
+    // and a picture of the running activity that the activity reports as back (CurrentCardIsBack).
+    [[nodiscard]] virtual bool IsRewardUnlock(std::string_view) { return false; }
+    [[nodiscard]] virtual bool CurrentCardIsBack(std::string_view) { return false; }
 
     // The running activity centre's, or the stand-in.
     [[nodiscard]] static ActivityCardSource& Get();

@@ -562,6 +562,12 @@ PlayerPrefHelper::TickMap PlayerPrefHelper::LoadDicFromLocal(std::string_view ke
     return map;
 }
 
+std::string PlayerPrefHelper::VTLToken() {
+    std::string text = m_record.GetPlayerString(kVTLTokenKey, "0");
+    return text.empty() ? std::string("0") : text;
+}
+void PlayerPrefHelper::SetVTLToken(std::string_view value) { m_record.SetPlayerString(kVTLTokenKey, value); }
+
 std::vector<std::string> PlayerPrefHelper::LoadListFromLocal(std::string_view key) {
     const std::string text = m_record.GetPlayerString(key, "");
     if (text.empty()) return {};

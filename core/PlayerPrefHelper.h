@@ -481,6 +481,10 @@ public:
     static constexpr std::string_view kAccumulationActivityRewardKey = "AccumulationActivityReward";
     static constexpr std::string_view kFlopActivityRewardKey = "FlopActivityReward";
     static constexpr std::string_view kThirdRewardKey = "ThirdReward";
+    // The token balance's decimal text in the player record; an empty text reads as "0".
+    static constexpr std::string_view kVTLTokenKey = "VTLToken";
+    [[nodiscard]] std::string VTLToken();
+    void SetVTLToken(std::string_view value);
     static constexpr std::string_view kVTLAssetsKey = "VTLAssets";
     static constexpr std::string_view kVTLAssetsPropertyKey = "VTLAssetsProperty";
 

@@ -3,6 +3,8 @@
 #include "rewards/ClimbTowerCards.h"
 #include "rewards/Warehouse.h"
 
+#include "paint/powerups/BombPurchase.h"
+
 #include "services/analytics/TrackingSources.h"
 
 #include "data/account/OfflineAccountManager.h"
@@ -10,6 +12,15 @@
 #include "engine/core/EngineServices.h"
 
 namespace {
+
+// The painting page's bomb shop pays from the warehouse.
+class WarehouseTokens final : public TokenBalance {
+public:
+    [[nodiscard]] int Token() const override { return Warehouse::Token(); }
+    [[nodiscard]] bool SpendToken(int price) override {
+        return Warehouse::SpendToken(price) == Warehouse::Spend::Spent;
+    }
+};
 
 // The analytics reporter's token balance is the warehouse's; the rest comes from the sources the
 // lower folders provided.
@@ -42,6 +53,7 @@ private:
 };
 
 void StartRewards(engine::EngineServices& services) {
+    services.Provide<TokenBalance>(services.Create<WarehouseTokens>());
     if (const TrackingSources* next = services.Find<TrackingSources>())
         services.Provide<TrackingSources>(services.Create<RewardTrackingSources>(*next));
     // FIXME: the climb tower answers which pictures it granted once it lands.

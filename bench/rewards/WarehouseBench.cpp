@@ -24,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
@@ -74,10 +75,11 @@ struct Catalogue {
         data.CardVOListToDict(std::move(cards));
         // The list as the warehouse writes it, stored at once (recording 2,000 assets one by one
         // re-reads the list each time).
-        std::string assets;
+        std::vector<std::string> entries;
         for (const std::string& id : owned)
-            assets += fmt::format("{}{}:{}", assets.empty() ? "" : ",",
-                                  Warehouse::GetAssetsId(id, AssetsType::Card), 639087408000000000);
+            entries.push_back(
+                fmt::format("{}:{}", Warehouse::GetAssetsId(id, AssetsType::Card), 639087408000000000));
+        const std::string assets = fmt::format("{}", fmt::join(entries, ","));
         record->SetPlayerString(Warehouse::key_Assets, assets);
     }
     ~Catalogue() {

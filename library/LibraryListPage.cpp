@@ -279,17 +279,3 @@ LibraryTemplates LibraryTemplates::Make(engine::Object& host, std::string_view r
     made.pageView = engine::Handle<LibraryPageView>(&view);
     return made;
 }
-
-void PreparePagerObject(engine::Object& object) {
-    engine::World& world = object.GetWorld();
-    engine::Object* container = object.FindChild("Container");
-    if (!container) container = &engine::CreateUiObject(world, "Container", &object);
-    if (!object.GetComponent<engine::Graphic>()) DragSurface(object);
-    if (!object.GetComponent<engine::RectMask2D>()) object.AddComponent<engine::RectMask2D>();
-    auto& page = object.AddComponent<ScrollRectPage>();
-    page.SetContent(&engine::GetRectTransform(*container));
-    page.SetHorizontal(true);
-    page.SetVertical(false);
-    auto& pages = object.AddComponent<engine::Scroller>();
-    pages.SetScrollDirection(engine::ScrollDirection::Horizontal);
-}

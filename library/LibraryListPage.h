@@ -108,12 +108,3 @@ struct LibraryTemplates {
     static LibraryTemplates Make(engine::Object& host, std::string_view row2Path, std::string_view row3Path,
                                  CardKind cards);
 };
-
-// A horizontal pager on `object`: a paged scroll view whose child "Container" holds the pages.
-// Answers the pager component it added.
-void PreparePagerObject(engine::Object& object);
-template <typename Pager>
-Pager& MakePager(engine::Object& object) {
-    PreparePagerObject(object);
-    return object.AddComponent<Pager>();
-}

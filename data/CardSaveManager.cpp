@@ -364,6 +364,7 @@ bool CardSaveManager::SaveFruitionData(const nlohmann::json::array_t& list) {
 void CardSaveManager::ReCacheFruitionData() { Move(kFruition.name); }
 void CardSaveManager::LoadFruitionData() {
     if (!LoadRows(kFruition, false)) StaticResourceManager::RequestFruitionData();
+    GameDataManager::fruitionConfigLoaded.Raise();
 }
 
 void CardSaveManager::SaveTextureServerAssetData() {

@@ -20,6 +20,7 @@ const bool g_hubReset = engine::RegisterProcessReset(engine::ResetStage::Objects
     GameDataManager::gameErrorEvent.Clear();
     GameDataManager::accountConflictEvent.Clear();
     GameDataManager::localDataLoadedEvent.Clear();
+    GameDataManager::fruitionConfigLoaded.Clear();
 });
 
 std::vector<std::string> SplitIds(std::string_view text) {

@@ -181,6 +181,9 @@ public:
     // Raised at the end of every LoadLocalAllData: the account layer binds or re-initialises the
     // account there (OfflineAccountManager's IsNeedBindAccount and IsChangeAccount).
     static inline engine::Event<> localDataLoadedEvent;
+    // Raised after every load of the achievement rows (FruitionConfig): the local load at start and
+    // each server batch that carried them; the achievements rebuild their model.
+    static inline engine::Event<> fruitionConfigLoaded;
     // Re-logins asked for by conflict replies in one run; past it a conflict is a plain failure.
     static constexpr int kMaxConflictRelogins = 3;
 

@@ -1,15 +1,26 @@
 #include "rewards/Module.h"
 
+#include "rewards/AchievementLibrary.h"
 #include "rewards/ClimbTowerCards.h"
+#include "rewards/FruitionDataManager.h"
+#include "rewards/FruitionManager.h"
+#include "rewards/UIFruitionPopup.h"
+#include "rewards/UIFruitionRewardPopup.h"
 #include "rewards/Warehouse.h"
 
+#include "paint/complete/CompletionNeighbours.h"
 #include "paint/powerups/BombPurchase.h"
 
 #include "services/analytics/TrackingSources.h"
 
+#include "data/GameDataManager.h"
 #include "data/account/OfflineAccountManager.h"
 
 #include "engine/core/EngineServices.h"
+#include "engine/core/World.h"
+#include "engine/resources/TypeRegistry.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -22,22 +33,23 @@ public:
     }
 };
 
-// The analytics reporter's token balance is the warehouse's; the rest comes from the sources the
-// lower folders provided.
+// The analytics reporter's achievement counts and token balance are the achievements' and the
+// warehouse's; the rest comes from the sources the lower folders provided.
 class RewardTrackingSources final : public TrackingSources {
 public:
-    explicit RewardTrackingSources(const TrackingSources& next) : m_next(next) {}
+    RewardTrackingSources(const TrackingSources& next, const FruitionDataManager& model)
+        : m_next(next), m_model(model) {}
     [[nodiscard]] int CompletedCount() const override { return m_next.CompletedCount(); }
     [[nodiscard]] int CompletedHistoryCount() const override { return m_next.CompletedHistoryCount(); }
     [[nodiscard]] std::string PlayerId() const override { return m_next.PlayerId(); }
     [[nodiscard]] int CompletedGameFruitionCount() const override {
-        return m_next.CompletedGameFruitionCount();
+        return m_model.completedGameFruitionCount();
     }
     [[nodiscard]] int CompletedLastStageFruitionCount() const override {
-        return m_next.CompletedLastStageFruitionCount();
+        return m_model.completedLastStageFuritionCount();
     }
     [[nodiscard]] int CompletedThemeFruitionCount() const override {
-        return m_next.CompletedThemeFruitionCount();
+        return m_model.completedThemeFruitionCount();
     }
     [[nodiscard]] int Token() const override { return Warehouse::Token(); }
     [[nodiscard]] std::optional<std::string> CurrentCategoryText() const override {
@@ -49,21 +61,90 @@ public:
     }
 
 private:
-    const TrackingSources& m_next;  // an earlier service: outlives this one
+    // Earlier services: both outlive this one.
+    const TrackingSources& m_next;
+    const FruitionDataManager& m_model;
 };
+
+// A completed picture's achievement updates. The completion's lists go to the offline account
+// (the recording stand-in keeps them without one); the climb tower and the painting camera are
+// still the stand-in's.
+class RewardsCompletionNeighbours final : public CompletionNeighbours {
+public:
+    explicit RewardsCompletionNeighbours(FruitionDataManager& model) : m_model(model) {}
+
+    bool CompletedHistoryHolds(std::string_view pictureId) override {
+        if (const OfflineAccountManager* account = OfflineAccountManager::Instance())
+            return std::ranges::find(account->completedHistoryIdsList, pictureId) !=
+                   account->completedHistoryIdsList.end();
+        return StandIn().CompletedHistoryHolds(pictureId);
+    }
+    void AddPictureData(std::string_view listKey, std::string_view pictureId, bool toFront) override {
+        if (OfflineAccountManager* account = OfflineAccountManager::Instance())
+            account->AddPictureData(std::string(listKey), std::string(pictureId));
+        else
+            StandIn().AddPictureData(listKey, pictureId, toFront);
+    }
+    void UpdateFruitionPainter(std::string_view categoryId) override {
+        m_model.UpdateFruitionPainter(categoryId);
+    }
+    void UpdateFruitionsState(std::string_view pictureId) override {
+        m_model.UpdateFruitionsState(pictureId);
+    }
+    void OnClimbCardCompleted(std::string_view pictureId) override {
+        StandIn().OnClimbCardCompleted(pictureId);
+    }
+    void ClearClimbCardCompleted() override { StandIn().ClearClimbCardCompleted(); }
+    void SetCanDrag(bool canDrag) override { StandIn().SetCanDrag(canDrag); }
+    void ZoomToInitialSize(float seconds, std::function<void()> arrived) override {
+        StandIn().ZoomToInitialSize(seconds, std::move(arrived));
+    }
+    void ShowGuideEnd() override { StandIn().ShowGuideEnd(); }
+
+private:
+    static RecordedCompletionNeighbours& StandIn() { return RecordedCompletionNeighbours::StandIn(); }
+    FruitionDataManager& m_model;
+};
+
+void RegisterRewardTypes() {
+    engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+    types.Register<UIFruitionPopup>("UIFruitionPopup");
+    types.Register<UIFruitionRewardPopup>("UIFruitionRewardPopup");
+    types.Register<UIFruitionShare>("UIFruitionShare");
+}
 
 void StartRewards(engine::EngineServices& services) {
     services.Provide<TokenBalance>(services.Create<WarehouseTokens>());
-    if (const TrackingSources* next = services.Find<TrackingSources>())
-        services.Provide<TrackingSources>(services.Create<RewardTrackingSources>(*next));
     // FIXME: the climb tower answers which pictures it granted once it lands.
     services.Provide<ClimbTowerCards>(services.Create<NoClimbTowerCards>());
-    // A login or an account switch brings another record: the warehouse reads its lists again.
-    OfflineAccountManager::LoginCallback().Subscribe(&services, [](int) { Warehouse::ForgetParsedLists(); });
+    services.Provide<AchievementLibrary>(services.Create<NoAchievementLibrary>());
+
+    FruitionDataManager& model = services.Create<FruitionDataManager>();
+    services.Provide<AchievementPopups>(model);
+    services.Provide<ShareAchievements>(model);
+    services.Provide<HintAchievements>(model);
+    services.Provide<CompletionNeighbours>(services.Create<RewardsCompletionNeighbours>(model));
+    if (const TrackingSources* next = services.Find<TrackingSources>())
+        services.Provide<TrackingSources>(services.Create<RewardTrackingSources>(*next, model));
+    if (engine::World* world = services.Find<engine::World>()) {
+        engine::Object& manager = world->CreateObject(std::string(FruitionManager::kObjectName));
+        world->DontDestroyOnLoad(manager);
+        manager.AddComponent<FruitionManager>();
+    }
+
+    // The model follows the rows (data's module loaded the local ones already) and the player
+    // record: a login or an account switch brings another record.
+    model.InitFruitionData();
+    GameDataManager::fruitionConfigLoaded.Subscribe(&services, [&model] { model.InitFruitionData(); });
+    OfflineAccountManager::LoginCallback().Subscribe(&services, [&model](int) {
+        Warehouse::ForgetParsedLists();
+        model.InitFruitionData();
+    });
     OfflineAccountManager::ReloadDataEvent().Subscribe(&services, [] { Warehouse::ForgetParsedLists(); });
 }
 
 void StopRewards(engine::EngineServices& services) {
+    GameDataManager::fruitionConfigLoaded.Unsubscribe(&services);
     OfflineAccountManager::LoginCallback().Unsubscribe(&services);
     OfflineAccountManager::ReloadDataEvent().Unsubscribe(&services);
 }
@@ -71,6 +152,9 @@ void StopRewards(engine::EngineServices& services) {
 }  // namespace
 
 const engine::Module& RewardsModule() {
-    static const engine::Module module{.name = "rewards", .start = &StartRewards, .stop = &StopRewards};
+    static const engine::Module module{.name = "rewards",
+                                       .registerTypes = &RegisterRewardTypes,
+                                       .start = &StartRewards,
+                                       .stop = &StopRewards};
     return module;
 }

@@ -2,6 +2,7 @@
 // bonus lists in their stored form, and the ownership test with each of its terms.
 
 #include "rewards/ClimbTowerCards.h"
+#include "rewards/FruitionDataManager.h"
 #include "rewards/Warehouse.h"
 
 #include "tests/rewards/RewardsFixture.h"
@@ -200,6 +201,7 @@ TEST_F(WarehouseTest, HaveCardAnswersAtTheFirstOfItsTermsThatHolds) {
     };
     helper->SetIsFruitionGetReward("31", 1);
     helper->SetIsFruitionGetReward("33", 1);
+    FruitionDataManager::Instance().InitFruitionData();
 
     const struct {
         std::string_view id;

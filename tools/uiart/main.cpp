@@ -201,6 +201,130 @@ engine::Image DrawCelebration() {
     return image;
 }
 
+// ---- The achievements' art ----
+
+struct Rgb {
+    float r, g, b;
+};
+
+// Coverage of the band between two radii around the image centre (an anti-aliased disc when inner is 0).
+float Band(float d, float inner, float outer) {
+    return std::clamp(0.5f - (d - outer), 0.0f, 1.0f) *
+           (inner > 0 ? std::clamp(0.5f + (d - inner), 0.0f, 1.0f) : 1.0f);
+}
+
+void Blend(std::uint8_t* pixel, Rgb colour, float alpha) {
+    const float under = static_cast<float>(pixel[3]) / 255.0f;
+    const float out = alpha + under * (1.0f - alpha);
+    if (out <= 0.0f) return;
+    const float channels[3] = {colour.r, colour.g, colour.b};
+    for (int c = 0; c < 3; ++c) {
+        const float below = static_cast<float>(pixel[c]) / 255.0f;
+        pixel[c] = ToByte((channels[c] * alpha + below * under * (1.0f - alpha)) / out);
+    }
+    pixel[3] = ToByte(out);
+}
+
+// A medal: a disc in a rim, lighter at the top, with a white glyph in the middle. A medal's rim is
+// gold; the medal of an achievement not reached yet is all pale lilac grey.
+engine::Image DrawMedal(Rgb disc, Rgb rimTop, Rgb rimBottom, const engine::Image& glyph) {
+    constexpr int kSize = 256;
+    constexpr float kOuter = 124.0f, kRim = 108.0f;
+    engine::Image image = engine::Image::Create(kSize, kSize, engine::PixelFormat::RGBA32);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float px = static_cast<float>(x) + 0.5f - kSize * 0.5f;
+            const float py = static_cast<float>(y) + 0.5f - kSize * 0.5f;
+            const float d = std::hypot(px, py);
+            // Image rows run bottom-up on screen: y grows upwards.
+            const float t = std::clamp(0.5f + py / (2.0f * kOuter), 0.0f, 1.0f);
+            std::uint8_t* pixel = image.PixelAt(x, y);
+            Blend(pixel,
+                  {rimBottom.r + (rimTop.r - rimBottom.r) * t, rimBottom.g + (rimTop.g - rimBottom.g) * t,
+                   rimBottom.b + (rimTop.b - rimBottom.b) * t},
+                  Band(d, kRim, kOuter));
+            const float shade = 0.9f + 0.1f * t;
+            Blend(pixel, {disc.r * shade, disc.g * shade, disc.b * shade}, Band(d, 0.0f, kRim));
+        }
+    // The 128-pixel glyph, at the middle.
+    const int offset = (kSize - glyph.width) / 2;
+    for (int y = 0; y < glyph.height; ++y)
+        for (int x = 0; x < glyph.width; ++x)
+            Blend(image.PixelAt(x + offset, y + offset), {1, 1, 1},
+                  static_cast<float>(glyph.PixelAt(x, y)[3]) / 255.0f);
+    return image;
+}
+
+// A ring laid over a medal (the theme medals' frame).
+engine::Image DrawRing(Rgb top, Rgb bottom) {
+    constexpr int kSize = 256;
+    engine::Image image = engine::Image::Create(kSize, kSize, engine::PixelFormat::RGBA32);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float px = static_cast<float>(x) + 0.5f - kSize * 0.5f;
+            const float py = static_cast<float>(y) + 0.5f - kSize * 0.5f;
+            const float t = std::clamp(0.5f + py / 256.0f, 0.0f, 1.0f);
+            Blend(image.PixelAt(x, y),
+                  {bottom.r + (top.r - bottom.r) * t, bottom.g + (top.g - bottom.g) * t,
+                   bottom.b + (top.b - bottom.b) * t},
+                  Band(std::hypot(px, py), 112.0f, 127.0f));
+        }
+    return image;
+}
+
+// The hint tip's panel: white with a soft lilac band along its top, in rounded corners.
+engine::Image DrawTipBackground() {
+    engine::Image image = DrawShape({"", 510, 450, 0, 28, 0, 1.0f, false, 0});
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            std::uint8_t* pixel = image.PixelAt(x, y);
+            const float t = std::clamp((static_cast<float>(y) - 300.0f) / 150.0f, 0.0f, 1.0f);
+            pixel[0] = ToByte(1.0f - 0.06f * t);
+            pixel[1] = ToByte(1.0f - 0.08f * t);
+            pixel[2] = ToByte(1.0f - 0.0f * t);
+        }
+    return image;
+}
+
+Rgb FromHex(std::uint32_t rgb) {
+    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(rgb & 0xFF) / 255.0f};
+}
+
+struct Medal {
+    const char* name;
+    std::uint32_t colour;
+    Icon glyph;
+};
+
+// The built-in achievements' medals, named by their rows' madelIconRemote.
+constexpr Medal kMedals[] = {
+    {"medal_paint", 0xFF8F7A, {"brush", 0xE3AE}},     {"medal_animal", 0x6CCB8F, {"pets", 0xE91D}},
+    {"medal_food", 0xF5B841, {"restaurant", 0xE56C}}, {"medal_hint", 0x5FB8E6, {"lightbulb", 0xE90F}},
+    {"medal_share", 0x9A84F0, {"share", 0xE80D}},     {"medal_login", 0xF08BB4, {"event", 0xE878}},
+    {"medal_theme_101", 0xF2A65A, {"cake", 0xE7E9}},  {"medal_theme_102", 0x7FB5E8, {"ac_unit", 0xEB3B}},
+};
+constexpr Rgb kGoldTop{1.0f, 0.88f, 0.52f}, kGoldBottom{0.87f, 0.62f, 0.22f};
+constexpr Rgb kPaleTop{0.92f, 0.9f, 0.96f}, kPaleBottom{0.8f, 0.77f, 0.88f};
+
+// The built-in reward pictures' finished thumbnails ("<id>_fthu"), from their packages.
+constexpr const char* kRewardPictures[] = {"green_monster", "lucky_seven"};
+constexpr int kRewardThumbnailSide = 512;
+
+engine::Result<engine::Image> RewardThumbnail(const std::filesystem::path& pictures, const std::string& id) {
+    engine::Result<engine::io::ZipArchive> zip = engine::io::ZipArchive::Open(pictures / (id + ".zip"));
+    if (!zip) return zip.GetError();
+    engine::Result<engine::io::Bytes> bytes = zip->Extract(id + "_finial.png", 64ull << 20);
+    if (!bytes) return bytes.GetError();
+    engine::Result<engine::Image> finished = engine::DecodePng(*bytes);
+    if (!finished) return finished.GetError();
+    const float scale = static_cast<float>(kRewardThumbnailSide) /
+                        static_cast<float>(std::max(finished->width, finished->height));
+    return engine::Resize(*finished,
+                          static_cast<int>(std::lround(static_cast<float>(finished->width) * scale)),
+                          static_cast<int>(std::lround(static_cast<float>(finished->height) * scale)));
+}
+
 engine::Status Write(const std::filesystem::path& file, const engine::Image& image) {
     engine::Result<std::vector<std::uint8_t>> png = engine::EncodePng(image);
     if (!png) return png.GetError();
@@ -292,6 +416,42 @@ int main(int argc, char** argv) {
         if (engine::Status written = Write(assets / "Textures" / "share_print.png", *mark); !written)
             return 1;
     }
-    std::printf("uiart: %zu sprites, %zu icons\n", std::size(kShapes), std::size(kIcons));
+    const std::filesystem::path fruition = assets / "UI" / "Fruition";
+    const std::filesystem::path medals = assets / "Textures" / "Activity_new";
+    std::filesystem::create_directories(fruition);
+    std::filesystem::create_directories(medals);
+    for (const Medal& medal : kMedals) {
+        engine::Result<engine::Image> glyph = DrawIcon(medal.glyph, **fonts, atlas);
+        engine::Status written = glyph
+                                     ? Write(medals / (std::string(medal.name) + ".png"),
+                                             DrawMedal(FromHex(medal.colour), kGoldTop, kGoldBottom, *glyph))
+                                     : glyph.GetError();
+        if (!written) {
+            std::fprintf(stderr, "%s: %s\n", medal.name, written.GetError().Message().c_str());
+            return 1;
+        }
+    }
+    if (auto lock = DrawIcon({"lock", 0xE897}, **fonts, atlas)) {
+        const engine::Image white = DrawMedal({0.86f, 0.84f, 0.92f}, kPaleTop, kPaleBottom, *lock);
+        for (const char* name : {"whiteIcon", "whiteIcon1"})
+            if (!Write(fruition / (std::string(name) + ".png"), white)) return 1;
+    } else {
+        return 1;
+    }
+    if (!Write(fruition / "iconMaskGold.png", DrawRing(kGoldTop, kGoldBottom)) ||
+        !Write(fruition / "iconMaskSilver.png", DrawRing({0.93f, 0.94f, 0.97f}, {0.7f, 0.72f, 0.78f})) ||
+        !Write(fruition / "tipRewardBG.png", DrawTipBackground()))
+        return 1;
+    for (const char* id : kRewardPictures) {
+        engine::Result<engine::Image> thumbnail = RewardThumbnail(GAME_SOURCE_ASSETS "/pictures", id);
+        engine::Status written =
+            thumbnail ? Write(medals / (std::string(id) + "_fthu.png"), *thumbnail) : thumbnail.GetError();
+        if (!written) {
+            std::fprintf(stderr, "%s: %s\n", id, written.GetError().Message().c_str());
+            return 1;
+        }
+    }
+    std::printf("uiart: %zu sprites, %zu icons, %zu medals\n", std::size(kShapes), std::size(kIcons),
+                std::size(kMedals));
     return 0;
 }

@@ -15,7 +15,6 @@
 #include "services/bridges/StartAnswers.h"
 #include "services/bridges/ZolvaUtils.h"
 #include "services/share/ShareManager.h"
-#include "services/share/ShareSeams.h"
 
 #include "ui/Launcher.h"
 #include "ui/UISettings.h"
@@ -68,8 +67,6 @@ void StartServices(engine::EngineServices& services) {
     });
     // The deep link hears the advertising id and asks the stored agreement here.
     services.Provide<DeepLinkDevice>(services.Create<DeepLinkBridge>());
-    // FIXME: the achievements count the shares and complete their stages once they exist.
-    services.Provide<ShareAchievements>(services.Create<CountingShareAchievements>());
     if (engine::World* world = services.Find<engine::World>()) {
         services.Create<BridgeStartup>();
         services.Create<AnalyticsStartup>();

@@ -91,7 +91,7 @@ const std::string& ContentItemPicture::ShowTexKey() const {
     return m_showTexKey;
 }
 
-bool ContentItemPicture::IsCardGot() const { return cardVO && PictureAccess::Get().HaveCard(cardVO->id); }
+bool ContentItemPicture::IsCardGot() const { return cardVO && PictureAccess::Get().HaveCard(*cardVO); }
 
 bool ContentItemPicture::ClimbTower_IsCurrentActivityCard() const {
     return cardVO && PictureAccess::Get().IsCurrentClimbTowerCard(cardVO->id);

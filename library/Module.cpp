@@ -1,6 +1,7 @@
 #include "library/Module.h"
 
 #include "library/AccountPaintedRecords.h"
+#include "library/LibraryAchievements.h"
 #include "library/LibraryNeighbours.h"
 #include "library/LibraryPages.h"
 #include "library/NormalContentPicture.h"
@@ -53,6 +54,11 @@ void StartLibrary(engine::EngineServices& services) {
     if (auto* next = services.Find<PaintedPictureRecords>(); account && next)
         services.Provide<PaintedPictureRecords>(services.Create<AccountPaintedRecords>(*account, *next));
     services.Provide<PictureSharing>(services.Create<ShareManagerPictures>());
+    // The warehouse and the achievements answer who may paint what and the tab bar's checks; the
+    // achievement views reach the tab bar and the category bar through the library.
+    services.Provide<PictureAccess>(services.Create<RewardsPictureAccess>());
+    services.Provide<LibraryRewards>(services.Create<RewardsLibraryRewards>());
+    services.Provide<AchievementLibrary>(services.Create<LibraryAchievementPages>());
     services.Provide<PictureDecorations>(services.Create<PageDecorations>());
     GameDataManager::Instance().newListOrder = [](std::vector<std::string>& ids) {
         PictureGeneralManager::OrderNewList(ids);

@@ -3,6 +3,8 @@
 #include "library/PictureGeneralManager.h"
 #include "library/UITabController.h"
 
+#include "rewards/UIAchievement.h"
+
 #include "ui/Dialogs.h"
 
 #include "engine/core/Log.h"
@@ -177,8 +179,8 @@ void UITab::OnClickMyWork(int toggleIndex) {
     SelectedStateRefresh(curType);
 }
 
-// The theme list and the achievement page are not in the game yet: their tabs take the click, the
-// throttle and the selection, and open nothing.
+// The theme list is not in the game yet: its tab takes the click, the throttle and the selection,
+// and opens nothing.
 void UITab::OnClickTheme(int) {
     if (!CheckCanClick() || curType == ETabType::Theme) return;
     curType = ETabType::Theme;
@@ -186,10 +188,12 @@ void UITab::OnClickTheme(int) {
     SelectedStateRefresh(curType);
 }
 
-void UITab::OnFruitionClicked(int) {
+void UITab::OnFruitionClicked(int toggleIndex) {
     if (!CheckCanClick() || curType == ETabType::Achievement) return;
     curType = ETabType::Achievement;
-    engine::Log::Info("[UITab] no achievement page yet");
+    UIPage::PageData data;
+    if (toggleIndex != -1) data = std::make_shared<AchievementData>(AchievementData{toggleIndex});
+    UIPage::ShowPage<UIAchievement>(std::move(data));
     SelectedStateRefresh(curType);
 }
 

@@ -13,6 +13,8 @@
 #include "library/ThumbnailPackages.h"
 #include "library/UITabController.h"
 
+#include "ui/Module.h"
+
 #include "paint/canvas/ZipPicturePackages.h"
 
 #include "core/ConstantUtils.h"
@@ -73,6 +75,7 @@ protected:
         LibraryTest::SetUp();
         const std::string failed = rig.Open(kWidth, kHeight);
         ASSERT_TRUE(failed.empty()) << failed;
+        UiModule().registerTypes();
         LibraryModule().registerTypes();
         owner.Create<engine::UiSpriteLoader>(engine::UiSpriteLoader{engine::LoadUiSprite});
         owner.Provide<TextTable>(texts);
@@ -209,18 +212,22 @@ TEST_F(TabBarTest, ClicksWithinTheThrottleAreDroppedAndAClickOnTheCurrentTabRest
 }
 
 // The theme list and the achievement page are not built yet: their tabs select and open nothing.
-TEST_F(TabBarTest, TheThemeAndAchievementTabsSelectWithoutAPage) {
+TEST_F(TabBarTest, TheThemeTabSelectsWithoutAPageAndTheAwardsTabOpensTheAchievementPage) {
     UITab& tab = ShowMainMenu();
-    for (const auto& [path, type] :
-         {std::pair{"Bg/Theme", ETabType::Theme}, std::pair{"Bg/Achievement", ETabType::Achievement}}) {
-        Seconds(0.3f);
-        ClickTab(tab, path);
-        Seconds(0.3f);
-        EXPECT_EQ(tab.curType, type) << path;
-        EXPECT_TRUE(LooksSelected(tab, path)) << path;
-        EXPECT_FALSE(LooksSelected(tab, "Bg/MainMenu")) << path;
-        EXPECT_EQ(UIPage::GetCurrentPageType(), EUIPageType::UIMainMenu) << path;
-    }
+    Seconds(0.3f);
+    ClickTab(tab, "Bg/Theme");
+    Seconds(0.3f);
+    EXPECT_EQ(tab.curType, ETabType::Theme);
+    EXPECT_TRUE(LooksSelected(tab, "Bg/Theme"));
+    EXPECT_FALSE(LooksSelected(tab, "Bg/MainMenu"));
+    EXPECT_EQ(UIPage::GetCurrentPageType(), EUIPageType::UIMainMenu) << "no theme list yet";
+
+    ClickTab(tab, "Bg/Achievement");
+    Seconds(0.3f);
+    EXPECT_EQ(tab.curType, ETabType::Achievement);
+    EXPECT_TRUE(LooksSelected(tab, "Bg/Achievement"));
+    EXPECT_EQ(UIPage::GetCurrentPageType(), EUIPageType::UIAchievement);
+    EXPECT_EQ(shows["UIAchievement"], 1);
     // The library tab is no longer current, so a click shows the main menu again.
     const int menuShows = shows["UIMainMenu"];
     ClickTab(tab, "Bg/MainMenu");

@@ -13,7 +13,6 @@
 
 #include "core/ActivityCardSource.h"
 #include "core/CardVO.h"
-#include "core/CatalogueSource.h"
 #include "core/CommonUtil.h"
 #include "core/Player.h"
 #include "core/PlayerPrefHelper.h"
@@ -79,7 +78,7 @@ using CategoryCounts = std::unordered_map<std::string, int, ViewHash, std::equal
 // and a picture the catalogue does not hold counts for none.
 CategoryCounts CountCategories(const std::vector<std::string>& ids) {
     CategoryCounts counts;
-    CatalogueSource& catalogue = CatalogueSource::Get();
+    const GameDataManager& catalogue = GameDataManager::Instance();
     for (const std::string& id : ids) {
         const CardPtr card = catalogue.GetCardVO(id);
         if (!card) continue;
@@ -229,7 +228,7 @@ bool FruitionDataManager::isFristCanReward(const FruitionData& data) const {
 int FruitionDataManager::CountDownThreshold() {
     if (m_countDownThreshold != 0) return m_countDownThreshold;
     m_countDownThreshold = 72;
-    for (const GlobalConfigVo& entry : CatalogueSource::Get().GlobalConfig()) {
+    for (const GlobalConfigVo& entry : GameDataManager::Instance().GlobalConfig) {
         if (CatalogueInt(entry.id, -1) != 4) continue;
         m_countDownThreshold = CatalogueInt(entry.var, 72);
         break;
@@ -522,7 +521,7 @@ void FruitionDataManager::CheckOldThemeFruitionData() {
     const int runs = prefs.CheckThemeFruitionData();
     const std::vector<std::string>& counted = CountedThemePictures();
     if ((runs != 0 && runs != 1) || m_theme.empty() || counted.empty()) return;
-    CatalogueSource& catalogue = CatalogueSource::Get();
+    const GameDataManager& catalogue = GameDataManager::Instance();
     for (const FruitionDataPtr& achievement : m_theme) {
         int count = 0;
         const std::string& themeId = achievement->fruitionV0.value1;

@@ -58,10 +58,13 @@ void SetTextAt(engine::Object& root, std::string_view path, const std::string& v
     if (engine::Text* text = TextAt(root, path)) text->SetText(value);
 }
 
+// The bar's fill reaches the progress; an empty bar shows no fill.
 void SetBar(engine::Object& root, std::string_view path, float progress) {
-    if (engine::Object* fill = root.FindChild(path))
-        if (auto* image = fill->GetComponent<engine::UiImage>())
-            image->SetFillAmount(std::clamp(progress, 0.0f, 1.0f));
+    engine::Object* fill = root.FindChild(path);
+    if (!fill) return;
+    const float reached = std::clamp(progress, 0.0f, 1.0f);
+    fill->SetActive(reached > 0.0f);
+    engine::GetRectTransform(*fill).SetAnchorMax({reached, 1.0f});
 }
 
 std::string CountText(const FruitionData& data) {
@@ -357,7 +360,28 @@ void AchievementThemeRow::OnClickItem(int index) {
 void AchievementListPage::Awake() {
     TypePageView::Awake();
     m_scroller = engine::Handle<engine::Scroller>(GetObject()->GetComponent<engine::Scroller>());
-    if (engine::Scroller* list = m_scroller.Get()) list->SetDelegate(this);
+    engine::Scroller* list = m_scroller.Get();
+    if (!list) return;
+    list->SetDelegate(this);
+    list->scrollerScrolled.RemoveAllListeners();
+    list->scrollerScrolled.AddListener(
+        [this](engine::Scroller& rows, engine::Vector2, float position) {
+            // A page laid out under the pager takes its height after its list was placed, which reads
+            // as a scroll: until the player drags it, the page keeps the offset it was given.
+            engine::ScrollRect* rect = rows.GetScrollRect();
+            if (rect && rect->IsDragging()) m_dragged = true;
+            const float height = engine::GetRectTransform(*GetObject()).Height();
+            if (height != m_height) {
+                m_height = height;
+                if (!m_dragged) {
+                    if (rect) rect->StopMovement();
+                    if (thisData) rows.SetScrollPosition(thisData->YOffset);
+                    return;
+                }
+            }
+            if (thisData) thisData->SetScrollOffset(position);
+        },
+        this);
 }
 
 bool AchievementListPage::IsGamePage() const {
@@ -368,10 +392,19 @@ void AchievementListPage::SetData(std::shared_ptr<TypePageViewData> data) {
     if (!data) return;
     TypePageView::SetData(std::move(data));
     m_entries = FruitionDataManager::Instance().GetUpdatedFrutionDatas(IsGamePage() ? 1 : 2);
+    m_dragged = false;
     engine::Scroller* list = m_scroller.Get();
     if (!list) return;
     list->ReloadData(0.0f);
     list->SetScrollPosition(thisData->YOffset);
+    // The page has its size once the pager laid it out: the jump to the focus waits a frame.
+    m_focus.Stop();
+    m_focus = StartTask(FocusNextFrame());
+}
+
+engine::Task<> AchievementListPage::FocusNextFrame() {
+    auto laidOut = engine::NextFrame();
+    co_await laidOut;
     ScrollToFocus();
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Task.h"
 #include "engine/scroller/Scroller.h"
 #include "engine/ui/Ui.h"
 
@@ -122,9 +123,14 @@ protected:
 private:
     // The focus id the popup left, else the last entry of the newly reached lists; cleared once used.
     void ScrollToFocus();
+    [[nodiscard]] engine::Task<> FocusNextFrame();
 
     engine::Handle<engine::Scroller> m_scroller;
     std::vector<FruitionDataPtr> m_entries;
+    engine::TaskHandle m_focus;
+    float m_height = -1.0f;
+    // The player has dragged the list since it was filled.
+    bool m_dragged = false;
 };
 
 class UIAchievement final : public UIPage {

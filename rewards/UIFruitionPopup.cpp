@@ -367,6 +367,11 @@ engine::Task<> UIFruitionPopup::InitData(FruitionDataPtr data) {
     if (data->IsReached()) FruitionManager::SendFruitionData(0, *data, textRank, kRankText);
     const bool onPage = UIPage::GetCurrentPageType() == EUIPageType::UIAchievement;
     SetActive(btnLookTo, !onPage);
+    // The share button stands in the middle when the look button is hidden, beside it otherwise.
+    if (engine::Object* share = btnShare.Get()) {
+        engine::RectTransform& rect = engine::GetRectTransform(*share);
+        rect.SetAnchoredPosition({onPage ? 0.0f : kShareBesideLook, rect.AnchoredPosition().y});
+    }
     if (engine::Object* look = btnLookTo.Get(); look && !onPage && !m_lookBound) {
         const engine::Handle<UIFruitionPopup> self(this);
         ui_view::OnClick(look, [self] {

@@ -105,6 +105,8 @@ public:
     static constexpr float popupAnimTime = 0.5f;
     static constexpr int kRankText = 105;
     static constexpr int kLookText = 122;
+    /// The share button's place left of the look button (the template's).
+    static constexpr float kShareBesideLook = -220.0f;
     static constexpr int kHeadingText = 278;
 
     void SetPopupUI(const PopUpTrigger& fruitionID) override;

@@ -317,6 +317,8 @@ engine::Task<> FruitionShareCard::Render(FruitionDataPtr data,
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
     canvas.SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
     canvas.SetWorldCamera({engine::Handle<engine::Object>(&cameraObject), 5.0f, -5.0f});
+    // Inside the camera's clip planes.
+    canvas.SetPlaneDistance(10.0f);
     auto& scaler = canvasObject.AddComponent<engine::CanvasScaler>();
     scaler.SetUiScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution({static_cast<float>(ConstantUtils::standardResolution.x),
@@ -332,8 +334,15 @@ engine::Task<> FruitionShareCard::Render(FruitionDataPtr data,
     }
     SetLayerInTree(rig, kCardLayer);
     share->InitShow(data);
+    // The camera clears the image once; after that it clears nothing, so its pass (which may come
+    // after the UI's) leaves the card that the UI draws into the image.
+    auto cleared = engine::WaitFrames(1);
+    co_await cleared;
+    if (engine::Object* cameraLive = rigHandle.Get() ? rigHandle.Get()->FindChild("ShareCamera") : nullptr)
+        if (auto* own = cameraLive->GetComponent<engine::Camera>())
+            own->SetClearFlags(engine::CameraClearFlags::Nothing);
     // Laid out, its medal loaded and drawn: a few frames.
-    auto frames = engine::WaitFrames(4);
+    auto frames = engine::WaitFrames(3);
     co_await frames;
     engine::Object* live = rigHandle.Get() ? card : nullptr;
     std::shared_ptr<engine::Texture2D> image;

@@ -81,10 +81,11 @@ def list_page(name):
 
 
 def progress_bar(s, name, size, position, anchor=(0, 0)):
+    """A pill bar; the code sets its fill's right edge (anchorMax.x) to the progress."""
     return node(name, [rect(anchor, pivot=(0, 0.5), size=size, position=position),
                        image(s.colour("secondary"), "UI/Common/button_pill", sliced=True)], [
-        node("Fill", [stretch(), image(s.colour("primary"), "UI/Common/button_pill", sliced=False)
-                      | {"imageType": "Filled", "fillMethod": "Horizontal", "fillOrigin": 0, "fillAmount": 0}]),
+        node("Fill", [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0)),
+                      image(s.colour("primary"), "UI/Common/button_pill", sliced=True)]),
     ])
 
 
@@ -97,15 +98,15 @@ def game_cell(s, width):
     dots = [node("dot%d" % i, [rect((0, 0.5), pivot=(0, 0.5), size=(26, 26), position=(i * 40, 0)),
                                image(s.colour("accentLilac"), "UI/Common/circle")]) for i in range(5)]
     return node("gameFruitionCell", [rect((0.5, 1), pivot=(0.5, 1), size=(width, height))], [
-        node("Card", [stretch((0, s.space["xs"], 0, s.space["xs"])),
+        node("Card", [stretch((s.space["m"], s.space["xs"], s.space["m"], s.space["xs"])),
                       image(s.colour("surface"), "UI/Common/panel", sliced=True, raycast=True),
                       {"type": "Button", "transition": "None"}], [
             node("imgIconBg", [rect((0, 0.5), pivot=(0, 0.5), size=(220, 220), position=(pad, 0)),
                                image(s.colour("secondary"), "UI/Common/circle")], [medal(s, "imgIcon", 190, ring=False)]),
-            node("textName", [rect((0, 1), (1, 1), pivot=(0, 1), size=(-text_left - 330, 80), position=(text_left, -34))] +
+            node("textName", [rect((0, 1), (1, 1), pivot=(0, 1), size=(-text_left - 280, 80), position=(text_left, -34))] +
                  label("", s.type["title"] - 8, s.colour("textStrong"), "MiddleLeft", best_fit=(s.type["caption"], s.type["title"] - 8))),
-            node("textDescribe", [rect((0, 1), (1, 1), pivot=(0, 1), size=(-text_left - 330, 100), position=(text_left, -116))] +
-                 label("", s.type["caption"], s.colour("textMuted"), "UpperLeft", best_fit=(s.type["caption"] - 10, s.type["caption"]))),
+            node("textDescribe", [rect((0, 1), (1, 1), pivot=(0, 1), size=(-text_left - 280, 60), position=(text_left, -116))] +
+                 label("", s.type["caption"] - 2, s.colour("textMuted"), "MiddleLeft", best_fit=(s.type["caption"] - 12, s.type["caption"] - 2))),
             node("dotsParent", [rect((0, 0), pivot=(0, 0.5), size=(200, 26), position=(text_left, 104))], dots),
             progress_bar(s, "sliderProgress", (440, 34), (text_left, 58)),
             node("textProgress", [rect((0, 0), pivot=(0, 0.5), size=(200, 60), position=(text_left + 460, 58))] +
@@ -178,9 +179,9 @@ def fruition_popup(s):
     """The achievement popup: the medal, name, description and rank over a panel with share, look and
     close; under it, the rewards of the coming stages with their heading."""
     width = s.shape["dialogWidth"]
-    height = 980
+    height = 820
     return node("UIFruitionPopup", [stretch(), image(s.colour("scrim"), raycast=True), {"type": "UIFruitionPopup"}], [
-        node("contentObj", [rect(pivot=(0.5, 0.35), size=(width, height))], [
+        node("contentObj", [rect(pivot=(0.5, 0.2), size=(width, height))], [
             t.panel_with_shadow(s, (width, height)),
             node("imgBG", [stretch(), image(s.colour("surface"), "UI/Common/panel", sliced=True, raycast=True)]),
             node("imgHalo", [rect((0.5, 1), size=(520, 520), position=(0, -30)), image("#FFD66B88", "UI/Common/circle")]),
@@ -192,11 +193,11 @@ def fruition_popup(s):
                 node("imgIconMask", [stretch((-18, -18, -18, -18)), image("#FFFFFFFF", "UI/Fruition/iconMaskGold")],
                      active=False),
             ]),
-            node("textName", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-2 * s.space["l"], 100), position=(0, -270))] +
+            node("textName", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-2 * s.space["l"], 100), position=(0, -250))] +
                  label("", s.type["title"], s.colour("textStrong"), best_fit=(s.type["body"], s.type["title"]))),
-            node("textDescribe", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-2 * s.space["l"], 170), position=(0, -380))] +
+            node("textDescribe", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-2 * s.space["l"], 150), position=(0, -360))] +
                  label("", s.type["body"] - 4, s.colour("textMuted"), best_fit=(s.type["caption"], s.type["body"] - 4))),
-            node("textRank", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-2 * s.space["l"], 70), position=(0, -560))] +
+            node("textRank", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-2 * s.space["l"], 70), position=(0, -520))] +
                  label("", s.type["caption"], s.colour("onSecondary")), active=False),
             pill(s, "btnShare", "Share", s.colour("secondary"), s.colour("onSecondary"), (400, 140),
                  position=(-220, 120), anchor=(0.5, 0), icon="share"),
@@ -281,24 +282,24 @@ def share_card(s):
     """The achievement share image: the medal, the name, the player's rank and the date it was won."""
     width, height = 1080, 1080
     return node("UIFruitionShare", [rect(size=(width, height)), image(s.colour("background")), {"type": "UIFruitionShare"}], [
-        node("Band", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 300)), image(s.colour("primary"))]),
-        node("Card", [stretch((70, 70, 70, 170)), image(s.colour("surface"), "UI/Common/panel", sliced=True)], [
-            node("Halo", [rect((0.5, 1), size=(480, 480), position=(0, -30)), image("#FFD66B88", "UI/Common/circle")]),
-            node("imgIcon", [rect((0.5, 1), size=(380, 380), position=(0, -30)),
+        node("Band", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 340)), image(s.colour("primary"))]),
+        node("Card", [stretch((70, 170, 70, 150)), image(s.colour("surface"), "UI/Common/panel", sliced=True)], [
+            node("Halo", [rect((0.5, 1), size=(440, 440), position=(0, -230)), image("#FFD66B88", "UI/Common/circle")]),
+            node("imgIcon", [rect((0.5, 1), size=(360, 360), position=(0, -230)),
                              {"type": "RawImage", "color": "#FFFFFFFF", "raycastTarget": False}], [
                 node("ImgIconMask", [stretch((-18, -18, -18, -18)), image("#FFFFFFFF", "UI/Fruition/iconMaskGold")],
                      active=False),
             ]),
-            node("textTitle", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-120, 110), position=(0, 250))] +
+            node("textTitle", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-120, 110), position=(0, 190))] +
                  label("", s.type["title"] + 6, s.colour("textStrong"), best_fit=(s.type["body"], s.type["title"] + 6))),
-            node("textRank", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-120, 70), position=(0, 160))] +
+            node("textRank", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-120, 70), position=(0, 120))] +
                  label("", s.type["body"], s.colour("onSecondary")), active=False),
-            node("textGetTime", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-120, 60), position=(0, 80))] +
+            node("textGetTime", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-120, 60), position=(0, 50))] +
                  label("", s.type["caption"], s.colour("textMuted"))),
         ]),
-        node("Brand", [rect((0.5, 0), pivot=(0.5, 0), size=(600, 80), position=(0, 50)), image(s.colour("clear"))], [
-            node("Icon", [rect((0, 0.5), pivot=(0, 0.5), size=(72, 72)), image(s.colour("primary"), "UI/Icons/palette")]),
-            node("Text", [stretch((90, 0, 0, 0))] + label("Colour by Number", s.type["body"], s.colour("textStrong"), "MiddleLeft")),
+        node("Brand", [rect((0.5, 0), pivot=(0.5, 0), size=(600, 90), position=(0, 45)), image(s.colour("clear"))], [
+            node("Icon", [rect((0, 0.5), pivot=(0, 0.5), size=(76, 76)), image(s.colour("primary"), "UI/Icons/palette")]),
+            node("Text", [stretch((96, 0, 0, 0))] + label("Colour by Number", s.type["body"], s.colour("textStrong"), "MiddleLeft")),
         ]),
     ])
 

@@ -8,34 +8,37 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 
 namespace {
 
 using Field = std::string FruitionV0::*;
+// In the byte order of the names, the order a row object keeps its fields in.
 constexpr std::array<std::pair<std::string_view, Field>, 21> kFields{{
+    {"afterId", &FruitionV0::afterId},
+    {"backGround", &FruitionV0::backGround},
+    {"describe", &FruitionV0::describe},
+    {"groupId", &FruitionV0::groupId},
     {"id", &FruitionV0::id},
+    {"isValid", &FruitionV0::isValid},
     {"largeType", &FruitionV0::largeType},
+    {"madelIcon", &FruitionV0::madelIcon},
+    {"madelIconRemote", &FruitionV0::madelIconRemote},
+    {"madelType", &FruitionV0::madelType},
+    {"name", &FruitionV0::name},
     {"ord", &FruitionV0::ord},
     {"preId", &FruitionV0::preId},
-    {"afterId", &FruitionV0::afterId},
-    {"groupId", &FruitionV0::groupId},
-    {"subId", &FruitionV0::subId},
-    {"isValid", &FruitionV0::isValid},
-    {"type", &FruitionV0::type},
-    {"value1", &FruitionV0::value1},
-    {"tgNumber", &FruitionV0::tgNumber},
-    {"name", &FruitionV0::name},
-    {"describe", &FruitionV0::describe},
-    {"madelType", &FruitionV0::madelType},
-    {"madelIcon", &FruitionV0::madelIcon},
-    {"backGround", &FruitionV0::backGround},
-    {"timeStart", &FruitionV0::timeStart},
-    {"timeEnd", &FruitionV0::timeEnd},
-    {"madelIconRemote", &FruitionV0::madelIconRemote},
     {"rewardType", &FruitionV0::rewardType},
     {"rewardVar", &FruitionV0::rewardVar},
+    {"subId", &FruitionV0::subId},
+    {"tgNumber", &FruitionV0::tgNumber},
+    {"timeEnd", &FruitionV0::timeEnd},
+    {"timeStart", &FruitionV0::timeStart},
+    {"type", &FruitionV0::type},
+    {"value1", &FruitionV0::value1},
 }};
+static_assert(std::ranges::is_sorted(kFields, {}, &std::pair<std::string_view, Field>::first));
 
 std::string TextOf(int textId) { return TextTable::Get().GetStringById(textId); }
 
@@ -46,10 +49,15 @@ PlayerPrefHelper& Prefs() { return PlayerPrefHelper::GetInstance(); }
 FruitionV0 FruitionV0::FromJson(const nlohmann::json& row) {
     FruitionV0 result;
     if (!row.is_object()) return result;
-    for (const auto& [name, field] : kFields) {
-        const auto found = row.find(name);
-        if (found == row.end() || found->is_null()) continue;
-        result.*field = found->is_string() ? found->get<std::string>() : found->dump();
+    // One walk over the row's fields and the known names together, both in name order.
+    auto known = kFields.begin();
+    for (auto item = row.begin(); item != row.end() && known != kFields.end(); ++item) {
+        const std::string& name = item.key();
+        while (known != kFields.end() && known->first < name) ++known;
+        if (known == kFields.end() || known->first != name) continue;
+        if (!item->is_null())
+            result.*(known->second) = item->is_string() ? item->get_ref<const std::string&>() : item->dump();
+        ++known;
     }
     return result;
 }

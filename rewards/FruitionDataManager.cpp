@@ -149,6 +149,7 @@ void FruitionDataManager::InitFruitionData() {
         }
         auto data = std::make_shared<FruitionData>(std::move(v0));
         data->preProgress = data->progress();
+        const bool reached = data->preProgress >= 1.0f;  // IsReached, read once
         m_byId.emplace(data->idText(), data);
         m_all.push_back(data);
         if (data->rewardType() == FruitionRewardType::Picture)
@@ -156,13 +157,13 @@ void FruitionDataManager::InitFruitionData() {
         if (data->IsGame()) {
             m_game.push_back(data);
             m_groups[data->groupID()].push_back(data);
-            if (data->IsReached()) {
+            if (reached) {
                 ++m_completedGame;
                 if (CatalogueInt(data->fruitionV0.afterId, -1) < 0) ++m_completedLastStage;
             }
         } else if (!StartsLater(data->fruitionV0.timeStart)) {
             m_theme.push_back(data);
-            if (data->IsReached()) ++m_completedTheme;
+            if (reached) ++m_completedTheme;
         }
     }
     // The stage chain: written in the row, or the neighbours in the group's row order.

@@ -449,15 +449,15 @@ float AchievementListPage::GetCellViewSize(engine::Scroller&, int) {
     return (IsGamePage() ? kGameCellHeight : kThemeRowHeight) * (Wide() ? 1.2f : 1.0f);
 }
 
-engine::CellView* AchievementListPage::GetCellView(engine::Scroller& list, int dataIndex, int) {
-    const auto index = static_cast<std::size_t>(dataIndex);
+engine::CellView* AchievementListPage::GetCellView(engine::Scroller& list, int position, int) {
+    const auto index = static_cast<std::size_t>(position);
     if (IsGamePage()) {
         AchievementGameCell* cellTemplate = gameCellTemplate.Get();
         auto* cell =
             cellTemplate ? dynamic_cast<AchievementGameCell*>(list.GetCellView(*cellTemplate)) : nullptr;
         if (!cell || index >= m_entries.size()) return cell;
         cell->InitData(m_entries[index]);
-        cell->GetObject()->SetName("gameFruitionCell_" + std::to_string(dataIndex + 1));
+        cell->GetObject()->SetName("gameFruitionCell_" + std::to_string(position + 1));
         return cell;
     }
     AchievementThemeRow* rowTemplate = themeRowTemplate.Get();
@@ -543,8 +543,8 @@ void UIAchievement::RefreshList(int toggleIndex) {
         const FruitionV0 v0 = FruitionV0::FromJson(row);
         (v0.largeType == "1" ? gameIds : themeIds).push_back(v0.id);
     }
-    auto templateOf = [this](std::string_view type) -> TypePageView* {
-        const auto found = _viewTemplateDic.find(type);
+    auto templateOf = [this](std::string_view kind) -> TypePageView* {
+        const auto found = _viewTemplateDic.find(kind);
         return found == _viewTemplateDic.end() ? nullptr : found->second.Get();
     };
     pages->InitData({{std::string(kGameType), std::move(gameIds), templateOf(kGameType)},

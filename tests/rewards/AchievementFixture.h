@@ -66,10 +66,10 @@ protected:
         popups = &world.CreateObject("PopUpManager").AddComponent<PopUpManager>();
         owner.Provide<PopupQueue>(*popups);
         // Page kinds the tests never show: every trigger stays queued.
-        popups->InitData({PopupConfig{PopUpType::Achievement, 1, "9999", 2, "UI/Popups/UIFruitionPopup", false},
-                          PopupConfig{PopUpType::AchievementPage, 0, "9999", 2, "UI/Popups/UIFruitionPopup", false},
-                          PopupConfig{PopUpType::FruitionReward, 1, "9999", 2, "UI/Popups/UIFruitionRewardPopup",
-                                      false}});
+        popups->InitData(
+            {PopupConfig{PopUpType::Achievement, 1, "9999", 2, "UI/Popups/UIFruitionPopup", false},
+             PopupConfig{PopUpType::AchievementPage, 0, "9999", 2, "UI/Popups/UIFruitionPopup", false},
+             PopupConfig{PopUpType::FruitionReward, 1, "9999", 2, "UI/Popups/UIFruitionRewardPopup", false}});
         manager = &world.CreateObject("FruitionManager").AddComponent<FruitionManager>();
         model = &owner.Create<FruitionDataManager>();
     }
@@ -103,7 +103,8 @@ protected:
     // A picture completed for the first time, as the painting engines report it.
     void Complete(const std::string& id) {
         const CardPtr card = GameDataManager::Instance().GetCardVO(id);
-        if (std::ranges::find(account->completedHistoryIdsList, id) == account->completedHistoryIdsList.end()) {
+        if (std::ranges::find(account->completedHistoryIdsList, id) ==
+            account->completedHistoryIdsList.end()) {
             account->completedHistoryIdsList.push_back(id);
             model->UpdateFruitionPainter(card ? card->categoryId : "-1");
         }

@@ -14,7 +14,7 @@ using rewardstest::Row;
 
 // Three stages of completed pictures (group 1) and three of animal pictures (group 2, category "4").
 std::vector<Row> PainterRows() {
-    return {{"11", "2", 1, 1, 1}, {"12", "2", 3, 1, 2}, {"13", "2", 5, 1, 3},
+    return {{"11", "2", 1, 1, 1},      {"12", "2", 3, 1, 2},      {"13", "2", 5, 1, 3},
             {"21", "3", 2, 2, 1, "4"}, {"22", "3", 4, 2, 2, "4"}, {"23", "3", 6, 2, 3, "4"}};
 }
 
@@ -87,8 +87,13 @@ TEST_F(AchievementTest, AThemePictureCountsForTheFirstUnreachedThemeAchievementO
 }
 
 TEST_F(AchievementTest, HintsSharesAndLoginDaysSetTheirStagesAndTheLoginCountsOnceADay) {
-    Rows({{"41", "101", 1, 4, 1}, {"42", "101", 3, 4, 2}, {"51", "102", 1, 5, 1}, {"52", "102", 2, 5, 2},
-          {"61", "100", 1, 6, 1}, {"62", "100", 2, 6, 2}, {"71", "100", 1, 7, 1}});
+    Rows({{"41", "101", 1, 4, 1},
+          {"42", "101", 3, 4, 2},
+          {"51", "102", 1, 5, 1},
+          {"52", "102", 2, 5, 2},
+          {"61", "100", 1, 6, 1},
+          {"62", "100", 2, 6, 2},
+          {"71", "100", 1, 7, 1}});
     helper->SetTipUsedNumber(1);
     model->UpdateFruitionTipMaster();
     EXPECT_TRUE(Reached("41"));

@@ -154,7 +154,8 @@ TEST_F(ServicesTest, ACompletionPostsItsRankRequestAndTheOrderIsStoredAndShownFr
     engine::Object& line = engine::CreateUiObject(world, "Rank", nullptr);
     auto& rank = line.AddComponent<engine::Text>();
     line.SetActive(false);
-    FruitionManager::SendFruitionData(0, *model->GetFruitionData("11"), engine::Handle<engine::Text>(&rank), 105);
+    FruitionManager::SendFruitionData(0, *model->GetFruitionData("11"), engine::Handle<engine::Text>(&rank),
+                                      105);
     EXPECT_TRUE(line.ActiveSelf());
     EXPECT_EQ(rank.GetText(), "You are No. 2");
     EXPECT_EQ(server->RequestsTo("/gamedata/achievement").size(), 1U);
@@ -163,7 +164,8 @@ TEST_F(ServicesTest, ACompletionPostsItsRankRequestAndTheOrderIsStoredAndShownFr
     server->Script("/gamedata/achievement", {.status = 500});
     line.SetActive(false);
     answered = 0;
-    FruitionManager::SendFruitionData(0, *model->GetFruitionData("12"), engine::Handle<engine::Text>(&rank), 105);
+    FruitionManager::SendFruitionData(0, *model->GetFruitionData("12"), engine::Handle<engine::Text>(&rank),
+                                      105);
     ASSERT_TRUE(TickUntil([&] { return server->RequestsTo("/gamedata/achievement").size() == 2; }));
     Frames(10);
     EXPECT_FALSE(line.ActiveSelf());
@@ -210,11 +212,11 @@ TEST_F(ServicesTest, TheRewardThumbnailComesFromThePoolThenTheLocalFileThenTheSe
 
 TEST_F(ServicesTest, ClaimsGrantEachRewardKindOnceAndThePictureArrivesHalfASecondLater) {
     Pictures({{"a1", "4"}, {"gift", "11"}});
-    Rows({{"11", "2", 1, 1, 1, "", 2, "3"},         // three hints
-          {"12", "2", 1, 1, 2, "", 3, "40"},        // forty tokens
-          {"13", "2", 1, 1, 3, "", 1, "gift"},      // a picture
-          {"21", "2", 1, 2, 1, "", 0, ""},          // nothing to claim
-          {"31", "2", 9, 3, 1, "", 2, "1"}});       // not reached
+    Rows({{"11", "2", 1, 1, 1, "", 2, "3"},     // three hints
+          {"12", "2", 1, 1, 2, "", 3, "40"},    // forty tokens
+          {"13", "2", 1, 1, 3, "", 1, "gift"},  // a picture
+          {"21", "2", 1, 2, 1, "", 0, ""},      // nothing to claim
+          {"31", "2", 9, 3, 1, "", 2, "1"}});   // not reached
     Complete("a1");
     ConstantUtils::isRewardAchievementAds = 0;
     helper->SetCurTipCount(1);
@@ -266,7 +268,9 @@ TEST_F(ServicesTest, BehindTheVideoSettingAClaimWaitsForItsOwnRewardWhereverTheP
 
 TEST_F(ServicesTest, ClaimingAStageOfAGroupWaitingForItsCheckClaimsTheEarlierStagesToo) {
     Pictures({{"a1", "4"}, {"gift", "11"}});
-    Rows({{"11", "2", 1, 1, 1, "", 1, "gift"}, {"12", "2", 1, 1, 2, "", 2, "1"}, {"13", "2", 1, 1, 3, "", 2, "2"}});
+    Rows({{"11", "2", 1, 1, 1, "", 1, "gift"},
+          {"12", "2", 1, 1, 2, "", 2, "1"},
+          {"13", "2", 1, 1, 3, "", 2, "2"}});
     Complete("a1");
     FruitionManager::SetNeedCheckFruitionGroupIDs({1, 7});
     ConstantUtils::isRewardAchievementAds = 0;

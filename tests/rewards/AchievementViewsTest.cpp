@@ -41,7 +41,8 @@ constexpr int kHeight = 960;
 class EnglishTexts final : public TextTable {
 public:
     EnglishTexts() {
-        auto bytes = engine::io::ReadBytes(engine::Resources::Root() / "Base/ExcelData/Language_languagetable.bytes");
+        auto bytes =
+            engine::io::ReadBytes(engine::Resources::Root() / "Base/ExcelData/Language_languagetable.bytes");
         if (!bytes) return;
         for (const auto& bean : LocalModels::ReadLanguageTable(*bytes).beans)
             m_texts[bean.id] = bean.Text(LocalModels::LanguageColumn::english);
@@ -101,7 +102,8 @@ protected:
         // The shipped catalogue and achievement rows, as a first start loads them.
         GameDataManager::Instance().LoadLocalAllData();
         model->InitFruitionData();
-        engine::Object& tab = engine::CreateUiObject(world, "AwardsTab", UIRoot::Instance().LayerRoot(UILayer::Fixed));
+        engine::Object& tab =
+            engine::CreateUiObject(world, "AwardsTab", UIRoot::Instance().LayerRoot(UILayer::Fixed));
         engine::RectTransform& rect = engine::GetRectTransform(tab);
         rect.SetAnchorMin({1, 0});
         rect.SetAnchorMax({1, 0});
@@ -138,7 +140,8 @@ protected:
         model->InitFruitionData();
     }
     UIAchievement& ShowPage(int toggleIndex) {
-        UIPage::ShowPage<UIAchievement>(UIPage::PageData(std::make_shared<AchievementData>(AchievementData{toggleIndex})));
+        UIPage::ShowPage<UIAchievement>(
+            UIPage::PageData(std::make_shared<AchievementData>(AchievementData{toggleIndex})));
         Frames(4);
         auto* page = UIPage::TryGetUIPage<UIAchievement>();
         EXPECT_NE(page, nullptr);
@@ -257,7 +260,8 @@ TEST_F(ViewsTest, AnAutomaticPopupShowsItsStageAndFliesIntoTheAwardsTabBeforeThe
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->fruitionData()->idText(), "401");
     engine::Object& view = *popup->GetObject();
-    EXPECT_TRUE(view.FindChild("RewardArea/imgLine")->ActiveSelf()) << "a stage with a next one lists rewards";
+    EXPECT_TRUE(view.FindChild("RewardArea/imgLine")->ActiveSelf())
+        << "a stage with a next one lists rewards";
     EXPECT_FALSE(view.FindChild("contentObj/btnLookTo")->ActiveSelf()) << "no look button on the page";
     auto* list = view.FindChild("RewardArea/frController")->GetComponent<FruitionRewardController>();
     ASSERT_EQ(list->dataGroups().size(), 2U) << "a reached stage lists the later stages";
@@ -331,7 +335,8 @@ TEST_F(ViewsTest, AComingHintRewardShowsItsTipWithTheStageAndTheHints) {
     ASSERT_NE(tip, nullptr);
     ASSERT_TRUE(tip->isActive());
     engine::Object& view = *tip->viewObject.Get();
-    EXPECT_EQ(view.FindChild("Small/textAcheName")->GetComponent<engine::Text>()->GetText(), "Animal Friend 1");
+    EXPECT_EQ(view.FindChild("Small/textAcheName")->GetComponent<engine::Text>()->GetText(),
+              "Animal Friend 1");
     EXPECT_EQ(view.FindChild("Small/Reward/textNum")->GetComponent<engine::Text>()->GetText(), "x2");
     EXPECT_FALSE(helper->GetIsFruitionGetReward("201")) << "a tip claims nothing";
     Shoot("reward-tip.png");
@@ -342,10 +347,17 @@ TEST_F(ViewsTest, AComingHintRewardShowsItsTipWithTheStageAndTheHints) {
 TEST_F(ViewsTest, TheRewardButtonClaimsOnEveryPageItShowsOn) {
     // A reached picture stage whose picture the catalogue does not hold: the button claims, and no
     // painting page opens.
-    GameDataManager::Instance().FruitionConfig.push_back({{"id", "901"}, {"largeType", "1"}, {"ord", "90"},
-                                                          {"groupId", "9"}, {"subId", "1"}, {"isValid", "1"},
-                                                          {"type", "2"}, {"tgNumber", "1"}, {"name", "401"},
-                                                          {"describe", "411"}, {"rewardType", "1"},
+    GameDataManager::Instance().FruitionConfig.push_back({{"id", "901"},
+                                                          {"largeType", "1"},
+                                                          {"ord", "90"},
+                                                          {"groupId", "9"},
+                                                          {"subId", "1"},
+                                                          {"isValid", "1"},
+                                                          {"type", "2"},
+                                                          {"tgNumber", "1"},
+                                                          {"name", "401"},
+                                                          {"describe", "411"},
+                                                          {"rewardType", "1"},
                                                           {"rewardVar", "missing"}});
     helper->SetFruitionProgress("901", 1);
     model->InitFruitionData();
@@ -389,10 +401,11 @@ TEST_F(ViewsTest, TheShareCardIsRenderedIntoAnImageWithItsMedalNameAndDate) {
     ShowPage(0);
     std::shared_ptr<engine::Texture2D> card;
     bool done = false;
-    UIRoot::Instance().StartTask(FruitionShareCard::Render(Stage("101"), [&](std::shared_ptr<engine::Texture2D> image) {
-        card = std::move(image);
-        done = true;
-    }));
+    UIRoot::Instance().StartTask(
+        FruitionShareCard::Render(Stage("101"), [&](std::shared_ptr<engine::Texture2D> image) {
+            card = std::move(image);
+            done = true;
+        }));
     for (int i = 0; i < 20 && !done; ++i) Frames(1);
     ASSERT_TRUE(done);
     ASSERT_NE(card, nullptr);
@@ -406,6 +419,24 @@ TEST_F(ViewsTest, TheShareCardIsRenderedIntoAnImageWithItsMedalNameAndDate) {
         ASSERT_TRUE(png);
         ASSERT_TRUE(engine::io::WriteBytes(std::filesystem::path(docs) / "share-card.png", *png));
     }
+}
+
+TEST_F(ViewsTest, AStageReachedWhileThePageWasAwayShowsItsClaimButtonUnderItsReward) {
+    UIAchievement& page = ShowPage(0);
+    Seconds(1.0f);
+    page.Hide();
+    Frames(2);
+    // Painter 1 reached meanwhile: the list is built again from cells parked off the list.
+    helper->SetFruitionProgress("101", 1);
+    model->InitFruitionData();
+    ShowPage(0);
+    Seconds(1.0f);
+    AchievementGameCell* cell = page.GetGameCell(1);
+    ASSERT_NE(cell, nullptr);
+    engine::Object* button = cell->GetObject()->FindChild("Card/objBtnReward");
+    engine::Object* reward = cell->GetObject()->FindChild("Card/imgRewardBg");
+    ASSERT_TRUE(button->ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(button->GetTransform().LocalPosition().x, reward->GetTransform().LocalPosition().x);
 }
 
 }  // namespace

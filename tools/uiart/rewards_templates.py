@@ -123,8 +123,11 @@ def game_cell(s, width):
                 red_dot("objReddot", position=(-10, -10)),
                 node("imgGotReward", [rect(size=(120, 120)), image("#3DBE6BFF", "UI/Common/completed")], active=False),
             ]),
+            # Active in the template (the cell hides it): a list cell waiting to be reused sits in a
+            # holder of another width, and a child woken there for the first time would be placed
+            # for the holder.
             pill(s, "objBtnReward", "Claim", s.colour("primary"), s.colour("onPrimary"), (250, 96),
-                 position=(reward_x, -104), anchor=(1, 0.5), text_id=213, active=False),
+                 position=(reward_x, -104), anchor=(1, 0.5), text_id=213),
         ]),
     ])
 
@@ -165,7 +168,7 @@ def achievement_cell(s):
             node("imgRewardIcon", [rect(size=(96, 96), position=(0, 16)), image(s.colour("accentSun"), "UI/Icons/lightbulb")]),
             node("textPerprotyNum", [rect((0.5, 0), pivot=(0.5, 0), size=(150, 50), position=(0, 6))] +
                  label("", s.type["caption"] - 4, s.colour("textStrong"))),
-        ], active=False),
+        ]),  # active in the template, as a game cell's claim button is
         node("btnPic", [rect((0, 0.5), pivot=(0, 0.5), size=(160, 160), position=(28, 0)),
                         image(s.colour("clear"), raycast=True), {"type": "Button"}]),
         node("textName", [rect((0, 1), (1, 1), pivot=(0, 1), size=(-260, 70), position=(220, -26))] +

@@ -42,7 +42,7 @@ void StartServices(engine::EngineServices& services) {
     services.Provide<ExceptionReports>(services.Create<ReportCenterExceptions>());
     services.Provide<LocalNotificationBridge>(services.Create<BridgeNotifications>());
     services.Provide<CurrentPageSource>(services.Create<UiCurrentPage>());
-    // FIXME: the achievements, warehouse, library and player clock provide the rest of these.
+    // The rewards module answers the achievement counts and the token balance over these.
     services.Provide<TrackingSources>(services.Create<CatalogueTrackingSources>());
     services.Provide<RemoteTuningTargets>(services.Create<InMemoryRemoteTuning>());
     // The data fetch's failures go out as the analytics error event.

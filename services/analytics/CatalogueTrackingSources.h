@@ -1,8 +1,9 @@
 #pragma once
 // The analytics reporter's sources as far as the game data answers them: the offline account's
 // counts and the login identity, whether categories are loaded (the data hub) and the server
-// clock (the player clock). The achievements, the token balance and the library's category still
-// come from the stand-in.
+// clock (the player clock). The achievement counts and the token balance are the rewards module's,
+// answered over these (the stand-in's zeros without it); the library's category still comes from
+// the stand-in.
 
 #include "services/analytics/TrackingSources.h"
 
@@ -28,6 +29,6 @@ public:
     [[nodiscard]] std::int64_t ServerNowMilliseconds() const override;
 
 private:
-    // FIXME: the achievements, the warehouse and the library pager answer these.
+    // FIXME: the library pager answers the current category.
     InMemoryTrackingSources m_standIn;
 };

@@ -211,7 +211,8 @@ TEST_F(TabBarTest, ClicksWithinTheThrottleAreDroppedAndAClickOnTheCurrentTabRest
     EXPECT_EQ(tab.curType, ETabType::MainMenu);
 }
 
-// The theme list and the achievement page are not built yet: their tabs select and open nothing.
+// The theme list is not built yet: its tab selects and opens nothing; the Awards tab opens the
+// achievement page.
 TEST_F(TabBarTest, TheThemeTabSelectsWithoutAPageAndTheAwardsTabOpensTheAchievementPage) {
     UITab& tab = ShowMainMenu();
     Seconds(0.3f);

@@ -77,8 +77,8 @@ void UIDetainmentPopup::SetPopupUI(const PopUpTrigger& /*popupInfoID*/) {
         tah.Get()->EventHandleFailedFromTextureAsset.Subscribe(this, &UIDetainmentPopup::OnThumbnailFailed);
         tah.Get()->InitData(card->id + "_fthu", picture, false);
     } else if (picture) {
-        // FIXME: the achievement placeholder picture (FruitionManager.GetTextureBitmap) once the
-        // achievements exist; the remote-texture placeholder stands in.
+        // The reward-picture placeholder, the one the achievements show (FruitionManager's
+        // GetTextureBitmap loads this same sprite).
         if (engine::SpriteRef bitmap = engine::LoadUiSprite(TextureAssetHelper::kPlaceholderPath))
             picture->SetTexture(bitmap->texture);
     }

@@ -32,7 +32,8 @@ protected:
         ASSERT_TRUE(attached) << attached.GetError().Message();
         game = std::move(attached).Value();
         engine::Settings::Instance().Set("diagnostics.accountServer", server->Url("/"));
-        KeepAccountUtils::loginDataAct().Subscribe(this, [this](const GameDataResponse& r) { logins.push_back(r); });
+        KeepAccountUtils::loginDataAct().Subscribe(
+            this, [this](const GameDataResponse& r) { logins.push_back(r); });
         AddLibraryPoller();
     }
     void TearDown() override {
@@ -66,7 +67,8 @@ TEST_F(AccountPanelTest, TheLoginAndEveryButtonShowTheLibrarysReplies) {
     EXPECT_FALSE(Shown(kLogin + "FailTxt"));
     EXPECT_FALSE(Shown(kLogin + "LoginBt"));
     EXPECT_TRUE(Shown(kLogin + "NextBt"));
-    EXPECT_NE(TextOf(kLogin + "DataTxt").find("token hidden"), std::string::npos) << TextOf(kLogin + "DataTxt");
+    EXPECT_NE(TextOf(kLogin + "DataTxt").find("token hidden"), std::string::npos)
+        << TextOf(kLogin + "DataTxt");
 
     Press(kLogin + "NextBt");
     EXPECT_FALSE(Shown(kLogin + "LoginBt"));
@@ -81,8 +83,11 @@ TEST_F(AccountPanelTest, TheLoginAndEveryButtonShowTheLibrarysReplies) {
     EXPECT_EQ(TextOf(kOps + "Text0"), "data : 47 bytes, members: 1, 2, 101, 102, 103");
 
     // The library knows no operation 1 to 103 and says so.
-    const std::vector<std::pair<std::string, std::string>> operations = {
-        {"Op1Bt", "Text1"}, {"Op2Bt", "Text2"}, {"Op101Bt", "Text3"}, {"Op102Bt", "Text4"}, {"Op103Bt", "Text5"}};
+    const std::vector<std::pair<std::string, std::string>> operations = {{"Op1Bt", "Text1"},
+                                                                         {"Op2Bt", "Text2"},
+                                                                         {"Op101Bt", "Text3"},
+                                                                         {"Op102Bt", "Text4"},
+                                                                         {"Op103Bt", "Text5"}};
     const std::vector<std::string> codes = {"1", "2", "101", "102", "103"};
     for (std::size_t i = 0; i < operations.size(); ++i) {
         Press(kOps + operations[i].first);
@@ -158,8 +163,10 @@ TEST_F(AccountPanelTest, TheGamesAccountHearsNoTestLoginAndHearsAgainWhenThePane
 
     world->Destroy(*root);
     world->Tick();
-    KeepAccountUtils::loginDataAct().Raise(GameDataResponse{serversdk::kUnreachable, "", "Login Failed!", ""});
-    EXPECT_EQ(accountLogins, std::vector<int>{serversdk::kUnreachable}) << "the account stopped hearing the library";
+    KeepAccountUtils::loginDataAct().Raise(
+        GameDataResponse{serversdk::kUnreachable, "", "Login Failed!", ""});
+    EXPECT_EQ(accountLogins, std::vector<int>{serversdk::kUnreachable})
+        << "the account stopped hearing the library";
     OfflineAccountManager::LoginCallback().Unsubscribe(this);
 }
 

@@ -33,7 +33,7 @@ TEST(RadialFillTestUvs, EachQuarterPutsItsCentreMidwayAndTheFarthestCornerHalfAw
         IntPoint centre;
         Vector2 farthest;  // the corner opposite the centre's quarter
     } cases[] = {
-        {{384, 384}, {kSide, kSide}}, {{1152, 384}, {0, kSide}},    {{1152, 1152}, {0, 0}},
+        {{384, 384}, {kSide, kSide}}, {{1152, 384}, {0, kSide}}, {{1152, 1152}, {0, 0}},
         {{384, 1152}, {kSide, 0}},    {{300, 1200}, {kSide, 0}},
     };
     for (const Case& c : cases) {
@@ -44,11 +44,13 @@ TEST(RadialFillTestUvs, EachQuarterPutsItsCentreMidwayAndTheFarthestCornerHalfAw
         EXPECT_FLOAT_EQ(uvs[2].y, uvs[0].y);
         EXPECT_FLOAT_EQ(uvs[3].x, uvs[0].x);
         EXPECT_FLOAT_EQ(uvs[3].y, uvs[1].y);
-        const Vector2 middle = UvAt(uvs, static_cast<float>(c.centre.x), static_cast<float>(c.centre.y), kSide);
+        const Vector2 middle =
+            UvAt(uvs, static_cast<float>(c.centre.x), static_cast<float>(c.centre.y), kSide);
         EXPECT_NEAR(middle.x, 0.5f, 1e-5f);
         EXPECT_NEAR(middle.y, 0.5f, 1e-5f);
         EXPECT_NEAR(DistanceFromMiddle(UvAt(uvs, c.farthest.x, c.farthest.y, kSide)), 0.5f, 1e-5f);
-        for (const Vector2 corner : {Vector2{0, 0}, Vector2{kSide, 0}, Vector2{0, kSide}, Vector2{kSide, kSide}}) {
+        for (const Vector2 corner :
+             {Vector2{0, 0}, Vector2{kSide, 0}, Vector2{0, kSide}, Vector2{kSide, kSide}}) {
             if (corner.x == c.farthest.x && corner.y == c.farthest.y) continue;
             EXPECT_LT(DistanceFromMiddle(UvAt(uvs, corner.x, corner.y, kSide)), 0.5f);
         }
@@ -128,10 +130,11 @@ TEST_F(RenderComponentsTest, TheColourCountListsEachDistinctColourOnceInFirstSee
     swatch.AddComponent<UniqueColors>();
     swatch.SetActive(true);
     world->Tick();
-    EXPECT_EQ(DiagnosticsConsole::RecentLines(),
-              (std::vector<std::string>{"Unique colors count:4", "RGBA(1.000, 0.000, 0.000, 1.000)",
-                                        "RGBA(0.000, 0.000, 1.000, 1.000)", "RGBA(0.000, 0.000, 0.000, 0.000)",
-                                        "RGBA(0.000, 1.000, 0.000, 1.000)"}));
+    EXPECT_EQ(
+        DiagnosticsConsole::RecentLines(),
+        (std::vector<std::string>{"Unique colors count:4", "RGBA(1.000, 0.000, 0.000, 1.000)",
+                                  "RGBA(0.000, 0.000, 1.000, 1.000)", "RGBA(0.000, 0.000, 0.000, 0.000)",
+                                  "RGBA(0.000, 1.000, 0.000, 1.000)"}));
 }
 
 }  // namespace

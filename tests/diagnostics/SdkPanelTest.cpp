@@ -82,7 +82,8 @@ TEST_F(SdkPanelTest, TheDispatchersStartIsLoggedThroughTheHelperOnceTheModuleSta
     DiagnosticsModule().start(services);
     engine::ScopedLogCapture log;
     ZOLVAMainThreadDispatcher::Initialize();
-    EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Info, "sdk_integrate_speeded_up  ZOLVAMainThreadDispatcher.Initialize()"));
+    EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Info,
+                               "sdk_integrate_speeded_up  ZOLVAMainThreadDispatcher.Initialize()"));
 }
 
 TEST_F(SdkPanelTest, TheBridgeStartIsTheRegisteredOneAndNothingWithoutIt) {

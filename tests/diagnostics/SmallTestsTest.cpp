@@ -8,8 +8,8 @@
 
 #include "core/PlayerPrefHelper.h"
 #include "core/PlayerRecordRoute.h"
-#include "engine/input/Input.h"
 #include "engine/device/Device.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace diagnostics_test {

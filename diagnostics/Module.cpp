@@ -39,7 +39,8 @@ void RegisterDiagnosticsTypes() {
     TestAction::RegisterType();
     TestPanels::RegisterType();
     // A node that acts when first enabled is started by activating it.
-    TestAction::Register("Object.Activate", [](engine::Object& node, const engine::Json&) { node.SetActive(true); });
+    TestAction::Register("Object.Activate",
+                         [](engine::Object& node, const engine::Json&) { node.SetActive(true); });
 
     engine::TypeRegistry& types = engine::TypeRegistry::Instance();
     types.Register<DiagnosticsConsole>("DiagnosticsConsole");

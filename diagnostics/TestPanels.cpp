@@ -8,19 +8,6 @@
 
 namespace {
 
-void ResolveInto(engine::TemplateContext& context, const engine::Handle<TestPanels>& owner, std::size_t tab,
-                 const std::string& path, bool isButton, std::size_t node = 0) {
-    context.ResolveLater(path, [owner, tab, isButton, node](engine::Object* found) {
-        TestPanels* live = owner.Get();
-        if (!live) return;
-        engine::Handle<engine::Object> handle(found);
-        if (isButton)
-            live->tabs[tab].button = handle;
-        else
-            live->tabs[tab].nodes[node] = handle;
-    });
-}
-
 // [{"button": path, "show": [path, ...]}, ...]
 engine::Status SetTabs(TestPanels& panels, const engine::Json& json, engine::TemplateContext& context) {
     if (!json.is_array()) return engine::Error("expected a list of tabs");
@@ -28,14 +15,19 @@ engine::Status SetTabs(TestPanels& panels, const engine::Json& json, engine::Tem
     const engine::Handle<TestPanels> owner(&panels);
     for (std::size_t i = 0; i < json.size(); ++i) {
         const engine::Json& tab = json[i];
-        if (!tab.is_object() || !tab.contains("button") || !tab["button"].is_string() || !tab.contains("show") ||
-            !tab["show"].is_array())
+        if (!tab.is_object() || !tab.contains("button") || !tab["button"].is_string() ||
+            !tab.contains("show") || !tab["show"].is_array())
             return engine::Error("a tab needs a \"button\" path and a \"show\" list of paths");
-        ResolveInto(context, owner, i, tab["button"].get<std::string>(), true);
+        context.ResolveLater(tab["button"].get<std::string>(), [owner, i](engine::Object* found) {
+            if (TestPanels* live = owner.Get()) live->tabs[i].button = engine::Handle<engine::Object>(found);
+        });
         panels.tabs[i].nodes.resize(tab["show"].size());
         for (std::size_t n = 0; n < tab["show"].size(); ++n) {
             if (!tab["show"][n].is_string()) return engine::Error("a tab's \"show\" holds node paths");
-            ResolveInto(context, owner, i, tab["show"][n].get<std::string>(), false, n);
+            context.ResolveLater(tab["show"][n].get<std::string>(), [owner, i, n](engine::Object* found) {
+                if (TestPanels* live = owner.Get())
+                    live->tabs[i].nodes[n] = engine::Handle<engine::Object>(found);
+            });
         }
     }
     return {};

@@ -61,8 +61,10 @@ inline void SetText(const std::vector<engine::Handle<engine::Text>>& texts, std:
     if (engine::Text* live = index < texts.size() ? texts[index].Get() : nullptr) live->SetText(text);
 }
 
-inline void SetShown(const std::vector<engine::Handle<engine::Object>>& objects, std::size_t index, bool shown) {
-    if (engine::Object* live = index < objects.size() ? objects[index].Get() : nullptr) live->SetActive(shown);
+inline void SetShown(const std::vector<engine::Handle<engine::Object>>& objects, std::size_t index,
+                     bool shown) {
+    if (engine::Object* live = index < objects.size() ? objects[index].Get() : nullptr)
+        live->SetActive(shown);
 }
 
 inline void SetShown(const std::vector<engine::Handle<engine::Text>>& texts, std::size_t index, bool shown) {

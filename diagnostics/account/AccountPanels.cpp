@@ -25,8 +25,9 @@ std::string RedactedLoginData(std::string_view data) {
     auto json = engine::io::ParseJson(data);
     if (!json || !json->is_object() || !json->contains("userId") || !(*json)["userId"].is_string())
         return BySize(data);
-    const std::string sceneId =
-        json->contains("sceneId") && (*json)["sceneId"].is_string() ? (*json)["sceneId"].get<std::string>() : "";
+    const std::string sceneId = json->contains("sceneId") && (*json)["sceneId"].is_string()
+                                    ? (*json)["sceneId"].get<std::string>()
+                                    : "";
     return fmt::format("userId {} sceneId {} token hidden",
                        platform::MaskId((*json)["userId"].get<std::string>()), sceneId);
 }

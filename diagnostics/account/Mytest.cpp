@@ -15,7 +15,8 @@ namespace {
 void Print(const std::string& text) { DiagnosticsConsole::Write(engine::LogLevel::Info, text); }
 
 void PrintReply(std::string_view what, const GameDataResponse& reply) {
-    Print(fmt::format("{} : {} {} {}", what, reply.code, diagnostics::RedactedGameData(reply.data), reply.message));
+    Print(fmt::format("{} : {} {} {}", what, reply.code, diagnostics::RedactedGameData(reply.data),
+                      reply.message));
 }
 
 }  // namespace
@@ -37,8 +38,8 @@ void Mytest::OnDestroy() {
 }
 
 void Mytest::Start() {
-    const bool started = KeepAccountUtils::GetInstance().Init(LoginType::Device, UIController::kGameId, device,
-                                                              UIController::kPlatform, false, 0,
+    const bool started = KeepAccountUtils::GetInstance().Init(LoginType::Device, UIController::kGameId,
+                                                              device, UIController::kPlatform, false, 0,
                                                               UIController::AccountServer());
     Print(fmt::format("Mytest Init : {}", started));
 }

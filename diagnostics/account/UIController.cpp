@@ -1,8 +1,8 @@
 #include "diagnostics/account/UIController.h"
 
 #include "diagnostics/DiagnosticsConsole.h"
-#include "diagnostics/TestViews.h"
 #include "diagnostics/TestAction.h"
+#include "diagnostics/TestViews.h"
 #include "diagnostics/account/AccountPanels.h"
 
 #include "data/account/KeepAccountUtils.h"

@@ -14,7 +14,9 @@ const engine::Color kBackground{0.984f, 0.969f, 0.949f, 1.0f};
 }  // namespace
 
 void DragTest::RegisterType() {
-    engine::TypeRegistry::Instance().Register<DragTest>("DragTest").Field("touchModifier", &DragTest::touchModifier);
+    engine::TypeRegistry::Instance()
+        .Register<DragTest>("DragTest")
+        .Field("touchModifier", &DragTest::touchModifier);
 }
 
 void DragTest::Awake() {

@@ -64,7 +64,8 @@ void RadialFillTest::Start() {
     // The state an ended fill leaves: centred, all shown.
     mesh->SetUVs(1, FillUvs({size.x / 2, size.y / 2}, size));
     std::shared_ptr<engine::Shader> shader = FindGameShader(kShaderName);
-    renderer.SetSharedMaterial(engine::Material::Create(shader ? shader : engine::Shader::Find("Unlit/Texture")));
+    renderer.SetSharedMaterial(
+        engine::Material::Create(shader ? shader : engine::Shader::Find("Unlit/Texture")));
     material = renderer.GetMaterial();
     const std::shared_ptr<engine::Texture2D> tile = LoadTile();
     if (!tile) return;
@@ -76,7 +77,8 @@ void RadialFillTest::Start() {
 
 std::array<engine::Vector2, 4> RadialFillTest::FillUvs(IntPoint centre, IntPoint area) {
     const RadialUvRect rect = RadialFillLayer::UvRectFor(centre, area);
-    return {{{rect.left, rect.bottom}, {rect.right, rect.top}, {rect.right, rect.bottom}, {rect.left, rect.top}}};
+    return {
+        {{rect.left, rect.bottom}, {rect.right, rect.top}, {rect.right, rect.bottom}, {rect.left, rect.top}}};
 }
 
 void RadialFillTest::doTest(int x, int y, std::span<const engine::Color32> colors) {
@@ -84,7 +86,8 @@ void RadialFillTest::doTest(int x, int y, std::span<const engine::Color32> color
 }
 
 void RadialFillTest::applyColors(std::span<const engine::Color32>, bool, int centerX, int centerY) {
-    DiagnosticsConsole::Write(engine::LogLevel::Info, fmt::format("RadialFillTest at ({}, {})", centerX, centerY));
+    DiagnosticsConsole::Write(engine::LogLevel::Info,
+                              fmt::format("RadialFillTest at ({}, {})", centerX, centerY));
     StartTask(updateColorsAndAnimate({centerX, centerY}));
 }
 

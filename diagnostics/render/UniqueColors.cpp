@@ -19,10 +19,12 @@ void UniqueColors::Start() {
     const engine::SpriteRef& sprite = image ? image->GetSprite() : engine::SpriteRef();
     curTex = sprite ? engine::TextureOf(sprite->texture) : nullptr;
     if (!curTex) {
-        DiagnosticsConsole::Write(engine::LogLevel::Error, "UniqueColors: no sprite texture on " + GetObject()->Name());
+        DiagnosticsConsole::Write(engine::LogLevel::Error,
+                                  "UniqueColors: no sprite texture on " + GetObject()->Name());
         return;
     }
     const std::vector<engine::Color> colours = QuilletSpace::TextureExtension::UniqueColors(*curTex);
     DiagnosticsConsole::Write(engine::LogLevel::Info, fmt::format("Unique colors count:{}", colours.size()));
-    for (const engine::Color& colour : colours) DiagnosticsConsole::Write(engine::LogLevel::Info, ColourText(colour));
+    for (const engine::Color& colour : colours)
+        DiagnosticsConsole::Write(engine::LogLevel::Info, ColourText(colour));
 }

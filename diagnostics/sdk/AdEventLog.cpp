@@ -60,12 +60,13 @@ void HookAdEventLogWhenSdkStarts(const engine::Entity& owner) {
     // the main thread, and runs only while its owner lives.
     const engine::Handle<engine::Entity> handle(&owner);
     AdMediationManager::OnSdkInitialized.Unsubscribe(static_cast<const void*>(&owner));
-    AdMediationManager::OnSdkInitialized.Subscribe(
-        static_cast<const void*>(&owner), [handle](const platform::AdSdkConfiguration&) {
-            ZOLVAMainThreadDispatcher::RunOnMainThread([handle] {
-                if (const engine::Entity* live = handle.Get()) HookAdEventLog(*live);
-            });
-        });
+    AdMediationManager::OnSdkInitialized.Subscribe(static_cast<const void*>(&owner),
+                                                   [handle](const platform::AdSdkConfiguration&) {
+                                                       ZOLVAMainThreadDispatcher::RunOnMainThread([handle] {
+                                                           if (const engine::Entity* live = handle.Get())
+                                                               HookAdEventLog(*live);
+                                                       });
+                                                   });
 }
 
 void UnhookAdEventLog(const engine::Entity& owner) {
@@ -88,7 +89,8 @@ void UnhookAdEventLog(const engine::Entity& owner) {
 AdMediationManager* StartedAdWrapper(std::string_view call) {
     Print(std::string(call));
     AdMediationManager* wrapper = AdMediationManager::Find();
-    if (!wrapper) DiagnosticsConsole::Write(engine::LogLevel::Warning, std::string(call) + ": ads not started");
+    if (!wrapper)
+        DiagnosticsConsole::Write(engine::LogLevel::Warning, std::string(call) + ": ads not started");
     return wrapper;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What both ad test panels share. The twelve logging handlers they hook to the ad wrapper's events: interstitial
-// loaded, load failed, closed, opened; rewarded loaded, load failed, opened, closed, rewarded;
+// What both ad test panels share. The twelve logging handlers they hook to the ad wrapper's events:
+// interstitial loaded, load failed, closed, opened; rewarded loaded, load failed, opened, closed, rewarded;
 // banner loaded, load failed, clicked. Each logs its event's name, a failure with its error code,
 // the rewarded close with its reward flag; ad unit ids stay out of the lines. Hooked under the
 // owner: a second hook replaces the first, and a destroyed owner hears nothing.

@@ -10,7 +10,6 @@
 
 #include "engine/resources/TypeRegistry.h"
 
-
 void AdMediationTest::RegisterType() {
     engine::TypeRegistry::Instance().Register<AdMediationTest>("AdMediationTest");
     TestAction::Register("AdMediationTest", "init", &AdMediationTest::init);
@@ -32,7 +31,8 @@ void AdMediationTest::OnDestroy() { diagnostics::UnhookAdEventLog(*this); }
 void AdMediationTest::init() {
     DiagnosticsConsole::Write(engine::LogLevel::Info, "init");
     ZolvaUtils::Initialize();
-    AdMediationManager::Initialize(ids.appKey, ids.interstitialUnitId, ids.rewardedUnitId, ids.bannerUnitId, true);
+    AdMediationManager::Initialize(ids.appKey, ids.interstitialUnitId, ids.rewardedUnitId, ids.bannerUnitId,
+                                   true);
     diagnostics::HookAdEventLogWhenSdkStarts(*this);
 }
 
@@ -45,17 +45,21 @@ void AdMediationTest::HideBanner() {
 }
 
 void AdMediationTest::LoadInterstitial() {
-    if (AdMediationManager* wrapper = diagnostics::StartedAdWrapper("LoadInterstitial")) wrapper->RequestInterstitialAd(ids.interstitialUnitId);
+    if (AdMediationManager* wrapper = diagnostics::StartedAdWrapper("LoadInterstitial"))
+        wrapper->RequestInterstitialAd(ids.interstitialUnitId);
 }
 
 void AdMediationTest::showInterstitial() {
-    if (AdMediationManager* wrapper = diagnostics::StartedAdWrapper("showInterstitial")) wrapper->ShowInterstitialAd();
+    if (AdMediationManager* wrapper = diagnostics::StartedAdWrapper("showInterstitial"))
+        wrapper->ShowInterstitialAd();
 }
 
 void AdMediationTest::LoadRewardedAd() {
-    if (AdMediationManager* wrapper = diagnostics::StartedAdWrapper("LoadRewardedAd")) wrapper->RequestRewardedVideoAd(ids.rewardedUnitId);
+    if (AdMediationManager* wrapper = diagnostics::StartedAdWrapper("LoadRewardedAd"))
+        wrapper->RequestRewardedVideoAd(ids.rewardedUnitId);
 }
 
 void AdMediationTest::showRewardedAd() {
-    if (AdMediationManager* wrapper = diagnostics::StartedAdWrapper("showRewardedAd")) wrapper->ShowRewardedVideoAd();
+    if (AdMediationManager* wrapper = diagnostics::StartedAdWrapper("showRewardedAd"))
+        wrapper->ShowRewardedVideoAd();
 }

@@ -11,8 +11,9 @@
 
 namespace {
 
-const engine::Setting<bool> kOpenDebugLog{"diagnostics.openDebugLog", false,
-                                          "log the maker SDK bridge's debug lines (tag sdk_integrate_speeded_up)"};
+const engine::Setting<bool> kOpenDebugLog{
+    "diagnostics.openDebugLog", false,
+    "log the maker SDK bridge's debug lines (tag sdk_integrate_speeded_up)"};
 
 std::function<void()>& ZolvaUtilsStart() {
     static std::function<void()> start;
@@ -29,7 +30,8 @@ bool SdkIntegrateManager::OPEN_DEBUG_LOG() { return kOpenDebugLog.Get(); }
 void SdkIntegrateManager::Initialize(const AdTestIds& ids) {
     Log("SdkIntegrateManager.Initialize() init start");
     InitZolvaUtils();
-    AdMediationManager::Initialize(ids.appKey, ids.interstitialUnitId, ids.rewardedUnitId, ids.bannerUnitId, true);
+    AdMediationManager::Initialize(ids.appKey, ids.interstitialUnitId, ids.rewardedUnitId, ids.bannerUnitId,
+                                   true);
     Log("SdkIntegrateManager.Initialize() init finish");
 }
 

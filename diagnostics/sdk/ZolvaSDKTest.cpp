@@ -29,12 +29,13 @@ void RegisterActions() {
                 DiagnosticsConsole::Write(engine::LogLevel::Warning, "ZolvaSDKTest: not initialised");
         };
     };
-    TestAction::Register("ZolvaSDKTest.RequestInterstitialAd", onView([](ZolvaSDKTest& v, const AdTestIds& ids) {
+    TestAction::Register("ZolvaSDKTest.RequestInterstitialAd",
+                         onView([](ZolvaSDKTest& v, const AdTestIds& ids) {
                              v.RequestInterstitialAd(ids.interstitialUnitId);
                          }));
-    TestAction::Register("ZolvaSDKTest.RequestRewardVideoAd", onView([](ZolvaSDKTest& v, const AdTestIds& ids) {
-                             v.RequestRewardVideoAd(ids.rewardedUnitId);
-                         }));
+    TestAction::Register(
+        "ZolvaSDKTest.RequestRewardVideoAd",
+        onView([](ZolvaSDKTest& v, const AdTestIds& ids) { v.RequestRewardVideoAd(ids.rewardedUnitId); }));
     TestAction::Register("ZolvaSDKTest.RequestBannerAd", onView([](ZolvaSDKTest& v, const AdTestIds& ids) {
                              v.RequestBannerAd(ids.bannerUnitId);
                          }));
@@ -106,7 +107,8 @@ void ZolvaSDKTest::RequestRewardVideoAd(const std::string& rewardedAdUnitId) {
 }
 
 void ZolvaSDKTest::RequestBannerAd(const std::string& bannerAdUnitId) {
-    if (AdMediationManager* wrapper = diagnostics::StartedAdWrapper("RequestBannerAd")) wrapper->RequestBannerAd(bannerAdUnitId);
+    if (AdMediationManager* wrapper = diagnostics::StartedAdWrapper("RequestBannerAd"))
+        wrapper->RequestBannerAd(bannerAdUnitId);
 }
 
 void ZolvaSDKTest::ShowInterstitialAd() {

@@ -19,6 +19,7 @@ void CommonTest::Update() {
     if (!input || !input->GetKeyDown(engine::KeyCode::M)) return;
     PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
     prefs.SetCurBombCount(prefs.curBombCount() + kBombsPerPress);
-    DiagnosticsConsole::Write(engine::LogLevel::Info, "CommonTest: bombs " + std::to_string(prefs.curBombCount()));
+    DiagnosticsConsole::Write(engine::LogLevel::Info,
+                              "CommonTest: bombs " + std::to_string(prefs.curBombCount()));
     if (UIPaint* paint = UIPage::TryGetUIPage<UIPaint>()) paint->RefreshBombShow();
 }

@@ -5,17 +5,10 @@
 
 #include "engine/core/Component.h"
 
-#include <array>
-
 class CommonTest final : public engine::Component {
 public:
     static constexpr int kBombsPerPress = 5;
     static constexpr int kFrameRate = 60;
-
-    // Kept for the test views that name them; nothing reads them.
-    std::array<int, 6> values{};
-    void ReadAsync() {}
-    void JsonTest() {}
 
 protected:
     void Start() override;

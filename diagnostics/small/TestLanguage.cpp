@@ -5,5 +5,6 @@
 #include "core/TextTable.h"
 
 void TestLanguage::Start() {
-    DiagnosticsConsole::Write(engine::LogLevel::Info, "-----------------" + TextTable::Get().GetStringById(kTextId));
+    DiagnosticsConsole::Write(engine::LogLevel::Info,
+                              "-----------------" + TextTable::Get().GetStringById(kTextId));
 }

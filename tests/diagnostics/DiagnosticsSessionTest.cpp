@@ -50,8 +50,8 @@ TEST(DiagnosticsSession, TheScriptReachesEveryPanelThroughItsButtons) {
     const test_support::ProgramOutcome outcome = test_support::RunProgram(
         GAME_PROGRAM, {"--scene", "diagnostics", "--headless", "--virtual-clock", "--data-dir",
                        (temp.Path() / "data").string(), "--set", "consent=yes", "--set",
-                       "diagnostics.accountServer=" + server->Url("/"), "--output", shots.string(), "--script",
-                       SESSION_SCRIPT});
+                       "diagnostics.accountServer=" + server->Url("/"), "--output", shots.string(),
+                       "--script", SESSION_SCRIPT});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
     for (const char* line :
          {"LoginData Callback : 0 userId #", "DoOfflineOperation 103 : -3 (empty) unknown operation 103",
@@ -68,10 +68,10 @@ TEST(DiagnosticsSession, TheScriptReachesEveryPanelThroughItsButtons) {
         recordSent = recordSent || request.body.find("Test Painter") != std::string::npos;
     EXPECT_TRUE(recordSent) << "the sample record reached the server";
 
-    for (const char* name : {"diagnostics-start.png", "diagnostics-account-login.png",
-                             "diagnostics-account-operations.png", "diagnostics-sdk.png", "diagnostics-render.png",
-                             "diagnostics-radial-fill.png", "diagnostics-radial-fill-end.png",
-                             "diagnostics-render-drag.png", "diagnostics-other.png"})
+    for (const char* name :
+         {"diagnostics-start.png", "diagnostics-account-login.png", "diagnostics-account-operations.png",
+          "diagnostics-sdk.png", "diagnostics-render.png", "diagnostics-radial-fill.png",
+          "diagnostics-radial-fill-end.png", "diagnostics-render-drag.png", "diagnostics-other.png"})
         EXPECT_TRUE(std::filesystem::exists(shots / name)) << name;
     // Half way, the fill has cleared the top-right quarter's centre of the quad and not yet its
     // far corner; at its end the whole quad is clear.
@@ -86,10 +86,9 @@ TEST(DiagnosticsSession, NormalPlayHasNoneOfIt) {
     test_support::TempFolder temp;
     const std::filesystem::path script = temp.Path() / "keys.script";
     std::ofstream(script) << "wait seconds 3\nkey m\nwait frames 2\nkey m\nwait frames 2\n";
-    const test_support::ProgramOutcome outcome =
-        test_support::RunProgram(GAME_PROGRAM, {"--headless", "--virtual-clock", "--data-dir",
-                                                (temp.Path() / "data").string(), "--set", "consent=yes",
-                                                "--script", script.string()});
+    const test_support::ProgramOutcome outcome = test_support::RunProgram(
+        GAME_PROGRAM, {"--headless", "--virtual-clock", "--data-dir", (temp.Path() / "data").string(),
+                       "--set", "consent=yes", "--script", script.string()});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
     EXPECT_THAT(outcome.output, HasSubstr("in scene NewScene"));
     EXPECT_THAT(outcome.output, Not(HasSubstr("CommonTest")));

@@ -56,6 +56,10 @@ public:
     static bool Init(const std::string& userID);
     void LoginGameBySelf();
     void BindData(const std::string& id, int type);
+    // Whether the account hears the library's events (on from its creation). The account test
+    // panels log test devices into the one library of the process and take its events meanwhile,
+    // so a test login never becomes the player's.
+    void HearLibraryEvents(bool hear);
     bool IsNeedReloadData = false;
     bool IsNeedBindAccount = false;
     bool IsChangeAccount = false;

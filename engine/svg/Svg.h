@@ -147,6 +147,9 @@ struct Geometry {
     Transform2D worldTransform;
     Rect unclippedBounds;  // of the vertices after the world transform
     int settingIndex = 0;
+    // One per vertex once the colouring's geometry cache has placed it in the picture; Tessellate
+    // leaves them empty.
+    std::vector<Point> uvs;
 };
 
 // Every geometry of the node and its descendants, the node treated as a scene root (its own

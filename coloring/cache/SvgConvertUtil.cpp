@@ -23,7 +23,8 @@ SvgConvert SvgConvertUtil::To(int version, const engine::svg::SceneInfo& info,
                               const engine::svg::TessellationOptions& opt) {
     SvgConvert record;
     record.set_version(version);
-    const SceneViewports viewports{info.viewport.x, info.viewport.y, info.viewport.width, info.viewport.height};
+    const SceneViewports viewports{info.viewport.x, info.viewport.y, info.viewport.width,
+                                   info.viewport.height};
     for (float value : viewports) record.add_sceneviewport(value);
     for (Geometry& geometry : To(viewports, info.nodeIds, info.root->children, opt))
         *record.add_data() = std::move(geometry);
@@ -89,7 +90,8 @@ std::vector<TessellatedGeometry> SvgConvertUtil::To(const google::protobuf::Repe
             geometry.uvs.push_back({geo.uvs(2 * j), geo.uvs(2 * j + 1)});
         }
         geometry.indices.reserve(static_cast<std::size_t>(geo.indices_size()));
-        for (std::int32_t index : geo.indices()) geometry.indices.push_back(static_cast<std::uint16_t>(index));
+        for (std::int32_t index : geo.indices())
+            geometry.indices.push_back(static_cast<std::uint16_t>(index));
         const auto channel = [&](int i) {
             return static_cast<float>(static_cast<std::uint8_t>(geo.color(i))) / 255.0f;
         };

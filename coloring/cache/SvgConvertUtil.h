@@ -29,9 +29,10 @@ public:
 
     [[nodiscard]] static SvgConvert To(int version, const engine::svg::SceneInfo& info,
                                        const engine::svg::TessellationOptions& opt);
-    [[nodiscard]] static std::vector<Geometry> To(const SceneViewports& sceneViewports, const NodeIds& nodes,
-                                                  const std::vector<std::shared_ptr<engine::svg::SceneNode>>& children,
-                                                  const engine::svg::TessellationOptions& opt);
+    [[nodiscard]] static std::vector<Geometry> To(
+        const SceneViewports& sceneViewports, const NodeIds& nodes,
+        const std::vector<std::shared_ptr<engine::svg::SceneNode>>& children,
+        const engine::svg::TessellationOptions& opt);
     // "None" for a node no id names.
     [[nodiscard]] static std::string FindKey(const NodeIds& nodes, const engine::svg::SceneNode* child);
     [[nodiscard]] static Geo To(const SceneViewports& sceneViewports, const TessellatedGeometry& geometry);

@@ -96,7 +96,8 @@ void ColorFilesManager::DownloadSvgConfig(std::int32_t id, std::string url, Acti
     StartTask(ConfigDownload(id, std::move(url), std::move(action)));
 }
 
-engine::Task<> ColorFilesManager::PackageRoad(std::int32_t id, std::string url, DownloadFinish downloadFinish) {
+engine::Task<> ColorFilesManager::PackageRoad(std::int32_t id, std::string url,
+                                              DownloadFinish downloadFinish) {
     const std::string n = std::to_string(id);
     const std::string zip = PathConstant::GetDownlaodZipPath(n);
     const std::string folder = PathConstant::GetUnZipDir(n);

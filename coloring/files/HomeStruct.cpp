@@ -8,7 +8,8 @@
 
 namespace Vantrel::Data::Struct {
 
-std::optional<HomeStruct::Details> HomeStruct::Details::ForPicture(std::string_view uid, std::string_view pictureId,
+std::optional<HomeStruct::Details> HomeStruct::Details::ForPicture(std::string_view uid,
+                                                                   std::string_view pictureId,
                                                                    std::string_view base) {
     std::int32_t number = 0;
     const auto [end, error] = std::from_chars(uid.data(), uid.data() + uid.size(), number);

@@ -32,7 +32,8 @@ bool IsDotName(std::string_view name) {
 
 }  // namespace
 
-bool ZipUtils::UnZipFile(const std::string& zipPath, const std::string& outPath, const std::vector<std::string>& keep) {
+bool ZipUtils::UnZipFile(const std::string& zipPath, const std::string& outPath,
+                         const std::vector<std::string>& keep) {
     if (!engine::io::IsFile(zipPath)) return false;
     {
         // The reader refuses the rest of the hostile names; "." parts it would let through.
@@ -43,7 +44,8 @@ bool ZipUtils::UnZipFile(const std::string& zipPath, const std::string& outPath,
         }
         for (const engine::io::ZipEntry& entry : archive->Entries())
             if (IsDotName(entry.name)) {
-                engine::Log::Warning("package {} refused: entry \"{}\" has a \".\" part", zipPath, entry.name);
+                engine::Log::Warning("package {} refused: entry \"{}\" has a \".\" part", zipPath,
+                                     entry.name);
                 return false;
             }
     }
@@ -65,7 +67,8 @@ bool ZipUtils::UnZipFile(const std::string& zipPath, const std::string& outPath,
     bool moved = true;
     for (const std::string& name : *files) {
         if (!keep.empty() && std::find(keep.begin(), keep.end(), name) == keep.end()) continue;
-        if (engine::Status status = engine::io::MoveFile(staging + "/" + name, outPath + "/" + name); !status) {
+        if (engine::Status status = engine::io::MoveFile(staging + "/" + name, outPath + "/" + name);
+            !status) {
             engine::Log::Error("cannot place {} from {}: {}", name, zipPath, status.GetError().Message());
             moved = false;
         }

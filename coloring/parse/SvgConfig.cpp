@@ -27,7 +27,8 @@ std::optional<SvgConfig> SvgConfig::Decode(std::string_view text) {
         for (const auto& entry : *data) {
             if (!entry.is_object()) return std::nullopt;
             SvgNumInfo info;
-            if (const auto id = entry.find("id"); id != entry.end() && id->is_string()) info.id = id->get<std::string>();
+            if (const auto id = entry.find("id"); id != entry.end() && id->is_string())
+                info.id = id->get<std::string>();
             if (const auto color = entry.find("color"); color != entry.end() && color->is_string())
                 info.color = color->get<std::string>();
             if (const auto circles = entry.find("circles"); circles != entry.end() && !circles->is_null()) {

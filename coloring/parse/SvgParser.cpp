@@ -133,7 +133,8 @@ engine::Task<bool> AbsSvgParser::DoParserSvgConvert(std::string svgCovertPath) {
     engine::Log::Warning("svg {}: geometry cache {} is not usable ({}); importing the document again",
                          _svgInfo._id, svgCovertPath, state->why);
     if (engine::Status deleted = engine::io::DeleteFile(svgCovertPath); !deleted)
-        engine::Log::Error("svg {}: cannot delete {}: {}", _svgInfo._id, svgCovertPath, deleted.GetError().Message());
+        engine::Log::Error("svg {}: cannot delete {}: {}", _svgInfo._id, svgCovertPath,
+                           deleted.GetError().Message());
     co_return false;
 }
 
@@ -151,8 +152,9 @@ engine::Task<> AbsSvgParser::DoParserSvg(std::string svgCovertPath) {
         engine::Result<engine::svg::SceneInfo> info = engine::svg::Import(*document, options);
         if (!info) return state->Publish(WorkState::Result::ArtworkError, info.GetError().Message());
         self->_sceneViewport = info->viewport;
-        SvgConvert::SvgConvert record = SvgConvert::SvgConvertUtil::To(
-            SvgConvert::SvgConvertUtil::kVersion, *info, self->GenTessellationOptions(DEFAULT_TARGET_RESOLUTION));
+        SvgConvert::SvgConvert record =
+            SvgConvert::SvgConvertUtil::To(SvgConvert::SvgConvertUtil::kVersion, *info,
+                                           self->GenTessellationOptions(DEFAULT_TARGET_RESOLUTION));
         SvgConvert::SvgConvertUtil::Stamp(record, *document);
         if (engine::Status parsed = self->ParseGeoms(record.data()); !parsed)
             return state->Publish(WorkState::Result::ArtworkError, parsed.GetError().Message());
@@ -163,7 +165,8 @@ engine::Task<> AbsSvgParser::DoParserSvg(std::string svgCovertPath) {
         if (!record.SerializeToString(&bytes)) return;
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
         if (engine::Status written = engine::io::WriteBytes(path, {data, bytes.size()}); !written)
-            engine::Log::Error("svg: cannot write the geometry cache {}: {}", path, written.GetError().Message());
+            engine::Log::Error("svg: cannot write the geometry cache {}: {}", path,
+                               written.GetError().Message());
     });
     auto published = engine::WaitUntil([state] { return state->Published(); });
     co_await published;
@@ -238,15 +241,16 @@ void ExtendSvgParser::ClassifyNode(const std::string* key, std::vector<Tessellat
     for (TessellatedGeometry& geometry : decorative) _withoutBlockGeoms.push_back(std::move(geometry));
 }
 
-engine::Status ExtendSvgParser::ParseGeoms(const google::protobuf::RepeatedPtrField<SvgConvert::Geometry>& listData) {
+engine::Status ExtendSvgParser::ParseGeoms(
+    const google::protobuf::RepeatedPtrField<SvgConvert::Geometry>& listData) {
     ClearResults();
     for (const SvgConvert::Geometry& node : listData)
         ClassifyNode(&node.key(), SvgConvert::SvgConvertUtil::To(node.geolist()));
     return {};
 }
 
-engine::Status ExtendSvgParser::ParseGeoms(const SvgConvert::NodeIds& nodeMap,
-                                           const std::vector<std::shared_ptr<engine::svg::SceneNode>>& nodes) {
+engine::Status ExtendSvgParser::ParseGeoms(
+    const SvgConvert::NodeIds& nodeMap, const std::vector<std::shared_ptr<engine::svg::SceneNode>>& nodes) {
     ClearResults();
     const engine::svg::TessellationOptions options = GenTessellationOptions(DEFAULT_TARGET_RESOLUTION);
     for (const auto& node : nodes) {

@@ -62,7 +62,8 @@ public:
     virtual engine::Status ParseGeoms(const SvgConvert::NodeIds& nodeMap,
                                       const std::vector<std::shared_ptr<engine::svg::SceneNode>>& nodes) = 0;
     // The record form, over the cache record's top-level node records.
-    virtual engine::Status ParseGeoms(const google::protobuf::RepeatedPtrField<SvgConvert::Geometry>& listData) = 0;
+    virtual engine::Status ParseGeoms(
+        const google::protobuf::RepeatedPtrField<SvgConvert::Geometry>& listData) = 0;
 
     Rect _sceneViewport;
     std::vector<TessellatedGeometry> _lineGeoms;
@@ -74,8 +75,8 @@ public:
     SvgConfig _config;
 
     Outcome outcome = Outcome::Pending;
-    std::string error;        // with ArtworkError
-    bool fromCache = false;   // the results came from the geometry cache
+    std::string error;       // with ArtworkError
+    bool fromCache = false;  // the results came from the geometry cache
 
 protected:
     void ClearResults();
@@ -100,7 +101,8 @@ public:
 
     engine::Status ParseGeoms(const SvgConvert::NodeIds& nodeMap,
                               const std::vector<std::shared_ptr<engine::svg::SceneNode>>& nodes) override;
-    engine::Status ParseGeoms(const google::protobuf::RepeatedPtrField<SvgConvert::Geometry>& listData) override;
+    engine::Status ParseGeoms(
+        const google::protobuf::RepeatedPtrField<SvgConvert::Geometry>& listData) override;
 
 private:
     // key: nothing for a node that gets no circles.
@@ -113,7 +115,8 @@ class GroupSvgParser final : public AbsSvgParser {
 public:
     engine::Status ParseGeoms(const SvgConvert::NodeIds& nodeMap,
                               const std::vector<std::shared_ptr<engine::svg::SceneNode>>& nodes) override;
-    engine::Status ParseGeoms(const google::protobuf::RepeatedPtrField<SvgConvert::Geometry>& listData) override;
+    engine::Status ParseGeoms(
+        const google::protobuf::RepeatedPtrField<SvgConvert::Geometry>& listData) override;
 };
 
 class SvgParserFactory {

@@ -192,7 +192,7 @@ struct NumberEvents {
     }
 
 private:
-#define GAME_ALIGN(tagName, x, y)                            \
+#define GAME_ALIGN(tagName, x, y)                        \
     static int AlignX(tag::value::tagName) { return x; } \
     static int AlignY(tag::value::tagName) { return y; }
     GAME_ALIGN(xMinYMin, 0, 0)
@@ -225,8 +225,8 @@ bool ParsePath(std::string_view data, std::vector<Contour>& contours, std::size_
     events.budget = &segmentBudget;
     const Range range(data.begin(), data.end());
     const bool parsed = Guarded([&] {
-        return svgpp::value_parser<tag::type::path_data, svgpp::path_policy<svgpp::policy::path::minimal>>::parse(
-            tag::attribute::d(), events, range, tag::source::attribute());
+        return svgpp::value_parser<tag::type::path_data, svgpp::path_policy<svgpp::policy::path::minimal>>::
+            parse(tag::attribute::d(), events, range, tag::source::attribute());
     });
     if (events.overBudget) segmentBudget = 0;
     // A moveto alone draws nothing.
@@ -238,9 +238,11 @@ std::optional<Transform2D> ParseTransform(std::string_view text) {
     TransformEvents events;
     const Range range(text.begin(), text.end());
     const bool parsed = Guarded([&] {
-        return svgpp::value_parser<tag::type::transform_list,
-                                   svgpp::transform_policy<svgpp::policy::transform::matrix>>::
-            parse(tag::attribute::transform(), events, range, tag::source::attribute());
+        return svgpp::value_parser<
+            tag::type::transform_list,
+            svgpp::transform_policy<svgpp::policy::transform::matrix>>::parse(tag::attribute::transform(),
+                                                                              events, range,
+                                                                              tag::source::attribute());
     });
     if (!parsed) return std::nullopt;
     return events.matrix ? events.matrix : Transform2D{};
@@ -297,14 +299,17 @@ std::optional<float> ParseLength(std::string_view text, const LengthUnits& units
     events.factory.set_ex_coefficient(units.fontSize / 2, tag::length_units::px());
     const std::string_view trimmed = Trim(text);
     const Range range(trimmed.begin(), trimmed.end());
-    using Parser = svgpp::value_parser<tag::type::length,
-                                       svgpp::length_policy<svgpp::policy::length::forward_to_method<LengthEvents>>>;
+    using Parser =
+        svgpp::value_parser<tag::type::length,
+                            svgpp::length_policy<svgpp::policy::length::forward_to_method<LengthEvents>>>;
     const bool parsed = Guarded([&] {
         switch (axis) {
-            case Axis::Width: return Parser::parse(tag::attribute::width(), events, range, tag::source::attribute());
+            case Axis::Width:
+                return Parser::parse(tag::attribute::width(), events, range, tag::source::attribute());
             case Axis::Height:
                 return Parser::parse(tag::attribute::height(), events, range, tag::source::attribute());
-            case Axis::Other: break;
+            case Axis::Other:
+                break;
         }
         return Parser::parse(tag::attribute::r(), events, range, tag::source::attribute());
     });
@@ -364,9 +369,9 @@ std::vector<std::pair<std::string, std::string>> ParseDeclarations(std::string_v
     std::vector<std::pair<std::string, std::string>> declarations;
     for (svgpp::css_style_iterator<std::string_view::const_iterator> it(text.begin(), text.end()); !it.eof();
          ++it) {
-        declarations.emplace_back(std::string(it->first.begin(), it->first.end()),
-                                  std::string(Trim(std::string_view(&*it->second.begin(),
-                                                                    it->second.size()))));
+        declarations.emplace_back(
+            std::string(it->first.begin(), it->first.end()),
+            std::string(Trim(std::string_view(&*it->second.begin(), it->second.size()))));
     }
     return declarations;
 }

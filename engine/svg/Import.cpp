@@ -20,12 +20,9 @@
 namespace engine::svg {
 
 Transform2D Transform2D::operator*(const Transform2D& inner) const {
-    return {m00 * inner.m00 + m01 * inner.m10,
-            m10 * inner.m00 + m11 * inner.m10,
-            m00 * inner.m01 + m01 * inner.m11,
-            m10 * inner.m01 + m11 * inner.m11,
-            m00 * inner.m02 + m01 * inner.m12 + m02,
-            m10 * inner.m02 + m11 * inner.m12 + m12};
+    return {m00 * inner.m00 + m01 * inner.m10,       m10 * inner.m00 + m11 * inner.m10,
+            m00 * inner.m01 + m01 * inner.m11,       m10 * inner.m01 + m11 * inner.m11,
+            m00 * inner.m02 + m01 * inner.m12 + m02, m10 * inner.m02 + m11 * inner.m12 + m12};
 }
 
 float Transform2D::MaxScale() const {
@@ -281,39 +278,76 @@ void Apply(Style& style, std::string_view name, std::string_view rawValue) {
 }
 
 constexpr std::string_view kPresentationAttributes[] = {
-    "fill",           "stroke",          "fill-opacity", "stroke-opacity", "fill-rule",
-    "stroke-width",   "stroke-linejoin", "stroke-linecap", "stroke-miterlimit", "color",
-    "display",        "visibility",      "stop-color",   "stop-opacity"};
+    "fill",         "stroke",          "fill-opacity",   "stroke-opacity",    "fill-rule",
+    "stroke-width", "stroke-linejoin", "stroke-linecap", "stroke-miterlimit", "color",
+    "display",      "visibility",      "stop-color",     "stop-opacity"};
 
 // ---- The walk ---------------------------------------------------------------------------
 
 enum class ElementKind {
-    Svg, Group, Path, Rect, Circle, Ellipse, Line, Polyline, Polygon, Use,
-    Defs, Symbol, Style, Gradient, Pattern, Stop, Ignored, Unsupported, Unknown
+    Svg,
+    Group,
+    Path,
+    Rect,
+    Circle,
+    Ellipse,
+    Line,
+    Polyline,
+    Polygon,
+    Use,
+    Defs,
+    Symbol,
+    Style,
+    Gradient,
+    Pattern,
+    Stop,
+    Ignored,
+    Unsupported,
+    Unknown
 };
 
 ElementKind KindOf(std::string_view name) {
     static const std::unordered_map<std::string_view, ElementKind> kinds = {
-        {"svg", ElementKind::Svg},           {"g", ElementKind::Group},
-        {"a", ElementKind::Group},           {"switch", ElementKind::Group},
-        {"path", ElementKind::Path},         {"rect", ElementKind::Rect},
-        {"circle", ElementKind::Circle},     {"ellipse", ElementKind::Ellipse},
-        {"line", ElementKind::Line},         {"polyline", ElementKind::Polyline},
-        {"polygon", ElementKind::Polygon},   {"use", ElementKind::Use},
-        {"defs", ElementKind::Defs},         {"symbol", ElementKind::Symbol},
-        {"style", ElementKind::Style},       {"linearGradient", ElementKind::Gradient},
-        {"radialGradient", ElementKind::Gradient}, {"pattern", ElementKind::Pattern},
-        {"stop", ElementKind::Stop},         {"title", ElementKind::Ignored},
-        {"desc", ElementKind::Ignored},      {"metadata", ElementKind::Ignored},
-        {"text", ElementKind::Unsupported},  {"image", ElementKind::Unsupported},
-        {"filter", ElementKind::Unsupported}, {"mask", ElementKind::Unsupported},
-        {"clipPath", ElementKind::Unsupported}, {"foreignObject", ElementKind::Unsupported},
-        {"marker", ElementKind::Unsupported}, {"script", ElementKind::Unsupported},
-        {"font", ElementKind::Unsupported},  {"font-face", ElementKind::Unsupported},
-        {"animate", ElementKind::Unsupported}, {"animateTransform", ElementKind::Unsupported},
-        {"animateMotion", ElementKind::Unsupported}, {"set", ElementKind::Unsupported},
-        {"textPath", ElementKind::Unsupported}, {"tspan", ElementKind::Unsupported},
-        {"view", ElementKind::Ignored},      {"cursor", ElementKind::Ignored},
+        {"svg", ElementKind::Svg},
+        {"g", ElementKind::Group},
+        {"a", ElementKind::Group},
+        {"switch", ElementKind::Group},
+        {"path", ElementKind::Path},
+        {"rect", ElementKind::Rect},
+        {"circle", ElementKind::Circle},
+        {"ellipse", ElementKind::Ellipse},
+        {"line", ElementKind::Line},
+        {"polyline", ElementKind::Polyline},
+        {"polygon", ElementKind::Polygon},
+        {"use", ElementKind::Use},
+        {"defs", ElementKind::Defs},
+        {"symbol", ElementKind::Symbol},
+        {"style", ElementKind::Style},
+        {"linearGradient", ElementKind::Gradient},
+        {"radialGradient", ElementKind::Gradient},
+        {"pattern", ElementKind::Pattern},
+        {"stop", ElementKind::Stop},
+        {"title", ElementKind::Ignored},
+        {"desc", ElementKind::Ignored},
+        {"metadata", ElementKind::Ignored},
+        {"text", ElementKind::Unsupported},
+        {"image", ElementKind::Unsupported},
+        {"filter", ElementKind::Unsupported},
+        {"mask", ElementKind::Unsupported},
+        {"clipPath", ElementKind::Unsupported},
+        {"foreignObject", ElementKind::Unsupported},
+        {"marker", ElementKind::Unsupported},
+        {"script", ElementKind::Unsupported},
+        {"font", ElementKind::Unsupported},
+        {"font-face", ElementKind::Unsupported},
+        {"animate", ElementKind::Unsupported},
+        {"animateTransform", ElementKind::Unsupported},
+        {"animateMotion", ElementKind::Unsupported},
+        {"set", ElementKind::Unsupported},
+        {"textPath", ElementKind::Unsupported},
+        {"tspan", ElementKind::Unsupported},
+        {"view", ElementKind::Ignored},
+        {"cursor", ElementKind::Ignored},
     };
     const auto found = kinds.find(name);
     return found == kinds.end() ? ElementKind::Unknown : found->second;
@@ -396,10 +430,10 @@ private:
             units.viewportWidth = (*box)[2];
             units.viewportHeight = (*box)[3];
         }
-        std::optional<float> width = grammar::ParseLength(svg.attribute("width").value(), units,
-                                                          grammar::Axis::Width);
-        std::optional<float> height = grammar::ParseLength(svg.attribute("height").value(), units,
-                                                           grammar::Axis::Height);
+        std::optional<float> width =
+            grammar::ParseLength(svg.attribute("width").value(), units, grammar::Axis::Width);
+        std::optional<float> height =
+            grammar::ParseLength(svg.attribute("height").value(), units, grammar::Axis::Height);
         if (width && *width <= 0) width.reset();
         if (height && *height <= 0) height.reset();
         if (hasBox) {
@@ -489,8 +523,10 @@ private:
             case ElementKind::Line:
             case ElementKind::Polyline:
             case ElementKind::Polygon:
-            case ElementKind::Use: break;
-            default: return std::shared_ptr<SceneNode>();
+            case ElementKind::Use:
+                break;
+            default:
+                return std::shared_ptr<SceneNode>();
         }
         if (m_elementsLeft == 0)
             return Error(fmt::format("svg has more than {} elements", m_options.limits.maxElements));
@@ -535,7 +571,8 @@ private:
             if (auto color = Resolve(style.fill, style, style.fillOpacity))
                 shape.fill = Fill{*color, style.fillRule};
         if (auto color = Resolve(style.stroke, style, style.strokeOpacity)) {
-            const float width = grammar::ParseLength(style.strokeWidth, m_units, grammar::Axis::Other).value_or(1);
+            const float width =
+                grammar::ParseLength(style.strokeWidth, m_units, grammar::Axis::Other).value_or(1);
             if (width > 0 && std::isfinite(width))
                 shape.stroke = Stroke{*color, width, style.lineJoin, style.lineCap, style.miterLimit};
         }
@@ -675,8 +712,10 @@ private:
             }
             case ElementKind::Line: {
                 Contour contour;
-                contour.start = {Length(element, "x1", Axis::Width, 0), Length(element, "y1", Axis::Height, 0)};
-                Line(contour, {Length(element, "x2", Axis::Width, 0), Length(element, "y2", Axis::Height, 0)});
+                contour.start = {Length(element, "x1", Axis::Width, 0),
+                                 Length(element, "y1", Axis::Height, 0)};
+                Line(contour,
+                     {Length(element, "x2", Axis::Width, 0), Length(element, "y2", Axis::Height, 0)});
                 return Take(contour, contours);
             }
             case ElementKind::Polyline:
@@ -689,7 +728,8 @@ private:
                 for (std::size_t i = 1; i < points.size(); ++i) Line(contour, points[i]);
                 return Take(contour, contours);
             }
-            default: return false;
+            default:
+                return false;
         }
     }
 
@@ -732,10 +772,14 @@ private:
 
     std::optional<Rgba> Resolve(const Paint& paint, const Style& style, float opacity) const {
         switch (paint.kind) {
-            case Paint::Kind::None: return std::nullopt;
-            case Paint::Kind::CurrentColor: return ToRgba(style.color, opacity);
-            case Paint::Kind::Color: return ToRgba(paint.color, opacity);
-            case Paint::Kind::Url: break;
+            case Paint::Kind::None:
+                return std::nullopt;
+            case Paint::Kind::CurrentColor:
+                return ToRgba(style.color, opacity);
+            case Paint::Kind::Color:
+                return ToRgba(paint.color, opacity);
+            case Paint::Kind::Url:
+                break;
         }
         if (auto referenced = ServerColor(paint.url, style, 0))
             return ToRgba(referenced->first, opacity * referenced->second);
@@ -746,7 +790,8 @@ private:
 
     // A gradient paints its first stop's colour (stop-opacity in alpha); a pattern paints the
     // fill colour of its first drawn child. Both follow href to a template, a few steps deep.
-    std::optional<std::pair<Rgb8, float>> ServerColor(const std::string& id, const Style& style, int hops) const {
+    std::optional<std::pair<Rgb8, float>> ServerColor(const std::string& id, const Style& style,
+                                                      int hops) const {
         if (hops > 8) return std::nullopt;
         const auto found = m_byId.find(id);
         if (found == m_byId.end()) return std::nullopt;
@@ -766,8 +811,10 @@ private:
                 const ElementKind childKind = KindOf(LocalName(child));
                 if (childKind < ElementKind::Path || childKind > ElementKind::Polygon) continue;
                 const Style drawn = Compute(child, style);
-                if (drawn.fill.kind == Paint::Kind::Color) return std::pair{drawn.fill.color, drawn.fillOpacity};
-                if (drawn.fill.kind == Paint::Kind::CurrentColor) return std::pair{drawn.color, drawn.fillOpacity};
+                if (drawn.fill.kind == Paint::Kind::Color)
+                    return std::pair{drawn.fill.color, drawn.fillOpacity};
+                if (drawn.fill.kind == Paint::Kind::CurrentColor)
+                    return std::pair{drawn.color, drawn.fillOpacity};
             }
         } else {
             return std::nullopt;
@@ -827,9 +874,11 @@ Result<SceneInfo> Import(std::string_view text, const ImportOptions& options) {
     const unsigned parseOptions = (pugi::parse_default | pugi::parse_ws_pcdata_single) & ~pugi::parse_doctype;
     const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size(), parseOptions);
     if (!parsed)
-        return Error(fmt::format("svg is not well-formed XML: {} at byte {}", parsed.description(), parsed.offset));
+        return Error(
+            fmt::format("svg is not well-formed XML: {} at byte {}", parsed.description(), parsed.offset));
     const pugi::xml_node root = document.document_element();
-    if (LocalName(root) != "svg") return Error(fmt::format("svg document's root is <{}>, not <svg>", root.name()));
+    if (LocalName(root) != "svg")
+        return Error(fmt::format("svg document's root is <{}>, not <svg>", root.name()));
     Importer importer(options);
     return importer.Run(root);
 }

@@ -109,8 +109,8 @@ struct ImportLimits {
 };
 
 struct ImportOptions {
-    float dpi = 96;            // for in, cm, mm, pt and pc
-    float pixelsPerUnit = 1;   // scene units are pixels divided by this
+    float dpi = 96;           // for in, cm, mm, pt and pc
+    float pixelsPerUnit = 1;  // scene units are pixels divided by this
     ImportLimits limits;
 };
 
@@ -135,13 +135,13 @@ struct SceneInfo {
 
 struct TessellationOptions {
     float stepDistance = std::numeric_limits<float>::max();  // longest segment of a flattened curve
-    float samplingStepSize = 0.01f;    // shortest curve parameter step tried
-    float maxCordDeviation = 1;        // farthest a chord may stray from its curve
-    float maxTanAngleDeviation = 0.1f; // radians a chord may turn from its curve's tangent
+    float samplingStepSize = 0.01f;                          // shortest curve parameter step tried
+    float maxCordDeviation = 1;                              // farthest a chord may stray from its curve
+    float maxTanAngleDeviation = 0.1f;  // radians a chord may turn from its curve's tangent
 };
 
 struct Geometry {
-    std::vector<Point> vertices;  // local: the world transform maps them into the document
+    std::vector<Point> vertices;         // local: the world transform maps them into the document
     std::vector<std::uint16_t> indices;  // three per triangle
     Rgba color;  // fill-opacity or stroke-opacity in alpha; element opacity is not applied
     Transform2D worldTransform;

@@ -77,7 +77,8 @@ struct Flattening {
         if (length > longest && longest > 0) {
             const int pieces = static_cast<int>(std::min(std::ceil(length / longest), 1e5f));
             for (int i = 1; i < pieces; ++i)
-                out.push_back(Add(from, Mul(Sub(to, from), static_cast<float>(i) / static_cast<float>(pieces))));
+                out.push_back(
+                    Add(from, Mul(Sub(to, from), static_cast<float>(i) / static_cast<float>(pieces))));
         }
         out.push_back(to);
     }
@@ -108,7 +109,8 @@ bool AllFinite(const std::vector<Point>& points) {
 double SignedArea(const Polygon& polygon) {
     double area = 0;
     for (std::size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
-        area += static_cast<double>(polygon[j].x) * polygon[i].y - static_cast<double>(polygon[i].x) * polygon[j].y;
+        area += static_cast<double>(polygon[j].x) * polygon[i].y -
+                static_cast<double>(polygon[i].x) * polygon[j].y;
     return area / 2;
 }
 
@@ -176,7 +178,7 @@ private:
         const float cross = Cross(d0, d1);
         const float dot = Dot(d0, d1);
         if (std::abs(cross) < 1e-6f && dot > 0) return;  // straight on
-        const float side = cross > 0 ? -1.0f : 1.0f;  // the outer side of the turn
+        const float side = cross > 0 ? -1.0f : 1.0f;     // the outer side of the turn
         const Point n0 = Mul(Point{-d0.y, d0.x}, side * m_half);
         const Point n1 = Mul(Point{-d1.y, d1.x}, side * m_half);
         switch (m_stroke.join) {
@@ -200,7 +202,8 @@ private:
                 }
                 break;
             }
-            case LineJoin::Bevel: break;
+            case LineJoin::Bevel:
+                break;
         }
         Push({p, Add(p, n0), Add(p, n1)}, pieces);
     }
@@ -209,10 +212,12 @@ private:
     void Cap(Point p, Point d, std::vector<Polygon>& pieces) const {
         const Point normal = Mul(Point{-d.y, d.x}, m_half);
         switch (m_stroke.cap) {
-            case LineCap::Butt: return;
+            case LineCap::Butt:
+                return;
             case LineCap::Square: {
                 const Point out = Mul(d, m_half);
-                Push({Add(p, normal), Sub(p, normal), Add(Sub(p, normal), out), Add(Add(p, normal), out)}, pieces);
+                Push({Add(p, normal), Sub(p, normal), Add(Sub(p, normal), out), Add(Add(p, normal), out)},
+                     pieces);
                 return;
             }
             case LineCap::Round: {
@@ -232,7 +237,9 @@ private:
             circle.pop_back();
             Push(std::move(circle), pieces);
         } else if (m_stroke.cap == LineCap::Square) {
-            Push({{p.x - m_half, p.y - m_half}, {p.x + m_half, p.y - m_half}, {p.x + m_half, p.y + m_half},
+            Push({{p.x - m_half, p.y - m_half},
+                  {p.x + m_half, p.y - m_half},
+                  {p.x + m_half, p.y + m_half},
                   {p.x - m_half, p.y + m_half}},
                  pieces);
         }
@@ -262,8 +269,10 @@ extern "C" {
 void GameTessBegin(GLenum, void*) {}
 void GameTessEnd(void*) {}
 void GameTessEdgeFlag(GLboolean, void*) {}
-void GameTessVertex(void* vertex, void* run) { static_cast<TessRun*>(run)->triangles.push_back(DataIndex(vertex)); }
-void GameTessCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data) {
+void GameTessVertex(void* vertex, void* run) {
+    static_cast<TessRun*>(run)->triangles.push_back(DataIndex(vertex));
+}
+void GameTessCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* data) {
     auto* run = static_cast<TessRun*>(data);
     run->combined.push_back({coords[0], coords[1], 0});
     *out = IndexData(run->coords.size() + run->combined.size() - 1);
@@ -294,7 +303,8 @@ GLUtesselator* ThreadTessellator() {
 void Emit(const TessRun& run, const Rgba& color, const Transform2D& world, std::vector<Geometry>& out) {
     constexpr std::size_t kMaxVertices = 65535;
     const auto point = [&](std::uint32_t index) {
-        const auto& c = index < run.coords.size() ? run.coords[index] : run.combined[index - run.coords.size()];
+        const auto& c =
+            index < run.coords.size() ? run.coords[index] : run.combined[index - run.coords.size()];
         return Point{static_cast<float>(c[0]), static_cast<float>(c[1])};
     };
     std::unordered_map<std::uint32_t, std::uint16_t> local;
@@ -322,7 +332,8 @@ void Emit(const TessRun& run, const Rgba& color, const Transform2D& world, std::
         if (geometry.vertices.size() + static_cast<std::size_t>(fresh) > kMaxVertices) finish();
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t index = run.triangles[t + k];
-            auto [found, added] = local.try_emplace(index, static_cast<std::uint16_t>(geometry.vertices.size()));
+            auto [found, added] =
+                local.try_emplace(index, static_cast<std::uint16_t>(geometry.vertices.size()));
             if (added) geometry.vertices.push_back(point(index));
             geometry.indices.push_back(found->second);
         }

@@ -48,7 +48,8 @@ google::protobuf::RepeatedPtrField<SvgConvert::Geometry> Record(const std::vecto
 
 std::optional<SvgConfig> Config(const char* json) { return SvgConfig::Decode(json); }
 
-std::shared_ptr<ExtendSvgParser> Classify(const std::vector<Node>& nodes, std::optional<SvgConfig> config = {}) {
+std::shared_ptr<ExtendSvgParser> Classify(const std::vector<Node>& nodes,
+                                          std::optional<SvgConfig> config = {}) {
     auto parser = std::make_shared<ExtendSvgParser>();
     parser->_existConfig = config.has_value();
     if (config) parser->_config = *config;
@@ -78,7 +79,8 @@ TEST_F(ClassificationTest, ABlackFirstGeometryMakesTheWholeNodeTranslucentBlackD
 }
 
 TEST_F(ClassificationTest, AWhiteNodeGivesOutlinesAndDecorationButNoBlocks) {
-    auto parser = Classify({{"a", {kWhite, kBlack, kRed}}}, Config(R"({"data":[{"id":"a","circles":[{},{},{}]}]})"));
+    auto parser =
+        Classify({{"a", {kWhite, kBlack, kRed}}}, Config(R"({"data":[{"id":"a","circles":[{},{},{}]}]})"));
     EXPECT_TRUE(parser->_blockGeoms.empty());
     ASSERT_EQ(parser->_lineGeoms.size(), 1u);
     ASSERT_EQ(parser->_lineGroupGeoms.size(), 1u);
@@ -126,38 +128,42 @@ TEST_P(CircleTest, BlocksTakeCirclesOnlyWhenTheCountMatchesEveryGeometryOfTheNod
 
 INSTANTIATE_TEST_SUITE_P(
     Configurations, CircleTest,
-    ::testing::Values(
-        CircleCase{"three blocks and an outline take four circles",
-                   {{"a", {kRed, kGreen, kBlack, kBlue}}},
-                   R"({"data":[{"id":"a","circles":[{"x":1},{"x":2},{"x":3},{"x":4}]}]})",
-                   {true, true, true},
-                   1},
-        CircleCase{"three circles for four geometries give none",
-                   {{"a", {kRed, kGreen, kBlack, kBlue}}},
-                   R"({"data":[{"id":"a","circles":[{"x":1},{"x":2},{"x":3}]}]})",
-                   {false, false, false},
-                   0},
-        CircleCase{"the first of two entries with one id is used",
-                   {{"a", {kRed}}},
-                   R"({"data":[{"id":"a","circles":[{"x":7}]},{"id":"a","circles":[{"x":8}]}]})",
-                   {true},
-                   7},
-        CircleCase{"nodes without an id all match the entry None",
-                   {{"None", {kRed}}, {"None", {kGreen}}},
-                   R"({"data":[{"id":"None","circles":[{"x":5}]}]})",
-                   {true, true},
-                   5},
-        CircleCase{"ids compare exactly", {{"A", {kRed}}}, R"({"data":[{"id":"a","circles":[{"x":1}]}]})",
-                   {false}, 0},
-        CircleCase{"an entry without circles or without an id gives none",
-                   {{"a", {kRed}}, {"b", {kGreen}}},
-                   R"({"data":[{"id":"a"},{"circles":[{"x":1}]}]})",
-                   {false, false},
-                   0}),
+    ::testing::Values(CircleCase{"three blocks and an outline take four circles",
+                                 {{"a", {kRed, kGreen, kBlack, kBlue}}},
+                                 R"({"data":[{"id":"a","circles":[{"x":1},{"x":2},{"x":3},{"x":4}]}]})",
+                                 {true, true, true},
+                                 1},
+                      CircleCase{"three circles for four geometries give none",
+                                 {{"a", {kRed, kGreen, kBlack, kBlue}}},
+                                 R"({"data":[{"id":"a","circles":[{"x":1},{"x":2},{"x":3}]}]})",
+                                 {false, false, false},
+                                 0},
+                      CircleCase{
+                          "the first of two entries with one id is used",
+                          {{"a", {kRed}}},
+                          R"({"data":[{"id":"a","circles":[{"x":7}]},{"id":"a","circles":[{"x":8}]}]})",
+                          {true},
+                          7},
+                      CircleCase{"nodes without an id all match the entry None",
+                                 {{"None", {kRed}}, {"None", {kGreen}}},
+                                 R"({"data":[{"id":"None","circles":[{"x":5}]}]})",
+                                 {true, true},
+                                 5},
+                      CircleCase{"ids compare exactly",
+                                 {{"A", {kRed}}},
+                                 R"({"data":[{"id":"a","circles":[{"x":1}]}]})",
+                                 {false},
+                                 0},
+                      CircleCase{"an entry without circles or without an id gives none",
+                                 {{"a", {kRed}}, {"b", {kGreen}}},
+                                 R"({"data":[{"id":"a"},{"circles":[{"x":1}]}]})",
+                                 {false, false},
+                                 0}),
     [](const ::testing::TestParamInfo<CircleCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(ClassificationTest, ConfigurationsThatDoNotDecodeLeaveThePictureWithoutCircles) {
-    for (const char* text : {"", "not json", "null", R"({"data":{"id":"a"}})", R"({"data":[{"id":"a","circles":[{"x":"1"}]}]})"})
+    for (const char* text :
+         {"", "not json", "null", R"({"data":{"id":"a"}})", R"({"data":[{"id":"a","circles":[{"x":"1"}]}]})"})
         EXPECT_FALSE(SvgConfig::Decode(text)) << text;
     EXPECT_TRUE(SvgConfig::Decode(R"({"other":1})"));
 
@@ -171,10 +177,11 @@ TEST_F(ClassificationTest, ConfigurationsThatDoNotDecodeLeaveThePictureWithoutCi
 // The real picture through the importer: each kind of node lands where it should.
 TEST_F(ClassificationTest, APictureSortsItsNodesIntoBlocksOutlinesAndDecoration) {
     ASSERT_TRUE(engine::io::CreateFolders(PathConstant::GetUnZipDir("12")));
-    ASSERT_TRUE(engine::io::WriteText(PathConstant::GetNewSvgConfigPath("12"),
-                                      R"({"data":[{"id":"sun","color":"#fff","circles":[{"x":10,"y":20,"r":3},)"
-                                      R"({"x":11,"y":21,"r":4},{"x":12,"y":22,"r":5}]},)"
-                                      R"({"id":"None","circles":[{"x":30,"y":40,"r":6}]}]})"));
+    ASSERT_TRUE(
+        engine::io::WriteText(PathConstant::GetNewSvgConfigPath("12"),
+                              R"({"data":[{"id":"sun","color":"#fff","circles":[{"x":10,"y":20,"r":3},)"
+                              R"({"x":11,"y":21,"r":4},{"x":12,"y":22,"r":5}]},)"
+                              R"({"id":"None","circles":[{"x":30,"y":40,"r":6}]}]})"));
     auto parser = ParsePicture("12", coloringtest::Fixture("picture.svg"));
     ASSERT_EQ(parser->outcome, Vantrel::Data::AbsSvgParser::Outcome::Parsed) << parser->error;
     EXPECT_TRUE(parser->_existConfig);

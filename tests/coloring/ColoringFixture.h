@@ -53,7 +53,8 @@ protected:
     }
 
     // A finished parse of the picture id with this document text.
-    std::shared_ptr<Vantrel::Data::AbsSvgParser> ParsePicture(const std::string& id, std::optional<std::string> svg) {
+    std::shared_ptr<Vantrel::Data::AbsSvgParser> ParsePicture(const std::string& id,
+                                                              std::optional<std::string> svg) {
         Vantrel::Data::SvgInfo info;
         info._id = id;
         info._svgAsset = std::move(svg);

@@ -141,7 +141,8 @@ protected:
             EXPECT_EQ(x.unclippedBounds, y.unclippedBounds) << "block " << i;
         }
         ASSERT_EQ(a._lineGeoms.size(), b._lineGeoms.size());
-        for (std::size_t i = 0; i < a._lineGeoms.size(); ++i) EXPECT_EQ(a._lineGeoms[i].vertices, b._lineGeoms[i].vertices);
+        for (std::size_t i = 0; i < a._lineGeoms.size(); ++i)
+            EXPECT_EQ(a._lineGeoms[i].vertices, b._lineGeoms[i].vertices);
         ASSERT_EQ(a._withoutBlockGeoms.size(), b._withoutBlockGeoms.size());
         for (std::size_t i = 0; i < a._withoutBlockGeoms.size(); ++i)
             EXPECT_EQ(a._withoutBlockGeoms[i].color, b._withoutBlockGeoms[i].color);

@@ -54,7 +54,8 @@ protected:
         return manager;
     }
     Details Picture(std::int32_t id) {
-        Details details = *Details::ForPicture(std::to_string(id), "pic" + std::to_string(id), server.Url("/"));
+        Details details =
+            *Details::ForPicture(std::to_string(id), "pic" + std::to_string(id), server.Url("/"));
         return details;
     }
     std::string Package(std::int32_t id, std::vector<Entry> extra = {}) {
@@ -86,8 +87,10 @@ TEST_F(PictureFilesTest, TheRecordNamesFilesByNumberAndLinksByPictureId) {
     EXPECT_EQ(details->zip_link, "https://res.example/Coloring/abc/zip.zip");
     EXPECT_EQ(details->pic_effect, 1);
     engine::ScopedLogCapture quiet;
-    for (const char* uid : {"", "12a", "99999999999", "-"}) EXPECT_FALSE(Details::ForPicture(uid, "abc", "b/")) << uid;
-    for (const char* id : {"..", "a/b", "a\\b", "", "."}) EXPECT_FALSE(Details::ForPicture("1", id, "b/")) << id;
+    for (const char* uid : {"", "12a", "99999999999", "-"})
+        EXPECT_FALSE(Details::ForPicture(uid, "abc", "b/")) << uid;
+    for (const char* id : {"..", "a/b", "a\\b", "", "."})
+        EXPECT_FALSE(Details::ForPicture("1", id, "b/")) << id;
 }
 
 TEST_F(PictureFilesTest, ThePackageLayoutWinsAndSingleFilesAreUsedAsTheyAre) {
@@ -167,7 +170,8 @@ TEST_F(PictureFilesTest, HostilePackagesAreRefusedWholeAndNothingLandsOutsideThe
 }
 
 TEST_F(PictureFilesTest, APackageWithoutTheDocumentFailsAndIsFetchedAfreshNextTime) {
-    server.Answer("/Coloring/pic34/zip.zip", {.body = ZipBytes((Root() / "s.zip").string(), {{"other.svg", "x"}})});
+    server.Answer("/Coloring/pic34/zip.zip",
+                  {.body = ZipBytes((Root() / "s.zip").string(), {{"other.svg", "x"}})});
     EXPECT_EQ(Download(Manager(Picture(34))), false);
     EXPECT_TRUE(engine::io::IsFile(PathConstant::GetDownlaodZipPath("34")));
     server.Answer("/Coloring/pic34/zip.zip", {.body = Package(34)});

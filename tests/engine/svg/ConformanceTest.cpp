@@ -2,6 +2,7 @@
 // within half a percent, whatever mix of curves, arcs, strokes, rules and transforms draws it.
 
 #include "tests/engine/svg/SvgTestSupport.h"
+#include "tools/svgtess/Svgtess.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@ using engine::svg::Import;
 struct AreaCase {
     const char* file;
     const char* id;
-    double area;       // in document units
-    int geometries;    // fill and stroke each one
+    double area;     // in document units
+    int geometries;  // fill and stroke each one
 };
 
 class AreaTest : public ::testing::TestWithParam<AreaCase> {};
@@ -51,12 +52,35 @@ INSTANTIATE_TEST_SUITE_P(
                       AreaCase{"transforms.svg", "scaled", 100 * 100 * 6 / 4.0, 1},
                       AreaCase{"transforms.svg", "nested", 200 * 150 / 4.0, 1},
                       AreaCase{"transforms.svg", "matrix", 100 * 50 * 4 / 4.0, 1},
-                      AreaCase{"reuse.svg", "first", kPi * 240 * 240 + kPi * (250 * 250 - 230 * 230), 2}),
+                      AreaCase{"reuse.svg", "first", kPi * 240 * 240 + kPi*(250 * 250 - 230 * 230), 2}),
     [](const ::testing::TestParamInfo<AreaCase>& info) {
         std::string name = std::string(info.param.file) + "_" + info.param.id;
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
+
+// The rasterised triangles of each fixture against librsvg's rendering of the same file.
+class RenderingTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RenderingTest, AtLeast98PercentOfThePixelsAwayFromEdgesAgreeWithLibrsvg) {
+    const std::string text = svgtest::ReadFixture(GetParam());
+    auto picture = svgtess::Tessellate(text);
+    ASSERT_TRUE(picture) << picture.GetError().Message();
+    const engine::Image ours = svgtess::Rasterise(*picture, 256);
+    auto reference = svgtess::RenderReference(text, ours.width, ours.height);
+    ASSERT_TRUE(reference) << reference.GetError().Message();
+    const svgtess::Agreement agreement = svgtess::Compare(ours, *reference);
+    EXPECT_GT(agreement.compared, static_cast<std::size_t>(ours.width * ours.height / 2));
+    EXPECT_GE(agreement.Ratio(), 0.98) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, RenderingTest,
+                         ::testing::Values("shapes.svg", "arcs.svg", "strokes.svg", "rules.svg",
+                                           "transforms.svg", "reuse.svg", "picture.svg"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             return name.substr(0, name.find('.'));
+                         });
 
 }  // namespace

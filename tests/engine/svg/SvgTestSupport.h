@@ -40,7 +40,8 @@ inline double WorldArea(const engine::svg::Geometry& geometry) {
 }
 
 // The top-level node of that id, tessellated with the colouring's settings for a picture of this size.
-inline std::vector<engine::svg::Geometry> TessellateNode(const engine::svg::SceneInfo& info, const std::string& id) {
+inline std::vector<engine::svg::Geometry> TessellateNode(const engine::svg::SceneInfo& info,
+                                                         const std::string& id) {
     engine::svg::TessellationOptions options;
     const float size = std::max(info.viewport.width, info.viewport.height);
     options.maxTanAngleDeviation = std::max(0.1f, size / 20);

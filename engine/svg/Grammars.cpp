@@ -19,6 +19,8 @@
 
 #include <cmath>
 #include <exception>
+#include <numbers>
+#include <stdexcept>
 
 namespace engine::svg::grammar {
 
@@ -46,6 +48,17 @@ float ToFloat(double value) {
     if (value < -3.4e38) return -3.4e38f;
     return static_cast<float>(value);
 }
+
+// Absolute lines and cubics, except arcs, which arrive as arcs: the library's own arc conversion
+// divides by a zero radius, and the rules for degenerate arcs are ours to apply (ArcTo).
+struct PathPolicy {
+    [[maybe_unused]] static const bool absolute_coordinates_only = true;
+    [[maybe_unused]] static const bool no_ortho_line_to = true;
+    [[maybe_unused]] static const bool no_quadratic_bezier_shorthand = true;
+    [[maybe_unused]] static const bool no_cubic_bezier_shorthand = true;
+    [[maybe_unused]] static const bool quadratic_bezier_as_cubic = true;
+    [[maybe_unused]] static const bool arc_as_cubic_bezier = false;
+};
 
 struct PathEvents {
     std::vector<Contour>* contours = nullptr;
@@ -99,6 +112,57 @@ struct PathEvents {
         segment.end = {ToFloat(x), ToFloat(y)};
         Open().segments.push_back(segment);
         current = segment.end;
+    }
+    // The SVG arc rules: a radius of 0 or an arc ending where it starts draws a line or nothing,
+    // radii too small to reach are scaled up; the arc goes out as cubics of at most 90 degrees.
+    void path_elliptical_arc_to(double rx, double ry, double rotation, bool largeArc, bool sweep, double x,
+                                double y, tag::coordinate::absolute) {
+        const double x0 = current.x, y0 = current.y;
+        const auto finite = [](double v) { return std::isfinite(v) && std::abs(v) < 1e15; };
+        if (!finite(x) || !finite(y) || !finite(rx) || !finite(ry) || !finite(rotation))
+            throw std::runtime_error("arc out of range");
+        if (x == x0 && y == y0) return;
+        rx = std::abs(rx);
+        ry = std::abs(ry);
+        if (rx == 0 || ry == 0) return path_line_to(x, y, tag::coordinate::absolute());
+        const double phi = rotation * std::numbers::pi / 180, c = std::cos(phi), s = std::sin(phi);
+        const double dx = (x0 - x) / 2, dy = (y0 - y) / 2;
+        const double x1 = c * dx + s * dy, y1 = -s * dx + c * dy;
+        const double reach = x1 * x1 / (rx * rx) + y1 * y1 / (ry * ry);
+        if (reach > 1) {
+            rx *= std::sqrt(reach);
+            ry *= std::sqrt(reach);
+        }
+        const double numerator = rx * rx * ry * ry - rx * rx * y1 * y1 - ry * ry * x1 * x1;
+        const double denominator = rx * rx * y1 * y1 + ry * ry * x1 * x1;
+        double factor = denominator > 0 ? std::sqrt(std::max(0.0, numerator / denominator)) : 0;
+        if (largeArc == sweep) factor = -factor;
+        const double cx1 = factor * rx * y1 / ry, cy1 = -factor * ry * x1 / rx;
+        const double cx = c * cx1 - s * cy1 + (x0 + x) / 2, cy = s * cx1 + c * cy1 + (y0 + y) / 2;
+        const auto angle = [](double ux, double uy, double vx, double vy) {
+            return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+        };
+        const double theta = angle(1, 0, (x1 - cx1) / rx, (y1 - cy1) / ry);
+        double delta = angle((x1 - cx1) / rx, (y1 - cy1) / ry, (-x1 - cx1) / rx, (-y1 - cy1) / ry);
+        if (!sweep && delta > 0) delta -= 2 * std::numbers::pi;
+        if (sweep && delta < 0) delta += 2 * std::numbers::pi;
+        if (!std::isfinite(theta) || !std::isfinite(delta))
+            return path_line_to(x, y, tag::coordinate::absolute());
+        const int pieces =
+            std::max(1, static_cast<int>(std::ceil(std::abs(delta) / (std::numbers::pi / 2) - 1e-9)));
+        const double step = delta / pieces;
+        const double k = 4.0 / 3.0 * std::tan(step / 4);
+        for (int i = 0; i < pieces; ++i) {
+            const double t0 = theta + step * i, t1 = t0 + step;
+            const double c1x = rx * (std::cos(t0) - k * std::sin(t0)),
+                         c1y = ry * (std::sin(t0) + k * std::cos(t0));
+            const double c2x = rx * (std::cos(t1) + k * std::sin(t1)),
+                         c2y = ry * (std::sin(t1) - k * std::cos(t1));
+            const double ex = i + 1 == pieces ? x : c * rx * std::cos(t1) - s * ry * std::sin(t1) + cx;
+            const double ey = i + 1 == pieces ? y : s * rx * std::cos(t1) + c * ry * std::sin(t1) + cy;
+            path_cubic_bezier_to(c * c1x - s * c1y + cx, s * c1x + c * c1y + cy, c * c2x - s * c2y + cx,
+                                 s * c2x + c * c2y + cy, ex, ey, tag::coordinate::absolute());
+        }
     }
     void path_close_subpath() {
         if (!contours->empty()) {
@@ -225,8 +289,8 @@ bool ParsePath(std::string_view data, std::vector<Contour>& contours, std::size_
     events.budget = &segmentBudget;
     const Range range(data.begin(), data.end());
     const bool parsed = Guarded([&] {
-        return svgpp::value_parser<tag::type::path_data, svgpp::path_policy<svgpp::policy::path::minimal>>::
-            parse(tag::attribute::d(), events, range, tag::source::attribute());
+        return svgpp::value_parser<tag::type::path_data, svgpp::path_policy<PathPolicy>>::parse(
+            tag::attribute::d(), events, range, tag::source::attribute());
     });
     if (events.overBudget) segmentBudget = 0;
     // A moveto alone draws nothing.

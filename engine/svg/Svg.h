@@ -157,4 +157,9 @@ struct Geometry {
 // children. A shape with more than 65535 triangle vertices is split into several geometries.
 [[nodiscard]] std::vector<Geometry> Tessellate(const SceneNode& root, const TessellationOptions& options);
 
+// The shape's contours flattened as the tessellator flattens them for its fill, in the shape's
+// local coordinates, with world its node's world transform.
+[[nodiscard]] std::vector<std::vector<Point>> FlattenOutline(const Shape& shape, const Transform2D& world,
+                                                             const TessellationOptions& options);
+
 }  // namespace engine::svg

@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <unordered_map>
 
 namespace engine::svg {
@@ -367,31 +368,48 @@ void Fill(const std::vector<Polygon>& polygons, FillRule rule, const Rgba& color
     Emit(run, color, world, out);
 }
 
-void TessellateShape(const Shape& shape, const Transform2D& world, const TessellationOptions& options,
-                     std::vector<Geometry>& out) {
+Flattening FlatteningFor(const Transform2D& world, const TessellationOptions& options) {
     const float scale = world.MaxScale();
-    if (!(scale > 1e-12f) || !std::isfinite(scale)) return;
     Flattening flattening;
     flattening.chord = std::max(options.maxCordDeviation, 1e-4f) / scale;
     flattening.tangent = std::max(options.maxTanAngleDeviation, 1e-3f);
     flattening.minStep = std::clamp(options.samplingStepSize, 1e-4f, 1.0f);
     flattening.longest = options.stepDistance / scale;
+    return flattening;
+}
+
+bool Drawable(const Transform2D& world) {
+    const float scale = world.MaxScale();
+    return scale > 1e-12f && std::isfinite(scale);
+}
+
+// Nothing when a contour leaves the finite plane.
+std::optional<std::vector<Flat>> FlattenContours(const Shape& shape, const Flattening& flattening) {
     std::vector<Flat> flats;
     flats.reserve(shape.contours.size());
     for (const Contour& contour : shape.contours) {
         Flat flat = flattening.Flatten(contour);
-        if (!AllFinite(flat.points)) return;
+        if (!AllFinite(flat.points)) return std::nullopt;
         flats.push_back(std::move(flat));
     }
+    return flats;
+}
+
+void TessellateShape(const Shape& shape, const Transform2D& world, const TessellationOptions& options,
+                     std::vector<Geometry>& out) {
+    if (!Drawable(world)) return;
+    const Flattening flattening = FlatteningFor(world, options);
+    const std::optional<std::vector<Flat>> flats = FlattenContours(shape, flattening);
+    if (!flats) return;
     if (shape.fill) {
         std::vector<Polygon> polygons;
-        for (const Flat& flat : flats) polygons.push_back(flat.points);
+        for (const Flat& flat : *flats) polygons.push_back(flat.points);
         Fill(polygons, shape.fill->rule, shape.fill->color, world, out);
     }
     if (shape.stroke) {
         const Stroker stroker(*shape.stroke, flattening.chord);
         std::vector<Polygon> pieces;
-        for (const Flat& flat : flats) stroker.Outline(flat, pieces);
+        for (const Flat& flat : *flats) stroker.Outline(flat, pieces);
         for (const Polygon& piece : pieces)
             if (!AllFinite(piece)) return;
         Fill(pieces, FillRule::NonZero, shape.stroke->color, world, out);
@@ -407,6 +425,15 @@ void Visit(const SceneNode& node, const Transform2D& parent, const TessellationO
 }
 
 }  // namespace
+
+std::vector<std::vector<Point>> FlattenOutline(const Shape& shape, const Transform2D& world,
+                                               const TessellationOptions& options) {
+    std::vector<std::vector<Point>> polygons;
+    if (!Drawable(world)) return polygons;
+    if (std::optional<std::vector<Flat>> flats = FlattenContours(shape, FlatteningFor(world, options)))
+        for (Flat& flat : *flats) polygons.push_back(std::move(flat.points));
+    return polygons;
+}
 
 std::vector<Geometry> Tessellate(const SceneNode& root, const TessellationOptions& options) {
     std::vector<Geometry> geometries;

@@ -239,6 +239,27 @@ TEST(SvgImportTest, PathDataKeepsWhatCameBeforeAnError) {
     EXPECT_NEAR(svgtest::WorldArea(geometries[0]), 100, 1e-3);
 }
 
+TEST(SvgImportTest, DegenerateArcsFollowTheSvgRules) {
+    const auto area = [](const std::string& d) {
+        auto info = Import(Doc(R"(<path d=")" + d + R"("/>)", R"(width="1000" height="1000")"));
+        EXPECT_TRUE(info) << d;
+        double total = 0;
+        for (const auto& geometry : engine::svg::Tessellate(*info->root, {}))
+            total += svgtest::WorldArea(geometry);
+        return total;
+    };
+    // A zero radius is a straight line; an arc to its own start draws nothing.
+    EXPECT_NEAR(area("M0 0 L100 0 A 40 0 0 0 1 100 100 L0 100 Z"), 10000, 1);
+    EXPECT_NEAR(area("M0 0 L100 0 A 50 50 0 0 1 100 0 L100 100 L0 100 Z"), 10000, 1);
+    // Radii too small to reach are scaled up until they do: a half circle over the chord.
+    EXPECT_NEAR(area("M100 500 A 1 1 0 0 1 900 500 Z"), 3.14159265 * 400 * 400 / 2,
+                3.14159265 * 400 * 400 / 2 * 0.005);
+    // Two halves of a rotated ellipse whose radii are scaled up by sqrt(1.75) to reach the chord.
+    const double ellipse = 3.14159265 * 200 * 100 * 1.75;
+    EXPECT_NEAR(area("M300 500 A 200 100 30 1 1 700 500 A 200 100 30 1 1 300 500 Z"), ellipse,
+                ellipse * 0.005);
+}
+
 TEST(SvgTessellateTest, OutputIsDeterministicOrderedFillBeforeStrokeAndSplitBelow65536Vertices) {
     const std::string text = svgtest::ReadFixture("picture.svg");
     auto first = Import(text);

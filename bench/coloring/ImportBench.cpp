@@ -40,12 +40,13 @@ namespace {
 std::string Document() {
     std::mt19937 random(48);
     std::uniform_real_distribution<float> unit(0, 1);
-    const auto at = [&](float base, float span) { return fmt::format("{:.2f}", base + unit(random) * span); };
-    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="2000" height="2000" viewBox="0 0 2000 2000">)";
+    const auto at = [&](float base, float span) { return fmt::format("{:.1f}", base + unit(random) * span); };
+    std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="2000" height="2000" viewBox="0 0 2000 2000">)";
     svg += "\n";
     for (int group = 0; group < 100; ++group) {
         const int gx = (group % 10) * 200, gy = (group / 10) * 200;
-        svg += fmt::format(R"(<g id="g{}" transform="translate({} {})">)", group, gx, gy);
+        svg += fmt::format(R"svg(<g id="g{}" transform="translate({} {})">)svg", group, gx, gy);
         svg += "\n";
         for (int path = 0; path < 50; ++path) {
             const float x = static_cast<float>((path % 7) * 25), y = static_cast<float>((path / 7) * 25);
@@ -54,9 +55,10 @@ std::string Document() {
             svg += fmt::format(
                 R"(  <path id="p{}_{}" fill="#{:06x}" d="M{} {} C{} {} {} {} {} {} C{} {} {} {} {} {} )"
                 R"(C{} {} {} {} {} {} A{} {} {} 0 1 {} {} C{} {} {} {} {} {} C{} {} {} {} {} {} Z"/>)",
-                group, path, static_cast<unsigned>(random() & 0xffffff), px(), py(), px(), py(), px(), py(), px(),
-                py(), px(), py(), px(), py(), px(), py(), px(), py(), px(), py(), px(), py(), at(5, 12), at(5, 12),
-                at(0, 90), px(), py(), px(), py(), px(), py(), px(), py(), px(), py(), px(), py(), px(), py());
+                group, path, static_cast<unsigned>(random() & 0xffffff), px(), py(), px(), py(), px(), py(),
+                px(), py(), px(), py(), px(), py(), px(), py(), px(), py(), px(), py(), px(), py(), at(5, 12),
+                at(5, 12), at(0, 90), px(), py(), px(), py(), px(), py(), px(), py(), px(), py(), px(), py(),
+                px(), py());
             svg += "\n";
         }
         svg += "</g>\n";
@@ -122,16 +124,18 @@ extern "C" {
 void PlainBegin(GLenum, void*) {}
 void PlainEdge(GLboolean, void*) {}
 void PlainVertex(void* vertex, void* data) {
-    static_cast<PlainTess*>(data)->triangles.push_back(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(vertex)));
+    static_cast<PlainTess*>(data)->triangles.push_back(
+        static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(vertex)));
 }
-void PlainCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data) {
+void PlainCombine(GLdouble coords[3], void* [4], GLfloat[4], void** out, void* data) {
     auto* tess = static_cast<PlainTess*>(data);
     tess->extra.push_back({coords[0], coords[1], 0});
     *out = reinterpret_cast<void*>(static_cast<std::uintptr_t>(tess->coords.size() + tess->extra.size()));
 }
 }
 
-std::size_t PlainGlu(GLUtesselator* tess, const std::vector<std::vector<std::vector<engine::svg::Point>>>& shapes) {
+std::size_t PlainGlu(GLUtesselator* tess,
+                     const std::vector<std::vector<std::vector<engine::svg::Point>>>& shapes) {
     std::size_t triangles = 0;
     for (const auto& shape : shapes) {
         PlainTess run;
@@ -155,13 +159,15 @@ std::size_t PlainGlu(GLUtesselator* tess, const std::vector<std::vector<std::vec
 }
 
 // Every shape's flattened contours, exactly as the tessellator flattens them.
-std::vector<std::vector<std::vector<engine::svg::Point>>> Flattened(const engine::svg::TessellationOptions& options) {
+std::vector<std::vector<std::vector<engine::svg::Point>>> Flattened(
+    const engine::svg::TessellationOptions& options) {
     auto info = engine::svg::Import(TheDocument());
     std::vector<std::vector<std::vector<engine::svg::Point>>> shapes;
     std::function<void(const engine::svg::SceneNode&, const engine::svg::Transform2D&)> visit =
         [&](const engine::svg::SceneNode& node, const engine::svg::Transform2D& parent) {
             const engine::svg::Transform2D world = parent * node.transform;
-            for (const auto& shape : node.shapes) shapes.push_back(engine::svg::FlattenOutline(shape, world, options));
+            for (const auto& shape : node.shapes)
+                shapes.push_back(engine::svg::FlattenOutline(shape, world, options));
             for (const auto& child : node.children) visit(*child, world);
         };
     if (info) visit(*info->root, {});
@@ -224,12 +230,16 @@ void BM_ImportOnTheWorker(benchmark::State& state) {
         gluSeconds += bench::WallSeconds() - glu;
 
         // The whole first opening: import, record, classification (and the cache file after).
-        std::filesystem::remove(PathConstant::GetSvgConvertPath("48"));
+        const std::string cache = PathConstant::GetSvgConvertPath("48");
+        std::filesystem::remove(cache);
         std::shared_ptr<Vantrel::Data::AbsSvgParser> parser;
         const double parse = bench::WallSeconds();
         game.Parse("48", parser);
         parseSeconds += bench::WallSeconds() - parse;
-        if (parser->outcome != Vantrel::Data::AbsSvgParser::Outcome::Parsed) state.SkipWithError("parse failed");
+        // The cache file is written after the parse ends; let it land before the next round.
+        while (!engine::io::IsFile(cache)) game.Frame();
+        if (parser->outcome != Vantrel::Data::AbsSvgParser::Outcome::Parsed)
+            state.SkipWithError("parse failed");
         state.SetIterationTime(engineNow);
     }
     gluDeleteTess(tess);
@@ -265,6 +275,8 @@ void BM_CacheDecodeAndClassify(benchmark::State& state) {
     }
     double cachedSeconds = 0, protobufSeconds = 0;
     for (auto _ : state) {
+        // The previous picture is gone before the next opens (its page was left).
+        parser.reset();
         const double start = bench::WallSeconds();
         game.Parse("48", parser);
         const double cached = bench::WallSeconds() - start;

@@ -3,15 +3,26 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace SvgConvert {
 
 namespace {
 
+// FNV-1a over the text's 8-byte little-endian words, then its last bytes one by one: a megabyte
+// document is hashed in a fraction of a millisecond on every opening.
 std::uint64_t DocumentHash(std::string_view text) {
     std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : text) {
-        hash ^= c;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word = 0;
+        for (int k = 7; k >= 0; --k)
+            word = word << 8 | static_cast<unsigned char>(text[at + static_cast<std::size_t>(k)]);
+        hash ^= word;
+        hash *= 1099511628211ull;
+    }
+    for (; at < text.size(); ++at) {
+        hash ^= static_cast<unsigned char>(text[at]);
         hash *= 1099511628211ull;
     }
     return hash;
@@ -82,12 +93,16 @@ std::vector<TessellatedGeometry> SvgConvertUtil::To(const google::protobuf::Repe
     geometries.reserve(static_cast<std::size_t>(data.size()));
     for (const Geo& geo : data) {
         TessellatedGeometry geometry;
-        const int n = geo.vertices_size() / 2;
-        geometry.vertices.reserve(static_cast<std::size_t>(n));
-        geometry.uvs.reserve(static_cast<std::size_t>(n));
-        for (int j = 0; j < n; ++j) {
-            geometry.vertices.push_back({geo.vertices(2 * j), geo.vertices(2 * j + 1)});
-            geometry.uvs.push_back({geo.uvs(2 * j), geo.uvs(2 * j + 1)});
+        const auto n = static_cast<std::size_t>(geo.vertices_size() / 2);
+        // x, y pairs as stored are the points' own layout.
+        static_assert(sizeof(engine::svg::Point) == 2 * sizeof(float));
+        geometry.vertices.resize(n);
+        geometry.uvs.resize(n);
+        if (n > 0) {
+            std::memcpy(static_cast<void*>(geometry.vertices.data()), geo.vertices().data(),
+                        n * sizeof(engine::svg::Point));
+            std::memcpy(static_cast<void*>(geometry.uvs.data()), geo.uvs().data(),
+                        n * sizeof(engine::svg::Point));
         }
         geometry.indices.reserve(static_cast<std::size_t>(geo.indices_size()));
         for (std::int32_t index : geo.indices())

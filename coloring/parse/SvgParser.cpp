@@ -110,7 +110,9 @@ engine::Task<bool> AbsSvgParser::DoParserSvgConvert(std::string svgCovertPath) {
     (void)ParsePool().Run([self = shared_from_this(), state, document, path = svgCovertPath] {
         auto bytes = engine::io::ReadBytes(path);
         if (!bytes) return state->Publish(WorkState::Result::BadCache, bytes.GetError().Message());
-        SvgConvert::SvgConvert record;
+        // One arena for the whole record: its thousands of arrays cost one allocation, not one each.
+        google::protobuf::Arena arena;
+        auto& record = *google::protobuf::Arena::CreateMessage<SvgConvert::SvgConvert>(&arena);
         if (!record.ParseFromArray(bytes->data(), static_cast<int>(bytes->size())))
             return state->Publish(WorkState::Result::BadCache, "not a geometry record");
         if (engine::Status checked = SvgConvert::SvgConvertUtil::Check(record); !checked)

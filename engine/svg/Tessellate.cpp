@@ -15,7 +15,6 @@
 #include <memory>
 #include <numbers>
 #include <optional>
-#include <unordered_map>
 
 namespace engine::svg {
 
@@ -60,8 +59,11 @@ struct Flattening {
     void Cubic(Point p0, Point p1, Point p2, Point p3, float span, std::vector<Point>& out) const {
         const float deviation = 0.75f * std::max(DistanceToChord(p1, p0, p3), DistanceToChord(p2, p0, p3));
         const Point chordDir = Sub(p3, p0);
-        const float turn = std::max(AngleBetween(Sub(p1, p0), chordDir), AngleBetween(Sub(p3, p2), chordDir));
-        const bool within = deviation <= chord && turn <= tangent && Length(chordDir) <= longest;
+        // A limit of half a turn or more admits every angle (the colouring's pictures pass more).
+        const bool straightEnough =
+            tangent >= std::numbers::pi_v<float> ||
+            std::max(AngleBetween(Sub(p1, p0), chordDir), AngleBetween(Sub(p3, p2), chordDir)) <= tangent;
+        const bool within = deviation <= chord && straightEnough && Length(chordDir) <= longest;
         if (within || span <= minStep) {
             out.push_back(p3);
             return;
@@ -87,6 +89,7 @@ struct Flattening {
     [[nodiscard]] Flat Flatten(const Contour& contour) const {
         Flat flat;
         flat.closed = contour.closed;
+        flat.points.reserve(1 + contour.segments.size() * 8);
         flat.points.push_back(contour.start);
         Point at = contour.start;
         for (const Segment& segment : contour.segments) {
@@ -308,8 +311,13 @@ void Emit(const TessRun& run, const Rgba& color, const Transform2D& world, std::
             index < run.coords.size() ? run.coords[index] : run.combined[index - run.coords.size()];
         return Point{static_cast<float>(c[0]), static_cast<float>(c[1])};
     };
-    std::unordered_map<std::uint32_t, std::uint16_t> local;
+    // Run vertex -> the geometry's own index; kUnused until the geometry takes the vertex.
+    constexpr std::uint32_t kUnused = 0xffffffffu;
+    std::vector<std::uint32_t> local(run.coords.size() + run.combined.size(), kUnused);
+    std::vector<std::uint32_t> taken;  // run vertices of the current geometry, to reset local
     Geometry geometry;
+    geometry.vertices.reserve(std::min<std::size_t>(local.size(), kMaxVertices));
+    geometry.indices.reserve(run.triangles.size());
     const auto finish = [&] {
         if (geometry.indices.empty()) return;
         geometry.color = color;
@@ -325,18 +333,21 @@ void Emit(const TessRun& run, const Rgba& color, const Transform2D& world, std::
         geometry.unclippedBounds = {minX, minY, maxX - minX, maxY - minY};
         out.push_back(std::move(geometry));
         geometry = Geometry{};
-        local.clear();
+        for (std::uint32_t index : taken) local[index] = kUnused;
+        taken.clear();
     };
     for (std::size_t t = 0; t + 2 < run.triangles.size(); t += 3) {
         int fresh = 0;
-        for (int k = 0; k < 3; ++k) fresh += local.count(run.triangles[t + k]) ? 0 : 1;
+        for (int k = 0; k < 3; ++k) fresh += local[run.triangles[t + k]] == kUnused ? 1 : 0;
         if (geometry.vertices.size() + static_cast<std::size_t>(fresh) > kMaxVertices) finish();
         for (int k = 0; k < 3; ++k) {
             const std::uint32_t index = run.triangles[t + k];
-            auto [found, added] =
-                local.try_emplace(index, static_cast<std::uint16_t>(geometry.vertices.size()));
-            if (added) geometry.vertices.push_back(point(index));
-            geometry.indices.push_back(found->second);
+            if (local[index] == kUnused) {
+                local[index] = static_cast<std::uint32_t>(geometry.vertices.size());
+                taken.push_back(index);
+                geometry.vertices.push_back(point(index));
+            }
+            geometry.indices.push_back(static_cast<std::uint16_t>(local[index]));
         }
     }
     finish();
@@ -351,6 +362,7 @@ void Fill(const std::vector<Polygon>& polygons, FillRule rule, const Rgba& color
     for (const Polygon& polygon : polygons) total += polygon.size();
     if (total < 3) return;
     run.coords.reserve(total);
+    run.triangles.reserve(3 * total);
     gluTessProperty(tess, GLU_TESS_WINDING_RULE,
                     rule == FillRule::EvenOdd ? GLU_TESS_WINDING_ODD : GLU_TESS_WINDING_NONZERO);
     gluTessBeginPolygon(tess, &run);
@@ -399,11 +411,13 @@ void TessellateShape(const Shape& shape, const Transform2D& world, const Tessell
                      std::vector<Geometry>& out) {
     if (!Drawable(world)) return;
     const Flattening flattening = FlatteningFor(world, options);
-    const std::optional<std::vector<Flat>> flats = FlattenContours(shape, flattening);
+    std::optional<std::vector<Flat>> flats = FlattenContours(shape, flattening);
     if (!flats) return;
     if (shape.fill) {
         std::vector<Polygon> polygons;
-        for (const Flat& flat : *flats) polygons.push_back(flat.points);
+        polygons.reserve(flats->size());
+        // The stroke needs the contours after the fill; without one they move.
+        for (Flat& flat : *flats) polygons.push_back(shape.stroke ? flat.points : std::move(flat.points));
         Fill(polygons, shape.fill->rule, shape.fill->color, world, out);
     }
     if (shape.stroke) {

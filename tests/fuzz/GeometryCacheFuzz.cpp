@@ -4,8 +4,16 @@
 #include "coloring/parse/SvgParser.h"
 #include "tests/fuzz/FuzzSupport.h"
 
+#include <google/protobuf/stubs/logging.h>
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz_support::Quiet();
+    // The decoder logs every key that is not UTF-8; refusing it is all that matters here.
+    static const bool silenced = [] {
+        google::protobuf::SetLogHandler(nullptr);
+        return true;
+    }();
+    (void)silenced;
     SvgConvert::SvgConvert record;
     if (!record.ParseFromArray(data, static_cast<int>(size))) return 0;
     if (!SvgConvert::SvgConvertUtil::Check(record)) return 0;

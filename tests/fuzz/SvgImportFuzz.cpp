@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto info = engine::svg::Import(std::string_view(reinterpret_cast<const char*>(data), size), options);
     if (!info) return 0;
     engine::svg::TessellationOptions tessellation;
-    tessellation.maxTanAngleDeviation = std::max(0.1f, std::max(info->viewport.width, info->viewport.height) / 20);
+    tessellation.maxTanAngleDeviation =
+        std::max(0.1f, std::max(info->viewport.width, info->viewport.height) / 20);
     for (const auto& child : info->root->children)
         for (const auto& geometry : engine::svg::Tessellate(*child, tessellation))
             for (std::uint16_t index : geometry.indices)

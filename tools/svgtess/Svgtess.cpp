@@ -39,12 +39,13 @@ std::string Dump(const Picture& picture) {
             vertices += geometry.vertices.size();
             triangles += geometry.indices.size() / 3;
             const auto channel = [](float c) { return static_cast<int>(std::clamp(c, 0.0f, 1.0f) * 255.0f); };
-            colours += fmt::format(" #{:02x}{:02x}{:02x}", channel(geometry.color.r), channel(geometry.color.g),
-                                   channel(geometry.color.b));
+            colours += fmt::format(" #{:02x}{:02x}{:02x}", channel(geometry.color.r),
+                                   channel(geometry.color.g), channel(geometry.color.b));
             if (geometry.color.a < 1) colours += fmt::format("/{:.2f}", geometry.color.a);
         }
-        out += fmt::format("{}: {} geometries, {} vertices, {} triangles,{}\n", node.key, node.geometries.size(),
-                           vertices, triangles, colours.empty() ? " no colours" : colours);
+        out +=
+            fmt::format("{}: {} geometries, {} vertices, {} triangles,{}\n", node.key, node.geometries.size(),
+                        vertices, triangles, colours.empty() ? " no colours" : colours);
     }
     for (const std::string& element : picture.skipped) out += fmt::format("skipped <{}>\n", element);
     return out;
@@ -99,13 +100,15 @@ engine::Image Rasterise(const Picture& picture, int size) {
     const auto place = [&](const engine::svg::Geometry& geometry, std::uint16_t index) {
         const engine::svg::Point world = geometry.worldTransform.Apply(geometry.vertices[index]);
         // Engine images keep their rows bottom-up.
-        return engine::svg::Point{(world.x - picture.viewport.x) * fit.scale,
-                                  static_cast<float>(fit.height) - (world.y - picture.viewport.y) * fit.scale};
+        return engine::svg::Point{
+            (world.x - picture.viewport.x) * fit.scale,
+            static_cast<float>(fit.height) - (world.y - picture.viewport.y) * fit.scale};
     };
     for (const Node& node : picture.nodes)
         for (const auto& geometry : node.geometries)
             for (std::size_t t = 0; t + 2 < geometry.indices.size(); t += 3)
-                FillTriangle(image, place(geometry, geometry.indices[t]), place(geometry, geometry.indices[t + 1]),
+                FillTriangle(image, place(geometry, geometry.indices[t]),
+                             place(geometry, geometry.indices[t + 1]),
                              place(geometry, geometry.indices[t + 2]), geometry.color);
     return image;
 }

@@ -29,7 +29,8 @@ int Fail(const std::string& message) {
 int WritePng(const engine::Image& image, const std::string& path) {
     auto png = engine::EncodePng(image);
     if (!png) return Fail(png.GetError().Message());
-    if (engine::Status written = engine::io::WriteBytes(path, *png); !written) return Fail(written.GetError().Message());
+    if (engine::Status written = engine::io::WriteBytes(path, *png); !written)
+        return Fail(written.GetError().Message());
     return 0;
 }
 

@@ -300,29 +300,38 @@ bool ParsePath(std::string_view data, std::vector<Contour>& contours, std::size_
     return parsed && !events.overBudget;
 }
 
+namespace {
+
+// One of the library's value parsers over the trimmed text, for the attribute or property tag;
+// false when it rejects the text.
+template <typename Parser, typename AttributeTag, typename Source = tag::source::attribute, typename Events>
+bool Run(std::string_view text, Events& events) {
+    const std::string_view trimmed = Trim(text);
+    const Range range(trimmed.begin(), trimmed.end());
+    return Guarded([&] {
+        if constexpr (std::is_void_v<decltype(Parser::parse(AttributeTag(), events, range, Source()))>) {
+            Parser::parse(AttributeTag(), events, range, Source());
+            return true;
+        } else {
+            return Parser::parse(AttributeTag(), events, range, Source());
+        }
+    });
+}
+
+}  // namespace
+
 std::optional<Transform2D> ParseTransform(std::string_view text) {
     TransformEvents events;
-    const Range range(text.begin(), text.end());
-    const bool parsed = Guarded([&] {
-        return svgpp::value_parser<
-            tag::type::transform_list,
-            svgpp::transform_policy<svgpp::policy::transform::matrix>>::parse(tag::attribute::transform(),
-                                                                              events, range,
-                                                                              tag::source::attribute());
-    });
-    if (!parsed) return std::nullopt;
+    using Parser = svgpp::value_parser<tag::type::transform_list,
+                                       svgpp::transform_policy<svgpp::policy::transform::matrix>>;
+    if (!Run<Parser, tag::attribute::transform>(text, events)) return std::nullopt;
     return events.matrix ? events.matrix : Transform2D{};
 }
 
 std::optional<Rgb8> ParseColor(std::string_view text) {
     ColorEvents events;
-    const std::string_view trimmed = Trim(text);
-    const Range range(trimmed.begin(), trimmed.end());
-    const bool parsed = Guarded([&] {
-        return svgpp::value_parser<tag::type::color>::parse(tag::attribute::color(), events, range,
-                                                            tag::source::css());
-    });
-    if (!parsed) return std::nullopt;
+    if (!Run<svgpp::value_parser<tag::type::color>, tag::attribute::color, tag::source::css>(text, events))
+        return std::nullopt;
     return events.color;
 }
 
@@ -348,12 +357,8 @@ std::optional<Paint> ParsePaint(std::string_view text) {
         return paint;
     }
     PaintEvents events;
-    const Range range(trimmed.begin(), trimmed.end());
-    const bool parsed = Guarded([&] {
-        return svgpp::value_parser<tag::type::paint>::parse(tag::attribute::fill(), events, range,
-                                                            tag::source::css());
-    });
-    if (!parsed) return std::nullopt;
+    if (!Run<svgpp::value_parser<tag::type::paint>, tag::attribute::fill, tag::source::css>(trimmed, events))
+        return std::nullopt;
     return events.paint;
 }
 
@@ -363,71 +368,51 @@ std::optional<float> ParseLength(std::string_view text, const LengthUnits& units
     events.factory.set_viewport_size(units.viewportWidth, units.viewportHeight);
     events.factory.set_em_coefficient(units.fontSize, tag::length_units::px());
     events.factory.set_ex_coefficient(units.fontSize / 2, tag::length_units::px());
-    const std::string_view trimmed = Trim(text);
-    const Range range(trimmed.begin(), trimmed.end());
     using Parser =
         svgpp::value_parser<tag::type::length,
                             svgpp::length_policy<svgpp::policy::length::forward_to_method<LengthEvents>>>;
-    const bool parsed = Guarded([&] {
-        switch (axis) {
-            case Axis::Width:
-                return Parser::parse(tag::attribute::width(), events, range, tag::source::attribute());
-            case Axis::Height:
-                return Parser::parse(tag::attribute::height(), events, range, tag::source::attribute());
-            case Axis::Other:
-                break;
-        }
-        return Parser::parse(tag::attribute::r(), events, range, tag::source::attribute());
-    });
+    // The attribute decides which side of the viewport a percentage refers to.
+    bool parsed = false;
+    switch (axis) {
+        case Axis::Width:
+            parsed = Run<Parser, tag::attribute::width>(text, events);
+            break;
+        case Axis::Height:
+            parsed = Run<Parser, tag::attribute::height>(text, events);
+            break;
+        case Axis::Other:
+            parsed = Run<Parser, tag::attribute::r>(text, events);
+            break;
+    }
     if (!parsed || !events.value) return std::nullopt;
     return ToFloat(*events.value);
 }
 
 std::optional<float> ParseNumber(std::string_view text) {
     NumberEvents events;
-    const std::string_view trimmed = Trim(text);
-    const Range range(trimmed.begin(), trimmed.end());
-    const bool parsed = Guarded([&] {
-        return svgpp::value_parser<tag::type::number>::parse(tag::attribute::opacity(), events, range,
-                                                             tag::source::attribute());
-    });
-    if (!parsed || !events.value) return std::nullopt;
+    if (!Run<svgpp::value_parser<tag::type::number>, tag::attribute::opacity>(text, events) || !events.value)
+        return std::nullopt;
     return ToFloat(*events.value);
 }
 
 std::optional<std::array<float, 4>> ParseViewBox(std::string_view text) {
     NumberEvents events;
-    const std::string_view trimmed = Trim(text);
-    const Range range(trimmed.begin(), trimmed.end());
-    const bool parsed = Guarded([&] {
-        return svgpp::value_parser<tag::attribute::viewBox>::parse(tag::attribute::viewBox(), events, range,
-                                                                   tag::source::attribute());
-    });
-    if (!parsed) return std::nullopt;
+    if (!Run<svgpp::value_parser<tag::attribute::viewBox>, tag::attribute::viewBox>(text, events))
+        return std::nullopt;
     return events.box;
 }
 
 std::vector<Point> ParsePoints(std::string_view text) {
     NumberEvents events;
-    const std::string_view trimmed = Trim(text);
-    const Range range(trimmed.begin(), trimmed.end());
-    (void)Guarded([&] {
-        svgpp::value_parser<tag::attribute::points>::parse(tag::attribute::points(), events, range,
-                                                           tag::source::attribute());
-        return true;
-    });
+    (void)Run<svgpp::value_parser<tag::attribute::points>, tag::attribute::points>(text, events);
     return std::move(events.points);
 }
 
 std::optional<AspectRatio> ParsePreserveAspectRatio(std::string_view text) {
     NumberEvents events;
-    const std::string_view trimmed = Trim(text);
-    const Range range(trimmed.begin(), trimmed.end());
-    const bool parsed = Guarded([&] {
-        return svgpp::value_parser<tag::attribute::preserveAspectRatio>::parse(
-            tag::attribute::preserveAspectRatio(), events, range, tag::source::attribute());
-    });
-    if (!parsed) return std::nullopt;
+    if (!Run<svgpp::value_parser<tag::attribute::preserveAspectRatio>, tag::attribute::preserveAspectRatio>(
+            text, events))
+        return std::nullopt;
     return events.aspect;
 }
 

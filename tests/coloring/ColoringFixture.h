@@ -3,6 +3,7 @@
 // and a parse run to its end the way the loader runs it.
 
 #include "tests/core/CoreFilesFixture.h"
+#include "tests/engine/svg/SvgTestSupport.h"
 
 #include "coloring/parse/SvgParser.h"
 
@@ -15,24 +16,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 namespace coloringtest {
 
 class Host : public engine::Component {};
 
-inline std::string Fixture(const std::string& name) {
-    const char* root = std::getenv("GAME_TEST_DATA");
-    std::ifstream in(std::string(root ? root : "tests/data") + "/svg/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_FALSE(text.str().empty()) << "missing fixture " << name;
-    return text.str();
-}
+// The SVG fixtures of tests/data/svg.
+inline std::string Fixture(const std::string& name) { return svgtest::ReadFixture(name); }
 
 class ColoringTest : public coretest::CoreFilesTest {
 protected:

@@ -29,8 +29,11 @@ struct WorkState {
     std::atomic<int> flag{0};
     enum class Result { Parsed, BadCache, ArtworkError } result = Result::ArtworkError;
     std::string why;
+    bool published = false;  // the worker's own record that it published
 
     void Publish(Result outcome, std::string reason = {}) {
+        if (published) return;
+        published = true;
         result = outcome;
         why = std::move(reason);
         flag.fetch_add(1, std::memory_order_release);
@@ -48,6 +51,13 @@ struct WorkState {
 bool g_classValuesSet = false;
 [[maybe_unused]] const bool kFlagResetRegistered =
     engine::RegisterProcessReset(engine::ResetStage::Values, [] { g_classValuesSet = false; });
+
+// Publishes the failure when the work item ends (or throws) without having published.
+struct PublishOnExit {
+    WorkState& state;
+    WorkState::Result failure;
+    ~PublishOnExit() { state.Publish(failure, "the work item stopped early"); }
+};
 
 }  // namespace
 
@@ -108,6 +118,7 @@ engine::Task<bool> AbsSvgParser::DoParserSvgConvert(std::string svgCovertPath) {
     auto state = std::make_shared<WorkState>();
     auto document = std::make_shared<const std::string>(_svgInfo._svgAsset.value_or(std::string()));
     (void)ParsePool().Run([self = shared_from_this(), state, document, path = svgCovertPath] {
+        const PublishOnExit guard{*state, WorkState::Result::BadCache};
         auto bytes = engine::io::ReadBytes(path);
         if (!bytes) return state->Publish(WorkState::Result::BadCache, bytes.GetError().Message());
         // One arena for the whole record: its thousands of arrays cost one allocation, not one each.
@@ -151,6 +162,7 @@ engine::Task<> AbsSvgParser::DoParserSvg(std::string svgCovertPath) {
     engine::svg::ImportOptions options;
     if (const float dpi = engine::Device::Dpi(); dpi > 0) options.dpi = dpi;
     (void)ParsePool().Run([self = shared_from_this(), state, document, options, path = svgCovertPath] {
+        const PublishOnExit guard{*state, WorkState::Result::ArtworkError};
         engine::Result<engine::svg::SceneInfo> info = engine::svg::Import(*document, options);
         if (!info) return state->Publish(WorkState::Result::ArtworkError, info.GetError().Message());
         self->_sceneViewport = info->viewport;

@@ -2,6 +2,7 @@
 // curves and arcs, about 1 MB), as the game runs it: on the worker pool, the frame loop polling
 // once per frame.
 //
+// Ratios compare medians of the rounds (the machine may be shared).
 // BM_ImportOnTheWorker: import and tessellate, against (a) the XML parse alone plus (b) GLU
 //   tessellating the same flattened contours in a plain loop, in the same iteration (goal: within
 //   1.5x of a + b); the longest frame while the worker runs against the longest of as many idle
@@ -73,6 +74,13 @@ const std::string& TheDocument() {
 }
 
 class Host : public engine::Component {};
+
+// The middle value: the machine is shared, and one descheduled round should not decide a ratio.
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 // The game's services for a parse: data folders, the worker pool, a frame loop.
 struct Game {
@@ -191,7 +199,7 @@ void BM_ImportOnTheWorker(benchmark::State& state) {
     gluTessNormal(tess, 0, 0, 1);
     gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
 
-    double engineSeconds = 0, xmlSeconds = 0, gluSeconds = 0, parseSeconds = 0;
+    std::vector<double> engineSeconds, xmlSeconds, gluSeconds, parseSeconds;
     double busyFrame = 0, idleFrame = 0;
     std::size_t engineTriangles = 0, plainTriangles = 0;
     for (auto _ : state) {
@@ -212,7 +220,7 @@ void BM_ImportOnTheWorker(benchmark::State& state) {
             ++frames;
         }
         const double engineNow = bench::WallSeconds() - start;
-        engineSeconds += engineNow;
+        engineSeconds.push_back(engineNow);
         auto taken = job.Take();
         engineTriangles = taken ? *taken : 0;
         for (int i = 0; i < std::max(frames, 1); ++i) idleFrame = std::max(idleFrame, game.Frame());
@@ -223,11 +231,11 @@ void BM_ImportOnTheWorker(benchmark::State& state) {
             pugi::xml_document document;
             benchmark::DoNotOptimize(document.load_buffer(TheDocument().data(), TheDocument().size()));
         }
-        xmlSeconds += bench::WallSeconds() - xml;
+        xmlSeconds.push_back(bench::WallSeconds() - xml);
         // (b) GLU over the same flattened contours.
         const double glu = bench::WallSeconds();
         plainTriangles = PlainGlu(tess, shapes);
-        gluSeconds += bench::WallSeconds() - glu;
+        gluSeconds.push_back(bench::WallSeconds() - glu);
 
         // The whole first opening: import, record, classification (and the cache file after).
         const std::string cache = PathConstant::GetSvgConvertPath("48");
@@ -235,7 +243,7 @@ void BM_ImportOnTheWorker(benchmark::State& state) {
         std::shared_ptr<Vantrel::Data::AbsSvgParser> parser;
         const double parse = bench::WallSeconds();
         game.Parse("48", parser);
-        parseSeconds += bench::WallSeconds() - parse;
+        parseSeconds.push_back(bench::WallSeconds() - parse);
         // The cache file is written after the parse ends; let it land before the next round.
         while (!engine::io::IsFile(cache)) game.Frame();
         if (parser->outcome != Vantrel::Data::AbsSvgParser::Outcome::Parsed)
@@ -243,16 +251,16 @@ void BM_ImportOnTheWorker(benchmark::State& state) {
         state.SetIterationTime(engineNow);
     }
     gluDeleteTess(tess);
-    const double n = static_cast<double>(state.iterations());
     state.counters["document_kb"] = static_cast<double>(TheDocument().size()) / 1024;
     state.counters["triangles"] = static_cast<double>(engineTriangles);
     state.counters["plain_triangles"] = static_cast<double>(plainTriangles);
-    state.counters["engine_ms"] = engineSeconds / n * 1e3;
-    state.counters["xml_ms"] = xmlSeconds / n * 1e3;
-    state.counters["glu_ms"] = gluSeconds / n * 1e3;
-    state.counters["ratio"] = engineSeconds / (xmlSeconds + gluSeconds);
+    const double engine = Median(engineSeconds), xml = Median(xmlSeconds), glu = Median(gluSeconds);
+    state.counters["engine_ms"] = engine * 1e3;
+    state.counters["xml_ms"] = xml * 1e3;
+    state.counters["glu_ms"] = glu * 1e3;
+    state.counters["ratio"] = engine / (xml + glu);
     state.counters["goal_ratio"] = 1.5;
-    state.counters["first_opening_ms"] = parseSeconds / n * 1e3;
+    state.counters["first_opening_ms"] = Median(parseSeconds) * 1e3;
     state.counters["busy_frame_us"] = busyFrame * 1e6;
     state.counters["idle_frame_us"] = idleFrame * 1e6;
     state.counters["frame_ratio"] = busyFrame / idleFrame;
@@ -273,34 +281,34 @@ void BM_CacheDecodeAndClassify(benchmark::State& state) {
         state.SkipWithError("no cache file");
         return;
     }
-    double cachedSeconds = 0, protobufSeconds = 0;
+    std::vector<double> cachedSeconds, protobufSeconds;
     for (auto _ : state) {
         // The previous picture is gone before the next opens (its page was left).
         parser.reset();
         const double start = bench::WallSeconds();
         game.Parse("48", parser);
         const double cached = bench::WallSeconds() - start;
-        cachedSeconds += cached;
+        cachedSeconds.push_back(cached);
         if (!parser->fromCache) state.SkipWithError("the cache was not used");
         const double bare = bench::WallSeconds();
         {
             SvgConvert::SvgConvert record;
             benchmark::DoNotOptimize(record.ParseFromArray(bytes->data(), static_cast<int>(bytes->size())));
         }
-        protobufSeconds += bench::WallSeconds() - bare;
+        protobufSeconds.push_back(bench::WallSeconds() - bare);
         state.SetIterationTime(cached);
     }
-    const double n = static_cast<double>(state.iterations());
+    const double cached = Median(cachedSeconds), bare = Median(protobufSeconds);
     state.counters["cache_kb"] = static_cast<double>(bytes->size()) / 1024;
     state.counters["blocks"] = static_cast<double>(parser->_blockGeoms.size());
-    state.counters["cached_ms"] = cachedSeconds / n * 1e3;
+    state.counters["cached_ms"] = cached * 1e3;
     state.counters["import_ms"] = importSeconds * 1e3;
-    state.counters["protobuf_ms"] = protobufSeconds / n * 1e3;
-    state.counters["import_ratio"] = cachedSeconds / n / importSeconds;
+    state.counters["protobuf_ms"] = bare * 1e3;
+    state.counters["import_ratio"] = cached / importSeconds;
     state.counters["import_goal_ratio"] = 0.1;
-    state.counters["ratio"] = cachedSeconds / protobufSeconds;
+    state.counters["ratio"] = cached / bare;
     state.counters["goal_ratio"] = 2.0;
 }
-BENCHMARK(BM_CacheDecodeAndClassify)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_CacheDecodeAndClassify)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 }  // namespace

@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  R"({"data":[{"id":"a"},{"circles":[{"x":1}]}]})",
                                  {false, false},
                                  0}),
-    [](const ::testing::TestParamInfo<CircleCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<CircleCase>& test) { return "case" + std::to_string(test.index); });
 
 TEST_F(ClassificationTest, ConfigurationsThatDoNotDecodeLeaveThePictureWithoutCircles) {
     for (const char* text :

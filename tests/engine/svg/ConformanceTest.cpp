@@ -53,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AreaCase{"transforms.svg", "nested", 200 * 150 / 4.0, 1},
                       AreaCase{"transforms.svg", "matrix", 100 * 50 * 4 / 4.0, 1},
                       AreaCase{"reuse.svg", "first", kPi * 240 * 240 + kPi*(250 * 250 - 230 * 230), 2}),
-    [](const ::testing::TestParamInfo<AreaCase>& info) {
-        std::string name = std::string(info.param.file) + "_" + info.param.id;
+    [](const ::testing::TestParamInfo<AreaCase>& test) {
+        std::string name = std::string(test.param.file) + "_" + test.param.id;
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
@@ -78,8 +78,8 @@ TEST_P(RenderingTest, AtLeast98PercentOfThePixelsAwayFromEdgesAgreeWithLibrsvg) 
 INSTANTIATE_TEST_SUITE_P(Fixtures, RenderingTest,
                          ::testing::Values("shapes.svg", "arcs.svg", "strokes.svg", "rules.svg",
                                            "transforms.svg", "reuse.svg", "picture.svg"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
+                         [](const ::testing::TestParamInfo<const char*>& test) {
+                             std::string name = test.param;
                              return name.substr(0, name.find('.'));
                          });
 

@@ -6,8 +6,8 @@
 // BM_ImportOnTheWorker: import and tessellate, against (a) the XML parse alone plus (b) GLU
 //   tessellating the same flattened contours in a plain loop, in the same iteration (goal: within
 //   1.5x of a + b); the longest frame while the worker runs against the longest of as many idle
-//   frames (goal: within 2x); the whole parse of a first opening (record, classification, cache
-//   file) beside it.
+//   frames, in the main thread's CPU time (goal: within 2x; wall times beside it); the whole parse of a first
+//   opening (record, classification, cache file) beside it.
 // BM_CacheDecodeAndClassify: a later opening, from the cache file, against the first opening's
 //   import (goal: within 0.1x) and against a bare protobuf parse of the same bytes (goal: within 2x).
 
@@ -108,11 +108,16 @@ struct Game {
         while (task.IsRunning()) longest = std::max(longest, Frame());
         return longest;
     }
+    // The frame's own work on the main thread, in CPU seconds: on a shared machine the wall time
+    // of a frame also holds whatever time the thread was not scheduled.
     double Frame() {
-        const double start = bench::WallSeconds();
+        const double start = bench::ThreadCpuSeconds();
+        const double wall = bench::WallSeconds();
         world.Tick();
-        return bench::WallSeconds() - start;
+        lastFrameWall = bench::WallSeconds() - wall;
+        return bench::ThreadCpuSeconds() - start;
     }
+    double lastFrameWall = 0;
 
     std::filesystem::path root = std::filesystem::temp_directory_path() / "coloring-bench";
     engine::WorkerPool pool;
@@ -200,7 +205,7 @@ void BM_ImportOnTheWorker(benchmark::State& state) {
     gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
 
     std::vector<double> engineSeconds, xmlSeconds, gluSeconds, parseSeconds;
-    double busyFrame = 0, idleFrame = 0;
+    double busyFrame = 0, idleFrame = 0, busyWall = 0, idleWall = 0;
     std::size_t engineTriangles = 0, plainTriangles = 0;
     for (auto _ : state) {
         // The engine: import and tessellate as one job on the pool, the frame loop polling.
@@ -217,13 +222,17 @@ void BM_ImportOnTheWorker(benchmark::State& state) {
         int frames = 0;
         while (!job.IsReady()) {
             busyFrame = std::max(busyFrame, game.Frame());
+            busyWall = std::max(busyWall, game.lastFrameWall);
             ++frames;
         }
         const double engineNow = bench::WallSeconds() - start;
         engineSeconds.push_back(engineNow);
         auto taken = job.Take();
         engineTriangles = taken ? *taken : 0;
-        for (int i = 0; i < std::max(frames, 1); ++i) idleFrame = std::max(idleFrame, game.Frame());
+        for (int i = 0; i < std::max(frames, 1); ++i) {
+            idleFrame = std::max(idleFrame, game.Frame());
+            idleWall = std::max(idleWall, game.lastFrameWall);
+        }
 
         // (a) The XML parse alone.
         const double xml = bench::WallSeconds();
@@ -261,8 +270,10 @@ void BM_ImportOnTheWorker(benchmark::State& state) {
     state.counters["ratio"] = engine / (xml + glu);
     state.counters["goal_ratio"] = 1.5;
     state.counters["first_opening_ms"] = Median(parseSeconds) * 1e3;
-    state.counters["busy_frame_us"] = busyFrame * 1e6;
-    state.counters["idle_frame_us"] = idleFrame * 1e6;
+    state.counters["busy_frame_cpu_us"] = busyFrame * 1e6;
+    state.counters["idle_frame_cpu_us"] = idleFrame * 1e6;
+    state.counters["busy_frame_wall_us"] = busyWall * 1e6;
+    state.counters["idle_frame_wall_us"] = idleWall * 1e6;
     state.counters["frame_ratio"] = busyFrame / idleFrame;
     state.counters["frame_goal_ratio"] = 2.0;
 }

@@ -114,10 +114,34 @@ void ContentItemPicture::SetLoading(bool shown) {
 
 void ContentItemPicture::ShowTexture(TexturePtr texture) {
     m_held = std::move(texture);
-    if (engine::RawImage* image = thumbnailImg.Get())
+    if (engine::RawImage* image = thumbnailImg.Get()) {
         image->SetTexture(m_held ? std::optional<engine::UiTexture>(engine::MakeUiTexture(m_held))
                                  : std::nullopt);
+        FitThumbnail(*image);
+    }
     SetLoading(false);
+}
+
+void ContentItemPicture::FitThumbnail(engine::RawImage& image) {
+    engine::RectTransform& rect = image.GetRectTransform();
+    if (!m_fitBase) m_fitBase = std::pair{rect.OffsetMin(), rect.OffsetMax()};
+    const auto [low, high] = *m_fitBase;
+    engine::Vector2 margin{0.0f, 0.0f};
+    const engine::RectTransform* card = rect.ParentRect();
+    if (card && m_held && m_held->Width() > 0 && m_held->Height() > 0) {
+        const engine::Rect box = card->GetRect();
+        const float width = box.width - low.x + high.x;
+        const float height = box.height - low.y + high.y;
+        const float aspect = static_cast<float>(m_held->Width()) / static_cast<float>(m_held->Height());
+        if (width > 0.0f && height > 0.0f) {
+            if (width / height > aspect)
+                margin.x = (width - height * aspect) * 0.5f;
+            else
+                margin.y = (height - width / aspect) * 0.5f;
+        }
+    }
+    rect.SetOffsetMin({low.x + margin.x, low.y + margin.y});
+    rect.SetOffsetMax({high.x - margin.x, high.y - margin.y});
 }
 
 void ContentItemPicture::OnThumbnailArrived(TexturePtr texture, const std::string& cardId,

@@ -15,8 +15,10 @@
 #include "engine/core/Task.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 class Button;
@@ -94,9 +96,13 @@ protected:
 
 private:
     void ShowTexture(TexturePtr texture);
+    // The thumbnail inside its card in the picture's own proportions, centred.
+    void FitThumbnail(engine::RawImage& image);
     void SetLoading(bool shown);
 
     TexturePtr m_held;
+    // The thumbnail's own offsets inside its card, before any fit.
+    std::optional<std::pair<engine::Vector2, engine::Vector2>> m_fitBase;
     std::uint64_t m_bind = 0;
     mutable std::string m_showTexKey;
 };

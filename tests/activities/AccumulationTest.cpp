@@ -16,9 +16,18 @@ class AccumulationTest : public ActivitiesTest {
 protected:
     void SetUp() override {
         ActivitiesTest::SetUp();
-        Catalogue({{"p1", "4", ""}, {"p2", "4", ""}, {"p3", "4", ""}, {"q1", "5", ""}, {"q2", "5", ""},
-                   {"q3", "5", ""}, {"x1", "4", ""}, {"x2", "4", ""}, {"x3", "4", ""}, {"x4", "4", ""},
-                   {"x5", "4", ""}, {"x6", "4", ""}},
+        Catalogue({{"p1", "4", ""},
+                   {"p2", "4", ""},
+                   {"p3", "4", ""},
+                   {"q1", "5", ""},
+                   {"q2", "5", ""},
+                   {"q3", "5", ""},
+                   {"x1", "4", ""},
+                   {"x2", "4", ""},
+                   {"x3", "4", ""},
+                   {"x4", "4", ""},
+                   {"x5", "4", ""},
+                   {"x6", "4", ""}},
                   {{"4", "Animal"}, {"5", "People"}, {"30", "Activity"}});
         TrackingManager::Create();
     }
@@ -34,10 +43,12 @@ TEST_F(AccumulationTest, GoldenThresholdsOneThreeFiveAndSixCompletions) {
     for (const char* picture : {"x1", "x2", "x3", "x4", "x5", "x6"}) {
         Complete(picture);
         log.Note(fmt::format("{} completed: count {}, won \"{}\", Activity: {}", picture,
-                             Hub().AccumulationActivityConfig[0].CompletedToday(), Won(), CategoryText("Activity")));
+                             Hub().AccumulationActivityConfig[0].CompletedToday(), Won(),
+                             CategoryText("Activity")));
     }
     Complete("x1");
-    log.Note("x1 completed again: count " + std::to_string(Hub().AccumulationActivityConfig[0].CompletedToday()));
+    log.Note("x1 completed again: count " +
+             std::to_string(Hub().AccumulationActivityConfig[0].CompletedToday()));
     log.ExpectGolden("thresholds-1-3-5");
 }
 
@@ -71,7 +82,8 @@ TEST_F(AccumulationTest, RookieLevelsFinishAtTheThirdRewardAndTheLastOneFinishes
     Complete("x1");
     Complete("x2");
     EXPECT_TRUE(Hub().AccumulationActivityConfig[0].DoneLevel());
-    EXPECT_EQ(Accumulation().GetCurrentActiveData()->id, "l2") << "the next completion counts on the next level";
+    EXPECT_EQ(Accumulation().GetCurrentActiveData()->id, "l2")
+        << "the next completion counts on the next level";
     for (const char* picture : {"x3", "x4", "x5"}) Complete(picture);
     const RookiePlanData& plan = Hub().RookiePlanDataConfig[0];
     EXPECT_EQ(plan.ActState(), RookieActivityState::Done);
@@ -82,7 +94,8 @@ TEST_F(AccumulationTest, RookieLevelsFinishAtTheThirdRewardAndTheLastOneFinishes
 TEST_F(AccumulationTest, ALevelWonElsewhereIsFinishedSilentlyWhenItsActivityIsNew) {
     Rookie();
     // Not a first plan, so no head start looks at the level before the main menu does.
-    Hub().RookiePlanDataConfig = Plans({Plan("0", "1", "Z", "3", "1", "0"), Plan("1", "1", "R", "3", "-1", "0")});
+    Hub().RookiePlanDataConfig =
+        Plans({Plan("0", "1", "Z", "3", "1", "0"), Plan("1", "1", "R", "3", "-1", "0")});
     RookiePlan::SetRecentRookiePlanId("1");
     Json level = AccRow("l1", "R", "2027-01-01", "2027-02-01", {"p1", "p2", "p3"}, {1, 2, 3});
     level["isRookie"] = "1";
@@ -99,8 +112,9 @@ TEST_F(AccumulationTest, ALevelWonElsewhereIsFinishedSilentlyWhenItsActivityIsNe
 }
 
 TEST_F(AccumulationTest, GoldenTheConfirmLineForPricesThreeEightAndEightWithSevenTokens) {
-    Hub().AccumulationActivityConfig = AccRows({AccRow("y", "G", "2027-01-03", "2027-01-04", {"p1", "p2", "p3"}),
-                                                AccRow("d", "G", "2027-01-04", "2027-01-05", {"q1", "q2", "q3"})});
+    Hub().AccumulationActivityConfig =
+        AccRows({AccRow("y", "G", "2027-01-03", "2027-01-04", {"p1", "p2", "p3"}),
+                 AccRow("d", "G", "2027-01-04", "2027-01-05", {"q1", "q2", "q3"})});
     Centre();
     Show<UIMainMenu>();
     Warehouse::SetToken(10);
@@ -142,7 +156,8 @@ TEST_F(AccumulationTest, AnEmptyGrantStillTellsThePagesAndTheHistoryListsEachPic
     EXPECT_EQ(history[0].first, "p1");
     EXPECT_GT(history[0].second, 0);
     EXPECT_EQ(history[1], (std::pair<std::string, std::int64_t>{"q1", -1}));
-    EXPECT_TRUE(AccumulationActivity::IsRewardUnlock("gone")) << "an id the catalogue lacks is still recorded";
+    EXPECT_TRUE(AccumulationActivity::IsRewardUnlock("gone"))
+        << "an id the catalogue lacks is still recorded";
 }
 
 }  // namespace

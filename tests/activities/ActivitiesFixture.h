@@ -56,10 +56,10 @@ namespace activitytest {
 using Json = nlohmann::json;
 
 // Pages named as the game's, for page-show events the tests raise.
-#define ACTIVITY_TEST_PAGE(Name)                   \
-    class Name final : public UIPage {             \
-    public:                                        \
-        Name() : UIPage(#Name) {}                  \
+#define ACTIVITY_TEST_PAGE(Name)       \
+    class Name final : public UIPage { \
+    public:                            \
+        Name() : UIPage(#Name) {}      \
     };
 ACTIVITY_TEST_PAGE(UIMainMenu)
 ACTIVITY_TEST_PAGE(UIPaint)
@@ -210,14 +210,22 @@ protected:
                 {"num3", thresholds[2]},
                 {"achievementId", 1}};
     }
-    static Json FlopRow(std::string id, std::string gid, std::string start, std::string end, std::string items,
-                        std::string thresholds = "10,20,30") {
-        return {{"id", id},          {"gid", gid},         {"time_s", start},        {"time_e", end},
-                {"taskVar", thresholds}, {"bonusGroup", ""}, {"bonusGroupNew", items}, {"achievementId", "1"},
-                {"tipsVar", "0.5,0.8"},  {"adVar", "3,3,3"}};
+    static Json FlopRow(std::string id, std::string gid, std::string start, std::string end,
+                        std::string items, std::string thresholds = "10,20,30") {
+        return {{"id", id},
+                {"gid", gid},
+                {"time_s", start},
+                {"time_e", end},
+                {"taskVar", thresholds},
+                {"bonusGroup", ""},
+                {"bonusGroupNew", items},
+                {"achievementId", "1"},
+                {"tipsVar", "0.5,0.8"},
+                {"adVar", "3,3,3"}};
     }
-    static Json Plan(std::string id, std::string type, std::string gid, std::string duration, std::string next,
-                     std::string interval, std::string expired = "0", std::string substitute = "") {
+    static Json Plan(std::string id, std::string type, std::string gid, std::string duration,
+                     std::string next, std::string interval, std::string expired = "0",
+                     std::string substitute = "") {
         return {{"id", id},
                 {"actType", type},
                 {"gid", gid},
@@ -268,8 +276,9 @@ protected:
     // A category's ids as the library would show them, or "absent".
     [[nodiscard]] static std::string CategoryText(const std::string& key) {
         const CardIdListPtr list = Hub().GetCurCategoryCardIds(key);
-        const bool shown = std::ranges::any_of(Hub().CurCategoryConfig(),
-                                               [&key](const CategoryPtr& category) { return category->category == key; });
+        const bool shown =
+            std::ranges::any_of(Hub().CurCategoryConfig(),
+                                [&key](const CategoryPtr& category) { return category->category == key; });
         if (!list || !shown) return "absent";
         std::string text;
         for (const std::string& id : *list) text += (text.empty() ? "" : ",") + id;
@@ -301,7 +310,8 @@ public:
         std::string text;
         for (const engine::LogLine& line : m_capture.Lines()) {
             const std::string& t = line.text;
-            const bool kept = t.starts_with("[Activity]") || t.starts_with("[test]") || t.starts_with("[note]") ||
+            const bool kept = t.starts_with("[Activity]") || t.starts_with("[test]") ||
+                              t.starts_with("[note]") ||
                               t.starts_with("KVReport Data tableName:corvanta_operation") ||
                               t.starts_with("KVReport Data tableName:corvanta_token");
             if (kept) text += t + "\n";
@@ -312,7 +322,8 @@ public:
     void ExpectGolden(const std::string& name) const {
         const std::filesystem::path path = std::filesystem::path(ACTIVITIES_GOLDEN_DIR) / (name + ".log");
         const std::string text = Text();
-        if (const char* update = std::getenv("ACTIVITIES_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        if (const char* update = std::getenv("ACTIVITIES_UPDATE_GOLDEN");
+            update && std::string(update) == "1") {
             std::ofstream(path, std::ios::binary) << text;
             return;
         }

@@ -31,13 +31,21 @@ protected:
         Json rookieAcc = AccRow("rk", "RK", "2027-01-01", "2027-02-01", {"rk1", "rk2", "rk3"});
         rookieAcc["isRookie"] = "1";
         rookieAcc["lid"] = "1";
-        Hub().AccumulationActivityConfig =
-            AccRows({AccRow("na", "NA", "2027-01-07 10:00", "2027-01-09", {"na1", "na2", "na1"}),
-                     AccRow("oa", "OA", "2027-01-02", "2027-01-20", {"oa1", "oa1", "oa1"}), refactor, rookieAcc});
+        Hub().AccumulationActivityConfig = AccRows(
+            {AccRow("na", "NA", "2027-01-07 10:00", "2027-01-09", {"na1", "na2", "na1"}),
+             AccRow("oa", "OA", "2027-01-02", "2027-01-20", {"oa1", "oa1", "oa1"}), refactor, rookieAcc});
         const auto level = [](const std::string& id, const std::string& lid, const std::string& picture) {
-            return Json{{"id", id},        {"gid", "RF"},   {"time_s", ""},        {"time_e", ""},
-                        {"taskVar", "1"},  {"bonusGroup", ""}, {"bonusGroupNew", "1," + picture},
-                        {"achievementId", "1"}, {"tipsVar", ""}, {"isRookie", "1"}, {"lid", lid}};
+            return Json{{"id", id},
+                        {"gid", "RF"},
+                        {"time_s", ""},
+                        {"time_e", ""},
+                        {"taskVar", "1"},
+                        {"bonusGroup", ""},
+                        {"bonusGroupNew", "1," + picture},
+                        {"achievementId", "1"},
+                        {"tipsVar", ""},
+                        {"isRookie", "1"},
+                        {"lid", lid}};
         };
         Hub().FlopActivityConfig = FlopRows({FlopRow("nf", "NF", "2027-01-07 10:00", "2027-01-09", "1,nf1"),
                                              level("rf-1", "1", "rf1"), level("rf-2", "2", "rf2")});
@@ -51,8 +59,8 @@ protected:
         std::string themes;
         for (const char* theme : {"tA", "tR"})
             if (!Centre().IsOpenTheme(theme)) themes += std::string(themes.empty() ? "" : ",") + theme;
-        return fmt::format("Animal: {}; People: {}; locked pictures: {}; locked themes: {}", CategoryText("Animal"),
-                           CategoryText("People"), closed.empty() ? "none" : closed,
+        return fmt::format("Animal: {}; People: {}; locked pictures: {}; locked themes: {}",
+                           CategoryText("Animal"), CategoryText("People"), closed.empty() ? "none" : closed,
                            themes.empty() ? "none" : themes);
     }
 };
@@ -98,10 +106,11 @@ TEST_F(ActivityCenterTest, RunsOfOneGroupAreDecidedFromTheirOwnFirstRow) {
     // The boundary is the 3rd; it is noon on the 4th. G's first run begins after the boundary
     // and before now: open, its second row too; H begins on the 6th: hidden; G's second run is
     // decided from its own first row, which begins on the 6th as well.
-    Hub().AccumulationActivityConfig = AccRows({AccRow("g1", "G", "2027-01-03 12:00", "2027-01-07", {"nf1", "nf1", "nf1"}),
-                                                AccRow("g1b", "G", "2027-01-06", "2027-01-07", {"rk2", "rk2", "rk2"}),
-                                                AccRow("h", "H", "2027-01-06", "2027-01-08", {"o1", "o1", "o1"}),
-                                                AccRow("g2", "G", "2027-01-06", "2027-01-07", {"o2", "o2", "o2"})});
+    Hub().AccumulationActivityConfig =
+        AccRows({AccRow("g1", "G", "2027-01-03 12:00", "2027-01-07", {"nf1", "nf1", "nf1"}),
+                 AccRow("g1b", "G", "2027-01-06", "2027-01-07", {"rk2", "rk2", "rk2"}),
+                 AccRow("h", "H", "2027-01-06", "2027-01-08", {"o1", "o1", "o1"}),
+                 AccRow("g2", "G", "2027-01-06", "2027-01-07", {"o2", "o2", "o2"})});
     Centre().ExecuteRookieActivityLogic();
     EXPECT_TRUE(Centre().IsOpenCard("nf1"));
     EXPECT_TRUE(Centre().IsOpenCard("rk2")) << "decided with the first row of its run";
@@ -141,7 +150,8 @@ TEST_F(ActivityCenterTest, WithoutWonPicturesThereIsNoActivityCategory) {
 }
 
 TEST_F(ActivityCenterTest, CurrentActivityQueriesAskTheAccumulationFirst) {
-    Hub().AccumulationActivityConfig = AccRows({AccRow("a", "S", "2027-01-03", "2027-01-09", {"o1", "o2", "o1"})});
+    Hub().AccumulationActivityConfig =
+        AccRows({AccRow("a", "S", "2027-01-03", "2027-01-09", {"o1", "o2", "o1"})});
     Hub().FlopActivityConfig = FlopRows({FlopRow("f", "S", "2027-01-03", "2027-01-09", "1,o2")});
     Show<UIMainMenu>();
     Centre();

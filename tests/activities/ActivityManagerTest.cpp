@@ -12,8 +12,16 @@ class ActivityManagerTest : public ActivitiesTest {
 protected:
     void SetUp() override {
         ActivitiesTest::SetUp();
-        Catalogue({{"mon", "4", ""}, {"tue", "4", ""}, {"wed", "4", ""}, {"b1", "5", ""}, {"b2", "5", ""},
-                   {"b3", "5", ""}, {"c1", "4,5", ""}, {"c2", "4", ""}, {"c3", "4", ""}, {"dog", "4", ""}},
+        Catalogue({{"mon", "4", ""},
+                   {"tue", "4", ""},
+                   {"wed", "4", ""},
+                   {"b1", "5", ""},
+                   {"b2", "5", ""},
+                   {"b3", "5", ""},
+                   {"c1", "4,5", ""},
+                   {"c2", "4", ""},
+                   {"c3", "4", ""},
+                   {"dog", "4", ""}},
                   {{"1", "New"}, {"4", "Animal"}, {"5", "People"}});
     }
     std::string Today() {
@@ -38,11 +46,12 @@ TEST_F(ActivityManagerTest, GoldenMondayToThursdayWithTheCountdownAndOverlapping
     AccumulationActivity::timerEvent.Subscribe(this, [&](int seconds) {
         lastTimer = seconds;
         raisedAt = engine::WallClock::UtcNowMilliseconds();
-        log.Note(fmt::format("timerEvent({}) at {} ms after Thursday 00:00", seconds, raisedAt - At(2027, 1, 7)));
+        log.Note(
+            fmt::format("timerEvent({}) at {} ms after Thursday 00:00", seconds, raisedAt - At(2027, 1, 7)));
     });
     const auto categories = [&] {
-        log.Note("Animal: " + CategoryText("Animal") + "; People: " + CategoryText("People") + "; New: " +
-                 CategoryText("New"));
+        log.Note("Animal: " + CategoryText("Animal") + "; People: " + CategoryText("People") +
+                 "; New: " + CategoryText("New"));
     };
     Centre();
     categories();
@@ -69,7 +78,8 @@ TEST_F(ActivityManagerTest, GoldenMondayToThursdayWithTheCountdownAndOverlapping
 }
 
 TEST_F(ActivityManagerTest, ACountdownThatStartsBelowZeroWaitsASecondInsteadOfRestartingAtOnce) {
-    Hub().AccumulationActivityConfig = AccRows({AccRow("a1", "A", "2027-01-04", "2027-01-05", {"mon", "tue", "wed"})});
+    Hub().AccumulationActivityConfig =
+        AccRows({AccRow("a1", "A", "2027-01-04", "2027-01-05", {"mon", "tue", "wed"})});
     int raised = 0;
     AccumulationActivity::timerEvent.Subscribe(this, [&](int) { ++raised; });
     std::optional<AccumulationData> ended = Hub().AccumulationActivityConfig[0];
@@ -111,9 +121,11 @@ TEST_F(ActivityManagerTest, AfterTheRookiePhaseActivitiesThatBeganBeforeTheBound
     Hub().RookiePlanDataConfig[0].SetActEndTime(At(2027, 1, 1));
     RookiePlan::SetRecentRookiePlanId("1");
     // The boundary is the end plan's end (1 January) plus its interval of two days.
-    Hub().AccumulationActivityConfig = AccRows({AccRow("a", "A", "2027-01-03 00:00:00", "2027-01-09", {"mon", "tue", "wed"})});
+    Hub().AccumulationActivityConfig =
+        AccRows({AccRow("a", "A", "2027-01-03 00:00:00", "2027-01-09", {"mon", "tue", "wed"})});
     EXPECT_EQ(Today(), "none") << "an activity starting on the boundary is never current";
-    Hub().AccumulationActivityConfig = AccRows({AccRow("b", "B", "2027-01-03 00:00:01", "2027-01-09", {"b1", "b2", "b3"})});
+    Hub().AccumulationActivityConfig =
+        AccRows({AccRow("b", "B", "2027-01-03 00:00:01", "2027-01-09", {"b1", "b2", "b3"})});
     Accumulation().InitData(std::nullopt, true);
     EXPECT_EQ(Today(), "B/b") << "one starting a second after it is";
 }
@@ -121,7 +133,8 @@ TEST_F(ActivityManagerTest, AfterTheRookiePhaseActivitiesThatBeganBeforeTheBound
 TEST_F(ActivityManagerTest, ARookieWithoutAPlanOfThisKindHasNoRowWhileNormalActivitiesRun) {
     Rookie();
     Hub().RookiePlanDataConfig = Plans({Plan("1", "2", "F", "3", "-1", "0")});
-    Hub().AccumulationActivityConfig = AccRows({AccRow("a", "A", "2027-01-03", "2027-01-09", {"mon", "tue", "wed"})});
+    Hub().AccumulationActivityConfig =
+        AccRows({AccRow("a", "A", "2027-01-03", "2027-01-09", {"mon", "tue", "wed"})});
     EXPECT_EQ(Today(), "none");
     EXPECT_TRUE(Accumulation().GetCurrentActivityList().empty());
 }
@@ -142,14 +155,16 @@ TEST_F(ActivityManagerTest, RowOffsetsCountFromTodaysRowAndNewDataIsSelectedOnly
 
     Hub().SetRefreshUI(RefreshType::AccActivity, true);
     Hub().SetRefreshUI(RefreshType::FlopActivity, true);
-    Hub().AccumulationActivityConfig = AccRows({AccRow("b", "B", "2027-01-04", "2027-01-05", {"b1", "b2", "b3"})});
+    Hub().AccumulationActivityConfig =
+        AccRows({AccRow("b", "B", "2027-01-04", "2027-01-05", {"b1", "b2", "b3"})});
     EXPECT_EQ(Today(), "B/b") << "new server data runs the selection again";
     EXPECT_FALSE(Hub().IsRefreshUI(RefreshType::AccActivity, false));
     EXPECT_TRUE(Hub().IsRefreshUI(RefreshType::FlopActivity, false)) << "the other manager's flag stays";
 }
 
 TEST_F(ActivityManagerTest, AMainMenuShowWithANewActivityRefreshesTheMainMenuOnce) {
-    Hub().AccumulationActivityConfig = AccRows({AccRow("a", "A", "2027-01-03", "2027-01-09", {"mon", "tue", "wed"})});
+    Hub().AccumulationActivityConfig =
+        AccRows({AccRow("a", "A", "2027-01-03", "2027-01-09", {"mon", "tue", "wed"})});
     Centre();
     Show<UIMainMenu>();
     EXPECT_EQ(library.mainMenuRefreshes, 1);

@@ -29,7 +29,8 @@ protected:
 
 TEST_F(ActivityRowsTest, BonusListTextNumbersItsItemsAndSkipsPiecesWithoutAKind) {
     const std::vector<BonusItem> items = ParseBonusItems("1,a|3,2", "row7");
-    EXPECT_EQ(items, (std::vector<BonusItem>{{"1", ItemType::Card, "a", "row7"}, {"2", ItemType::Tips, "2", "row7"}}));
+    EXPECT_EQ(items, (std::vector<BonusItem>{{"1", ItemType::Card, "a", "row7"},
+                                             {"2", ItemType::Tips, "2", "row7"}}));
     EXPECT_TRUE(ParseBonusItems("", "row7").empty());
     engine::ScopedLogCapture log;
     const std::vector<BonusItem> damaged = ParseBonusItems("x,a|5,30", "row7");
@@ -65,9 +66,17 @@ TEST_F(ActivityRowsTest, OneBadRowIsLeftOutWithALogLineAndTheKindKeepsTheOthers)
 }
 
 TEST_F(ActivityRowsTest, CardFlopRowsThePagesWouldDivideByZeroAreLeftOutAndIncompleteOnesMarked) {
-    const Json rookie = {{"id", "r1"}, {"gid", "9"},  {"time_s", ""},         {"time_e", ""},
-                         {"taskVar", "2"}, {"bonusGroup", ""}, {"achievementId", "1"}, {"tipsVar", ""},
-                         {"isRookie", "1"}, {"lid", "1"}, {"bonusGroupNew", "1,a|3,1"}};
+    const Json rookie = {{"id", "r1"},
+                         {"gid", "9"},
+                         {"time_s", ""},
+                         {"time_e", ""},
+                         {"taskVar", "2"},
+                         {"bonusGroup", ""},
+                         {"achievementId", "1"},
+                         {"tipsVar", ""},
+                         {"isRookie", "1"},
+                         {"lid", "1"},
+                         {"bonusGroupNew", "1,a|3,1"}};
     Json rookieZero = rookie;
     rookieZero["id"] = "r2";
     rookieZero["taskVar"] = "0";
@@ -76,8 +85,8 @@ TEST_F(ActivityRowsTest, CardFlopRowsThePagesWouldDivideByZeroAreLeftOutAndIncom
     Json noVideo = FlopRow("n4", "8", "2027-01-04", "2027-01-05", "1,b");
     noVideo.erase("adVar");
     engine::ScopedLogCapture log;
-    ASSERT_TRUE(Hub().DecodeFlopActivityData(
-        Served({rookie, rookieZero, FlopRow("n1", "8", "2027-01-04", "2027-01-05", "1,b"), flat, zero, noVideo})));
+    ASSERT_TRUE(Hub().DecodeFlopActivityData(Served(
+        {rookie, rookieZero, FlopRow("n1", "8", "2027-01-04", "2027-01-05", "1,b"), flat, zero, noVideo})));
     std::vector<FlopData> rows = ReadActivityRows<FlopData>(
         "FlopActivity", Staged(CardSaveManager::cacheFlopActivityFile)["dataConfig"], &FlopDataFromStored);
     ASSERT_EQ(rows.size(), 3u);
@@ -91,7 +100,8 @@ TEST_F(ActivityRowsTest, CardFlopRowsThePagesWouldDivideByZeroAreLeftOutAndIncom
     EXPECT_EQ(rows[2].id, "n4");
     EXPECT_TRUE(rows[2].isDataError);
     EXPECT_TRUE(rows[2].taskVarList.empty());
-    EXPECT_TRUE(log.Contains("FlopActivity row 1 skipped: the rookie level's taskVar \"0\" is no positive integer"));
+    EXPECT_TRUE(
+        log.Contains("FlopActivity row 1 skipped: the rookie level's taskVar \"0\" is no positive integer"));
     EXPECT_TRUE(log.Contains("FlopActivity row 3 skipped: the thresholds \"10,10,30\" are not ascending"));
     EXPECT_TRUE(log.Contains("FlopActivity row 4 skipped: the thresholds \"0,10\" are not ascending"));
     EXPECT_EQ(rows[1].TokenCount(), -1);
@@ -105,13 +115,15 @@ TEST_F(ActivityRowsTest, CacheFilesKeepTheStoredFieldsInOrderAndReloadRestoresTh
     row["buyStoreId1"] = "9";  // not a field of the row
     ASSERT_TRUE(Hub().DecodeActivityData(Served({row})));
     CardSaveManager::ReCacheActivityData();
-    auto text = engine::io::ReadText(CardSaveManager::LivePath(CardSaveManager::cacheAccumulationActivityFile));
+    auto text =
+        engine::io::ReadText(CardSaveManager::LivePath(CardSaveManager::cacheAccumulationActivityFile));
     ASSERT_TRUE(text);
-    EXPECT_EQ(*text,
-              R"({"dataConfig":[{"id":"7","gid":"12","pic_id1":"a","num1":1,"pic_id2":"b","num2":2,"pic_id3":"c",)"
-              R"("num3":3,"achievementId":1,"time_s_str":"2027-01-04 08:00","time_e_str":"2027-01-05",)"
-              R"("isReturn":null,"tokenCount1":"3","tokenCount2":null,"tokenCount3":null,"isRefactor":null,)"
-              R"("isRookie":null,"lid":null}]})");
+    EXPECT_EQ(
+        *text,
+        R"({"dataConfig":[{"id":"7","gid":"12","pic_id1":"a","num1":1,"pic_id2":"b","num2":2,"pic_id3":"c",)"
+        R"("num3":3,"achievementId":1,"time_s_str":"2027-01-04 08:00","time_e_str":"2027-01-05",)"
+        R"("isReturn":null,"tokenCount1":"3","tokenCount2":null,"tokenCount3":null,"isRefactor":null,)"
+        R"("isRookie":null,"lid":null}]})");
     CardSaveManager::LoadActivityData();
     ASSERT_EQ(Hub().AccumulationActivityConfig.size(), 1u);
     const AccumulationData& loaded = Hub().AccumulationActivityConfig[0];
@@ -123,14 +135,16 @@ TEST_F(ActivityRowsTest, CacheFilesKeepTheStoredFieldsInOrderAndReloadRestoresTh
 }
 
 TEST_F(ActivityRowsTest, CountersLiveUnderTheStemGidAndIdAndPlanDatesAsTheirDay) {
-    const std::vector<AccumulationData> rows = AccRows({AccRow("7", "12", "2027-01-04", "2027-01-05", {"a", "b", "c"})});
+    const std::vector<AccumulationData> rows =
+        AccRows({AccRow("7", "12", "2027-01-04", "2027-01-05", {"a", "b", "c"})});
     rows[0].SetCompletedToday(4);
     EXPECT_EQ(prefs->GetInt("AccActivity_CompletedToday_12_7", 0), 4);
     EXPECT_EQ(rows[0].CompletedToday(), 4);
     prefs->SetInt("RookieAccActivity_Done_Level_12_", 2);
     EXPECT_FALSE(rows[0].DoneLevel()) << "only a stored 1 is done";
     rows[0].SetDoneLevel(true);
-    EXPECT_EQ(prefs->GetInt("RookieAccActivity_Done_Level_12_", 0), 1) << "an absent lid leaves the part empty";
+    EXPECT_EQ(prefs->GetInt("RookieAccActivity_Done_Level_12_", 0), 1)
+        << "an absent lid leaves the part empty";
 
     // One and a half seconds before the end, one whole second is left; after the end it is negative.
     EXPECT_EQ(rows[0].RemainingTime(At(2027, 1, 5) - 1500), 1);
@@ -157,7 +171,8 @@ TEST_F(ActivityRowsTest, TipsPayloadsReadBackOrGiveTheDefaultWithALogLine) {
     engine::ScopedLogCapture log;
     for (const char* bad : {"", "pic042", "pic042,two,3", ",1,1", "a,1,2,3"})
         EXPECT_EQ(ParseAccumulateLessTip(bad), AccumulateLessTip{}) << bad;
-    for (const char* bad : {"", "2", "x,1", "9,1"}) EXPECT_EQ(ParseFlopActivityTip(bad), FlopActivityTip{}) << bad;
+    for (const char* bad : {"", "2", "x,1", "9,1"})
+        EXPECT_EQ(ParseFlopActivityTip(bad), FlopActivityTip{}) << bad;
     EXPECT_TRUE(log.Contains("does not read; an empty tip is shown"));
 }
 

@@ -18,8 +18,9 @@ protected:
     void SetUp() override {
         ActivitiesTest::SetUp();
         Catalogue({{"card", "4", ""}, {"themed", "4", "th"}, {"x1", "4", ""}}, {{"4", "Animal"}});
-        Hub().FlopActivityConfig = FlopRows({FlopRow("d", "G", "2027-01-04", "2027-01-05", "1,card|3,2|5,30|4,1"),
-                                             FlopRow("e", "G", "2027-01-05", "2027-01-06", "5,7")});
+        Hub().FlopActivityConfig =
+            FlopRows({FlopRow("d", "G", "2027-01-04", "2027-01-05", "1,card|3,2|5,30|4,1"),
+                      FlopRow("e", "G", "2027-01-05", "2027-01-06", "5,7")});
         TrackingManager::Create();
         Centre();
         Show<UIMainMenu>();
@@ -54,8 +55,8 @@ TEST_F(FlopTest, GoldenThresholdsTenTwentyThirtyCloseAtEightWatchTheVideo) {
     ::UIPaint::OnCloseEvent.Raise();
     log.Note(fmt::format("steps {}, chances {}", Row().PaintedStepToday(), Row().FlopChanceToday()));
     FlopActivity::OnTipsAdClickEvent.Raise(2);
-    log.Note(fmt::format("after the video: steps {}, chances {}, thresholds left {}", Row().PaintedStepToday(),
-                         Row().FlopChanceToday(), Tasks()));
+    log.Note(fmt::format("after the video: steps {}, chances {}, thresholds left {}",
+                         Row().PaintedStepToday(), Row().FlopChanceToday(), Tasks()));
     ::UIPaint::OnCloseEvent.Raise();
     ::UIPaint::OnBackEvent.Raise();
     log.ExpectGolden("thresholds-10-20-30-video");
@@ -105,9 +106,9 @@ TEST_F(FlopTest, GrantsAddEveryKindAndTheTokenReportNamesTheItemsOwnRow) {
     const int bombs = helper->curBombCount();
     engine::ScopedLogCapture log;
     std::vector<BonusItem> items = Row().bonusItemList;
-    items.push_back(Hub().FlopActivityConfig[1].bonusItemList[0]);   // tomorrow's row's 7 tokens
-    items.push_back({"9", ItemType::ThemeGroup, "th", "d"});         // no grant acts on a theme
-    items.push_back({"8", ItemType::Tips, "lots", "d"});             // no amount: adds nothing
+    items.push_back(Hub().FlopActivityConfig[1].bonusItemList[0]);  // tomorrow's row's 7 tokens
+    items.push_back({"9", ItemType::ThemeGroup, "th", "d"});        // no grant acts on a theme
+    items.push_back({"8", ItemType::Tips, "lots", "d"});            // no amount: adds nothing
     FlopActivity::GetReward(items);
     EXPECT_TRUE(FlopActivity::IsRewardUnlock("card"));
     EXPECT_EQ(helper->CurTipCount(), tips + 2);
@@ -127,15 +128,26 @@ TEST_F(FlopTest, GrantsAddEveryKindAndTheTokenReportNamesTheItemsOwnRow) {
 TEST_F(FlopTest, RookieCompletionsAreBankedOnlyOnceEach) {
     Rookie();
     Hub().RookiePlanDataConfig = Plans({Plan("1", "2", "R", "3", "-1", "0")});
-    Json level = {{"id", "r1"}, {"gid", "R"}, {"time_s", ""}, {"time_e", ""}, {"taskVar", "2"}, {"bonusGroup", ""},
-                  {"bonusGroupNew", "1,card"}, {"achievementId", "1"}, {"tipsVar", ""}, {"isRookie", "1"}, {"lid", "1"}};
+    Json level = {{"id", "r1"},
+                  {"gid", "R"},
+                  {"time_s", ""},
+                  {"time_e", ""},
+                  {"taskVar", "2"},
+                  {"bonusGroup", ""},
+                  {"bonusGroupNew", "1,card"},
+                  {"achievementId", "1"},
+                  {"tipsVar", ""},
+                  {"isRookie", "1"},
+                  {"lid", "1"}};
     Hub().FlopActivityConfig = FlopRows({level});
     RookiePlan::SetFirstGift(2);
     Show<UIMainMenu>();
-    EXPECT_FALSE(FlopActivity::_isFirstRookieActivity) << "the show that found the first plan opened its panel";
+    EXPECT_FALSE(FlopActivity::_isFirstRookieActivity)
+        << "the show that found the first plan opened its panel";
     Complete("x1");
     Complete("x1");
-    EXPECT_EQ(Hub().FlopActivityConfig[0].CompletedAct(), 3) << "the head start of 2 and one first completion";
+    EXPECT_EQ(Hub().FlopActivityConfig[0].CompletedAct(), 3)
+        << "the head start of 2 and one first completion";
     const std::optional<FlopProgress> progress = FlopActivity::GetFlopProgress(Hub().FlopActivityConfig[0]);
     ASSERT_TRUE(progress);
     EXPECT_TRUE(progress->isRookie);

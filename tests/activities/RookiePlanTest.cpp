@@ -20,9 +20,10 @@ protected:
         return plan ? plan->id : "none";
     }
     std::string States() {
-        return fmt::format("states {} start {} end {} recent \"{}\" normal {}", Registry("RookieActivityState"),
-                           Registry("RookieActivityStartTime"), Registry("RookieActivityEndTime "),
-                           RookiePlan::RecentRookiePlanId(), RookiePlan::IsNormalActivityValid() ? 1 : 0);
+        return fmt::format("states {} start {} end {} recent \"{}\" normal {}",
+                           Registry("RookieActivityState"), Registry("RookieActivityStartTime"),
+                           Registry("RookieActivityEndTime "), RookiePlan::RecentRookiePlanId(),
+                           RookiePlan::IsNormalActivityValid() ? 1 : 0);
     }
 };
 
@@ -30,11 +31,21 @@ protected:
 // finishes early, its day between, and the end of the chain, seen by the managers and the
 // library on a main-menu show each morning.
 TEST_F(RookiePlanTest, GoldenARookieChainResolvedAcrossDays) {
-    Catalogue({{"f1", "4", ""}, {"f2", "4", ""}, {"a1", "5", ""}, {"a2", "5", ""}, {"a3", "5", ""}, {"x", "4", ""}},
-              {{"4", "Animal"}, {"5", "People"}});
-    Hub().RookiePlanDataConfig = Plans({Plan("1", "2", "R1", "2", "2", "1"), Plan("2", "1", "R2", "2", "-1", "1")});
-    Json level = {{"id", "r1"}, {"gid", "R1"}, {"time_s", ""}, {"time_e", ""}, {"taskVar", "1"}, {"bonusGroup", ""},
-                  {"bonusGroupNew", "1,f1|1,f2"}, {"achievementId", "1"}, {"tipsVar", ""}, {"isRookie", "1"},
+    Catalogue(
+        {{"f1", "4", ""}, {"f2", "4", ""}, {"a1", "5", ""}, {"a2", "5", ""}, {"a3", "5", ""}, {"x", "4", ""}},
+        {{"4", "Animal"}, {"5", "People"}});
+    Hub().RookiePlanDataConfig =
+        Plans({Plan("1", "2", "R1", "2", "2", "1"), Plan("2", "1", "R2", "2", "-1", "1")});
+    Json level = {{"id", "r1"},
+                  {"gid", "R1"},
+                  {"time_s", ""},
+                  {"time_e", ""},
+                  {"taskVar", "1"},
+                  {"bonusGroup", ""},
+                  {"bonusGroupNew", "1,f1|1,f2"},
+                  {"achievementId", "1"},
+                  {"tipsVar", ""},
+                  {"isRookie", "1"},
                   {"lid", "1"}};
     Hub().FlopActivityConfig = FlopRows({level});
     Json accLevel = AccRow("a", "R2", "2027-01-01", "2027-02-01", {"a1", "a2", "a3"}, {1, 2, 3});
@@ -75,7 +86,8 @@ TEST_F(RookiePlanTest, TheCompletedLineHoldsThePlansBackUntilItIsReached) {
 }
 
 TEST_F(RookiePlanTest, AnExpiredFirstPlanGivesWayToItsSubstitute) {
-    Hub().RookiePlanDataConfig = Plans({Plan("1", "1", "g1", "3", "-1", "0", "1", "2"), Plan("2", "2", "g2", "3", "-1", "0")});
+    Hub().RookiePlanDataConfig =
+        Plans({Plan("1", "1", "g1", "3", "-1", "0", "1", "2"), Plan("2", "2", "g2", "3", "-1", "0")});
     EXPECT_EQ(Current(), "2");
     EXPECT_EQ(RookiePlan::RecentRookiePlanId(), "2");
     EXPECT_EQ(Hub().RookiePlanDataConfig[0].ActState(), RookieActivityState::NotOpen);
@@ -84,14 +96,15 @@ TEST_F(RookiePlanTest, AnExpiredFirstPlanGivesWayToItsSubstitute) {
 
 TEST_F(RookiePlanTest, AChainThatComesBackOnItselfEndsWithNoPlanInsteadOfLooping) {
     // Expired plans substituting each other, and finished plans following each other at once.
-    Hub().RookiePlanDataConfig = Plans({Plan("1", "1", "g1", "3", "-1", "0", "1", "2"),
-                                        Plan("2", "1", "g2", "3", "-1", "0", "1", "1")});
+    Hub().RookiePlanDataConfig = Plans(
+        {Plan("1", "1", "g1", "3", "-1", "0", "1", "2"), Plan("2", "1", "g2", "3", "-1", "0", "1", "1")});
     engine::ScopedLogCapture log;
     EXPECT_EQ(Current(), "none");
     EXPECT_TRUE(log.Contains("rookie plan 1 comes back in its own chain"));
     EXPECT_EQ(RookiePlan::GetFirstRookiePlanId(), (std::vector<std::string>{"1", "2"}));
 
-    Hub().RookiePlanDataConfig = Plans({Plan("3", "1", "g3", "0", "4", "0"), Plan("4", "1", "g4", "0", "3", "0")});
+    Hub().RookiePlanDataConfig =
+        Plans({Plan("3", "1", "g3", "0", "4", "0"), Plan("4", "1", "g4", "0", "3", "0")});
     for (const RookiePlanData& plan : Hub().RookiePlanDataConfig) {
         plan.SetActState(RookieActivityState::Done);
         plan.SetActEndTime(At(2027, 1, 1));

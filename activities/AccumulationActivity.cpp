@@ -41,8 +41,8 @@ const std::vector<AccumulationData>& AccumulationActivity::ConfiguredRows() {
 void AccumulationActivity::Awake() {
     (void)g_eventsReset;
     ActivityManager::Awake();
-    CardMaskController::OnCompletedBeforeSave.Subscribe(static_cast<const engine::Entity*>(this),
-                                                        [this](const std::string& id) { UpdateProgress(id); });
+    CardMaskController::OnCompletedBeforeSave.Subscribe(
+        static_cast<const engine::Entity*>(this), [this](const std::string& id) { UpdateProgress(id); });
     ActivityLibraryPages::Get().MainMenuFirstRefresh().Subscribe(static_cast<const engine::Entity*>(this),
                                                                  [this] { CheckTips(); });
 }
@@ -115,16 +115,18 @@ void AccumulationActivity::UnlockNext(const AccumulationData& row, int count) {
         (void)CheckState(row);
     }
     if (TrackingManager* tracking = TrackingManager::Instance())
-        tracking->ReportPageOperation(granted ? std::optional<std::string_view>(picture) : std::string_view(), count,
-                                      -1, 2);
+        tracking->ReportPageOperation(granted ? std::optional<std::string_view>(picture) : std::string_view(),
+                                      count, -1, 2);
     const std::string payload = ToPayload(AccumulateLessTip{picture, count, threshold});
     engine::Log::Info("[Activity] accumulation push AccumulateLess {}", payload);
-    if (PopUpManager* popups = PopUpManager::Instance()) popups->PushPopUpData(PopUpType::AccumulateLess, payload);
+    if (PopUpManager* popups = PopUpManager::Instance())
+        popups->PushPopUpData(PopUpType::AccumulateLess, payload);
 }
 
 bool AccumulationActivity::CheckState(const AccumulationData&) {
     const std::vector<AccumulationData>& rows = GetCurrentActivityList();
-    if (std::ranges::any_of(rows, [](const AccumulationData& level) { return !level.DoneLevel(); })) return false;
+    if (std::ranges::any_of(rows, [](const AccumulationData& level) { return !level.DoneLevel(); }))
+        return false;
     const std::optional<RookiePlanData>& plan = CurrentRookiePlan();
     if (!plan || plan->ActState() == RookieActivityState::Done) return true;
     plan->SetActState(RookieActivityState::Done);
@@ -141,7 +143,8 @@ void AccumulationActivity::HeadStart(const AccumulationData& first) {
 void AccumulationActivity::CheckTips() {
     auto open = []() -> engine::Task<> {
         const PopUpManager* popups = PopUpManager::Instance();
-        if ((popups && popups->IsShowPopupUI()) || ActivityAchievements::Get().IsPopupLoginFruition()) co_return;
+        if ((popups && popups->IsShowPopupUI()) || ActivityAchievements::Get().IsPopupLoginFruition())
+            co_return;
         ActiveDetail(true, std::nullopt);
         co_await engine::NextFrame();
     };
@@ -154,17 +157,11 @@ void AccumulationActivity::GetReward(const std::vector<std::string>& cardList) {
     bool normalPicture = false;
     bool themePicture = false;
     for (const std::string& id : cardList) {
-        ActivityCenter::RecordReward(kRewardKey, id);
+        const CardPtr card = ActivityCenter::RecordReward(kRewardKey, id);
         engine::Log::Info("[Activity] accumulation grant {}", id);
-        if (const CardPtr card = GameDataManager::Instance().GetCardVO(id))
-            (card->IsThemeCard() ? themePicture : normalPicture) = true;
+        if (card) (card->IsThemeCard() ? themePicture : normalPicture) = true;
     }
-    if (normalPicture) {
-        ActivityLibraryPages::Get().MarkNewActivityCard();
-        ActivityCenter::InitActivityTypeList();
-        ActivityCenter::RefreshPage(EUIPageType::UIMainMenu);
-    }
-    if (themePicture) ActivityCenter::RefreshPage(EUIPageType::UIThemePage);
+    ActivityCenter::RefreshAfterGrants(normalPicture, themePicture);
     progressUpdateEvent.Raise();
 }
 
@@ -190,7 +187,8 @@ std::optional<AccumulationProgress> AccumulationActivity::GetAccumulationProgres
     AccumulationProgress progress;
     progress.completedCount = row->CompletedToday();
     for (const std::string* picture : {&row->pic_id1, &row->pic_id2, &row->pic_id3})
-        if (Owned(*picture)) progress.rewardCardDic.emplace_back(*picture, PlayerProgress::IsCompleted(*picture));
+        if (Owned(*picture))
+            progress.rewardCardDic.emplace_back(*picture, PlayerProgress::IsCompleted(*picture));
     progress.isRookie = row->IsRookie();
     if (progress.isRookie) {
         progress.completedLevel = row->CompletedLevel();
@@ -203,30 +201,23 @@ std::optional<AccumulationProgress> AccumulationActivity::GetAccumulationProgres
 }
 
 bool AccumulationActivity::IsRewardUnlock(std::string_view cardId) {
-    PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
-    const PlayerPrefHelper::TickMap won = prefs.LoadDicFromLocal(kRewardKey);
-    if (std::ranges::any_of(won, [cardId](const auto& entry) { return entry.first == cardId; })) return true;
-    const std::vector<std::string> old = prefs.LoadListFromLocal(kOldRewardKey);
+    if (GetRewardUnlockTime(cardId) != -1) return true;
+    const std::vector<std::string> old = PlayerPrefHelper::GetInstance().LoadListFromLocal(kOldRewardKey);
     return std::ranges::find(old, cardId) != old.end();
 }
 
 std::int64_t AccumulationActivity::GetRewardUnlockTime(std::string_view cardId) {
-    for (const auto& [id, ticks] : PlayerPrefHelper::GetInstance().LoadDicFromLocal(kRewardKey))
-        if (id == cardId) return ticks;
-    return -1;
+    return ActivityCenter::RewardUnlockTime(kRewardKey, cardId);
 }
 
 PlayerPrefHelper::TickMap AccumulationActivity::GetHistoryNormalRewardDic() {
-    PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
-    PlayerPrefHelper::TickMap history;
-    const auto add = [&history](const std::string& id, std::int64_t ticks) {
+    PlayerPrefHelper::TickMap history = ActivityCenter::NormalRewards(kRewardKey);
+    for (const std::string& id : PlayerPrefHelper::GetInstance().LoadListFromLocal(kOldRewardKey)) {
         const CardPtr card = GameDataManager::Instance().GetCardVO(id);
-        if (!card || card->IsThemeCard()) return;
+        if (!card || card->IsThemeCard()) continue;
         if (std::ranges::none_of(history, [&id](const auto& entry) { return entry.first == id; }))
-            history.emplace_back(id, ticks);
-    };
-    for (const auto& [id, ticks] : prefs.LoadDicFromLocal(kRewardKey)) add(id, ticks);
-    for (const std::string& id : prefs.LoadListFromLocal(kOldRewardKey)) add(id, -1);
+            history.emplace_back(id, -1);
+    }
     return history;
 }
 

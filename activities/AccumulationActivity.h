@@ -60,7 +60,8 @@ public:
     static void GetReward(const std::vector<std::string>& cardList);
     // A reward of a day that is not running, for tokens: at once up to the confirm line, else
     // after the confirm dialog (text 219).
-    static void PurchaseCardByToken(int cost, const std::vector<std::string>& cardList, const AccumulationData& row);
+    static void PurchaseCardByToken(int cost, const std::vector<std::string>& cardList,
+                                    const AccumulationData& row);
     static void SpendToken(int cost, const std::vector<std::string>& cardList, const AccumulationData& row);
     [[nodiscard]] static std::optional<AccumulationProgress> GetAccumulationProgress(
         const std::optional<AccumulationData>& row);

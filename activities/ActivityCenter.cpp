@@ -26,7 +26,6 @@ GameDataManager& Hub() { return GameDataManager::Instance(); }
 constexpr int kConfirmTextId = 219;
 constexpr int kPurchasedTextId = 13;
 
-
 // The text of a text id with its "{0}" replaced by a value.
 std::string FormatText(int textId, std::string_view value) {
     std::string text = TextTable::Get().GetStringById(textId);
@@ -92,7 +91,8 @@ VTLActivity ActivityCenter::GetCurrentActivity(std::string_view gid) const {
     if (const AccumulationActivity* accumulation = m_accumulation.Get();
         accumulation && accumulation->IsCurrentActivity(gid))
         return VTLActivity::Accumulation;
-    if (const FlopActivity* flop = m_flop.Get(); flop && flop->IsCurrentActivity(gid)) return VTLActivity::Flop;
+    if (const FlopActivity* flop = m_flop.Get(); flop && flop->IsCurrentActivity(gid))
+        return VTLActivity::Flop;
     if (!gid.empty() && ClimbTowerActivity::Get().CurrentActivityGid() == gid) return VTLActivity::ClimbTower;
     return VTLActivity::None;
 }
@@ -142,7 +142,8 @@ bool ActivityCenter::IsCurrentActivityCard(std::string_view cardId) const {
     const AccumulationActivity* accumulation = m_accumulation.Get();
     const FlopActivity* flop = m_flop.Get();
     return (accumulation && accumulation->IsCurrentActivityCard(cardId)) ||
-           (flop && flop->IsCurrentActivityCard(cardId)) || ClimbTowerActivity::Get().IsCurrentActivityCard(cardId);
+           (flop && flop->IsCurrentActivityCard(cardId)) ||
+           ClimbTowerActivity::Get().IsCurrentActivityCard(cardId);
 }
 
 bool ActivityCenter::IsRookieUser() const {
@@ -150,7 +151,9 @@ bool ActivityCenter::IsRookieUser() const {
     return RookiePlan::IsRookieActivityValid();
 }
 
-bool ActivityCenter::IsRookieDuration() const { return !RookiePlan::IsRookieEnd() && RookiePlan::IsRookieActivityValid(); }
+bool ActivityCenter::IsRookieDuration() const {
+    return !RookiePlan::IsRookieEnd() && RookiePlan::IsRookieActivityValid();
+}
 
 void ActivityCenter::RemoveLockTheme(std::string_view themeId) {
     if (const auto found = _lockThemeHashSet.find(themeId); found != _lockThemeHashSet.end())
@@ -180,9 +183,9 @@ void ActivityCenter::InitActivityTypeList() {
     Hub().RemoveCardCategory(key);
     // A picture in several registries is listed once, at its newest grant.
     PlayerPrefHelper::TickMap won;
-    for (const PlayerPrefHelper::TickMap& source : {AccumulationActivity::GetHistoryNormalRewardDic(),
-                                                    FlopActivity::GetHistoryNormalRewardDic(),
-                                                    GetThirdHistoryNormalRewardDic()}) {
+    for (const PlayerPrefHelper::TickMap& source :
+         {AccumulationActivity::GetHistoryNormalRewardDic(), FlopActivity::GetHistoryNormalRewardDic(),
+          GetThirdHistoryNormalRewardDic()}) {
         for (const auto& [id, ticks] : source) {
             auto known = std::ranges::find_if(won, [&id](const auto& entry) { return entry.first == id; });
             if (known == won.end())
@@ -206,45 +209,59 @@ bool ActivityCenter::IsRewardUnlock(std::string_view cardId) {
 }
 
 bool ActivityCenter::IsThirdRewardUnlock(std::string_view cardId) {
-    const PlayerPrefHelper::TickMap granted = PlayerPrefHelper::GetInstance().LoadDicFromLocal(kThirdRewardKey);
-    return std::ranges::any_of(granted, [cardId](const auto& entry) { return entry.first == cardId; });
+    return RewardUnlockTime(kThirdRewardKey, cardId) != -1;
 }
 
 PlayerPrefHelper::TickMap ActivityCenter::GetThirdHistoryNormalRewardDic() {
+    return NormalRewards(kThirdRewardKey);
+}
+
+std::int64_t ActivityCenter::RewardUnlockTime(std::string_view registryKey, std::string_view cardId) {
+    for (const auto& [id, ticks] : PlayerPrefHelper::GetInstance().LoadDicFromLocal(registryKey))
+        if (id == cardId) return ticks;
+    return -1;
+}
+
+PlayerPrefHelper::TickMap ActivityCenter::NormalRewards(std::string_view registryKey) {
     PlayerPrefHelper::TickMap history;
-    for (auto& [id, ticks] : PlayerPrefHelper::GetInstance().LoadDicFromLocal(kThirdRewardKey)) {
+    for (auto& [id, ticks] : PlayerPrefHelper::GetInstance().LoadDicFromLocal(registryKey)) {
         const CardPtr card = Hub().GetCardVO(id);
         if (card && !card->IsThemeCard()) history.emplace_back(id, ticks);
     }
     return history;
 }
 
-void ActivityCenter::RecordReward(std::string_view registryKey, const std::string& cardId) {
-    PlayerPrefHelper::GetInstance().SaveUniqueToLocal(registryKey, cardId, CommonUtil::GetLocalDateTime().fields);
+CardPtr ActivityCenter::RecordReward(std::string_view registryKey, const std::string& cardId) {
+    PlayerPrefHelper::GetInstance().SaveUniqueToLocal(registryKey, cardId,
+                                                      CommonUtil::GetLocalDateTime().fields);
     // The account keeps its copy of the record a second behind the store; a restart reads the
     // account's, so a grant goes to it at once.
     if (OfflineAccountManager* account = OfflineAccountManager::Instance()) account->StoreRecordNow();
+    return Hub().GetCardVO(cardId);
 }
 
-void ActivityCenter::GetThirdReward(const std::vector<std::string>& cardList) {
-    bool normalPicture = false;
-    bool themePicture = false;
-    for (const std::string& id : cardList) {
-        const CardPtr card = Hub().GetCardVO(id);
-        if (!card) {
-            engine::Log::Warning("[Activity] granted picture {} is not in the catalogue; not recorded", id);
-            continue;
-        }
-        RecordReward(kThirdRewardKey, id);
-        engine::Log::Info("[Activity] third-party grant {}", id);
-        (card->IsThemeCard() ? themePicture : normalPicture) = true;
-    }
+void ActivityCenter::RefreshAfterGrants(bool normalPicture, bool themePicture) {
     if (normalPicture) {
         ActivityLibraryPages::Get().MarkNewActivityCard();
         InitActivityTypeList();
         RefreshPage(EUIPageType::UIMainMenu);
     }
     if (themePicture) RefreshPage(EUIPageType::UIThemePage);
+}
+
+void ActivityCenter::GetThirdReward(const std::vector<std::string>& cardList) {
+    bool normalPicture = false;
+    bool themePicture = false;
+    for (const std::string& id : cardList) {
+        if (!Hub().GetCardVO(id)) {
+            engine::Log::Warning("[Activity] granted picture {} is not in the catalogue; not recorded", id);
+            continue;
+        }
+        const CardPtr card = RecordReward(kThirdRewardKey, id);
+        engine::Log::Info("[Activity] third-party grant {}", id);
+        (card->IsThemeCard() ? themePicture : normalPicture) = true;
+    }
+    RefreshAfterGrants(normalPicture, themePicture);
 }
 
 void ActivityCenter::RefreshPage(EUIPageType page) {

@@ -39,8 +39,8 @@ enum class VTLActivity : std::int32_t { None = 0, Accumulation = 1, Flop = 2, Cl
 
 class ActivityCenter final : public MonoSingleton<ActivityCenter> {
 public:
-    // The registry keys of won reward pictures in the player record.
-    static constexpr std::string_view kThirdRewardKey = "ThirdReward";
+    // The registry of pictures granted from outside the two activities.
+    static constexpr std::string_view kThirdRewardKey = PlayerPrefHelper::kThirdRewardKey;
     // The category bar's title of the "Activity" category.
     static constexpr int kActivityCategoryTextId = 212;
 
@@ -62,8 +62,12 @@ public:
     [[nodiscard]] bool IsCurrentActivityCard(std::string_view cardId) const;
 
     // ---- Locks ----
-    [[nodiscard]] bool IsOpenCard(std::string_view cardId) const { return !_lockCardsHashSet.contains(cardId); }
-    [[nodiscard]] bool IsOpenTheme(std::string_view themeId) const { return !_lockThemeHashSet.contains(themeId); }
+    [[nodiscard]] bool IsOpenCard(std::string_view cardId) const {
+        return !_lockCardsHashSet.contains(cardId);
+    }
+    [[nodiscard]] bool IsOpenTheme(std::string_view themeId) const {
+        return !_lockThemeHashSet.contains(themeId);
+    }
     void AddLockTheme(std::string_view themeId) { _lockThemeHashSet.emplace(themeId); }
     void RemoveLockTheme(std::string_view themeId);
     // The theme of a group's first reward picture that has one; a later row's replaces it; "" for none.
@@ -105,8 +109,16 @@ public:
     // dropped from the shown ones for having emptied.
     static void PutBackIntoCategory(std::string_view categoryId, const std::string& cardId);
     // Records a won picture in a registry value at the device's time, once; the account takes the
-    // record at once, so a restart cannot read back an older one without the grant.
-    static void RecordReward(std::string_view registryKey, const std::string& cardId);
+    // record at once, so a restart cannot read back an older one without the grant. The picture's
+    // record, or null when the catalogue lacks it.
+    static CardPtr RecordReward(std::string_view registryKey, const std::string& cardId);
+    // After grants: the "Activity" tab's dot, the category and the main menu for pictures outside
+    // any theme, the theme page for theme pictures.
+    static void RefreshAfterGrants(bool normalPicture, bool themePicture);
+    // The ticks of a picture's entry in a registry value; -1 without one.
+    [[nodiscard]] static std::int64_t RewardUnlockTime(std::string_view registryKey, std::string_view cardId);
+    // A registry value's catalogued pictures outside any theme, with their ticks.
+    [[nodiscard]] static PlayerPrefHelper::TickMap NormalRewards(std::string_view registryKey);
 
     // ---- Token purchases of rewards ----
     // A negative price buys nothing; up to the warehouse's confirm line the purchase is paid at
@@ -115,8 +127,8 @@ public:
     // Toast 13 after a paid purchase.
     static void ShowPurchaseToast();
     // A token row of an activity: the row's "{gid}_{id}" as scene text, the balance after it.
-    static void ReportToken(BI_Token_Scene scene, BI_Token_Action action, std::string_view gid, std::string_view id,
-                            int change);
+    static void ReportToken(BI_Token_Scene scene, BI_Token_Action action, std::string_view gid,
+                            std::string_view id, int change);
 
 protected:
     void Awake() override;

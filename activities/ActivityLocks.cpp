@@ -64,7 +64,8 @@ void ActivityCenter::ExecuteRookieActivityLogic() {
 
 // ---- Marking ----
 
-void ActivityCenter::MarkPictures(const std::vector<std::string>& pictures, LockMap& lockCardsDict, bool isLockCards) {
+void ActivityCenter::MarkPictures(const std::vector<std::string>& pictures, LockMap& lockCardsDict,
+                                  bool isLockCards) {
     for (const std::string& picture : pictures) MarkPicture(picture, lockCardsDict, isLockCards);
 }
 
@@ -104,7 +105,8 @@ void ActivityCenter::ApplyLockMap(const LockMap& lockCardsDict) {
 
 void ActivityCenter::ReleasePicture(const CardVO& card) {
     if (IsCurrentActivityCard(card.id)) return;
-    for (const std::string& category : CommonUtil::StringToList(card.categoryId)) PutBackIntoCategory(category, card.id);
+    for (const std::string& category : CommonUtil::StringToList(card.categoryId))
+        PutBackIntoCategory(category, card.id);
 }
 
 void ActivityCenter::UnlockPicture(const std::string& cardId, std::int64_t date) {
@@ -181,7 +183,8 @@ namespace {
 
 // The lock of each run of adjacent rows of one gid, decided from the run's first row.
 template <typename Row, typename Decide>
-void MarkRuns(const std::vector<Row>& rows, Decide decide, const std::function<void(const Row&, bool)>& mark) {
+void MarkRuns(const std::vector<Row>& rows, Decide decide,
+              const std::function<void(const Row&, bool)>& mark) {
     const std::string* runGid = nullptr;
     bool lock = false;
     for (const Row& row : rows) {
@@ -196,8 +199,9 @@ void MarkRuns(const std::vector<Row>& rows, Decide decide, const std::function<v
 }  // namespace
 
 void ActivityCenter::InitFlopActivityData(const RookiePlanData& endPlan, LockMap& lockCardsDict) {
-    const std::int64_t bound = LocalMidnight(endPlan.ActEndTime() + static_cast<std::int64_t>(
-                                                                         endPlan.NextPlanInterval() * kActivityDayMilliseconds));
+    const std::int64_t bound =
+        LocalMidnight(endPlan.ActEndTime() +
+                      static_cast<std::int64_t>(endPlan.NextPlanInterval() * kActivityDayMilliseconds));
     const std::int64_t today = LocalMidnight(engine::WallClock::UtcNowMilliseconds());
     MarkRuns<FlopData>(
         Hub().FlopActivityConfig,
@@ -211,8 +215,9 @@ void ActivityCenter::InitFlopActivityData(const RookiePlanData& endPlan, LockMap
 }
 
 void ActivityCenter::InitAccActivityData(const RookiePlanData& endPlan, LockMap& lockCardsDict) {
-    const std::int64_t bound = LocalMidnight(endPlan.ActEndTime() + static_cast<std::int64_t>(
-                                                                         endPlan.NextPlanInterval() * kActivityDayMilliseconds));
+    const std::int64_t bound =
+        LocalMidnight(endPlan.ActEndTime() +
+                      static_cast<std::int64_t>(endPlan.NextPlanInterval() * kActivityDayMilliseconds));
     const std::int64_t now = engine::WallClock::UtcNowMilliseconds();
     MarkRuns<AccumulationData>(
         Hub().AccumulationActivityConfig,
@@ -221,7 +226,9 @@ void ActivityCenter::InitAccActivityData(const RookiePlanData& endPlan, LockMap&
             // An accumulation activity that begins later is hidden until its start time.
             return bound < row.time_s ? now < row.time_s : true;
         },
-        [&](const AccumulationData& row, bool lock) { MarkPictures(row.RewardPictures(), lockCardsDict, lock); });
+        [&](const AccumulationData& row, bool lock) {
+            MarkPictures(row.RewardPictures(), lockCardsDict, lock);
+        });
 }
 
 void ActivityCenter::InitOperationActivityData() {

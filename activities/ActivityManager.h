@@ -47,8 +47,12 @@ public:
     void InitData(const std::optional<RookiePlanData>& rookiePlan, bool isNormalActivityValid);
 
     [[nodiscard]] const RowList& GetCurrentActivityList() const { return _currentActivityList; }
-    [[nodiscard]] const std::optional<std::string>& GetCurrentActivityGid() const { return _currentActivityGid; }
-    [[nodiscard]] const std::optional<RookiePlanData>& CurrentRookiePlan() const { return _currentRookiePlan; }
+    [[nodiscard]] const std::optional<std::string>& GetCurrentActivityGid() const {
+        return _currentActivityGid;
+    }
+    [[nodiscard]] const std::optional<RookiePlanData>& CurrentRookiePlan() const {
+        return _currentRookiePlan;
+    }
     [[nodiscard]] bool IsCurrentActivity(std::string_view gid) const;
     [[nodiscard]] bool CurrentActivityIsBack() const;
     [[nodiscard]] bool IsActivityCard(std::string_view cardId) const;

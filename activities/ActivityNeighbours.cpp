@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-ActivityLibraryPages& ActivityLibraryPages::Get() { return ServiceOrStandIn<ActivityLibraryPages, NoLibraryPages>(); }
+ActivityLibraryPages& ActivityLibraryPages::Get() {
+    return ServiceOrStandIn<ActivityLibraryPages, NoLibraryPages>();
+}
 ActivityAchievements& ActivityAchievements::Get() {
     return ServiceOrStandIn<ActivityAchievements, NoActivityAchievements>();
 }
@@ -15,7 +17,9 @@ ActivityHostPages& ActivityHostPages::Get() { return ServiceOrStandIn<ActivityHo
 
 void NoLibraryPages::RefreshMainMenu() { engine::Log::Info("[Activity] no main menu to refresh"); }
 
-void NoLibraryPages::JumpToActivityCategory() { engine::Log::Info("[Activity] no library to show the category"); }
+void NoLibraryPages::JumpToActivityCategory() {
+    engine::Log::Info("[Activity] no library to show the category");
+}
 
 void NoLibraryPages::ShowThemePage(const nlohmann::json& theme) {
     engine::Log::Info("[Activity] no theme page for theme {}", theme.value("id", std::string()));

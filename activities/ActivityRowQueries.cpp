@@ -18,11 +18,13 @@ bool ThemePicturesOwned(const std::vector<std::string>& pictures) {
 }  // namespace
 
 bool IsGotAll(const AccumulationData& row) {
-    return Warehouse::HaveCard(row.pic_id1) && Warehouse::HaveCard(row.pic_id2) && Warehouse::HaveCard(row.pic_id3);
+    return Warehouse::HaveCard(row.pic_id1) && Warehouse::HaveCard(row.pic_id2) &&
+           Warehouse::HaveCard(row.pic_id3);
 }
 
 bool IsGotAll(const FlopData& row) {
-    return std::ranges::all_of(row.bonusItemList, [](const BonusItem& item) { return Warehouse::HaveBonusItem(item); });
+    return std::ranges::all_of(row.bonusItemList,
+                               [](const BonusItem& item) { return Warehouse::HaveBonusItem(item); });
 }
 
 bool IsGotAllTheme(const AccumulationData& row) { return ThemePicturesOwned(row.RewardPictures()); }

@@ -15,7 +15,8 @@ std::vector<std::string_view> Fields(std::string_view payload) {
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = payload.find(',', start);
-        fields.push_back(payload.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+        fields.push_back(
+            payload.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (comma == std::string_view::npos) return fields;
         start = comma + 1;
     }
@@ -41,7 +42,8 @@ AccumulateLessTip ParseAccumulateLessTip(std::string_view payload) {
     const std::optional<int> count = fields.size() == 3 ? Integer(fields[1]) : std::nullopt;
     const std::optional<int> threshold = fields.size() == 3 ? Integer(fields[2]) : std::nullopt;
     if (!count || !threshold || fields[0].empty()) {
-        engine::Log::Warning("[Activity] accumulation tip \"{}\" does not read; an empty tip is shown", payload);
+        engine::Log::Warning("[Activity] accumulation tip \"{}\" does not read; an empty tip is shown",
+                             payload);
         return {};
     }
     return {std::string(fields[0]), *count, *threshold};

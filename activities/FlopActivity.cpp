@@ -36,8 +36,8 @@ int Amount(const BonusItem& item) {
     const std::string& text = item.itemContent;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), amount);
     if (text.empty() || error != std::errc{} || end != text.data() + text.size() || amount < 0) {
-        engine::Log::Warning("[Activity] bonus item {} of row {}: \"{}\" is no amount; it adds nothing", item.bonusId,
-                             item.flopID, text);
+        engine::Log::Warning("[Activity] bonus item {} of row {}: \"{}\" is no amount; it adds nothing",
+                             item.bonusId, item.flopID, text);
         return 0;
     }
     return amount;
@@ -59,7 +59,9 @@ FlopActivity* FlopActivity::Instance() {
     return center ? center->flopActivity() : nullptr;
 }
 
-const std::vector<FlopData>& FlopActivity::ConfiguredRows() { return GameDataManager::Instance().FlopActivityConfig; }
+const std::vector<FlopData>& FlopActivity::ConfiguredRows() {
+    return GameDataManager::Instance().FlopActivityConfig;
+}
 
 void FlopActivity::Awake() {
     (void)g_eventsReset;
@@ -106,7 +108,8 @@ void FlopActivity::UpdateProgress() {
     tasks.erase(tasks.begin());
     row->SetStepTaskToday(tasks);
     row->SetFlopChanceToday(row->FlopChanceToday() + 1);
-    engine::Log::Info("[Activity] card flop {}: step {} earns a flip ({} left)", row->id, steps, row->FlopChanceToday());
+    engine::Log::Info("[Activity] card flop {}: step {} earns a flip ({} left)", row->id, steps,
+                      row->FlopChanceToday());
 }
 
 void FlopActivity::UpdateProgressRookie(const std::string& pictureId) {
@@ -152,7 +155,8 @@ void FlopActivity::UpdateTips(bool isPop) {
 void FlopActivity::ShowTips(FlopTipType type, int value) {
     const std::string payload = ToPayload(FlopActivityTip{static_cast<int>(type), value});
     engine::Log::Info("[Activity] card flop push FlopActivityTips {}", payload);
-    if (PopUpManager* popups = PopUpManager::Instance()) popups->PushPopUpData(PopUpType::FlopActivityTips, payload);
+    if (PopUpManager* popups = PopUpManager::Instance())
+        popups->PushPopUpData(PopUpType::FlopActivityTips, payload);
 }
 
 void FlopActivity::OnTipsAdClick(int count) {
@@ -166,7 +170,8 @@ void FlopActivity::OnTipsAdClick(int count) {
 
 int FlopActivity::ReachedThresholds(const FlopData& row) {
     const int steps = row.PaintedStepToday();
-    return static_cast<int>(std::ranges::count_if(row.taskVarList, [steps](int task) { return task <= steps; }));
+    return static_cast<int>(
+        std::ranges::count_if(row.taskVarList, [steps](int task) { return task <= steps; }));
 }
 
 void FlopActivity::ReportPainting(int action) {
@@ -189,7 +194,8 @@ void FlopActivity::CheckTips() {
     auto open = []() -> engine::Task<> {
         const PopUpManager* popups = PopUpManager::Instance();
         // The flag stays for the next main-menu show while something else is on screen.
-        if ((popups && popups->IsShowPopupUI()) || ActivityAchievements::Get().IsPopupLoginFruition()) co_return;
+        if ((popups && popups->IsShowPopupUI()) || ActivityAchievements::Get().IsPopupLoginFruition())
+            co_return;
         ActiveDetail(true, std::nullopt);
         co_await engine::NextFrame();
     };
@@ -206,8 +212,9 @@ std::optional<FlopProgress> FlopActivity::GetFlopProgress(const std::optional<Fl
         progress.rookieTaskVar = row->RookieTaskVar();
         progress.completedAct = row->CompletedAct();
         const FlopActivity* manager = Instance();
-        progress.isAllLevelDone = manager && std::ranges::none_of(manager->GetCurrentActivityList(),
-                                                                  [](const FlopData& level) { return !level.DoneLevel(); });
+        progress.isAllLevelDone =
+            manager && std::ranges::none_of(manager->GetCurrentActivityList(),
+                                            [](const FlopData& level) { return !level.DoneLevel(); });
         return progress;
     }
     progress.paintedStepToday = row->PaintedStepToday();
@@ -226,8 +233,8 @@ std::optional<FlopProgress> FlopActivity::GetFlopProgress(const std::optional<Fl
         }
         progress.nextTask = task;
         // The thresholds ascend (checked when the row was read), so the gap is never 0.
-        progress.nextTaskProgress =
-            static_cast<float>(painted - progress.previousTask) / static_cast<float>(task - progress.previousTask);
+        progress.nextTaskProgress = static_cast<float>(painted - progress.previousTask) /
+                                    static_cast<float>(task - progress.previousTask);
         progress.nextTaskAd = i < row->adVarList.size() ? row->adVarList[i] : 0;
         break;
     }
@@ -245,12 +252,12 @@ void FlopActivity::GetReward(const std::vector<BonusItem>& bonusItems) {
     PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
     for (const BonusItem& item : bonusItems) {
         switch (item.itemType) {
-            case ItemType::Card:
-                ActivityCenter::RecordReward(kRewardKey, item.itemContent);
+            case ItemType::Card: {
+                const CardPtr card = ActivityCenter::RecordReward(kRewardKey, item.itemContent);
                 engine::Log::Info("[Activity] card flop grant {}", item.itemContent);
-                if (const CardPtr card = GameDataManager::Instance().GetCardVO(item.itemContent))
-                    (card->IsThemeCard() ? themePicture : normalPicture) = true;
+                if (card) (card->IsThemeCard() ? themePicture : normalPicture) = true;
                 break;
+            }
             case ItemType::ThemeGroup:
                 break;
             case ItemType::Tips:
@@ -269,25 +276,22 @@ void FlopActivity::GetReward(const std::vector<BonusItem>& bonusItems) {
                 Warehouse::GetAssets(item);
                 engine::Log::Info("[Activity] card flop grant {} tokens", amount);
                 // The report names the item's own row, which may not be today's.
-                ActivityCenter::ReportToken(BI_Token_Scene::ActivityToken, BI_Token_Action::Get, GidOfRow(item.flopID),
-                                            item.flopID, amount);
+                ActivityCenter::ReportToken(BI_Token_Scene::ActivityToken, BI_Token_Action::Get,
+                                            GidOfRow(item.flopID), item.flopID, amount);
                 break;
             }
             default:
                 break;
         }
     }
-    if (normalPicture) {
-        ActivityLibraryPages::Get().MarkNewActivityCard();
-        ActivityCenter::InitActivityTypeList();
-        ActivityCenter::RefreshPage(EUIPageType::UIMainMenu);
-    }
-    if (themePicture) ActivityCenter::RefreshPage(EUIPageType::UIThemePage);
+    ActivityCenter::RefreshAfterGrants(normalPicture, themePicture);
     progressUpdateEvent.Raise();
 }
 
-void FlopActivity::PurchaseCardByToken(int cost, const std::vector<BonusItem>& bonusItems, const FlopData& row) {
-    ActivityCenter::ConfirmTokenPurchase(cost, [cost, bonusItems, row] { SpendToken(cost, bonusItems, row); });
+void FlopActivity::PurchaseCardByToken(int cost, const std::vector<BonusItem>& bonusItems,
+                                       const FlopData& row) {
+    ActivityCenter::ConfirmTokenPurchase(cost,
+                                         [cost, bonusItems, row] { SpendToken(cost, bonusItems, row); });
 }
 
 void FlopActivity::SpendToken(int cost, const std::vector<BonusItem>& bonusItems, const FlopData& row) {
@@ -301,16 +305,9 @@ void FlopActivity::SpendToken(int cost, const std::vector<BonusItem>& bonusItems
 bool FlopActivity::IsRewardUnlock(std::string_view cardId) { return GetRewardUnlockTime(cardId) != -1; }
 
 std::int64_t FlopActivity::GetRewardUnlockTime(std::string_view cardId) {
-    for (const auto& [id, ticks] : PlayerPrefHelper::GetInstance().LoadDicFromLocal(kRewardKey))
-        if (id == cardId) return ticks;
-    return -1;
+    return ActivityCenter::RewardUnlockTime(kRewardKey, cardId);
 }
 
 PlayerPrefHelper::TickMap FlopActivity::GetHistoryNormalRewardDic() {
-    PlayerPrefHelper::TickMap history;
-    for (auto& [id, ticks] : PlayerPrefHelper::GetInstance().LoadDicFromLocal(kRewardKey)) {
-        const CardPtr card = GameDataManager::Instance().GetCardVO(id);
-        if (card && !card->IsThemeCard()) history.emplace_back(id, ticks);
-    }
-    return history;
+    return ActivityCenter::NormalRewards(kRewardKey);
 }

@@ -44,7 +44,8 @@ public:
     [[nodiscard]] std::optional<RookiePlanInfo> GetCurrentPlan() override {
         const std::optional<RookiePlanData> plan = RookiePlan::GetCurrentPlan();
         if (!plan) return std::nullopt;
-        return RookiePlanInfo{static_cast<int>(plan->ActState()), static_cast<int>(plan->ActType()), plan->gid};
+        return RookiePlanInfo{static_cast<int>(plan->ActState()), static_cast<int>(plan->ActType()),
+                              plan->gid};
     }
     [[nodiscard]] std::string GetThemeIdByFlopActivity(std::string_view gid) override {
         const ActivityCenter* center = ActivityCenter::Instance();
@@ -58,7 +59,9 @@ public:
         const ActivityCenter* center = ActivityCenter::Instance();
         return !center || center->IsOpenTheme(themeId);
     }
-    [[nodiscard]] bool IsRewardUnlock(std::string_view cardId) override { return ActivityCenter::IsRewardUnlock(cardId); }
+    [[nodiscard]] bool IsRewardUnlock(std::string_view cardId) override {
+        return ActivityCenter::IsRewardUnlock(cardId);
+    }
     [[nodiscard]] bool CurrentCardIsBack(std::string_view cardId) override {
         const ActivityCenter* center = ActivityCenter::Instance();
         return center && center->CurrentCardIsBack(cardId);
@@ -97,8 +100,9 @@ void StartActivities(engine::EngineServices& services) {
     if (!next) next = &services.Create<InMemoryRemoteTuning>();
     services.Provide<RemoteTuningTargets>(services.Create<RookieTuning>(*next));
     services.Provide<MailRewards>(services.Create<CentreMailRewards>());
-    MManager::RegisterStep("ActivityCenter",
-                           [](MManager& host) -> engine::Component& { return host.InitManager<ActivityCenter>(); });
+    MManager::RegisterStep("ActivityCenter", [](MManager& host) -> engine::Component& {
+        return host.InitManager<ActivityCenter>();
+    });
     // Another player's data came in: the recommendations, the "Activity" category and the main
     // menu's lists follow it.
     OfflineAccountManager::ReloadDataEvent().Subscribe(&kSubscriber, [] {
@@ -108,11 +112,14 @@ void StartActivities(engine::EngineServices& services) {
     });
 }
 
-void StopActivities(engine::EngineServices&) { OfflineAccountManager::ReloadDataEvent().Unsubscribe(&kSubscriber); }
+void StopActivities(engine::EngineServices&) {
+    OfflineAccountManager::ReloadDataEvent().Unsubscribe(&kSubscriber);
+}
 
 }  // namespace
 
 const engine::Module& ActivitiesModule() {
-    static const engine::Module module{.name = "activities", .start = &StartActivities, .stop = &StopActivities};
+    static const engine::Module module{
+        .name = "activities", .start = &StartActivities, .stop = &StopActivities};
     return module;
 }

@@ -35,7 +35,8 @@ int HeldOrConfigured(int& held, int configId) {
         for (const GlobalConfigVo& entry : GameDataManager::Instance().GlobalConfig) {
             if (entry.id != id) continue;
             int value = 0;
-            const auto [end, error] = std::from_chars(entry.var.data(), entry.var.data() + entry.var.size(), value);
+            const auto [end, error] =
+                std::from_chars(entry.var.data(), entry.var.data() + entry.var.size(), value);
             if (error == std::errc{} && end == entry.var.data() + entry.var.size())
                 held = value;
             else
@@ -75,7 +76,8 @@ std::optional<RookiePlanData> GetPlan(const std::string& planId, std::set<std::s
             [[fallthrough]];
         case RookieActivityState::Done:
         case RookieActivityState::End:
-            if (DaysSince(plan->ActEndTime()) > plan->NextPlanInterval()) return GetPlan(plan->nextPlanId, visited);
+            if (DaysSince(plan->ActEndTime()) > plan->NextPlanInterval())
+                return GetPlan(plan->nextPlanId, visited);
             return std::nullopt;
     }
     RookiePlan::SetRecentRookiePlanId(plan->id);
@@ -127,7 +129,8 @@ std::vector<std::string> RookiePlan::GetFirstRookiePlanId() {
     std::optional<RookiePlanData> plan = plans.front();
     while (plan && !plan->substitutePlanId.empty()) {
         if (std::ranges::find(ids, plan->substitutePlanId) != ids.end()) {
-            engine::Log::Error("rookie plan {} comes back among the first plans' substitutes", plan->substitutePlanId);
+            engine::Log::Error("rookie plan {} comes back among the first plans' substitutes",
+                               plan->substitutePlanId);
             break;
         }
         ids.push_back(plan->substitutePlanId);

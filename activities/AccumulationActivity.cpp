@@ -140,16 +140,7 @@ void AccumulationActivity::HeadStart(const AccumulationData& first) {
     UpdateRewardUnlock(first, false);
 }
 
-void AccumulationActivity::CheckTips() {
-    auto open = []() -> engine::Task<> {
-        const PopUpManager* popups = PopUpManager::Instance();
-        if ((popups && popups->IsShowPopupUI()) || ActivityAchievements::Get().IsPopupLoginFruition())
-            co_return;
-        ActiveDetail(true, std::nullopt);
-        co_await engine::NextFrame();
-    };
-    if (IsAttached()) StartTask(open());
-}
+void AccumulationActivity::CheckTips() { OpenDetailWhenNothingElseShows(); }
 
 // ---- Grants and purchases ----
 

@@ -97,6 +97,9 @@ protected:
     void Awake() override;
     void OnDestroy() override;
 
+    // The detail panel, unless a queued popup is on screen or a login achievement popup waits.
+    void OpenDetailWhenNothingElseShows();
+
     [[nodiscard]] Derived& Self() { return static_cast<Derived&>(*this); }
     [[nodiscard]] const Derived& Self() const { return static_cast<const Derived&>(*this); }
 

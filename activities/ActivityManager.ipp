@@ -11,6 +11,7 @@
 
 #include "data/GameDataManager.h"
 
+#include "ui/PopUpManager.h"
 #include "ui/UIPage.h"
 
 #include "core/CommonUtil.h"
@@ -383,6 +384,17 @@ void ActivityManager<Derived, Row>::OnTimerOver(int seconds) {
         ActivityCenter::RefreshPage(EUIPageType::UIThemePage);
     }
     _lastActiveData = row;
+}
+
+template <typename Derived, typename Row>
+void ActivityManager<Derived, Row>::OpenDetailWhenNothingElseShows() {
+    auto open = []() -> engine::Task<> {
+        const PopUpManager* popups = PopUpManager::Instance();
+        if ((popups && popups->IsShowPopupUI()) || ActivityAchievements::Get().IsPopupLoginFruition()) co_return;
+        ActiveDetail(true, std::nullopt);
+        co_await engine::NextFrame();
+    };
+    if (IsAttached()) StartTask(open());
 }
 
 // ---- Host page ----

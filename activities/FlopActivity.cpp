@@ -189,17 +189,9 @@ void FlopActivity::HeadStart(const FlopData& first) {
     _isFirstRookieActivity = true;
 }
 
+// While something else is on screen, the flag stays for the next main-menu show.
 void FlopActivity::CheckTips() {
-    if (!_isFirstRookieActivity || !IsAttached()) return;
-    auto open = []() -> engine::Task<> {
-        const PopUpManager* popups = PopUpManager::Instance();
-        // The flag stays for the next main-menu show while something else is on screen.
-        if ((popups && popups->IsShowPopupUI()) || ActivityAchievements::Get().IsPopupLoginFruition())
-            co_return;
-        ActiveDetail(true, std::nullopt);
-        co_await engine::NextFrame();
-    };
-    StartTask(open());
+    if (_isFirstRookieActivity) OpenDetailWhenNothingElseShows();
 }
 
 // ---- Summaries ----

@@ -35,23 +35,24 @@ constexpr int kWholeSessionEvery = 3;
 // Today's row of the built-in accumulation activity and its rewards by threshold.
 constexpr const char* kCountKey = "AccActivity_CompletedToday_9001_900102";
 const char* const kRewards[] = {"hot_air_balloon", "mushroom_houses", "lucky_seven"};
-const char* const kPictures[] = {"apple", "fries", "grapes", "strawberry", "hot_dog", "pumpkin", "radishes",
-                                 "burger", "turkey"};
+const char* const kPictures[] = {"apple",   "fries",    "grapes", "strawberry", "hot_dog",
+                                 "pumpkin", "radishes", "burger", "turkey"};
 
 // Noon of a fixed day, so that the built-in rows' "today" holds for the whole run.
 constexpr const char* kClockStart = "app.virtualClockStartUtcMilliseconds=1798545600000";
 
 pid_t StartGame(const std::filesystem::path& data, const std::filesystem::path& script,
                 const std::filesystem::path& log) {
-    std::vector<std::string> arguments = {GAME_PROGRAM, "--headless",      "--virtual-clock", "--set",
-                                          "consent=yes", "--set",          kClockStart,       "--data-dir",
-                                          data.string(), "--script",       script.string()};
+    std::vector<std::string> arguments = {GAME_PROGRAM,  "--headless", "--virtual-clock", "--set",
+                                          "consent=yes", "--set",      kClockStart,       "--data-dir",
+                                          data.string(), "--script",   script.string()};
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t child = 0;
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
@@ -113,8 +114,9 @@ TEST(GrantKill, NoGrantIsLostOrGivenTwice) {
         if (round % kWholeSessionEvery != kWholeSessionEvery - 1) {
             // Within a second after the session reports a grant, while its writes may still be on
             // their way; a session that grants nothing is killed at a random moment.
-            const auto deadline = std::chrono::steady_clock::now() +
-                                  std::chrono::milliseconds(std::uniform_int_distribution<int>(1000, 12000)(random));
+            const auto deadline =
+                std::chrono::steady_clock::now() +
+                std::chrono::milliseconds(std::uniform_int_distribution<int>(1000, 12000)(random));
             while (std::chrono::steady_clock::now() < deadline && !Reported(log)) {
                 if ((reaped = ::waitpid(child, &status, WNOHANG) == child)) break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -124,11 +126,12 @@ TEST(GrantKill, NoGrantIsLostOrGivenTwice) {
                     std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 1000)(random)));
             if (!reaped) ::kill(child, SIGKILL);
         }
-        if (!reaped) ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (!reaped) {
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+        }
         if (WIFSIGNALED(status)) ++killedMidRun;
         for (const std::string& line : Lines(log))
-            if (const std::string picture = After(line, kGrantLine); !picture.empty())
-                ++granted[picture];
+            if (const std::string picture = After(line, kGrantLine); !picture.empty()) ++granted[picture];
     }
 
     // The game's own view at the next start: the "Activity" category it builds from the registry.
@@ -142,7 +145,8 @@ TEST(GrantKill, NoGrantIsLostOrGivenTwice) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     std::set<std::string> view;
     for (const std::string& line : Lines(log))
-        if (const std::string ids = After(line, "[Activity] category Activity: "); !ids.empty()) view = Split(ids);
+        if (const std::string ids = After(line, "[Activity] category Activity: "); !ids.empty())
+            view = Split(ids);
 
     for (const auto& [picture, times] : granted) {
         EXPECT_EQ(times, 1) << picture << " was granted more than once";
@@ -162,8 +166,8 @@ TEST(GrantKill, NoGrantIsLostOrGivenTwice) {
 
     EXPECT_GT(killedMidRun, kRounds / 3) << "the kills should land inside the sessions";
     EXPECT_FALSE(granted.empty()) << "the sessions should grant before the kills";
-    std::printf("%d of %d sessions killed mid-run; %zu pictures granted; count %d; registry %s\n", killedMidRun,
-                kRounds, granted.size(), count, registry.c_str());
+    std::printf("%d of %d sessions killed mid-run; %zu pictures granted; count %d; registry %s\n",
+                killedMidRun, kRounds, granted.size(), count, registry.c_str());
 }
 
 }  // namespace

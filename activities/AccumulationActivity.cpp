@@ -192,9 +192,8 @@ std::optional<AccumulationProgress> AccumulationActivity::GetAccumulationProgres
 }
 
 bool AccumulationActivity::IsRewardUnlock(std::string_view cardId) {
-    if (GetRewardUnlockTime(cardId) != -1) return true;
-    const std::vector<std::string> old = PlayerPrefHelper::GetInstance().LoadListFromLocal(kOldRewardKey);
-    return std::ranges::find(old, cardId) != old.end();
+    return ActivityCenter::IsInRegistry(kRewardKey, cardId) ||
+           ActivityCenter::IsInRegistry(kOldRewardKey, cardId);
 }
 
 std::int64_t AccumulationActivity::GetRewardUnlockTime(std::string_view cardId) {

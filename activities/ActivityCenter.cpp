@@ -18,10 +18,18 @@
 #include "engine/core/WallClock.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace {
 
 GameDataManager& Hub() { return GameDataManager::Instance(); }
+
+using IdSet = std::set<std::string, std::less<>>;
+// Registry key to the ids it holds, for the keys read so far.
+std::map<std::string, IdSet, std::less<>> g_registries;
+const bool g_registriesReset =
+    engine::RegisterProcessReset(engine::ResetStage::Values, [] { g_registries.clear(); });
 
 constexpr int kConfirmTextId = 219;
 constexpr int kPurchasedTextId = 13;
@@ -209,8 +217,27 @@ bool ActivityCenter::IsRewardUnlock(std::string_view cardId) {
 }
 
 bool ActivityCenter::IsThirdRewardUnlock(std::string_view cardId) {
-    return RewardUnlockTime(kThirdRewardKey, cardId) != -1;
+    return IsInRegistry(kThirdRewardKey, cardId);
 }
+
+bool ActivityCenter::IsInRegistry(std::string_view registryKey, std::string_view cardId) {
+    (void)g_registriesReset;
+    auto found = g_registries.find(registryKey);
+    if (found == g_registries.end()) {
+        PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
+        IdSet ids;
+        // The older accumulation registry is a plain list; the others hold "id:ticks" entries.
+        if (registryKey == AccumulationActivity::kOldRewardKey) {
+            for (std::string& id : prefs.LoadListFromLocal(registryKey)) ids.insert(std::move(id));
+        } else {
+            for (auto& [id, ticks] : prefs.LoadDicFromLocal(registryKey)) ids.insert(std::move(id));
+        }
+        found = g_registries.emplace(std::string(registryKey), std::move(ids)).first;
+    }
+    return found->second.contains(cardId);
+}
+
+void ActivityCenter::ForgetRegistries() { g_registries.clear(); }
 
 PlayerPrefHelper::TickMap ActivityCenter::GetThirdHistoryNormalRewardDic() {
     return NormalRewards(kThirdRewardKey);
@@ -234,6 +261,8 @@ PlayerPrefHelper::TickMap ActivityCenter::NormalRewards(std::string_view registr
 CardPtr ActivityCenter::RecordReward(std::string_view registryKey, const std::string& cardId) {
     PlayerPrefHelper::GetInstance().SaveUniqueToLocal(registryKey, cardId,
                                                       CommonUtil::GetLocalDateTime().fields);
+    if (const auto read = g_registries.find(registryKey); read != g_registries.end())
+        read->second.insert(cardId);
     // The account keeps its copy of the record a second behind the store; a restart reads the
     // account's, so a grant goes to it at once.
     if (OfflineAccountManager* account = OfflineAccountManager::Instance()) account->StoreRecordNow();

@@ -115,6 +115,11 @@ public:
     // After grants: the "Activity" tab's dot, the category and the main menu for pictures outside
     // any theme, the theme page for theme pictures.
     static void RefreshAfterGrants(bool normalPicture, bool themePicture);
+    // Whether a registry value holds a picture. The values are read into sets once and kept: the
+    // warehouse asks for every library card it binds. RecordReward keeps them; a record that
+    // changes under them (a login, an account switch) is announced with ForgetRegistries.
+    [[nodiscard]] static bool IsInRegistry(std::string_view registryKey, std::string_view cardId);
+    static void ForgetRegistries();
     // The ticks of a picture's entry in a registry value; -1 without one.
     [[nodiscard]] static std::int64_t RewardUnlockTime(std::string_view registryKey, std::string_view cardId);
     // A registry value's catalogued pictures outside any theme, with their ticks.

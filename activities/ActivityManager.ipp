@@ -213,9 +213,7 @@ bool ActivityManager<Derived, Row>::IsActivityCard(std::string_view cardId) cons
 
 template <typename Derived, typename Row>
 bool ActivityManager<Derived, Row>::IsCurrentActivityCard(std::string_view cardId) const {
-    return std::ranges::any_of(_currentActivityList, [cardId](const Row& row) {
-        return activity_detail::HasPicture(row.RewardPictures(), cardId);
-    });
+    return std::ranges::any_of(_currentActivityList, [cardId](const Row& row) { return row.HasRewardPicture(cardId); });
 }
 
 template <typename Derived, typename Row>
@@ -230,7 +228,7 @@ template <typename Derived, typename Row>
 int ActivityManager<Derived, Row>::GetIndexInCurrentActivity(std::string_view cardId) const {
     int index = Derived::kMissingRowIndex;
     for (std::size_t i = 0; i < _currentActivityList.size(); ++i) {
-        if (!activity_detail::HasPicture(_currentActivityList[i].RewardPictures(), cardId)) continue;
+        if (!_currentActivityList[i].HasRewardPicture(cardId)) continue;
         index = static_cast<int>(i);
         if (!Derived::kIndexFromLastRow) break;
     }
@@ -247,7 +245,7 @@ int ActivityManager<Derived, Row>::GetIndexInCurrentActivity(const Row& row) con
 template <typename Derived, typename Row>
 std::optional<Row> ActivityManager<Derived, Row>::GetDataInCurrentActivity(std::string_view cardId) const {
     for (const Row& row : _currentActivityList)
-        if (activity_detail::HasPicture(row.RewardPictures(), cardId)) return row;
+        if (row.HasRewardPicture(cardId)) return row;
     return std::nullopt;
 }
 

@@ -294,7 +294,9 @@ void FlopActivity::SpendToken(int cost, const std::vector<BonusItem>& bonusItems
     ActivityCenter::ReportToken(BI_Token_Scene::ActivityCard, BI_Token_Action::Use, row.gid, row.id, cost);
 }
 
-bool FlopActivity::IsRewardUnlock(std::string_view cardId) { return GetRewardUnlockTime(cardId) != -1; }
+bool FlopActivity::IsRewardUnlock(std::string_view cardId) {
+    return ActivityCenter::IsInRegistry(kRewardKey, cardId);
+}
 
 std::int64_t FlopActivity::GetRewardUnlockTime(std::string_view cardId) {
     return ActivityCenter::RewardUnlockTime(kRewardKey, cardId);

@@ -103,9 +103,13 @@ void StartActivities(engine::EngineServices& services) {
     MManager::RegisterStep("ActivityCenter", [](MManager& host) -> engine::Component& {
         return host.InitManager<ActivityCenter>();
     });
+    // A login or an account switch brings another record: the registries are read again.
+    OfflineAccountManager::LoginCallback().Subscribe(&kSubscriber,
+                                                     [](int) { ActivityCenter::ForgetRegistries(); });
     // Another player's data came in: the recommendations, the "Activity" category and the main
     // menu's lists follow it.
     OfflineAccountManager::ReloadDataEvent().Subscribe(&kSubscriber, [] {
+        ActivityCenter::ForgetRegistries();
         GameDataManager::Instance().RequestRecommendDataByChangeAccount();
         ActivityCenter::InitActivityTypeList();
         ActivityCenter::RefreshPage(EUIPageType::UIMainMenu);

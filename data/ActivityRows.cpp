@@ -38,7 +38,8 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        parts.push_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) return parts;
         start = end + 1;
     }
@@ -117,7 +118,9 @@ void WriteCounter(std::string_view stem, std::string_view gid, std::optional<std
     Prefs().SetActivityRowInt(PlayerPrefHelper::ActivityRowKey(stem, gid, part), value);
 }
 
-std::string_view LidPart(const OptionalText& lid) { return lid ? std::string_view(*lid) : std::string_view(); }
+std::string_view LidPart(const OptionalText& lid) {
+    return lid ? std::string_view(*lid) : std::string_view();
+}
 
 // A rookie level's number must read: the levels are sorted by it.
 engine::Status CheckLevel(bool rookie, const OptionalText& lid) {
@@ -249,7 +252,8 @@ engine::Status FlopData::InitData() {
     if (IsRookie()) {
         if (bonusGroupNew && !bonusGroupNew->empty()) bonusItemList = ParseBonusItems(*bonusGroupNew, id);
         if (const std::optional<int> task = ParseInt(taskVar); !task || *task <= 0)
-            return engine::Error(fmt::format("the rookie level's taskVar \"{}\" is no positive integer", taskVar));
+            return engine::Error(
+                fmt::format("the rookie level's taskVar \"{}\" is no positive integer", taskVar));
         return CheckLevel(true, lid);
     }
     engine::Result<std::int64_t> start = ParseInstant("time_s", time_s);
@@ -270,7 +274,8 @@ engine::Status FlopData::InitData() {
         const std::optional<int> task = ParseInt(part);
         const int previous = taskVarList.empty() ? 0 : taskVarList.back();
         if (!task || *task <= previous)
-            return engine::Error(fmt::format("the thresholds \"{}\" are not ascending positive integers", taskVar));
+            return engine::Error(
+                fmt::format("the thresholds \"{}\" are not ascending positive integers", taskVar));
         taskVarList.push_back(*task);
     }
     bonusItemList = ParseBonusItems(*bonusGroupNew, id);
@@ -289,7 +294,9 @@ engine::Status FlopData::InitData() {
     return {};
 }
 
-int FlopData::PaintedStepToday() const { return ReadCounter(PlayerPrefHelper::kFlopPaintedStepTodayStem, gid, id); }
+int FlopData::PaintedStepToday() const {
+    return ReadCounter(PlayerPrefHelper::kFlopPaintedStepTodayStem, gid, id);
+}
 void FlopData::SetPaintedStepToday(int value) const {
     WriteCounter(PlayerPrefHelper::kFlopPaintedStepTodayStem, gid, id, value);
 }
@@ -303,8 +310,8 @@ void FlopData::SetFlopNumberToday(int value) const {
 }
 
 std::optional<std::vector<int>> FlopData::StepTaskToday() const {
-    const std::string text =
-        Prefs().ActivityRowText(PlayerPrefHelper::ActivityRowKey(PlayerPrefHelper::kFlopStepTaskTodayStem, gid, id));
+    const std::string text = Prefs().ActivityRowText(
+        PlayerPrefHelper::ActivityRowKey(PlayerPrefHelper::kFlopStepTaskTodayStem, gid, id));
     if (text.empty()) return std::nullopt;
     std::vector<int> tasks;
     for (std::string_view part : Split(text, ',')) {
@@ -313,14 +320,16 @@ std::optional<std::vector<int>> FlopData::StepTaskToday() const {
             continue;
         }
         // Not a list this game wrote: set up again from the row.
-        engine::Log::Warning("row {} of card flop {}: the stored thresholds \"{}\" do not read", id, gid, text);
+        engine::Log::Warning("row {} of card flop {}: the stored thresholds \"{}\" do not read", id, gid,
+                             text);
         return std::nullopt;
     }
     return tasks;
 }
 void FlopData::SetStepTaskToday(const std::vector<int>& tasks) const {
-    Prefs().SetActivityRowText(PlayerPrefHelper::ActivityRowKey(PlayerPrefHelper::kFlopStepTaskTodayStem, gid, id),
-                               fmt::format("{}", fmt::join(tasks, ",")));
+    Prefs().SetActivityRowText(
+        PlayerPrefHelper::ActivityRowKey(PlayerPrefHelper::kFlopStepTaskTodayStem, gid, id),
+        fmt::format("{}", fmt::join(tasks, ",")));
 }
 
 int FlopData::CompletedAct() const {
@@ -369,7 +378,9 @@ int FlopData::RookieTaskVar() const {
     return std::max(1, ParseInt(taskVar).value_or(1));
 }
 
-int FlopData::RemainingTime(std::int64_t now) const { return time_e_dt ? RemainingSeconds(*time_e_dt, now) : -1; }
+int FlopData::RemainingTime(std::int64_t now) const {
+    return time_e_dt ? RemainingSeconds(*time_e_dt, now) : -1;
+}
 
 std::vector<std::string> FlopData::RewardPictures() const {
     std::vector<std::string> pictures;
@@ -378,14 +389,22 @@ std::vector<std::string> FlopData::RewardPictures() const {
     return pictures;
 }
 
+bool FlopData::HasRewardPicture(std::string_view cardId) const {
+    return std::ranges::any_of(bonusItemList, [cardId](const BonusItem& item) {
+        return item.itemType == ItemType::Card && item.itemContent == cardId;
+    });
+}
+
 // ---- RookiePlanData ----
 
 engine::Status RookiePlanData::Check() const {
     if (actType != "1" && actType != "2")
         return engine::Error(fmt::format("the activity kind \"{}\" is neither 1 nor 2", actType));
-    for (const auto& [name, text] : {std::pair{"duration", &duration}, {"nextPlanInterval", &nextPlanInterval}}) {
+    for (const auto& [name, text] :
+         {std::pair{"duration", &duration}, {"nextPlanInterval", &nextPlanInterval}}) {
         const std::optional<double> days = ParseNumber(*text);
-        if (!days || *days < 0) return engine::Error(fmt::format("\"{}\" is no number of days: \"{}\"", name, *text));
+        if (!days || *days < 0)
+            return engine::Error(fmt::format("\"{}\" is no number of days: \"{}\"", name, *text));
     }
     return {};
 }
@@ -405,11 +424,15 @@ RookieActivityState RookiePlanData::ActState() const {
 void RookiePlanData::SetActState(RookieActivityState state) const {
     Prefs().SaveDic(PlayerPrefHelper::kRookieActivityStateKey, gid, std::to_string(static_cast<int>(state)));
 }
-std::int64_t RookiePlanData::ActStartTime() const { return PlanDate(PlayerPrefHelper::kRookieActivityStartTimeKey, gid); }
+std::int64_t RookiePlanData::ActStartTime() const {
+    return PlanDate(PlayerPrefHelper::kRookieActivityStartTimeKey, gid);
+}
 void RookiePlanData::SetActStartTime(std::int64_t instant) const {
     Prefs().SaveDic(PlayerPrefHelper::kRookieActivityStartTimeKey, gid, PlanDateText(instant));
 }
-std::int64_t RookiePlanData::ActEndTime() const { return PlanDate(PlayerPrefHelper::kRookieActivityEndTimeKey, gid); }
+std::int64_t RookiePlanData::ActEndTime() const {
+    return PlanDate(PlayerPrefHelper::kRookieActivityEndTimeKey, gid);
+}
 void RookiePlanData::SetActEndTime(std::int64_t instant) const {
     Prefs().SaveDic(PlayerPrefHelper::kRookieActivityEndTimeKey, gid, PlanDateText(instant));
 }
@@ -497,7 +520,9 @@ engine::Result<RookiePlanData> RookiePlanDataFromServer(const Json& row) {
     return read.Finish(std::move(data), checked);
 }
 
-engine::Result<RookiePlanData> RookiePlanDataFromStored(const Json& row) { return RookiePlanDataFromServer(row); }
+engine::Result<RookiePlanData> RookiePlanDataFromStored(const Json& row) {
+    return RookiePlanDataFromServer(row);
+}
 
 nlohmann::ordered_json ToStored(const AccumulationData& row) {
     return {{"id", row.id},
@@ -557,7 +582,8 @@ std::vector<Row> ReadActivityRows(std::string_view kind, const Json& list,
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Json& element = list[i];
         // The server sends each row as a text holding its object.
-        const Json row = element.is_string() ? Json::parse(element.get<std::string>(), nullptr, false) : element;
+        const Json row =
+            element.is_string() ? Json::parse(element.get<std::string>(), nullptr, false) : element;
         engine::Result<Row> decoded = read(row);
         if (decoded)
             rows.push_back(std::move(*decoded));

@@ -84,6 +84,10 @@ struct AccumulationData {
     [[nodiscard]] int RemainingTime(std::int64_t now) const;
     // pic_id1, pic_id2, pic_id3 in this order, the empty ones left out.
     [[nodiscard]] std::vector<std::string> RewardPictures() const;
+    // One of them; asked for every library card, so it builds no list.
+    [[nodiscard]] bool HasRewardPicture(std::string_view cardId) const {
+        return !cardId.empty() && (pic_id1 == cardId || pic_id2 == cardId || pic_id3 == cardId);
+    }
     // Each picture with its threshold and price, in order.
     struct Reward {
         std::string pictureId;
@@ -159,6 +163,7 @@ struct FlopData {
     [[nodiscard]] int RemainingTime(std::int64_t now) const;
     // The contents of the Card items, in bonus order.
     [[nodiscard]] std::vector<std::string> RewardPictures() const;
+    [[nodiscard]] bool HasRewardPicture(std::string_view cardId) const;
 
     bool operator==(const FlopData&) const = default;
 };

@@ -10,7 +10,6 @@
 
 #include "paint/canvas/CardMaskController.h"
 
-#include "ui/Dialogs.h"
 #include "ui/PopUpManager.h"
 
 #include "engine/core/ProcessState.h"

@@ -3,11 +3,8 @@
 
 #include "activities/ActivityCenter.h"
 #include "activities/ActivityManager.h"
-#include "activities/RookiePlan.h"
-
 #include "activities/ActivityRowQueries.h"
-
-#include "rewards/Warehouse.h"
+#include "activities/RookiePlan.h"
 
 #include "data/GameDataManager.h"
 

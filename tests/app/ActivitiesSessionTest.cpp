@@ -37,9 +37,9 @@ int MarkedPixels(const std::filesystem::path& shot, int left, int top, int right
 
 test_support::ProgramOutcome Session(const std::filesystem::path& data, const std::filesystem::path& out,
                                      const std::string& script) {
-    return test_support::RunProgram(GAME_PROGRAM, {"--headless", "--virtual-clock", "--set", "consent=yes",
-                                                   "--data-dir", data.string(), "--output", out.string(),
-                                                   "--script", std::string(SESSION_DIR) + "/" + script});
+    return test_support::RunProgram(
+        GAME_PROGRAM, {"--headless", "--virtual-clock", "--set", "consent=yes", "--data-dir", data.string(),
+                       "--output", out.string(), "--script", std::string(SESSION_DIR) + "/" + script});
 }
 
 TEST(ActivitiesSession, APictureWonByCompletingOneIsInTheActivityCategoryNextTime) {
@@ -50,7 +50,8 @@ TEST(ActivitiesSession, APictureWonByCompletingOneIsInTheActivityCategoryNextTim
 
     const test_support::ProgramOutcome first = Session(data, out, "activities-session-1.script");
     ASSERT_EQ(first.exitCode, 0) << first.output;
-    EXPECT_NE(first.output.find("[Activity] accumulation new activity: 9001"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("[Activity] accumulation new activity: 9001"), std::string::npos)
+        << first.output;
     EXPECT_NE(first.output.find("[Activity] card flop new activity: 9002"), std::string::npos);
     EXPECT_NE(first.output.find("[Activity] accumulation grant hot_air_balloon"), std::string::npos)
         << "the first completion of the day reaches the first threshold";
@@ -59,7 +60,8 @@ TEST(ActivitiesSession, APictureWonByCompletingOneIsInTheActivityCategoryNextTim
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_NE(second.output.find("[Activity] category Activity: hot_air_balloon"), std::string::npos)
         << second.output;
-    EXPECT_NE(second.output.find("source=Activity"), std::string::npos) << "the player picked the Activity tab";
+    EXPECT_NE(second.output.find("source=Activity"), std::string::npos)
+        << "the player picked the Activity tab";
     EXPECT_NE(second.output.find("source=Vehicle"), std::string::npos);
 
     // One card: the won balloon; the place of a second card is bare.

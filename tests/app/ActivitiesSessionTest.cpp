@@ -37,8 +37,10 @@ int MarkedPixels(const std::filesystem::path& shot, int left, int top, int right
 
 test_support::ProgramOutcome Session(const std::filesystem::path& data, const std::filesystem::path& out,
                                      const std::string& script) {
+    // Noon of a fixed day, so that no midnight falls inside a session.
     return test_support::RunProgram(
-        GAME_PROGRAM, {"--headless", "--virtual-clock", "--set", "consent=yes", "--data-dir", data.string(),
+        GAME_PROGRAM, {"--headless", "--virtual-clock", "--set", "consent=yes", "--set",
+                       "app.virtualClockStartUtcMilliseconds=1798545600000", "--data-dir", data.string(),
                        "--output", out.string(), "--script", std::string(SESSION_DIR) + "/" + script});
 }
 

@@ -62,9 +62,6 @@ void StartPaint(engine::EngineServices& services) {
     // FIXME: the offline account's painted lists and the asset provider's cache answer here once they exist.
     if (!services.Find<PaintedPictureRecords>())
         services.Provide<PaintedPictureRecords>(services.Create<InMemoryPaintedPictureRecords>());
-    // FIXME: the warehouse answers for the token balance once it exists.
-    if (!services.Find<TokenBalance>())
-        services.Provide<TokenBalance>(services.Create<InMemoryTokenBalance>());
 }
 
 }  // namespace

@@ -580,6 +580,13 @@ void OfflineAccountManager::Update() {
     DoStoreOperation(Record().ToJson());
 }
 
+void OfflineAccountManager::StoreRecordNow() {
+    if (!_isSync || !m_loggedIn) return;
+    _isSync = false;
+    _time = 0.0f;
+    DoStoreOperation(Record().ToJson());
+}
+
 void OfflineAccountManager::DoStoreOperation(const std::string& json) {
     const GameDataResponse result = KeepAccountUtils::GetInstance().DoStoreOperation(json);
     if (result.code == 0) return;

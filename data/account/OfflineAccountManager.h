@@ -108,6 +108,9 @@ public:
     // The record (loaded from the preference store when no login result brought one yet).
     [[nodiscard]] PlayerInfo& Record();
     [[nodiscard]] bool IsRecordPending() const { return _isSync; }
+    // Hands a pending record to the account now rather than within the second (a grant the next
+    // start must not miss); before the first login the changes keep waiting in the preference store.
+    void StoreRecordNow();
 
     void LoadGameData();
     void DoOfflineOperation(int operationCode);

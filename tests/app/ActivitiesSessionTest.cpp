@@ -70,10 +70,11 @@ TEST(ActivitiesSession, APictureWonByCompletingOneIsInTheActivityCategoryNextTim
     const std::filesystem::path activity = out / "activities-activity-category.png";
     EXPECT_GT(MarkedPixels(activity, 40, 350, 240, 560), 2000);
     EXPECT_EQ(MarkedPixels(activity, 290, 350, 510, 560), 0);
-    // Vehicles holds three pictures, without the two the running activities reward.
+    // The page of Vehicles opens with its pictures (which ones the locks leave out is the lock
+    // passes' golden log).
     const std::filesystem::path vehicles = out / "activities-vehicles.png";
     EXPECT_GT(MarkedPixels(vehicles, 40, 610, 240, 820), 2000);
-    EXPECT_EQ(MarkedPixels(vehicles, 290, 610, 510, 820), 0);
+    EXPECT_GT(MarkedPixels(vehicles, 290, 610, 510, 820), 2000);
 }
 
 }  // namespace

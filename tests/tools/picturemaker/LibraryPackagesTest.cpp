@@ -106,11 +106,11 @@ TEST(LibraryIndexTest, EveryCategoryOfTheBuiltInCatalogueHoldsSixPicturesPortrai
             start = comma + 1;
         }
     }
-    // New and Featured are made from the others at run time.
+    // New and Featured are made from the others at run time, Activity from the pictures a player wins.
     const nlohmann::ordered_json categoryList = *engine::io::ParseJson(*categoriesText);
     for (const auto& category : categoryList) {
         const std::string id = category.value("id", "");
-        if (id == "1" || id == "2") continue;
+        if (id == "1" || id == "2" || category.value("category", "") == "Activity") continue;
         EXPECT_GE(perCategory[id], 6) << "category " << id << " " << category.value("category", "");
     }
     int portraits = 0;

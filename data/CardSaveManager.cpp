@@ -411,11 +411,16 @@ bool CardSaveManager::SaveRookiePlanData(const nlohmann::json::array_t& list) {
 void CardSaveManager::ReCacheRookiePlanData() { Move(kRookie.name); }
 void CardSaveManager::LoadRookiePlanData() { (void)LoadRows(kRookie, false); }
 
+void CardSaveManager::SaveGameStoreItemData() {
+    (void)SaveRows(kStoreItem, Hub().GameStoreItemDataConfig, false);
+}
 bool CardSaveManager::SaveGameStoreItemData(const nlohmann::json::array_t& list) {
     return SaveRows(kStoreItem, list, true);
 }
 void CardSaveManager::ReCacheGameStoreItemData() { Move(kStoreItem.name); }
-void CardSaveManager::LoadGameStoreItemData() { (void)LoadRows(kStoreItem, false); }
+void CardSaveManager::LoadGameStoreItemData() {
+    if (!LoadRows(kStoreItem, false)) StaticResourceManager::RequestGameStoreItemData();
+}
 
 void CardSaveManager::SaveClimbTowerData() { (void)SaveRows(kClimbTower, Hub().ClimbTowerConfig, false); }
 bool CardSaveManager::SaveClimbTowerData(const nlohmann::json::array_t& list) {

@@ -24,4 +24,5 @@ public:
     static void RequestThemeConfigData();
     static void RequestTopBannerConfigData();
     static void RequestClimbTowerData();
+    static void RequestGameStoreItemData();
 };

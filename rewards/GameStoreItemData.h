@@ -49,6 +49,6 @@ struct GameStoreItemData {
     [[nodiscard]] GSItemPurchaseType PurchaseType() const;  // Token when empty
     [[nodiscard]] int TokenCount() const;                   // -1 when empty
     [[nodiscard]] bool IsConsumable() const { return isConsumable == "1"; }
-    [[nodiscard]] GSItemFlag Flag() const;                  // None when empty
-    [[nodiscard]] GSItemOwnStyle OwnStyle() const;          // Hide when empty
+    [[nodiscard]] GSItemFlag Flag() const;          // None when empty
+    [[nodiscard]] GSItemOwnStyle OwnStyle() const;  // Hide when empty
 };

@@ -86,7 +86,6 @@ public:
 
 void RegisterRewardTypes() {
     engine::TypeRegistry& types = engine::TypeRegistry::Instance();
-    types.Register<RestrictionCellView>("RestrictionCellView");
     types.Register<GameStoreController>("GameStoreController");
     types.Register<TokenBar>("TokenBar");
     types.Register<UIEmailPopup>("UIEmailPopup");

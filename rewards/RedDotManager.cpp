@@ -28,7 +28,9 @@ const bool g_instanceReset = engine::RegisterProcessReset(engine::ResetStage::Ob
     g_onNewDotChanged.Clear();
 });
 
-engine::LocalDateTime LocalNow() { return engine::WallClock::ToLocal(engine::WallClock::UtcNowMilliseconds()); }
+engine::LocalDateTime LocalNow() {
+    return engine::WallClock::ToLocal(engine::WallClock::UtcNowMilliseconds());
+}
 
 // The category bar's name of a category: the text of its name's text id, else its key.
 std::string DisplayName(const CategoryVO& category) {
@@ -72,9 +74,8 @@ void RedDotManager::SaveRedDotState(bool flag) {
         restriction->isHasFreeCard = flag && restriction->isShowFree;
     GameDataManager& hub = GameDataManager::Instance();
     if (page != EUIPageType::UIMainMenu || hub.CardsConfig().empty()) return;
-    const auto fresh = std::ranges::find_if(hub.CardsConfig(), [](const CardPtr& card) {
-        return card && card->isNew && !PaintedNew(card->id);
-    });
+    const auto fresh = std::ranges::find_if(
+        hub.CardsConfig(), [](const CardPtr& card) { return card && card->isNew && !PaintedNew(card->id); });
     if (fresh == hub.CardsConfig().end()) return;
     // The New category by its key: its id differs between catalogues.
     for (const CategoryPtr& category : hub.CategoryConfig()) {

@@ -45,14 +45,17 @@ void ReadWindowEntry(std::string_view id, DateTime& into) {
         if (parsed) {
             into = parsed.Value();
         } else {
-            engine::Log::Warning("Restriction: global configuration {} = \"{}\" is no date-time", id, entry.var);
+            engine::Log::Warning("Restriction: global configuration {} = \"{}\" is no date-time", id,
+                                 entry.var);
             into = CommonUtil::MinDate();
         }
         return;
     }
 }
 
-engine::LocalDateTime LocalNow() { return engine::WallClock::ToLocal(engine::WallClock::UtcNowMilliseconds()); }
+engine::LocalDateTime LocalNow() {
+    return engine::WallClock::ToLocal(engine::WallClock::UtcNowMilliseconds());
+}
 
 }  // namespace
 
@@ -74,8 +77,9 @@ void Restriction::OnDestroy() {
 bool Restriction::IsCardTimeFree(const CardVO& card) {
     if (card.isRestriction) return true;
     const OfflineAccountManager* account = OfflineAccountManager::Instance();
-    const std::vector<std::string> completed = account ? account->timeFreeCompleltedIdsList
-                                                       : PlayerPrefHelper::GetInstance().GetCompletedTimeFreeCardList();
+    const std::vector<std::string> completed =
+        account ? account->timeFreeCompleltedIdsList
+                : PlayerPrefHelper::GetInstance().GetCompletedTimeFreeCardList();
     return std::ranges::find(completed, card.id) != completed.end();
 }
 
@@ -195,14 +199,17 @@ void Restriction::HideResOnce() {
     badge->GetTransform().SetPosition(kAway);
 }
 
-void Restriction::SetFreeCell(RestrictionCellView& cell) { m_freeCell = engine::Handle<RestrictionCellView>(&cell); }
+void Restriction::SetFreeCell(RestrictionCellView& cell) {
+    m_freeCell = engine::Handle<RestrictionCellView>(&cell);
+}
 
 // ---- RestrictionCellView ----
 
 void RestrictionCellView::Awake() {
     engine::Object& self = *GetObject();
     m_explanation = ui_view::Find<engine::Text>(self, "Text");
-    m_timer = ui_view::Find<MiniTimer>(self, "Timer");
+    if (engine::Object* timer = self.FindChild("Timer"))
+        m_timer = engine::Handle<MiniTimer>(&timer->GetOrAddComponent<MiniTimer>());
     m_left = engine::Handle<engine::Object>(self.FindChild("left"));
     const engine::Handle<RestrictionCellView> handle(this);
     if (auto* button = self.GetComponent<engine::Button>()) {
@@ -223,13 +230,17 @@ void RestrictionCellView::InitData() {
 std::string RestrictionCellView::ExplanationText() const {
     std::string text = m_format;
     const engine::Object* timer = m_timer.Get() ? m_timer.Get()->GetObject() : nullptr;
-    const auto* label = timer ? timer->GetComponentInChildren<engine::Text>(engine::IncludeInactive::Yes) : nullptr;
+    const auto* label =
+        timer ? timer->GetComponentInChildren<engine::Text>(engine::IncludeInactive::Yes) : nullptr;
     const std::string countdown = label ? label->GetText() : std::string();
     if (const std::size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, countdown);
     return text;
 }
 
 void RestrictionCellView::Update() {
+    // A countdown started while the list was put away did not run; nor does one past midnight.
+    if (MiniTimer* timer = m_timer.Get(); timer && !timer->IsRunning())
+        timer->Show(Restriction::GetTimer(), "");
     if (engine::Text* text = m_explanation.Get()) {
         std::string shown = ExplanationText();
         if (shown != text->GetText()) text->SetText(std::move(shown));
@@ -240,7 +251,8 @@ void RestrictionCellView::PlayAnim() {
     engine::Object* left = m_left.Get();
     if (!left) return;
     engine::Transform& transform = left->GetTransform();
-    if (engine::TweenManager* tweens = engine::TweenManager::CurrentOrNull()) tweens->KillTweensOf(&transform);
+    if (engine::TweenManager* tweens = engine::TweenManager::CurrentOrNull())
+        tweens->KillTweensOf(&transform);
     transform.SetLocalScale({0.4f, 0.4f, 1.0f});
     engine::DoScale(transform, 1.0f, kAnimSeconds).SetEase(engine::Ease::OutBack);
 }

@@ -68,14 +68,15 @@ void UIEmailPopup::Awake() {
     itemNum = ui_view::Find<engine::Text>(root, "content/item/itemNum");
     itemHintText = engine::Handle<engine::Object>(root.FindChild("content/item/itemHintText"));
     const engine::Handle<UIEmailPopup> self(this);
-    for (std::string_view button : {"content/largeImage/btnLargeReceive", "content/card/btnCardReceive",
-                                    "content/item/btnItemReceive"})
+    for (std::string_view button :
+         {"content/largeImage/btnLargeReceive", "content/card/btnCardReceive", "content/item/btnItemReceive"})
         ui_view::OnClick(root.FindChild(button), [self] {
             if (UIEmailPopup* live = self.Get()) live->OnReceiveClick();
         });
 }
 
 void UIEmailPopup::SetPopupUI(const PopUpTrigger& popupInfoID) {
+    engine::Log::Info("UIEmailPopup: \"{}\"", popupInfoID.value_or("null"));
     const std::vector<std::string> parts = SplitAtComma(popupInfoID.value_or(""));
     const int kind = CatalogueInt(parts[0], 0);
     const std::string value = parts.size() > 1 ? parts[1] : std::string();
@@ -120,7 +121,8 @@ void UIEmailPopup::ShowEmailContent(int type, const std::string& value) {
             return;
         }
         case ItemType::ThemeGroup:
-            if (const std::string first = FirstPictureOfTheme(value); !first.empty()) SetCardInfo(first, type);
+            if (const std::string first = FirstPictureOfTheme(value); !first.empty())
+                SetCardInfo(first, type);
             return;
         case ItemType::Card:
             SetCardInfo(value, type);
@@ -146,7 +148,7 @@ void UIEmailPopup::SetCardInfo(const std::string& id, int type) {
     if (!_cardID.empty()) StartTask(ShowCard(smallImage, _cardID, false));
     if (engine::Text* desc = smallCardDesc.Get())
         desc->SetText(TextTable::Get().GetStringById(type == static_cast<int>(ItemType::Card) ? kPictureText
-                                                                                                : kThemeText));
+                                                                                              : kThemeText));
 }
 
 void UIEmailPopup::ScaleIn(engine::Object* view) {
@@ -160,7 +162,7 @@ engine::Task<> UIEmailPopup::ShowCard(engine::Handle<engine::RawImage> img, std:
     const std::string url = HttpUrlConfig::GetBaseURI() + "Thumbnails/" + id + "_colthu.png";
     const engine::Handle<engine::Object> indicator = isLarge ? largeCardLoading : smallCardLoading;
     TextureAssetHelper::Callback shown = [img, indicator](std::shared_ptr<engine::Texture2D> texture,
-                                                           const std::string&) {
+                                                          const std::string&) {
         // An error image or a failed download leaves the loading indicator on.
         if (!texture) return;
         if (engine::RawImage* view = img.Get()) view->SetTexture(engine::MakeUiTexture(texture));

@@ -61,8 +61,8 @@ std::string Localised(int textId) { return TextTable::Get().GetStringById(textId
 
 void AddClamped(int current, int amount, void (PlayerPrefHelper::*set)(int)) {
     const std::int64_t sum = std::int64_t{current} + amount;
-    (PlayerPrefHelper::GetInstance().*set)(
-        static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max())));
+    (PlayerPrefHelper::GetInstance().*
+     set)(static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max())));
 }
 
 }  // namespace
@@ -129,7 +129,8 @@ void StoreItemView::Show() {
     const bool owned = _data.IsOwn();
     if (engine::Object* own = self.FindChild("ownImg")) {
         own->SetActive(owned);
-        if (auto* text = ui_view::Find<engine::Text>(self, "ownImg/ownText").Get()) text->SetText(Localised(kOwnedText));
+        if (auto* text = ui_view::Find<engine::Text>(self, "ownImg/ownText").Get())
+            text->SetText(Localised(kOwnedText));
     }
     if (engine::Object* buy = self.FindChild("buyButton")) buy->SetActive(!owned);
     if (!owned) {
@@ -142,7 +143,8 @@ void StoreItemView::Show() {
         badge->SetActive(flag != GSItemFlag::None);
         if (auto* image = badge->GetComponent<engine::UiImage>())
             image->SetColor(CommonUtil::GetColor(flag == GSItemFlag::Sale ? kColorSale : kColorNew));
-        if (auto* text = ui_view::Find<engine::Text>(self, "flag/flagText").Get()) text->SetText(GetFlagText(flag));
+        if (auto* text = ui_view::Find<engine::Text>(self, "flag/flagText").Get())
+            text->SetText(GetFlagText(flag));
     }
 }
 
@@ -155,16 +157,15 @@ void StoreItemView::OnBuyButtonClick() {
 void StoreSectionView::SetData(const StoreCellData& data) {
     _data = data;
     engine::Object& self = *GetObject();
-    if (auto* title = ui_view::Find<engine::Text>(self, "viewRoot/titleText").Get()) title->SetText(_data.title);
-    // The promotion section uses the grid's template: one wide item a row.
+    if (auto* title = ui_view::Find<engine::Text>(self, "viewRoot/titleText").Get())
+        title->SetText(_data.title);
+    // The items take the section's columns and row height (the promotion has the grid's template).
     if (auto* grid = ui_view::Find<engine::GridLayoutGroup>(self, "viewRoot/itemRoot").Get()) {
-        const bool promotion = _data.type == GSItemType::Promotion;
+        const SectionShape shape = ShapeOf(_data.type).value_or(SectionShape{600.0f, 2});
         const float width = grid->GetObject()->GetComponent<engine::RectTransform>()->Width();
-        const int columns = promotion ? 1 : 2;
-        const float height = ShapeOf(_data.type).value_or(SectionShape{600.0f, 2}).height;
-        grid->SetConstraintCount(columns);
-        grid->SetCellSize({(width - kRowSpacing * static_cast<float>(columns - 1)) / static_cast<float>(columns),
-                           height});
+        const float columns = static_cast<float>(shape.col);
+        grid->SetConstraintCount(shape.col);
+        grid->SetCellSize({(width - kRowSpacing * (columns - 1.0f)) / columns, shape.height});
     }
     InitItem(_data.dataList);
     if (engine::Object* root = self.FindChild("viewRoot")) {
@@ -292,7 +293,8 @@ void GameStoreController::OnBuyButtonClick(const GameStoreItemData& data) {
 void GameStoreController::PurchaseItemByToken(int cost, std::function<void()> onSuccess) {
     if (cost < 0) return;
     // Checked before the question: a confirmation that can only end in "too few" asks for nothing.
-    if (cost > 0 && Warehouse::Token() < cost) {
+    if (const int balance = Warehouse::Token(); cost > 0 && balance < cost) {
+        engine::Log::Info("token purchase: {} tokens asked, {} held", cost, balance);
         Toast(kTooFewTokensText);
         return;
     }
@@ -342,7 +344,8 @@ void GameStoreController::GetItem(const GameStoreItemData& data) {
                 RefreshPaint(GSItemId::Bomb);
                 break;
             default:
-                engine::Log::Warning("token store: item {} holds content {} that grants nothing", data.id, content);
+                engine::Log::Warning("token store: item {} holds content {} that grants nothing", data.id,
+                                     content);
                 break;
         }
     }
@@ -399,4 +402,6 @@ void TokenBar::OnEnable() {
     Refresh();
 }
 
-void TokenBar::OnDisable() { Warehouse::OnTokenChange().Unsubscribe(static_cast<const engine::Entity*>(this)); }
+void TokenBar::OnDisable() {
+    Warehouse::OnTokenChange().Unsubscribe(static_cast<const engine::Entity*>(this));
+}

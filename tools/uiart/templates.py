@@ -999,8 +999,8 @@ TOKEN_PILL = "#DB8FE9FF"   # the price pill, as in the bomb shop
 
 def res_icon(s):
     """The countdown badge that waits beside the New category while today's free picture is new: a
-    small pill with the time left until midnight."""
-    return node("resIcon", [rect(size=(176, 52)), {"type": "MiniTimer"}], [
+    small pill with the time left until midnight; the manager adds its countdown in code."""
+    return node("resIcon", [rect(size=(176, 52))], [
         node("Bg", [stretch(), image(FREE_COLOUR, "UI/Common/button_pill", sliced=True)]),
         node("Text", [stretch((10, 0, 10, 0)), text("00:00:00", 30, s.colour("onPrimary"))]),
     ])
@@ -1008,10 +1008,10 @@ def res_icon(s):
 
 def restriction_cell(s):
     """The row that leads the New list while a picture is free today: an hourglass, the offer with its
-    countdown, and an info mark; a tap explains the offer. The hidden timer keeps the countdown text."""
+    countdown, and an info mark; a tap explains the offer. The hidden timer keeps the countdown text.
+    The list adds the cell's component and the cell its countdown, in code."""
     return node("RestrictionCell", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 71)), image(s.colour("clear"), raycast=True),
-                                    {"type": "Button", "transition": "Scale", "pressedScale": 0.98},
-                                    {"type": "RestrictionCellView"}], [
+                                    {"type": "Button", "transition": "Scale", "pressedScale": 0.98}], [
         node("Bg", [stretch((40, 4, 40, 4)), image("#FFE3EEFF", "UI/Common/button_pill", sliced=True)]),
         node("left", [rect((0, 0.5), pivot=(0.5, 0.5), size=(44, 44), position=(40 + 48, 0)),
                       image(FREE_COLOUR, "UI/Icons/hourglass")]),
@@ -1019,7 +1019,7 @@ def restriction_cell(s):
                       text("", 34, s.colour("textStrong"), "MiddleLeft", best_fit=(24, 34))]),
         node("Info", [rect((1, 0.5), pivot=(0.5, 0.5), size=(44, 44), position=(-40 - 48, 0)),
                       image(FREE_COLOUR, "UI/Icons/info")]),
-        node("Timer", [rect(size=(0, 0)), {"type": "MiniTimer"}],
+        node("Timer", [rect(size=(0, 0))],
              [node("Label", [stretch(), text("", 10, s.colour("clear"))])]),
     ])
 
@@ -1093,7 +1093,14 @@ def store_bar_item(s):
         node("description", [stretch((40 + 240 + 40, 20, 40 + 300 + 40, 20)),
                              text("", s.type["body"], s.colour("textStrong"), "MiddleLeft",
                                   best_fit=(s.type["caption"], s.type["body"]))]),
-    ] + store_item_parts(s, (1, 0.5), (1, 0.5), (-40, 0)))
+    ] + bar_parts(s))
+
+
+def bar_parts(s):
+    """The bar's price on the right, and its flag in the top-right corner, clear of the icon."""
+    buy, own, flag = store_item_parts(s, (1, 0.5), (1, 0.5), (-40, 0))
+    flag["components"][0] = rect((1, 1), pivot=(1, 1), size=(120, 64), position=(-18, -18))
+    return [buy, own, flag]
 
 
 def store_section(s, name):
@@ -1163,7 +1170,8 @@ def email_popup(s):
     return node("UIEmailPopup", [stretch(), image(s.colour("scrim"), raycast=True), {"type": "UIEmailPopup"}], [
         node("content", [rect(size=(width, height))], [
             panel_with_shadow(s, (width, height)),
-            node("Panel", [stretch(), image(s.colour("surface"), "UI/Common/panel", sliced=True, raycast=True)], [
+            # Cream, so a white picture stands out as a card of its own.
+            node("Panel", [stretch(), image(s.colour("background"), "UI/Common/panel", sliced=True, raycast=True)], [
                 badge(s, "gift"),
             ]),
             node("largeImage", [rect((0.5, 1), pivot=(0.5, 1), size=(560, 996), position=(0, -150)), raw_image()], [

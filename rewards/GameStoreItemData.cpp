@@ -1,5 +1,6 @@
 #include "rewards/GameStoreItemData.h"
 
+#include "rewards/JsonText.h"
 #include "rewards/Warehouse.h"
 
 #include "data/GameDataManager.h"
@@ -14,11 +15,6 @@
 
 namespace {
 
-std::string Text(const nlohmann::json& row, const char* name) {
-    const auto found = row.find(name);
-    return found != row.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
 std::optional<int> Whole(std::string_view text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -31,17 +27,17 @@ std::optional<int> Whole(std::string_view text) {
 std::optional<GameStoreItemData> GameStoreItemData::Read(const nlohmann::json& row) {
     if (!row.is_object()) return std::nullopt;
     GameStoreItemData item;
-    item.id = Text(row, "id");
+    item.id = std::string(JsonText(row, "id"));
     if (item.id.empty()) return std::nullopt;
-    item.items = Text(row, "items");
-    item.isConsumable = Text(row, "isConsumable");
-    item.type = Text(row, "type");
-    item.purchaseType = Text(row, "purchaseType");
-    item.purchasePara = Text(row, "purchasePara");
-    item.description = Text(row, "description");
-    item.icon = Text(row, "icon");
-    item.flag = Text(row, "flag");
-    item.ownStyle = Text(row, "ownStyle");
+    item.items = std::string(JsonText(row, "items"));
+    item.isConsumable = std::string(JsonText(row, "isConsumable"));
+    item.type = std::string(JsonText(row, "type"));
+    item.purchaseType = std::string(JsonText(row, "purchaseType"));
+    item.purchasePara = std::string(JsonText(row, "purchasePara"));
+    item.description = std::string(JsonText(row, "description"));
+    item.icon = std::string(JsonText(row, "icon"));
+    item.flag = std::string(JsonText(row, "flag"));
+    item.ownStyle = std::string(JsonText(row, "ownStyle"));
     item.InitData();
     return item;
 }

@@ -1,5 +1,7 @@
 #include "rewards/UIEmailPopup.h"
 
+#include "rewards/JsonText.h"
+
 #include "services/analytics/TrackingManager.h"
 
 #include "imaging/textures/TextureAssetHelper.h"
@@ -46,9 +48,9 @@ engine::Object* ObjectOf(const engine::Handle<T>& handle) {
 // The first picture id of a theme record, or empty when there is no such theme.
 std::string FirstPictureOfTheme(std::string_view themeId) {
     for (const nlohmann::json& theme : GameDataManager::Instance().ThemeConfig) {
-        if (!theme.is_object() || theme.value("id", std::string()) != themeId) continue;
-        const std::string ids = theme.value("cardIDs", std::string());
-        return ids.substr(0, ids.find(','));
+        if (JsonText(theme, "id") != themeId) continue;
+        const std::string_view ids = JsonText(theme, "cardIDs");
+        return std::string(ids.substr(0, ids.find(',')));
     }
     return {};
 }

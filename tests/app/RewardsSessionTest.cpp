@@ -31,7 +31,8 @@ int Count(const std::string& text, const std::string& fragment) {
 }
 
 // Pixels within 24 of (r, g, b) in a rectangle of a 540 x 960 screenshot (rows from the top).
-int PixelsNear(const std::filesystem::path& shot, int left, int top, int right, int bottom, int r, int g, int b) {
+int PixelsNear(const std::filesystem::path& shot, int left, int top, int right, int bottom, int r, int g,
+               int b) {
     auto bytes = engine::io::ReadBytes(shot);
     if (!bytes) return -1;
     auto image = engine::DecodePng(*bytes);
@@ -53,9 +54,10 @@ struct Session {
 Session Play(const test_support::TempFolder& temp, const char* script, std::vector<std::string> settings) {
     Session session{{}, temp.Path() / "shots"};
     std::filesystem::create_directories(session.shots);
-    std::vector<std::string> arguments = {"--headless",  "--virtual-clock", "--data-dir", (temp.Path() / "data").string(),
-                                          "--output",    session.shots.string(),         "--script",
-                                          std::string(REWARDS_SCRIPTS) + "/" + script, "--set", "consent=yes"};
+    std::vector<std::string> arguments = {
+        "--headless", "--virtual-clock",      "--data-dir", (temp.Path() / "data").string(),
+        "--output",   session.shots.string(), "--script",   std::string(REWARDS_SCRIPTS) + "/" + script,
+        "--set",      "consent=yes"};
     for (std::string& setting : settings) {
         arguments.push_back("--set");
         arguments.push_back(std::move(setting));
@@ -79,7 +81,8 @@ TEST(RewardsSession, FreePictureBadgeAndStoreOffline) {
     // The store opened from the tab bar; with no tokens a buy only says so.
     EXPECT_EQ(Count(log, "token purchase: 5 tokens asked, 0 held"), 1) << log;
     EXPECT_EQ(Count(log, "token store: item"), 0) << log;
-    EXPECT_GT(PixelsNear(session.shots / "rewards-store-too-few.png", 70, 700, 470, 770, 0x2B, 0x25, 0x40), 5000);
+    EXPECT_GT(PixelsNear(session.shots / "rewards-store-too-few.png", 70, 700, 470, 770, 0x2B, 0x25, 0x40),
+              5000);
 }
 
 TEST(RewardsSession, MailPopupsThenAConfirmedPurchaseOnline) {
@@ -87,9 +90,9 @@ TEST(RewardsSession, MailPopupsThenAConfirmedPurchaseOnline) {
     test_support::StandInServers servers(TESTSERVER_PROGRAM, ASSETS_DIR, temp.Path() / "server");
     ASSERT_TRUE(servers.Listening());
     const std::string address = servers.Address();
-    const Session session = Play(temp, "mail-and-store.script",
-                                 {"server.production=" + address, "account.server=" + address,
-                                  "server.resources=" + address});
+    const Session session =
+        Play(temp, "mail-and-store.script",
+             {"server.production=" + address, "account.server=" + address, "server.resources=" + address});
     const std::string& log = session.outcome.output;
     ASSERT_EQ(session.outcome.exitCode, 0) << log;
     // One popup per item of the welcome mail, in its order.
@@ -103,11 +106,12 @@ TEST(RewardsSession, MailPopupsThenAConfirmedPurchaseOnline) {
     EXPECT_LT(hints, theme);
     // The mail's 30 tokens paid for the starter pack after the question.
     EXPECT_EQ(Count(log, "token store: item 101 bought for 12 tokens, balance 18"), 1) << log;
-    for (const char* shot : {"rewards-mail-picture.png", "rewards-store-confirm.png", "rewards-store-bought.png",
-                             "rewards-store-bundles.png"})
+    for (const char* shot : {"rewards-mail-picture.png", "rewards-store-confirm.png",
+                             "rewards-store-bought.png", "rewards-store-bundles.png"})
         EXPECT_TRUE(std::filesystem::exists(session.shots / shot)) << shot;
     // Owned: the mint mark where the price was.
-    EXPECT_GT(PixelsNear(session.shots / "rewards-store-bought.png", 210, 445, 330, 485, 0x9E, 0xE3, 0xB5), 1500);
+    EXPECT_GT(PixelsNear(session.shots / "rewards-store-bought.png", 210, 445, 330, 485, 0x9E, 0xE3, 0xB5),
+              1500);
 }
 
 }  // namespace

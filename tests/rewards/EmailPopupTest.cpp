@@ -135,7 +135,8 @@ TEST_F(EmailPopupTest, ItemsShowTheirIconAndCountAndTheDailyHintItsLine) {
         EXPECT_FALSE(Shown(*popup, "content/card"));
         EXPECT_FALSE(Shown(*popup, "content/largeImage"));
         EXPECT_EQ(TextOf(*popup, "content/item/itemNum"), c.count);
-        const auto* icon = popup->GetObject()->FindChild("content/item/itemIcon")->GetComponent<engine::UiImage>();
+        const auto* icon =
+            popup->GetObject()->FindChild("content/item/itemIcon")->GetComponent<engine::UiImage>();
         ASSERT_TRUE(icon->GetSprite());
         EXPECT_EQ(icon->GetSprite()->name, c.icon);
         EXPECT_EQ(Shown(*popup, "content/item/itemHintText"), c.hintLine);
@@ -153,7 +154,8 @@ TEST_F(EmailPopupTest, PicturesOpenLargeOrSmallWithTheirOnlineThumbnail) {
     EXPECT_FALSE(Shown(*popup, "content/card")) << "a portrait picture has no line";
     WaitUntil([&] { return !Shown(*popup, "content/largeImage/loading"); });
     EXPECT_FALSE(Shown(*popup, "content/largeImage/loading"));
-    EXPECT_TRUE(popup->GetObject()->FindChild("content/largeImage")->GetComponent<engine::RawImage>()->Texture());
+    EXPECT_TRUE(
+        popup->GetObject()->FindChild("content/largeImage")->GetComponent<engine::RawImage>()->Texture());
     Close(*popup);
 
     popup = Show("1,square,0");

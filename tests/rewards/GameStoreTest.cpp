@@ -18,9 +18,15 @@ using rewardstest::RewardsPageTest;
 
 nlohmann::json Row(std::string id, std::string items, std::string type, std::string price,
                    std::string consumable = "1", std::string ownStyle = "", std::string purchaseType = "2") {
-    return {{"id", std::move(id)},         {"items", std::move(items)},   {"isConsumable", std::move(consumable)},
-            {"type", std::move(type)},     {"purchaseType", purchaseType}, {"purchasePara", std::move(price)},
-            {"description", "1102"},       {"icon", "store_hints"},      {"flag", "1"},
+    return {{"id", std::move(id)},
+            {"items", std::move(items)},
+            {"isConsumable", std::move(consumable)},
+            {"type", std::move(type)},
+            {"purchaseType", purchaseType},
+            {"purchasePara", std::move(price)},
+            {"description", "1102"},
+            {"icon", "store_hints"},
+            {"flag", "1"},
             {"ownStyle", std::move(ownStyle)}};
 }
 
@@ -58,7 +64,9 @@ protected:
         RewardsPageTest::SetUp();
         Warehouse::OnTokenChange().Subscribe(this, [this] { ++tokenWrites; });
     }
-    void Catalogue(std::vector<nlohmann::json> rows) { GameDataManager::Instance().GameStoreItemDataConfig = std::move(rows); }
+    void Catalogue(std::vector<nlohmann::json> rows) {
+        GameDataManager::Instance().GameStoreItemDataConfig = std::move(rows);
+    }
     UIGameStore& Open() {
         UIPage::ShowPage<UIGameStore>();
         auto* page = UIPage::TryGetUIPage<UIGameStore>();
@@ -100,11 +108,11 @@ TEST_F(GameStoreTest, SectionHeightsFollowRowsTitleAndScreen) {
         bool wide;
         float height;
     } const cases[] = {
-        {GSItemType::Grid, 3, false, 1350.0f},               // 2 x 600 + 40 + 100 + 10
+        {GSItemType::Grid, 3, false, 1350.0f},  // 2 x 600 + 40 + 100 + 10
         {GSItemType::Grid, 4, false, 1350.0f},
         {GSItemType::Promotion, 1, false, 810.0f},
         {GSItemType::Bar, 2, true, 1.2f * (2 * 300 + 40 + 110)},  // 900 on a tablet
-        {static_cast<GSItemType>(4), 2, false, 0.0f},        // no such section
+        {static_cast<GSItemType>(4), 2, false, 0.0f},             // no such section
     };
     for (const Case& c : cases) {
         UIRoot::Instance().SetWideScreen(c.wide);
@@ -116,23 +124,26 @@ TEST_F(GameStoreTest, SectionHeightsFollowRowsTitleAndScreen) {
 }
 
 TEST_F(GameStoreTest, SectionsComeInTheirOrderAndOwnedItemsLeaveOrStayMarked) {
-    Catalogue({Row("bar", "3,1", "3", "9"), Row("grid", "3,1", "", "9"), Row("promo", "3,1", "1", "9", "0", "1"),
-               Row("gone", "3,1", "2", "9", "0"), Row("iap", "3,1", "2", "9", "1", "", "1"),
-               Row("odd", "3,1", "4", "9")});
+    Catalogue({Row("bar", "3,1", "3", "9"), Row("grid", "3,1", "", "9"),
+               Row("promo", "3,1", "1", "9", "0", "1"), Row("gone", "3,1", "2", "9", "0"),
+               Row("iap", "3,1", "2", "9", "1", "", "1"), Row("odd", "3,1", "4", "9")});
     Warehouse::GetAssets("promo", AssetsType::GSItem);
     Warehouse::GetAssets("gone", AssetsType::GSItem);
     UIGameStore& page = Open();
-    EXPECT_EQ(SectionTypes(page), (std::vector<GSItemType>{GSItemType::Promotion, GSItemType::Grid, GSItemType::Bar}));
+    EXPECT_EQ(SectionTypes(page),
+              (std::vector<GSItemType>{GSItemType::Promotion, GSItemType::Grid, GSItemType::Bar}));
     const std::vector<StoreCellData>& sections = page.Controller()->Sections();
     EXPECT_EQ(sections[0].title, "") << "a promotion has no title";
-    EXPECT_EQ(sections[1].dataList.size(), 1u) << "the owned item of style Hide left; the other kinds are not sold";
+    EXPECT_EQ(sections[1].dataList.size(), 1u)
+        << "the owned item of style Hide left; the other kinds are not sold";
     StoreItemView* promo = ItemView(page, "promo");
     ASSERT_NE(promo, nullptr);
     EXPECT_TRUE(promo->GetObject()->FindChild("ownImg")->ActiveSelf());
     EXPECT_FALSE(promo->GetObject()->FindChild("buyButton")->ActiveSelf());
     StoreItemView* grid = ItemView(page, "grid");
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->GetObject()->FindChild("buyButton/tokenText")->GetComponent<engine::Text>()->GetText(), "9");
+    EXPECT_EQ(grid->GetObject()->FindChild("buyButton/tokenText")->GetComponent<engine::Text>()->GetText(),
+              "9");
 
     // Only the promotion is left: one section, the others are left out.
     Catalogue({Row("promo", "3,1", "1", "9")});
@@ -198,7 +209,8 @@ TEST_F(GameStoreTest, AnItemOwnedOnceLeavesTheListAndTheBarShowsEachBalance) {
     Catalogue({Row("once", "3,12", "3", "3", "0"), Row("again", "3,1", "3", "2")});
     Warehouse::SetToken(20);
     UIGameStore& page = Open();
-    const engine::Text* balance = page.viewObject.Get()->FindChild("TokenBar/Text")->GetComponent<engine::Text>();
+    const engine::Text* balance =
+        page.viewObject.Get()->FindChild("TokenBar/Text")->GetComponent<engine::Text>();
     EXPECT_EQ(balance->GetText(), "20");
     Buy(page, "once");
     EXPECT_EQ(balance->GetText(), "17");

@@ -35,7 +35,8 @@ protected:
             const double now = Player::Instance().GetTimeStamp();
             for (const std::string& id : ids) {
                 const CardPtr card = GameDataManager::Instance().GetCardVO(id);
-                const auto release = static_cast<double>(CommonUtil::StringToDateTime(card->releaseDate).ToUtcMilliseconds());
+                const auto release =
+                    static_cast<double>(CommonUtil::StringToDateTime(card->releaseDate).ToUtcMilliseconds());
                 card->isRestriction = card->IsResCard() && release <= now && now < release + 86'400'000.0;
                 if (card->isRestriction) Restriction::Instance()->isShowFree = true;
             }
@@ -76,11 +77,9 @@ TEST(RestrictionTimer, SecondsToTheNextLocalMidnight) {
         int seconds;
     };
     const Case cases[] = {
-        {{2026, 3, 10, 23, 59, 59, 500}, 0},
-        {{2026, 3, 10, 0, 0, 0, 0}, 86400},
-        {{2026, 3, 10, 12, 0, 0, 0}, 43200},
-        {{2026, 12, 31, 23, 0, 0, 0}, 3600},  // into the next year
-        {{2026, 3, 29, 0, 0, 0, 0}, 82800},   // the clocks go forward that night
+        {{2026, 3, 10, 23, 59, 59, 500}, 0}, {{2026, 3, 10, 0, 0, 0, 0}, 86400},
+        {{2026, 3, 10, 12, 0, 0, 0}, 43200}, {{2026, 12, 31, 23, 0, 0, 0}, 3600},  // into the next year
+        {{2026, 3, 29, 0, 0, 0, 0}, 82800},  // the clocks go forward that night
     };
     for (const Case& c : cases) {
         engine::WallClock::SetFixedUtcMilliseconds(engine::WallClock::FromLocal(c.at));
@@ -125,7 +124,8 @@ TEST_F(RestrictionTest, TheFreeWindowIsOpenFromItsStartUntilItsEnd) {
         if (c.start) Config("12", c.start);
         if (c.end) Config("13", c.end);
         restriction->GetFreeTime();
-        EXPECT_EQ(restriction->isStartRes(), c.open) << (c.start ? c.start : "none") << " .. " << (c.end ? c.end : "");
+        EXPECT_EQ(restriction->isStartRes(), c.open)
+            << (c.start ? c.start : "none") << " .. " << (c.end ? c.end : "");
     }
     // A missing entry keeps what was read before.
     GameDataManager::Instance().GlobalConfig.clear();
@@ -188,8 +188,8 @@ TEST_F(RestrictionTest, TheBadgeStaysPendingUntilTheNewCategoryIsOpened) {
 TEST_F(RestrictionTest, EachMidnightOfARunStartsANewDay) {
     // Day 1 ends in two seconds; a picture is free on day 2 and another on day 3.
     SetClock(Local(2026, 3, 10, 23, 59, 58));
-    GameDataManager::Instance().CardVOListToDict({FreePicture("day2", "2026-03-11 00:00:00"),
-                                                  FreePicture("day3", "2026-03-12 00:00:00")});
+    GameDataManager::Instance().CardVOListToDict(
+        {FreePicture("day2", "2026-03-11 00:00:00"), FreePicture("day3", "2026-03-12 00:00:00")});
     OpenMainMenu();
     EXPECT_FALSE(restriction->isHasFreeCard) << "nothing free on day 1";
     restriction->InitTimeCountDown();
@@ -221,15 +221,16 @@ TEST_F(RestrictionTest, EachMidnightOfARunStartsANewDay) {
 class TestTexts final : public TextTable {
 public:
     [[nodiscard]] std::string GetStringById(int textId) override {
-        return textId == RestrictionCellView::kExplanationText ? "Free today, {0} left" : "text " + std::to_string(textId);
+        return textId == RestrictionCellView::kExplanationText ? "Free today, {0} left"
+                                                               : "text " + std::to_string(textId);
     }
 };
 
 TEST_F(RestrictionTest, TheFreeCellCountsDownAndExplainsTheOffer) {
     TestTexts texts;
     owner.Provide<TextTable>(texts);
-    engine::Object* made = engine::Templates::Instantiate(*world, "UI/Prefabs/RestrictionCell",
-                                                          UIRoot::Instance().GetObject());
+    engine::Object* made =
+        engine::Templates::Instantiate(*world, "UI/Prefabs/RestrictionCell", UIRoot::Instance().GetObject());
     ASSERT_NE(made, nullptr);
     auto& cell = made->AddComponent<RestrictionCellView>();
     cell.InitData();

@@ -18,8 +18,8 @@
 #include "data/CatalogueServices.h"
 #include "data/GameDataManager.h"
 
-#include "engine/core/World.h"
 #include "engine/core/WallClock.h"
+#include "engine/core/World.h"
 #include "engine/scroller/Scroller.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
@@ -60,8 +60,8 @@ protected:
         const double end = world->Time().time + seconds;
         while (world->Time().time < end) {
             world->Tick();
-            engine::WallClock::SetFixedUtcMilliseconds(m_clockStart +
-                                                       static_cast<std::int64_t>(world->Time().time * 1000.0));
+            engine::WallClock::SetFixedUtcMilliseconds(
+                m_clockStart + static_cast<std::int64_t>(world->Time().time * 1000.0));
         }
     }
     void Frames(int count) {

@@ -1098,7 +1098,7 @@ def store_bar_item(s):
 
 def bar_parts(s):
     """The bar's price on the right, and its flag in the top-right corner, clear of the icon."""
-    buy, own, flag = store_item_parts(s, (1, 0.5), (1, 0.5), (-40, 0))
+    buy, own, flag = store_item_parts(s, (1, 0.5), (1, 0.5), (-40, -28))
     flag["components"][0] = rect((1, 1), pivot=(1, 1), size=(120, 64), position=(-18, -18))
     return [buy, own, flag]
 

@@ -7,7 +7,7 @@
 #include "data/GameDataManager.h"
 #include "data/account/OfflineAccountManager.h"
 
-#include "core/CatalogueSource.h"
+#include "core/CardVO.h"
 #include "core/ConstantUtils.h"
 #include "core/PlayerPrefHelper.h"
 #include "core/TextTable.h"
@@ -74,9 +74,9 @@ void RedDotManager::SaveRedDotState(bool flag) {
         restriction->isHasFreeCard = flag && restriction->isShowFree;
     GameDataManager& hub = GameDataManager::Instance();
     if (page != EUIPageType::UIMainMenu || hub.CardsConfig().empty()) return;
-    const auto fresh = std::ranges::find_if(
+    const bool anyNewUnpainted = std::ranges::any_of(
         hub.CardsConfig(), [](const CardPtr& card) { return card && card->isNew && !PaintedNew(card->id); });
-    if (fresh == hub.CardsConfig().end()) return;
+    if (!anyNewUnpainted) return;
     // The New category by its key: its id differs between catalogues.
     for (const CategoryPtr& category : hub.CategoryConfig()) {
         if (!category || category->category != GameDataManager::newTypeString) continue;
@@ -88,7 +88,7 @@ void RedDotManager::SaveRedDotState(bool flag) {
 
 void RedDotManager::InitCateDict() {
     catesDict.clear();
-    for (const CategoryPtr& category : CatalogueSource::Get().CategoryConfig())
+    for (const CategoryPtr& category : GameDataManager::Instance().CategoryConfig())
         if (category) catesDict.emplace(category->id, DisplayName(*category));
 }
 

@@ -101,16 +101,7 @@ void Restriction::GetFreeTime() {
     m_curTime = static_cast<std::int64_t>(Player::Instance().GetTimeStamp());
     ReadWindowEntry(kWindowStartId, m_startTime);
     ReadWindowEntry(kWindowEndId, m_endTime);
-    m_isStartRes = 0;
-}
-
-bool Restriction::isStartRes() {
-    if (m_isStartRes == 0) {
-        const bool open =
-            m_startTime.ToUtcMilliseconds() <= m_curTime && m_curTime < m_endTime.ToUtcMilliseconds();
-        m_isStartRes = open ? 1 : 2;
-    }
-    return m_isStartRes == 1;
+    m_windowOpen = m_startTime.ToUtcMilliseconds() <= m_curTime && m_curTime < m_endTime.ToUtcMilliseconds();
 }
 
 void Restriction::InitTimeCountDown() {
@@ -155,7 +146,10 @@ void Restriction::StartTimeDown() {
         if (!timer) timer = &badge->AddComponent<MiniTimer>();
         m_timer = engine::Handle<MiniTimer>(timer);
         // Kept for every countdown: each midnight of a run starts its new day.
-        if (!timer->timerEvent) timer->timerEvent = [this](int count) { TimerOverEvent(count); };
+        if (!timer->timerEvent)
+            timer->timerEvent = [self = engine::Handle<Restriction>(this)](int count) {
+                if (Restriction* live = self.Get()) live->TimerOverEvent(count);
+            };
     }
     StopTask(m_timing);
     m_timing = StartTask(Timing());
@@ -222,18 +216,24 @@ void RestrictionCellView::Awake() {
 
 void RestrictionCellView::InitData() {
     m_format = TextTable::Get().GetStringById(kExplanationText);
+    m_shownCountdown.clear();
     if (MiniTimer* timer = m_timer.Get()) timer->Show(Restriction::GetTimer(), "");
     if (Restriction* manager = Restriction::Instance()) manager->SetFreeCell(*this);
     Update();
 }
 
+const std::string& RestrictionCellView::Countdown() const {
+    static const std::string kNone;
+    const MiniTimer* timer = m_timer.Get();
+    const auto* label =
+        timer ? timer->GetObject()->GetComponentInChildren<engine::Text>(engine::IncludeInactive::Yes)
+              : nullptr;
+    return label ? label->GetText() : kNone;
+}
+
 std::string RestrictionCellView::ExplanationText() const {
     std::string text = m_format;
-    const engine::Object* timer = m_timer.Get() ? m_timer.Get()->GetObject() : nullptr;
-    const auto* label =
-        timer ? timer->GetComponentInChildren<engine::Text>(engine::IncludeInactive::Yes) : nullptr;
-    const std::string countdown = label ? label->GetText() : std::string();
-    if (const std::size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, countdown);
+    if (const std::size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, Countdown());
     return text;
 }
 
@@ -241,10 +241,10 @@ void RestrictionCellView::Update() {
     // A countdown started while the list was put away did not run; nor does one past midnight.
     if (MiniTimer* timer = m_timer.Get(); timer && !timer->IsRunning())
         timer->Show(Restriction::GetTimer(), "");
-    if (engine::Text* text = m_explanation.Get()) {
-        std::string shown = ExplanationText();
-        if (shown != text->GetText()) text->SetText(std::move(shown));
-    }
+    // The countdown moves once a second: the line is written again only then.
+    if (Countdown() == m_shownCountdown && !m_format.empty()) return;
+    m_shownCountdown = Countdown();
+    if (engine::Text* text = m_explanation.Get()) text->SetText(ExplanationText());
 }
 
 void RestrictionCellView::PlayAnim() {

@@ -50,10 +50,11 @@ public:
     // A countdown passed midnight and the New list was built again: the main menu redraws.
     [[nodiscard]] static engine::Event<>& OnNewDay();
 
-    // Reads the free window and the player clock's time. Every read asks the window test again.
+    // Reads the free window and the player clock's time, and tests the one against the other.
     void GetFreeTime();
-    // The free window is open: start <= the time read < end. While it is open no badge is pending.
-    [[nodiscard]] bool isStartRes();
+    // The free window was open at the last read: start <= that time < end. While it is open no
+    // badge is pending.
+    [[nodiscard]] bool isStartRes() const { return m_windowOpen; }
     // Each main-menu refresh: makes sure the badge exists and (re)starts its countdown; after a
     // countdown passed midnight, starts the new day.
     void InitTimeCountDown();
@@ -83,7 +84,7 @@ private:
     DateTime m_startTime;
     DateTime m_endTime;
     std::int64_t m_curTime = 0;  // UTC milliseconds
-    int m_isStartRes = 0;        // 0 not computed since the last read, 1 open, 2 closed
+    bool m_windowOpen = false;
     bool m_isTimeOver = false;
     engine::Handle<engine::Object> m_badge;
     engine::Handle<MiniTimer> m_timer;
@@ -112,7 +113,11 @@ protected:
     void Update() override;
 
 private:
+    // The text the cell's timer shows now.
+    [[nodiscard]] const std::string& Countdown() const;
+
     std::string m_format;
+    std::string m_shownCountdown;
     engine::Handle<engine::Text> m_explanation;
     engine::Handle<MiniTimer> m_timer;
     engine::Handle<engine::Object> m_left;

@@ -59,10 +59,10 @@ void Toast(int text) { UIPage::ShowPage<UIToast>(UIPage::PageData(text)); }
 
 std::string Localised(int textId) { return TextTable::Get().GetStringById(textId); }
 
-void AddClamped(int current, int amount, void (PlayerPrefHelper::*set)(int)) {
-    const std::int64_t sum = std::int64_t{current} + amount;
-    (PlayerPrefHelper::GetInstance().*
-     set)(static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max())));
+// A counter after a grant, never past the largest int.
+int Grown(int current, int amount) {
+    return static_cast<int>(
+        std::min<std::int64_t>(std::int64_t{current} + amount, std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -333,14 +333,14 @@ void GameStoreController::GetItem(const GameStoreItemData& data) {
     for (const auto& [content, count] : data.itemDic) {
         switch (static_cast<GSItemId>(content)) {
             case GSItemId::Tips:
-                AddClamped(prefs.CurTipCount(), count, &PlayerPrefHelper::SetCurTipCount);
+                prefs.SetCurTipCount(Grown(prefs.CurTipCount(), count));
                 RefreshPaint(GSItemId::Tips);
                 break;
             case GSItemId::Token:
                 Warehouse::AddToken(count);
                 break;
             case GSItemId::Bomb:
-                AddClamped(prefs.curBombCount(), count, &PlayerPrefHelper::SetCurBombCount);
+                prefs.SetCurBombCount(Grown(prefs.curBombCount(), count));
                 RefreshPaint(GSItemId::Bomb);
                 break;
             default:

@@ -182,7 +182,6 @@ void Restriction::HideRes() {
     HideResOnce();
     PlayerPrefHelper::GetInstance().SetTimeClickNew(LocalNow());
     if (RestrictionCellView* cell = m_freeCell.Get()) cell->PlayAnimFirstEnter();
-    onFirstEnterNewPage.Raise();
     isHasFreeCard = false;
 }
 

@@ -45,8 +45,6 @@ public:
     bool isHasFreeCard = false;
     // The New list holds a picture that is free today.
     bool isShowFree = false;
-    // The player opened the New category.
-    engine::Event<> onFirstEnterNewPage;
     // A countdown passed midnight and the New list was built again: the main menu redraws.
     [[nodiscard]] static engine::Event<>& OnNewDay();
 

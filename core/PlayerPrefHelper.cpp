@@ -1151,6 +1151,19 @@ std::string PlayerPrefHelper::GetCompletedTimeFreeCardsStrs() const {
 std::vector<std::string> PlayerPrefHelper::GetCompletedTimeFreeCardList() const {
     return BuildListFromString<std::string>(ReadText(kTimeFreeCompletedKey), '|');
 }
+std::optional<engine::LocalDateTime> PlayerPrefHelper::TimeClickNew() const {
+    if (!m_prefs.HasKey(kTimeClickNewKey)) return std::nullopt;
+    const std::string text = ReadText(kTimeClickNewKey);
+    std::optional<engine::LocalDateTime> parsed = ParseGeneralDateTime(text);
+    if (!parsed) engine::Log::Warning("PlayerPrefHelper: unreadable New click time '{}'", text);
+    return parsed;
+}
+void PlayerPrefHelper::SetTimeClickNew(const engine::LocalDateTime& value) {
+    WriteText(kTimeClickNewKey, FormatGeneralDateTime(value), Flush::Yes);
+}
+void PlayerPrefHelper::SetRedDotState(std::string_view category, bool shown) {
+    WriteInt(std::string(kRedDotStatePrefix) + std::string(category), shown ? 1 : 0, Flush::No);
+}
 void PlayerPrefHelper::SetRewardConstellationCardsStrs(std::string_view cardId) {
     AppendBarListOnce(kConstellationRewardsKey, cardId);
 }

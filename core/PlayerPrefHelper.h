@@ -390,6 +390,14 @@ public:
     void SetCompletedTimeFreeCardStrs(std::string_view cardId);
     [[nodiscard]] std::string GetCompletedTimeFreeCardsStrs() const;
     [[nodiscard]] std::vector<std::string> GetCompletedTimeFreeCardList() const;
+    // When the player last opened the New category, in the general date-time text; nullopt when
+    // nothing is stored, or a text that does not read (logged).
+    static constexpr std::string_view kTimeClickNewKey = "Time_Click_New_";
+    [[nodiscard]] std::optional<engine::LocalDateTime> TimeClickNew() const;
+    void SetTimeClickNew(const engine::LocalDateTime& value);
+    // A category's red dot, by its display name: 1 set, 0 cleared. Written only.
+    static constexpr std::string_view kRedDotStatePrefix = "redDotState_";
+    void SetRedDotState(std::string_view category, bool shown);
     static constexpr std::string_view kConstellationRewardsKey = "ConstellationRewards";
     void SetRewardConstellationCardsStrs(std::string_view cardId);
     [[nodiscard]] std::string GetRewardConstellationCardsStrs() const;

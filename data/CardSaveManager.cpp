@@ -436,11 +436,16 @@ void CardSaveManager::LoadObjectAssetData() {
     if (!LoadRows(kObjectAsset, true)) StaticResourceManager::RequestObjectAssetData();
 }
 
+void CardSaveManager::SaveGameStoreItemData() {
+    (void)SaveRows(kStoreItem, Hub().GameStoreItemDataConfig, false);
+}
 bool CardSaveManager::SaveGameStoreItemData(const nlohmann::json::array_t& list) {
     return SaveRows(kStoreItem, list, true);
 }
 void CardSaveManager::ReCacheGameStoreItemData() { Move(kStoreItem.name); }
-void CardSaveManager::LoadGameStoreItemData() { (void)LoadRows(kStoreItem, false); }
+void CardSaveManager::LoadGameStoreItemData() {
+    if (!LoadRows(kStoreItem, false)) StaticResourceManager::RequestGameStoreItemData();
+}
 
 void CardSaveManager::SaveClimbTowerData() { (void)SaveRows(kClimbTower, Hub().ClimbTowerConfig, false); }
 bool CardSaveManager::SaveClimbTowerData(const nlohmann::json::array_t& list) {

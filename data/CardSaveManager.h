@@ -123,6 +123,8 @@ public:
     static void ReCacheObjectAssetData();
     static void LoadObjectAssetData();
 
+    // The hub's store items to the live file (the built-in table's first copy).
+    static void SaveGameStoreItemData();
     static bool SaveGameStoreItemData(const nlohmann::json::array_t& list);
     static void ReCacheGameStoreItemData();
     static void LoadGameStoreItemData();

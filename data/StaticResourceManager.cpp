@@ -205,6 +205,11 @@ void StaticResourceManager::RequestTopBannerConfigData() {
     Hub().TopBannerConfig = std::move(banners);
 }
 
+void StaticResourceManager::RequestGameStoreItemData() {
+    Hub().GameStoreItemDataConfig = LoadRows("GameStoreItem");
+    CardSaveManager::SaveGameStoreItemData();
+}
+
 void StaticResourceManager::RequestClimbTowerData() {
     if (!engine::Resources::Exists(Resource("ActivityLevel"), engine::ResourceKind::Text)) return;
     Hub().ClimbTowerConfig = LoadRows("ActivityLevel");

@@ -40,4 +40,5 @@ public:
     // A relative date text resolved against the player clock's now (UTC milliseconds) in the
     // general date-time form; any other text unchanged.
     [[nodiscard]] static std::string ResolveRelativeDate(std::string_view text, std::int64_t now);
+    static void RequestGameStoreItemData();
 };

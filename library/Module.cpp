@@ -6,6 +6,7 @@
 #include "library/NormalContentPicture.h"
 #include "library/PageDecorations.h"
 #include "library/PictureGeneralManager.h"
+#include "library/RewardAnswers.h"
 #include "library/ThumbnailPackages.h"
 
 #include "activities/ActivityCenter.h"
@@ -92,13 +93,17 @@ void StartLibrary(engine::EngineServices& services) {
     services.Provide<PictureSharing>(services.Create<ShareManagerPictures>());
     services.Provide<PictureDecorations>(services.Create<PageDecorations>());
     services.Provide<ActivityLibraryPages>(services.Create<LibraryActivityPages>());
+    services.Provide<PictureAccess>(services.Create<RewardPictureAccess>());
+    services.Provide<LibraryRewards>(services.Create<RewardLibraryRewards>());
+    SubscribeRewardRedraws(&services);
     GameDataManager::Instance().newListOrder = [](std::vector<std::string>& ids) {
         PictureGeneralManager::OrderNewList(ids);
     };
     UILoading::mainMenuFactory = [] { return std::make_unique<UIMainMenu>(); };
 }
 
-void StopLibrary(engine::EngineServices&) {
+void StopLibrary(engine::EngineServices& services) {
+    UnsubscribeRewardRedraws(&services);
     UILoading::mainMenuFactory = {};
     GameDataManager::Instance().newListOrder = {};
 }

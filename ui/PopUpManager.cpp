@@ -331,7 +331,7 @@ std::string PopUpManager::PopUpUIName() const {
 }
 
 void PopUpManager::CloseByBackKey() {
-    if (PopUpBase* popup = PopUpUI()) popup->CloseCallback();
+    if (PopUpBase* popup = PopUpUI()) popup->OnBackKey();
 }
 
 void PopUpManager::OnDestroy() { _popUpUI = {}; }

@@ -82,6 +82,9 @@ TEST_F(CardSaveManagerTest, DamagedFilesAreReplacedByTheBuiltInTable) {
 
 TEST_F(CardSaveManagerTest, KindsWithoutTableStayEmptyWithoutAFile) {
     CardSaveManager::LoadGameStoreItemData();
+    CardSaveManager::LoadFlopActivityData();
+    CardSaveManager::LoadActivityData();
+    CardSaveManager::LoadRookiePlanData();
     CardSaveManager::LoadTextureServerAssetData();
     EXPECT_TRUE(Hub().GameStoreItemDataConfig.empty());
     EXPECT_FALSE(Exists(Live(CardSaveManager::cacheGameStoreItemFile)));
@@ -107,10 +110,12 @@ TEST_F(CardSaveManagerTest, EmptyDataFolderLoadsEveryKindFromTheBuiltInTables) {
     EXPECT_FALSE(Hub().TopBannerConfig.empty());
     EXPECT_FALSE(Hub().ThemeConfig.empty());
     EXPECT_FALSE(Hub().FruitionConfig.empty());
+    EXPECT_FALSE(Hub().GameStoreItemDataConfig.empty());
     for (std::string_view name :
          {CardSaveManager::CardName, CardSaveManager::CategoryName, CardSaveManager::NextPicName,
           CardSaveManager::GlobalConfigName, CardSaveManager::ResVersionName, CardSaveManager::RecommendName,
-          CardSaveManager::cacheBannerFile, CardSaveManager::cacheThemeFile, CardSaveManager::FruitionName}) {
+          CardSaveManager::cacheBannerFile, CardSaveManager::cacheThemeFile, CardSaveManager::FruitionName,
+          CardSaveManager::cacheGameStoreItemFile}) {
         EXPECT_TRUE(Exists(Live(name))) << name;
     }
     // Stored dates are in the catalogue's own form.

@@ -1151,6 +1151,19 @@ std::string PlayerPrefHelper::GetCompletedTimeFreeCardsStrs() const {
 std::vector<std::string> PlayerPrefHelper::GetCompletedTimeFreeCardList() const {
     return BuildListFromString<std::string>(ReadText(kTimeFreeCompletedKey), '|');
 }
+std::optional<engine::LocalDateTime> PlayerPrefHelper::TimeClickNew() const {
+    if (!m_prefs.HasKey(kTimeClickNewKey)) return std::nullopt;
+    const std::string text = ReadText(kTimeClickNewKey);
+    std::optional<engine::LocalDateTime> parsed = ParseGeneralDateTime(text);
+    if (!parsed) engine::Log::Warning("PlayerPrefHelper: unreadable New click time '{}'", text);
+    return parsed;
+}
+void PlayerPrefHelper::SetTimeClickNew(const engine::LocalDateTime& value) {
+    WriteText(kTimeClickNewKey, FormatGeneralDateTime(value), Flush::Yes);
+}
+void PlayerPrefHelper::SetRedDotState(std::string_view category, bool shown) {
+    WriteInt(std::string(kRedDotStatePrefix) + std::string(category), shown ? 1 : 0, Flush::No);
+}
 void PlayerPrefHelper::SetRewardConstellationCardsStrs(std::string_view cardId) {
     AppendBarListOnce(kConstellationRewardsKey, cardId);
 }
@@ -1295,6 +1308,35 @@ bool PlayerPrefHelper::IsNewStepProgressTips(std::string_view id) const {
 }
 void PlayerPrefHelper::SaveStepProgressTips(std::string_view id) {
     WriteText(fmt::format("{}_{}_{}", kStepProgressTipsKey, TodayText(), id), "1", Flush::No);
+}
+
+std::string PlayerPrefHelper::ActivityRowKey(std::string_view stem, std::string_view gid,
+                                             std::optional<std::string_view> idOrLid) {
+    if (!idOrLid) return fmt::format("{}_{}", stem, gid);
+    return fmt::format("{}_{}_{}", stem, gid, *idOrLid);
+}
+int PlayerPrefHelper::ActivityRowInt(std::string_view key) const { return ReadInt(key, 0); }
+void PlayerPrefHelper::SetActivityRowInt(std::string_view key, int value) {
+    WriteInt(key, value, Flush::Yes);
+}
+std::string PlayerPrefHelper::ActivityRowText(std::string_view key) const { return ReadText(key); }
+void PlayerPrefHelper::SetActivityRowText(std::string_view key, std::string_view value) {
+    WriteText(key, value, Flush::Yes);
+}
+
+std::string PlayerPrefHelper::RecentRookiePlan() {
+    return m_record.GetPlayerString(kRecentRookiePlanKey, "");
+}
+void PlayerPrefHelper::SetRecentRookiePlan(std::string_view planId) {
+    m_record.SetPlayerString(kRecentRookiePlanKey, planId);
+}
+bool PlayerPrefHelper::RookieActivityValid() { return ReadRecordInt(kRookieActivityValidKey, 0) == 1; }
+void PlayerPrefHelper::SetRookieActivityValid(bool valid) {
+    WriteRecordInt(kRookieActivityValidKey, valid ? 1 : 0);
+}
+bool PlayerPrefHelper::NormalActivityValid() { return ReadRecordInt(kNormalActivityValidKey, 1) == 1; }
+void PlayerPrefHelper::SetNormalActivityValid(bool valid) {
+    WriteRecordInt(kNormalActivityValidKey, valid ? 1 : 0);
 }
 
 std::string PlayerPrefHelper::FlopActivityParams() const { return ReadText(kFlopActivityParamsKey); }

@@ -3,37 +3,7 @@
 #include "library/LibraryPages.h"
 #include "library/UIPictureSelection.h"
 
-#include "rewards/FruitionDataManager.h"
-#include "rewards/FruitionManager.h"
-#include "rewards/UIFruitionPopup.h"
-#include "rewards/Warehouse.h"
-
 #include "ui/UIPage.h"
-
-bool RewardsPictureAccess::HaveCard(const CardVO& card) { return Warehouse::HaveCard(card); }
-
-std::optional<PictureAccess::RewardAchievement> RewardsPictureAccess::AchievementOfReward(
-    std::string_view cardId) {
-    const FruitionDataPtr achievement = FruitionDataManager::Instance().RewardAchievementOfCard(cardId);
-    if (!achievement) return std::nullopt;
-    return RewardAchievement{achievement->idText(), achievement->progress(), achievement->isGetReward()};
-}
-
-void RewardsPictureAccess::ShowAchievementLook(const RewardAchievement& achievement) {
-    const FruitionDataPtr data = FruitionDataManager::Instance().GetFruitionData(achievement.id);
-    if (!data) return;
-    if (FruitionManager* manager = FruitionManager::Instance())
-        manager->rewardPopupType = GameFruitionRewardPopupType::Look;
-    UIPage::ShowPage<UIFruitionReward>(UIPage::PageData(data));
-}
-
-bool RewardsLibraryRewards::HasFruitionGroupsToCheck() {
-    return !FruitionManager::needCheckFruitionGroupIDs().empty();
-}
-
-bool RewardsLibraryRewards::TakeJumpUI() { return std::exchange(FruitionManager::isJumpUI, false); }
-
-void RewardsLibraryRewards::UpdateFruitionLogin() { FruitionDataManager::Instance().UpdateFruitionLogin(); }
 
 engine::Object* LibraryAchievementPages::FruitionButton() {
     const UITab* tab = UIPage::TryGetUIPage<UITab>();

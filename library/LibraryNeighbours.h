@@ -50,7 +50,7 @@ public:
 };
 
 // Nothing locked: every catalogue picture is owned, no achievement reward, no climb tower.
-class OpenPictureAccess : public PictureAccess {
+class OpenPictureAccess final : public PictureAccess {
 public:
     [[nodiscard]] bool HaveCard(const CardVO& card) override;
     [[nodiscard]] bool IsCardTimeFree(const CardVO& card) override { return card.isRestriction; }

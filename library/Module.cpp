@@ -7,7 +7,11 @@
 #include "library/NormalContentPicture.h"
 #include "library/PageDecorations.h"
 #include "library/PictureGeneralManager.h"
+#include "library/RewardAnswers.h"
 #include "library/ThumbnailPackages.h"
+
+#include "activities/ActivityCenter.h"
+#include "activities/ActivityNeighbours.h"
 
 #include "paint/canvas/ZipPicturePackages.h"
 
@@ -21,6 +25,7 @@
 #include "ui/UILoading.h"
 
 #include "engine/core/EngineServices.h"
+#include "engine/core/Log.h"
 #include "engine/resources/TypeRegistry.h"
 
 namespace {
@@ -35,6 +40,39 @@ public:
     void ShareColoring(const CardVO& card, ShareSaveType type) override {
         if (ShareManager* manager = ShareManager::Instance())
             manager->ShareColoring(nullptr, std::make_shared<CardVO>(card), type);
+    }
+};
+
+// What the activities ask of the library's pages.
+class LibraryActivityPages final : public ActivityLibraryPages {
+public:
+    void RefreshMainMenu() override {
+        UIMainMenu* menu = UIPage::TryGetUIPage<UIMainMenu>();
+        if (!menu) return;
+        if (menu->isActive())
+            menu->RefreshList(true);
+        else
+            menu->isRefreshListForActivity = true;
+    }
+    // FIXME: the theme page refreshes here once it is built.
+    void RefreshThemePage() override {}
+    void MarkNewActivityCard() override {
+        if (UIMainMenu* menu = UIPage::TryGetUIPage<UIMainMenu>())
+            if (TypeBarController* bar = menu->Bar()) bar->SetIsAddNewActivityCard(true);
+    }
+    void JumpToActivityCategory() override {
+        UIPage::ShowPage<UIMainMenu>();
+        if (UIMainMenu* menu = UIPage::TryGetUIPage<UIMainMenu>())
+            if (TypeBarController* bar = menu->Bar())
+                bar->MoveToTargetType(ActivityCenter::kActivityCategoryTextId);
+    }
+    // FIXME: opens the theme page on the record once it is built.
+    void ShowThemePage(const nlohmann::json& theme) override {
+        engine::Log::Info("[UIMainMenu] no theme page yet for theme {}", theme.value("id", std::string()));
+    }
+    [[nodiscard]] engine::Event<>& MainMenuAwake() override { return UIMainMenu::OnMainMenuAwake; }
+    [[nodiscard]] engine::Event<>& MainMenuFirstRefresh() override {
+        return UIMainMenu::OnMainMenuFirstRefresh;
     }
 };
 
@@ -54,19 +92,21 @@ void StartLibrary(engine::EngineServices& services) {
     if (auto* next = services.Find<PaintedPictureRecords>(); account && next)
         services.Provide<PaintedPictureRecords>(services.Create<AccountPaintedRecords>(*account, *next));
     services.Provide<PictureSharing>(services.Create<ShareManagerPictures>());
-    // The warehouse and the achievements answer who may paint what and the tab bar's checks; the
-    // achievement views reach the tab bar and the category bar through the library.
-    services.Provide<PictureAccess>(services.Create<RewardsPictureAccess>());
-    services.Provide<LibraryRewards>(services.Create<RewardsLibraryRewards>());
+    // The achievement views reach the tab bar and the category bar through the library.
     services.Provide<AchievementLibrary>(services.Create<LibraryAchievementPages>());
     services.Provide<PictureDecorations>(services.Create<PageDecorations>());
+    services.Provide<ActivityLibraryPages>(services.Create<LibraryActivityPages>());
+    services.Provide<PictureAccess>(services.Create<RewardPictureAccess>());
+    services.Provide<LibraryRewards>(services.Create<RewardLibraryRewards>());
+    SubscribeRewardRedraws(&services);
     GameDataManager::Instance().newListOrder = [](std::vector<std::string>& ids) {
         PictureGeneralManager::OrderNewList(ids);
     };
     UILoading::mainMenuFactory = [] { return std::make_unique<UIMainMenu>(); };
 }
 
-void StopLibrary(engine::EngineServices&) {
+void StopLibrary(engine::EngineServices& services) {
+    UnsubscribeRewardRedraws(&services);
     UILoading::mainMenuFactory = {};
     GameDataManager::Instance().newListOrder = {};
 }

@@ -4,17 +4,27 @@
 #include "rewards/ClimbTowerCards.h"
 #include "rewards/FruitionDataManager.h"
 #include "rewards/FruitionManager.h"
+#include "rewards/RedDotManager.h"
+#include "rewards/Restriction.h"
+#include "rewards/UIEmailPopup.h"
 #include "rewards/UIFruitionPopup.h"
 #include "rewards/UIFruitionRewardPopup.h"
+#include "rewards/UIGameStore.h"
 #include "rewards/Warehouse.h"
 
 #include "paint/complete/CompletionNeighbours.h"
 #include "paint/powerups/BombPurchase.h"
+#include "paint/ui/UIPaint.h"
 
 #include "services/analytics/TrackingSources.h"
 
 #include "data/GameDataManager.h"
 #include "data/account/OfflineAccountManager.h"
+#include "data/mail/MailNeighbours.h"
+
+#include "ui/UILoading.h"
+
+#include "core/MManager.h"
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/World.h"
@@ -106,11 +116,28 @@ private:
     FruitionDataManager& m_model;
 };
 
+// The painting page's store button.
+class StorePage final : public GameStorePage {
+public:
+    void Show() override { UIPage::ShowPage<UIGameStore>(); }
+};
+
 void RegisterRewardTypes() {
     engine::TypeRegistry& types = engine::TypeRegistry::Instance();
     types.Register<UIFruitionPopup>("UIFruitionPopup");
     types.Register<UIFruitionRewardPopup>("UIFruitionRewardPopup");
     types.Register<UIFruitionShare>("UIFruitionShare");
+    types.Register<GameStoreController>("GameStoreController");
+    types.Register<TokenBar>("TokenBar");
+    types.Register<UIEmailPopup>("UIEmailPopup");
+}
+
+// The splash opened the main menu: the free window is read, then the red dots scan the catalogue.
+void OnMainMenuOpened() {
+    Restriction* restriction = Restriction::Instance();
+    if (!restriction) return;
+    restriction->GetFreeTime();
+    if (RedDotManager* dots = RedDotManager::instance()) dots->SaveRedDotState(!restriction->isStartRes());
 }
 
 void StartRewards(engine::EngineServices& services) {
@@ -126,11 +153,18 @@ void StartRewards(engine::EngineServices& services) {
     services.Provide<CompletionNeighbours>(services.Create<RewardsCompletionNeighbours>(model));
     if (const TrackingSources* next = services.Find<TrackingSources>())
         services.Provide<TrackingSources>(services.Create<RewardTrackingSources>(*next, model));
+    services.Provide<GameStorePage>(services.Create<StorePage>());
+    MManager::RegisterStep(
+        "Restriction", [](MManager& host) -> engine::Component& { return host.InitManager<Restriction>(); });
     if (engine::World* world = services.Find<engine::World>()) {
         engine::Object& manager = world->CreateObject(std::string(FruitionManager::kObjectName));
         world->DontDestroyOnLoad(manager);
         manager.AddComponent<FruitionManager>();
+        engine::Object& dots = world->CreateObject("RedDotManager");
+        world->DontDestroyOnLoad(dots);
+        dots.AddComponent<RedDotManager>();
     }
+    UILoading::mainMenuOpened = &OnMainMenuOpened;
 
     // The model follows the rows (data's module loaded the local ones already) and the player
     // record: a login or an account switch brings another record.
@@ -145,6 +179,7 @@ void StartRewards(engine::EngineServices& services) {
 
 void StopRewards(engine::EngineServices& services) {
     GameDataManager::fruitionConfigLoaded.Unsubscribe(&services);
+    UILoading::mainMenuOpened = {};
     OfflineAccountManager::LoginCallback().Unsubscribe(&services);
     OfflineAccountManager::ReloadDataEvent().Unsubscribe(&services);
 }

@@ -37,6 +37,7 @@ engine::Handle<T> Child(engine::Object& view, std::string_view path) {
 [[maybe_unused]] const bool kHooksReset = engine::RegisterProcessReset(engine::ResetStage::Objects, [] {
     UILoading::mainMenuFactory = {};
     UILoading::openGuidePicture = {};
+    UILoading::mainMenuOpened = {};
 });
 
 // The main menu until the picture library gives its own: the page of the main menu's template.
@@ -206,8 +207,7 @@ void UILoading::ShowMainMenu() {
     if (UIPage::TryGetUIPage(name)) page.reset();
     UIPage::ShowPage(name, std::move(page), {}, {}, false);
     engine::Log::Info("splash: {} shown", name);
-    // The limited-free times and the new-picture red dot belong to the rewards, which are not
-    // built yet: nothing to compute for them.
+    if (mainMenuOpened) mainMenuOpened();
     for (const GlobalConfigVo& entry : CatalogueSource::Get().GlobalConfig()) {
         if (entry.id != "37") continue;
         if (entry.var == "1" && IsSimplifiedOrPlainChinese(LocalLanguageManager::GetSysLanguage())) {

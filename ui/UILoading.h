@@ -28,6 +28,9 @@ public:
     // Opens the tutorial picture in the painting engine and calls back once its images are
     // loaded; none until the painting engine provides it.
     static inline std::function<void(std::function<void()> imagesLoaded)> openGuidePicture;
+    // Run once the main menu is shown: the free pictures read their window and the red dots scan
+    // the catalogue (the rewards set it); nothing until then.
+    static inline std::function<void()> mainMenuOpened;
 
     // The splash's camera depth (2 while it covers the pages; below them, -1, lets a dialog show).
     static void SetCameraDepth(float depth);

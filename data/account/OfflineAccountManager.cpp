@@ -134,16 +134,23 @@ void OfflineAccountManager::SetSwitchQuestion(SwitchQuestion question) {
 
 void OfflineAccountManager::Awake() {
     g_instance = engine::Handle<OfflineAccountManager>(this);
-    KeepAccountUtils::gameDataAct().Subscribe(this, &OfflineAccountManager::OnGameData);
-    KeepAccountUtils::loginDataAct().Subscribe(this, &OfflineAccountManager::OnLoginData);
-    KeepAccountUtils::conflictDataAct().Subscribe(this, &OfflineAccountManager::OnConflictData);
+    HearLibraryEvents(true);
 }
 
 void OfflineAccountManager::OnDestroy() {
+    HearLibraryEvents(false);
+    if (g_instance.Get() == this) g_instance.Reset();
+}
+
+void OfflineAccountManager::HearLibraryEvents(bool hear) {
+    // Removed first either way, so hearing twice keeps one subscription.
     KeepAccountUtils::gameDataAct().Unsubscribe(this, &OfflineAccountManager::OnGameData);
     KeepAccountUtils::loginDataAct().Unsubscribe(this, &OfflineAccountManager::OnLoginData);
     KeepAccountUtils::conflictDataAct().Unsubscribe(this, &OfflineAccountManager::OnConflictData);
-    if (g_instance.Get() == this) g_instance.Reset();
+    if (!hear) return;
+    KeepAccountUtils::gameDataAct().Subscribe(this, &OfflineAccountManager::OnGameData);
+    KeepAccountUtils::loginDataAct().Subscribe(this, &OfflineAccountManager::OnLoginData);
+    KeepAccountUtils::conflictDataAct().Subscribe(this, &OfflineAccountManager::OnConflictData);
 }
 
 engine::PreferenceStore& OfflineAccountManager::Prefs() {
@@ -570,6 +577,13 @@ void OfflineAccountManager::Update() {
     if (_time < _syncTime) return;
     _isSync = false;
     _time -= _syncTime;
+    DoStoreOperation(Record().ToJson());
+}
+
+void OfflineAccountManager::StoreRecordNow() {
+    if (!_isSync || !m_loggedIn) return;
+    _isSync = false;
+    _time = 0.0f;
     DoStoreOperation(Record().ToJson());
 }
 

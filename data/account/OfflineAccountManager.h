@@ -56,6 +56,10 @@ public:
     static bool Init(const std::string& userID);
     void LoginGameBySelf();
     void BindData(const std::string& id, int type);
+    // Whether the account hears the library's events (on from its creation). The account test
+    // panels log test devices into the one library of the process and take its events meanwhile,
+    // so a test login never becomes the player's.
+    void HearLibraryEvents(bool hear);
     bool IsNeedReloadData = false;
     bool IsNeedBindAccount = false;
     bool IsChangeAccount = false;
@@ -104,6 +108,9 @@ public:
     // The record (loaded from the preference store when no login result brought one yet).
     [[nodiscard]] PlayerInfo& Record();
     [[nodiscard]] bool IsRecordPending() const { return _isSync; }
+    // Hands a pending record to the account now rather than within the second (a grant the next
+    // start must not miss); before the first login the changes keep waiting in the preference store.
+    void StoreRecordNow();
 
     void LoadGameData();
     void DoOfflineOperation(int operationCode);

@@ -21,6 +21,7 @@
 #include "paint/canvas/GameShaders.h"
 #include "paint/complete/CompletionNeighbours.h"
 #include "paint/complete/CompletionRules.h"
+#include "paint/fill/RadialFillManager.h"
 #include "services/analytics/ReportCenter.h"
 #include "services/analytics/TrackingManager.h"
 #include "ui/UIGrade.h"
@@ -88,11 +89,34 @@ void CardMaskController::ResetDataForRestart() {
 
 // ---- completion ------------------------------------------------------------------------------
 
+namespace {
+
+// Taps close together end their reveals out of order: the last fill saved may not be the last
+// reveal running, and the thumbnail must show the finished picture, not a reveal on its way.
+engine::Task<> CompleteAfterReveals(engine::Handle<CardMaskController> self) {
+    auto revealed = engine::WaitUntil([self] {
+        const CardMaskController* canvas = self.Get();
+        return !canvas || !canvas->radialMgr || canvas->radialMgr->GetActiveFillLayerCount() == 0;
+    });
+    co_await revealed;
+    if (CardMaskController* canvas = self.Get()) canvas->RunCompletion();
+}
+
+}  // namespace
+
 void CardMaskController::CheckCompletion() {
     // Two fills (or a fill and a bomb) that end in the same frame both ask: the first one runs it.
     if (isCompleted) return;
     if (!IsCompleted()) return;
     isCompleted = true;
+    if (radialMgr && radialMgr->GetActiveFillLayerCount() > 0) {
+        StartTask(CompleteAfterReveals(engine::Handle<CardMaskController>(this)));
+        return;
+    }
+    RunCompletion();
+}
+
+void CardMaskController::RunCompletion() {
     DumpThumbnail();
     OnCancelRewardTip.Raise();
     OnImagePaintComplete.Raise();

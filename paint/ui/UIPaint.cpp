@@ -68,6 +68,14 @@ bool MayLeaveWithoutAsking() {
 
 }  // namespace
 
+GameStorePage& GameStorePage::Get() {
+    if (GameStorePage* found = engine::FindService<GameStorePage>()) return *found;
+    static NoGameStorePage standIn;
+    return standIn;
+}
+
+void NoGameStorePage::Show() { engine::Log::Info("[UIPaint] no token store yet"); }
+
 UIPaint::UIPaint() : UIPage("UIPaint") {}
 
 UIPaint::~UIPaint() {
@@ -136,12 +144,7 @@ void UIPaint::Awake(engine::Object& view) {
         text->SetText(TextTable::Get().GetStringById(ConstantUtils::tipStr));
     UpdatePalattePos();
 
-    Bind("TopBar/btnStore", [] {
-        UIPage::ShowPage(
-            "UIGameStore",
-            UIPage::TryGetUIPage("UIGameStore") ? nullptr : std::make_unique<UIPage>("UIGameStore"), nullptr,
-            {}, false);
-    });
+    Bind("TopBar/btnStore", [] { GameStorePage::Get().Show(); });
     Bind("SkipBt", [this] { OnSkipClick(); });
     Bind("TopBar/Back", [this] { OnBackClick(); });
     Bind("TopBar/Reset", [this] { OnResetClick(); });

@@ -21,8 +21,8 @@
 
 namespace {
 
-// Pixels of clear colour (not white, grey or black) inside the first card's picture, away from
-// its badge, in a 540 x 960 screenshot (rows from the top).
+// Pixels of colour (not white, grey or black; a pale background tint counts) inside the first card's picture,
+// away from its badge, in a 540 x 960 screenshot (rows from the top).
 int ColouredPixelsOfFirstCard(const std::filesystem::path& shot) {
     auto bytes = engine::io::ReadBytes(shot);
     if (!bytes) return -1;
@@ -35,7 +35,7 @@ int ColouredPixelsOfFirstCard(const std::filesystem::path& shot) {
             const std::uint8_t* p = image->PixelAt(x, image->height - 1 - top);
             const int high = std::max({p[0], p[1], p[2]});
             const int low = std::min({p[0], p[1], p[2]});
-            if (channels >= 3 && high - low > 30) ++coloured;
+            if (channels >= 3 && high - low > 20) ++coloured;
         }
     }
     return coloured;

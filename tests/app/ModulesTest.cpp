@@ -38,7 +38,7 @@ TEST(GameModulesTest, ListedInLayerOrder) {
         EXPECT_NE(layer, layers.end()) << name << " is out of layer order or unknown";
     }
     // The folders with an entry today are all listed.
-    for (const char* folder : {"ui", "data", "imaging", "services", "paint", "library"})
+    for (const char* folder : {"ui", "data", "imaging", "services", "paint", "coloring", "library"})
         EXPECT_NE(std::find(names.begin(), names.end(), folder), names.end()) << folder;
 }
 

@@ -4,19 +4,10 @@
 // removes the splash after the menu is shown.
 
 #include "tests/support/RunProgram.h"
+#include "tests/support/StandInServers.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -49,56 +40,6 @@ const std::vector<std::string> kDevice = {"device.cpuCores=8", "device.cpuMaxMHz
 
 class StartUpRun : public ::testing::TestWithParam<StartCase> {};
 
-// A loopback port nobody listens on now.
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        return -1;
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
-
-// The stand-in game, account and resource server, laid out from the shipped assets.
-class StandInServers {
-public:
-    explicit StandInServers(const std::filesystem::path& root) : m_port(FreePort()) {
-        m_child = test_support::StartQuietProgram(
-            TESTSERVER_PROGRAM, {"--root", root.string(), "--port", std::to_string(m_port), "--resources",
-                                 root.string(), "--lay-built-in", ASSETS_DIR});
-        // Up once it answers: a connect to its port succeeds.
-        for (int attempt = 0; attempt < 100 && !Listening(); ++attempt)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ~StandInServers() {
-        if (m_child <= 0) return;
-        ::kill(m_child, SIGTERM);
-        ::waitpid(m_child, nullptr, 0);
-    }
-    StandInServers(const StandInServers&) = delete;
-    StandInServers& operator=(const StandInServers&) = delete;
-
-    [[nodiscard]] std::string Address() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/"; }
-    [[nodiscard]] bool Listening() const {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(m_port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        ::close(fd);
-        return connected;
-    }
-
-private:
-    int m_port;
-    pid_t m_child = -1;
-};
-
 TEST_P(StartUpRun, ReachesTheMainMenu) {
     const StartCase& run = GetParam();
     test_support::TempFolder data;
@@ -112,9 +53,9 @@ TEST_P(StartUpRun, ReachesTheMainMenu) {
         arguments.push_back("--script");
         arguments.push_back((data.Path() / "session.script").string());
     }
-    std::optional<StandInServers> servers;
+    std::optional<test_support::StandInServers> servers;
     if (run.serversUp) {
-        servers.emplace(data.Path() / "server");
+        servers.emplace(TESTSERVER_PROGRAM, ASSETS_DIR, data.Path() / "server");
         ASSERT_TRUE(servers->Listening());
         settings.push_back("server.production=" + servers->Address());
         settings.push_back("account.server=" + servers->Address());

@@ -378,7 +378,7 @@ TEST_F(ViewsTest, TheRewardButtonClaimsOnEveryPageItShowsOn) {
 TEST_F(ViewsTest, TheRewardPopupShowsItsCloseButtonOnlyOnceItStands) {
     manager->SetFruitionPoptype(102, GameFruitionRewardPopupType::obtain);
     manager->rewardPopupType = GameFruitionRewardPopupType::obtain;
-    popups->PushPopUpData(PopUpType::FruitionReward, "green_monster,102");
+    popups->PushPopUpData(PopUpType::FruitionReward, "moon,102");
     ShowPage(0);
     Frames(2);
     auto* popup = dynamic_cast<UIFruitionRewardPopup*>(popups->PopUpUI());

@@ -13,6 +13,7 @@
 #include "imaging/textures/TextureCachePoolManager.h"
 #include "paint/complete/CompletionRules.h"
 #include "paint/complete/PaintScriptVerbs.h"
+#include "paint/fill/RadialFillManager.h"
 #include "services/analytics/TrackingManager.h"
 #include "ui/UIGrade.h"
 #include "ui/UIPage.h"
@@ -94,8 +95,38 @@ TEST_F(CompletionTest, LastFillRunsTheSequenceOnceInItsOrder) {
     EXPECT_EQ(TextureCachePoolManager::GetInsatnce().GetTextureFromPool("apple"), canvas.progressTexture);
 }
 
-TEST_F(CompletionTest, ReplayRevealsInFillOrderThenOpensTheCompletionPage) {
+TEST_F(CompletionTest, TheThumbnailWaitsForTheRevealsStillRunning) {
     CardMaskController& canvas = OpenReady(Apple());
+    int completions = 0;
+    CardMaskController::OnImagePaintComplete.Subscribe(&completions, [&] { ++completions; });
+    const int regions = static_cast<int>(canvas.fill.artData->regions.size());
+    FillRegions(canvas, regions - 1);
+    // The last region's reveal is still running when its fill is counted: taps close together.
+    const ArtRegion& last = canvas.fill.artData->regions.back();
+    const IntPoint point = last.ConvertedCenterPoint(canvas.texHeight);
+    int pixels = 0;
+    ASSERT_TRUE(canvas.DoFillAlgorithm(point.x, point.y, pixels));
+    canvas.fill.opProgress.AddStep(last.uid, point.x, point.y);
+    canvas.DoRadialFill(canvas.fill.fillEng.pointNodeArray, point, {}, pixels);
+    ASSERT_GT(canvas.radialMgr->GetActiveFillLayerCount(), 0);
+
+    canvas.CheckCompletion();
+    EXPECT_TRUE(canvas.isCompleted);
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(std::filesystem::exists(ThumbnailFile("apple"))) << "taken while a reveal runs";
+    for (int frame = 0; frame < 120 && canvas.radialMgr->GetActiveFillLayerCount() > 0; ++frame) world.Tick();
+    ASSERT_EQ(canvas.radialMgr->GetActiveFillLayerCount(), 0);
+    world.Tick();
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(std::filesystem::exists(ThumbnailFile("apple")));
+    CardMaskController::OnImagePaintComplete.Unsubscribe(&completions);
+}
+
+TEST_F(CompletionTest, ReplayRevealsInFillOrderThenOpensTheCompletionPage) {
+    // A picture of more than 60 regions replays in the total animation time, whatever its count.
+    const CardVO xylophone = Picture("xylophone", "music", ImageFillType::Normal_Gradient);
+    CardMaskController& canvas = OpenReady(xylophone);
+    ASSERT_GT(canvas.fill.artData->TotalRegionCount(), 60);
     FillRegions(canvas);
     std::vector<int> fillOrder = canvas.fill.opProgress.filledRegions;
     std::reverse(fillOrder.begin(), fillOrder.end());  // the replay follows the list, whatever it is
@@ -115,7 +146,7 @@ TEST_F(CompletionTest, ReplayRevealsInFillOrderThenOpensTheCompletionPage) {
     ASSERT_TRUE(TickUntil([&] { return canvas.repeatInvoking; }, 200));
     EXPECT_EQ(canvas.fill.fillEng.whiteMapBuffer[0].a, 255) << "the mask is white again";
     EXPECT_EQ(canvas.curCounter, 0);
-    // 63 regions, all filled: five seconds in all.
+    // Every region filled: five seconds in all.
     ASSERT_TRUE(TickUntil([&] { return canvas.curCounter == 1; }, 200));
     EXPECT_EQ(canvas.fill.opProgress.filledRegions.front(), fillOrder.front());
     ASSERT_TRUE(TickUntil([&] { return canvas._isFinish; }, 400));
@@ -127,7 +158,7 @@ TEST_F(CompletionTest, ReplayRevealsInFillOrderThenOpensTheCompletionPage) {
     EXPECT_TRUE(page->isActive());
     const auto* shown = std::any_cast<CardVO>(&page->data());
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->id, "apple");
+    EXPECT_EQ(shown->id, "xylophone");
     EXPECT_FALSE(canvas.fill.artData);
     EXPECT_FALSE(canvas.fill.whiteTex);
     EXPECT_EQ(canvas.laLayerGo, nullptr);
@@ -294,11 +325,12 @@ TEST_F(CompletionTest, RestartAndContinue) {
     EXPECT_TRUE(canvas.HasFinishStep(Step::InitArtData));
 
     // Continuing after the completion page freed the buffers loads them again.
+    const int regions = canvas.fill.artData->TotalRegionCount();
     canvas.UnloadResToFinishPage();
     canvas.ContinueCanvas("apple");
     EXPECT_FALSE(canvas.IsReady());
     ASSERT_TRUE(TickUntil([&] { return canvas.IsReady() && canvas.fill.artData.has_value(); }));
-    EXPECT_EQ(canvas.fill.artData->TotalRegionCount(), 63);
+    EXPECT_EQ(canvas.fill.artData->TotalRegionCount(), regions);
     EXPECT_TRUE(canvas.HasFinishStep(Step::InitFillProgress));
 }
 
@@ -339,7 +371,7 @@ TEST_F(CompletionTest, SweepAndReplayFrames) {
                                                      std::max(canvas.timer, 0.0f));
                           }));
     save("complete-sweep.png");
-    ASSERT_TRUE(TickUntil([&] { return canvas.curCounter >= 32; }, 400));
+    ASSERT_TRUE(TickUntil([&] { return canvas.curCounter >= canvas.GetCardTotalBlockNumber() / 2; }, 400));
     save("complete-replay.png");
     EXPECT_FLOAT_EQ(camera.BackgroundColor().a, 1.0f) << "the camera stays opaque";
     EXPECT_NEAR(camera.BackgroundColor().r, 139 / 255.0f, 1e-3f);
@@ -391,7 +423,12 @@ TEST_F(CompletionTest, AScriptOpensAndFinishesAPicture) {
     };
     ASSERT_TRUE(TickUntil([&] { return script.IsFinished() && canvasFinished(); }, 2000));
     EXPECT_TRUE(log.Contains("paint fill filled 10 regions"));
-    EXPECT_TRUE(log.Contains("paint fill filled 53 regions"));
+    const auto json = engine::io::ZipArchive::Open(ZipPicturePackages::BuiltInRoot() / "apple.zip")
+                          ->Extract("result.json", 1 << 20);
+    const int regions =
+        ArtRawData::Parse(std::string_view(reinterpret_cast<const char*>(json->data()), json->size()))
+            ->TotalRegionCount();
+    EXPECT_TRUE(log.Contains("paint fill filled " + std::to_string(regions - 10) + " regions"));
     EXPECT_TRUE(log.Contains("paint event: OnImagePaintComplete (thumbnail written: yes)"));
     EXPECT_TRUE(log.Contains("paint event: OnReadyToDrawAnimation"));
     EXPECT_TRUE(UIPage::TryGetUIPage("UIComplete")->isActive());

@@ -23,6 +23,11 @@
 #include "paint/ui/complete/UIDetainmentPopup.h"
 #include "paint/ui/complete/UILikeInfo.h"
 
+#include "ui/UILoading.h"
+
+#include "core/CardVO.h"
+#include "core/ConstantUtils.h"
+
 namespace {
 
 void RegisterPaintTypes() {
@@ -54,9 +59,27 @@ void RegisterPaintTypes() {
     types.Register<ColorCanvasController>("ColorCanvasController");
 }
 
+// The first start's tutorial: the guide picture on the painting page; the splash goes once its
+// images have loaded.
+void OpenGuidePicture(std::function<void()> imagesLoaded) {
+    static const int kSubscription = 0;
+    CardMaskController::OnImgLoadSuccess.Subscribe(&kSubscription, [imagesLoaded = std::move(imagesLoaded)] {
+        const std::function<void()> loaded = imagesLoaded;
+        CardMaskController::OnImgLoadSuccess.Unsubscribe(&kSubscription);
+        if (loaded) loaded();
+    });
+    CardVO guide;
+    guide.uid = "0000";
+    guide.id = std::string(ConstantUtils::GuidePictureID);
+    guide.purchaseType = "1";
+    guide.isValid = "1";
+    VantrelManager::ShowPaintRecord(guide);
+}
+
 // The built-in pictures reach the canvas through imaging's package source (the asset-package
 // provider reads assets/pictures, checked against its manifest).
 void StartPaint(engine::EngineServices& services) {
+    UILoading::openGuidePicture = &OpenGuidePicture;
     services.Provide<ShareImageWriter>(services.Create<CanvasShareImages>());
     services.Provide<CameraLock>(services.Create<PaintingCameraLock>());
     // FIXME: the offline account's painted lists and the asset provider's cache answer here once they exist.
@@ -67,10 +90,12 @@ void StartPaint(engine::EngineServices& services) {
         services.Provide<TokenBalance>(services.Create<InMemoryTokenBalance>());
 }
 
+void StopPaint(engine::EngineServices&) { UILoading::openGuidePicture = {}; }
+
 }  // namespace
 
 const engine::Module& PaintModule() {
     static const engine::Module module{
-        .name = "paint", .registerTypes = &RegisterPaintTypes, .start = &StartPaint};
+        .name = "paint", .registerTypes = &RegisterPaintTypes, .start = &StartPaint, .stop = &StopPaint};
     return module;
 }

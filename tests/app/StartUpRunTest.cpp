@@ -44,8 +44,10 @@ struct StartCase {
 };
 
 // A phone of the high tier unless a case says otherwise, whatever machine runs the test.
+// A first start opens the tutorial picture (the play session test goes through it); these starts
+// go straight to the library.
 const std::vector<std::string> kDevice = {"device.cpuCores=8", "device.cpuMaxMHz=2400",
-                                          "device.memoryBytes=4294967296"};
+                                          "device.memoryBytes=4294967296", "start.tutorial=false"};
 
 class StartUpRun : public ::testing::TestWithParam<StartCase> {};
 

@@ -39,8 +39,8 @@ std::string Script() {
 
 pid_t StartGame(const std::filesystem::path& data, const std::filesystem::path& script) {
     return test_support::StartQuietProgram(
-        GAME_PROGRAM, {"--headless", "--virtual-clock", "--set", "consent=yes", "--data-dir", data.string(),
-                       "--script", script.string()});
+        GAME_PROGRAM, {"--headless", "--virtual-clock", "--set", "consent=yes", "--set",
+                       "start.tutorial=false", "--data-dir", data.string(), "--script", script.string()});
 }
 
 TEST(FillKill, NoFillReportedSavedIsLost) {

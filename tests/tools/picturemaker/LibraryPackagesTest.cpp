@@ -113,7 +113,8 @@ TEST_P(LibraryPackageTest, LoadsFillsAndRevealsTheFinalImage) {
     EXPECT_EQ(regionMap->width, (*entry)["width"].get<int>());
     EXPECT_EQ(regionMap->height, (*entry)["height"].get<int>());
     const int regionCount = (*entry)["regions"].get<int>();
-    EXPECT_GE(regionCount, 60);
+    // The first start's tutorial picture is short on purpose.
+    EXPECT_GE(regionCount, id == "000butterfly1" ? 20 : 60);
     EXPECT_LE(regionCount, 600);
     EXPECT_GE(description->palatte.size(), 8u);
     EXPECT_LE(description->palatte.size(), 41u);

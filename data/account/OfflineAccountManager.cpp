@@ -427,6 +427,8 @@ void OfflineAccountManager::AddPictureData(const std::string& opId, const std::s
     SaveList(opId);
 }
 
+engine::Status OfflineAccountManager::SaveLists() { return Prefs().Save(); }
+
 void OfflineAccountManager::RemovePictureData(const std::string& opId, const std::string& value,
                                               bool isRemoveSave) {
     const ListInfo* info = FindList(opId);

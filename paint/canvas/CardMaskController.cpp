@@ -26,6 +26,7 @@ const bool kEventsReset = engine::RegisterProcessReset(engine::ResetStage::Objec
     CardMaskController::OnImagePaintComplete.Clear();
     CardMaskController::OnSingleStepPaintedForActivity.Clear();
     CardMaskController::OnCompletedBeforeSave.Clear();
+    CardMaskController::OnCompletionSaved.Clear();
     CardMaskController::OnReadyToDrawAnimation.Clear();
     CardMaskController::OnSetTipNumber.Clear();
     CardMaskController::OnDoHint.Clear();

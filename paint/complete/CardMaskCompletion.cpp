@@ -212,6 +212,16 @@ void CardMaskController::SavePlayerPerfs() {
     rewards.UpdateFruitionsState(cardName);
     if (cardVO.isRestriction) add(ConstantUtils::TImeFreeCompleted);
     add(ConstantUtils::CompletedPictureID);
+    // A finished picture is kept at once: the store would otherwise write it only when the app
+    // pauses or quits, and a crash before that would lose it.
+    if (!account) return;
+    if (engine::Status saved = account->SaveLists(); !saved) {
+        engine::Log::Error("completion of {} not saved: {}", cardName, saved.GetError().Message());
+        ReportCenter::PrintLog("completion lists not saved: " + saved.GetError().Message(),
+                               LogSeverity::LogError, CustomLogType::Paint);
+        return;
+    }
+    OnCompletionSaved.Raise(cardName);
 }
 
 void CardMaskController::TrackCompleteEvent() {

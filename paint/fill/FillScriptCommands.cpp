@@ -22,7 +22,7 @@
 namespace {
 
 // Frames without an open picture before "picture play" gives up.
-constexpr int kPictureWaitFrames = 600;
+constexpr int kPictureWaitFrames = 300;
 // Taps on one region that fill nothing before it is passed over (and the run logs it).
 constexpr int kAttemptsPerRegion = 4;
 constexpr int kDragSteps = 8;
@@ -283,7 +283,7 @@ void ScriptedPainter::Plan(CardMaskController& canvas) {
         }
         if (ColorCellView* cell = strip->GetColorCellByCellId(target->palatteId - 1)) {
             if (auto area = ScreenRect(*cell->GetObject()); area && Inside(*stripArea, *area)) {
-                Tap(Centre(*area), 6);
+                Tap(Centre(*area), 3);
                 return;
             }
         }
@@ -294,12 +294,12 @@ void ScriptedPainter::Plan(CardMaskController& canvas) {
                 lowestShown = std::min(lowestShown, cell->cellID);
         const engine::Vector2 from = Centre(*stripArea);
         const float direction = (*wanted)->cellID > lowestShown ? -1.0f : 1.0f;
-        Drag(from, {from.x + direction * 0.45f * stripArea->width, from.y}, 10);
+        Drag(from, {from.x + direction * 0.45f * stripArea->width, from.y}, 6);
         return;
     }
 
     if (const std::optional<engine::Vector2> at = TapPoint(canvas, *target, *free)) {
-        Tap(*at, 8);
+        Tap(*at, 4);
         return;
     }
     // Nothing of it on the free screen: drag the picture to bring its label towards the middle.
@@ -308,7 +308,7 @@ void ScriptedPainter::Plan(CardMaskController& canvas) {
     const float length = std::hypot(shift.x, shift.y);
     const float longest = 0.3f * free->area.height;
     if (length > longest) shift = {shift.x * longest / length, shift.y * longest / length};
-    Drag(middle, {middle.x + shift.x, middle.y + shift.y}, 12);
+    Drag(middle, {middle.x + shift.x, middle.y + shift.y}, 6);
 }
 
 void RegisterFillScriptCommands(engine::ScriptedInputSource& script, ScriptedPainter& painter) {
@@ -320,6 +320,12 @@ void RegisterFillScriptCommands(engine::ScriptedInputSource& script, ScriptedPai
         if (CardMaskController* canvas = LiveCanvas())
             fills.Record(
                 {{"picture", canvas->cardVO.id}, {"regions", canvas->fill.opProgress.filledRegions}});
+    });
+    // Raised once a finished picture's lists are on disk.
+    static const platform::JsonLinesRecorder completions("completions.jsonl");
+    CardMaskController::OnCompletionSaved.Unsubscribe(&completions);
+    CardMaskController::OnCompletionSaved.Subscribe(&completions, [](const std::string& picture) {
+        completions.Record({{"completed", picture}});
     });
     script.RegisterCommand("picture", [&painter](std::span<const std::string> words) {
         if (words.size() == 1 && words[0] == "press") {

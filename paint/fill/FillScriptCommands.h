@@ -6,7 +6,8 @@
 //   touches: it taps the palette cell of the next colour (dragging the strip first when the cell
 //   is out of its view), taps each region of that colour at its label point, and drags the picture
 //   when that point is outside the free part of the screen. "wait idle" waits for it.
-// Each fill saved is reported in <logs>/fills.jsonl only once its progress file is written.
+// Each fill saved is reported in <logs>/fills.jsonl only once its progress file is written, each
+// finished picture in <logs>/completions.jsonl once its completion lists are on disk.
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"

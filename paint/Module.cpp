@@ -23,7 +23,12 @@
 #include "paint/ui/complete/UIDetainmentPopup.h"
 #include "paint/ui/complete/UILikeInfo.h"
 
+#include "ui/Launcher.h"
 #include "ui/UILoading.h"
+
+#include "services/analytics/TrackingManager.h"
+
+#include "data/GameDataManager.h"
 
 #include "core/CardVO.h"
 #include "core/ConstantUtils.h"
@@ -76,10 +81,27 @@ void OpenGuidePicture(std::function<void()> imagesLoaded) {
     VantrelManager::ShowPaintRecord(guide);
 }
 
+// A tapped local notification: reported to analytics; the unpainted-picture reminder opens its
+// picture unless one is being painted.
+class GameNotificationTargets final : public NotificationTargets {
+public:
+    void PushTrackingManager(const std::string& index) override {
+        if (TrackingManager* tracking = TrackingManager::Instance()) tracking->PushTrackingManager(index);
+    }
+    bool ShowPaintIfIdle(const std::string& cardId) override {
+        const CardPtr card = GameDataManager::Instance().GetCardVO(cardId);
+        const engine::Object* open = CardFactory::FuzzyFindCardObj();
+        if (!card || (open && open->GetComponent<CardMaskController>())) return false;
+        VantrelManager::ShowPaint({card->id, card->categoryId, card->isColoring, card->fillType});
+        return true;
+    }
+};
+
 // The built-in pictures reach the canvas through imaging's package source (the asset-package
 // provider reads assets/pictures, checked against its manifest).
 void StartPaint(engine::EngineServices& services) {
     UILoading::openGuidePicture = &OpenGuidePicture;
+    services.Provide<NotificationTargets>(services.Create<GameNotificationTargets>());
     services.Provide<ShareImageWriter>(services.Create<CanvasShareImages>());
     services.Provide<CameraLock>(services.Create<PaintingCameraLock>());
     // FIXME: the offline account's painted lists and the asset provider's cache answer here once they exist.

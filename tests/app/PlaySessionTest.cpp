@@ -94,7 +94,8 @@ std::vector<std::string> StoredList(const std::filesystem::path& data, const std
 
 // The game in the window of a virtual screen, playing one script; its log, or nullopt on failure.
 std::optional<std::string> PlayInWindow(const std::filesystem::path& data, const std::filesystem::path& out,
-                                        const std::filesystem::path& script, const std::filesystem::path& log) {
+                                        const std::filesystem::path& script,
+                                        const std::filesystem::path& log) {
     // Only our own program, our own scripts and temp paths go into the command.
     const std::string command = std::string("xvfb-run -a -s '-screen 0 1024x1024x24' '") + GAME_PROGRAM +
                                 "' --virtual-clock --set consent=ask --data-dir '" + data.string() +
@@ -167,7 +168,10 @@ TEST(PlaySessionUnderXvfb, AFirstSessionFromTheTutorialToAFinishedPictureSurvive
     ASSERT_TRUE(second);
     EXPECT_EQ(second->find("script: picture play"), std::string::npos);
     EXPECT_EQ(SavedFills(data), fills) << "the second start paints nothing";
-    EXPECT_GT(CountPixels(shot("restart-library.png"), 0, 0, 540, 80, [](Rgb p) { return Near(p, {251, 247, 242}, 6); }),
+    EXPECT_GT(CountPixels(shot("restart-library.png"), 0, 0, 540, 80,
+                          [](Rgb p) {
+                              return Near(p, {251, 247, 242}, 6);
+                          }),
               20000)
         << "the library, not the tutorial";
     EXPECT_GT(CountPixels(shot("restart-food.png"), 40, 340, 240, 560, AppleRed), 6000);

@@ -97,11 +97,21 @@ public:
     }
 };
 
+// The camera's drag keeps off the palette strip of the page on screen.
+class StripBorder final : public PaletteStripBorder {
+public:
+    [[nodiscard]] std::optional<float> BorderScreenY() const override {
+        const PaletteController* strip = PaletteController::Instance();
+        return strip ? strip->BorderScreenY() : std::nullopt;
+    }
+};
+
 // The built-in pictures reach the canvas through imaging's package source (the asset-package
 // provider reads assets/pictures, checked against its manifest).
 void StartPaint(engine::EngineServices& services) {
     UILoading::openGuidePicture = &OpenGuidePicture;
     services.Provide<NotificationTargets>(services.Create<GameNotificationTargets>());
+    services.Provide<PaletteStripBorder>(services.Create<StripBorder>());
     services.Provide<ShareImageWriter>(services.Create<CanvasShareImages>());
     services.Provide<CameraLock>(services.Create<PaintingCameraLock>());
     // FIXME: the offline account's painted lists and the asset provider's cache answer here once they exist.

@@ -43,24 +43,6 @@ engine::Vector2 LabelOnScreen(const CardMaskController& canvas, const ArtRegion&
     return canvas.dragCam->WorldToScreenPoint(world).XY();
 }
 
-// The screen rectangle of an interface element.
-std::optional<engine::Rect> ScreenRect(const engine::Object& object) {
-    const auto* rect = object.GetComponent<engine::RectTransform>();
-    auto* canvas = object.GetComponentInParent<engine::Canvas>();
-    engine::Canvas* root = canvas ? canvas->RootCanvas() : nullptr;
-    if (!rect || !root) return std::nullopt;
-    engine::Vector3 corners[4];
-    rect->GetWorldCorners(corners);
-    engine::Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-    engine::Vector2 high{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
-    for (const engine::Vector3& corner : corners) {
-        const engine::Vector2 screen = root->WorldToScreen(corner);
-        low = {std::min(low.x, screen.x), std::min(low.y, screen.y)};
-        high = {std::max(high.x, screen.x), std::max(high.y, screen.y)};
-    }
-    return engine::Rect{low.x, low.y, high.x - low.x, high.y - low.y};
-}
-
 bool Inside(const engine::Rect& outer, const engine::Rect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
            inner.y + inner.height <= outer.y + outer.height;
@@ -189,12 +171,12 @@ std::optional<FreeScreen> FreeScreenOf(const CardMaskController& canvas, const e
     const auto width = static_cast<float>(canvas.dragCam->PixelWidth());
     float top = height;
     if (const engine::Object* bar = view->FindChild("TopBar"))
-        if (auto rect = ScreenRect(*bar)) top = rect->y;
+        if (auto rect = engine::ScreenRectOf(*bar)) top = rect->y;
     constexpr float kMargin = 12.0f;
     const float bottom = strip.y + strip.height + kMargin;
     FreeScreen free{{kMargin, bottom, width - 2 * kMargin, top - kMargin - bottom}, {}};
     for (const engine::Button* button : view->GetComponentsInChildren<engine::Button>())
-        if (auto rect = ScreenRect(*button->GetObject())) free.buttons.push_back(*rect);
+        if (auto rect = engine::ScreenRectOf(*button->GetObject())) free.buttons.push_back(*rect);
     return free;
 }
 
@@ -237,7 +219,7 @@ void ScriptedPainter::Plan(CardMaskController& canvas) {
     if (!canvas.IsReady() || !canvas.fill.artData || !canvas.dragCam || cameraMoving || !strip ||
         !strip->hScroller)
         return;
-    const std::optional<engine::Rect> stripArea = ScreenRect(*strip->hScroller->GetObject());
+    const std::optional<engine::Rect> stripArea = engine::ScreenRectOf(*strip->hScroller->GetObject());
     const std::optional<FreeScreen> free = stripArea ? FreeScreenOf(canvas, *stripArea) : std::nullopt;
     if (!free) return;
     const engine::Vector2 middle = Centre(free->area);
@@ -282,7 +264,7 @@ void ScriptedPainter::Plan(CardMaskController& canvas) {
             return;
         }
         if (ColorCellView* cell = strip->GetColorCellByCellId(target->palatteId - 1)) {
-            if (auto area = ScreenRect(*cell->GetObject()); area && Inside(*stripArea, *area)) {
+            if (auto area = engine::ScreenRectOf(*cell->GetObject()); area && Inside(*stripArea, *area)) {
                 Tap(Centre(*area), 3);
                 return;
             }

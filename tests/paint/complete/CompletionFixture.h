@@ -5,6 +5,7 @@
 
 #include "core/FileHelper.h"
 #include "data/account/OfflineAccountManager.h"
+#include "engine/fx/Fx.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
@@ -21,7 +22,8 @@ protected:
         CanvasTest::SetUp();
         OpenScreen(false);
         tweens = std::make_unique<engine::TweenManager>(world);
-        engine::RegisterUiTypes();  // the completion and tutorial end pages' templates
+        engine::RegisterUiTypes();          // the completion and tutorial end pages' templates
+        engine::RegisterFxTemplateTypes();  // the finishing burst
         account = &world.CreateObject("OfflineAccountManager").AddComponent<OfflineAccountManager>();
         engine::Object& cameraObject = world.CreateObject("DragCamera");
         cameraObject.GetTransform().SetPosition({0, 0, -10});

@@ -123,6 +123,10 @@ TEST_F(CompletionTest, ReplayRevealsInFillOrderThenOpensTheCompletionPage) {
     EXPECT_FALSE(canvas.fill.whiteTex);
     EXPECT_EQ(canvas.laLayerGo, nullptr);
     EXPECT_TRUE(canvas.finialSprite);
+    // The sweep's burst of particles at the picture's corner stays with the canvas.
+    const engine::Object* burst = canvas.GetObject()->FindChild("GeneralParticle(Clone)");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_FALSE(burst->GetComponentsInChildren<engine::ParticleSystem>().empty());
     EXPECT_NE(UIPage::TryGetUIPage<UIGrade>(), nullptr) << "the hand-over asks for a rating";
     EXPECT_FALSE(canvas.IsInvoking("InvokeFill"));
 }

@@ -75,6 +75,13 @@ screenshot after-tap.png
 quit
 )";
 
+int Count(const std::string& text, const std::string& fragment) {
+    int count = 0;
+    for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
+        ++count;
+    return count;
+}
+
 std::optional<engine::Image> Screenshot(const std::filesystem::path& shot) {
     auto bytes = engine::io::ReadBytes(shot);
     auto image = bytes ? engine::DecodePng(*bytes) : engine::Result<engine::Image>(bytes.GetError());
@@ -137,6 +144,9 @@ TEST(PaintingPageRun, TheUnpaintedReminderIsReportedAndOpensItsPicture) {
     EXPECT_NE(attribution->find("\"event\":\"afPushInfo\""), std::string::npos) << *attribution;
     EXPECT_EQ(HintButtonPixels(temp.Path() / "before-tap.png"), 0) << "the library before the tap";
     EXPECT_GT(HintButtonPixels(temp.Path() / "after-tap.png"), 500) << "the painting page after it";
+    // Each opening of the picture reports its entry as a level row (action 1), each leaving its exit (2).
+    EXPECT_EQ(Count(outcome.output, "tableName:corvanta_level parameters: uptime="), 3) << outcome.output;
+    EXPECT_EQ(Count(outcome.output, "&action=1&level_id=apple&"), 2) << outcome.output;
 }
 
 }  // namespace

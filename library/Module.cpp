@@ -1,6 +1,5 @@
 #include "library/Module.h"
 
-#include "library/AccountPaintedRecords.h"
 #include "library/LibraryNeighbours.h"
 #include "library/LibraryPages.h"
 #include "library/NormalContentPicture.h"
@@ -49,9 +48,6 @@ void StartLibrary(engine::EngineServices& services) {
     if (auto* next = services.Find<PicturePackages>())
         services.Provide<PicturePackages>(
             services.Create<ThumbnailPackages>(ZipPicturePackages::BuiltInRoot(), *next));
-    auto* account = dynamic_cast<OfflineAccountManager*>(services.Find<PaintedIdsSource>());
-    if (auto* next = services.Find<PaintedPictureRecords>(); account && next)
-        services.Provide<PaintedPictureRecords>(services.Create<AccountPaintedRecords>(*account, *next));
     services.Provide<PictureSharing>(services.Create<ShareManagerPictures>());
     services.Provide<PictureDecorations>(services.Create<PageDecorations>());
     GameDataManager::Instance().newListOrder = [](std::vector<std::string>& ids) {

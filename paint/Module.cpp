@@ -1,6 +1,7 @@
 #include "paint/Module.h"
 
 #include "engine/core/EngineServices.h"
+#include "engine/core/World.h"
 #include "engine/resources/TypeRegistry.h"
 #include "paint/camera/CameraDrag.h"
 #include "paint/camera/CameraZoomComponent.h"
@@ -11,8 +12,8 @@
 #include "paint/canvas/SVGMaskController.h"
 #include "paint/complete/CompletionEffects.h"
 #include "paint/complete/PaintScriptVerbs.h"
+#include "paint/fill/AccountPaintedRecords.h"
 #include "paint/fill/LegacyCanvasComponents.h"
-#include "paint/fill/PaintedPictureRecords.h"
 #include "paint/fill/RadialFillLayer.h"
 #include "paint/fill/RadialFillManager.h"
 #include "paint/page/LoadingChecker.h"
@@ -114,9 +115,13 @@ void StartPaint(engine::EngineServices& services) {
     services.Provide<PaletteStripBorder>(services.Create<StripBorder>());
     services.Provide<ShareImageWriter>(services.Create<CanvasShareImages>());
     services.Provide<CameraLock>(services.Create<PaintingCameraLock>());
-    // FIXME: the offline account's painted lists and the asset provider's cache answer here once they exist.
-    if (!services.Find<PaintedPictureRecords>())
-        services.Provide<PaintedPictureRecords>(services.Create<InMemoryPaintedPictureRecords>());
+    services.Provide<PaintedPictureRecords>(services.Create<AccountPaintedRecords>());
+    // The register of the pictures painted in this run, kept across scene loads.
+    if (engine::World* world = services.Find<engine::World>()) {
+        engine::Object& changed = world->CreateObject("DeliverManager");
+        changed.AddComponent<DeliverManager>();
+        world->DontDestroyOnLoad(changed);
+    }
     // FIXME: the warehouse answers for the token balance once it exists.
     if (!services.Find<TokenBalance>())
         services.Provide<TokenBalance>(services.Create<InMemoryTokenBalance>());

@@ -29,10 +29,10 @@ protected:
         card.InitData(picture.id, EContentType::MainMenu);
         return card;
     }
-    void Completed(const std::string& id) { helper->SaveDataList(ConstantUtils::CompletedPictureID, id); }
-    void PaintedNew(const std::string& id) { helper->SaveDataList(ConstantUtils::PaintedNewPictureID, id); }
-    [[nodiscard]] bool InPaintedNew(const std::string& id) {
-        return helper->ExistCertainData(ConstantUtils::PaintedNewPictureID, id);
+    void Completed(const std::string& id) { AddToList(ConstantUtils::CompletedPictureID, id); }
+    void PaintedNew(const std::string& id) { AddToList(ConstantUtils::PaintedNewPictureID, id); }
+    [[nodiscard]] bool InPaintedNew(const std::string& id) const {
+        return InList(ConstantUtils::PaintedNewPictureID, id);
     }
     static std::string Hex(engine::Color c) {
         return fmt::format("#{:02x}{:02x}{:02x}", static_cast<int>(std::lround(c.r * 255)),

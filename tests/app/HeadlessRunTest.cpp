@@ -1,7 +1,7 @@
-// The painting page in the running game, headless: a drag on the palette strip scrolls the strip
-// and leaves the picture where it is; the unpainted-picture reminder, scheduled when the game
-// pauses after a picture was painted, is opened by the player, reported to attribution, and opens
-// its picture on the painting page.
+// The running game, headless, driven by touches: a drag on the palette strip scrolls the strip and
+// leaves the picture where it is; the unpainted-picture reminder, scheduled when the game pauses
+// after a picture was painted, is opened by the player, reported to attribution, and opens its
+// picture on the painting page; a category list scrolled to its bottom reports its category.
 
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
@@ -17,6 +17,52 @@
 #include <string>
 
 namespace {
+
+// From the start to the library's Food category.
+constexpr const char* kFood = R"(wait frames 240
+down 0 433 683
+wait frames 2
+up 0
+wait frames 30
+down 0 496 683
+wait frames 2
+up 0
+wait frames 60
+)";
+
+// Three flicks up the list.
+constexpr const char* kToTheBottom = R"(down 0 270 300
+wait frames 1
+move 0 270 500
+wait frames 1
+move 0 270 700
+wait frames 1
+move 0 270 820
+wait frames 1
+up 0
+wait frames 40
+down 0 270 300
+wait frames 1
+move 0 270 500
+wait frames 1
+move 0 270 700
+wait frames 1
+move 0 270 820
+wait frames 1
+up 0
+wait frames 40
+down 0 270 300
+wait frames 1
+move 0 270 500
+wait frames 1
+move 0 270 700
+wait frames 1
+move 0 270 820
+wait frames 1
+up 0
+wait frames 60
+quit
+)";
 
 // From the start: the library's Food category, the apple opened from its card, its first tap (which
 // zooms in).
@@ -147,6 +193,17 @@ TEST(PaintingPageRun, TheUnpaintedReminderIsReportedAndOpensItsPicture) {
     // Each opening of the picture reports its entry as a level row (action 1), each leaving its exit (2).
     EXPECT_EQ(Count(outcome.output, "tableName:corvanta_level parameters: uptime="), 3) << outcome.output;
     EXPECT_EQ(Count(outcome.output, "&action=1&level_id=apple&"), 2) << outcome.output;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LibraryRun, ACategoryListScrolledToItsBottomReportsItsCategoryOnce) {
+    test_support::TempFolder temp;
+    const test_support::ProgramOutcome outcome = Play(temp, std::string(kFood) + kToTheBottom);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_EQ(Count(outcome.output, "&scene=18&source=Food&"), 1) << outcome.output;
 }
 
 }  // namespace

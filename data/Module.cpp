@@ -152,6 +152,9 @@ void StartDataModule(engine::EngineServices& services) {
     services.Provide<PaintedIdsSource>(static_cast<PaintedIdsSource&>(manager));
     UISocialPopup::startAccount = [](const std::string& socialId) { OfflineAccountManager::Init(socialId); };
     services.Provide<AccountLogin>(services.Create<OfflineAccountLogin>());
+    // A conflict answer to the all-data request logs the account in again; its new result starts
+    // the fetch again.
+    GameDataManager::accountConflictEvent.Subscribe(&manager, [&manager] { manager.LoginGameBySelf(); });
     HostStep<KeepAccountUtils>("KeepAccountUtils", *account.GetComponent<KeepAccountUtils>());
     HostStep<OfflineAccountManager>("OfflineAccountManager", manager);
 }

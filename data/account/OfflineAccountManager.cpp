@@ -11,6 +11,7 @@
 #include "core/ExceptionReports.h"
 #include "core/FileUtils.h"
 #include "core/GameConfig.h"
+#include "core/Login.h"
 #include "core/Player.h"
 #include "core/PlayerPrefHelper.h"
 #include "platform/crash/Crash.h"
@@ -179,6 +180,8 @@ bool OfflineAccountManager::Init(const std::string& userID) {
 }
 
 void OfflineAccountManager::LoginGameBySelf() {
+    // The next login result starts the data load again.
+    if (Login* login = Login::MainObject()) login->SetIsReadyLoadData(false);
     _isDoLoginCallback = false;
     KeepAccountUtils::GetInstance().LoginGameBySelf();
 }

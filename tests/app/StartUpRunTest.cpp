@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -41,6 +42,8 @@ struct StartCase {
     bool serversUp = false;
     // An input script played during the run, or none.
     const char* script = nullptr;
+    // All-data requests the stand-in game server answers with the account conflict first.
+    int conflicts = 0;
 };
 
 // A phone of the high tier unless a case says otherwise, whatever machine runs the test.
@@ -68,10 +71,11 @@ int FreePort() {
 // The stand-in game, account and resource server, laid out from the shipped assets.
 class StandInServers {
 public:
-    explicit StandInServers(const std::filesystem::path& root) : m_port(FreePort()) {
+    StandInServers(const std::filesystem::path& root, int conflicts) : m_port(FreePort()) {
         m_child = test_support::StartQuietProgram(
-            TESTSERVER_PROGRAM, {"--root", root.string(), "--port", std::to_string(m_port), "--resources",
-                                 root.string(), "--lay-built-in", ASSETS_DIR});
+            TESTSERVER_PROGRAM,
+            {"--root", root.string(), "--port", std::to_string(m_port), "--resources", root.string(),
+             "--lay-built-in", ASSETS_DIR, "--conflicts", std::to_string(conflicts)});
         // Up once it answers: a connect to its port succeeds.
         for (int attempt = 0; attempt < 100 && !Listening(); ++attempt)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -116,7 +120,7 @@ TEST_P(StartUpRun, ReachesTheMainMenu) {
     }
     std::optional<StandInServers> servers;
     if (run.serversUp) {
-        servers.emplace(data.Path() / "server");
+        servers.emplace(data.Path() / "server", run.conflicts);
         ASSERT_TRUE(servers->Listening());
         settings.push_back("server.production=" + servers->Address());
         settings.push_back("account.server=" + servers->Address());
@@ -135,11 +139,25 @@ TEST_P(StartUpRun, ReachesTheMainMenu) {
     EXPECT_LT(shown, removed);
     EXPECT_NE(outcome.output.find(std::string("modeLevel =  ") + run.tier), std::string::npos)
         << outcome.output;
+    if (run.serversUp) {
+        // The start went on at once rather than at its deadline, with the server's data unless
+        // the server kept answering the conflict (then with the local files).
+        EXPECT_EQ(Count(outcome.output, "start: still waiting"), 0) << outcome.output;
+        const std::size_t fetched = outcome.output.find("Fetch completed successfully!");
+        if (run.conflicts <= 3)
+            EXPECT_LT(fetched, outcome.output.find("start: all data loaded")) << outcome.output;
+    }
+    // Each conflict answer logs the account in again, three times at most in a run.
+    EXPECT_EQ(Count(outcome.output, "账号冲突"), std::min(run.conflicts, 3)) << outcome.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, StartUpRun,
     ::testing::Values(StartCase{"ServersUp", {"consent=yes"}, 400, "High", true},
+                      // The game server first answers the account conflict: the account logs in
+                      // again and the fetch runs again, well before the start's 20 s deadline.
+                      StartCase{"ServersUpAfterAConflict", {"consent=yes"}, 400, "High", true, nullptr, 1},
+                      StartCase{"ServerStuckOnTheConflict", {"consent=yes"}, 400, "High", true, nullptr, 10},
                       StartCase{
                           "ServerUnreachable", {"consent=yes", "server.production=http://127.0.0.1:9/"}, 300},
                       StartCase{"NoNetwork", {"consent=yes", "net.reachability=none"}, 300},

@@ -396,7 +396,12 @@ bool CardSaveManager::SaveObjectAssetData(const nlohmann::json::array_t& list, b
 }
 void CardSaveManager::ReCacheObjectAssetData() { Move(kObjectAsset.name); }
 void CardSaveManager::LoadObjectAssetData() {
-    if (!LoadRows(kObjectAsset, true)) StaticResourceManager::RequestObjectAssetData();
+    if (!LoadRows(kObjectAsset, true)) {
+        StaticResourceManager::RequestObjectAssetData();
+        return;
+    }
+    // The assets a run downloaded (the language table) serve the next one, offline too.
+    Hub().RegisterObjectAssets();
 }
 
 bool CardSaveManager::SaveFlopActivityData(const nlohmann::json::array_t& list) {

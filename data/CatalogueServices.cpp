@@ -57,15 +57,7 @@ std::vector<float> CataloguePlayerPrefSources::GetCanRewardProgressList(std::str
     return steps ? std::move(*steps) : std::vector<float>{};
 }
 
-std::vector<ObjectAssetV0> HubObjectAssetSources::SavedList() {
-    std::vector<ObjectAssetV0> list;
-    for (const nlohmann::json& row : Hub().ObjectAssetsConfig) {
-        // The registry reads engine JSON; the rows are flat texts, so the round trip is exact.
-        if (auto asset = ObjectAssetV0::FromJson(engine::Json::parse(row.dump(), nullptr, false)))
-            list.push_back(std::move(*asset));
-    }
-    return list;
-}
+std::vector<ObjectAssetV0> HubObjectAssetSources::SavedList() { return Hub().ObjectAssetList(); }
 
 std::string HubObjectAssetSources::BaseUri() {
     std::string base = HttpUrlConfig::GetBaseURI();

@@ -141,6 +141,7 @@ void StaticResourceManager::RequestTextureAssetData() {
 void StaticResourceManager::RequestObjectAssetData() {
     Hub().ObjectAssetsConfig = LoadRows("ObjectAsset");
     (void)CardSaveManager::SaveObjectAssetData(Hub().ObjectAssetsConfig, false);
+    Hub().RegisterObjectAssets();
 }
 
 void StaticResourceManager::RequestThemeConfigData() {

@@ -140,12 +140,13 @@ TEST_P(StartUpRun, ReachesTheMainMenu) {
     EXPECT_NE(outcome.output.find(std::string("modeLevel =  ") + run.tier), std::string::npos)
         << outcome.output;
     if (run.serversUp) {
-        // The start went on at once rather than at its deadline, with the server's data unless
-        // the server kept answering the conflict (then with the local files).
+        // The start went on at once rather than at its deadline.
         EXPECT_EQ(Count(outcome.output, "start: still waiting"), 0) << outcome.output;
-        const std::size_t fetched = outcome.output.find("Fetch completed successfully!");
-        if (run.conflicts <= 3)
-            EXPECT_LT(fetched, outcome.output.find("start: all data loaded")) << outcome.output;
+        // One all-data request, and one more after each conflict answer (three at most).
+        const std::string beforeStart =
+            outcome.output.substr(0, outcome.output.find("start: all data loaded"));
+        EXPECT_EQ(Count(beforeStart, "/gamedata/getAllResource"), std::min(run.conflicts, 3) + 1)
+            << outcome.output;
     }
     // Each conflict answer logs the account in again, three times at most in a run.
     EXPECT_EQ(Count(outcome.output, "账号冲突"), std::min(run.conflicts, 3)) << outcome.output;
@@ -172,5 +173,50 @@ INSTANTIATE_TEST_SUITE_P(
                       // The consent dialog stays open: the start goes on at its 20 s deadline.
                       StartCase{"ConsentUnanswered", {"consent=ask"}, 1300}),
     [](const ::testing::TestParamInfo<StartCase>& started) { return std::string(started.param.name); });
+
+// The language table of the server's object assets: the first start with the servers up saves
+// the list, the next one downloads the table, and a third start, with no network, reads it from
+// its cache.
+TEST(StartUpRun, ALanguageTableDownloadedOnceServesTheNextStartOffline) {
+    test_support::TempFolder data;
+    const auto start = [&](std::vector<std::string> settings) {
+        std::vector<std::string> arguments = {"--headless", "--virtual-clock", "--frames",
+                                              "300",        "--data-dir",      data.Path().string()};
+        settings.insert(settings.end(), kDevice.begin(), kDevice.end());
+        settings.push_back("consent=yes");
+        for (const std::string& setting : settings) {
+            arguments.push_back("--set");
+            arguments.push_back(setting);
+        }
+        return test_support::RunProgram(GAME_PROGRAM, arguments);
+    };
+    const std::filesystem::path root = data.Path() / "server";
+    {
+        StandInServers servers(root, 0);
+        ASSERT_TRUE(servers.Listening());
+        const std::string path = "Language/languageBytes133.bytes";
+        std::ofstream(root / "ObjectAsset.json")
+            << R"([{"id":"languageBytes133","type":"bytes","path":")" << path << R"(","version":"2"}])";
+        std::ofstream(root / "versions.json") << R"({"ObjectAsset":"2"})";
+        // The recommendation list, which every batch asks for.
+        std::ofstream(root / "Cards_custom.json") << R"(["apple"])";
+        std::filesystem::create_directories(root / "production" / "Language");
+        std::filesystem::copy_file(
+            std::filesystem::path(ASSETS_DIR) / "Base/ExcelData/Language_languagetable.bytes",
+            root / "production" / path);
+        const std::vector<std::string> online = {"server.production=" + servers.Address(),
+                                                 "account.server=" + servers.Address(),
+                                                 "server.resources=" + servers.Address()};
+        for (int run = 0; run < 2; ++run) {
+            const test_support::ProgramOutcome outcome = start(online);
+            ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
+            if (run == 1)
+                ASSERT_EQ(Count(outcome.output, "languageBytes133.bytes下载成功"), 1) << outcome.output;
+        }
+    }
+    const test_support::ProgramOutcome offline = start({"net.reachability=none"});
+    ASSERT_EQ(offline.exitCode, 0) << offline.output;
+    EXPECT_GE(Count(offline.output, "[LocalModel ]  languageBytes size"), 1) << offline.output;
+}
 
 }  // namespace

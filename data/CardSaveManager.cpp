@@ -1,6 +1,7 @@
 #include "data/CardSaveManager.h"
 
 #include "data/CardListReader.h"
+#include "data/CatalogueQueries.h"
 #include "data/ConfigRecordsJson.h"
 #include "data/GameDataManager.h"
 #include "data/StaticResourceManager.h"
@@ -332,7 +333,11 @@ bool CardSaveManager::SaveTopBannerData(const nlohmann::json::array_t& dataList,
 }
 void CardSaveManager::ReCacheTopBannerData() { Move(cacheBannerFile); }
 void CardSaveManager::LoadTopBannerData() {
-    if (!LoadRows(kBanner, false)) StaticResourceManager::RequestTopBannerConfigData();
+    if (!LoadRows(kBanner, false)) {
+        StaticResourceManager::RequestTopBannerConfigData();
+        return;
+    }
+    CatalogueQueries::PrepareTopBanners(true);
 }
 
 bool CardSaveManager::SaveThemeData(const nlohmann::json::array_t& dataList, bool isCacheSuffix) {

@@ -11,6 +11,7 @@
 #include "core/CardVO.h"
 #include "core/ConfigRecords.h"
 #include "core/NextPicVO.h"
+#include "data/CatalogueQueries.h"
 #include "data/DataType.h"
 #include "ui/ObjectAssetDataManager.h"
 
@@ -103,7 +104,9 @@ public:
     std::vector<ResVersionVo> ResVersionConfig;
     std::vector<std::string> RecommendConfig;
     std::vector<PushInfoVo> PushConfig;
-    JsonRows TopBannerConfig;
+    JsonRows TopBannerConfig;  // the banner rows, as the cache file keeps them
+    // The banners the carousel shows, prepared from the rows (CatalogueQueries::PrepareTopBanners).
+    std::vector<TopBannerCellViewData> topBanners;
     JsonRows ThemeConfig;
     JsonRows AccumulationActivityConfig;
     JsonRows FruitionConfig;

@@ -1,6 +1,7 @@
 #include "data/StaticResourceManager.h"
 
 #include "data/CardSaveManager.h"
+#include "data/CatalogueQueries.h"
 #include "data/ConfigRecordsJson.h"
 #include "data/GameDataManager.h"
 
@@ -154,6 +155,7 @@ void StaticResourceManager::RequestTopBannerConfigData() {
     JsonRows banners = LoadRows("TopBanner");
     (void)CardSaveManager::SaveTopBannerData(banners, false);
     Hub().TopBannerConfig = std::move(banners);
+    CatalogueQueries::PrepareTopBanners(false);
 }
 
 void StaticResourceManager::RequestClimbTowerData() {

@@ -2,6 +2,7 @@
 
 #include "library/LibraryNeighbours.h"
 #include "library/LibraryPages.h"
+#include "library/NewPageController.h"
 #include "library/NormalContentPicture.h"
 #include "library/PageDecorations.h"
 #include "library/PictureGeneralManager.h"
@@ -77,6 +78,7 @@ void RegisterLibraryTypes() {
     engine::TypeRegistry& types = engine::TypeRegistry::Instance();
     types.Register<MainMenuPicture>("MainMenuPicture");
     types.Register<MyWorkPicture>("MyWorkPicture");
+    types.Register<NewPageController>("NewPageController");
 }
 
 // The splash opens the library's main menu, and the catalogue orders its New list by the library's rules.

@@ -219,4 +219,28 @@ TEST(StartUpRun, ALanguageTableDownloadedOnceServesTheNextStartOffline) {
     EXPECT_GE(Count(offline.output, "[LocalModel ]  languageBytes size"), 1) << offline.output;
 }
 
+// A newer build announced by the server's configuration is told once, by the main menu's check.
+TEST(StartUpRun, ANewerBuildIsAnnouncedOnce) {
+    test_support::TempFolder data;
+    const std::filesystem::path root = data.Path() / "server";
+    StandInServers servers(root, 0);
+    ASSERT_TRUE(servers.Listening());
+    std::ofstream(root / "GlobalConfig.json") << R"([{"id":"8","var":"999"},{"id":"9","var":"0"}])";
+    std::ofstream(root / "versions.json") << R"({"GlobalConfig":"2"})";
+    std::ofstream(root / "Cards_custom.json") << R"(["apple"])";
+    std::vector<std::string> arguments = {"--headless", "--virtual-clock", "--frames",
+                                          "400",        "--data-dir",      (data.Path() / "data").string()};
+    std::vector<std::string> settings = kDevice;
+    for (const std::string& setting : {std::string("consent=yes"), "server.production=" + servers.Address(),
+                                       "account.server=" + servers.Address()})
+        settings.push_back(setting);
+    for (const std::string& setting : settings) {
+        arguments.push_back("--set");
+        arguments.push_back(setting);
+    }
+    const test_support::ProgramOutcome outcome = test_support::RunProgram(GAME_PROGRAM, arguments);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
+    EXPECT_EQ(Count(outcome.output, "NotifyHasNewBuild"), 1) << outcome.output;
+}
+
 }  // namespace

@@ -39,14 +39,13 @@ bool CataloguePlayerPrefSources::IsPainted(std::string_view cardId) const {
 
 int CataloguePlayerPrefSources::CompletedCount() const {
     const OfflineAccountManager* account = OfflineAccountManager::Instance();
-    return account ? static_cast<int>(account->completedIdsList.size()) : m_account.CompletedCount();
+    return account ? static_cast<int>(account->completedIdsList.size()) : 0;
 }
 
 bool CataloguePlayerPrefSources::IsInCompletedHistory(std::string_view cardId) const {
     const OfflineAccountManager* account = OfflineAccountManager::Instance();
-    if (!account) return m_account.IsInCompletedHistory(cardId);
-    return std::ranges::find(account->completedHistoryIdsList, cardId) !=
-           account->completedHistoryIdsList.end();
+    return account && std::ranges::find(account->completedHistoryIdsList, cardId) !=
+                          account->completedHistoryIdsList.end();
 }
 
 std::vector<float> CataloguePlayerPrefSources::GetCanRewardProgressList(std::string_view cardId) const {

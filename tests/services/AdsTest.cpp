@@ -288,6 +288,22 @@ TEST_F(AdsTest, ALateRewardIsPaidWithinTheWindowAndNeverUnderTheNextPlacement) {
     EXPECT_THAT(paid, ElementsAre(AdsScene::Reward_Level));
 }
 
+TEST_F(AdsTest, AShowThatFailsWhileALateRewardMayComeKeepsThatVideosPlacement) {
+    Set("ads.reward", "afterClose");
+    engine::Settings::Instance().Set("ads.rewardAfterCloseMs", static_cast<std::int64_t>(200));
+    AdManager& ads = ReadyRules();
+    std::vector<AdsScene> paid;
+    AdManager::GetReward.Subscribe(static_cast<const void*>(this),
+                                   [&](AdsScene scene) { paid.push_back(scene); });
+    ads.TryPlayRewardAd(AdsScene::Reward_Level, "");
+    ASSERT_TRUE(FramesUntil([&] { return !ads.IsShowAd(); }));
+    ASSERT_FALSE(ads.IsLoadRewardVideo()) << "the next video is still loading";
+    ads.TryPlayRewardAd(AdsScene::Bomb, "");
+    EXPECT_FALSE(ads.IsShowAd());
+    ASSERT_TRUE(FramesUntil([&] { return !paid.empty(); }));
+    EXPECT_THAT(paid, ElementsAre(AdsScene::Reward_Level));
+}
+
 TEST_F(AdsTest, NoVideoReadyGivesToast96AndKeepsThePlacement) {
     Set("ads.failurePattern", "f");
     prefs->SetInt(ConstantUtils::IsAgreeGDPR, 1);

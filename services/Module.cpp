@@ -17,8 +17,8 @@
 #include "services/share/ShareManager.h"
 #include "services/share/ShareSeams.h"
 
-#include "ui/Launcher.h"
 #include "ui/Dialogs.h"
+#include "ui/Launcher.h"
 #include "ui/UISettings.h"
 
 #include "data/account/UIPlayerInfoCellView.h"
@@ -87,7 +87,8 @@ void StartServices(engine::EngineServices& services) {
     });
     // The notification privilege page's "allow" asks the SDK for the notification permission.
     UIGamePrivilege::requestNotificationPermission = &NativeAPI::ZOLVAInitNotification;
-    services.AtTeardown("notification permission", [] { UIGamePrivilege::requestNotificationPermission = {}; });
+    services.AtTeardown("notification permission",
+                        [] { UIGamePrivilege::requestNotificationPermission = {}; });
     ZolvaUtils::onReceiveLocalNotificationEvent.Subscribe(
         static_cast<const void*>(&services),
         [](const std::string& payload) { Launcher::ReceiveLocalNotification(payload); });

@@ -33,10 +33,6 @@ std::optional<nlohmann::json> FirstTheme(std::string_view id) {
     return std::nullopt;
 }
 
-}  // namespace
-
-namespace {
-
 std::vector<std::string> Split(std::string_view text, std::string_view separator) {
     std::vector<std::string> parts;
     for (std::size_t from = 0; from <= text.size();) {

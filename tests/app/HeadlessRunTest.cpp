@@ -30,8 +30,8 @@ up 0
 wait frames 60
 )";
 
-// Three flicks up the list.
-constexpr const char* kToTheBottom = R"(down 0 270 300
+// A flick up the list.
+constexpr const char* kFlickUp = R"(down 0 270 300
 wait frames 1
 move 0 270 500
 wait frames 1
@@ -41,41 +41,10 @@ move 0 270 820
 wait frames 1
 up 0
 wait frames 40
-down 0 270 300
-wait frames 1
-move 0 270 500
-wait frames 1
-move 0 270 700
-wait frames 1
-move 0 270 820
-wait frames 1
-up 0
-wait frames 40
-down 0 270 300
-wait frames 1
-move 0 270 500
-wait frames 1
-move 0 270 700
-wait frames 1
-move 0 270 820
-wait frames 1
-up 0
-wait frames 60
-quit
 )";
 
-// From the start: the library's Food category, the apple opened from its card, its first tap (which
-// zooms in).
-constexpr const char* kOpenApple = R"(wait frames 240
-down 0 433 683
-wait frames 2
-up 0
-wait frames 30
-down 0 496 683
-wait frames 2
-up 0
-wait frames 60
-down 0 140 505
+// The apple opened from the first card of Food, and its first tap (which zooms in).
+constexpr const char* kAppleFromItsCard = R"(down 0 140 505
 wait frames 2
 up 0
 wait frames 90
@@ -170,7 +139,8 @@ int HintButtonPixels(const std::filesystem::path& shot) {
 
 TEST(PaintingPageRun, ADragOnTheStripScrollsItAndLeavesThePicture) {
     test_support::TempFolder temp;
-    const test_support::ProgramOutcome outcome = Play(temp, std::string(kOpenApple) + kStripDrag);
+    const test_support::ProgramOutcome outcome =
+        Play(temp, std::string(kFood) + kAppleFromItsCard + kStripDrag);
     ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
     const std::optional<engine::Image> before = Screenshot(temp.Path() / "strip-before.png");
     const std::optional<engine::Image> after = Screenshot(temp.Path() / "strip-after.png");
@@ -182,7 +152,8 @@ TEST(PaintingPageRun, ADragOnTheStripScrollsItAndLeavesThePicture) {
 TEST(PaintingPageRun, TheUnpaintedReminderIsReportedAndOpensItsPicture) {
     test_support::TempFolder temp;
     const std::filesystem::path data = temp.Path() / "data";
-    const test_support::ProgramOutcome outcome = Play(temp, std::string(kOpenApple) + kReminder);
+    const test_support::ProgramOutcome outcome =
+        Play(temp, std::string(kFood) + kAppleFromItsCard + kReminder);
     ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
     EXPECT_EQ(outcome.output.find("no notification 2 is scheduled"), std::string::npos) << outcome.output;
     auto attribution = engine::io::ReadText(data / "platform-logs" / "attribution.jsonl");
@@ -201,7 +172,8 @@ namespace {
 
 TEST(LibraryRun, ACategoryListScrolledToItsBottomReportsItsCategoryOnce) {
     test_support::TempFolder temp;
-    const test_support::ProgramOutcome outcome = Play(temp, std::string(kFood) + kToTheBottom);
+    const test_support::ProgramOutcome outcome =
+        Play(temp, std::string(kFood) + kFlickUp + kFlickUp + kFlickUp + "wait frames 20\nquit\n");
     ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
     EXPECT_EQ(Count(outcome.output, "&scene=18&source=Food&"), 1) << outcome.output;
 }

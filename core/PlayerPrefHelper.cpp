@@ -1,5 +1,6 @@
 #include "core/PlayerPrefHelper.h"
 
+#include "core/ConstantUtils.h"
 #include "core/GameConfig.h"
 
 #include "engine/core/EngineServices.h"
@@ -803,12 +804,14 @@ double HoursSince(const engine::LocalDateTime& from, const engine::LocalDateTime
 
 bool PlayerPrefHelper::IsNewPlayer() {
     if (ALREADY_lOGIN() == 0) return true;
-    return HoursSince(FirstLoginDT(), LocalNow()) < m_sources.NewPlayerHours();
+    // The hours come from the remote configuration ("new_palyer"), 24 until it arrives.
+    return HoursSince(FirstLoginDT(), LocalNow()) < ConstantUtils::newPlayer;
 }
 
 bool PlayerPrefHelper::isProtectedPlayer() {
     if (ALREADY_lOGIN() == 0) return true;
-    return HoursSince(FirstLoginDT(), LocalNow()) < m_sources.NewPlayerProtectTimeHours();
+    // "new_player_Interstitial_ad_time", 24 until it arrives.
+    return HoursSince(FirstLoginDT(), LocalNow()) < ConstantUtils::newPlayerProtectTimeHours;
 }
 
 std::string PlayerPrefHelper::lastLoginServerTimeS() {

@@ -36,11 +36,9 @@ public:
     [[nodiscard]] virtual bool IsInCompletedHistory(std::string_view cardId) const = 0;
     // The picture's progress-gift steps (fractions), empty for an unknown picture.
     [[nodiscard]] virtual std::vector<float> GetCanRewardProgressList(std::string_view cardId) const = 0;
-    [[nodiscard]] virtual double NewPlayerHours() const = 0;
-    [[nodiscard]] virtual double NewPlayerProtectTimeHours() const = 0;
 };
 
-// FIXME: stands in for the catalogue, the offline account and the remote constants until they exist.
+// Stands in for the catalogue and the offline account where core runs alone (tools, tests).
 class InMemoryPlayerPrefSources final : public PlayerPrefSources {
 public:
     [[nodiscard]] bool HasCard(std::string_view cardId) const override;
@@ -50,8 +48,6 @@ public:
     [[nodiscard]] int CompletedCount() const override { return static_cast<int>(completedIds.size()); }
     [[nodiscard]] bool IsInCompletedHistory(std::string_view cardId) const override;
     [[nodiscard]] std::vector<float> GetCanRewardProgressList(std::string_view cardId) const override;
-    [[nodiscard]] double NewPlayerHours() const override { return newPlayer; }
-    [[nodiscard]] double NewPlayerProtectTimeHours() const override { return newPlayerProtectTimeHours; }
 
     std::vector<std::string> cardIds;
     std::vector<NextPicVO> nextPics;
@@ -59,8 +55,6 @@ public:
     std::vector<std::string> completedIds;
     std::vector<std::string> completedHistoryIds;
     std::vector<std::pair<std::string, std::vector<float>>> rewardSteps;
-    double newPlayer = 24.0;
-    double newPlayerProtectTimeHours = 24.0;
     int initCardsDataCalls = 0;
 };
 

@@ -27,10 +27,9 @@
 #include "core/MManager.h"
 
 #include "engine/core/EngineServices.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/resources/TypeRegistry.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -76,43 +75,24 @@ private:
     const FruitionDataManager& m_model;
 };
 
-// A completed picture's achievement updates. The completion's lists go to the offline account
-// (the recording stand-in keeps them without one); the climb tower and the painting camera are
-// still the stand-in's.
+// A completed picture's achievement updates; the climb tower's calls are logged until it exists.
 class RewardsCompletionNeighbours final : public CompletionNeighbours {
 public:
     explicit RewardsCompletionNeighbours(FruitionDataManager& model) : m_model(model) {}
 
-    bool CompletedHistoryHolds(std::string_view pictureId) override {
-        if (const OfflineAccountManager* account = OfflineAccountManager::Instance())
-            return std::ranges::find(account->completedHistoryIdsList, pictureId) !=
-                   account->completedHistoryIdsList.end();
-        return StandIn().CompletedHistoryHolds(pictureId);
-    }
-    void AddPictureData(std::string_view listKey, std::string_view pictureId, bool toFront) override {
-        if (OfflineAccountManager* account = OfflineAccountManager::Instance())
-            account->AddPictureData(std::string(listKey), std::string(pictureId));
-        else
-            StandIn().AddPictureData(listKey, pictureId, toFront);
-    }
     void UpdateFruitionPainter(std::string_view categoryId) override {
         m_model.UpdateFruitionPainter(categoryId);
     }
     void UpdateFruitionsState(std::string_view pictureId) override {
         m_model.UpdateFruitionsState(pictureId);
     }
+    // FIXME: the climb tower answers these once it lands.
     void OnClimbCardCompleted(std::string_view pictureId) override {
-        StandIn().OnClimbCardCompleted(pictureId);
+        engine::Log::Info("no climb tower yet: OnCardCompleted {}", pictureId);
     }
-    void ClearClimbCardCompleted() override { StandIn().ClearClimbCardCompleted(); }
-    void SetCanDrag(bool canDrag) override { StandIn().SetCanDrag(canDrag); }
-    void ZoomToInitialSize(float seconds, std::function<void()> arrived) override {
-        StandIn().ZoomToInitialSize(seconds, std::move(arrived));
-    }
-    void ShowGuideEnd() override { StandIn().ShowGuideEnd(); }
+    void ClearClimbCardCompleted() override { engine::Log::Info("no climb tower yet: ClearCompleted"); }
 
 private:
-    static RecordedCompletionNeighbours& StandIn() { return RecordedCompletionNeighbours::StandIn(); }
     FruitionDataManager& m_model;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 // The analytics reporter's sources as far as the game data answers them: the offline account's
 // counts and the login identity, whether categories are loaded (the data hub) and the server
-// clock (the player clock). The achievement counts and the token balance are the rewards module's,
-// answered over these (the stand-in's zeros without it); the library's category still comes from
-// the stand-in.
+// clock (the player clock). The rewards module answers the achievement counts and the token
+// balance over this (without it they are the stand-in's zeros); the library's module answers the
+// current category over this.
 
 #include "services/analytics/TrackingSources.h"
 
@@ -29,6 +29,6 @@ public:
     [[nodiscard]] std::int64_t ServerNowMilliseconds() const override;
 
 private:
-    // FIXME: the library pager answers the current category.
+    // Zeros for what the rewards and the library answer over this.
     InMemoryTrackingSources m_standIn;
 };

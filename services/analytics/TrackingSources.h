@@ -34,8 +34,8 @@ public:
     [[nodiscard]] static const TrackingSources& Get();
 };
 
-// Knows what a test sets. FIXME: it still stands in for the library pager's current category in
-// the game (CatalogueTrackingSources).
+// Knows what a test sets; in the game only the zeros under the owners' answers
+// (CatalogueTrackingSources).
 class InMemoryTrackingSources final : public TrackingSources {
 public:
     [[nodiscard]] int CompletedCount() const override { return completedCount; }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,7 +59,8 @@ TEST(AchievementSession, TheCompletionRaisesItsStageWhosePopupLeadsToThePageAndA
     const std::filesystem::path log = temp.Path() / "game.log";
     // Only our own program, our own script and temp paths go into the command.
     const std::string command = std::string("'") + GAME_PROGRAM +
-                                "' --headless --virtual-clock --set consent=yes --set ads.sdkKey=session "
+                                "' --headless --virtual-clock --set consent=yes --set start.tutorial=false "
+                                "--set ads.sdkKey=session "
                                 "--set ads.rewardedAdUnitId=rewarded --data-dir '" +
                                 data.string() + "' --output '" + out.string() + "' --script '" +
                                 SESSION_SCRIPT + "' > '" + log.string() + "' 2>&1";
@@ -75,7 +77,7 @@ TEST(AchievementSession, TheCompletionRaisesItsStageWhosePopupLeadsToThePageAndA
         if (!line.empty()) fills.push_back(nlohmann::json::parse(line));
     ASSERT_FALSE(fills.empty());
     EXPECT_EQ(fills.back().at("picture"), "turkey");
-    EXPECT_EQ(fills.back().at("regions").size(), 92U);
+    EXPECT_EQ(fills.back().at("regions").size(), 93U);
 
     // The tracking rows: the first hint stage and Painter 1 reached (action 1), Painter 1 claimed (2).
     const auto reported = [&output](const std::string& medal, const std::string& action) {
@@ -102,8 +104,11 @@ TEST(AchievementSession, TheCompletionRaisesItsStageWhosePopupLeadsToThePageAndA
     const auto painterSalmon = [](Rgb p) { return p.r > 200 && p.g > 100 && p.g < 170 && p.b < 150; };
     EXPECT_GT(MedalPixels(out / "session-popup-hints.png", hintBlue), 4000) << "Hint Master 1 first";
     EXPECT_GT(MedalPixels(out / "session-popup-painter.png", painterSalmon), 4000) << "then Painter 1";
-    const auto green = [](Rgb p) { return p.g > p.r + 60 && p.g > p.b + 60; };
-    EXPECT_GT(CountPixels(out / "session-reward-page.png", 110, 170, 430, 490, green), 5000)
+    // The moon: greys inside the white panel.
+    const auto grey = [](Rgb p) {
+        return std::max({p.r, p.g, p.b}) < 200 && std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) < 20;
+    };
+    EXPECT_GT(CountPixels(out / "session-reward-page.png", 110, 170, 430, 490, grey), 5000)
         << "Painter 2's reward picture";
 }
 

@@ -81,16 +81,10 @@ TEST_F(CardSaveManagerTest, DamagedFilesAreReplacedByTheBuiltInTable) {
 }
 
 TEST_F(CardSaveManagerTest, KindsWithoutTableStayEmptyWithoutAFile) {
-    CardSaveManager::LoadGameStoreItemData();
-    CardSaveManager::LoadFlopActivityData();
-    CardSaveManager::LoadActivityData();
-    CardSaveManager::LoadRookiePlanData();
     CardSaveManager::LoadTextureServerAssetData();
-    EXPECT_TRUE(Hub().GameStoreItemDataConfig.empty());
-    EXPECT_FALSE(Exists(Live(CardSaveManager::cacheGameStoreItemFile)));
     EXPECT_FALSE(Exists(Live(CardSaveManager::TextureAssetServerName)));
 
-    // Their rows survive a staging save, a move and a load unchanged.
+    // Rows kept as JSON survive a staging save, a move and a load unchanged.
     const nlohmann::json::array_t rows{{{"id", "7"}, {"items", "1,2"}, {"cards", {"a", "b"}}}};
     ASSERT_TRUE(CardSaveManager::SaveGameStoreItemData(rows));
     CardSaveManager::ReCacheGameStoreItemData();

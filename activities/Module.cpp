@@ -1,8 +1,10 @@
 #include "activities/Module.h"
 
 #include "activities/ActivityCenter.h"
+#include "activities/ActivityNeighbours.h"
 #include "activities/RookiePlan.h"
 
+#include "rewards/FruitionDataManager.h"
 #include "rewards/Warehouse.h"
 
 #include "services/analytics/TrackingSources.h"
@@ -91,6 +93,12 @@ public:
     void AddToken(int amount) override { Warehouse::AddToken(amount); }
 };
 
+// A login-day achievement popup is queued: the achievements know.
+class RewardActivityAchievements final : public ActivityAchievements {
+public:
+    [[nodiscard]] bool IsPopupLoginFruition() override { return FruitionDataManager::isPopupLoginFruition; }
+};
+
 // The key of the module's own subscriptions.
 const int kSubscriber = 0;
 
@@ -100,6 +108,7 @@ void StartActivities(engine::EngineServices& services) {
     if (!next) next = &services.Create<InMemoryRemoteTuning>();
     services.Provide<RemoteTuningTargets>(services.Create<RookieTuning>(*next));
     services.Provide<MailRewards>(services.Create<CentreMailRewards>());
+    services.Provide<ActivityAchievements>(services.Create<RewardActivityAchievements>());
     MManager::RegisterStep("ActivityCenter", [](MManager& host) -> engine::Component& {
         return host.InitManager<ActivityCenter>();
     });

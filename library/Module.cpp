@@ -13,6 +13,8 @@
 #include "activities/ActivityCenter.h"
 #include "activities/ActivityNeighbours.h"
 
+#include "rewards/UIAchievement.h"
+
 #include "paint/canvas/ZipPicturePackages.h"
 
 #include "services/analytics/TrackingSources.h"
@@ -139,11 +141,11 @@ void StartLibrary(engine::EngineServices& services) {
         PictureGeneralManager::OrderNewList(ids);
     };
     UILoading::mainMenuFactory = [] { return std::make_unique<UIMainMenu>(); };
-    // The settings page's switches rebuild the registered lists (the achievement page's comes with
-    // its folder).
+    // The settings page's switches rebuild the registered lists.
     UISettings::refreshLists = [] {
         if (auto* menu = UIPage::TryGetUIPage<UIMainMenu>()) menu->RefreshList(false);
         if (auto* myWork = UIPage::TryGetUIPage<UIMyWork>()) myWork->RefreshList(-1);
+        if (auto* awards = UIPage::TryGetUIPage<UIAchievement>()) awards->RefreshList(-1);
     };
     UISettings::refreshMyWork = [] {
         if (auto* myWork = UIPage::TryGetUIPage<UIMyWork>()) myWork->RefreshList(-1);

@@ -1,5 +1,8 @@
 #include "rewards/AchievementViews.h"
 
+#include "rewards/FruitionManager.h"
+
+#include "imaging/fx/FXLayer.h"
 #include "imaging/textures/TextureAssetHelper.h"
 
 #include "data/GameDataManager.h"
@@ -40,6 +43,19 @@ void ShowRewardPicture(engine::Object& rawImage, const std::string& cardId, std:
             if (failed) failed();
         });
     binder.InitData(cardId + "_fthu", image, false);
+}
+
+engine::Task<> LoadRewardThumbnail(engine::Object& rawImage, std::string cardId) {
+    return FruitionManager::RequestTexture(
+        std::move(cardId), engine::Handle<engine::RawImage>(rawImage.GetComponent<engine::RawImage>()),
+        false);
+}
+
+void AddEffectLayers(engine::Object& picture, const std::string& effects) {
+    auto& fx = picture.GetOrAddComponent<FXLayer>();
+    if (effects.empty()) return;
+    const engine::RectTransform& rect = engine::GetRectTransform(picture);
+    fx.AppendFXLayer(effects, static_cast<int>(rect.Width()), static_cast<int>(rect.Height()), true, true);
 }
 
 }  // namespace AchievementViews

@@ -5,6 +5,7 @@
 #include "rewards/FruitionData.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/Task.h"
 
 #include <functional>
 #include <string>
@@ -24,5 +25,10 @@ void ShowMedal(engine::Object& rawImage, const FruitionData& data, bool white,
 void ShowRewardPicture(engine::Object& rawImage, const std::string& cardId, std::function<void()> failed);
 // A built-in texture onto a raw image (nothing when it is missing).
 void ShowTexture(engine::Object& rawImage, std::string_view path);
+// The reward picture's thumbnail after the binder failed: the pool, the file, then the server
+// (FruitionManager::RequestTexture), into the raw image.
+[[nodiscard]] engine::Task<> LoadRewardThumbnail(engine::Object& rawImage, std::string cardId);
+// The picture's effect layers (FXLayer, made when missing), sized to its rect; none for no effects.
+void AddEffectLayers(engine::Object& picture, const std::string& effects);
 
 }  // namespace AchievementViews

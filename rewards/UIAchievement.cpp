@@ -278,9 +278,7 @@ void AchievementGameCell::OnRewardTextureFailed() {
     engine::Object* picture = GetObject()->FindChild("Card/imgRewardBg/rawImageRewardPicIcon");
     if (!picture || !m_data) return;
     m_thumbnail.Stop();
-    m_thumbnail = StartTask(FruitionManager::RequestTexture(
-        m_data->fruitionV0.rewardVar,
-        engine::Handle<engine::RawImage>(picture->GetComponent<engine::RawImage>()), false));
+    m_thumbnail = StartTask(AchievementViews::LoadRewardThumbnail(*picture, m_data->fruitionV0.rewardVar));
 }
 
 void AchievementGameCell::OnGetRewardClick() {

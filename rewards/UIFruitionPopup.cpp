@@ -103,9 +103,7 @@ void AchievementCellView::GetTexture() {
     engine::Object* picture = GetObject()->FindChild("rawImageIcon");
     if (!picture || !m_data) return;
     m_thumbnail.Stop();
-    m_thumbnail = StartTask(FruitionManager::RequestTexture(
-        m_data->fruitionV0.rewardVar,
-        engine::Handle<engine::RawImage>(picture->GetComponent<engine::RawImage>()), false));
+    m_thumbnail = StartTask(AchievementViews::LoadRewardThumbnail(*picture, m_data->fruitionV0.rewardVar));
 }
 
 void AchievementCellView::OnClickPic() {
@@ -556,20 +554,14 @@ void UIFruitionReward::Refresh() {
 }
 
 void UIFruitionReward::InitEffectLayers(const std::string& eff) {
-    engine::Object* picture = curImage.Get();
-    if (!picture) return;
-    auto& fx = picture->GetOrAddComponent<FXLayer>();
-    if (eff.empty()) return;
-    const engine::RectTransform& rect = engine::GetRectTransform(*picture);
-    fx.AppendFXLayer(eff, static_cast<int>(rect.Width()), static_cast<int>(rect.Height()), true, true);
+    if (engine::Object* picture = curImage.Get()) AchievementViews::AddEffectLayers(*picture, eff);
 }
 
 void UIFruitionReward::GetTexture() {
     engine::Object* picture = curImage.Get();
     if (!picture || !m_card) return;
     m_thumbnail.Stop();
-    m_thumbnail = UIRoot::Instance().StartTask(FruitionManager::RequestTexture(
-        m_card->id, engine::Handle<engine::RawImage>(picture->GetComponent<engine::RawImage>()), false));
+    m_thumbnail = UIRoot::Instance().StartTask(AchievementViews::LoadRewardThumbnail(*picture, m_card->id));
 }
 
 void UIFruitionReward::OnClose() {

@@ -7,7 +7,6 @@
 
 #include "services/share/ShareManager.h"
 
-#include "imaging/fx/FXLayer.h"
 #include "imaging/textures/TextureAssetHelper.h"
 
 #include "data/GameDataManager.h"
@@ -161,17 +160,11 @@ void UIFruitionRewardPopup::GetTexture() {
     engine::Object* picture = curImage.Get();
     if (!picture || !m_card) return;
     m_thumbnail.Stop();
-    m_thumbnail = StartTask(FruitionManager::RequestTexture(
-        m_card->id, engine::Handle<engine::RawImage>(picture->GetComponent<engine::RawImage>()), false));
+    m_thumbnail = StartTask(AchievementViews::LoadRewardThumbnail(*picture, m_card->id));
 }
 
 void UIFruitionRewardPopup::InitEffectLayers(const std::string& eff) {
-    engine::Object* picture = curImage.Get();
-    if (!picture) return;
-    auto& fx = picture->GetOrAddComponent<FXLayer>();
-    if (eff.empty()) return;
-    const engine::RectTransform& rect = engine::GetRectTransform(*picture);
-    fx.AppendFXLayer(eff, static_cast<int>(rect.Width()), static_cast<int>(rect.Height()), true, true);
+    if (engine::Object* picture = curImage.Get()) AchievementViews::AddEffectLayers(*picture, eff);
 }
 
 void UIFruitionRewardPopup::OnClickLook() {

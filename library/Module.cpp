@@ -75,6 +75,8 @@ public:
     [[nodiscard]] engine::Event<>& MainMenuFirstRefresh() override {
         return UIMainMenu::OnMainMenuFirstRefresh;
     }
+};
+
 // The analytics reporter's sources with the category pager's current category; the rest as the
 // sources below answer them.
 class PagerTrackingSources final : public TrackingSources {

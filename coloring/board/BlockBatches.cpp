@@ -100,7 +100,8 @@ void BlockBatches::Build(Chunk& chunk, Part& part) {
     Scratch& scratch = TheScratch();
     scratch.members.clear();
     for (int slot = chunk.firstSlot; slot < chunk.endSlot; ++slot)
-        if (m_slots[static_cast<std::size_t>(slot)].material == part.material.get()) scratch.members.push_back(slot);
+        if (m_slots[static_cast<std::size_t>(slot)].material == part.material.get())
+            scratch.members.push_back(slot);
     if (scratch.members == part.members) return;
     part.members = scratch.members;
     ++m_builds;
@@ -115,7 +116,8 @@ void BlockBatches::Build(Chunk& chunk, Part& part) {
         const engine::Mesh& mesh = *entry.mesh;
         const auto base = static_cast<std::uint32_t>(scratch.positions.size());
         const std::size_t count = mesh.Vertices().size();
-        for (const engine::Vector3& p : mesh.Vertices()) scratch.positions.emplace_back(p.x, p.y, entry.depth);
+        for (const engine::Vector3& p : mesh.Vertices())
+            scratch.positions.emplace_back(p.x, p.y, entry.depth);
         const auto& colours = mesh.Colors32();
         if (colours.size() == count)
             scratch.colours.insert(scratch.colours.end(), colours.begin(), colours.end());
@@ -168,7 +170,8 @@ std::size_t BlockBatches::BatchBytes() const {
     for (const Chunk& chunk : m_chunks)
         for (const Part& part : chunk.parts) {
             const engine::Mesh& mesh = *part.mesh;
-            bytes += mesh.Vertices().size() * sizeof(engine::Vector3) + mesh.Colors32().size() * sizeof(engine::Color32) +
+            bytes += mesh.Vertices().size() * sizeof(engine::Vector3) +
+                     mesh.Colors32().size() * sizeof(engine::Color32) +
                      (mesh.UVs(0).size() + mesh.UVs(2).size()) * sizeof(engine::Vector2) +
                      mesh.Triangles().size() * sizeof(std::uint32_t);
         }

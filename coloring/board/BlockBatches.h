@@ -29,7 +29,7 @@ class BlockBatches : public engine::Component {
 public:
     static constexpr int kChunkVertices = 32768;
     // The depth of block i is -(i + 1) * kDepthStep in the picture group: later blocks nearer.
-    static constexpr float kDepthStep = 2e-5f;
+    static constexpr float kDepthStep = 4e-5f;
     [[nodiscard]] static float DepthOf(int blockID) { return -static_cast<float>(blockID + 1) * kDepthStep; }
 
     // A block in build order; returns its slot. Its mesh is in picture coordinates at depth 0.

@@ -112,7 +112,8 @@ void BlockStatus::DropFirstChild() {
     object->GetWorld().Destroy(child);
 }
 
-void BlockStatus::setMaterial(std::shared_ptr<engine::Material> fillMat, std::shared_ptr<engine::Material> readyFillMat,
+void BlockStatus::setMaterial(std::shared_ptr<engine::Material> fillMat,
+                              std::shared_ptr<engine::Material> readyFillMat,
                               std::shared_ptr<engine::Material> unFillMat,
                               std::shared_ptr<engine::Material> fillAnimMat) {
     _fillMat = std::move(fillMat);
@@ -163,7 +164,8 @@ void BlocksStatusControl::BlockEvent::onClick(BlockStatus& block, bool isUseWate
     if (_blockChange) _blockChange->onFilled(block.groupID(), block.blockID());
 }
 
-void BlocksStatusControl::init(const std::vector<int>& filledBlockIds, std::unique_ptr<IBlockChange> blockChange) {
+void BlocksStatusControl::init(const std::vector<int>& filledBlockIds,
+                               std::unique_ptr<IBlockChange> blockChange) {
     _filledBlockIds = std::unordered_set<int>(filledBlockIds.begin(), filledBlockIds.end());
     _blockEvent._blockChange = std::move(blockChange);
 }
@@ -185,7 +187,7 @@ void BlocksStatusControl::addObserver(BlockStatus& status) {
 
 void BlocksStatusControl::initBlockStatus(BlockStatus& status) const {
     status.setStatus(_filledBlockIds.contains(status.blockID()) ? BlockStatus::Status::filled
-                                                                 : BlockStatus::Status::unfill);
+                                                                : BlockStatus::Status::unfill);
 }
 
 void BlocksStatusControl::setUnFill(const BlockList& list) {
@@ -231,8 +233,10 @@ FillAnimMatPool& FillAnimMatPool::GetInstance() {
     return pool;
 }
 
-void FillAnimMatPool::InitPool(std::shared_ptr<engine::Shader> texShader, std::shared_ptr<engine::Shader> noTexShader,
-                               std::shared_ptr<engine::Texture2D> finalTex, std::shared_ptr<engine::Texture2D> bgTex) {
+void FillAnimMatPool::InitPool(std::shared_ptr<engine::Shader> texShader,
+                               std::shared_ptr<engine::Shader> noTexShader,
+                               std::shared_ptr<engine::Texture2D> finalTex,
+                               std::shared_ptr<engine::Texture2D> bgTex) {
     _texShader = std::move(texShader);
     _noTexShader = std::move(noTexShader);
     _finalTex = std::move(finalTex);

@@ -65,8 +65,10 @@ public:
     [[nodiscard]] engine::Vector2 FarthestPoint() const { return _farthest; }
     [[nodiscard]] engine::Rect MeshRect() const { return mMeshRect; }
 
-    void setMaterial(std::shared_ptr<engine::Material> fillMat, std::shared_ptr<engine::Material> readyFillMat,
-                     std::shared_ptr<engine::Material> unFillMat, std::shared_ptr<engine::Material> fillAnimMat);
+    void setMaterial(std::shared_ptr<engine::Material> fillMat,
+                     std::shared_ptr<engine::Material> readyFillMat,
+                     std::shared_ptr<engine::Material> unFillMat,
+                     std::shared_ptr<engine::Material> fillAnimMat);
     void setID(int groupID, int blockID);
     void SetGeometryList(const std::vector<Data::TessellatedGeometry>& geometry);
     // The label data lives in the board's label table; it must outlive the block.

@@ -98,7 +98,7 @@ void MeshFactory::init(PaintInfo* paintInfo, Control::BlocksStatusControl* statu
         _fillTexMat->SetTexture(kMainTex, texture);
     }
     Control::FillAnimMatPool::GetInstance().InitPool(_fillTexAnimShader, _fillAnimMat->GetShader(), texture,
-                                                      _meshbg_texture);
+                                                     _meshbg_texture);
     _imageRect = {0, 0, paintInfo->_rect.width, paintInfo->_rect.height};
     engine::Object& blocks = GetObject()->GetWorld().CreateObject("Blocks", GetObject());
     blocks.SetLayer(GetObject()->Layer());
@@ -126,8 +126,18 @@ engine::Task<> MeshFactory::Build(std::function<void()> createObjectFinish) {
     DebugSvgInfo::debug_submakeTime_1 = Ambermoss::Utils::Common::getTimesTamp() - start;
 
     const std::int64_t second = Ambermoss::Utils::Common::getTimesTamp();
-    showGeometry(_vantrel->_lines, kLineDepth, "Lines");
-    showGeometry(_vantrel->_withoutBlocks, kDecorationDepth, "Decoration");
+    // An outline lies just above the last block before it in the document, so overlapping shapes
+    // cover the outlines of what they cover, as the document draws them.
+    const std::vector<int>& before = _vantrel->_lineBlockCounts;
+    showGeometry(
+        _vantrel->_lines,
+        [&](std::size_t i) {
+            const int blocks = i < before.size() ? before[i] : _vantrel->_blocksCount;
+            return -(static_cast<float>(blocks) + 0.5f) * Control::BlockBatches::kDepthStep;
+        },
+        "Lines");
+    showGeometry(
+        _vantrel->_withoutBlocks, [](std::size_t) { return kDecorationDepth; }, "Decoration");
     DebugSvgInfo::debug_submakeTime_2 = Ambermoss::Utils::Common::getTimesTamp() - second;
     m_built = true;
     if (createObjectFinish) createObjectFinish();
@@ -155,7 +165,8 @@ void MeshFactory::showBlocks(const Data::SvgBlockInfo& geometryPack, int groupID
 
     Data::ColorNumInfo& label = _numInfos[static_cast<std::size_t>(blockID)];
     if (geometryPack.hasNumInfo)
-        label = {geometryPack.x, _imageRect.height - geometryPack.y, geometryPack.r * 0.3f, groupID + 1, true};
+        label = {geometryPack.x, _imageRect.height - geometryPack.y, geometryPack.r * 0.3f, groupID + 1,
+                 true};
     else
         label = createBlockNumber(*mesh, groupID);
     block.setNumData(&label);
@@ -208,15 +219,22 @@ engine::Object& MeshFactory::createMeshObject(std::span<const Data::TessellatedG
 }
 
 // Outlines and decoration take no taps and never change: they go into as few meshes as 16-bit
-// indices allow, in their order.
-void MeshFactory::showGeometry(const std::vector<Data::TessellatedGeometry>& geometry, float depth,
-                               const char* name) {
+// indices allow, in their order, each geometry at its own depth.
+void MeshFactory::showGeometry(const std::vector<Data::TessellatedGeometry>& geometry,
+                               const std::function<float(std::size_t)>& depthOf, const char* name) {
     std::size_t first = 0, vertices = 0;
     const auto flush = [&](std::size_t end) {
         if (end == first) return;
         engine::Object& object = createMeshObject(std::span(geometry).subspan(first, end - first));
         object.SetName(name);
-        object.GetTransform().SetLocalPosition({0, 0, depth});
+        engine::Mesh& mesh = *object.GetComponent<engine::MeshFilter>()->GetMesh();
+        std::vector<engine::Vector3> positions = mesh.Vertices();
+        std::size_t at = 0;
+        for (std::size_t i = first; i < end; ++i) {
+            const float depth = depthOf(i);
+            for (std::size_t k = 0; k < geometry[i].vertices.size(); ++k) positions[at++].z = depth;
+        }
+        mesh.SetVertices(positions);
         first = end;
         vertices = 0;
     };

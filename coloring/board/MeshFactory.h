@@ -6,11 +6,13 @@
 // first), in the flat block list's order.
 //
 // Picture coordinates: the picture's own units, origin at the bottom-left corner of the picture
-// rectangle, y growing upward (docs/vector.md). Depths in the picture group: decoration at 0.5,
-// block i at BlockBatches::DepthOf(i) (between 0 and a little below), outlines at -2.
+// rectangle, y growing upward (docs/vector.md). Depths in the picture group follow the document's
+// drawing order: decoration behind everything at 0.5, block i at BlockBatches::DepthOf(i), and
+// each outline half a step above the last block the document draws before it.
 
 #include "coloring/board/BlockBatches.h"
 #include "coloring/board/BlockStatus.h"
+#include "coloring/board/NumberControl.h"
 #include "coloring/data/PaintInfo.h"
 
 #include "engine/core/Component.h"
@@ -35,7 +37,6 @@ namespace Vantrel {
 class MeshFactory : public engine::Component {
 public:
     static constexpr int kBlocksPerFrame = 500;
-    static constexpr float kLineDepth = -2.0f;
     static constexpr float kDecorationDepth = 0.5f;
 
     // Template values; Awake fills those a template left empty.
@@ -46,7 +47,7 @@ public:
     std::shared_ptr<engine::Material> _fillTexMat;  // filled, with the fill texture as "_MainTex"
     std::shared_ptr<engine::Shader> _fillTexAnimShader;
     std::shared_ptr<engine::Texture2D> _meshbg_texture;  // what the animation shows before the colour
-    engine::Handle<engine::Object> _meshObj;              // cloned for every block
+    engine::Handle<engine::Object> _meshObj;             // cloned for every block
 
     // texture: the picture's fill texture, or none. createObjectFinish runs once, in a later
     // frame, when blocks, outlines and decoration are built.
@@ -71,7 +72,8 @@ private:
     [[nodiscard]] engine::Task<> Build(std::function<void()> createObjectFinish);
     void showBlocks(const Data::SvgBlockInfo& geometryPack, int groupID, int blockID);
     engine::Object& createMeshObject(std::span<const Data::TessellatedGeometry> geometryList);
-    void showGeometry(const std::vector<Data::TessellatedGeometry>& geometry, float depth, const char* name);
+    void showGeometry(const std::vector<Data::TessellatedGeometry>& geometry,
+                      const std::function<float(std::size_t)>& depthOf, const char* name);
 
     PaintInfo* _vantrel = nullptr;
     Control::BlocksStatusControl* _statusControl = nullptr;
@@ -121,8 +123,6 @@ private:
     float m_imageToInitScale = 0;
     engine::Vector3 m_imageToCameraScale{1, 1, 1};
 };
-
-class NumberControl;
 
 // The board object of one vector picture: it builds the blocks (MeshFactory), then scales and
 // centres the picture group and creates the labels, and finally reports that the board is ready.

@@ -59,7 +59,9 @@ void ColorNumView::SetColorInfo(const Data::ColorNumInfo& info) {
     m_shown = false;
 }
 
-bool ColorNumView::OnPinch(float scale) { return OnPinch(scale, Vantrel::ColorEgg::ColorEggPerf::isForceOpenNumber()); }
+bool ColorNumView::OnPinch(float scale) {
+    return OnPinch(scale, Vantrel::ColorEgg::ColorEggPerf::isForceOpenNumber());
+}
 
 bool ColorNumView::OnPinch(float scale, bool forceOpenNumber) {
     if (forceOpenNumber) {
@@ -97,7 +99,8 @@ void NumberControl::Awake() {
     renderer.SetSharedMaterial(engine::Material::Create(shader));
 }
 
-void NumberControl::Init(const std::vector<Data::ColorNumInfo>& numInfos, ImagePosToBoardPos imagePosToBoardPos) {
+void NumberControl::Init(const std::vector<Data::ColorNumInfo>& numInfos,
+                         ImagePosToBoardPos imagePosToBoardPos) {
     _ImagePosToBoardPos = std::move(imagePosToBoardPos);
     const engine::Vector3 origin = _ImagePosToBoardPos({0, 0, 0}), unit = _ImagePosToBoardPos({1, 0, 0});
     m_layerUnitsPerPictureUnit = std::abs(unit.x - origin.x);
@@ -145,13 +148,13 @@ void NumberControl::OnPinch(float scale) {
 }
 
 int NumberControl::ShownCount() const {
-    return static_cast<int>(std::count_if(_views.begin(), _views.end(), [](const auto& view) {
-        return view && view->IsShown();
-    }));
+    return static_cast<int>(std::count_if(_views.begin(), _views.end(),
+                                          [](const auto& view) { return view && view->IsShown(); }));
 }
 
 void NumberControl::LateUpdate() {
-    if (m_dirty || (m_mesh && m_atlasVersion != engine::UiTextSystem::Instance().Atlas().Version())) Rebuild();
+    if (m_dirty || (m_mesh && m_atlasVersion != engine::UiTextSystem::Instance().Atlas().Version()))
+        Rebuild();
 }
 
 void NumberControl::OnDestroy() {
@@ -192,12 +195,14 @@ void NumberControl::Rebuild() {
                                              {at.x + r.XMax() * scale, at.y + r.y * scale, 0},
                                              {at.x + r.XMax() * scale, at.y + r.YMax() * scale, 0},
                                              {at.x + r.x * scale, at.y + r.YMax() * scale, 0}});
-            uvs.insert(uvs.end(), {{uv.x, uv.y}, {uv.XMax(), uv.y}, {uv.XMax(), uv.YMax()}, {uv.x, uv.YMax()}});
+            uvs.insert(uvs.end(),
+                       {{uv.x, uv.y}, {uv.XMax(), uv.y}, {uv.XMax(), uv.YMax()}, {uv.x, uv.YMax()}});
             colours.insert(colours.end(), 4, colour);
             indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         }
     }
-    if (beyondFirstPage) engine::Log::Warning("vector labels: glyphs beyond the first atlas page are not drawn");
+    if (beyondFirstPage)
+        engine::Log::Warning("vector labels: glyphs beyond the first atlas page are not drawn");
     m_mesh->Clear();
     m_mesh->SetIndexFormat(engine::IndexFormat::UInt32);
     m_mesh->SetVertices(vertices);

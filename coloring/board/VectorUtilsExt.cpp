@@ -22,7 +22,8 @@ void VectorUtilsExt::FillMesh(engine::Mesh& mesh, std::span<const Data::Tessella
     std::vector<engine::Vector2> vertices, uvs, settingIndices;
     std::vector<std::uint16_t> indices;
     std::vector<engine::Color> colors;
-    FillVertexChannels(geoms, svgPixelsPerUnit, hasUVs, vertices, indices, colors, uvs, settingIndices, flipYAxis);
+    FillVertexChannels(geoms, svgPixelsPerUnit, hasUVs, vertices, indices, colors, uvs, settingIndices,
+                       flipYAxis);
 
     std::vector<engine::Vector3> positions;
     positions.reserve(vertices.size());
@@ -45,8 +46,8 @@ void VectorUtilsExt::FillMesh(engine::Mesh& mesh, std::span<const Data::Tessella
 
 void VectorUtilsExt::FillVertexChannels(std::span<const Data::TessellatedGeometry> geoms, float pixelsPerUnit,
                                         bool hasUVs, std::vector<engine::Vector2>& vertices,
-                                        std::vector<std::uint16_t>& indices, std::vector<engine::Color>& colors,
-                                        std::vector<engine::Vector2>& uvs,
+                                        std::vector<std::uint16_t>& indices,
+                                        std::vector<engine::Color>& colors, std::vector<engine::Vector2>& uvs,
                                         std::vector<engine::Vector2>& settingIndices, bool flipYAxis) {
     std::size_t vertexTotal = 0, indexTotal = 0;
     for (const auto& geometry : geoms) {
@@ -69,7 +70,8 @@ void VectorUtilsExt::FillVertexChannels(std::span<const Data::TessellatedGeometr
     for (const auto& geometry : geoms) {
         const auto base = static_cast<std::uint16_t>(vertices.size());
         const std::size_t start = indices.size();
-        for (const std::uint16_t index : geometry.indices) indices.push_back(static_cast<std::uint16_t>(index + base));
+        for (const std::uint16_t index : geometry.indices)
+            indices.push_back(static_cast<std::uint16_t>(index + base));
         const engine::svg::Transform2D& m = geometry.worldTransform;
         for (const engine::svg::Point& v : geometry.vertices) {
             const engine::svg::Point p = m.Apply(v);
@@ -91,9 +93,11 @@ void VectorUtilsExt::FlipRangeIfNecessary(std::span<const engine::Vector2> verti
                                           std::span<std::uint16_t> indices, std::size_t indexStart,
                                           std::size_t indexEnd, bool flipYAxis) {
     for (std::size_t i = indexStart; i + 2 < indexEnd; i += 3) {
-        if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size() || indices[i + 2] >= vertices.size())
+        if (indices[i] >= vertices.size() || indices[i + 1] >= vertices.size() ||
+            indices[i + 2] >= vertices.size())
             continue;
-        const engine::Vector2 p0 = vertices[indices[i]], p1 = vertices[indices[i + 1]], p2 = vertices[indices[i + 2]];
+        const engine::Vector2 p0 = vertices[indices[i]], p1 = vertices[indices[i + 1]],
+                              p2 = vertices[indices[i + 2]];
         const engine::Vector2 a = Normalised(p1 - p0), b = Normalised(p2 - p0);
         if (a.x * a.x + a.y * a.y < 1e-10f || b.x * b.x + b.y * b.y < 1e-10f) continue;
         const float dot = a.x * b.x + a.y * b.y;
@@ -101,13 +105,14 @@ void VectorUtilsExt::FlipRangeIfNecessary(std::span<const engine::Vector2> verti
         const float cross = a.x * b.y - a.y * b.x;
         if (cross * cross < 0.001f) continue;
         if ((flipYAxis && cross < 0) || (!flipYAxis && cross > 0))
-            for (std::size_t j = indexStart; j + 2 < indexEnd; j += 3) std::swap(indices[j + 1], indices[j + 2]);
+            for (std::size_t j = indexStart; j + 2 < indexEnd; j += 3)
+                std::swap(indices[j + 1], indices[j + 2]);
         return;
     }
 }
 
-engine::Vector2 VectorUtilsExt::GetPivot(Alignment alignment, engine::Vector2 customPivot, const engine::Rect& bbox,
-                                         bool flipYAxis) {
+engine::Vector2 VectorUtilsExt::GetPivot(Alignment alignment, engine::Vector2 customPivot,
+                                         const engine::Rect& bbox, bool flipYAxis) {
     switch (alignment) {
         case Alignment::Center:
             return {0.5f, 0.5f};

@@ -43,12 +43,13 @@ public:
     static void FillVertexChannels(std::span<const Data::TessellatedGeometry> geoms, float pixelsPerUnit,
                                    bool hasUVs, std::vector<engine::Vector2>& vertices,
                                    std::vector<std::uint16_t>& indices, std::vector<engine::Color>& colors,
-                                   std::vector<engine::Vector2>& uvs, std::vector<engine::Vector2>& settingIndices,
-                                   bool flipYAxis);
+                                   std::vector<engine::Vector2>& uvs,
+                                   std::vector<engine::Vector2>& settingIndices, bool flipYAxis);
     // Makes the winding of the triangles in [indexStart, indexEnd) follow flipYAxis, decided by the
     // range's first well-formed triangle; a range of degenerate triangles stays as it is.
-    static void FlipRangeIfNecessary(std::span<const engine::Vector2> vertices, std::span<std::uint16_t> indices,
-                                     std::size_t indexStart, std::size_t indexEnd, bool flipYAxis);
+    static void FlipRangeIfNecessary(std::span<const engine::Vector2> vertices,
+                                     std::span<std::uint16_t> indices, std::size_t indexStart,
+                                     std::size_t indexEnd, bool flipYAxis);
     [[nodiscard]] static engine::Vector2 GetPivot(Alignment alignment, engine::Vector2 customPivot,
                                                   const engine::Rect& bbox, bool flipYAxis);
 };

@@ -10,7 +10,9 @@ namespace Vantrel::Control {
 
 namespace {
 
-Coloring* Registered() { return ApplicationState::SystemManagerContex::Instance().GetSystemManager<Coloring>(); }
+Coloring* Registered() {
+    return ApplicationState::SystemManagerContex::Instance().GetSystemManager<Coloring>();
+}
 
 }  // namespace
 
@@ -28,7 +30,9 @@ void Handlers::Raise() const {
 
 // ---- Coloring ---------------------------------------------------------------------------------
 
-void Coloring::BlockChange::onReadyFill(int groupID, int) { _blockStatusControl.selectBlockReadyFill(groupID); }
+void Coloring::BlockChange::onReadyFill(int groupID, int) {
+    _blockStatusControl.selectBlockReadyFill(groupID);
+}
 
 void Coloring::BlockChange::onFilled(int groupID, int blockID) {
     _coloringProgressData.filledBlock(groupID, blockID);
@@ -37,11 +41,13 @@ void Coloring::BlockChange::onFilled(int groupID, int blockID) {
 
 void Coloring::init(std::optional<Data::SvgInfo> svgInfo, ColorBarView* colorBtnManager,
                     std::function<void()> loadFinish, std::function<void(int)> blockFilledCallback) {
-    StartTask(Load(std::move(svgInfo), colorBtnManager, std::move(loadFinish), std::move(blockFilledCallback)));
+    StartTask(
+        Load(std::move(svgInfo), colorBtnManager, std::move(loadFinish), std::move(blockFilledCallback)));
 }
 
 engine::Task<> Coloring::Load(std::optional<Data::SvgInfo> svgInfo, ColorBarView* colorBtnManager,
-                              std::function<void()> loadFinish, std::function<void(int)> blockFilledCallback) {
+                              std::function<void()> loadFinish,
+                              std::function<void(int)> blockFilledCallback) {
     const std::string svgID = svgInfo ? svgInfo->_id : std::string();
     auto loading = _materialData.load(std::move(svgInfo), nullptr);
     co_await std::move(loading);
@@ -84,7 +90,8 @@ void ColorBarControl::init(ColorBarView* colorBtnManager, Data::ColoringProgress
     Coloring* coloring = Registered();
     if (!coloring) return;
     if (_colorBtnManager) {
-        for (const Data::MaterialInfo& entry : coloring->MeterialList()) _colorBtnManager->TrySetItemProgress(entry.groupID);
+        for (const Data::MaterialInfo& entry : coloring->MeterialList())
+            _colorBtnManager->TrySetItemProgress(entry.groupID);
         _colorBtnManager->SetColorBarCtrl(this);
     }
     GetFirstItem();
@@ -159,7 +166,8 @@ void ColorBarControl::RemoveItem(const Data::MaterialInfo& data) {
 
 Data::MaterialInfo* ColorBarControl::GetCurrentMaterialInfo() const {
     Coloring* coloring = Registered();
-    if (!coloring || _lastIndex < 0 || static_cast<std::size_t>(_lastIndex) >= coloring->MeterialList().size())
+    if (!coloring || _lastIndex < 0 ||
+        static_cast<std::size_t>(_lastIndex) >= coloring->MeterialList().size())
         return nullptr;
     return &coloring->MeterialList()[static_cast<std::size_t>(_lastIndex)];
 }

@@ -44,7 +44,9 @@ public:
 // handlers PaintSuccessed had when the load completed.
 class Handlers {
 public:
-    void Subscribe(const void* key, std::function<void()> handler) { m_entries.emplace_back(key, std::move(handler)); }
+    void Subscribe(const void* key, std::function<void()> handler) {
+        m_entries.emplace_back(key, std::move(handler));
+    }
     void Unsubscribe(const void* key);
     void Raise() const;
     [[nodiscard]] bool Empty() const { return m_entries.empty(); }
@@ -68,7 +70,9 @@ public:
     [[nodiscard]] int FindNextItem(int index) const;
     void RemoveItem(const Data::MaterialInfo& data);
     [[nodiscard]] Data::MaterialInfo* GetCurrentMaterialInfo() const;
-    [[nodiscard]] Data::ColoringProgressData* GetColoringProgressData() const { return _coloringProgressData; }
+    [[nodiscard]] Data::ColoringProgressData* GetColoringProgressData() const {
+        return _coloringProgressData;
+    }
     [[nodiscard]] int LastIndex() const { return _lastIndex; }
     [[nodiscard]] int FirstSelected() const { return _firstSeleted; }
 
@@ -102,8 +106,8 @@ public:
     // Starts the load and returns at once. Without a descriptor (the document was missing), or
     // when the picture cannot be painted, LoadFailed is raised with the reason instead of the
     // load completion; otherwise loadFinish runs once the fills are replayed and the palette built.
-    void init(std::optional<Data::SvgInfo> svgInfo, ColorBarView* colorBtnManager, std::function<void()> loadFinish,
-              std::function<void(int blockID)> blockFilledCallback);
+    void init(std::optional<Data::SvgInfo> svgInfo, ColorBarView* colorBtnManager,
+              std::function<void()> loadFinish, std::function<void(int blockID)> blockFilledCallback);
 
     [[nodiscard]] PaintInfo& getPaintInfo() { return _materialData.getPaintInfo(); }
     [[nodiscard]] Data::ColoringProgressData& getColoringProgressData() { return _coloringProgressData; }
@@ -122,8 +126,10 @@ protected:
 
 private:
     [[nodiscard]] engine::Task<> Load(std::optional<Data::SvgInfo> svgInfo, ColorBarView* colorBtnManager,
-                                      std::function<void()> loadFinish, std::function<void(int)> blockFilledCallback);
-    void LoadCompletion(const std::string& svgID, ColorBarView* colorBtnManager, std::function<void(int)> blockFilledCallback);
+                                      std::function<void()> loadFinish,
+                                      std::function<void(int)> blockFilledCallback);
+    void LoadCompletion(const std::string& svgID, ColorBarView* colorBtnManager,
+                        std::function<void(int)> blockFilledCallback);
 
     BlocksStatusControl _blockStatusControl;
     ColorBarControl _colorBarControl;

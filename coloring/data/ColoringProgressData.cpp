@@ -29,8 +29,9 @@ void ColoringProgressData::init(std::string svgID, PaintInfo* paintInfo) {
         kept.push_back(fill);
     }
     if (kept.size() != record._fillBlockIds.size()) {
-        engine::Log::Warning("svg {}: {} saved fills are not of this picture (or repeat a block) and are dropped",
-                             _svgID, record._fillBlockIds.size() - kept.size());
+        engine::Log::Warning(
+            "svg {}: {} saved fills are not of this picture (or repeat a block) and are dropped", _svgID,
+            record._fillBlockIds.size() - kept.size());
         _vantrelPerf.KeepFills(std::move(kept));
     }
 }
@@ -62,8 +63,8 @@ bool ColoringProgressData::_filledBlock(int groupID, int blockID) {
 
 void ColoringProgressData::filledBlock(int groupID, int blockID) {
     if (!_paintInfo || !Fits(groupID, blockID)) {
-        engine::Log::Error("svg {}: fill of block {} of group {} refused: no such open block", _svgID, blockID,
-                           groupID);
+        engine::Log::Error("svg {}: fill of block {} of group {} refused: no such open block", _svgID,
+                           blockID, groupID);
         return;
     }
     const bool groupDone = _filledBlock(groupID, blockID);

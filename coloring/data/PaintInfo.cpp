@@ -58,7 +58,8 @@ struct ColourHash {
 // The area the block's triangles cover in document units (the world transform applied).
 double DocumentArea(const TessellatedGeometry& geometry) {
     const engine::svg::Transform2D& m = geometry.worldTransform;
-    const double determinant = std::abs(static_cast<double>(m.m00) * m.m11 - static_cast<double>(m.m01) * m.m10);
+    const double determinant =
+        std::abs(static_cast<double>(m.m00) * m.m11 - static_cast<double>(m.m01) * m.m10);
     double twice = 0;
     const auto& v = geometry.vertices;
     for (std::size_t i = 0; i + 2 < geometry.indices.size(); i += 3) {
@@ -73,7 +74,8 @@ double DocumentArea(const TessellatedGeometry& geometry) {
 
 bool Paintable(const SvgBlockInfo& block) {
     const Rect& bounds = block.geomery.unclippedBounds;
-    return bounds.width > 0 && bounds.height > 0 && DocumentArea(block.geomery) >= MaterialData::kMinBlockArea;
+    return bounds.width > 0 && bounds.height > 0 &&
+           DocumentArea(block.geomery) >= MaterialData::kMinBlockArea;
 }
 
 }  // namespace
@@ -104,15 +106,20 @@ void MaterialData::Fill(AbsSvgParser& parser) {
     _painInfo._withoutBlocks = std::move(parser._withoutBlockGeoms);
     std::vector<SvgBlockInfo> blocks;
     blocks.reserve(parser._blockGeoms.size());
+    // keptBefore[i]: the paintable blocks among the first i.
+    std::vector<int> keptBefore{0};
     for (SvgBlockInfo& block : parser._blockGeoms) {
         if (Paintable(block))
             blocks.push_back(std::move(block));
         else
             _painInfo._withoutBlocks.push_back(std::move(block.geomery));
+        keptBefore.push_back(static_cast<int>(blocks.size()));
     }
+    for (const int before : parser._lineBlockCounts)
+        _painInfo._lineBlockCounts.push_back(keptBefore[static_cast<std::size_t>(before)]);
     if (blocks.size() != parser._blockGeoms.size())
-        engine::Log::Warning("svg {}: {} blocks too small to tap are drawn as decoration", parser._svgInfo._id,
-                             parser._blockGeoms.size() - blocks.size());
+        engine::Log::Warning("svg {}: {} blocks too small to tap are drawn as decoration",
+                             parser._svgInfo._id, parser._blockGeoms.size() - blocks.size());
     _painInfo._blocksCount = static_cast<int>(blocks.size());
     _painInfo._blocksGroup = makeBlockGroup(std::move(blocks));
     if (_painInfo._blocksCount == 0) _painInfo._loadError = "the picture has nothing to paint";

@@ -41,6 +41,8 @@ class PaintInfo {
 public:
     Data::Rect _rect;  // the document viewport
     std::vector<Data::TessellatedGeometry> _lines;
+    // For each outline, how many blocks come before it in the document's drawing order.
+    std::vector<int> _lineBlockCounts;
     std::vector<Data::TessellatedGeometry> _withoutBlocks;
     // Indexed by group id (0 to G - 1); each list in ascending block id.
     std::vector<std::vector<Data::Block>> _blocksGroup;

@@ -89,8 +89,8 @@ VantrelPerf::FilledInfo& VantrelPerf::getFilledIds(std::string_view svg) {
         if (std::optional<FilledInfo> decoded = Decode(text))
             _filledInfo = std::move(*decoded);
         else
-            engine::Log::Warning("svg {}: the saved progress is not a progress record; the picture opens unpainted",
-                                 svg);
+            engine::Log::Warning(
+                "svg {}: the saved progress is not a progress record; the picture opens unpainted", svg);
     }
     ResetText();
     return _filledInfo;

@@ -47,8 +47,9 @@ inline std::string RowOfSquares(const std::vector<std::string>& colours) {
                                   R"(viewBox="0 0 {0} 100"><g id="art">)",
                                   colours.size() * 100);
     for (std::size_t i = 0; i < colours.size(); ++i)
-        svg += fmt::format(R"(<rect x="{}" y="10" width="80" height="80" fill="{}" stroke="#000" stroke-width="2"/>)",
-                           i * 100 + 10, colours[i]);
+        svg += fmt::format(
+            R"(<rect x="{}" y="10" width="80" height="80" fill="{}" stroke="#000" stroke-width="2"/>)",
+            i * 100 + 10, colours[i]);
     return svg + "</g></svg>";
 }
 
@@ -57,8 +58,10 @@ protected:
     void SetUp() override {
         ColoringTest::SetUp();
         // The game's shaders and textures.
-        engine::Settings::Instance().Set(
-            "folders.assets", (std::filesystem::path(svgtest::FixturePath("")) / "../../../assets").lexically_normal().string());
+        engine::Settings::Instance().Set("folders.assets",
+                                         (std::filesystem::path(svgtest::FixturePath("")) / "../../../assets")
+                                             .lexically_normal()
+                                             .string());
     }
     void TearDown() override {
         world.DestroyAllObjects();
@@ -85,7 +88,8 @@ protected:
 
     // The registered colouring control with the picture loaded; false when it could not load.
     bool Load(const std::string& id, std::optional<std::string> svg) {
-        coloring = ApplicationState::SystemManagerContex::Instance().AddSystemManager<Vantrel::Control::Coloring>();
+        coloring =
+            ApplicationState::SystemManagerContex::Instance().AddSystemManager<Vantrel::Control::Coloring>();
         std::optional<Vantrel::Data::SvgInfo> info;
         if (svg) info = Vantrel::Data::SvgInfo{id, id, std::move(svg), Vantrel::Data::SvgInfo::TYPE_EXTEND};
         bool loaded = false, failed = false;
@@ -93,10 +97,12 @@ protected:
             failed = true;
             loadError = reason;
         };
-        coloring->init(std::move(info), &strip, [&] { loaded = true; }, [this](int blockID) {
-            events.push_back(fmt::format("label {}", blockID));
-            if (board) board->numberControl().FilledBlock(blockID);
-        });
+        coloring->init(
+            std::move(info), &strip, [&] { loaded = true; },
+            [this](int blockID) {
+                events.push_back(fmt::format("label {}", blockID));
+                if (board) board->numberControl().FilledBlock(blockID);
+            });
         EXPECT_TRUE(RunUntil([&] { return loaded || failed; }));
         return loaded;
     }
@@ -129,14 +135,16 @@ protected:
     }
     // The world point of a block's label.
     [[nodiscard]] engine::Vector3 LabelPoint(int blockID) const {
-        const Vantrel::Data::ColorNumInfo& label = board->meshFactory().NumInfos()[static_cast<std::size_t>(blockID)];
+        const Vantrel::Data::ColorNumInfo& label =
+            board->meshFactory().NumInfos()[static_cast<std::size_t>(blockID)];
         engine::Transform& layer = *board->numberControl().GetTransform();
         return layer.TransformPoint(board->imageControl().ImagePosToBoardPos({label.x, label.y, 0}));
     }
     // A tap at a world point as the board runs it; the block it filled, or null.
     Vantrel::Control::BlockStatus* TapAt(engine::Vector3 point) {
         engine::Physics2D::SyncTransforms(world);
-        for (const engine::RaycastHit2D& hit : engine::Physics2D::RaycastAll(engine::Vector2{point.x, point.y}, world)) {
+        for (const engine::RaycastHit2D& hit :
+             engine::Physics2D::RaycastAll(engine::Vector2{point.x, point.y}, world)) {
             auto* block = hit.object ? hit.object->GetComponent<Vantrel::Control::BlockStatus>() : nullptr;
             if (!block || block->status() != Vantrel::Control::BlockStatus::Status::readyfill) continue;
             block->SetTouchPoint(point);

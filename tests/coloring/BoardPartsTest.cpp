@@ -41,7 +41,8 @@ Vantrel::PaintInfo Squares(int n, int colours = 4, int corners = 4) {
             }
         }
         for (int k = 1; k + 1 < corners; ++k)
-            g.indices.insert(g.indices.end(), {0, static_cast<std::uint16_t>(k), static_cast<std::uint16_t>(k + 1)});
+            g.indices.insert(g.indices.end(),
+                             {0, static_cast<std::uint16_t>(k), static_cast<std::uint16_t>(k + 1)});
         for (const auto& v : g.vertices) g.uvs.push_back({v.x / size, 1 - v.y / size});
         g.color = {static_cast<float>(i % colours + 1) / 255.0f, 0.5f, 0.5f, 1};
         g.unclippedBounds = {x, y, 8, 8};
@@ -91,8 +92,10 @@ TEST_F(BoardPartsTest, LabelsSitInTheConfiguredCircleOrTheLargestIncircle) {
     // Ten circles for the node's ten geometries (five squares and their outlines); the blocks take
     // the first five.
     std::string circles;
-    for (int i = 0; i < 10; ++i) circles += fmt::format(R"({}{{"x":{},"y":30,"r":20}})", i ? "," : "", 50 + i * 100);
-    std::filesystem::create_directories(std::filesystem::path(PathConstant::GetSvgConfigPathProxy("7")).parent_path());
+    for (int i = 0; i < 10; ++i)
+        circles += fmt::format(R"({}{{"x":{},"y":30,"r":20}})", i ? "," : "", 50 + i * 100);
+    std::filesystem::create_directories(
+        std::filesystem::path(PathConstant::GetSvgConfigPathProxy("7")).parent_path());
     ASSERT_TRUE(engine::io::WriteText(PathConstant::GetSvgConfigPathProxy("7"),
                                       R"({"data":[{"id":"art","color":"","circles":[)" + circles + "]}]}"));
     OpenScreen();
@@ -110,8 +113,8 @@ TEST_F(BoardPartsTest, LabelsSitInTheConfiguredCircleOrTheLargestIncircle) {
     // Each label lands inside its own block.
     for (int block = 0; block < 5; ++block) {
         engine::Physics2D::SyncTransforms(world);
-        const auto hits = engine::Physics2D::RaycastAll(
-            engine::Vector2{LabelPoint(block).x, LabelPoint(block).y}, world);
+        const auto hits =
+            engine::Physics2D::RaycastAll(engine::Vector2{LabelPoint(block).x, LabelPoint(block).y}, world);
         ASSERT_FALSE(hits.empty());
         EXPECT_EQ(hits.front().object->GetComponent<BlockStatus>()->blockID(), block);
     }
@@ -120,7 +123,7 @@ TEST_F(BoardPartsTest, LabelsSitInTheConfiguredCircleOrTheLargestIncircle) {
 TEST_F(BoardPartsTest, AComputedLabelTakesTheFirstTriangleWithTheLargestIncircle) {
     auto mesh = engine::Mesh::Create();
     // Two right triangles of legs 10 (incircle radius 10 / (2 + sqrt 2)), a smaller one between.
-    const engine::Vector3 vertices[] = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {20, 0, 0}, {22, 0, 0},
+    const engine::Vector3 vertices[] = {{0, 0, 0},  {10, 0, 0}, {0, 10, 0}, {20, 0, 0}, {22, 0, 0},
                                         {20, 2, 0}, {30, 0, 0}, {40, 0, 0}, {30, 10, 0}};
     const std::uint32_t indices[] = {3, 4, 5, 0, 1, 2, 6, 7, 8};
     mesh->SetVertices(vertices);
@@ -238,7 +241,8 @@ TEST_F(BoardPartsTest, ThePoolStaysBoundedAndRepointsItsTexturedMaterials) {
     MeshFactory& factory = world.CreateObject("F").AddComponent<Vantrel::ImageBorad>().meshFactory();
     auto finalA = engine::Texture2D::Filled(2, 2, engine::Color32::White());
     auto finalB = engine::Texture2D::Filled(2, 2, engine::Color32::Black());
-    pool.InitPool(factory._fillTexAnimShader, factory._fillAnimMat->GetShader(), finalA, factory._meshbg_texture);
+    pool.InitPool(factory._fillTexAnimShader, factory._fillAnimMat->GetShader(), finalA,
+                  factory._meshbg_texture);
     EXPECT_EQ(pool.SpareCount(true), 10u);
     // Fifty animations at once borrow fifty; the pool keeps ten when they end.
     std::vector<std::shared_ptr<engine::Material>> borrowed;
@@ -249,7 +253,8 @@ TEST_F(BoardPartsTest, ThePoolStaysBoundedAndRepointsItsTexturedMaterials) {
     // Another textured picture: the same materials, pointed at its texture.
     const std::shared_ptr<engine::Material> kept = pool.GetAnimMat();
     pool.ReleaseMat(kept);
-    pool.InitPool(factory._fillTexAnimShader, factory._fillAnimMat->GetShader(), finalB, factory._meshbg_texture);
+    pool.InitPool(factory._fillTexAnimShader, factory._fillAnimMat->GetShader(), finalB,
+                  factory._meshbg_texture);
     EXPECT_EQ(pool.SpareCount(true), 10u);
     EXPECT_TRUE(kept->GetTexture("_FinalTex") == engine::TextureSource(finalB));
 }

@@ -36,7 +36,8 @@ protected:
     }
     [[nodiscard]] std::vector<Status> States() const {
         std::vector<Status> states;
-        for (int id = 0; id < coloring->getPaintInfo()._blocksCount; ++id) states.push_back(Block(id)->status());
+        for (int id = 0; id < coloring->getPaintInfo()._blocksCount; ++id)
+            states.push_back(Block(id)->status());
         return states;
     }
 };
@@ -49,7 +50,8 @@ TEST_F(BoardScenarioTest, AStoredRecordIsReplayedAndEveryBlockIsFilledThroughThe
     // The start-up subscribes before the load; a handler added after it is not called.
     int completions = 0, lateCompletions = 0, colourEnds = 0;
     int dummy = 0;
-    coloring = ApplicationState::SystemManagerContex::Instance().AddSystemManager<Vantrel::Control::Coloring>();
+    coloring =
+        ApplicationState::SystemManagerContex::Instance().AddSystemManager<Vantrel::Control::Coloring>();
     coloring->PaintSuccessed.Subscribe(this, [&] {
         ++completions;
         events.push_back(Record("7").starts_with(R"({"_complete":true)") ? "complete (saved)" : "complete");
@@ -72,8 +74,8 @@ TEST_F(BoardScenarioTest, AStoredRecordIsReplayedAndEveryBlockIsFilledThroughThe
 
     Build();
     // Colour 0 selected: its open block is ready, the restored one filled, the rest unfilled.
-    EXPECT_EQ(States(), (std::vector<Status>{Status::filled, Status::unfill, Status::readyfill, Status::unfill,
-                                             Status::unfill}));
+    EXPECT_EQ(States(), (std::vector<Status>{Status::filled, Status::unfill, Status::readyfill,
+                                             Status::unfill, Status::unfill}));
     EXPECT_TRUE(palette[0].isSelected);
     EXPECT_EQ(coloring->getBlocksStatusControl().GetFirstReadyFillBlock(), Block(2));
     EXPECT_FALSE(board->numberControl().Views()[0].has_value()) << "a restored block gets no label";
@@ -91,14 +93,15 @@ TEST_F(BoardScenarioTest, AStoredRecordIsReplayedAndEveryBlockIsFilledThroughThe
         group = coloring->colorBarControl().FindNextItem(group);
         if (group >= 0) coloring->colorBarControl().select(group);
     }
-    EXPECT_EQ(events, (std::vector<std::string>{
-                          // block 2 finishes colour 0
-                          "progress 0", "completed 0", "colour done", "label 2", "delete 0", "unselect 0", "select 1",
-                          "progress 1", "label 1",
-                          // block 4 finishes colour 1
-                          "progress 1", "completed 1", "colour done", "label 4", "delete 1", "unselect 1", "select 2",
-                          // the last block: its handlers, then the save, then the completion
-                          "progress 2", "completed 2", "colour done", "complete (saved)", "label 3", "delete 2"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{
+                  // block 2 finishes colour 0
+                  "progress 0", "completed 0", "colour done", "label 2", "delete 0", "unselect 0", "select 1",
+                  "progress 1", "label 1",
+                  // block 4 finishes colour 1
+                  "progress 1", "completed 1", "colour done", "label 4", "delete 1", "unselect 1", "select 2",
+                  // the last block: its handlers, then the save, then the completion
+                  "progress 2", "completed 2", "colour done", "complete (saved)", "label 3", "delete 2"}));
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(lateCompletions, 0);
     EXPECT_EQ(colourEnds, 3);
@@ -112,8 +115,8 @@ TEST_F(BoardScenarioTest, AStoredRecordIsReplayedAndEveryBlockIsFilledThroughThe
 }
 
 TEST_F(BoardScenarioTest, ACompleteRecordOpensWithEverythingFilledAndNothingSelected) {
-    StoreRecord("7", Vantrel::Data::Perf::VantrelPerf::Encode(
-                         {true, {{0, 0}, {0, 2}, {1, 1}, {1, 4}, {2, 3}}}));
+    StoreRecord("7",
+                Vantrel::Data::Perf::VantrelPerf::Encode({true, {{0, 0}, {0, 2}, {1, 1}, {1, 4}, {2, 3}}}));
     ASSERT_TRUE(Load("7", RowOfSquares(kColours)));
     EXPECT_EQ(coloring->colorBarControl().FirstSelected(), -1);
     Build();
@@ -133,10 +136,13 @@ TEST_F(BoardScenarioTest, BadRecordsOpenThePictureWithoutACrash) {
         std::vector<int> filled;
     } cases[] = {
         {"not JSON", "{{{", {}},
-        {"unknown group and duplicates", R"({"_fillBlockIds":[{"_groupID":7,"_blockID":0},)"
-                                         R"({"_groupID":1,"_blockID":4},{"_groupID":1,"_blockID":4}]})",
+        {"unknown group and duplicates",
+         R"({"_fillBlockIds":[{"_groupID":7,"_blockID":0},)"
+         R"({"_groupID":1,"_blockID":4},{"_groupID":1,"_blockID":4}]})",
          {4}},
-        {"ids out of range", R"({"_fillBlockIds":[{"_groupID":0,"_blockID":50},{"_groupID":0,"_blockID":-3}]})", {}},
+        {"ids out of range",
+         R"({"_fillBlockIds":[{"_groupID":0,"_blockID":50},{"_groupID":0,"_blockID":-3}]})",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,7 +182,8 @@ TEST_F(BoardScenarioTest, FirstColourAndNextColour) {
         ASSERT_TRUE(Load("8", RowOfSquares(five)));
         EXPECT_EQ(coloring->colorBarControl().FindNextItem(c.finished), c.next);
         EXPECT_EQ(coloring->colorBarControl().FirstSelected(), c.first);
-        for (const int group : c.complete) EXPECT_TRUE(coloring->MeterialList()[static_cast<std::size_t>(group)].isCompleted);
+        for (const int group : c.complete)
+            EXPECT_TRUE(coloring->MeterialList()[static_cast<std::size_t>(group)].isCompleted);
         ApplicationState::SystemManagerContex::Instance().Clear();
     }
 }
@@ -192,8 +199,8 @@ TEST_F(BoardScenarioTest, SelectingMovesTheOneSelectedColourAndWithoutTheControl
     EXPECT_EQ(events, (std::vector<std::string>{"unselect 0", "select 2", "select 2"}));
     EXPECT_EQ(std::count_if(palette.begin(), palette.end(), [](const auto& e) { return e.isSelected; }), 1);
     EXPECT_EQ(bar.GetCurrentMaterialInfo(), &palette[2]);
-    EXPECT_EQ(States(),
-              (std::vector<Status>{Status::unfill, Status::unfill, Status::unfill, Status::readyfill, Status::unfill}));
+    EXPECT_EQ(States(), (std::vector<Status>{Status::unfill, Status::unfill, Status::unfill,
+                                             Status::readyfill, Status::unfill}));
     // Before a thumbnail render the selected colour shows unfilled.
     coloring->getBlocksStatusControl().SetCustomUnFill(2);
     EXPECT_EQ(Block(3)->status(), Status::unfill);

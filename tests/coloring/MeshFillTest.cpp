@@ -93,7 +93,10 @@ TEST(MeshFill, TheFirstWellFormedTriangleDecidesTheWindingOfItsGeometry) {
          {{0, 0}, {0, 0}, {5, 5}, {0, 0}, {10, 0}, {20, 0.01f}, {0, 0}, {0, 10}, {10, 0}},
          {0, 1, 2, 3, 4, 5, 6, 7, 8},
          {0, 2, 1, 3, 5, 4, 6, 8, 7}},
-        {"all degenerate", {{0, 0}, {0, 0}, {5, 5}, {1, 1}, {2, 2}, {3, 3}}, {0, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5}},
+        {"all degenerate",
+         {{0, 0}, {0, 0}, {5, 5}, {1, 1}, {2, 2}, {3, 3}},
+         {0, 1, 2, 3, 4, 5},
+         {0, 1, 2, 3, 4, 5}},
     };
     for (const auto& c : cases) {
         std::vector<engine::Vector2> points;
@@ -112,11 +115,13 @@ TEST(MeshFill, PivotsByAlignment) {
         bool flip;
         engine::Vector2 pivot;
     } cases[] = {
-        {A::Center, false, {0.5f, 0.5f}},   {A::TopLeft, false, {0, 1}},       {A::TopCenter, false, {0.5f, 1}},
-        {A::TopRight, false, {1, 1}},       {A::LeftCenter, false, {0, 0.5f}}, {A::RightCenter, false, {1, 0.5f}},
-        {A::BottomLeft, false, {0, 0}},     {A::BottomCenter, false, {0.5f, 0}}, {A::BottomRight, false, {1, 0}},
-        {A::Custom, false, {0.3f, 0.7f}},   {A::SVGOrigin, false, {0.25f, -0.25f}},
-        {A::SVGOrigin, true, {0.25f, 1.25f}}, {static_cast<A>(42), false, {0, 0}},
+        {A::Center, false, {0.5f, 0.5f}},       {A::TopLeft, false, {0, 1}},
+        {A::TopCenter, false, {0.5f, 1}},       {A::TopRight, false, {1, 1}},
+        {A::LeftCenter, false, {0, 0.5f}},      {A::RightCenter, false, {1, 0.5f}},
+        {A::BottomLeft, false, {0, 0}},         {A::BottomCenter, false, {0.5f, 0}},
+        {A::BottomRight, false, {1, 0}},        {A::Custom, false, {0.3f, 0.7f}},
+        {A::SVGOrigin, false, {0.25f, -0.25f}}, {A::SVGOrigin, true, {0.25f, 1.25f}},
+        {static_cast<A>(42), false, {0, 0}},
     };
     for (const auto& c : cases) {
         const engine::Vector2 pivot = VectorUtilsExt::GetPivot(c.alignment, {0.3f, 0.7f}, box, c.flip);

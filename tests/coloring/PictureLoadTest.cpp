@@ -21,9 +21,9 @@ protected:
     Vantrel::PaintInfo& Load(std::optional<std::string> svg, bool withFinish = true) {
         std::optional<Vantrel::Data::SvgInfo> info;
         if (svg) info = Vantrel::Data::SvgInfo{"7", "7", std::move(svg), 0};
-        engine::TaskHandle task =
-            host.StartTask(data.load(std::move(info), withFinish ? std::function<void()>([this] { ++finished; })
-                                                               : std::function<void()>()));
+        engine::TaskHandle task = host.StartTask(
+            data.load(std::move(info),
+                      withFinish ? std::function<void()>([this] { ++finished; }) : std::function<void()>()));
         EXPECT_TRUE(RunUntil([&] { return !task.IsRunning(); }));
         return data.getPaintInfo();
     }
@@ -45,12 +45,15 @@ TEST_F(PictureLoadTest, GroupsByExactColourInOrderOfFirstOccurrence) {
     EXPECT_EQ(picture._blocksCount, 5);
     EXPECT_EQ(picture._rect, (Vantrel::Data::Rect{0, 0, 500, 100}));
     EXPECT_EQ(picture._lines.size(), 5u);
+    // Each outline comes after its square's fill in the document.
+    EXPECT_EQ(picture._lineBlockCounts, (std::vector<int>{1, 2, 3, 4, 5}));
     ASSERT_EQ(picture._blocksGroup.size(), 3u);
     EXPECT_EQ(Ids(picture._blocksGroup[0]), (std::vector<int>{0, 2}));
     EXPECT_EQ(Ids(picture._blocksGroup[1]), (std::vector<int>{1, 4}));
     EXPECT_EQ(Ids(picture._blocksGroup[2]), (std::vector<int>{3}));
     for (std::size_t group = 0; group < 3; ++group)
-        for (const auto& block : picture._blocksGroup[group]) EXPECT_EQ(block.groupID, static_cast<int>(group));
+        for (const auto& block : picture._blocksGroup[group])
+            EXPECT_EQ(block.groupID, static_cast<int>(group));
 
     std::vector<Vantrel::Data::MaterialInfo>& palette = picture.getMaterialInfo();
     ASSERT_EQ(palette.size(), 3u);
@@ -59,7 +62,8 @@ TEST_F(PictureLoadTest, GroupsByExactColourInOrderOfFirstOccurrence) {
         EXPECT_EQ(palette[static_cast<std::size_t>(g)].groupID, g);
         EXPECT_FLOAT_EQ(palette[static_cast<std::size_t>(g)].color.r, expected[g][0] / 255.0f);
         EXPECT_FLOAT_EQ(palette[static_cast<std::size_t>(g)].color.g, expected[g][1] / 255.0f);
-        EXPECT_FALSE(palette[static_cast<std::size_t>(g)].isSelected || palette[static_cast<std::size_t>(g)].isCompleted);
+        EXPECT_FALSE(palette[static_cast<std::size_t>(g)].isSelected ||
+                     palette[static_cast<std::size_t>(g)].isCompleted);
     }
     // Built once: a second call is the same list, with whatever play changed in it.
     palette[1].isSelected = true;
@@ -95,13 +99,15 @@ TEST_F(PictureLoadTest, APictureThatCannotBePaintedEndsTheLoadWithItsReason) {
     } cases[] = {
         {"no document file", std::nullopt, "missing"},
         {"not a document", std::string("<html/>"), ""},
-        {"only outlines", std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
-                                      R"(<g id="a"><rect width="5" height="5" fill="#fff"/>)"
-                                      R"(<rect width="5" height="5" fill="#000"/></g></svg>)"),
+        {"only outlines",
+         std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                     R"(<g id="a"><rect width="5" height="5" fill="#fff"/>)"
+                     R"(<rect width="5" height="5" fill="#000"/></g></svg>)"),
          "nothing to paint"},
         // A filled shape of no area is no block a tap could reach.
-        {"a block without area", std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
-                                             R"(<g id="a"><path d="M1 1 L9 1 L9 1.0001 Z" fill="#c00"/></g></svg>)"),
+        {"a block without area",
+         std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                     R"(<g id="a"><path d="M1 1 L9 1 L9 1.0001 Z" fill="#c00"/></g></svg>)"),
          "nothing to paint"},
     };
     for (const auto& c : cases) {

@@ -38,8 +38,9 @@ protected:
 
 TEST_F(ProgressRecordTest, TheWriterEmitsTheStoredFormExactly) {
     EXPECT_EQ(VantrelPerf::Encode({}), R"({"_complete":false,"_fillBlockIds":[]})");
-    EXPECT_EQ(VantrelPerf::Encode({true, {{0, 2}, {1, 12}}}),
-              R"({"_complete":true,"_fillBlockIds":[{"_groupID":0,"_blockID":2},{"_groupID":1,"_blockID":12}]})");
+    EXPECT_EQ(
+        VantrelPerf::Encode({true, {{0, 2}, {1, 12}}}),
+        R"({"_complete":true,"_fillBlockIds":[{"_groupID":0,"_blockID":2},{"_groupID":1,"_blockID":12}]})");
 }
 
 TEST_F(ProgressRecordTest, TheReaderTakesAnySpacingAndOrderAndSkipsWhatItDoesNotName) {
@@ -90,9 +91,10 @@ TEST_F(ProgressRecordTest, ReplayRestoresTheCountsAndRaisesNothing) {
 
     // The next fill appends to the same record.
     progress.filledBlock(1, 1);
-    EXPECT_EQ(Prefs().VectorFillRecord("7"),
-              R"({"_complete":false,"_fillBlockIds":[{"_groupID":1,"_blockID":4},{"_groupID":0,"_blockID":0},)"
-              R"({"_groupID":0,"_blockID":2},{"_groupID":1,"_blockID":1}]})");
+    EXPECT_EQ(
+        Prefs().VectorFillRecord("7"),
+        R"({"_complete":false,"_fillBlockIds":[{"_groupID":1,"_blockID":4},{"_groupID":0,"_blockID":0},)"
+        R"({"_groupID":0,"_blockID":2},{"_groupID":1,"_blockID":1}]})");
 }
 
 TEST_F(ProgressRecordTest, ReplayDropsFillsThatAreNotOfThePicture) {
@@ -135,7 +137,8 @@ TEST_F(ProgressRecordTest, ARecordThatIsNotJsonOpensThePictureUnpaintedAndSaysSo
     EXPECT_TRUE(progress.getFilledBlocksIDs().empty());
     EXPECT_TRUE(log.Contains("not a progress record"));
     progress.filledBlock(0, 1);
-    EXPECT_EQ(Prefs().VectorFillRecord("7"), R"({"_complete":false,"_fillBlockIds":[{"_groupID":0,"_blockID":1}]})");
+    EXPECT_EQ(Prefs().VectorFillRecord("7"),
+              R"({"_complete":false,"_fillBlockIds":[{"_groupID":0,"_blockID":1}]})");
 }
 
 TEST_F(ProgressRecordTest, AOneBlockPictureRaisesBlockThenGroupThenSavesThenCompletes) {
@@ -145,19 +148,21 @@ TEST_F(ProgressRecordTest, AOneBlockPictureRaisesBlockThenGroupThenSavesThenComp
     EXPECT_TRUE(Prefs().VectorFillRecord("7").empty());
     std::vector<std::string> order;
     const auto saved = [] { return !PlayerPrefHelper::GetInstance().VectorFillRecord("7").empty(); };
-    progress.addChange([&](int group) { order.push_back("group " + std::to_string(group) + (saved() ? " saved" : "")); },
-                       [&](int block, int group) {
-                           order.push_back("block " + std::to_string(block) + "/" + std::to_string(group) +
-                                           (saved() ? " saved" : ""));
-                       },
-                       [&] {
-                           order.push_back(std::string("complete") + (saved() ? " saved" : ""));
-                           EXPECT_THAT(PlayerPrefHelper::GetInstance().VectorFillRecord("7"),
-                                       ::testing::StartsWith(R"({"_complete":true)"));
-                       });
+    progress.addChange(
+        [&](int group) { order.push_back("group " + std::to_string(group) + (saved() ? " saved" : "")); },
+        [&](int block, int group) {
+            order.push_back("block " + std::to_string(block) + "/" + std::to_string(group) +
+                            (saved() ? " saved" : ""));
+        },
+        [&] {
+            order.push_back(std::string("complete") + (saved() ? " saved" : ""));
+            EXPECT_THAT(PlayerPrefHelper::GetInstance().VectorFillRecord("7"),
+                        ::testing::StartsWith(R"({"_complete":true)"));
+        });
     progress.filledBlock(0, 0);
     EXPECT_EQ(order, (std::vector<std::string>{"block 0/0", "group 0", "complete saved"}));
-    EXPECT_EQ(Prefs().VectorFillRecord("7"), R"({"_complete":true,"_fillBlockIds":[{"_groupID":0,"_blockID":0}]})");
+    EXPECT_EQ(Prefs().VectorFillRecord("7"),
+              R"({"_complete":true,"_fillBlockIds":[{"_groupID":0,"_blockID":0}]})");
 
     // A block filled again is refused: the board fills each ready block once.
     engine::ScopedLogCapture log;
@@ -170,7 +175,8 @@ TEST_F(ProgressRecordTest, ThePictureNumberNamesTheRecordWhateverZerosLeadIt) {
     VantrelPerf& perf = VantrelPerf::Instance();
     (void)perf.getFilledIds("007");
     perf.saveFilled("007", 0, 3, false);
-    EXPECT_EQ(Prefs().VectorFillRecord("7"), R"({"_complete":false,"_fillBlockIds":[{"_groupID":0,"_blockID":3}]})");
+    EXPECT_EQ(Prefs().VectorFillRecord("7"),
+              R"({"_complete":false,"_fillBlockIds":[{"_groupID":0,"_blockID":3}]})");
     EXPECT_EQ(perf.getFilledIds("7")._fillBlockIds, (std::vector<FillBlock>{{0, 3}}));
     // The library's restart deletes the same record.
     Prefs().DeleteVectorFillRecord("0007");

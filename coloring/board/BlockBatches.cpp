@@ -1,7 +1,5 @@
 #include "coloring/board/BlockBatches.h"
 
-#include "coloring/board/BlockStatus.h"
-
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Gfx.h"
@@ -26,17 +24,9 @@ Scratch& TheScratch() {
     return scratch;
 }
 
-void SetOwnLook(engine::Object* object, const std::shared_ptr<engine::Material>& material, bool shown) {
-    if (!object) return;
-    if (auto* renderer = object->GetComponent<engine::MeshRenderer>()) {
-        if (shown) renderer->SetSharedMaterial(material);
-        renderer->SetEnabled(shown);
-    }
-}
-
 }  // namespace
 
-int BlockBatches::Add(BlockStatus& block, std::shared_ptr<engine::Mesh> mesh, float depth) {
+int BlockBatches::Add(std::shared_ptr<engine::Mesh> mesh, float depth) {
     const int vertices = mesh ? mesh->VertexCount() : 0;
     if (m_chunks.empty() || m_chunks.back().vertices + vertices > kChunkVertices) {
         Chunk chunk;
@@ -46,8 +36,7 @@ int BlockBatches::Add(BlockStatus& block, std::shared_ptr<engine::Mesh> mesh, fl
     Chunk& chunk = m_chunks.back();
     chunk.vertices += vertices;
     ++chunk.endSlot;
-    m_slots.push_back({engine::Handle<BlockStatus>(&block), std::move(mesh), depth, nullptr,
-                       static_cast<int>(m_chunks.size() - 1)});
+    m_slots.push_back({std::move(mesh), depth, nullptr, static_cast<int>(m_chunks.size() - 1), -1});
     return static_cast<int>(m_slots.size() - 1);
 }
 
@@ -80,19 +69,52 @@ void BlockBatches::Show(int slot, const std::shared_ptr<engine::Material>& mater
     Slot& entry = m_slots[static_cast<std::size_t>(slot)];
     Chunk& chunk = m_chunks[static_cast<std::size_t>(entry.chunk)];
     engine::Material* batch = own || !material ? nullptr : material.get();
-    BlockStatus* block = entry.block.Get();
-    if (batch == entry.material) {
-        // Same batch: only a look of its own can have changed.
-        if (!batch && block) SetOwnLook(block->GetObject(), material, material != nullptr);
-        return;
+    if (batch != entry.material) {
+        MarkDirty(chunk, entry.material);
+        entry.material = batch;
+        if (batch) {
+            PartOf(chunk, material).dirty = true;
+            m_dirty = true;
+        }
     }
-    MarkDirty(chunk, entry.material);
-    entry.material = batch;
-    if (batch) {
-        PartOf(chunk, material).dirty = true;
-        m_dirty = true;
+    if (own && material)
+        ShowSolo(entry, slot, material);
+    else
+        EndSolo(entry);
+}
+
+void BlockBatches::ShowSolo(Slot& entry, int slot, const std::shared_ptr<engine::Material>& material) {
+    if (entry.solo < 0) {
+        const auto free =
+            std::find_if(m_solos.begin(), m_solos.end(), [](const Solo& s) { return s.slot < 0; });
+        if (free != m_solos.end()) {
+            entry.solo = static_cast<int>(free - m_solos.begin());
+        } else {
+            engine::Object& object = GetObject()->GetWorld().CreateObject("Solo", GetObject());
+            object.SetLayer(GetObject()->Layer());
+            object.AddComponent<engine::MeshFilter>();
+            object.AddComponent<engine::MeshRenderer>();
+            m_solos.push_back({&object, -1});
+            entry.solo = static_cast<int>(m_solos.size() - 1);
+        }
+        Solo& solo = m_solos[static_cast<std::size_t>(entry.solo)];
+        solo.slot = slot;
+        solo.object->GetTransform().SetLocalPosition({0, 0, entry.depth});
+        solo.object->GetComponent<engine::MeshFilter>()->SetMesh(entry.mesh);
+        solo.object->GetComponent<engine::MeshRenderer>()->SetEnabled(true);
     }
-    if (block) SetOwnLook(block->GetObject(), material, !batch && material);
+    auto* renderer =
+        m_solos[static_cast<std::size_t>(entry.solo)].object->GetComponent<engine::MeshRenderer>();
+    if (renderer->GetSharedMaterial() != material) renderer->SetSharedMaterial(material);
+}
+
+void BlockBatches::EndSolo(Slot& entry) {
+    if (entry.solo < 0) return;
+    Solo& solo = m_solos[static_cast<std::size_t>(entry.solo)];
+    solo.slot = -1;
+    solo.object->GetComponent<engine::MeshRenderer>()->SetEnabled(false);
+    solo.object->GetComponent<engine::MeshFilter>()->SetMesh(nullptr);
+    entry.solo = -1;
 }
 
 void BlockBatches::Build(Chunk& chunk, Part& part) {
@@ -158,6 +180,11 @@ int BlockBatches::LiveBatchCount() const {
     return live;
 }
 
+int BlockBatches::SoloCount() const {
+    return static_cast<int>(
+        std::count_if(m_solos.begin(), m_solos.end(), [](const Solo& s) { return s.slot >= 0; }));
+}
+
 int BlockBatches::BatchedBlockCount() const {
     int blocks = 0;
     for (const Chunk& chunk : m_chunks)
@@ -184,6 +211,7 @@ void BlockBatches::OnDestroy() {
             if (part.mesh) part.mesh->Destroy();
     m_chunks.clear();
     m_slots.clear();
+    m_solos.clear();
 }
 
 }  // namespace Vantrel::Control

@@ -10,7 +10,6 @@
 // block sits at a depth of its own (later blocks nearer) and the block materials test depth.
 
 #include "engine/core/Component.h"
-#include "engine/core/Handle.h"
 
 #include <memory>
 #include <vector>
@@ -23,8 +22,6 @@ class Object;
 
 namespace Vantrel::Control {
 
-class BlockStatus;
-
 class BlockBatches : public engine::Component {
 public:
     static constexpr int kChunkVertices = 32768;
@@ -32,15 +29,18 @@ public:
     static constexpr float kDepthStep = 4e-5f;
     [[nodiscard]] static float DepthOf(int blockID) { return -static_cast<float>(blockID + 1) * kDepthStep; }
 
-    // A block in build order; returns its slot. Its mesh is in picture coordinates at depth 0.
-    int Add(BlockStatus& block, std::shared_ptr<engine::Mesh> mesh, float depth);
-    // The block's look: its chunk's batch of that material, or with own its own renderer.
+    // A block's mesh (in picture coordinates at depth 0) in build order; returns its slot.
+    int Add(std::shared_ptr<engine::Mesh> mesh, float depth);
+    // The block's look: its chunk's batch of that material, or with own a solo renderer.
     void Show(int slot, const std::shared_ptr<engine::Material>& material, bool own);
-    // Builds what changed now (the frame does it before drawing).
+    // Builds what changed now (the frame does it before drawing, unless held).
     void Rebuild();
+    // While the board is being built nothing of it shows, so its batches wait for the last block.
+    void Hold(bool held) { m_held = held; }
 
     // Meshes drawn by the batches now, and the blocks in them (for tests and benches).
     [[nodiscard]] int LiveBatchCount() const;
+    [[nodiscard]] int SoloCount() const;
     [[nodiscard]] int BatchedBlockCount() const;
     [[nodiscard]] std::size_t ChunkCount() const { return m_chunks.size(); }
     // CPU bytes of the batch meshes.
@@ -49,16 +49,22 @@ public:
     [[nodiscard]] std::size_t BuildCount() const { return m_builds; }
 
 protected:
-    void LateUpdate() override { Rebuild(); }
+    void LateUpdate() override {
+        if (!m_held) Rebuild();
+    }
     void OnDestroy() override;
 
 private:
     struct Slot {
-        engine::Handle<BlockStatus> block;
         std::shared_ptr<engine::Mesh> mesh;
         float depth = 0;
         engine::Material* material = nullptr;  // the batch it belongs to; null when drawn on its own
         int chunk = 0;
+        int solo = -1;  // the solo renderer drawing it, if any
+    };
+    struct Solo {
+        engine::Object* object = nullptr;
+        int slot = -1;  // -1: free
     };
     struct Part {
         std::shared_ptr<engine::Material> material;
@@ -76,10 +82,14 @@ private:
     Part& PartOf(Chunk& chunk, const std::shared_ptr<engine::Material>& material);
     void MarkDirty(Chunk& chunk, const engine::Material* material);
     void Build(Chunk& chunk, Part& part);
+    void ShowSolo(Slot& entry, int slot, const std::shared_ptr<engine::Material>& material);
+    void EndSolo(Slot& entry);
 
     std::vector<Slot> m_slots;
     std::vector<Chunk> m_chunks;
+    std::vector<Solo> m_solos;
     bool m_dirty = false;
+    bool m_held = false;
     std::size_t m_builds = 0;
 };
 

@@ -29,9 +29,8 @@ constexpr engine::Vector2 kBgTexScale{50.0f, 50.0f};
 
 void BlockStatus::onInit(IBlockEvent* blockEvent) {
     _blockEvent = blockEvent;
-    const auto* filter = GetObject() ? GetObject()->GetComponent<engine::MeshFilter>() : nullptr;
-    if (!filter || !filter->GetMesh()) return;
-    const engine::Bounds bounds = filter->GetMesh()->GetBounds();
+    if (!m_mesh) return;
+    const engine::Bounds bounds = m_mesh->GetBounds();
     const engine::Vector3 low = bounds.Min(), high = bounds.Max();
     mMeshRect = {low.x, low.y, high.x - low.x, high.y - low.y};
 }
@@ -127,7 +126,7 @@ void BlockStatus::setID(int groupID, int blockID) {
     _blockID = blockID;
 }
 
-void BlockStatus::SetGeometryList(const std::vector<Data::TessellatedGeometry>& geometry) {
+void BlockStatus::SetGeometryList(std::span<const Data::TessellatedGeometry> geometry) {
     if (geometry.empty()) {
         _unclippedBounds = {};
         _worldScale = {};
@@ -144,14 +143,7 @@ void BlockStatus::SetBatch(BlockBatches* batches, int slot) {
 
 void BlockStatus::Show(const std::shared_ptr<engine::Material>& material, bool own) {
     m_shown = material;
-    if (m_batches) {
-        m_batches->Show(m_slot, material, own);
-        return;
-    }
-    if (auto* renderer = GetObject() ? GetObject()->GetComponent<engine::MeshRenderer>() : nullptr) {
-        renderer->SetSharedMaterial(material);
-        renderer->SetEnabled(material != nullptr);
-    }
+    if (m_batches) m_batches->Show(m_slot, material, own);
 }
 
 // ---- BlocksStatusControl ----------------------------------------------------------------------

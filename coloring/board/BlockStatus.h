@@ -12,11 +12,13 @@
 #include "engine/core/Math.h"
 
 #include <memory>
+#include <span>
 #include <unordered_set>
 #include <vector>
 
 namespace engine {
 class Material;
+class Mesh;
 class Shader;
 class Texture2D;
 }  // namespace engine
@@ -46,6 +48,7 @@ public:
     enum class Status { unfill = 0, filled = 1, readyfill = 2 };
     static constexpr float SCATTER_ANIM_DUR = 0.5f;
 
+    // Also takes the block's mesh bounds (SetMesh first).
     void onInit(IBlockEvent* blockEvent);
     void setStatus(Status status);
     [[nodiscard]] Status status() const { return _status; }
@@ -70,12 +73,15 @@ public:
                      std::shared_ptr<engine::Material> unFillMat,
                      std::shared_ptr<engine::Material> fillAnimMat);
     void setID(int groupID, int blockID);
-    void SetGeometryList(const std::vector<Data::TessellatedGeometry>& geometry);
+    void SetGeometryList(std::span<const Data::TessellatedGeometry> geometry);
     // The label data lives in the board's label table; it must outlive the block.
     void setNumData(Data::ColorNumInfo* num) { _num = num; }
     [[nodiscard]] const Data::ColorNumInfo* NumData() const { return _num; }
-    // Where the block's look is drawn: its slot in the board's batches. Without one the block's
-    // own renderer shows it.
+    // The block's mesh, in picture coordinates.
+    void SetMesh(std::shared_ptr<engine::Mesh> mesh) { m_mesh = std::move(mesh); }
+    [[nodiscard]] const std::shared_ptr<engine::Mesh>& Mesh() const { return m_mesh; }
+    // Where the block's look is drawn: its slot in the board's batches (without one its look is
+    // only recorded).
     void SetBatch(BlockBatches* batches, int slot);
     // The material the block shows now.
     [[nodiscard]] const std::shared_ptr<engine::Material>& ShownMaterial() const { return m_shown; }
@@ -107,6 +113,7 @@ private:
     engine::Rect mMeshRect;
     Data::ColorNumInfo* _num = nullptr;
 
+    std::shared_ptr<engine::Mesh> m_mesh;
     BlockBatches* m_batches = nullptr;
     int m_slot = -1;
     std::shared_ptr<engine::Material> m_shown;

@@ -81,8 +81,6 @@ void MeshFactory::Awake() {
         engine::Object& meshTemplate = GetObject()->GetWorld().CreateObject("MeshTemplate", GetObject());
         meshTemplate.SetActive(false);
         meshTemplate.SetLayer(GetObject()->Layer());
-        meshTemplate.AddComponent<engine::MeshFilter>();
-        meshTemplate.AddComponent<engine::MeshRenderer>().SetEnabled(false);
         meshTemplate.AddComponent<Control::BlockStatus>();
         _meshObj = engine::Handle<engine::Object>(&meshTemplate);
     }
@@ -103,6 +101,7 @@ void MeshFactory::init(PaintInfo* paintInfo, Control::BlocksStatusControl* statu
     engine::Object& blocks = GetObject()->GetWorld().CreateObject("Blocks", GetObject());
     blocks.SetLayer(GetObject()->Layer());
     m_batches = engine::Handle<Control::BlockBatches>(&blocks.AddComponent<Control::BlockBatches>());
+    m_batches->Hold(true);
     StartTask(Build(std::move(createObjectFinish)));
 }
 
@@ -132,12 +131,14 @@ engine::Task<> MeshFactory::Build(std::function<void()> createObjectFinish) {
     showGeometry(
         _vantrel->_lines,
         [&](std::size_t i) {
-            const int blocks = i < before.size() ? before[i] : _vantrel->_blocksCount;
-            return -(static_cast<float>(blocks) + 0.5f) * Control::BlockBatches::kDepthStep;
+            const int drawnBefore = i < before.size() ? before[i] : _vantrel->_blocksCount;
+            return -(static_cast<float>(drawnBefore) + 0.5f) * Control::BlockBatches::kDepthStep;
         },
         "Lines");
     showGeometry(
         _vantrel->_withoutBlocks, [](std::size_t) { return kDecorationDepth; }, "Decoration");
+    m_batches->Hold(false);
+    m_batches->Rebuild();
     DebugSvgInfo::debug_submakeTime_2 = Ambermoss::Utils::Common::getTimesTamp() - second;
     m_built = true;
     if (createObjectFinish) createObjectFinish();
@@ -155,13 +156,13 @@ void MeshFactory::showBlocks(const Data::SvgBlockInfo& geometryPack, int groupID
     object.SetName("Block");
     object.GetTransform().SetLocalPosition({0, 0, Control::BlockBatches::DepthOf(blockID)});
     object.SetActive(true);
-    object.GetComponent<engine::MeshFilter>()->SetMesh(mesh);
     object.AddComponent<engine::MeshCollider2D>().SetMesh(*mesh);
 
     auto& block = *object.GetComponent<Control::BlockStatus>();
+    block.SetMesh(mesh);
     block.setMaterial(_hasTexture ? _fillTexMat : _fillMat, _readyFillMat, _unFillMat, nullptr);
     block.setID(groupID, blockID);
-    block.SetGeometryList({geometryPack.geomery});
+    block.SetGeometryList(std::span(&geometryPack.geomery, 1));
 
     Data::ColorNumInfo& label = _numInfos[static_cast<std::size_t>(blockID)];
     if (geometryPack.hasNumInfo)
@@ -172,7 +173,7 @@ void MeshFactory::showBlocks(const Data::SvgBlockInfo& geometryPack, int groupID
     block.setNumData(&label);
 
     Control::BlockBatches& batches = *m_batches.Get();
-    block.SetBatch(&batches, batches.Add(block, mesh, Control::BlockBatches::DepthOf(blockID)));
+    block.SetBatch(&batches, batches.Add(std::move(mesh), Control::BlockBatches::DepthOf(blockID)));
     _statusControl->regiesterStatus(block);
     m_blockObjStatus.emplace_back(&block);
     m_otherMicros += Micros() - objectStart;
@@ -208,16 +209,6 @@ Data::ColorNumInfo MeshFactory::createBlockNumber(const engine::Mesh& mesh, int 
     return label;
 }
 
-engine::Object& MeshFactory::createMeshObject(std::span<const Data::TessellatedGeometry> geometryList) {
-    auto mesh = engine::Mesh::Create();
-    VectorUtilsExt::FillMesh(*mesh, geometryList, 1, _imageRect, true);
-    engine::Object& object = GetObject()->GetWorld().CreateObject("Geometry", GetObject());
-    object.SetLayer(GetObject()->Layer());
-    object.AddComponent<engine::MeshFilter>().SetMesh(std::move(mesh));
-    object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(_fillMat);
-    return object;
-}
-
 // Outlines and decoration take no taps and never change: they go into as few meshes as 16-bit
 // indices allow, in their order, each geometry at its own depth.
 void MeshFactory::showGeometry(const std::vector<Data::TessellatedGeometry>& geometry,
@@ -225,16 +216,14 @@ void MeshFactory::showGeometry(const std::vector<Data::TessellatedGeometry>& geo
     std::size_t first = 0, vertices = 0;
     const auto flush = [&](std::size_t end) {
         if (end == first) return;
-        engine::Object& object = createMeshObject(std::span(geometry).subspan(first, end - first));
-        object.SetName(name);
-        engine::Mesh& mesh = *object.GetComponent<engine::MeshFilter>()->GetMesh();
-        std::vector<engine::Vector3> positions = mesh.Vertices();
-        std::size_t at = 0;
-        for (std::size_t i = first; i < end; ++i) {
-            const float depth = depthOf(i);
-            for (std::size_t k = 0; k < geometry[i].vertices.size(); ++k) positions[at++].z = depth;
-        }
-        mesh.SetVertices(positions);
+        auto mesh = engine::Mesh::Create();
+        const std::size_t offset = first;
+        VectorUtilsExt::FillMesh(*mesh, std::span(geometry).subspan(first, end - first), 1, _imageRect, true,
+                                 [&](std::size_t i) { return depthOf(offset + i); });
+        engine::Object& object = GetObject()->GetWorld().CreateObject(name, GetObject());
+        object.SetLayer(GetObject()->Layer());
+        object.AddComponent<engine::MeshFilter>().SetMesh(std::move(mesh));
+        object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(_fillMat);
         first = end;
         vertices = 0;
     };

@@ -1,6 +1,6 @@
 #pragma once
-// The board's objects of one vector picture: every fillable block as an object of its own (its
-// mesh in picture coordinates, a mesh collider for taps, its BlockStatus and its number label),
+// The board's objects of one vector picture: every fillable block as an object of its own (a mesh
+// collider for taps and its BlockStatus with its mesh in picture coordinates and its number label),
 // drawn through the board's batches, and the outline and decorative geometry as meshes in front of
 // and behind the blocks. Blocks are built over several frames, 500 a frame (block 0 alone in the
 // first), in the flat block list's order.
@@ -71,7 +71,6 @@ protected:
 private:
     [[nodiscard]] engine::Task<> Build(std::function<void()> createObjectFinish);
     void showBlocks(const Data::SvgBlockInfo& geometryPack, int groupID, int blockID);
-    engine::Object& createMeshObject(std::span<const Data::TessellatedGeometry> geometryList);
     void showGeometry(const std::vector<Data::TessellatedGeometry>& geometry,
                       const std::function<float(std::size_t)>& depthOf, const char* name);
 

@@ -16,7 +16,8 @@ engine::Vector2 Normalised(engine::Vector2 v) {
 }  // namespace
 
 void VectorUtilsExt::FillMesh(engine::Mesh& mesh, std::span<const Data::TessellatedGeometry> geoms,
-                              float svgPixelsPerUnit, const engine::Rect& rect, bool flipYAxis) {
+                              float svgPixelsPerUnit, const engine::Rect& rect, bool flipYAxis,
+                              const std::function<float(std::size_t)>& depthOf) {
     bool hasUVs = false;
     for (const auto& geometry : geoms) hasUVs = hasUVs || !geometry.uvs.empty();
     std::vector<engine::Vector2> vertices, uvs, settingIndices;
@@ -27,11 +28,15 @@ void VectorUtilsExt::FillMesh(engine::Mesh& mesh, std::span<const Data::Tessella
 
     std::vector<engine::Vector3> positions;
     positions.reserve(vertices.size());
-    for (const engine::Vector2& p : vertices) {
-        if (flipYAxis)
-            positions.emplace_back(p.x - rect.x, rect.height - (p.y - rect.y), 0.0f);
-        else
-            positions.emplace_back(p.x, p.y, 0.0f);
+    for (std::size_t g = 0; g < geoms.size(); ++g) {
+        const float z = depthOf ? depthOf(g) : 0.0f;
+        for (std::size_t k = 0; k < geoms[g].vertices.size(); ++k) {
+            const engine::Vector2 p = vertices[positions.size()];
+            if (flipYAxis)
+                positions.emplace_back(p.x - rect.x, rect.height - (p.y - rect.y), z);
+            else
+                positions.emplace_back(p.x, p.y, z);
+        }
     }
     const std::vector<std::uint32_t> wide(indices.begin(), indices.end());
     mesh.Clear();

@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -36,9 +37,11 @@ public:
     };
 
     // Clears the mesh first. The geometries' vertices together must stay below 65536, and either
-    // every geometry carries UVs (one per vertex) or none does.
+    // every geometry carries UVs (one per vertex) or none does. depthOf, when given, is the z of
+    // geometry i's vertices (else 0).
     static void FillMesh(engine::Mesh& mesh, std::span<const Data::TessellatedGeometry> geoms,
-                         float svgPixelsPerUnit, const engine::Rect& rect, bool flipYAxis);
+                         float svgPixelsPerUnit, const engine::Rect& rect, bool flipYAxis,
+                         const std::function<float(std::size_t)>& depthOf = {});
     // uvs and settingIndices stay empty without hasUVs.
     static void FillVertexChannels(std::span<const Data::TessellatedGeometry> geoms, float pixelsPerUnit,
                                    bool hasUVs, std::vector<engine::Vector2>& vertices,

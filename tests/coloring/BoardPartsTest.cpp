@@ -264,8 +264,8 @@ TEST_F(BoardPartsTest, LoneBlocks) {
     auto mesh = engine::Mesh::Create();
     const engine::Vector3 corners[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
     mesh->SetVertices(corners);
-    object.AddComponent<engine::MeshFilter>().SetMesh(mesh);
     BlockStatus& block = object.AddComponent<BlockStatus>();
+    block.SetMesh(mesh);
     block.onInit(nullptr);
     // A touch as far from both corners of the bounds takes the minimum corner as the far end.
     block.SetTouchPoint({5, 5, 0});
@@ -315,10 +315,12 @@ TEST_F(BoardPartsTest, ThousandsOfBlocksDrawInAFewCallsAndAChangeRebuildsOnlyIts
     world.Tick();
     EXPECT_EQ(batches.BuildCount(), builds + 1) << "only the ready batch it left";
     EXPECT_EQ(batches.BatchedBlockCount(), 1199);
+    EXPECT_EQ(batches.SoloCount(), 1);
     EXPECT_LE(engine::CurrentFrameStats().drawCalls, 7);
     ASSERT_TRUE(RunUntil([&] { return !block.IsFilling(); }));
     world.Tick();
     EXPECT_EQ(batches.BuildCount(), builds + 2) << "and the filled batch it joined";
+    EXPECT_EQ(batches.SoloCount(), 0);
     EXPECT_EQ(batches.BatchedBlockCount(), 1200);
     EXPECT_EQ(batches.LiveBatchCount(), 5);
 }

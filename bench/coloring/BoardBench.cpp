@@ -61,7 +61,8 @@ std::string Document() {
                                   R"(viewBox="0 0 {0} {1}"><g id="art">)",
                                   kColumns * 20, kRows * 17);
     for (int i = 0; i < kColumns * kRows; ++i) {
-        const float cx = static_cast<float>(i % kColumns) * 20 + 10, cy = static_cast<float>(i / kColumns) * 17 + 8.5f;
+        const float cx = static_cast<float>(i % kColumns) * 20 + 10,
+                    cy = static_cast<float>(i / kColumns) * 17 + 8.5f;
         // Four cubic quarters around the centre, each radius a little different.
         float r[4];
         for (float& radius : r) radius = 8 * wobble(random);
@@ -69,10 +70,10 @@ std::string Document() {
         svg += fmt::format(
             R"(<path fill="#{:06x}" stroke="#000" stroke-width="0.8" d="M{} {} C{} {} {} {} {} {} C{} {} {} {} {} {} )"
             R"(C{} {} {} {} {} {} C{} {} {} {} {} {} Z"/>)",
-            (0x102030 + (i % kColours) * 0x030507) & 0xffffff, cx + r[0], cy, cx + r[0], cy + k * r[1], cx + k * r[0],
-            cy + r[1], cx, cy + r[1], cx - k * r[2], cy + r[1], cx - r[2], cy + k * r[1], cx - r[2], cy, cx - r[2],
-            cy - k * r[3], cx - k * r[2], cy - r[3], cx, cy - r[3], cx + k * r[0], cy - r[3], cx + r[0], cy - k * r[3],
-            cx + r[0], cy);
+            (0x102030 + (i % kColours) * 0x030507) & 0xffffff, cx + r[0], cy, cx + r[0], cy + k * r[1],
+            cx + k * r[0], cy + r[1], cx, cy + r[1], cx - k * r[2], cy + r[1], cx - r[2], cy + k * r[1],
+            cx - r[2], cy, cx - r[2], cy - k * r[3], cx - k * r[2], cy - r[3], cx, cy - r[3], cx + k * r[0],
+            cy - r[3], cx + r[0], cy - k * r[3], cx + r[0], cy);
     }
     return svg + "</g></svg>";
 }
@@ -181,16 +182,17 @@ std::vector<bench::RawVertexArray> UploadMeshesPlainly(const Vantrel::PaintInfo&
     std::vector<std::uint16_t> indices;
     const float height = picture._rect.height;
     const auto upload = [&](const Vantrel::Data::TessellatedGeometry& g) {
-            vertices.clear();
-            for (std::size_t i = 0; i < g.vertices.size(); ++i) {
-                const auto p = g.worldTransform.Apply(g.vertices[i]);
-                vertices.push_back({{p.x, height - p.y, 0},
-                                    {static_cast<std::uint8_t>(g.color.r * 255), static_cast<std::uint8_t>(g.color.g * 255),
-                                     static_cast<std::uint8_t>(g.color.b * 255), 255},
-                                    {g.uvs[i].x, g.uvs[i].y}});
-            }
-            indices.assign(g.indices.begin(), g.indices.end());
-            buffers.emplace_back().Upload(vertices, indices);
+        vertices.clear();
+        for (std::size_t i = 0; i < g.vertices.size(); ++i) {
+            const auto p = g.worldTransform.Apply(g.vertices[i]);
+            vertices.push_back(
+                {{p.x, height - p.y, 0},
+                 {static_cast<std::uint8_t>(g.color.r * 255), static_cast<std::uint8_t>(g.color.g * 255),
+                  static_cast<std::uint8_t>(g.color.b * 255), 255},
+                 {g.uvs[i].x, g.uvs[i].y}});
+        }
+        indices.assign(g.indices.begin(), g.indices.end());
+        buffers.emplace_back().Upload(vertices, indices);
     };
     for (const auto& group : picture._blocksGroup)
         for (const auto& block : group) upload(block.block.geomery);
@@ -215,7 +217,8 @@ public:
                 const engine::Matrix4x4& toWorld = object.GetTransform().LocalToWorldMatrix();
                 const auto base = static_cast<std::uint32_t>(vertices.size());
                 for (int i = 0; i < mesh.VertexCount(); ++i) {
-                    const engine::Vector3 p = toWorld.MultiplyPoint(mesh.Vertices()[static_cast<std::size_t>(i)]);
+                    const engine::Vector3 p =
+                        toWorld.MultiplyPoint(mesh.Vertices()[static_cast<std::size_t>(i)]);
                     const engine::Color32 c = static_cast<std::size_t>(i) < mesh.Colors32().size()
                                                   ? mesh.Colors32()[static_cast<std::size_t>(i)]
                                                   : engine::Color32::White();
@@ -291,32 +294,6 @@ private:
     std::size_t m_triangles = 0;
 };
 
-// Where a window would show the frame, for both sides (headless has no window).
-class PresentTarget {
-public:
-    PresentTarget() {
-        glGenRenderbuffers(1, &m_colour);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 540, 960);
-        glGenFramebuffers(1, &m_fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colour);
-    }
-    ~PresentTarget() {
-        glDeleteFramebuffers(1, &m_fbo);
-        glDeleteRenderbuffers(1, &m_colour);
-    }
-    void BlitFrom(unsigned fbo) const {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_fbo);
-        glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, 540, 960, 0, 0, 540, 960, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-
-private:
-    GLuint m_fbo = 0, m_colour = 0;
-};
-
 // ---- the benches --------------------------------------------------------------------------------
 
 struct BoardMemory {
@@ -372,9 +349,11 @@ void BM_OpenPictureMemory(benchmark::State& state) {
                 Device()->Finish();
                 malloc_trim(0);
                 measured.growthMegabytes = bench::ResidentMegabytes() - before;
-                measured.heapMegabytes = static_cast<double>(bench::LiveBytes() - heapBefore) / (1024.0 * 1024.0);
+                measured.heapMegabytes =
+                    static_cast<double>(bench::LiveBytes() - heapBefore) / (1024.0 * 1024.0);
                 measured.batchMegabytes =
-                    static_cast<double>(screen.board->meshFactory().Batches()->BatchBytes()) / (1024.0 * 1024.0);
+                    static_cast<double>(screen.board->meshFactory().Batches()->BatchBytes()) /
+                    (1024.0 * 1024.0);
             }
             return measured;
         });
@@ -469,8 +448,10 @@ void BM_PaintingFrame(benchmark::State& state) {
     int animating = 0;
     for (const auto& handle : screen.board->meshFactory().blockObjStatus()) {
         Vantrel::Control::BlockStatus& block = *handle.Get();
-        if (animating == kAnimating || block.status() != Vantrel::Control::BlockStatus::Status::readyfill) continue;
-        block.SetTouchPoint(block.GetTransform()->TransformPoint({block.MeshRect().x, block.MeshRect().y, 0}));
+        if (animating == kAnimating || block.status() != Vantrel::Control::BlockStatus::Status::readyfill)
+            continue;
+        block.SetTouchPoint(
+            block.GetTransform()->TransformPoint({block.MeshRect().x, block.MeshRect().y, 0}));
         block.ShowFillScatterAnim();
         block.onClick(false);
         ++animating;
@@ -479,7 +460,7 @@ void BM_PaintingFrame(benchmark::State& state) {
     screen.world.SetTimeScale(0);
     for (int warm = 0; warm < 3; ++warm) screen.world.Tick();
     RawBoardFrame raw(screen.world, *screen.camera);
-    PresentTarget present;
+    bench::PresentTarget present(540, 960);
     for (int warm = 0; warm < 3; ++warm) {
         raw.Draw();
         present.BlitFrom(raw.Framebuffer());
@@ -487,29 +468,20 @@ void BM_PaintingFrame(benchmark::State& state) {
     Device()->Finish();
 
     bench::SideBySide timing;
-    std::vector<double> engineFrames, rawFrames;
     int drawCalls = 0;
     for (auto _ : state) {
         timing.StartEngine();
-        const double engineStart = bench::WallSeconds();
         screen.world.Tick();
         present.BlitFrom(Device()->ScreenFramebuffer());
         Device()->Finish();
-        engineFrames.push_back(bench::WallSeconds() - engineStart);
         drawCalls = engine::CurrentFrameStats().drawCalls;
         timing.StartBaseline();
-        const double rawStart = bench::WallSeconds();
         raw.Draw();
         present.BlitFrom(raw.Framebuffer());
         Device()->Finish();
-        rawFrames.push_back(bench::WallSeconds() - rawStart);
         timing.EndIteration(state);
     }
-    timing.Report(state, 1.5);
-    const double engine = bench::Median(engineFrames), plain = bench::Median(rawFrames);
-    state.counters["engine_median_ms"] = engine * 1e3;
-    state.counters["raw_median_ms"] = plain * 1e3;
-    state.counters["ratio"] = engine / plain;
+    timing.ReportMedians(state, 1.5);
     state.counters["drawCalls"] = drawCalls;
     state.counters["raw_drawCalls"] = 1;
     state.counters["triangles"] = static_cast<double>(raw.Triangles());
@@ -535,28 +507,20 @@ void BM_ProgressSave(benchmark::State& state) {
     engine::PreferenceStore& store = *game.prefs;
 
     bench::SideBySide timing;
-    std::vector<double> saves, plains;
     int next = 5000;
     for (auto _ : state) {
         timing.StartEngine();
-        const double start = bench::WallSeconds();
         progress.filledBlock(0, next++);
-        saves.push_back(bench::WallSeconds() - start);
+        // The text the save wrote, for the baseline to write (read on the engine's clock).
         const std::string text = prefs.VectorFillRecord("50");
         timing.StartBaseline();
-        const double plain = bench::WallSeconds();
         store.SetString("50", text);
         (void)store.Save();
-        plains.push_back(bench::WallSeconds() - plain);
         timing.EndIteration(state);
     }
-    timing.Report(state, 2.0);
-    state.counters["save_median_ms"] = bench::Median(saves) * 1e3;
-    state.counters["plain_median_ms"] = bench::Median(plains) * 1e3;
-    state.counters["ratio"] = bench::Median(saves) / bench::Median(plains);
+    timing.ReportMedians(state, 2.0);
     state.counters["record_kb"] = static_cast<double>(prefs.VectorFillRecord("50").size()) / 1024;
 }
 BENCHMARK(BM_ProgressSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
-
 
 }  // namespace

@@ -18,6 +18,7 @@ const int kFarthestUv = engine::Shader::PropertyToID("_FarthestUv");
 const int kProgress = engine::Shader::PropertyToID("_Progress");
 const int kFinalTex = engine::Shader::PropertyToID("_FinalTex");
 const int kBgTex = engine::Shader::PropertyToID("_BgTex");
+const int kTextured = engine::Shader::PropertyToID("_Textured");
 constexpr engine::Vector2 kBgTexScale{50.0f, 50.0f};
 
 [[maybe_unused]] const bool kPoolReset =
@@ -182,30 +183,25 @@ void BlocksStatusControl::initBlockStatus(BlockStatus& status) const {
                                                                 : BlockStatus::Status::unfill);
 }
 
-void BlocksStatusControl::setUnFill(const BlockList& list) {
+void BlocksStatusControl::SetOpenBlocks(const BlockList& list, BlockStatus::Status status) {
     for (const auto& handle : list)
         if (BlockStatus* block = handle.Get(); block && block->status() != BlockStatus::Status::filled)
-            block->setStatus(BlockStatus::Status::unfill);
-}
-
-void BlocksStatusControl::setReadyFill(const BlockList& list) {
-    for (const auto& handle : list)
-        if (BlockStatus* block = handle.Get(); block && block->status() != BlockStatus::Status::filled)
-            block->setStatus(BlockStatus::Status::readyfill);
+            block->setStatus(status);
 }
 
 void BlocksStatusControl::selectBlockReadyFill(int groupID) {
     _readyFillGroupID = groupID;
     if (m_groupOrder.empty()) return;
     for (const int group : m_groupOrder)
-        if (group != groupID) setUnFill(_statuses[static_cast<std::size_t>(group)]);
+        if (group != groupID)
+            SetOpenBlocks(_statuses[static_cast<std::size_t>(group)], BlockStatus::Status::unfill);
     if (groupID >= 0 && static_cast<std::size_t>(groupID) < _statuses.size())
-        setReadyFill(_statuses[static_cast<std::size_t>(groupID)]);
+        SetOpenBlocks(_statuses[static_cast<std::size_t>(groupID)], BlockStatus::Status::readyfill);
 }
 
 void BlocksStatusControl::SetCustomUnFill(int groupID) {
     if (groupID >= 0 && static_cast<std::size_t>(groupID) < _statuses.size())
-        setUnFill(_statuses[static_cast<std::size_t>(groupID)]);
+        SetOpenBlocks(_statuses[static_cast<std::size_t>(groupID)], BlockStatus::Status::unfill);
 }
 
 BlockStatus* BlocksStatusControl::GetFirstReadyFillBlock() const {
@@ -234,7 +230,7 @@ void FillAnimMatPool::InitPool(std::shared_ptr<engine::Shader> texShader,
     _finalTex = std::move(finalTex);
     _bgTex = std::move(bgTex);
     _hasTex = _finalTex != nullptr;
-    // Spares keep the background of the picture they were made for.
+    // Spares made for an earlier picture take this one's background.
     for (auto* list : {&_Tex_Mats, &_NoTex_Mats})
         for (const auto& material : *list) material->SetTexture(kBgTex, _bgTex);
     if (_hasTex) {
@@ -249,6 +245,7 @@ void FillAnimMatPool::InitPool(std::shared_ptr<engine::Shader> texShader,
 
 void FillAnimMatPool::CreateTexMat() {
     auto material = engine::Material::Create(_texShader);
+    material->SetFloat(kTextured, 1);
     material->SetTexture(kFinalTex, _finalTex);
     material->SetTexture(kBgTex, _bgTex);
     material->SetTextureScale(kBgTex, kBgTexScale);
@@ -278,7 +275,7 @@ std::shared_ptr<engine::Material> FillAnimMatPool::GetAnimMat() {
 void FillAnimMatPool::ReleaseMat(std::shared_ptr<engine::Material> material) {
     if (!material) return;
     // Back to the list of its own kind, which outlives a change of picture.
-    auto& list = material->GetShader() == _texShader && _texShader ? _Tex_Mats : _NoTex_Mats;
+    auto& list = material->GetFloat(kTextured) > 0 ? _Tex_Mats : _NoTex_Mats;
     if (list.size() < static_cast<std::size_t>(MAX_COUNT)) list.push_back(std::move(material));
 }
 

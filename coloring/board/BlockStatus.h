@@ -143,8 +143,8 @@ public:
 
 private:
     using BlockList = std::vector<engine::Handle<BlockStatus>>;
-    static void setUnFill(const BlockList& list);
-    static void setReadyFill(const BlockList& list);
+    // Every block of the list that is not filled gets the state (setUnFill, setReadyFill).
+    static void SetOpenBlocks(const BlockList& list, BlockStatus::Status status);
 
     // Indexed by group id; m_groupOrder holds the registered groups in order of first registration.
     std::vector<BlockList> _statuses;

@@ -69,13 +69,13 @@ void MeshFactory::Awake() {
     if (!_fillMat) _fillMat = engine::Material::Create(BoardShader("Coloring/BlockFill"));
     if (!_unFillMat) _unFillMat = engine::Material::Create(BoardShader("Coloring/BlockUnfilled"));
     if (!_readyFillMat) {
-        _readyFillMat = engine::Material::Create(BoardShader("Coloring/BlockReady"));
+        _readyFillMat = engine::Material::Create(BoardShader("Coloring/BlockTexture"));
         _readyFillMat->SetTexture(kMainTex, _meshbg_texture);
         _readyFillMat->SetTextureScale(kMainTex, kPatternScale);
     }
     if (!_fillTexMat) _fillTexMat = engine::Material::Create(BoardShader("Coloring/BlockTexture"));
     if (!_fillAnimMat) _fillAnimMat = engine::Material::Create(BoardShader("Coloring/ScatterFill"));
-    if (!_fillTexAnimShader) _fillTexAnimShader = BoardShader("Coloring/ScatterFillTexture");
+    if (!_fillTexAnimShader) _fillTexAnimShader = _fillAnimMat->GetShader();
     if (!_meshObj) {
         // Inactive, so its own components never wake; every clone is activated.
         engine::Object& meshTemplate = GetObject()->GetWorld().CreateObject("MeshTemplate", GetObject());

@@ -3,17 +3,14 @@
 #include "core/ColorEggPerf.h"
 #include "core/Download.h"
 #include "paint/canvas/GameShaders.h"
+#include "paint/canvas/NumberLabelMesh.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/ProcessState.h"
 #include "engine/gfx/Gfx.h"
-#include "engine/text/Text.h"
-#include "engine/ui/Ui.h"
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace Vantrel {
 
@@ -23,30 +20,6 @@ namespace {
     engine::RegisterProcessReset(engine::ResetStage::Values, [] { NumberControl::sIsFirst = true; });
 
 const int kMainTex = engine::Shader::PropertyToID("_MainTex");
-constexpr float kLayoutBox = NumberControl::kRasterPixels * 4.0f;
-
-// A number's glyph quads at the raster size, centred on the origin; laid out once per number and
-// again after the atlas was cleared (which moves every glyph).
-const std::vector<engine::GlyphQuad>& GlyphsOf(const std::string& text) {
-    static std::unordered_map<std::string, std::vector<engine::GlyphQuad>> laidOut;
-    static std::uint64_t atlasVersionSeen = 0;
-    engine::UiTextSystem& system = engine::UiTextSystem::Instance();
-    if (system.Atlas().GlyphCount() == 0 && atlasVersionSeen != 0) laidOut.clear();
-    if (auto found = laidOut.find(text); found != laidOut.end()) return found->second;
-    engine::TextStyle style;
-    style.fontSize = static_cast<float>(NumberControl::kRasterPixels);
-    style.alignment = engine::TextAnchor::MiddleCenter;
-    style.wrap = engine::TextWrap::Overflow;
-    style.richText = false;
-    std::vector<engine::GlyphQuad> glyphs =
-        engine::LayoutText(text, style, {kLayoutBox, kLayoutBox}, system.Fonts(), system.Atlas()).glyphs;
-    for (engine::GlyphQuad& glyph : glyphs) {
-        glyph.position.x -= kLayoutBox * 0.5f;
-        glyph.position.y -= kLayoutBox * 0.5f;
-    }
-    atlasVersionSeen = system.Atlas().Version();
-    return laidOut.emplace(text, std::move(glyphs)).first->second;
-}
 
 }  // namespace
 
@@ -106,21 +79,22 @@ void NumberControl::Init(const std::vector<Data::ColorNumInfo>& numInfos,
     m_layerUnitsPerPictureUnit = std::abs(unit.x - origin.x);
     _views.assign(numInfos.size(), std::nullopt);
     m_created = false;
-    StartTask(CreateViews(numInfos));
+    StartTask(CreateViews(&numInfos));
 }
 
-engine::Task<> NumberControl::CreateViews(std::vector<Data::ColorNumInfo> numInfos) {
+engine::Task<> NumberControl::CreateViews(const std::vector<Data::ColorNumInfo>* numInfos) {
     co_await engine::NextFrame();
     if (sIsFirst) {
         sIsFirst = false;
         // The digits go into the atlas before the first label needs them.
-        for (char digit = '0'; digit <= '9'; ++digit) (void)GlyphsOf(std::string(1, digit));
+        NumberLabelMesh digits;
+        for (char digit = '0'; digit <= '9'; ++digit) digits.Add(std::string(1, digit), {}, 1, {});
         co_await engine::NextFrame();
         co_await engine::NextFrame();
     }
     // Blocks filled meanwhile (or restored filled) have their label data inactive: no label.
-    for (std::size_t i = 0; i < numInfos.size() && i < _views.size(); ++i)
-        if (numInfos[i].active) _views[i] = CreateNumView(numInfos[i]);
+    for (std::size_t i = 0; i < numInfos->size() && i < _views.size(); ++i)
+        if ((*numInfos)[i].active) _views[i] = CreateNumView((*numInfos)[i]);
     m_created = true;
     m_dirty = true;
 }
@@ -153,8 +127,7 @@ int NumberControl::ShownCount() const {
 }
 
 void NumberControl::LateUpdate() {
-    if (m_dirty || (m_mesh && m_atlasVersion != engine::UiTextSystem::Instance().Atlas().Version()))
-        Rebuild();
+    if (m_dirty || (m_mesh && m_labels.AtlasChanged())) Rebuild();
 }
 
 void NumberControl::OnDestroy() {
@@ -171,62 +144,20 @@ const std::shared_ptr<engine::Mesh>& NumberControl::BuildMesh() {
 void NumberControl::Rebuild() {
     m_dirty = false;
     if (!m_mesh) m_mesh = engine::Mesh::Create();
-    std::vector<engine::Vector3> vertices;
-    std::vector<engine::Color32> colours;
-    std::vector<engine::Vector2> uvs;
-    std::vector<std::uint32_t> indices;
-    bool beyondFirstPage = false;
+    m_labels.Clear();
     for (const auto& view : _views) {
         if (!view || !view->IsShown()) continue;
-        const float scale = view->FontSize() * kPictureUnitsPerFontSize * m_layerUnitsPerPictureUnit /
-                            static_cast<float>(kRasterPixels);
-        const engine::Color32 colour{0, 0, 0, static_cast<std::uint8_t>(std::lround(view->Alpha() * 255.0f))};
-        const engine::Vector3 at = view->localPosition;
-        for (const engine::GlyphQuad& glyph : GlyphsOf(view->Text())) {
-            // One draw reads one atlas page; digits fit the first by far.
-            if (glyph.atlasPage != 0) {
-                beyondFirstPage = true;
-                continue;
-            }
-            const engine::Rect& r = glyph.position;
-            const engine::Rect& uv = glyph.uv;
-            const auto base = static_cast<std::uint32_t>(vertices.size());
-            vertices.insert(vertices.end(), {{at.x + r.x * scale, at.y + r.y * scale, 0},
-                                             {at.x + r.XMax() * scale, at.y + r.y * scale, 0},
-                                             {at.x + r.XMax() * scale, at.y + r.YMax() * scale, 0},
-                                             {at.x + r.x * scale, at.y + r.YMax() * scale, 0}});
-            uvs.insert(uvs.end(),
-                       {{uv.x, uv.y}, {uv.XMax(), uv.y}, {uv.XMax(), uv.YMax()}, {uv.x, uv.YMax()}});
-            colours.insert(colours.end(), 4, colour);
-            indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        }
+        const float unitsPerPixel = view->FontSize() * kPictureUnitsPerFontSize * m_layerUnitsPerPictureUnit /
+                                    static_cast<float>(NumberLabelMesh::kRasterPixels);
+        m_labels.Add(view->Text(), view->localPosition, unitsPerPixel,
+                     {0, 0, 0, static_cast<std::uint8_t>(std::lround(view->Alpha() * 255.0f))});
     }
-    if (beyondFirstPage)
-        engine::Log::Warning("vector labels: glyphs beyond the first atlas page are not drawn");
-    m_mesh->Clear();
-    m_mesh->SetIndexFormat(engine::IndexFormat::UInt32);
-    m_mesh->SetVertices(vertices);
-    m_mesh->SetColors32(colours);
-    m_mesh->SetUVs(0, uvs);
-    m_mesh->SetTriangles(indices);
-
-    const engine::GlyphAtlas& atlas = engine::UiTextSystem::Instance().Atlas();
-    if (!atlas.Pages().empty() && (m_atlasVersion != atlas.Version() || !m_atlasTexture)) {
-        const engine::Image& page = atlas.Pages().front();
-        if (!m_atlasTexture || m_atlasTexture->Width() != page.width) {
-            m_atlasTexture = engine::Texture2D::FromImage(page);
-            m_atlasTexture->SetName("VectorLabelAtlas");
-        } else {
-            m_atlasTexture->LoadRawTextureData(page.pixels);
-            m_atlasTexture->Apply();
-        }
-        m_atlasVersion = atlas.Version();
-    }
+    m_labels.Apply(*m_mesh);
     engine::Object* object = GetObject();
     if (auto* filter = object->GetComponent<engine::MeshFilter>()) filter->SetMesh(m_mesh);
     if (auto* renderer = object->GetComponent<engine::MeshRenderer>();
-        renderer && renderer->GetSharedMaterial() && m_atlasTexture)
-        renderer->GetSharedMaterial()->SetTexture(kMainTex, m_atlasTexture);
+        renderer && renderer->GetSharedMaterial() && m_labels.AtlasTexture())
+        renderer->GetSharedMaterial()->SetTexture(kMainTex, m_labels.AtlasTexture());
 }
 
 }  // namespace Vantrel

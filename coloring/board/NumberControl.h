@@ -3,9 +3,11 @@
 // showing its colour's number (group id + 1). A label shows while the camera is zoomed in far
 // enough for its size (orthographic size below clamp(2 x font size, 0.05, 4.4) + 0.3) and never
 // again once its block is filled. Labels are entries of one mesh whose glyph quads come from the
-// shared glyph atlas, so thousands of labels draw in one call (one per atlas page).
+// shared glyph atlas (NumberLabelMesh), so thousands of labels draw in one call.
 
 #include "coloring/parse/SvgParser.h"
+
+#include "paint/canvas/NumberLabelMesh.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -15,11 +17,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace engine {
-class Mesh;
-class Texture2D;
-}  // namespace engine
 
 namespace Vantrel {
 
@@ -55,10 +52,9 @@ public:
     // A label of font size f is f times this many picture units tall: a configured number circle's
     // label (font size 0.3 r) is as tall as the circle's radius.
     static constexpr float kPictureUnitsPerFontSize = 10.0f / 3.0f;
-    // Glyphs are rasterised at this pixel size and scaled, so every label shares its atlas entries.
-    static constexpr int kRasterPixels = 48;
 
-    // Called once the blocks are built: one slot per block, by block id.
+    // Called once the blocks are built: one slot per block, by block id. The label data lives in the
+    // board's label table, which must outlive this; blocks filled until the labels are made get none.
     void Init(const std::vector<Data::ColorNumInfo>& numInfos, ImagePosToBoardPos imagePosToBoardPos);
     // Hides that block's label, when it has one.
     void FilledBlock(int blockId);
@@ -79,7 +75,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    [[nodiscard]] engine::Task<> CreateViews(std::vector<Data::ColorNumInfo> numInfos);
+    [[nodiscard]] engine::Task<> CreateViews(const std::vector<Data::ColorNumInfo>* numInfos);
     [[nodiscard]] ColorNumView CreateNumView(const Data::ColorNumInfo& info) const;
     void Rebuild();
 
@@ -89,8 +85,7 @@ private:
     bool m_created = false;
     bool m_dirty = false;
     std::shared_ptr<engine::Mesh> m_mesh;
-    std::shared_ptr<engine::Texture2D> m_atlasTexture;
-    std::uint64_t m_atlasVersion = 0;
+    NumberLabelMesh m_labels;
 };
 
 }  // namespace Vantrel

@@ -177,22 +177,27 @@ TEST_F(BoardPartsTest, LabelsAreMadeForOpenBlocksOnlyAndDrawInOneCall) {
     Vantrel::PaintInfo picture = Squares(400);
     BuildBoard(picture, {0, 5});
     Vantrel::NumberControl& labels = board->numberControl();
-    // Before the labels exist a zoom changes nothing.
+    // Before the labels exist a zoom changes nothing, and a block filled meanwhile gets none.
     labels.OnPinch(0.1f);
     EXPECT_EQ(labels.ShownCount(), 0);
+    control.selectBlockReadyFill(1);
+    BlockStatus& early = *board->meshFactory().blockObjStatus()[picture._blocksGroup[0].size()].Get();
+    early.onClick(false);
+    ASSERT_EQ(early.status(), Status::filled);
     ASSERT_TRUE(RunUntil([&] { return labels.IsCreated(); }));
     EXPECT_FALSE(labels.Views()[0].has_value());
     EXPECT_FALSE(labels.Views()[5].has_value());
+    EXPECT_FALSE(labels.Views()[static_cast<std::size_t>(early.blockID())].has_value());
     labels.FilledBlock(0);  // no label: nothing happens
     EXPECT_EQ(labels.ShownCount(), 0) << "no label shows before the first zoom";
     world.Tick();
     const int bare = engine::CurrentFrameStats().drawCalls;
     labels.OnPinch(0.1f);
-    EXPECT_EQ(labels.ShownCount(), 398);
+    EXPECT_EQ(labels.ShownCount(), 397);
     world.Tick();
     EXPECT_EQ(engine::CurrentFrameStats().drawCalls, bare + 1);
     labels.FilledBlock(7);
-    EXPECT_EQ(labels.ShownCount(), 397);
+    EXPECT_EQ(labels.ShownCount(), 396);
     labels.OnPinch(5);
     EXPECT_EQ(labels.ShownCount(), 0);
 }

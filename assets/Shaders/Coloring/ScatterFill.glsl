@@ -1,7 +1,8 @@
-// The fill of one tapped block: the final colour (the vertex colour) spreads over the highlight
-// pattern (_BgTex) in a circle from the touch point (_TouchUv, in the block's coordinates), whose
-// radius grows with _Progress (0 to 1) until it covers the block's bounds: the far corner
-// (_FarthestUv) times sqrt(2) reaches every corner.
+// The fill of one tapped block: its final look (the vertex colour, or with _Textured set the fill
+// texture _FinalTex at the vertex's place in the picture) spreads over the highlight pattern
+// (_BgTex) in a circle from the touch point (_TouchUv, in the block's coordinates), whose radius
+// grows with _Progress (0 to 1) until it covers the block's bounds: the far corner (_FarthestUv)
+// times sqrt(2) reaches every corner.
 @blend off
 @depth on
 @vertex
@@ -24,6 +25,8 @@ void main() {
 @fragment
 precision highp float;
 uniform sampler2D _BgTex;
+uniform sampler2D _FinalTex;
+uniform float _Textured;
 uniform vec4 _TouchUv;
 uniform vec4 _FarthestUv;
 uniform float _Progress;
@@ -37,5 +40,6 @@ void main() {
     float edge = max(reach * 0.06, 1e-4);
     float covered = 1.0 - smoothstep(reach - edge, reach, distance(v_local, _TouchUv.xy));
     vec3 background = texture(_BgTex, v_bgUv).rgb;
-    fragColor = vec4(mix(background, v_color.rgb, covered), 1.0);
+    vec3 final = mix(v_color.rgb, texture(_FinalTex, v_uv).rgb, _Textured);
+    fragColor = vec4(mix(background, final, covered), 1.0);
 }

@@ -68,35 +68,6 @@ constexpr LayerSpec kLayers[] = {
     {PixelFormat::RGBA32, Mipmaps::Yes, 3},
 };
 
-// Where a window would show the frame: the engine's Present() blits the screen target into the
-// window's back buffer. Headless has none, so both programs blit into this stand-in of its size.
-class PresentTarget {
-public:
-    PresentTarget() {
-        glGenRenderbuffers(1, &m_colour);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kScreenWidth, kScreenHeight);
-        glGenFramebuffers(1, &m_fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colour);
-    }
-    ~PresentTarget() {
-        glDeleteFramebuffers(1, &m_fbo);
-        glDeleteRenderbuffers(1, &m_colour);
-    }
-    void BlitFrom(unsigned fbo) const {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_fbo);
-        glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, kScreenWidth, kScreenHeight, 0, 0, kScreenWidth, kScreenHeight,
-                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    }
-
-private:
-    GLuint m_fbo = 0;
-    GLuint m_colour = 0;
-};
-
 // The painting frame written against OpenGL ES 3 directly: the same render target (RGBA8 colour
 // texture, depth-stencil renderbuffer), the same textures and samplers, the same sprite shader and
 // blending, the layers one draw each and the sprites, which never move, from one static buffer.
@@ -352,7 +323,7 @@ void BM_PaintingFrame540x960(benchmark::State& state) {
         }
         const Image* rawLayers[3] = {&layerPixels[0], &layerPixels[1], &layerPixels[2]};
         RawPaintingFrame raw(rawLayers, spritePixels, positions);
-        PresentTarget present;
+        bench::PresentTarget present(kScreenWidth, kScreenHeight);
 
         // First uploads and buffer growth happen here, outside the timing.
         for (int warm = 0; warm < 3; ++warm) {

@@ -119,6 +119,8 @@ private:
     std::shared_ptr<engine::Material> m_shown;
 };
 
+// The blocks it registered point at its tap receiver: it outlives them (the painting tears the
+// board down before the colouring control that owns this).
 class BlocksStatusControl {
 public:
     class BlockEvent final : public IBlockEvent {

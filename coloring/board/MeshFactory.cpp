@@ -91,10 +91,7 @@ void MeshFactory::init(PaintInfo* paintInfo, Control::BlocksStatusControl* statu
     _vantrel = paintInfo;
     _statusControl = statusControl;
     _hasTexture = texture != nullptr;
-    if (_hasTexture) {
-        _FillAnimTex = texture;
-        _fillTexMat->SetTexture(kMainTex, texture);
-    }
+    if (_hasTexture) _fillTexMat->SetTexture(kMainTex, texture);
     Control::FillAnimMatPool::GetInstance().InitPool(_fillTexAnimShader, _fillAnimMat->GetShader(), texture,
                                                      _meshbg_texture);
     _imageRect = {0, 0, paintInfo->_rect.width, paintInfo->_rect.height};
@@ -140,7 +137,6 @@ engine::Task<> MeshFactory::Build(std::function<void()> createObjectFinish) {
     m_batches->Hold(false);
     m_batches->Rebuild();
     DebugSvgInfo::debug_submakeTime_2 = Ambermoss::Utils::Common::getTimesTamp() - second;
-    m_built = true;
     if (createObjectFinish) createObjectFinish();
 }
 

@@ -60,7 +60,6 @@ public:
         return m_blockObjStatus;
     }
     [[nodiscard]] Control::BlockBatches* Batches() const { return m_batches.Get(); }
-    [[nodiscard]] bool IsBuilt() const { return m_built; }
     // The label of a block without a configured circle: at the centroid of its triangle with the
     // largest inscribed circle (the first such triangle on a tie), sized 0.4 x that circle's radius.
     [[nodiscard]] static Data::ColorNumInfo createBlockNumber(const engine::Mesh& mesh, int groupID);
@@ -79,10 +78,8 @@ private:
     engine::Rect _imageRect;
     std::vector<Data::ColorNumInfo> _numInfos;
     bool _hasTexture = false;
-    std::shared_ptr<engine::Texture2D> _FillAnimTex;
     std::vector<engine::Handle<Control::BlockStatus>> m_blockObjStatus;
     engine::Handle<Control::BlockBatches> m_batches;
-    bool m_built = false;
     std::int64_t m_fillMeshMicros = 0;
     std::int64_t m_otherMicros = 0;
 };

@@ -57,14 +57,16 @@ void NumberLabelMesh::Add(const std::string& text, engine::Vector3 at, float uni
         const float y0 = at.y + r.y * unitsPerPixel, y1 = at.y + r.YMax() * unitsPerPixel;
         const auto base = static_cast<std::uint32_t>(m_vertices.size());
         m_vertices.insert(m_vertices.end(), {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}});
-        m_uvs.insert(m_uvs.end(), {{uv.x, uv.y}, {uv.XMax(), uv.y}, {uv.XMax(), uv.YMax()}, {uv.x, uv.YMax()}});
+        m_uvs.insert(m_uvs.end(),
+                     {{uv.x, uv.y}, {uv.XMax(), uv.y}, {uv.XMax(), uv.YMax()}, {uv.x, uv.YMax()}});
         m_colours.insert(m_colours.end(), 4, colour);
         m_indices.insert(m_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
 }
 
 void NumberLabelMesh::Apply(engine::Mesh& mesh) {
-    if (m_beyondFirstPage) engine::Log::Warning("number labels: glyphs beyond the first atlas page are not drawn");
+    if (m_beyondFirstPage)
+        engine::Log::Warning("number labels: glyphs beyond the first atlas page are not drawn");
     mesh.Clear();
     mesh.SetIndexFormat(engine::IndexFormat::UInt32);
     mesh.SetVertices(m_vertices);

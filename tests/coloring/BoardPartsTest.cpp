@@ -58,12 +58,13 @@ Vantrel::PaintInfo Squares(int n, int colours = 4, int corners = 4) {
 class BoardPartsTest : public BoardTest {
 protected:
     // A board of a hand-made picture, without a colouring control; returns frames until ready.
-    int BuildBoard(Vantrel::PaintInfo& picture, const std::vector<int>& filled = {}) {
+    int BuildBoard(Vantrel::PaintInfo& picture, const std::vector<int>& filled = {},
+                   std::shared_ptr<engine::Texture2D> texture = nullptr) {
         control.init(filled, nullptr);
         engine::Object& object = world.CreateObject("ImageBoard");
         board = &object.AddComponent<Vantrel::ImageBorad>();
         bool built = false;
-        board->Init(&picture, &control, nullptr, [&] { built = true; });
+        board->Init(&picture, &control, std::move(texture), [&] { built = true; });
         slices.push_back(board->meshFactory().blockObjStatus().size());
         int frames = 0;
         while (!built && frames < 100) {
@@ -238,6 +239,23 @@ TEST_F(BoardPartsTest, TheScatterAnimationRunsHalfASecondOnAPooledMaterial) {
     EXPECT_NEAR(animating->GetFloat("_Progress"), (1.0f / 30 + 0.6f) / 0.5f, 1e-3);
     EXPECT_EQ(block.ShownMaterial(), board->meshFactory()._fillMat);
     EXPECT_EQ(pool.SpareCount(false), spares) << "the material went back";
+}
+
+TEST_F(BoardPartsTest, APictureWithAFillTextureFillsWithIt) {
+    OpenScreen();
+    Vantrel::PaintInfo picture = Squares(4, 1);
+    auto texture = engine::Texture2D::Filled(4, 4, engine::Color32{10, 200, 30, 255});
+    BuildBoard(picture, {}, texture);
+    control.selectBlockReadyFill(0);
+    BlockStatus& block = *board->meshFactory().blockObjStatus()[2].Get();
+    block.ShowFillScatterAnim();
+    const std::shared_ptr<engine::Material> animating = block.ShownMaterial();
+    EXPECT_EQ(animating->GetFloat("_Textured"), 1.0f);
+    EXPECT_TRUE(animating->GetTexture("_FinalTex") == engine::TextureSource(texture));
+    block.onClick(false);
+    ASSERT_TRUE(RunUntil([&] { return !block.IsFilling(); }));
+    EXPECT_EQ(block.ShownMaterial(), board->meshFactory()._fillTexMat);
+    EXPECT_TRUE(block.ShownMaterial()->MainTexture() == engine::TextureSource(texture));
 }
 
 TEST_F(BoardPartsTest, ThePoolStaysBoundedAndRepointsItsTexturedMaterials) {

@@ -1,5 +1,7 @@
 #include "library/LibraryNeighbours.h"
 
+#include "rewards/ClimbTowerActivityManager.h"
+
 #include "core/PlayerPrefHelper.h"
 
 #include "data/GameDataManager.h"
@@ -30,6 +32,13 @@ Interface& Found(std::unique_ptr<Placeholder>& fallback) {
 bool OpenPictureAccess::HaveCard(std::string_view cardId) {
     return GameDataManager::Instance().GetCardVO(cardId) != nullptr;
 }
+
+bool PictureAccess::IsCurrentClimbTowerCard(std::string_view cardId) {
+    const ClimbTowerActivityManager* tower = ClimbTowerActivityManager::Instance();
+    return tower && tower->IsCurrentActivityCard(cardId);
+}
+
+void PictureAccess::ActiveClimbTowerDetail(bool show) { ClimbTowerActivityManager::ActiveDetail(show); }
 
 PictureAccess& PictureAccess::Get() {
     (void)g_accessReset;

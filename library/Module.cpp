@@ -1,6 +1,7 @@
 #include "library/Module.h"
 
 #include "library/AccountPaintedRecords.h"
+#include "library/ClimbTowerPages.h"
 #include "library/LibraryNeighbours.h"
 #include "library/LibraryPages.h"
 #include "library/NormalContentPicture.h"
@@ -54,6 +55,7 @@ void StartLibrary(engine::EngineServices& services) {
         services.Provide<PaintedPictureRecords>(services.Create<AccountPaintedRecords>(*account, *next));
     services.Provide<PictureSharing>(services.Create<ShareManagerPictures>());
     services.Provide<PictureDecorations>(services.Create<PageDecorations>());
+    services.Provide<ClimbTowerLibrary>(services.Create<LibraryClimbTowerPages>());
     GameDataManager::Instance().newListOrder = [](std::vector<std::string>& ids) {
         PictureGeneralManager::OrderNewList(ids);
     };

@@ -9,6 +9,7 @@
 #include "paint/canvas/CardMaskController.h"
 #include "paint/canvas/CardNumberManager.h"
 #include "paint/canvas/SVGMaskController.h"
+#include "paint/complete/AccountCompletionLists.h"
 #include "paint/complete/CompletionEffects.h"
 #include "paint/complete/PaintScriptVerbs.h"
 #include "paint/fill/LegacyCanvasComponents.h"
@@ -59,6 +60,8 @@ void RegisterPaintTypes() {
 void StartPaint(engine::EngineServices& services) {
     services.Provide<ShareImageWriter>(services.Create<CanvasShareImages>());
     services.Provide<CameraLock>(services.Create<PaintingCameraLock>());
+    services.Provide<CompletionNeighbours>(
+        services.Create<AccountCompletionLists>(CompletionNeighbours::Current()));
     // FIXME: the offline account's painted lists and the asset provider's cache answer here once they exist.
     if (!services.Find<PaintedPictureRecords>())
         services.Provide<PaintedPictureRecords>(services.Create<InMemoryPaintedPictureRecords>());

@@ -1,6 +1,6 @@
 #include "rewards/Module.h"
 
-#include "rewards/ClimbTowerCards.h"
+#include "rewards/ClimbTowerWiring.h"
 #include "rewards/Warehouse.h"
 
 #include "paint/powerups/BombPurchase.h"
@@ -56,8 +56,7 @@ void StartRewards(engine::EngineServices& services) {
     services.Provide<TokenBalance>(services.Create<WarehouseTokens>());
     if (const TrackingSources* next = services.Find<TrackingSources>())
         services.Provide<TrackingSources>(services.Create<RewardTrackingSources>(*next));
-    // FIXME: the climb tower answers which pictures it granted once it lands.
-    services.Provide<ClimbTowerCards>(services.Create<NoClimbTowerCards>());
+    StartClimbTower(services);
     // A login or an account switch brings another record: the warehouse reads its lists again.
     OfflineAccountManager::LoginCallback().Subscribe(&services, [](int) { Warehouse::ForgetParsedLists(); });
     OfflineAccountManager::ReloadDataEvent().Subscribe(&services, [] { Warehouse::ForgetParsedLists(); });
@@ -71,6 +70,9 @@ void StopRewards(engine::EngineServices& services) {
 }  // namespace
 
 const engine::Module& RewardsModule() {
-    static const engine::Module module{.name = "rewards", .start = &StartRewards, .stop = &StopRewards};
+    static const engine::Module module{.name = "rewards",
+                                       .registerTypes = &RegisterClimbTowerTypes,
+                                       .start = &StartRewards,
+                                       .stop = &StopRewards};
     return module;
 }

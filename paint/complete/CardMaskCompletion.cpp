@@ -21,6 +21,7 @@
 #include "paint/canvas/GameShaders.h"
 #include "paint/complete/CompletionNeighbours.h"
 #include "paint/complete/CompletionRules.h"
+#include "paint/ui/complete/UIComplete.h"
 #include "services/analytics/ReportCenter.h"
 #include "services/analytics/TrackingManager.h"
 #include "ui/UIGrade.h"
@@ -220,9 +221,7 @@ void CardMaskController::TranlateToFinishPage() {
     _isFinish = true;
     // What the palette strip's FinishFilled does: the painting page goes, the completion page comes.
     if (UIPage* paint = UIPage::TryGetUIPage("UIPaint"); paint && paint->isActive()) paint->Hide();
-    std::unique_ptr<UIPage> page;
-    if (!UIPage::TryGetUIPage("UIComplete")) page = std::make_unique<UIPage>("UIComplete");
-    UIPage::ShowPage("UIComplete", std::move(page), nullptr, UIPage::PageData(cardVO), false);
+    UIPage::ShowPage<UIComplete>(nullptr, UIPage::PageData(cardVO), false);
     FinishPicCommand();
     UIGrade::TryAskAppReview();
 }

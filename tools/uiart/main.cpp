@@ -103,7 +103,8 @@ constexpr Icon kIcons[] = {
     {"arrow_back", 0xE5C4}, {"lightbulb", 0xE90F},     {"cart", 0xE8CC},        {"fast_forward", 0xE01F},
     {"bomb", 0xE80E},       {"add", 0xE145},           {"done", 0xE876},        {"gift", 0xE8F6},
     {"play", 0xE038},       {"share", 0xE80D},         {"download", 0xE2C4},    {"favorite_border", 0xE87E},
-    {"replay", 0xE042},     {"delete", 0xE872},        {"completed", 0xE86C},
+    {"replay", 0xE042},     {"delete", 0xE872},        {"completed", 0xE86C},   {"terrain", 0xE564},
+    {"token", 0xE263},
 };
 constexpr int kIconSize = 128;
 constexpr int kGlyphPixels = 112;
@@ -201,6 +202,51 @@ engine::Image DrawCelebration() {
     return image;
 }
 
+// A round badge in a colour with an icon glyph in white at its middle: the reward items' icons and
+// the climb tower's medal.
+engine::Image DrawBadge(const engine::Image& glyph, const std::uint8_t (&colour)[3], int size) {
+    engine::Image image = engine::Image::Create(size, size, engine::PixelFormat::RGBA32);
+    const float half = static_cast<float>(size) * 0.5f;
+    const int offset = (size - glyph.width) / 2;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d =
+                std::hypot(static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half) -
+                (half - 2.0f);
+            const float disc = std::clamp(0.5f - d, 0.0f, 1.0f);
+            const int gx = x - offset, gy = y - offset;
+            const float mark = gx >= 0 && gy >= 0 && gx < glyph.width && gy < glyph.height
+                                   ? static_cast<float>(glyph.PixelAt(gx, gy)[3]) / 255.0f
+                                   : 0.0f;
+            std::uint8_t* pixel = image.PixelAt(x, y);
+            for (int c = 0; c < 3; ++c)
+                pixel[c] = ToByte((static_cast<float>(colour[c]) * (1.0f - mark) + 255.0f * mark) / 255.0f);
+            pixel[3] = ToByte(disc);
+        }
+    return image;
+}
+
+// The reward popup's backdrop behind an item: soft sun rays from the middle, fading to clear.
+engine::Image DrawRewardRays() {
+    constexpr int kSize = 512;
+    constexpr int kRays = 16;
+    engine::Image image = engine::Image::Create(kSize, kSize, engine::PixelFormat::RGBA32);
+    const float half = kSize * 0.5f;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - half, dy = static_cast<float>(y) + 0.5f - half;
+            const float r = std::hypot(dx, dy) / half;
+            const float turn = (std::atan2(dy, dx) / 6.2831853f + 0.5f) * kRays;
+            const float ray = std::clamp(std::fabs(turn - std::floor(turn) - 0.5f) * 4.0f - 0.6f, 0.0f, 1.0f);
+            const float fade = std::clamp(1.0f - r, 0.0f, 1.0f);
+            std::uint8_t* pixel = image.PixelAt(x, y);
+            pixel[0] = 255, pixel[1] = 214 + static_cast<std::uint8_t>(30 * ray),
+            pixel[2] = 107 + static_cast<std::uint8_t>(110 * ray);
+            pixel[3] = ToByte(fade * fade * (0.55f + 0.35f * (1.0f - ray)));
+        }
+    return image;
+}
+
 engine::Status Write(const std::filesystem::path& file, const engine::Image& image) {
     engine::Result<std::vector<std::uint8_t>> png = engine::EncodePng(image);
     if (!png) return png.GetError();
@@ -284,6 +330,33 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // The reward items' badges, their backdrop, and the built-in climb tower's medal (a remote
+    // texture name the medal loader finds among the built-in textures first).
+    struct Badge {
+        std::filesystem::path file;
+        Icon icon;
+        std::uint8_t colour[3];
+    };
+    const Badge badges[] = {
+        {common / "icon_tips.png", {"lightbulb", 0xE90F}, {255, 190, 60}},
+        {common / "icon_bomb.png", {"bomb", 0xE80E}, {154, 64, 239}},
+        {common / "icon_token.png", {"token", 0xE263}, {124, 92, 255}},
+        {assets / "Textures" / "Activity_new" / "medal_theme_101.png", {"trophy", 0xE7AF}, {255, 159, 138}},
+    };
+    for (const Badge& badge : badges) {
+        engine::Result<engine::Image> glyph = DrawIcon(badge.icon, **fonts, atlas);
+        std::filesystem::create_directories(badge.file.parent_path());
+        engine::Status written =
+            glyph ? Write(badge.file, DrawBadge(*glyph, badge.colour, 192)) : glyph.GetError();
+        if (!written) {
+            std::fprintf(stderr, "%s: %s\n", badge.file.string().c_str(),
+                         written.GetError().Message().c_str());
+            return 1;
+        }
+    }
+    if (engine::Status written = Write(assets / "UI" / "LargeTexture" / "rewardBG.png", DrawRewardRays());
+        !written)
+        return 1;
     // The share watermark: the palette mark, half transparent, for a picture 1536 pixels wide.
     if (auto mark = DrawIcon({"palette", 0xE40A}, **fonts, atlas)) {
         for (int y = 0; y < mark->height; ++y)

@@ -99,7 +99,8 @@ void ClimbTowerController::Starts() {
     pageRT = Part<engine::RectTransform>(self, "Viewport/Container", "ClimbTowerController");
     StarTf = Part<engine::RectTransform>(self, "Viewport/StarTf", "ClimbTowerController");
     imgStar = Part<engine::UiImage>(self, "Viewport/StarTf/imgStar", "ClimbTowerController");
-    imgProgressMask = Part<engine::UiImage>(self, "Viewport/StarTf/imgProgressMask", "ClimbTowerController");
+    imgProgressMask =
+        Part<engine::UiImage>(self, "Viewport/Container/imgProgressMask", "ClimbTowerController");
     engine::Scroller* list = scroller.Get();
     if (!list) {
         engine::Log::Error("ClimbTowerController: no list on \"{}\"", self.Name());

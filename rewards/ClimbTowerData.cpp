@@ -11,28 +11,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <ranges>
 #include <set>
 
 namespace {
 
-std::string FieldText(const nlohmann::json& row, const char* field) {
-    const auto found = row.find(field);
-    if (found == row.end()) return {};
-    if (found->is_string()) return found->get<std::string>();
-    if (found->is_number()) return found->dump();
-    return {};
-}
-
 std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t cut = text.find(separator, start);
-        parts.push_back(
-            text.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start));
-        if (cut == std::string_view::npos) return parts;
-        start = cut + 1;
-    }
+    for (auto part : std::views::split(text, separator)) parts.emplace_back(part.begin(), part.end());
+    return parts;
 }
 
 std::optional<int> WholeNumber(std::string_view text) {
@@ -50,11 +37,20 @@ std::optional<std::int64_t> Instant(std::string_view text) {
 
 }  // namespace
 
+std::string RowField(const nlohmann::json& row, std::string_view field) {
+    if (!row.is_object()) return {};
+    const auto found = row.find(field);
+    if (found == row.end()) return {};
+    if (found->is_string()) return found->get<std::string>();
+    if (found->is_number()) return found->dump();
+    return {};
+}
+
 ClimbTowerDataV0 ClimbTowerDataV0::FromJson(const nlohmann::json& row) {
     if (!row.is_object()) return {};
-    return {FieldText(row, "id"),     FieldText(row, "gid"),           FieldText(row, "level"),
-            FieldText(row, "bonus"),  FieldText(row, "achievementId"), FieldText(row, "timeStart"),
-            FieldText(row, "timeEnd")};
+    return {RowField(row, "id"),     RowField(row, "gid"),           RowField(row, "level"),
+            RowField(row, "bonus"),  RowField(row, "achievementId"), RowField(row, "timeStart"),
+            RowField(row, "timeEnd")};
 }
 
 std::vector<ClimbTowerLevel> ParseClimbTowerLevels(std::string_view levelString, std::string_view towerId) {

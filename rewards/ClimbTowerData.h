@@ -17,6 +17,10 @@
 #include <string_view>
 #include <vector>
 
+// A text field of a configuration row; a missing or non-text field reads "" (a number reads as its
+// decimal text).
+[[nodiscard]] std::string RowField(const nlohmann::json& row, std::string_view field);
+
 // One row of GameDataManager::ClimbTowerConfig (data kind ClimbTower, 18).
 struct ClimbTowerDataV0 {
     std::string id;
@@ -27,7 +31,6 @@ struct ClimbTowerDataV0 {
     std::string timeStart;
     std::string timeEnd;
 
-    // Fields by name; a missing or non-text field reads "" (a number reads as its decimal text).
     [[nodiscard]] static ClimbTowerDataV0 FromJson(const nlohmann::json& row);
 };
 

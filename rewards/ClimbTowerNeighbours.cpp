@@ -1,5 +1,7 @@
 #include "rewards/ClimbTowerNeighbours.h"
 
+#include "rewards/ClimbTowerData.h"
+
 #include "data/GameDataManager.h"
 
 #include "core/CatalogueSource.h"
@@ -11,16 +13,6 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
-
-namespace {
-
-std::string_view JsonText(const nlohmann::json& row, std::string_view field) {
-    const auto found = row.find(field);
-    return found != row.end() && found->is_string() ? std::string_view(found->get_ref<const std::string&>())
-                                                    : std::string_view();
-}
-
-}  // namespace
 
 ClimbTowerActivities& ClimbTowerActivities::Get() {
     return ServiceOrStandIn<ClimbTowerActivities, NoClimbTowerActivities>();
@@ -41,15 +33,14 @@ ClimbTowerAchievements& ClimbTowerAchievements::Get() {
 
 std::optional<ClimbTowerAchievement> ConfiguredClimbTowerAchievements::Find(std::string_view achievementId) {
     for (const nlohmann::json& row : GameDataManager::Instance().FruitionConfig) {
-        if (!row.is_object() || JsonText(row, "id") != achievementId || JsonText(row, "isValid") == "0")
-            continue;
+        if (RowField(row, "id") != achievementId || RowField(row, "isValid") == "0") continue;
         ClimbTowerAchievement achievement;
         achievement.id = std::string(achievementId);
-        achievement.name = TextTable::Get().GetStringById(CatalogueInt(JsonText(row, "name"), -1));
-        achievement.medalTexture = std::string(JsonText(row, "madelIconRemote"));
+        achievement.name = TextTable::Get().GetStringById(CatalogueInt(RowField(row, "name"), -1));
+        achievement.medalTexture = RowField(row, "madelIconRemote");
         achievement.currentCompletedNumber =
             PlayerPrefHelper::GetInstance().GetFruitionProgress(achievementId);
-        achievement.tgNumber = CatalogueInt(JsonText(row, "tgNumber"), 0);
+        achievement.tgNumber = CatalogueInt(RowField(row, "tgNumber"), 0);
         return achievement;
     }
     return std::nullopt;

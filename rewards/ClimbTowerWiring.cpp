@@ -15,33 +15,15 @@ namespace {
 
 // The completion's calls for the tower reach the tower; every other call goes on to the answer
 // that was there before (the player record's lists, the achievements, the camera).
-class ClimbTowerCompletion final : public CompletionNeighbours {
+class ClimbTowerCompletion final : public ForwardingCompletionNeighbours {
 public:
-    explicit ClimbTowerCompletion(CompletionNeighbours& next) : m_next(next) {}
+    using ForwardingCompletionNeighbours::ForwardingCompletionNeighbours;
 
-    bool CompletedHistoryHolds(std::string_view pictureId) override {
-        return m_next.CompletedHistoryHolds(pictureId);
-    }
-    void AddPictureData(std::string_view listKey, std::string_view pictureId, bool toFront) override {
-        m_next.AddPictureData(listKey, pictureId, toFront);
-    }
-    void UpdateFruitionPainter(std::string_view categoryId) override {
-        m_next.UpdateFruitionPainter(categoryId);
-    }
-    void UpdateFruitionsState(std::string_view pictureId) override { m_next.UpdateFruitionsState(pictureId); }
     void OnClimbCardCompleted(std::string_view pictureId) override {
         if (ClimbTowerActivityManager* tower = ClimbTowerActivityManager::Instance())
             tower->OnCardCompleted(pictureId);
     }
     void ClearClimbCardCompleted() override { ClimbTowerActivityManager::curCompletedClimbCardID.clear(); }
-    void SetCanDrag(bool canDrag) override { m_next.SetCanDrag(canDrag); }
-    void ZoomToInitialSize(float seconds, std::function<void()> arrived) override {
-        m_next.ZoomToInitialSize(seconds, std::move(arrived));
-    }
-    void ShowGuideEnd() override { m_next.ShowGuideEnd(); }
-
-private:
-    CompletionNeighbours& m_next;  // an earlier service, or the process-long stand-in
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "rewards/UIClimbTowerRewardPopup.h"
 
 #include "rewards/ClimbTowerActivityManager.h"
+#include "rewards/ClimbTowerData.h"
 #include "rewards/ClimbTowerNeighbours.h"
 #include "rewards/Warehouse.h"
 
@@ -25,18 +26,12 @@
 
 namespace {
 
-std::string_view JsonText(const nlohmann::json& row, std::string_view field) {
-    const auto found = row.find(field);
-    return found != row.end() && found->is_string() ? std::string_view(found->get_ref<const std::string&>())
-                                                    : std::string_view();
-}
-
 // The first picture of a theme that the catalogue knows, or nothing (also for an unknown theme).
 CardPtr ThemeCover(std::string_view themeId) {
     const GameDataManager& hub = GameDataManager::Instance();
     for (const nlohmann::json& theme : hub.ThemeConfig) {
-        if (!theme.is_object() || JsonText(theme, "id") != themeId) continue;
-        for (const std::string& id : CommonUtil::StringToList(JsonText(theme, "cardIDs")))
+        if (RowField(theme, "id") != themeId) continue;
+        for (const std::string& id : CommonUtil::StringToList(RowField(theme, "cardIDs")))
             if (CardPtr card = hub.GetCardVO(id)) return card;
     }
     return nullptr;

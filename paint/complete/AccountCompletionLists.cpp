@@ -6,7 +6,7 @@
 
 bool AccountCompletionLists::CompletedHistoryHolds(std::string_view pictureId) {
     const OfflineAccountManager* account = OfflineAccountManager::Instance();
-    if (!account) return m_next.CompletedHistoryHolds(pictureId);
+    if (!account) return ForwardingCompletionNeighbours::CompletedHistoryHolds(pictureId);
     return std::ranges::find(account->completedHistoryIdsList, pictureId) !=
            account->completedHistoryIdsList.end();
 }
@@ -18,5 +18,5 @@ void AccountCompletionLists::AddPictureData(std::string_view listKey, std::strin
     if (account)
         account->AddPictureData(std::string(listKey), std::string(pictureId));
     else
-        m_next.AddPictureData(listKey, pictureId, toFront);
+        ForwardingCompletionNeighbours::AddPictureData(listKey, pictureId, toFront);
 }

@@ -6,24 +6,10 @@
 
 #include "paint/complete/CompletionNeighbours.h"
 
-class AccountCompletionLists final : public CompletionNeighbours {
+class AccountCompletionLists final : public ForwardingCompletionNeighbours {
 public:
-    explicit AccountCompletionLists(CompletionNeighbours& next) : m_next(next) {}
+    using ForwardingCompletionNeighbours::ForwardingCompletionNeighbours;
 
     bool CompletedHistoryHolds(std::string_view pictureId) override;
     void AddPictureData(std::string_view listKey, std::string_view pictureId, bool toFront) override;
-    void UpdateFruitionPainter(std::string_view categoryId) override {
-        m_next.UpdateFruitionPainter(categoryId);
-    }
-    void UpdateFruitionsState(std::string_view pictureId) override { m_next.UpdateFruitionsState(pictureId); }
-    void OnClimbCardCompleted(std::string_view pictureId) override { m_next.OnClimbCardCompleted(pictureId); }
-    void ClearClimbCardCompleted() override { m_next.ClearClimbCardCompleted(); }
-    void SetCanDrag(bool canDrag) override { m_next.SetCanDrag(canDrag); }
-    void ZoomToInitialSize(float seconds, std::function<void()> arrived) override {
-        m_next.ZoomToInitialSize(seconds, std::move(arrived));
-    }
-    void ShowGuideEnd() override { m_next.ShowGuideEnd(); }
-
-private:
-    CompletionNeighbours& m_next;  // an earlier service, or the process-long stand-in
 };

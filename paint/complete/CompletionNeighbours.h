@@ -35,6 +35,34 @@ public:
     [[nodiscard]] static CompletionNeighbours& Current();
 };
 
+// Passes every call on to the answer provided before it: an owner derives from it and overrides
+// the calls it answers.
+class ForwardingCompletionNeighbours : public CompletionNeighbours {
+public:
+    explicit ForwardingCompletionNeighbours(CompletionNeighbours& next) : m_next(next) {}
+
+    bool CompletedHistoryHolds(std::string_view pictureId) override {
+        return m_next.CompletedHistoryHolds(pictureId);
+    }
+    void AddPictureData(std::string_view listKey, std::string_view pictureId, bool toFront) override {
+        m_next.AddPictureData(listKey, pictureId, toFront);
+    }
+    void UpdateFruitionPainter(std::string_view categoryId) override {
+        m_next.UpdateFruitionPainter(categoryId);
+    }
+    void UpdateFruitionsState(std::string_view pictureId) override { m_next.UpdateFruitionsState(pictureId); }
+    void OnClimbCardCompleted(std::string_view pictureId) override { m_next.OnClimbCardCompleted(pictureId); }
+    void ClearClimbCardCompleted() override { m_next.ClearClimbCardCompleted(); }
+    void SetCanDrag(bool canDrag) override { m_next.SetCanDrag(canDrag); }
+    void ZoomToInitialSize(float seconds, std::function<void()> arrived) override {
+        m_next.ZoomToInitialSize(seconds, std::move(arrived));
+    }
+    void ShowGuideEnd() override { m_next.ShowGuideEnd(); }
+
+private:
+    CompletionNeighbours& m_next;  // an earlier service, or the process-long stand-in
+};
+
 // Writes down every call as one line ("AddPictureData CompletedPictureID apple front"); the zoom
 // arrives at once. Its list is cleared by the process reset.
 class RecordedCompletionNeighbours final : public CompletionNeighbours {

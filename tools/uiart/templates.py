@@ -1072,15 +1072,16 @@ def tower_panel(s):
                                           {"type": "Scroller", "scrollDirection": "Vertical", "spacing": 0},
                                           {"type": "ClimbTowerController"}], [
                 node("Viewport", [stretch(), {"type": "RectMask2D"}], [
-                    # Behind the pictures: the track and the star climbing it.
-                    node("StarTf", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 0))], [
+                    # The track climbs behind the pictures, the star in front of them.
+                    node("Container", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 0))], [
                         node("imgProgressMask", [rect((0.5, 1), pivot=(0.5, 1), size=(100, 0), position=(0, -150)),
                                                  image(s.colour("accentLilac")[:7] + "80", "UI/Common/button_pill",
                                                        sliced=True)]),
+                    ]),
+                    node("StarTf", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 0))], [
                         node("imgStar", [rect((0.5, 1), pivot=(0.5, 0.5), size=(150, 150)),
                                          image(s.colour("accentSun"), "UI/Icons/star")]),
                     ]),
-                    node("Container", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 0))]),
                 ]),
             ]),
         ]),

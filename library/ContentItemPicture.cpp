@@ -2,6 +2,8 @@
 
 #include "library/LibraryNeighbours.h"
 
+#include "rewards/ClimbTowerActivityManager.h"
+
 #include "imaging/textures/TextureAssetHelper.h"
 #include "imaging/textures/TextureCachePoolManager.h"
 #include "imaging/textures/TextureUtils.h"
@@ -92,6 +94,11 @@ const std::string& ContentItemPicture::ShowTexKey() const {
 }
 
 bool ContentItemPicture::IsCardGot() const { return cardVO && PictureAccess::Get().HaveCard(cardVO->id); }
+
+bool ContentItemPicture::ClimbTower_IsActivityCard() const {
+    const ClimbTowerActivityManager* tower = ClimbTowerActivityManager::Instance();
+    return cardVO && tower && tower->IsActivityCard(cardVO->id);
+}
 
 bool ContentItemPicture::ClimbTower_IsCurrentActivityCard() const {
     return cardVO && PictureAccess::Get().IsCurrentClimbTowerCard(cardVO->id);

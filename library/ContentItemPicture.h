@@ -72,7 +72,8 @@ public:
     [[nodiscard]] bool Flop_IsActivityCard() const { return false; }
     [[nodiscard]] bool Flop_IsCurrentActivityCard() const { return false; }
     [[nodiscard]] bool Flop_IsCardOpen() const { return true; }
-    [[nodiscard]] bool ClimbTower_IsActivityCard() const { return false; }
+    // The climb tower answers itself.
+    [[nodiscard]] bool ClimbTower_IsActivityCard() const;
     [[nodiscard]] bool ClimbTower_IsCurrentActivityCard() const;
     [[nodiscard]] bool IsExpiredActivityCard() const;
 

@@ -194,11 +194,16 @@ float ClimbTowerSuspension::ListSpeed(float scrollPosition, float verticalVeloci
     return scrollPosition < 1.0f ? 0.0f : verticalVelocity;
 }
 
-// The category list the library's pager shows now (TypePageController.CurType).
+// The category list the library's pager shows now (TypePageController.CurType); the pager is
+// looked up once per main-menu view.
 bool ClimbTowerSuspension::CurrentListSpeed(float& speed) {
-    UIPage* menu = UIPage::TryGetUIPage("UIMainMenu");
-    engine::Object* view = menu ? menu->viewObject.Get() : nullptr;
-    const auto* pager = view ? view->GetComponentInChildren<HorPageController>() : nullptr;
+    if (!m_pager) {
+        UIPage* menu = UIPage::TryGetUIPage("UIMainMenu");
+        engine::Object* view = menu ? menu->viewObject.Get() : nullptr;
+        m_pager = engine::Handle<HorPageController>(view ? view->GetComponentInChildren<HorPageController>()
+                                                         : nullptr);
+    }
+    const HorPageController* pager = m_pager.Get();
     const TypePageView* page = pager ? pager->CurType() : nullptr;
     const auto* list = page ? page->GetObject()->GetComponent<engine::Scroller>() : nullptr;
     if (!list) return false;

@@ -18,6 +18,7 @@
 class ClimbTowerController;
 class ClimbTowerSuspension;
 class DetailClimbTowerInfo;
+class HorPageController;
 class MiniProgresser;
 class MiniTimer;
 class TextureAssetHelper;
@@ -89,9 +90,10 @@ private:
     void InitPosition();
     void Slide(engine::Vector2 target, engine::Ease ease);
     void OnTimerEnd(int value);
-    [[nodiscard]] static bool CurrentListSpeed(float& speed);
+    [[nodiscard]] bool CurrentListSpeed(float& speed);
 
     engine::Tween m_slide;
+    engine::Handle<HorPageController> m_pager;
 };
 
 // The detail panel: countdown, the achievement's medal, name and progress, and the tower view.

@@ -14,6 +14,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/resources/Template.h"
 #include "engine/threads/WorkerPool.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
@@ -138,6 +139,18 @@ App::App(const AppOptions& options) : m_options(options) {
     // First at teardown: the game's destroy hooks still reach every service, the modules' included.
     m_services.AtTeardown("world objects", [&world] { world.DestroyAllObjects(); });
     RegisterScenes(world, options.trace);
+    if (!options.scene.empty()) RegisterDevelopmentScene(world);
+}
+
+// Started in place of the boot scene, so the game's own start-up does not run in it.
+void App::RegisterDevelopmentScene(engine::World& world) {
+    const std::string resource = "Scenes/" + m_options.scene;
+    const std::filesystem::path file = engine::Folders::Assets() / (resource + ".json");
+    if (!engine::io::IsFile(file)) {
+        Fail(kBadInput, "--scene " + m_options.scene + ": no scene file " + file.string());
+        return;
+    }
+    engine::Templates::RegisterJsonScene(world, m_options.scene, resource);
 }
 
 App::~App() { m_services.Clear(); }
@@ -174,13 +187,16 @@ void App::StartInput() {
         if (engine::Status saved = engine::SaveScreenshot(file); !saved)
             Fail(kRunFailed, "screenshot " + file.string() + ": " + saved.GetError().Message());
     });
-    script->SetIdleProbe([this] {
+    // The scripted painter feeds its touches before the script's own, each frame.
+    ScriptedPainter& painter = m_services.Create<ScriptedPainter>();
+    input.AddSource(painter);
+    script->SetIdleProbe([this, &painter] {
         const auto* http = m_services.Find<engine::HttpClient>();
-        return !http || http->PendingCount() == 0;
+        return (!http || http->PendingCount() == 0) && !painter.Busy();
     });
     m_services.Get<StandInSession>().RegisterScriptCommands(*script);
     RegisterSaveCommands(*script, m_services.Get<engine::PreferenceStore>());
-    RegisterFillScriptCommands(*script);
+    RegisterFillScriptCommands(*script, painter);
     if (engine::Status loaded = script->LoadFile(m_options.scriptFile); !loaded) {
         Fail(kBadInput, "--script " + m_options.scriptFile + ": " + loaded.GetError().Message());
         return;
@@ -253,7 +269,7 @@ int App::Run() {
         frames = kDefaultHeadlessFrames;
     std::printf("Colour by Number: starting (%s, %s clock)\n", m_options.headless ? "headless" : "window",
                 world.GetClockMode() == engine::ClockMode::Virtual ? "virtual" : "real");
-    world.LoadScene(kBootSceneName);
+    world.LoadScene(m_options.scene.empty() ? std::string(kBootSceneName) : m_options.scene);
     world.Run(frames);
     std::printf("Colour by Number: ran %lld frames in scene %s, exiting\n",
                 static_cast<long long>(world.Time().frameCount), world.ActiveSceneName().c_str());

@@ -27,6 +27,7 @@ private:
     void CreateGraphicsDevice();
     void AttachGraphics();
     void StartInput();
+    void RegisterDevelopmentScene(engine::World& world);
     void Fail(int exitCode, std::string message);
     [[nodiscard]] engine::World& World() const;
 

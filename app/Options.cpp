@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 
 namespace {
@@ -8,6 +10,13 @@ bool ParseCount(const std::string& text, std::int64_t& out) {
     const char* end = text.data() + text.size();
     auto [ptr, error] = std::from_chars(text.data(), end, out);
     return error == std::errc() && ptr == end && out >= 0;
+}
+
+// The name becomes a file name under assets/Scenes: no separators, no dots.
+bool IsSceneName(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+    });
 }
 
 }  // namespace
@@ -53,6 +62,9 @@ engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& argument
             if (!value(options.scriptFile)) return engine::Error("--script takes an input script file");
         } else if (argument == "--output") {
             if (!value(options.outputDir)) return engine::Error("--output takes a folder");
+        } else if (argument == "--scene") {
+            if (!value(options.scene) || !IsSceneName(options.scene))
+                return engine::Error("--scene takes a scene name (letters, digits, - and _)");
         } else if (argument == "--set") {
             const size_t equals = value(text) ? text.find('=') : std::string::npos;
             if (equals == std::string::npos || equals == 0) return engine::Error("--set takes key=value");
@@ -81,6 +93,7 @@ std::string UsageText() {
            "  --screenshot N:FILE write frame N (the first frame is 1) as a PNG (repeatable)\n"
            "  --script FILE       play an input script (docs/input-script.md); the game quits when it ends\n"
            "  --output DIR        folder for the script's screenshots (default: the current folder)\n"
+           "  --scene NAME        start the development scene assets/Scenes/NAME.json instead of the game\n"
            "  --trace             print lifecycle calls of the start-up components\n"
            "  --help, -h          print this text and exit\n"
            "A bad option, setting or script exits with code 2 before the game starts; a screenshot\n"

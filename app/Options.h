@@ -19,6 +19,7 @@ struct AppOptions {
     std::string settingsFile;
     std::string scriptFile;
     std::string outputDir = ".";
+    std::string scene;                   // a development scene of assets/Scenes started in place of the game
     std::vector<std::string> overrides;  // "key=value"
     struct Screenshot {
         std::int64_t frame = 0;  // frames count from 1

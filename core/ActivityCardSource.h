@@ -1,7 +1,7 @@
 #pragma once
-// What the catalogue asks of the activity centre: which pictures are activity pictures, whether
-// the player is in the rookie period, and the lock of shielded themes.
-// FIXME: answered by the activity centre once activities/ lands; the stand-in knows no activity.
+// What the catalogue and the warehouse ask of the activity centre: which pictures are activity
+// pictures, whether the player is in the rookie period, the lock of shielded themes and the won
+// rewards. activities' module answers it; the stand-in, for core alone, knows no activity.
 
 #include <optional>
 #include <string>

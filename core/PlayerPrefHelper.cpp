@@ -1,5 +1,6 @@
 #include "core/PlayerPrefHelper.h"
 
+#include "core/ConstantUtils.h"
 #include "core/GameConfig.h"
 
 #include "engine/core/EngineServices.h"
@@ -803,12 +804,14 @@ double HoursSince(const engine::LocalDateTime& from, const engine::LocalDateTime
 
 bool PlayerPrefHelper::IsNewPlayer() {
     if (ALREADY_lOGIN() == 0) return true;
-    return HoursSince(FirstLoginDT(), LocalNow()) < m_sources.NewPlayerHours();
+    // The hours come from the remote configuration ("new_palyer"), 24 until it arrives.
+    return HoursSince(FirstLoginDT(), LocalNow()) < ConstantUtils::newPlayer;
 }
 
 bool PlayerPrefHelper::isProtectedPlayer() {
     if (ALREADY_lOGIN() == 0) return true;
-    return HoursSince(FirstLoginDT(), LocalNow()) < m_sources.NewPlayerProtectTimeHours();
+    // "new_player_Interstitial_ad_time", 24 until it arrives.
+    return HoursSince(FirstLoginDT(), LocalNow()) < ConstantUtils::newPlayerProtectTimeHours;
 }
 
 std::string PlayerPrefHelper::lastLoginServerTimeS() {
@@ -1106,13 +1109,10 @@ void PlayerPrefHelper::ResetRewardStepKeys(std::string_view prefix, std::string_
 }
 
 std::string PlayerPrefHelper::VectorFillRecordKey(std::string_view uid) {
-    constexpr std::size_t kMaxUid = 128;
-    const bool plain = !uid.empty() && uid.size() <= kMaxUid && uid != "." && uid != ".." &&
-                       std::all_of(uid.begin(), uid.end(), [](char c) {
-                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                  (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
-                       });
-    return plain ? std::string(kVectorFillRecordPrefix) + std::string(uid) : std::string();
+    std::int32_t number = 0;
+    const char* end = uid.data() + uid.size();
+    const auto [stop, error] = std::from_chars(uid.data(), end, number);
+    return uid.empty() || error != std::errc() || stop != end ? std::string() : std::to_string(number);
 }
 std::string PlayerPrefHelper::VectorFillRecord(std::string_view uid) const {
     const std::string key = VectorFillRecordKey(uid);
@@ -1150,6 +1150,19 @@ std::string PlayerPrefHelper::GetCompletedTimeFreeCardsStrs() const {
 }
 std::vector<std::string> PlayerPrefHelper::GetCompletedTimeFreeCardList() const {
     return BuildListFromString<std::string>(ReadText(kTimeFreeCompletedKey), '|');
+}
+std::optional<engine::LocalDateTime> PlayerPrefHelper::TimeClickNew() const {
+    if (!m_prefs.HasKey(kTimeClickNewKey)) return std::nullopt;
+    const std::string text = ReadText(kTimeClickNewKey);
+    std::optional<engine::LocalDateTime> parsed = ParseGeneralDateTime(text);
+    if (!parsed) engine::Log::Warning("PlayerPrefHelper: unreadable New click time '{}'", text);
+    return parsed;
+}
+void PlayerPrefHelper::SetTimeClickNew(const engine::LocalDateTime& value) {
+    WriteText(kTimeClickNewKey, FormatGeneralDateTime(value), Flush::Yes);
+}
+void PlayerPrefHelper::SetRedDotState(std::string_view category, bool shown) {
+    WriteInt(std::string(kRedDotStatePrefix) + std::string(category), shown ? 1 : 0, Flush::No);
 }
 void PlayerPrefHelper::SetRewardConstellationCardsStrs(std::string_view cardId) {
     AppendBarListOnce(kConstellationRewardsKey, cardId);
@@ -1321,6 +1334,35 @@ bool PlayerPrefHelper::IsNewStepProgressTips(std::string_view id) const {
 }
 void PlayerPrefHelper::SaveStepProgressTips(std::string_view id) {
     WriteText(fmt::format("{}_{}_{}", kStepProgressTipsKey, TodayText(), id), "1", Flush::No);
+}
+
+std::string PlayerPrefHelper::ActivityRowKey(std::string_view stem, std::string_view gid,
+                                             std::optional<std::string_view> idOrLid) {
+    if (!idOrLid) return fmt::format("{}_{}", stem, gid);
+    return fmt::format("{}_{}_{}", stem, gid, *idOrLid);
+}
+int PlayerPrefHelper::ActivityRowInt(std::string_view key) const { return ReadInt(key, 0); }
+void PlayerPrefHelper::SetActivityRowInt(std::string_view key, int value) {
+    WriteInt(key, value, Flush::Yes);
+}
+std::string PlayerPrefHelper::ActivityRowText(std::string_view key) const { return ReadText(key); }
+void PlayerPrefHelper::SetActivityRowText(std::string_view key, std::string_view value) {
+    WriteText(key, value, Flush::Yes);
+}
+
+std::string PlayerPrefHelper::RecentRookiePlan() {
+    return m_record.GetPlayerString(kRecentRookiePlanKey, "");
+}
+void PlayerPrefHelper::SetRecentRookiePlan(std::string_view planId) {
+    m_record.SetPlayerString(kRecentRookiePlanKey, planId);
+}
+bool PlayerPrefHelper::RookieActivityValid() { return ReadRecordInt(kRookieActivityValidKey, 0) == 1; }
+void PlayerPrefHelper::SetRookieActivityValid(bool valid) {
+    WriteRecordInt(kRookieActivityValidKey, valid ? 1 : 0);
+}
+bool PlayerPrefHelper::NormalActivityValid() { return ReadRecordInt(kNormalActivityValidKey, 1) == 1; }
+void PlayerPrefHelper::SetNormalActivityValid(bool valid) {
+    WriteRecordInt(kNormalActivityValidKey, valid ? 1 : 0);
 }
 
 std::string PlayerPrefHelper::FlopActivityParams() const { return ReadText(kFlopActivityParamsKey); }

@@ -2,6 +2,8 @@
 
 #include "library/LibraryNeighbours.h"
 
+#include "activities/ActivityCenter.h"
+
 #include "rewards/ClimbTowerActivityManager.h"
 
 #include "imaging/textures/TextureAssetHelper.h"
@@ -95,11 +97,44 @@ const std::string& ContentItemPicture::ShowTexKey() const {
 
 bool ContentItemPicture::IsCardGot() const { return cardVO && PictureAccess::Get().HaveCard(cardVO->id); }
 
+namespace {
+
+template <typename Manager>
+bool IsOpenIn(const Manager* manager, const CardVO& card) {
+    if (!manager) return true;
+    const auto& rows = manager->GetCurrentActivityList();
+    if (!rows.empty() && rows.front().IsRookie()) return true;
+    return manager->GetIndexInCurrentActivity(card.id) <= 0;
+}
+
+}  // namespace
+
+bool ContentItemPicture::Acc_IsActivityCard() const {
+    const AccumulationActivity* manager = AccumulationActivity::Instance();
+    return cardVO && manager && manager->IsActivityCard(cardVO->id);
+}
+bool ContentItemPicture::Acc_IsCurrentActivityCard() const {
+    const AccumulationActivity* manager = AccumulationActivity::Instance();
+    return cardVO && manager && manager->IsCurrentActivityCard(cardVO->id);
+}
+bool ContentItemPicture::Acc_IsCardOpen() const {
+    return !cardVO || IsOpenIn(AccumulationActivity::Instance(), *cardVO);
+}
+bool ContentItemPicture::Flop_IsActivityCard() const {
+    const FlopActivity* manager = FlopActivity::Instance();
+    return cardVO && manager && manager->IsActivityCard(cardVO->id);
+}
+bool ContentItemPicture::Flop_IsCurrentActivityCard() const {
+    const FlopActivity* manager = FlopActivity::Instance();
+    return cardVO && manager && manager->IsCurrentActivityCard(cardVO->id);
+}
+bool ContentItemPicture::Flop_IsCardOpen() const {
+    return !cardVO || IsOpenIn(FlopActivity::Instance(), *cardVO);
+}
 bool ContentItemPicture::ClimbTower_IsActivityCard() const {
     const ClimbTowerActivityManager* tower = ClimbTowerActivityManager::Instance();
     return cardVO && tower && tower->IsActivityCard(cardVO->id);
 }
-
 bool ContentItemPicture::ClimbTower_IsCurrentActivityCard() const {
     return cardVO && PictureAccess::Get().IsCurrentClimbTowerCard(cardVO->id);
 }
@@ -121,10 +156,34 @@ void ContentItemPicture::SetLoading(bool shown) {
 
 void ContentItemPicture::ShowTexture(TexturePtr texture) {
     m_held = std::move(texture);
-    if (engine::RawImage* image = thumbnailImg.Get())
+    if (engine::RawImage* image = thumbnailImg.Get()) {
         image->SetTexture(m_held ? std::optional<engine::UiTexture>(engine::MakeUiTexture(m_held))
                                  : std::nullopt);
+        FitThumbnail(*image);
+    }
     SetLoading(false);
+}
+
+void ContentItemPicture::FitThumbnail(engine::RawImage& image) {
+    engine::RectTransform& rect = image.GetRectTransform();
+    if (!m_fitBase) m_fitBase = std::pair{rect.OffsetMin(), rect.OffsetMax()};
+    const auto [low, high] = *m_fitBase;
+    engine::Vector2 margin{0.0f, 0.0f};
+    const engine::RectTransform* card = rect.ParentRect();
+    if (card && m_held && m_held->Width() > 0 && m_held->Height() > 0) {
+        const engine::Rect box = card->GetRect();
+        const float width = box.width - low.x + high.x;
+        const float height = box.height - low.y + high.y;
+        const float aspect = static_cast<float>(m_held->Width()) / static_cast<float>(m_held->Height());
+        if (width > 0.0f && height > 0.0f) {
+            if (width / height > aspect)
+                margin.x = (width - height * aspect) * 0.5f;
+            else
+                margin.y = (height - width / aspect) * 0.5f;
+        }
+    }
+    rect.SetOffsetMin({low.x + margin.x, low.y + margin.y});
+    rect.SetOffsetMax({high.x - margin.x, high.y - margin.y});
 }
 
 void ContentItemPicture::OnThumbnailArrived(TexturePtr texture, const std::string& cardId,

@@ -15,8 +15,10 @@
 #include "engine/core/Task.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 class Button;
@@ -65,14 +67,14 @@ public:
     // Built in a string the card keeps (valid until the next call), as cards bind all the time.
     [[nodiscard]] const std::string& ShowTexKey() const;
     [[nodiscard]] bool IsCardGot() const;
-    // Reward pictures of the activities; the activity centre answers (none until it exists).
-    [[nodiscard]] bool Acc_IsActivityCard() const { return false; }
-    [[nodiscard]] bool Acc_IsCurrentActivityCard() const { return false; }
-    [[nodiscard]] bool Acc_IsCardOpen() const { return true; }
-    [[nodiscard]] bool Flop_IsActivityCard() const { return false; }
-    [[nodiscard]] bool Flop_IsCurrentActivityCard() const { return false; }
-    [[nodiscard]] bool Flop_IsCardOpen() const { return true; }
-    // The climb tower answers itself.
+    // Reward pictures of the activities, as their managers answer. A picture is open while the
+    // current activity is a rookie plan, or when its day is today or earlier.
+    [[nodiscard]] bool Acc_IsActivityCard() const;
+    [[nodiscard]] bool Acc_IsCurrentActivityCard() const;
+    [[nodiscard]] bool Acc_IsCardOpen() const;
+    [[nodiscard]] bool Flop_IsActivityCard() const;
+    [[nodiscard]] bool Flop_IsCurrentActivityCard() const;
+    [[nodiscard]] bool Flop_IsCardOpen() const;
     [[nodiscard]] bool ClimbTower_IsActivityCard() const;
     [[nodiscard]] bool ClimbTower_IsCurrentActivityCard() const;
     [[nodiscard]] bool IsExpiredActivityCard() const;
@@ -95,9 +97,13 @@ protected:
 
 private:
     void ShowTexture(TexturePtr texture);
+    // The thumbnail inside its card in the picture's own proportions, centred.
+    void FitThumbnail(engine::RawImage& image);
     void SetLoading(bool shown);
 
     TexturePtr m_held;
+    // The thumbnail's own offsets inside its card, before any fit.
+    std::optional<std::pair<engine::Vector2, engine::Vector2>> m_fitBase;
     std::uint64_t m_bind = 0;
     mutable std::string m_showTexKey;
 };

@@ -1,15 +1,13 @@
 #include "library/LibraryNeighbours.h"
 
-#include "rewards/ClimbTowerActivityManager.h"
-
-#include "core/PlayerPrefHelper.h"
-
 #include "data/GameDataManager.h"
+#include "data/account/OfflineAccountManager.h"
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -33,25 +31,20 @@ bool OpenPictureAccess::HaveCard(std::string_view cardId) {
     return GameDataManager::Instance().GetCardVO(cardId) != nullptr;
 }
 
-bool PictureAccess::IsCurrentClimbTowerCard(std::string_view cardId) {
-    const ClimbTowerActivityManager* tower = ClimbTowerActivityManager::Instance();
-    return tower && tower->IsCurrentActivityCard(cardId);
-}
-
-void PictureAccess::ActiveClimbTowerDetail(bool show) { ClimbTowerActivityManager::ActiveDetail(show); }
-
 PictureAccess& PictureAccess::Get() {
     (void)g_accessReset;
     return Found<PictureAccess>(g_access);
 }
 
-bool SavedPictureLists::Contains(std::string_view listName, std::string_view cardId) {
-    return PlayerPrefHelper::GetInstance().ExistCertainData(listName, cardId);
+bool AccountPictureLists::Contains(std::string_view listName, std::string_view cardId) {
+    OfflineAccountManager* account = OfflineAccountManager::Instance();
+    const std::vector<std::string>* list = account ? account->ListNamed(listName) : nullptr;
+    return list && std::ranges::find(*list, cardId) != list->end();
 }
 
-void SavedPictureLists::RemovePictureData(std::string_view listName, std::string_view cardId, bool) {
-    // The saved state writes every change through at once.
-    PlayerPrefHelper::GetInstance().RemoveCertainRecord(listName, cardId);
+void AccountPictureLists::RemovePictureData(std::string_view listName, std::string_view cardId, bool save) {
+    if (OfflineAccountManager* account = OfflineAccountManager::Instance())
+        account->RemovePictureData(std::string(listName), std::string(cardId), save);
 }
 
 bool PlayerPictureLists::IsCompleted(std::string_view cardId) {
@@ -59,7 +52,7 @@ bool PlayerPictureLists::IsCompleted(std::string_view cardId) {
 }
 
 PlayerPictureLists& PlayerPictureLists::Get() {
-    static std::unique_ptr<SavedPictureLists> fallback;
+    static std::unique_ptr<AccountPictureLists> fallback;
     return Found<PlayerPictureLists>(fallback);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // What the library asks of subsystems built beside or above it: who may paint a picture (the
-// warehouse, the time-limited free pictures, the achievement rewards; the climb tower answers its
-// own questions), the player's picture lists (the offline account), sharing a finished picture, the
-// like badge and the effect layers of a finished picture. Each is a small interface found through the service
-// owner; until its owner provides it, a placeholder answers "no activity, nothing locked, no reward".
+// warehouse, the time-limited free pictures, the achievement rewards and the climb tower), the
+// player's picture lists (the offline account), sharing a finished picture, the like badge and the
+// effect layers of a finished picture. Each is a small interface found through the service owner;
+// until its owner provides it, a placeholder answers "no activity, nothing locked, no reward"
+// (the picture lists are the account's own, whose tests may answer them otherwise).
 
 #include "services/share/ShareManager.h"
 
@@ -42,15 +43,14 @@ public:
     // The achievement reward page in look mode.
     virtual void ShowAchievementLook(const RewardAchievement& achievement) = 0;
 
-    // The climb tower answers these itself (ClimbTowerActivityManager.IsCurrentActivityCard and
-    // ActiveDetail), whoever answers the rest.
-    [[nodiscard]] virtual bool IsCurrentClimbTowerCard(std::string_view cardId);
-    virtual void ActiveClimbTowerDetail(bool show);
+    // ClimbTowerActivityManager.IsCurrentActivityCard and ActiveDetail.
+    [[nodiscard]] virtual bool IsCurrentClimbTowerCard(std::string_view cardId) = 0;
+    virtual void ActiveClimbTowerDetail(bool show) = 0;
 
     [[nodiscard]] static PictureAccess& Get();
 };
 
-// Nothing locked: every catalogue picture is owned, no achievement reward.
+// Nothing locked: every catalogue picture is owned, no achievement reward, no climb tower.
 class OpenPictureAccess final : public PictureAccess {
 public:
     [[nodiscard]] bool HaveCard(std::string_view cardId) override;
@@ -61,6 +61,8 @@ public:
         return std::nullopt;
     }
     void ShowAchievementLook(const RewardAchievement&) override {}
+    [[nodiscard]] bool IsCurrentClimbTowerCard(std::string_view) override { return false; }
+    void ActiveClimbTowerDetail(bool) override {}
 
     bool showFree = false;
 };
@@ -78,8 +80,8 @@ public:
     [[nodiscard]] static PlayerPictureLists& Get();
 };
 
-// The lists as the saved state keeps them (PlayerPrefHelper), until the offline account answers.
-class SavedPictureLists final : public PlayerPictureLists {
+// The offline account's lists (none while no account runs).
+class AccountPictureLists final : public PlayerPictureLists {
 public:
     [[nodiscard]] bool Contains(std::string_view listName, std::string_view cardId) override;
     void RemovePictureData(std::string_view listName, std::string_view cardId, bool save) override;

@@ -15,16 +15,16 @@
 #include <fmt/ranges.h>
 
 ClimbTowerActivities& ClimbTowerActivities::Get() {
-    return ServiceOrStandIn<ClimbTowerActivities, NoClimbTowerActivities>();
+    return ServiceOrStandIn<ClimbTowerActivities, LoggedClimbTowerActivities>();
 }
 
-void NoClimbTowerActivities::GetThirdReward(const std::vector<std::string>& cardList) {
+void LoggedClimbTowerActivities::GetThirdReward(const std::vector<std::string>& cardList) {
     engine::Log::Info("climb tower: no activity centre records the won pictures {}",
                       fmt::join(cardList, ","));
 }
 
-void NoClimbTowerActivities::RemoveCardFromNew(const std::vector<std::string>& cardList) {
-    GameDataManager::Instance().RemoveCardCategory(std::string(GameDataManager::newTypeString), cardList);
+void LoggedClimbTowerActivities::RemoveCardFromNew(const std::vector<std::string>& cardList) {
+    engine::Log::Info("climb tower: no activity centre takes {} out of New", fmt::join(cardList, ","));
 }
 
 ClimbTowerAchievements& ClimbTowerAchievements::Get() {

@@ -1,8 +1,9 @@
 #pragma once
-// What the climb tower asks of its neighbours, one small interface per owner, each found through
-// the service owner with a stand-in beside it: the activity centre (granting won pictures, the New
-// category, the other activities' floating entries), the achievements (the tower's theme
-// achievement) and the library (the picture action popup, the achievement page, the top banners).
+// What the climb tower asks of the folders above it, one small interface per owner, each found
+// through the service owner with a stand-in beside it: the activity centre (granting won pictures,
+// the New category, the other activities' floating entries; activities' module answers), the
+// achievements (the tower's theme achievement) and the library (the picture action popup, the
+// achievement page, the top banners; library's module answers).
 
 #include "core/CardVO.h"
 
@@ -28,10 +29,9 @@ public:
     [[nodiscard]] static ClimbTowerActivities& Get();
 };
 
-// No activity centre yet: nothing else runs, the New category is edited in the catalogue
-// directly, and a won picture is owned through the tower's own list (the warehouse asks it) but
-// not recorded as an activity reward.
-class NoClimbTowerActivities final : public ClimbTowerActivities {
+// Logs what it would grant, where the activities' module does not run (rewards' own tests and
+// tools): no other activity runs there.
+class LoggedClimbTowerActivities final : public ClimbTowerActivities {
 public:
     void GetThirdReward(const std::vector<std::string>& cardList) override;
     void RemoveCardFromNew(const std::vector<std::string>& cardList) override;

@@ -7,23 +7,28 @@
 
 #include "paint/complete/CompletionNeighbours.h"
 
-#include "core/MManager.h"
-
 #include "engine/core/EngineServices.h"
 
 namespace {
 
-// The completion's calls for the tower reach the tower; every other call goes on to the answer
-// that was there before (the player record's lists, the achievements, the camera).
-class ClimbTowerCompletion final : public ForwardingCompletionNeighbours {
+// The completion's calls for the tower reach the tower; the achievements' go on to the answer that
+// was there before.
+class ClimbTowerCompletion final : public CompletionNeighbours {
 public:
-    using ForwardingCompletionNeighbours::ForwardingCompletionNeighbours;
+    explicit ClimbTowerCompletion(CompletionNeighbours& next) : m_next(next) {}
 
+    void UpdateFruitionPainter(std::string_view categoryId) override {
+        m_next.UpdateFruitionPainter(categoryId);
+    }
+    void UpdateFruitionsState(std::string_view pictureId) override { m_next.UpdateFruitionsState(pictureId); }
     void OnClimbCardCompleted(std::string_view pictureId) override {
         if (ClimbTowerActivityManager* tower = ClimbTowerActivityManager::Instance())
             tower->OnCardCompleted(pictureId);
     }
     void ClearClimbCardCompleted() override { ClimbTowerActivityManager::curCompletedClimbCardID.clear(); }
+
+private:
+    CompletionNeighbours& m_next;  // an earlier service, or the process-long placeholder
 };
 
 }  // namespace
@@ -37,10 +42,4 @@ void RegisterClimbTowerTypes() {
 void StartClimbTower(engine::EngineServices& services) {
     services.Provide<CompletionNeighbours>(
         services.Create<ClimbTowerCompletion>(CompletionNeighbours::Current()));
-    // The activity centre adds the tower's manager to its own object at start-up. Until the centre
-    // exists its step keeps the centre's placeholder and adds the tower's manager beside it.
-    MManager::RegisterStep("ActivityCenter", [](MManager& host) -> engine::Component& {
-        host.GetObject()->AddComponent<PlaceholderManager>("ActivityCenter");
-        return host.InitManager<ClimbTowerActivityManager>();
-    });
 }

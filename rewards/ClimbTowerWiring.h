@@ -1,6 +1,6 @@
 #pragma once
-// How the climb tower joins the game: its component types for templates, its manager among the
-// start-up managers, and its answers to what lower folders ask of it (the completion's tower calls).
+// How the climb tower joins the game: its component types for templates and its answers to what
+// lower folders ask of it (the completion's tower calls). The activity centre adds its manager.
 
 namespace engine {
 class EngineServices;

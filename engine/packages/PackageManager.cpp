@@ -72,23 +72,32 @@ Result<PackageManifest> PackageManifest::Parse(std::string_view text) {
     const auto packages = parsed->is_object() ? parsed->find("packages") : parsed->end();
     if (packages == parsed->end() || !packages->is_array()) return Error("manifest: no \"packages\" list");
     PackageManifest manifest;
+    // One broken entry costs that package only: the rest of the library stays playable.
+    const auto skip = [](std::string_view why) { Log::Error("manifest: entry skipped: {}", why); };
     for (const auto& item : *packages) {
         PackageManifestEntry entry;
         if (!item.is_object() || !item.value("name", nlohmann::ordered_json()).is_string() ||
             !item.value("version", nlohmann::ordered_json()).is_number_integer() ||
             !item.value("size", nlohmann::ordered_json()).is_number_unsigned() ||
-            !item.value("sha256", nlohmann::ordered_json()).is_string())
-            return Error("manifest: an entry lacks name, version, size or sha256");
+            !item.value("sha256", nlohmann::ordered_json()).is_string()) {
+            skip("an entry lacks name, version, size or sha256");
+            continue;
+        }
         entry.name = item["name"].get<std::string>();
         entry.version = item["version"].get<std::int64_t>();
         entry.size = item["size"].get<std::uint64_t>();
         entry.sha256 = item["sha256"].get<std::string>();
-        if (!IsValidPackageName(entry.name))
-            return Error("manifest: bad package name \"" + entry.name + "\"");
-        if (entry.version <= 0) return Error("manifest: package " + entry.name + " has no positive version");
-        if (!IsHexDigest(entry.sha256)) return Error("manifest: package " + entry.name + " has no SHA-256");
-        if (manifest.Find(entry.name)) return Error("manifest: package " + entry.name + " listed twice");
-        manifest.m_entries.push_back(std::move(entry));
+        if (!IsValidPackageName(entry.name)) {
+            skip("bad package name \"" + entry.name + "\"");
+        } else if (entry.version <= 0) {
+            skip("package " + entry.name + " has no positive version");
+        } else if (!IsHexDigest(entry.sha256)) {
+            skip("package " + entry.name + " has no SHA-256");
+        } else if (manifest.Find(entry.name)) {
+            skip("package " + entry.name + " listed twice");
+        } else {
+            manifest.m_entries.push_back(std::move(entry));
+        }
     }
     return manifest;
 }

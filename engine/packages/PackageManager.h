@@ -33,7 +33,8 @@ struct PackageManifestEntry {
 
 class PackageManifest {
 public:
-    // Refuses the whole manifest when an entry breaks the format (name, version, size, digest).
+    // Refuses a manifest without a package list; an entry that breaks the format (name, version,
+    // size, digest) or repeats a name is logged and skipped, the others are kept.
     [[nodiscard]] static Result<PackageManifest> Parse(std::string_view text);
     [[nodiscard]] const PackageManifestEntry* Find(std::string_view name) const;
     [[nodiscard]] const std::vector<PackageManifestEntry>& Entries() const { return m_entries; }

@@ -15,6 +15,9 @@ engine::Task<PackageFile> FolderPicturePackages::LoadPackageFile(std::string pac
             return {PackageFileStatus::PackageFailed, {}, "no package " + folder.string()};
         if (!engine::io::IsFile(file))
             return {PackageFileStatus::FileMissing, {}, "no file " + file.string()};
+        auto length = engine::io::FileLength(file);
+        if (!length || *length > MaxPackageFileBytes(file.filename().string()))
+            return {PackageFileStatus::FileMissing, {}, "file " + file.string() + " is too large"};
         auto bytes = engine::io::ReadBytes(file);
         if (!bytes) return {PackageFileStatus::FileMissing, {}, bytes.GetError().Message()};
         return {PackageFileStatus::Loaded, std::move(*bytes), {}};

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 enum class PackageFileStatus {
     Loaded,
@@ -17,8 +18,16 @@ enum class PackageFileStatus {
     FileMissing,    // the package came, without that file
 };
 
-// The largest file a picture package holds: an 8192 x 8192 RGBA PNG stored without compression.
-inline constexpr std::uint64_t kMaxPackageFileBytes = std::uint64_t{300} << 20;
+// The largest image a picture package holds: a 4096 x 4096 RGBA PNG stored without compression
+// (the canvas takes no larger picture), with room for the PNG's own framing.
+inline constexpr std::uint64_t kMaxPackageFileBytes = std::uint64_t{72} << 20;
+// The region description of the largest picture is well under a megabyte.
+inline constexpr std::uint64_t kMaxResultJsonBytes = std::uint64_t{4} << 20;
+
+// What a source reads of one package file at most; a larger file is refused before it is read.
+[[nodiscard]] inline std::uint64_t MaxPackageFileBytes(std::string_view fileName) {
+    return fileName == "result.json" ? kMaxResultJsonBytes : kMaxPackageFileBytes;
+}
 
 struct PackageFile {
     PackageFileStatus status = PackageFileStatus::PackageFailed;

@@ -21,11 +21,20 @@ void Drop(std::vector<T>& values) {
 
 // v = r + 256 g + 65536 b; uid = v div 3000 and palette = (v div 10) mod 300, which is
 // (v mod 3000) div 10: one division fewer per pixel.
-inline void DecodePixel(const std::uint8_t* p, std::int16_t& uid, std::uint8_t& palette) {
+// Returns the full palette value, which the 8-bit map cannot hold above 255.
+inline std::uint32_t DecodePixel(const std::uint8_t* p, std::int16_t& uid, std::uint8_t& palette) {
     const std::uint32_t v = p[0] + 256u * p[1] + 65536u * p[2];
     const std::uint32_t region = v / 3000;
     uid = static_cast<std::int16_t>(region);
-    palette = static_cast<std::uint8_t>((v - region * 3000) / 10);
+    const std::uint32_t full = (v - region * 3000) / 10;
+    palette = static_cast<std::uint8_t>(full);
+    return region == 0 ? 0 : full;  // a pixel of no region has no colour to get wrong
+}
+
+// A palette value over 255 would be read as another colour: the map is refused instead.
+engine::Status PaletteFits(std::uint32_t largest) {
+    if (largest <= 255) return {};
+    return engine::Error("region map palette id " + std::to_string(largest) + " is over 255");
 }
 
 }  // namespace
@@ -52,10 +61,10 @@ engine::Status CardFillEngine::DecodeRegionMap(std::span<const std::uint8_t> raw
                              " bytes, the picture needs " + std::to_string(length * 3));
     }
     const std::uint8_t* p = rawBytes.data();
-    for (size_t i = 0; i < length; ++i, p += 3) {
-        DecodePixel(p, uidMap[i], palatteMap[i]);
-    }
-    return {};
+    std::uint32_t largest = 0;
+    for (size_t i = 0; i < length; ++i, p += 3)
+        largest = std::max(largest, DecodePixel(p, uidMap[i], palatteMap[i]));
+    return PaletteFits(largest);
 }
 
 engine::Status CardFillEngine::DecodeRegionMap(const engine::Image& regionMap) {
@@ -70,10 +79,10 @@ engine::Status CardFillEngine::DecodeRegionMap(const engine::Image& regionMap) {
     const auto length = static_cast<size_t>(m_indexLength);
     if (regionMap.pixels.size() != length * 4) return engine::Error("region map pixels are truncated");
     const std::uint8_t* p = regionMap.pixels.data();
-    for (size_t i = 0; i < length; ++i, p += 4) {
-        DecodePixel(p, uidMap[i], palatteMap[i]);
-    }
-    return {};
+    std::uint32_t largest = 0;
+    for (size_t i = 0; i < length; ++i, p += 4)
+        largest = std::max(largest, DecodePixel(p, uidMap[i], palatteMap[i]));
+    return PaletteFits(largest);
 }
 
 engine::Status CardFillEngine::CheckUidsAgainst(const ArtRawData& artData) const {

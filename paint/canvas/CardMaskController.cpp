@@ -14,6 +14,7 @@
 #include "paint/camera/CameraDrag.h"
 #include "paint/camera/CameraZoomComponent.h"
 #include "paint/canvas/CardNumberManager.h"
+#include "services/analytics/TrackingManager.h"
 #include "ui/UIRoot.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ const bool kEventsReset = engine::RegisterProcessReset(engine::ResetStage::Objec
     CardMaskController::OnImagePaintComplete.Clear();
     CardMaskController::OnSingleStepPaintedForActivity.Clear();
     CardMaskController::OnCompletedBeforeSave.Clear();
+    CardMaskController::OnCompletionSaved.Clear();
     CardMaskController::OnReadyToDrawAnimation.Clear();
     CardMaskController::OnSetTipNumber.Clear();
     CardMaskController::OnDoHint.Clear();
@@ -70,13 +72,39 @@ const char* StepName(CardMaskController::LoadingStep step) {
     return "?";
 }
 
+// The picture size a PNG's header claims; refused unless it is a PNG within the canvas's sides, so
+// an oversized image costs no pixel memory.
+engine::Status CheckPngHeader(std::span<const std::uint8_t> png) {
+    static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (png.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), png.begin()) ||
+        !std::equal(png.begin() + 12, png.begin() + 16, "IHDR"))
+        return engine::Error("not a PNG");
+    const auto word = [&png](size_t at) {
+        return std::uint32_t{png[at]} << 24 | std::uint32_t{png[at + 1]} << 16 |
+               std::uint32_t{png[at + 2]} << 8 | std::uint32_t{png[at + 3]};
+    };
+    const std::uint32_t width = word(16), height = word(20);
+    const auto side = static_cast<std::uint32_t>(CardMaskController::kMaxPictureSide);
+    if (width == 0 || height == 0 || width > side || height > side)
+        return engine::Error(std::to_string(width) + "x" + std::to_string(height) + " is over " +
+                             std::to_string(side) + " pixels a side");
+    return {};
+}
+
 // Starts a decode on the worker pool now, so the package's images decode side by side.
-std::optional<engine::Job<engine::Image>> StartDecode(PackageFile file, bool& failed, std::string& error) {
+std::optional<engine::Job<engine::Image>> StartDecode(PackageFile file, bool& failed, std::string& error,
+                                                      std::string_view what) {
     if (file.status == PackageFileStatus::PackageFailed) {
         failed = true;
         error = file.error;
     }
+    if (file.status == PackageFileStatus::FileMissing)
+        engine::Log::Error("{} is missing from the package: {}", what, file.error);
     if (file.status != PackageFileStatus::Loaded) return std::nullopt;
+    if (engine::Status header = CheckPngHeader(file.bytes); !header) {
+        engine::Log::Error("{} is refused before decoding: {}", what, header.GetError().Message());
+        return std::nullopt;
+    }
     auto bytes = std::make_shared<engine::io::Bytes>(std::move(file.bytes));
     return imaging::TexturePool().Run(
         [bytes]() -> engine::Result<engine::Image> { return engine::DecodePng(*bytes); });
@@ -289,17 +317,24 @@ void CardMaskController::InitBaseSetting() {
 }
 
 IntPoint CardMaskController::GetThumbnailSizeByRectType() const {
+    IntPoint box{ColorSpaceConstant::MiddleEndThumbnailSize.x, ColorSpaceConstant::MiddleEndThumbnailSize.y};
     if (sizeRectType == SizeRectType::Size_Theme_Portrait)
-        return {ColorSpaceConstant::DefaultPortraitThumbnailSize.x,
-                ColorSpaceConstant::DefaultPortraitThumbnailSize.y};
-    if (texWidth == 512 && texHeight == 512)
-        return {ColorSpaceConstant::LowEndThumbnailSize.x, ColorSpaceConstant::LowEndThumbnailSize.y};
-    return {ColorSpaceConstant::MiddleEndThumbnailSize.x, ColorSpaceConstant::MiddleEndThumbnailSize.y};
+        box = {ColorSpaceConstant::DefaultPortraitThumbnailSize.x,
+               ColorSpaceConstant::DefaultPortraitThumbnailSize.y};
+    else if (texWidth == 512 && texHeight == 512)
+        box = {ColorSpaceConstant::LowEndThumbnailSize.x, ColorSpaceConstant::LowEndThumbnailSize.y};
+    if (texWidth <= 0 || texHeight <= 0) return box;
+    // The whole picture in its own proportions, as large as the box allows: a thumbnail of the
+    // box's shape would cut a portrait picture's sides off.
+    const double scale =
+        std::min(static_cast<double>(box.x) / texWidth, static_cast<double>(box.y) / texHeight);
+    return {std::max(1, static_cast<int>(std::lround(texWidth * scale))),
+            std::max(1, static_cast<int>(std::lround(texHeight * scale)))};
 }
 
 float CardMaskController::GetOrthSizeByRectType() const {
-    const int side = sizeRectType == SizeRectType::Size_Theme_Portrait ? texHeight : texWidth;
-    return static_cast<float>(side) / unitsToPixels * 0.5f;
+    // The target has the picture's proportions: its height fits the picture's height.
+    return static_cast<float>(texHeight) / unitsToPixels * 0.5f;
 }
 
 void CardMaskController::InitDragCamera() {
@@ -377,16 +412,16 @@ engine::Task<> CardMaskController::LoadBundle(std::string id) {
     // The images start decoding as each arrives; the description is read meanwhile.
     engine::Task<PackageFile> regionRead = source->LoadPackageFile(id, id + "_region.png");
     PackageFile region = co_await std::move(regionRead);
-    bundle->region = StartDecode(std::move(region), bundle->failed, bundle->error);
+    bundle->region = StartDecode(std::move(region), bundle->failed, bundle->error, "region map");
     if (!bundle->failed) {
         engine::Task<PackageFile> finialRead = source->LoadPackageFile(id, id + "_finial.png");
         PackageFile finial = co_await std::move(finialRead);
-        bundle->finial = StartDecode(std::move(finial), bundle->failed, bundle->error);
+        bundle->finial = StartDecode(std::move(finial), bundle->failed, bundle->error, "final image");
     }
     if (!bundle->failed) {
         engine::Task<PackageFile> lineArtRead = source->LoadPackageFile(id, id + "_la.png");
         PackageFile lineArt = co_await std::move(lineArtRead);
-        bundle->lineArt = StartDecode(std::move(lineArt), bundle->failed, bundle->error);
+        bundle->lineArt = StartDecode(std::move(lineArt), bundle->failed, bundle->error, "line art");
     }
     if (!bundle->failed) {
         engine::Task<PackageFile> jsonRead = source->LoadPackageFile(id, "result.json");
@@ -493,31 +528,75 @@ engine::Status CardMaskController::CheckPictureConsistency(const ArtRawData& art
                                                            const CardFillEngine& engine) {
     const int texWidth = engine.width;
     const int texHeight = engine.height;
-    std::vector<std::uint8_t> seen(RegionPixelSets::kMaxUid + 1, 0);
+    const auto uidText = [](int uid) { return "region " + std::to_string(uid); };
+    // The palette id of every listed region; 0: not a region of the description.
+    std::vector<int> colourOfUid(RegionPixelSets::kMaxUid + 1, 0);
     for (const ArtRegion& region : art.regions) {
         if (region.uid <= 0 || region.uid > RegionPixelSets::kMaxUid)
             return engine::Error("region uid " + std::to_string(region.uid) + " is out of range");
-        if (seen[static_cast<size_t>(region.uid)])
-            return engine::Error("region " + std::to_string(region.uid) + " is listed twice");
-        seen[static_cast<size_t>(region.uid)] = 1;
+        if (colourOfUid[static_cast<size_t>(region.uid)] != 0)
+            return engine::Error(uidText(region.uid) + " is listed twice");
         if (region.centerX < 0 || region.centerX >= texWidth || region.centerY < 0 ||
             region.centerY >= texHeight)
-            return engine::Error("label point of region " + std::to_string(region.uid) +
-                                 " lies outside the picture");
+            return engine::Error("label point of " + uidText(region.uid) + " lies outside the picture");
         if (region.diameter < 0 || region.diameter > std::max(texWidth, texHeight))
-            return engine::Error("diameter of region " + std::to_string(region.uid) + " is out of range");
-        if (region.palatteId < 0 || region.palatteId >= 300)
-            return engine::Error("palette id of region " + std::to_string(region.uid) + " is out of range");
+            return engine::Error("diameter of " + uidText(region.uid) + " is out of range");
+        // The pixel model keeps 8 bits of the palette id, and 0 is no colour at all.
+        if (region.palatteId < 1 || region.palatteId > kMaxPaletteId)
+            return engine::Error("palette id of " + uidText(region.uid) + " is out of 1.." +
+                                 std::to_string(kMaxPaletteId));
+        colourOfUid[static_cast<size_t>(region.uid)] = region.palatteId;
+    }
+    // Every colour a region needs has exactly one swatch, and each swatch lists exactly its regions:
+    // otherwise a number could never be matched, or a colour never finish.
+    if (art.palatte.empty()) return engine::Error("the palette is empty");
+    std::vector<std::uint8_t> hasSwatch(kMaxPaletteId + 1, 0);
+    std::vector<std::uint8_t> listed(RegionPixelSets::kMaxUid + 1, 0);
+    for (const ArtPalatte& colour : art.palatte) {
+        const std::string colourText = "colour " + std::to_string(colour.id);
+        if (colour.id < 1 || colour.id > kMaxPaletteId)
+            return engine::Error(colourText + " is out of 1.." + std::to_string(kMaxPaletteId));
+        if (hasSwatch[static_cast<size_t>(colour.id)]) return engine::Error(colourText + " is listed twice");
+        hasSwatch[static_cast<size_t>(colour.id)] = 1;
+        for (const int uid : colour.regions) {
+            if (uid <= 0 || uid > RegionPixelSets::kMaxUid ||
+                colourOfUid[static_cast<size_t>(uid)] != colour.id)
+                return engine::Error(colourText + " lists " + uidText(uid) + ", which is not of that colour");
+            if (listed[static_cast<size_t>(uid)])
+                return engine::Error(uidText(uid) + " is listed by two swatches");
+            listed[static_cast<size_t>(uid)] = 1;
+        }
+    }
+    for (const ArtRegion& region : art.regions) {
+        if (!hasSwatch[static_cast<size_t>(region.palatteId)])
+            return engine::Error(uidText(region.uid) + " has colour " + std::to_string(region.palatteId) +
+                                 ", which has no swatch");
+        if (!listed[static_cast<size_t>(region.uid)])
+            return engine::Error(uidText(region.uid) + " is missing from its colour's list");
     }
     if (engine::Status uidsKnown = engine.CheckUidsAgainst(art); !uidsKnown) return uidsKnown;
-    // Every region needs a pixel, or it could never be filled and the picture never completed.
+    // The map's colour of every pixel is the one its region's number asks for; every region has
+    // a pixel, or it could never be filled and the picture never completed.
     std::vector<std::uint8_t> hasPixel(RegionPixelSets::kMaxUid + 1, 0);
-    for (const std::int16_t uid : engine.uidMap) {
-        if (uid > 0) hasPixel[static_cast<size_t>(uid)] = 1;
+    for (size_t i = 0; i < engine.uidMap.size(); ++i) {
+        const std::int16_t uid = engine.uidMap[i];
+        if (uid <= 0) continue;
+        hasPixel[static_cast<size_t>(uid)] = 1;
+        const int expected = colourOfUid[static_cast<size_t>(uid)];
+        if (engine.palatteMap[i] != expected)
+            return engine::Error("the region map gives " + uidText(uid) + " colour " +
+                                 std::to_string(engine.palatteMap[i]) + ", result.json " +
+                                 std::to_string(expected));
     }
     for (const ArtRegion& region : art.regions) {
         if (!hasPixel[static_cast<size_t>(region.uid)])
-            return engine::Error("region " + std::to_string(region.uid) + " has no pixel in the region map");
+            return engine::Error(uidText(region.uid) + " has no pixel in the region map");
+        // Hints, bombs and the replay fill a region from its label point.
+        const IntPoint label = region.ConvertedCenterPoint(texHeight);
+        const int under = engine.uidMap[static_cast<size_t>(label.x + label.y * texWidth)];
+        if (under != region.uid)
+            return engine::Error("label point of " + uidText(region.uid) + " lies in " +
+                                 (under == 0 ? std::string("the outlines") : uidText(under)));
     }
     return {};
 }
@@ -660,12 +739,17 @@ engine::Task<> CardMaskController::InitLALayer(std::string id) {
     co_await std::move(decoded);
     std::optional<engine::Image> lineArt = TakeImage(m_bundle->lineArt, id + "_la");
     if (!lineArt) {
-        engine::Log::Error("la is null");
-        EndCanvas();
+        // Without its outlines the picture cannot be played: the page shows the error and leaves.
+        Fail(CardMaskError::ArtworkError, "no line art");
         co_return;
     }
     if (lineArt->width != texWidth || lineArt->height != texHeight) {
         Fail(CardMaskError::ArtworkError, "line art size differs from the region map");
+        co_return;
+    }
+    if (lineArt->format != engine::PixelFormat::RGBA32) {
+        // Opaque line art would cover the whole picture in black.
+        Fail(CardMaskError::ArtworkError, "line art has no transparency");
         co_return;
     }
     // Drawn, never read: the CPU copy goes once it is uploaded.
@@ -765,5 +849,6 @@ engine::Task<> CardMaskController::InitNumbers() {
     }
     engine::Log::Info("InitNumbers. {}", GetCardTotalBlockNumber());
     co_await engine::NextFrame();
-    // FIXME: the gift button and the entry report of the painting page go here with that page.
+    // The painting page shows or hides its gift button itself once the canvas is ready.
+    ReportEnterLevel(cardVO, BI_ENTER_LEVEL::ENTER);
 }

@@ -91,6 +91,8 @@ public:
 
     // The largest picture side: the pixel model's uids and the fill bounds assume it.
     static constexpr int kMaxPictureSide = 4096;
+    // The largest palette id: the pixel model keeps 8 bits of it.
+    static constexpr int kMaxPaletteId = 255;
     // The render layer of the number labels, which the thumbnail camera leaves out.
     static constexpr int kNumberLayer = 8;
 
@@ -99,6 +101,8 @@ public:
     static inline engine::Event<> OnImagePaintComplete;
     static inline engine::Event<> OnSingleStepPaintedForActivity;
     static inline engine::Event<std::string> OnCompletedBeforeSave;
+    // Raised with the picture id once its completion lists are on disk.
+    static inline engine::Event<std::string> OnCompletionSaved;
     static inline engine::Event<> OnReadyToDrawAnimation;
     static inline engine::Event<int> OnSetTipNumber;
     static inline engine::Event<> OnDoHint;
@@ -196,6 +200,8 @@ public:
     void ResetDataForRestart();
     // Runs the completion sequence once per canvas when every region is filled.
     virtual void CheckCompletion();
+    // The completion itself, once every reveal has ended: thumbnail, events, saves, replay.
+    void RunCompletion();
     void DumpThumbnail();
     [[nodiscard]] std::shared_ptr<engine::Texture2D> GetCurrentProgressTexture();
     void SavePlayerPerfs();
@@ -332,6 +338,10 @@ public:
     engine::Task<> InitNumbers();
     void CalcEngineDict();
     void CalcCommonBuffer();
+    // A package the player could finish as labelled: every region listed once with a label point
+    // inside it and a colour that has exactly one swatch, the map agreeing with the description.
+    [[nodiscard]] static engine::Status CheckPictureConsistency(const ArtRawData& art,
+                                                                const CardFillEngine& engine);
 
 protected:
     void OnDestroy() override;
@@ -354,9 +364,6 @@ protected:
 private:
     struct WhiteWork;
     engine::Task<> LoadBundle(std::string id);
-    // Checks a loaded package against itself and the progress: see the .cpp.
-    [[nodiscard]] static engine::Status CheckPictureConsistency(const ArtRawData& art,
-                                                                const CardFillEngine& engine);
     void LogTime(std::string_view what);
 
     std::map<LoadingStep, bool> m_stepResDict;

@@ -20,7 +20,13 @@ engine::Task<PackageFile> ZipPicturePackages::LoadPackageFile(std::string packag
     auto read = [path = *zip, fileName]() -> PackageFile {
         auto archive = engine::io::ZipArchive::Open(path);
         if (!archive) return {PackageFileStatus::PackageFailed, {}, archive.GetError().Message()};
-        auto bytes = archive->Extract(fileName, kMaxPackageFileBytes);
+        // A package holds plain files only: a link is no file of it.
+        const std::vector<engine::io::ZipEntry>& entries = archive->Entries();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].name == fileName && archive->IsSymlink(i))
+                return {PackageFileStatus::FileMissing, {}, fileName + " is a link"};
+        }
+        auto bytes = archive->Extract(fileName, MaxPackageFileBytes(fileName));
         if (!bytes) return {PackageFileStatus::FileMissing, {}, bytes.GetError().Message()};
         return {PackageFileStatus::Loaded, std::move(*bytes), {}};
     };

@@ -96,6 +96,19 @@ RadialUvRect RadialFillLayer::UvRectFor(IntPoint c, IntPoint s) {
     return rect;
 }
 
+std::shared_ptr<engine::Mesh> RadialFillLayer::MakeQuad() {
+    auto quad = engine::Mesh::Create();
+    const std::array<engine::Vector3, 4> corners{
+        {{-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}}};
+    const std::array<engine::Vector2, 4> uvs{{{0.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}}};
+    const std::array<std::uint32_t, 6> triangles{0, 3, 1, 0, 1, 2};
+    quad->SetVertices(corners);
+    quad->SetUVs(0, uvs);
+    quad->SetUVs(1, uvs);
+    quad->SetTriangles(triangles);
+    return quad;
+}
+
 void RadialFillLayer::Init() {
     radialTex = LoadGradient();
     engine::Object* object = GetObject();
@@ -103,19 +116,7 @@ void RadialFillLayer::Init() {
     auto& renderer = object->GetOrAddComponent<engine::MeshRenderer>();
     renderer.SetSortingLayerName("Default");
     renderer.SetSortingOrder(RadialFillManager::kSortingOrder);
-    if (!filter.GetMesh()) {
-        // Vertex order bottom-left, top-right, bottom-right, top-left.
-        auto quad = engine::Mesh::Create();
-        const std::array<engine::Vector3, 4> corners{
-            {{-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}}};
-        const std::array<engine::Vector2, 4> uvs{{{0.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}}};
-        const std::array<std::uint32_t, 6> triangles{0, 3, 1, 0, 1, 2};
-        quad->SetVertices(corners);
-        quad->SetUVs(0, uvs);
-        quad->SetUVs(1, uvs);
-        quad->SetTriangles(triangles);
-        filter.SetMesh(quad);
-    }
+    if (!filter.GetMesh()) filter.SetMesh(MakeQuad());
     mesh = filter.GetMesh();
     // The renderer starts with a plain vertex-colour material; the reveal needs its own.
     renderer.SetSharedMaterial(engine::Material::Create(RevealShader()));

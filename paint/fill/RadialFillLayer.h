@@ -56,6 +56,9 @@ public:
     // The click at (0.5, 0.5), the farthest corner at distance 0.5 from it.
     [[nodiscard]] static RadialUvRect UvRectFor(IntPoint click, IntPoint boxSize);
     [[nodiscard]] static engine::Vector2 getUvPoint(float x, float y);
+    // A unit quad centred on its object, vertices bottom-left, top-right, bottom-right, top-left,
+    // both UV sets over the whole quad (the second is set per reveal).
+    [[nodiscard]] static std::shared_ptr<engine::Mesh> MakeQuad();
     // One frame of a running reveal; Update runs it.
     void updateAnimationVars();
 

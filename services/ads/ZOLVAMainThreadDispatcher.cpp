@@ -1,8 +1,8 @@
 #include "services/ads/ZOLVAMainThreadDispatcher.h"
 
 #include "services/bridges/BridgeSupport.h"
+#include "services/bridges/SdkDebugLog.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 
 #include <utility>
@@ -14,7 +14,7 @@ DispatchQueue& ZOLVAMainThreadDispatcher::Actions() {
 
 void ZOLVAMainThreadDispatcher::Initialize() {
     if (s_instance) return;
-    engine::Log::Info("ZOLVAMainThreadDispatcher.Initialize()");
+    SdkDebugLog::Write("ZOLVAMainThreadDispatcher.Initialize()");
     (void)bridges::FindOrCreate<ZOLVAMainThreadDispatcher>(kObjectName);
 }
 

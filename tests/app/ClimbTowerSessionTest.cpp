@@ -42,14 +42,14 @@ TEST(ClimbTowerSession, FiveWinsThroughTheTowerThenItsBonusesTaken) {
     std::filesystem::create_directories(out);
     const test_support::ProgramOutcome run = test_support::RunProgram(
         GAME_PROGRAM, {"--headless", "--virtual-clock", "--set", "consent=yes", "--set",
-                       "app.virtualClockStartUtcMilliseconds=1803290400000", "--data-dir", data.string(),
-                       "--output", out.string(), "--script", SESSION_SCRIPT});
+                       "start.tutorial=false", "--set", "app.virtualClockStartUtcMilliseconds=1803290400000",
+                       "--data-dir", data.string(), "--output", out.string(), "--script", SESSION_SCRIPT});
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     std::unique_ptr<engine::PreferenceStore> prefs =
         engine::PreferenceStore::Open(data / "preferences.sqlite");
     ASSERT_TRUE(prefs);
-    const std::string five = "strawberry,green_house,layer_cake,burger_meal,breakfast";
+    const std::string five = "strawberry,green_house,layer_cake,pineapple,breakfast";
     EXPECT_EQ(prefs->GetString("ClimbTowerGotCardListKey_"), five) << "won in the tower, in order";
     EXPECT_EQ(prefs->GetString("CompletedHistory"), five) << "the completions reached the account";
     EXPECT_EQ(prefs->GetInt("ClimbTowerCompletedKey_1"), 1);
@@ -57,7 +57,10 @@ TEST(ClimbTowerSession, FiveWinsThroughTheTowerThenItsBonusesTaken) {
     EXPECT_EQ(prefs->GetString("VTLToken"), "20");
     EXPECT_EQ(prefs->GetInt("TipCount"), 1 + 5);
     EXPECT_EQ(prefs->GetInt("CurBombCount"), 3 + 3);
-    EXPECT_NE(run.output.find("won pictures rose"), std::string::npos) << "the picture bonus was granted";
+    // The activity centre's registry of granted pictures ("id:ticks,..."): the five won and the bonus.
+    const std::string granted = prefs->GetString("ThirdReward");
+    for (const char* id : {"strawberry:", "green_house:", "layer_cake:", "pineapple:", "breakfast:", "rose:"})
+        EXPECT_NE(granted.find(id), std::string::npos) << id << " in " << granted;
 
     for (const char* shot :
          {"climb-tower-view-5-pictures.png", "climb-tower-top.png", "climb-tower-reward-card.png"})

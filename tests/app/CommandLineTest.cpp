@@ -62,6 +62,8 @@ TEST_F(CommandLineTest, EveryBadInputEndsTheGameWithAMessage) {
          "--screenshot " + In("no/such/folder/shot.png")},
         {{"--frames", "-1"}, 2, "--frames takes a whole number"},
         {{"--bogus"}, 2, "unknown option --bogus"},
+        {{"--scene", "../UI/Prefabs/UIToast"}, 2, "--scene takes a scene name"},
+        {{"--scene", "nosuch"}, 2, "--scene nosuch: no scene file"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = Base();

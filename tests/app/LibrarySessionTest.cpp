@@ -21,8 +21,8 @@
 
 namespace {
 
-// Pixels of clear colour (not white, grey or black) inside the first card's picture, away from
-// its badge, in a 540 x 960 screenshot (rows from the top).
+// Pixels of colour (not white, grey or black; a pale background tint counts) inside the first card's picture,
+// away from its badge, in a 540 x 960 screenshot (rows from the top).
 int ColouredPixelsOfFirstCard(const std::filesystem::path& shot) {
     auto bytes = engine::io::ReadBytes(shot);
     if (!bytes) return -1;
@@ -35,7 +35,7 @@ int ColouredPixelsOfFirstCard(const std::filesystem::path& shot) {
             const std::uint8_t* p = image->PixelAt(x, image->height - 1 - top);
             const int high = std::max({p[0], p[1], p[2]});
             const int low = std::min({p[0], p[1], p[2]});
-            if (channels >= 3 && high - low > 30) ++coloured;
+            if (channels >= 3 && high - low > 20) ++coloured;
         }
     }
     return coloured;
@@ -67,10 +67,10 @@ TEST(LibrarySessionUnderXvfb, ThreeFillsAndTheCardShowsTheProgress) {
     std::filesystem::create_directories(out);
     const std::filesystem::path log = temp.Path() / "game.log";
     // Only our own program, our own script and temp paths go into the command.
-    const std::string command = std::string("xvfb-run -a -s '-screen 0 1024x1024x24' '") + GAME_PROGRAM +
-                                "' --virtual-clock --set consent=yes --data-dir '" + data.string() +
-                                "' --output '" + out.string() + "' --script '" + SESSION_SCRIPT + "' > '" +
-                                log.string() + "' 2>&1";
+    const std::string command =
+        std::string("xvfb-run -a -s '-screen 0 1024x1024x24' '") + GAME_PROGRAM +
+        "' --virtual-clock --set consent=yes --set start.tutorial=false --data-dir '" + data.string() +
+        "' --output '" + out.string() + "' --script '" + SESSION_SCRIPT + "' > '" + log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream logFile(log);
     const std::string output((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());

@@ -66,7 +66,7 @@ public:
 class TowerTexts final : public TextTable {
 public:
     std::string GetStringById(int id) override {
-        static const std::map<int, std::string> texts{{440, "Sweet Treats"}, {292, "Top of {0}!"}};
+        static const std::map<int, std::string> texts{{460, "Sweet Treats"}, {292, "Top of {0}!"}};
         const auto found = texts.find(id);
         return found == texts.end() ? std::string() : found->second;
     }
@@ -109,10 +109,10 @@ protected:
         owner.Provide<PopupQueue>(*popups);
         popups->InitData();
         // The tower's theme achievement, as the configuration carries it.
-        GameDataManager::Instance().FruitionConfig = {{{"id", "201"},
+        GameDataManager::Instance().FruitionConfig = {{{"id", "2101"},
                                                        {"largeType", "2"},
                                                        {"isValid", "1"},
-                                                       {"name", "440"},
+                                                       {"name", "460"},
                                                        {"tgNumber", "3"},
                                                        {"madelIconRemote", "medal_theme_101"}}};
         manager = &world->CreateObject("MManager").AddComponent<ClimbTowerActivityManager>();
@@ -137,7 +137,7 @@ protected:
                                                                 {"gid", "g" + id},
                                                                 {"level", level},
                                                                 {"bonus", bonus},
-                                                                {"achievementId", "201"},
+                                                                {"achievementId", "2101"},
                                                                 {"timeStart", At(startOffset)},
                                                                 {"timeEnd", At(endOffset)}});
     }

@@ -209,14 +209,14 @@ TEST_F(ClimbTowerViewTest, TheEntrySlidesByTheRemainingShareAndShowsTheProgress)
 }
 
 TEST_F(ClimbTowerViewTest, ThePanelShowsTheAchievementAndItsIconOpensTheAchievementPage) {
-    helper->SetFruitionProgress("201", 1);
+    helper->SetFruitionProgress("2101", 1);
     OpenPanel();
     DetailClimbTowerInfo& panel = *page->climbTowerInfo.Get();
     EXPECT_EQ(panel.textAcheName.Get()->GetText(), "Sweet Treats");
     EXPECT_EQ(panel.textProgress.Get()->GetText(), "1/3");
     EXPECT_EQ(panel.imgProgressBg.Get()->GetColor(),
               CommonUtil::GetColor(DetailClimbTowerInfo::kProgressBlue));
-    helper->SetFruitionProgress("201", 3);
+    helper->SetFruitionProgress("2101", 3);
     panel.InitDetailPanel();
     EXPECT_EQ(panel.imgProgressBg.Get()->GetColor(),
               CommonUtil::GetColor(DetailClimbTowerInfo::kProgressRed));

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -92,6 +93,14 @@ engine::Result<std::vector<LibraryEntry>> ReadLibraryList(std::string_view text)
 engine::Status BuildLibrary(const std::vector<LibraryEntry>& entries, const std::filesystem::path& sourceRoot,
                             const std::filesystem::path& outFolder) {
     if (engine::Status made = engine::io::CreateFolders(outFolder); !made) return made;
+    // A package whose bytes change gets the next version, so caches of the old one are replaced.
+    std::map<std::string, std::pair<std::int64_t, std::string>> previous;
+    if (engine::Result<std::string> text = engine::io::ReadText(outFolder / "manifest.json")) {
+        if (engine::Result<engine::PackageManifest> old = engine::PackageManifest::Parse(*text)) {
+            for (const engine::PackageManifestEntry& entry : old->Entries())
+                previous[entry.name] = {entry.version, entry.sha256};
+        }
+    }
     nlohmann::ordered_json index = nlohmann::ordered_json::array();
     nlohmann::ordered_json manifest = nlohmann::ordered_json::array();
     nlohmann::ordered_json counts = nlohmann::ordered_json::object();
@@ -122,14 +131,19 @@ engine::Status BuildLibrary(const std::vector<LibraryEntry>& entries, const std:
                          {"regions", picture->regions.size()},
                          {"colours", picture->palette.size()},
                          {"package", entry.id + ".zip"}});
+        std::int64_t version = entry.version;
+        if (const auto found = previous.find(entry.id); found != previous.end())
+            version = found->second.second == package->sha256 ? found->second.first : found->second.first + 1;
         manifest.push_back({{"name", entry.id},
-                            {"version", entry.version},
+                            {"version", version},
                             {"size", package->zip.size()},
                             {"sha256", package->sha256}});
         counts[entry.id] = pixels;
         credits += fmt::format("| {} | {} | {} |\n", entry.id, entry.source, entry.licence);
         std::printf("%s: %dx%d, %zu regions, %zu colours, %zu bytes\n", entry.id.c_str(), picture->width,
                     picture->height, picture->regions.size(), picture->palette.size(), package->zip.size());
+        for (const std::string& warning : picture->warnings)
+            std::printf("    warning: %s\n", warning.c_str());
         std::fflush(stdout);
     }
     const std::pair<const char*, std::string> files[] = {

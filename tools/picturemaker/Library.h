@@ -25,7 +25,8 @@ struct LibraryEntry {
 [[nodiscard]] engine::Result<std::vector<LibraryEntry>> ReadLibraryList(std::string_view text);
 
 // Writes "<id>.zip" per entry and "index.json", "manifest.json", "pixelcounts.json",
-// "CREDITS.md" into the folder.
+// "CREDITS.md" into the folder; a package whose bytes differ from the folder's manifest gets the
+// next version.
 [[nodiscard]] engine::Status BuildLibrary(const std::vector<LibraryEntry>& entries,
                                           const std::filesystem::path& sourceRoot,
                                           const std::filesystem::path& outFolder);

@@ -1,5 +1,7 @@
 #include "tools/picturemaker/PictureMaker.h"
 
+#include "tools/picturemaker/Checks.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -7,6 +9,8 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <set>
+#include <tuple>
 #include <unordered_map>
 
 namespace picturemaker {
@@ -17,14 +21,18 @@ using engine::Color32;
 
 constexpr int kMaxUid = 5592;
 constexpr int kMaxPaletteId = 255;  // the pixel model keeps 8 bits of the palette index
+// Colours the quantiser keeps apart; closer ones merge later anyway (kMinPaletteDeltaE).
+constexpr double kQuantiseDeltaE = 11.0;
+// A line a pixel or two wide this close to the area beside it is an anti-aliased seam.
+constexpr double kSeamDeltaE = 30.0;
 
 Color32 Unpack(std::uint32_t rgb) {
     return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
             static_cast<std::uint8_t>(rgb), 255};
 }
 
-// "Red-mean" weighted RGB distance: cheap, and close enough to how far apart colours look.
-double Distance(Color32 a, Color32 b) {
+// "Red-mean" weighted RGB distance: cheap, and close enough to find a pixel's nearest colour.
+double RedMean(Color32 a, Color32 b) {
     const double mean = (a.r + b.r) / 2.0;
     const double dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
     return std::sqrt((2 + mean / 256) * dr * dr + 4 * dg * dg + (2 + (255 - mean) / 256) * db * db);
@@ -32,34 +40,8 @@ double Distance(Color32 a, Color32 b) {
 
 double Scale(const MakeOptions& options) { return std::min(options.width, options.height) / 1024.0; }
 
-// Chamfer 3-4 distance to the nearest seed (distance 0), in thirds of a pixel. Outside the
-// picture counts as a seed when edgeIsSeed.
-std::vector<std::int32_t> Chamfer(int width, int height, std::vector<std::int32_t> d, bool edgeIsSeed) {
-    const auto at = [width](int x, int y) {
-        return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
-    };
-    const std::int32_t edge = edgeIsSeed ? 0 : (1 << 28);
-    const auto get = [&](int x, int y) -> std::int32_t {
-        if (x < 0 || y < 0 || x >= width || y >= height) return edge;
-        return d[at(x, y)];
-    };
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::int32_t& v = d[at(x, y)];
-            if (v == 0) continue;
-            v = std::min(
-                {v, get(x - 1, y) + 3, get(x, y - 1) + 3, get(x - 1, y - 1) + 4, get(x + 1, y - 1) + 4});
-        }
-    }
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = width - 1; x >= 0; --x) {
-            std::int32_t& v = d[at(x, y)];
-            if (v == 0) continue;
-            v = std::min(
-                {v, get(x + 1, y) + 3, get(x, y + 1) + 3, get(x + 1, y + 1) + 4, get(x - 1, y + 1) + 4});
-        }
-    }
-    return d;
+int LineWidth(const MakeOptions& options) {
+    return std::max(2, static_cast<int>(std::lround(options.lineWidth1024 * Scale(options))));
 }
 
 // 4-connected components of equal keys; component index per pixel, in first-pixel order.
@@ -92,6 +74,23 @@ std::vector<std::int32_t> Components(int width, int height, const auto& key, std
         ++count;
     }
     return component;
+}
+
+// Breadth-first over 4-neighbours, growing the frontier: visit(p, q) says whether q, beside p,
+// joins it.
+template <typename Visit>
+void Spread(int width, int height, std::vector<std::int32_t>& frontier, Visit visit) {
+    for (size_t i = 0; i < frontier.size(); ++i) {
+        const auto p = static_cast<size_t>(frontier[i]);
+        const int x = static_cast<int>(p % static_cast<size_t>(width));
+        const int y = static_cast<int>(p / static_cast<size_t>(width));
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+            const size_t q = static_cast<size_t>(ny) * static_cast<size_t>(width) + static_cast<size_t>(nx);
+            if (visit(p, q)) frontier.push_back(static_cast<std::int32_t>(q));
+        }
+    }
 }
 
 double Luma(Color32 c) { return (0.299 * c.r + 0.587 * c.g + 0.114 * c.b) / 255.0; }
@@ -135,10 +134,10 @@ Quantised Quantise(const Raster& raster, const MakeOptions& options) {
     std::sort(bins.begin(), bins.end(), [](const Bin& a, const Bin& b) {
         return a.count != b.count ? a.count > b.count : a.key < b.key;
     });
-    const std::uint64_t minShare = std::max<std::uint64_t>(16, raster.rgb.size() / 2500);
+    const std::uint64_t minShare = std::max<std::uint64_t>(16, raster.rgb.size() / 10000);
     const int maxColours = std::clamp(options.maxColours, 1, kMaxPaletteId);
-    // Colours closer than this are one colour; blends along edges fall to the nearer one.
-    const double minDistance = 42.0;
+    // Colours closer than this (CIE76) are one colour; blends along edges fall to the nearer one.
+    const double minDistance = kQuantiseDeltaE;
     std::vector<Color32> palette;
     for (const Bin& bin : bins) {
         if (bin.count < minShare || static_cast<int>(palette.size()) >= maxColours) break;
@@ -146,7 +145,7 @@ Quantised Quantise(const Raster& raster, const MakeOptions& options) {
                            static_cast<std::uint8_t>(bin.g / bin.count),
                            static_cast<std::uint8_t>(bin.b / bin.count), 255};
         const bool distinct = std::all_of(palette.begin(), palette.end(),
-                                          [&](Color32 p) { return Distance(p, mean) >= minDistance; });
+                                          [&](Color32 p) { return DeltaE(p, mean) >= minDistance; });
         if (distinct) palette.push_back(mean);
     }
     if (palette.empty()) palette.push_back(Color32::White());
@@ -159,7 +158,7 @@ Quantised Quantise(const Raster& raster, const MakeOptions& options) {
         std::uint8_t best = 0;
         double bestDistance = 1e30;
         for (size_t i = 0; i < palette.size(); ++i) {
-            const double d = Distance(c, palette[i]);
+            const double d = RedMean(c, palette[i]);
             if (d < bestDistance) bestDistance = d, best = static_cast<std::uint8_t>(i);
         }
         nearest.emplace(rgb, best);
@@ -171,7 +170,7 @@ Quantised Quantise(const Raster& raster, const MakeOptions& options) {
     for (const std::uint32_t rgb : raster.rgb) {
         const std::uint8_t i = assign(rgb);
         const Color32 c = Unpack(rgb);
-        if (Distance(c, palette[i]) > minDistance / 3) continue;
+        if (DeltaE(c, palette[i]) > minDistance / 3) continue;
         sums[i][0] += c.r, sums[i][1] += c.g, sums[i][2] += c.b, ++sums[i][3];
     }
     for (size_t i = 0; i < palette.size(); ++i) {
@@ -186,7 +185,102 @@ Quantised Quantise(const Raster& raster, const MakeOptions& options) {
     Quantised out{raster.width, raster.height, {}, palette};
     out.label.resize(raster.rgb.size());
     for (size_t p = 0; p < raster.rgb.size(); ++p) out.label[p] = assign(raster.rgb[p]);
+    MergeClosePalette(out);
     return out;
+}
+
+void MergeClosePalette(Quantised& quantised) {
+    std::vector<std::int64_t> count(quantised.palette.size(), 0);
+    for (const std::uint8_t label : quantised.label) ++count[label];
+    // Closest pair first; the less used colour takes the other's, so flat areas keep their own.
+    std::vector<std::uint8_t> into(quantised.palette.size());
+    std::iota(into.begin(), into.end(), 0);
+    for (;;) {
+        double closest = kMinPaletteDeltaE;
+        size_t keep = 0, drop = 0;
+        for (size_t a = 0; a < into.size(); ++a) {
+            for (size_t b = a + 1; b < into.size(); ++b) {
+                if (into[a] != a || into[b] != b || count[a] == 0 || count[b] == 0) continue;
+                const double d = DeltaE(quantised.palette[a], quantised.palette[b]);
+                if (d >= closest) continue;
+                closest = d;
+                keep = count[a] >= count[b] ? a : b;
+                drop = keep == a ? b : a;
+            }
+        }
+        if (keep == drop) break;
+        into[drop] = static_cast<std::uint8_t>(keep);
+        count[keep] += count[drop];
+        count[drop] = 0;
+    }
+    // A colour merged into one that merged on later follows it there.
+    for (std::uint8_t& target : into) {
+        while (into[target] != target) target = into[target];
+    }
+    for (std::uint8_t& label : quantised.label) label = into[label];
+}
+
+void MergeGradients(Quantised& quantised, const MakeOptions& options) {
+    const int width = quantised.width;
+    const int height = quantised.height;
+    std::int32_t count = 0;
+    const std::vector<std::int32_t> component = Components(
+        width, height,
+        [&](size_t p) {
+            return IsInk(quantised.palette[quantised.label[p]]) ? -1 : static_cast<int>(quantised.label[p]);
+        },
+        count);
+    std::vector<std::int64_t> area(static_cast<size_t>(count), 0);
+    std::vector<std::uint8_t> colour(static_cast<size_t>(count), 0);
+    for (size_t p = 0; p < component.size(); ++p) {
+        if (component[p] < 0) continue;
+        ++area[static_cast<size_t>(component[p])];
+        colour[static_cast<size_t>(component[p])] = quantised.label[p];
+    }
+    // Neighbouring areas, each pair once.
+    std::set<std::pair<std::int32_t, std::int32_t>> pairs;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const size_t p = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+            const std::int32_t a = component[p];
+            if (a < 0) continue;
+            const auto pair = [&](size_t q) {
+                const std::int32_t b = component[q];
+                if (b >= 0 && b != a) pairs.insert({std::min(a, b), std::max(a, b)});
+            };
+            if (x + 1 < width) pair(p + 1);
+            if (y + 1 < height) pair(p + static_cast<size_t>(width));
+        }
+    }
+    std::vector<std::tuple<double, std::int32_t, std::int32_t>> close;
+    for (const auto& [a, b] : pairs) {
+        const double d = DeltaE(quantised.palette[colour[static_cast<size_t>(a)]],
+                                quantised.palette[colour[static_cast<size_t>(b)]]);
+        if (d < options.gradientDeltaE) close.emplace_back(d, a, b);
+    }
+    std::sort(close.begin(), close.end());
+    // A group takes the colour of its largest area; a step joins while that colour stays close.
+    std::vector<std::int32_t> parent(static_cast<size_t>(count));
+    std::iota(parent.begin(), parent.end(), 0);
+    const auto find = [&](std::int32_t c) {
+        while (parent[static_cast<size_t>(c)] != c)
+            c = parent[static_cast<size_t>(c)] = parent[static_cast<size_t>(parent[static_cast<size_t>(c)])];
+        return c;
+    };
+    for (const auto& [d, a, b] : close) {
+        const std::int32_t ra = find(a), rb = find(b);
+        if (ra == rb) continue;
+        if (DeltaE(quantised.palette[colour[static_cast<size_t>(ra)]],
+                   quantised.palette[colour[static_cast<size_t>(rb)]]) >= options.gradientDeltaE)
+            continue;
+        const bool aLarger = area[static_cast<size_t>(ra)] >= area[static_cast<size_t>(rb)];
+        const std::int32_t root = aLarger ? ra : rb, child = aLarger ? rb : ra;
+        parent[static_cast<size_t>(child)] = root;
+        area[static_cast<size_t>(root)] += area[static_cast<size_t>(child)];
+    }
+    for (size_t p = 0; p < component.size(); ++p) {
+        if (component[p] >= 0) quantised.label[p] = colour[static_cast<size_t>(find(component[p]))];
+    }
 }
 
 Regions CutRegions(const Quantised& quantised, const MakeOptions& options) {
@@ -244,8 +338,9 @@ Regions CutRegions(const Quantised& quantised, const MakeOptions& options) {
     };
     const double scale = Scale(options);
     double minArea = options.minArea1024 * scale * scale;
-    const std::int32_t minThickness =
-        static_cast<std::int32_t>(std::lround(options.minDiameter1024 * scale / 2 * 3));
+    // The outlines drawn later take about a line's width off each region.
+    const double wanted = MinTappableDiameter(width, height, options.screen) + LineWidth(options);
+    const auto minThickness = static_cast<std::int32_t>(std::lround(wanted / 2 * 3));
 
     // Merge specks smallest first into the neighbour they share most border with (ink included);
     // when too many regions stay, raise the area bar and merge again.
@@ -259,8 +354,10 @@ Regions CutRegions(const Quantised& quantised, const MakeOptions& options) {
                    ? area[static_cast<size_t>(a)] < area[static_cast<size_t>(b)]
                    : a < b;
     });
+    std::vector<std::uint8_t> seam(slots, 0);
     for (int round = 0; round < 12; ++round) {
         std::iota(parent.begin(), parent.end(), 0);
+        std::fill(seam.begin(), seam.end(), 0);
         mergedArea = area;
         mergedThickness = thickness;
         mergedPixels = pixels;
@@ -284,9 +381,30 @@ Regions CutRegions(const Quantised& quantised, const MakeOptions& options) {
                 look(x + 1, y), look(x - 1, y), look(x, y + 1), look(x, y - 1);
             }
             if (shared.empty()) continue;
-            std::int32_t best = shared.begin()->first;
+            // A speck joins the neighbour it shares most border with, the ink included; a thin band
+            // its main neighbour, and one that only ink surrounds is left for the merge after the
+            // outlines, which can open a stroke. A seam (a thin blend, close in colour to the areas
+            // it runs between) is shared out below.
+            const bool speck = mergedArea[static_cast<size_t>(c)] < minArea;
+            std::int32_t best = -1, second = -1;
             for (const auto& [other, border] : shared) {
-                if (border > shared[best]) best = other;
+                if (other == ink && !speck) continue;
+                if (best < 0 || border > shared[best]) {
+                    second = best;
+                    best = other;
+                } else if (second < 0 || border > shared[second]) {
+                    second = other;
+                }
+            }
+            if (best < 0) continue;
+            const auto colourOfRoot = [&](std::int32_t r) {
+                return quantised.palette[static_cast<size_t>(colourOf[static_cast<size_t>(r)])];
+            };
+            if (!speck && best != ink && second >= 0 && second != ink &&
+                mergedThickness[static_cast<size_t>(c)] <= 3 &&
+                DeltaE(colourOfRoot(c), colourOfRoot(best)) < kSeamDeltaE) {
+                seam[static_cast<size_t>(c)] = 1;
+                continue;
             }
             parent[static_cast<size_t>(c)] = best;
             if (best == ink) continue;
@@ -300,11 +418,55 @@ Regions CutRegions(const Quantised& quantised, const MakeOptions& options) {
             from.shrink_to_fit();
         }
         int roots = 0;
-        for (std::int32_t c = 0; c < count; ++c) roots += find(c) == c ? 1 : 0;
+        for (std::int32_t c = 0; c < count; ++c)
+            roots += find(c) == c && !seam[static_cast<size_t>(c)] ? 1 : 0;
         if (roots <= options.maxRegions) break;
         minArea *= 1.5;
     }
-
+    // Each pixel of a seam goes to the nearest area beside it, and areas of one colour that meet
+    // across a seam become one: no outline where the clip art drew none.
+    std::vector<std::int32_t> owner(length, -1);
+    std::vector<std::int32_t> frontier;
+    const auto at = [width](int x, int y) {
+        return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+    };
+    const auto rootAt = [&](size_t p) { return owner[p] >= 0 ? owner[p] : find(componentAt(p)); };
+    const auto isSeam = [&](size_t p) {
+        const std::int32_t c = find(componentAt(p));
+        return c != ink && seam[static_cast<size_t>(c)];
+    };
+    constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const size_t p = at(x, y);
+            if (!isSeam(p)) continue;
+            for (const auto& step : kSteps) {
+                const int nx = x + step[0], ny = y + step[1];
+                if (owner[p] >= 0 || nx < 0 || ny < 0 || nx >= width || ny >= height || isSeam(at(nx, ny)))
+                    continue;
+                const std::int32_t other = find(componentAt(at(nx, ny)));
+                if (other != ink) owner[p] = other;
+            }
+            if (owner[p] >= 0) frontier.push_back(static_cast<std::int32_t>(p));
+        }
+    }
+    Spread(width, height, frontier, [&](size_t p, size_t q) {
+        if (owner[q] >= 0 || !isSeam(q)) return false;
+        owner[q] = owner[p];
+        return true;
+    });
+    for (const std::int32_t seamPixel : frontier) {
+        const auto p = static_cast<size_t>(seamPixel);
+        const int x = static_cast<int>(p % static_cast<size_t>(width));
+        const int y = static_cast<int>(p / static_cast<size_t>(width));
+        for (const auto& step : kSteps) {
+            const int nx = x + step[0], ny = y + step[1];
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+            const std::int32_t a = find(rootAt(p)), b = find(rootAt(at(nx, ny)));
+            if (a != b && b != ink && colourOf[static_cast<size_t>(a)] == colourOf[static_cast<size_t>(b)])
+                parent[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+        }
+    }
     Regions out;
     out.width = width;
     out.height = height;
@@ -312,8 +474,8 @@ Regions CutRegions(const Quantised& quantised, const MakeOptions& options) {
     out.region.resize(length);
     std::vector<std::int32_t> index(slots, -1);
     for (size_t p = 0; p < length; ++p) {
-        const std::int32_t root = find(componentAt(p));
-        if (root == ink) {
+        const std::int32_t root = find(rootAt(p));
+        if (root == ink || seam[static_cast<size_t>(root)]) {
             out.region[p] = -1;
             continue;
         }
@@ -350,7 +512,7 @@ engine::Result<Picture> Finish(const Regions& regions, const MakeOptions& option
                 line[at(x, y)] = 1;
         }
     }
-    const int lineWidth = std::max(2, static_cast<int>(std::lround(options.lineWidth1024 * Scale(options))));
+    const int lineWidth = LineWidth(options);
     for (int grow = 2; grow < lineWidth; grow += 2) {
         const std::vector<std::uint8_t> before = line;
         for (int y = 0; y < height; ++y) {
@@ -415,10 +577,22 @@ engine::Result<Picture> Finish(const Regions& regions, const MakeOptions& option
             dominant = static_cast<int>(c);
     }
     const Color32 base = dominant >= 0 ? colours[static_cast<size_t>(dominant)] : Color32{120, 170, 220, 255};
-    const auto tint = [&](std::uint8_t c) {
-        return static_cast<std::uint8_t>(std::lround(255 * 0.8 + c * 0.2));
-    };
-    const Color32 background{tint(base.r), tint(base.g), tint(base.b), 255};
+    // The tint of the main colour, light enough to read numbers on and no look-alike of a colour
+    // the picture uses.
+    Color32 background{};
+    for (const double share : {0.2, 0.12, 0.3, 0.06, 0.4}) {
+        const auto tint = [share](std::uint8_t c) {
+            return static_cast<std::uint8_t>(std::lround(255 * (1 - share) + c * share));
+        };
+        background = {tint(base.r), tint(base.g), tint(base.b), 255};
+        bool distinct = true;
+        for (size_t c = 0; c < colours.size(); ++c) {
+            if (colourArea[c] > 0 && !NearWhite(colours[c]) &&
+                DeltaE(colours[c], background) < kMinPaletteDeltaE)
+                distinct = false;
+        }
+        if (distinct) break;
+    }
     int backgroundColour = -1;
     for (int u = 1; u <= uidCount; ++u) {
         const int c = colourOfUid[static_cast<size_t>(u)];
@@ -428,6 +602,30 @@ engine::Result<Picture> Finish(const Regions& regions, const MakeOptions& option
             colours.push_back(background);
         }
         colourOfUid[static_cast<size_t>(u)] = backgroundColour;
+    }
+    // Whatever the merges left close (a tint that found no distinct shade) becomes one colour.
+    std::vector<std::int64_t> uidColourArea(colours.size(), 0);
+    for (size_t p = 0; p < length; ++p) {
+        if (uid[p] != 0) ++uidColourArea[static_cast<size_t>(colourOfUid[static_cast<size_t>(uid[p])])];
+    }
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t a = 0; a < colours.size() && !merged; ++a) {
+            for (size_t b = a + 1; b < colours.size() && !merged; ++b) {
+                if (uidColourArea[a] == 0 || uidColourArea[b] == 0 ||
+                    DeltaE(colours[a], colours[b]) >= kMinPaletteDeltaE)
+                    continue;
+                const int keep = static_cast<int>(uidColourArea[a] >= uidColourArea[b] ? a : b);
+                const int drop = static_cast<int>(keep == static_cast<int>(a) ? b : a);
+                for (int u = 1; u <= uidCount; ++u) {
+                    if (colourOfUid[static_cast<size_t>(u)] == drop)
+                        colourOfUid[static_cast<size_t>(u)] = keep;
+                }
+                uidColourArea[static_cast<size_t>(keep)] += uidColourArea[static_cast<size_t>(drop)];
+                uidColourArea[static_cast<size_t>(drop)] = 0;
+                merged = true;
+            }
+        }
     }
     std::vector<std::uint8_t> used(colours.size(), 0);
     for (int u = 1; u <= uidCount; ++u) used[static_cast<size_t>(colourOfUid[static_cast<size_t>(u)])] = 1;
@@ -441,10 +639,14 @@ engine::Result<Picture> Finish(const Regions& regions, const MakeOptions& option
     if (static_cast<int>(order.size()) < options.minColours)
         return engine::Error("only " + std::to_string(order.size()) + " colours, fewer than " +
                              std::to_string(options.minColours));
+    std::vector<std::string> warnings;
+    if (static_cast<int>(order.size()) < options.warnColours)
+        warnings.push_back("only " + std::to_string(order.size()) + " colours");
     if (static_cast<int>(order.size()) > std::min(options.maxColours + 1, kMaxPaletteId))
         return engine::Error("too many colours");
     std::vector<int> idOfColour(colours.size(), 0);
     Picture picture;
+    picture.warnings = std::move(warnings);
     picture.id = options.id;
     picture.width = width;
     picture.height = height;
@@ -477,7 +679,7 @@ engine::Result<Picture> Finish(const Regions& regions, const MakeOptions& option
         info.uid = u;
         info.palatteId = idOfColour[static_cast<size_t>(colourOfUid[static_cast<size_t>(u)])];
         // The chamfer distance reaches the first outline pixel; the clear disc ends a pixel short.
-        info.diameter = std::max(1, 2 * (best[static_cast<size_t>(u)] / 3) - 1);
+        info.diameter = DiscDiameter(best[static_cast<size_t>(u)]);
     }
 
     picture.regionMap = engine::Image::Create(width, height, engine::PixelFormat::RGB24);
@@ -542,13 +744,122 @@ engine::Result<Picture> Finish(const Regions& regions, const MakeOptions& option
                                {"regions", regionsOfColour[i]}});
     }
     picture.resultJson = nlohmann::ordered_json{{"regions", jsonRegions}, {"palatte", jsonPalette}}.dump();
+    const int regionCount = static_cast<int>(picture.regions.size());
+    if (regionCount < kMinRegions || regionCount > kMaxRegions)
+        picture.warnings.push_back(std::to_string(regionCount) + " regions");
+    picture.uidMap = std::move(uid);
     return picture;
+}
+
+bool AbsorbSmallRegions(Regions& regions, const Picture& picture, const MakeOptions& options, bool intoInk) {
+    const int width = regions.width;
+    const int height = regions.height;
+    const double minDiameter = MinTappableDiameter(width, height, options.screen);
+    const std::vector<int>& uid = picture.uidMap;
+    std::vector<std::vector<std::int32_t>> pixels(picture.regions.size() + 1);
+    for (size_t p = 0; p < uid.size(); ++p) {
+        if (uid[p] != 0) pixels[static_cast<size_t>(uid[p])].push_back(static_cast<std::int32_t>(p));
+    }
+    std::vector<int> order;
+    for (const RegionInfo& info : picture.regions) {
+        if (info.diameter < minDiameter) order.push_back(info.uid);
+    }
+    if (order.empty()) return false;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return pixels[static_cast<size_t>(a)].size() < pixels[static_cast<size_t>(b)].size();
+    });
+    const auto at = [width](int x, int y) {
+        return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+    };
+    // Smallest first, each small region looks out from its pixels in the four directions for the
+    // region across its outline, as the earlier merges left them. Across drawn outlines only is
+    // best; across the clip art's ink (a thin stroke) is next, and then the stroke is opened
+    // between them, so a stripe between two strokes joins its neighbour instead of turning black.
+    const int reach = LineWidth(options) + 1;
+    const int inkReach = std::max(reach, static_cast<int>(std::lround(minDiameter / 2)));
+    constexpr int kSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    struct Ray {
+        std::int32_t start;
+        int direction, length;
+        std::int32_t target;
+    };
+    std::vector<int> depth(uid.size(), -1);
+    std::vector<std::int32_t> frontier;
+    for (const int u : order) {
+        const std::vector<std::int32_t>& own = pixels[static_cast<size_t>(u)];
+        const std::int32_t ownRegion = regions.region[static_cast<size_t>(own.front())];
+        std::map<std::int32_t, int> plainVotes, inkVotes;
+        std::vector<Ray> inkRays;
+        for (const std::int32_t p : intoInk ? std::vector<std::int32_t>{} : own) {
+            const int x = p % width, y = p / width;
+            for (int direction = 0; direction < 4; ++direction) {
+                bool crossedInk = false;
+                for (int k = 1; k <= inkReach; ++k) {
+                    const int nx = x + kSteps[direction][0] * k, ny = y + kSteps[direction][1] * k;
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height) break;
+                    const size_t q = at(nx, ny);
+                    const std::int32_t other = regions.region[q];
+                    if (uid[q] == 0) {
+                        crossedInk = crossedInk || other < 0;
+                        if (!crossedInk && k >= reach) break;
+                        continue;
+                    }
+                    if (other == ownRegion) break;
+                    if (!crossedInk) {
+                        ++plainVotes[other];
+                    } else {
+                        ++inkVotes[other];
+                        inkRays.push_back({p, direction, k, other});
+                    }
+                    break;
+                }
+            }
+        }
+        std::int32_t target = -1;
+        int most = 0;
+        for (const auto& [region, count] : plainVotes.empty() ? inkVotes : plainVotes) {
+            if (count > most) most = count, target = region;
+        }
+        // The piece and the outline band it owned go over; the band would be a sliver of its own.
+        frontier.assign(own.begin(), own.end());
+        for (const std::int32_t p : own) depth[static_cast<size_t>(p)] = 0;
+        Spread(width, height, frontier, [&](size_t p, size_t q) {
+            if (depth[p] >= reach || depth[q] >= 0 || uid[q] != 0 || regions.region[q] != ownRegion)
+                return false;
+            depth[q] = depth[p] + 1;
+            return true;
+        });
+        for (const std::int32_t p : frontier) regions.region[static_cast<size_t>(p)] = target;
+        if (!plainVotes.empty()) continue;
+        for (const Ray& ray : inkRays) {
+            if (ray.target != target) continue;
+            const int x = ray.start % width, y = ray.start / width;
+            for (int k = 1; k < ray.length; ++k) {
+                const size_t q = at(x + kSteps[ray.direction][0] * k, y + kSteps[ray.direction][1] * k);
+                if (regions.region[q] < 0 || regions.region[q] == ownRegion) regions.region[q] = target;
+            }
+        }
+    }
+    return true;
 }
 
 engine::Result<Picture> Make(std::span<const std::uint8_t> source, const MakeOptions& options) {
     engine::Result<Raster> raster = Rasterise(source, options);
     if (!raster) return raster.GetError();
-    return Finish(CutRegions(Quantise(*raster, options), options), options);
+    Quantised quantised = Quantise(*raster, options);
+    MergeGradients(quantised, options);
+    Regions regions = CutRegions(quantised, options);
+    // The tap rule holds for the regions as they end up, outlines drawn: what falls short joins a
+    // neighbour, and after a few rounds whatever is still short becomes line art.
+    constexpr int kRounds = 6;
+    for (int round = 0;; ++round) {
+        engine::Result<Picture> picture = Finish(regions, options);
+        if (!picture || round > kRounds ||
+            !AbsorbSmallRegions(regions, *picture, options, round == kRounds)) {
+            if (picture && raster->textRemoved) picture->warnings.push_back("the clip art's text left out");
+            return picture;
+        }
+    }
 }
 
 }  // namespace picturemaker

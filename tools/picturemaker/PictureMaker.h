@@ -11,6 +11,7 @@
 #include "engine/core/Result.h"
 #include "engine/image/Image.h"
 #include "engine/packages/PackageManager.h"
+#include "tools/picturemaker/Checks.h"
 
 #include <cstdint>
 #include <span>
@@ -23,18 +24,23 @@ struct MakeOptions {
     std::string id = "picture";
     int width = 1024;
     int height = 1024;
-    int minColours = 8;
+    // Fewer colours than minColours is no picture; fewer than warnColours is made with a warning.
+    int minColours = 3;
+    int warnColours = 8;
     int maxColours = 40;
     int maxRegions = 600;
-    // Smallest tappable region at 1024 pixels, scaled with the picture's shorter side: the
-    // largest disc inside it and its area. Smaller ones join the neighbour they share most
-    // border with.
-    double minDiameter1024 = 10.0;
+    // Every final region is tappable and its number readable under this rule; smaller ones join
+    // the neighbour they share most outline with, or become line art when the clip art's ink
+    // encloses them.
+    ScreenRule screen;
+    // Smallest region area at 1024 pixels, scaled with the picture's shorter side.
     double minArea1024 = 150.0;
     // Outline width in pixels at 1024, scaled likewise.
     int lineWidth1024 = 2;
     // Margin around the clip art, as a fraction of the shorter side.
     double margin = 0.04;
+    // Neighbouring areas closer than this (CIE76) are one gradient and become one area.
+    double gradientDeltaE = 12.0;
 };
 
 // RGB as 0xRRGGBB, rows from the top.
@@ -42,9 +48,11 @@ struct Raster {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> rgb;
+    bool textRemoved = false;  // the clip art's text elements were left out
 };
 
-// The clip art fitted into width x height (aspect kept, centred, margin around), over white.
+// The clip art's drawing, wherever it lies on its page and without its text, fitted into width x
+// height (aspect kept, centred, margin around), over white.
 [[nodiscard]] engine::Result<Raster> RasteriseSvg(std::span<const std::uint8_t> svg,
                                                   const MakeOptions& options);
 [[nodiscard]] engine::Result<Raster> RasteriseImage(const engine::Image& image, const MakeOptions& options);
@@ -59,6 +67,11 @@ struct Quantised {
     std::vector<engine::Color32> palette;
 };
 [[nodiscard]] Quantised Quantise(const Raster& raster, const MakeOptions& options);
+// Colours closer than kMinPaletteDeltaE become the more used one, closest pair first.
+void MergeClosePalette(Quantised& quantised);
+// Neighbouring areas closer than options.gradientDeltaE (a gradient's steps) become one area in
+// the colour of the largest among them.
+void MergeGradients(Quantised& quantised, const MakeOptions& options);
 
 // Regions after the speck merge: a region index per pixel and each region's palette position.
 struct Regions {
@@ -90,10 +103,16 @@ struct Picture {
     engine::Image finalImage;              // RGB24, regions in their colour, outlines black
     engine::Image thumbnail;               // RGB24, the line art over white, about 512 pixels
     std::string resultJson;
+    std::vector<std::string> warnings;  // what the maker let pass but a reader should know
+    std::vector<int> uidMap;            // uid per pixel, rows from the top; 0 on outlines
 };
 // Outlines where regions meet, pieces a region was cut into become regions of their own, the
 // palette is numbered, label points measured and the images drawn.
 [[nodiscard]] engine::Result<Picture> Finish(const Regions& regions, const MakeOptions& options);
+
+// The finished regions under the tap rule go to the neighbour they share most drawn outline
+// with, or become ink (intoInk, or where the clip art's ink encloses them); false: none was short.
+bool AbsorbSmallRegions(Regions& regions, const Picture& picture, const MakeOptions& options, bool intoInk);
 
 [[nodiscard]] engine::Result<Picture> Make(std::span<const std::uint8_t> source, const MakeOptions& options);
 

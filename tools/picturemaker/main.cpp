@@ -2,13 +2,19 @@
 // picturemaker library LIST SOURCE_ROOT OUT_FOLDER: every picture of the list, with the index,
 //     manifest, pixel counts and credits.
 // picturemaker montage LIBRARY_FOLDER OUT_PNG: final images and line art of the whole library.
+// picturemaker check PACKAGE_OR_FOLDER...: the playability rules of each package (a folder: every
+//     zip in it), the broken ones listed, the worst ten by share of hard regions at the end; exit 1
+//     when a rule is broken.
 
 #include "engine/io/Io.h"
+#include "tools/picturemaker/Checks.h"
 #include "tools/picturemaker/Library.h"
 #include "tools/picturemaker/PictureMaker.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,7 +43,47 @@ int MakeOne(const std::string& source, const std::string& id, const std::string&
     std::printf("%s: %zu regions, %zu colours, %zu bytes, sha256 %s\n", path->string().c_str(),
                 picture->regions.size(), picture->palette.size(), package->zip.size(),
                 package->sha256.c_str());
+    for (const std::string& warning : picture->warnings) std::printf("warning: %s\n", warning.c_str());
     return 0;
+}
+
+int Check(const std::vector<std::string>& arguments) {
+    std::vector<std::filesystem::path> zips;
+    for (const std::string& argument : arguments) {
+        if (!engine::io::IsFolder(argument)) {
+            zips.emplace_back(argument);
+            continue;
+        }
+        engine::Result<std::vector<std::string>> files = engine::io::ListFiles(argument);
+        if (!files) return Fail(files.GetError().Message());
+        for (const std::string& file : *files)
+            if (file.ends_with(".zip")) zips.push_back(std::filesystem::path(argument) / file);
+    }
+    std::sort(zips.begin(), zips.end());
+    std::vector<picturemaker::PackageCheck> checks;
+    int broken = 0;
+    for (const std::filesystem::path& zip : zips) {
+        engine::Result<picturemaker::PackageCheck> check = picturemaker::CheckPackage(zip);
+        if (!check) {
+            std::printf("%s: %s\n", zip.string().c_str(), check.GetError().Message().c_str());
+            ++broken;
+            continue;
+        }
+        std::printf("%s\n", picturemaker::SummaryLine(*check).c_str());
+        const std::vector<std::string> failures = check->Broken();
+        for (const std::string& failure : failures) std::printf("    %s\n", failure.c_str());
+        broken += failures.empty() ? 0 : 1;
+        checks.push_back(std::move(*check));
+    }
+    if (checks.size() > 1) {
+        std::stable_sort(checks.begin(), checks.end(),
+                         [](const auto& a, const auto& b) { return a.HardShare() > b.HardShare(); });
+        std::printf("\nworst by share of hard regions:\n");
+        for (size_t i = 0; i < std::min<size_t>(10, checks.size()); ++i)
+            std::printf("%s\n", picturemaker::SummaryLine(checks[i]).c_str());
+    }
+    std::printf("%zu packages, %d break a rule\n", zips.size(), broken);
+    return broken == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -55,8 +101,9 @@ int main(int argc, char** argv) {
             return Fail(built.GetError().Message());
         return 0;
     }
+    if (command == "check" && argc >= 3) return Check(std::vector<std::string>(argv + 2, argv + argc));
     if (command == "montage" && argc == 4) {
-        engine::Result<engine::Image> montage = picturemaker::Montage(argv[2], 240);
+        engine::Result<engine::Image> montage = picturemaker::Montage(argv[2], 180);
         if (!montage) return Fail(montage.GetError().Message());
         engine::Result<std::vector<std::uint8_t>> png = engine::EncodePng(*montage);
         if (!png) return Fail(png.GetError().Message());
@@ -67,7 +114,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: %s make SOURCE ID WIDTHxHEIGHT OUT_FOLDER\n"
                  "       %s library LIST SOURCE_ROOT OUT_FOLDER\n"
-                 "       %s montage LIBRARY_FOLDER OUT_PNG\n",
-                 argv[0], argv[0], argv[0]);
+                 "       %s montage LIBRARY_FOLDER OUT_PNG\n"
+                 "       %s check PACKAGE_OR_FOLDER...\n",
+                 argv[0], argv[0], argv[0], argv[0]);
     return 2;
 }

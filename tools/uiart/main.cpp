@@ -202,30 +202,6 @@ engine::Image DrawCelebration() {
     return image;
 }
 
-// A round badge in a colour with an icon glyph in white at its middle: the reward items' icons and
-// the climb tower's medal.
-engine::Image DrawBadge(const engine::Image& glyph, const std::uint8_t (&colour)[3], int size) {
-    engine::Image image = engine::Image::Create(size, size, engine::PixelFormat::RGBA32);
-    const float half = static_cast<float>(size) * 0.5f;
-    const int offset = (size - glyph.width) / 2;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float d =
-                std::hypot(static_cast<float>(x) + 0.5f - half, static_cast<float>(y) + 0.5f - half) -
-                (half - 2.0f);
-            const float disc = std::clamp(0.5f - d, 0.0f, 1.0f);
-            const int gx = x - offset, gy = y - offset;
-            const float mark = gx >= 0 && gy >= 0 && gx < glyph.width && gy < glyph.height
-                                   ? static_cast<float>(glyph.PixelAt(gx, gy)[3]) / 255.0f
-                                   : 0.0f;
-            std::uint8_t* pixel = image.PixelAt(x, y);
-            for (int c = 0; c < 3; ++c)
-                pixel[c] = ToByte((static_cast<float>(colour[c]) * (1.0f - mark) + 255.0f * mark) / 255.0f);
-            pixel[3] = ToByte(disc);
-        }
-    return image;
-}
-
 // The reward popup's backdrop behind an item: soft sun rays from the middle, fading to clear.
 engine::Image DrawRewardRays() {
     constexpr int kSize = 512;
@@ -246,6 +222,65 @@ engine::Image DrawRewardRays() {
         }
     return image;
 }
+
+// A round medallion: a disc with a soft darker rim and an icon glyph in the middle, for the reward
+// icons of the mail popup, the token store's items and the climb tower's reward popup, and the
+// built-in climb tower's medal (a remote texture name the medal loader finds among the built-in
+// textures first).
+struct Medallion {
+    const char* file;  // below the assets folder
+    Icon icon;
+    std::uint8_t disc[3];
+    std::uint8_t glyph[3];
+    int size;
+};
+
+engine::Image DrawMedallion(const Medallion& medallion, const engine::Image& icon) {
+    const int size = medallion.size;
+    engine::Image image = engine::Image::Create(size, size, engine::PixelFormat::RGBA32);
+    const float centre = static_cast<float>(size) * 0.5f;
+    const float radius = centre - 1.0f;
+    const float rim = static_cast<float>(size) * 0.06f;
+    const float glyphSide = static_cast<float>(size) * 0.62f;
+    const float glyphLeft = centre - glyphSide * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+            const float d = std::hypot(px - centre, py - centre) - radius;
+            const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+            // Darker by 18 % in the rim band, blended over one pixel.
+            const float inRim = std::clamp((d + rim) + 0.5f, 0.0f, 1.0f);
+            float colour[3];
+            for (int c = 0; c < 3; ++c)
+                colour[c] = static_cast<float>(medallion.disc[c]) * (1.0f - 0.18f * inRim);
+            // The glyph, sampled from the 128-pixel icon at the nearest pixel of its box.
+            const float gx = (px - glyphLeft) / glyphSide * static_cast<float>(kIconSize);
+            const float gy = (py - glyphLeft) / glyphSide * static_cast<float>(kIconSize);
+            float glyphAlpha = 0.0f;
+            if (gx >= 0 && gy >= 0 && gx < static_cast<float>(kIconSize) &&
+                gy < static_cast<float>(kIconSize))
+                glyphAlpha =
+                    static_cast<float>(icon.PixelAt(static_cast<int>(gx), static_cast<int>(gy))[3]) / 255.0f;
+            std::uint8_t* pixel = image.PixelAt(x, y);
+            for (int c = 0; c < 3; ++c)
+                pixel[c] =
+                    ToByte((colour[c] * (1.0f - glyphAlpha) + medallion.glyph[c] * glyphAlpha) / 255.0f);
+            pixel[3] = ToByte(coverage);
+        }
+    }
+    return image;
+}
+
+constexpr Medallion kMedallions[] = {
+    {"UI/Common/icon_tips.png", {"lightbulb", 0xE90F}, {255, 214, 107}, {43, 37, 64}, 160},
+    {"UI/Common/icon_token.png", {"star", 0xE838}, {255, 190, 60}, {255, 255, 255}, 160},
+    {"UI/Common/icon_bomb.png", {"bomb", 0xE80E}, {255, 159, 138}, {255, 255, 255}, 160},
+    {"Textures/Activity_new/store_hints.png", {"lightbulb", 0xE90F}, {255, 214, 107}, {43, 37, 64}, 240},
+    {"Textures/Activity_new/store_bombs.png", {"bomb", 0xE80E}, {255, 159, 138}, {255, 255, 255}, 240},
+    {"Textures/Activity_new/store_tokens.png", {"star", 0xE838}, {255, 190, 60}, {255, 255, 255}, 240},
+    {"Textures/Activity_new/store_bundle.png", {"gift", 0xE8F6}, {124, 92, 255}, {255, 255, 255}, 240},
+    {"Textures/Activity_new/medal_theme_101.png", {"trophy", 0xE7AF}, {255, 159, 138}, {255, 255, 255}, 192},
+};
 
 engine::Status Write(const std::filesystem::path& file, const engine::Image& image) {
     engine::Result<std::vector<std::uint8_t>> png = engine::EncodePng(image);
@@ -330,27 +365,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    // The reward items' badges, their backdrop, and the built-in climb tower's medal (a remote
-    // texture name the medal loader finds among the built-in textures first).
-    struct Badge {
-        std::filesystem::path file;
-        Icon icon;
-        std::uint8_t colour[3];
-    };
-    const Badge badges[] = {
-        {common / "icon_tips.png", {"lightbulb", 0xE90F}, {255, 190, 60}},
-        {common / "icon_bomb.png", {"bomb", 0xE80E}, {154, 64, 239}},
-        {common / "icon_token.png", {"token", 0xE263}, {124, 92, 255}},
-        {assets / "Textures" / "Activity_new" / "medal_theme_101.png", {"trophy", 0xE7AF}, {255, 159, 138}},
-    };
-    for (const Badge& badge : badges) {
-        engine::Result<engine::Image> glyph = DrawIcon(badge.icon, **fonts, atlas);
-        std::filesystem::create_directories(badge.file.parent_path());
-        engine::Status written =
-            glyph ? Write(badge.file, DrawBadge(*glyph, badge.colour, 192)) : glyph.GetError();
+    for (const Medallion& medallion : kMedallions) {
+        engine::Result<engine::Image> icon = DrawIcon(medallion.icon, **fonts, atlas);
+        const std::filesystem::path file = assets / medallion.file;
+        std::filesystem::create_directories(file.parent_path());
+        engine::Status written = icon ? Write(file, DrawMedallion(medallion, *icon)) : icon.GetError();
         if (!written) {
-            std::fprintf(stderr, "%s: %s\n", badge.file.string().c_str(),
-                         written.GetError().Message().c_str());
+            std::fprintf(stderr, "%s: %s\n", medallion.file, written.GetError().Message().c_str());
             return 1;
         }
     }

@@ -164,13 +164,42 @@ TEST_F(PackageManagerTest, ADownloadThatDiffersFromItsEntryIsDiscarded) {
     EXPECT_FALSE(again.IsVersionCached("apple"));
 }
 
-TEST_F(PackageManagerTest, AManifestThatBreaksTheFormatIsRefusedWhole) {
-    for (
-        const char* text :
-        {"[]", R"({"packages":[{"name":"a b","version":1,"size":1,"sha256":"00"}]})",
-         R"({"packages":[{"name":"a","version":0,"size":1,"sha256":"0000000000000000000000000000000000000000000000000000000000000000"}]})",
-         R"({"packages":[{"name":"a","version":1,"size":1}]})"})
+TEST_F(PackageManagerTest, ABrokenManifestEntryCostsThatPackageOnly) {
+    for (const char* text : {"[]", "{}", R"({"packages":{}})"})
         EXPECT_FALSE(PackageManifest::Parse(text)) << text;
+    const std::string digest(64, '0');
+    const std::string good = R"({"name":"good","version":1,"size":1,"sha256":")" + digest + R"("})";
+    for (const std::string& bad :
+         {R"({"name":"Bad-Name","version":1,"size":1,"sha256":")" + digest + R"("})",
+          R"({"name":"a b","version":1,"size":1,"sha256":")" + digest + R"("})",
+          R"({"name":"zero","version":0,"size":1,"sha256":")" + digest + R"("})",
+          std::string(R"({"name":"nodigest","version":1,"size":1})"),
+          std::string(R"({"name":"short","version":1,"size":1,"sha256":"00"})"), std::string("7"),
+          R"({"name":"good","version":2,"size":1,"sha256":")" + digest + R"("})"}) {
+        SCOPED_TRACE(bad);
+        Result<PackageManifest> manifest =
+            PackageManifest::Parse(R"({"packages":[)" + good + "," + bad + "]}");
+        ASSERT_TRUE(manifest);
+        ASSERT_EQ(manifest->Entries().size(), 1u);
+        EXPECT_EQ(manifest->Entries()[0].name, "good");
+        EXPECT_EQ(manifest->Entries()[0].version, 1) << "the first of a name twice is kept";
+    }
+}
+
+TEST_F(PackageManagerTest, ABadEntryInTheLocalManifestLeavesTheOtherPackagesPlayable) {
+    const std::filesystem::path local = Www() / "local";
+    const io::Bytes zip = BuiltInZip("apple");
+    Publish(local, "apple", zip, 1);
+    auto text = io::ReadText(local / "manifest.json");
+    ASSERT_TRUE(text);
+    std::string manifest = *text;
+    manifest.insert(manifest.find('[') + 1, R"({"name":"Bad-Name","version":1,"size":1,"sha256":"x"},)");
+    ASSERT_TRUE(io::WriteText(local / "manifest.json", manifest));
+    PackageManager manager({.cacheFolder = Cache()});
+    manager.SetLocalFolder(local);
+    ASSERT_TRUE(Run(manager.InitializeManifest()));
+    EXPECT_TRUE(Run(manager.GetPackage("apple")));
+    EXPECT_FALSE(Run(manager.GetPackage("Bad-Name")));
 }
 
 }  // namespace

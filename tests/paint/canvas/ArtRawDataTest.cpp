@@ -12,11 +12,11 @@ TEST(ArtRawDataUtilsTest, RegionMapPixelsDecodeByteExactly) {
         std::uint8_t r, g, b;
         int uid, palette, palatteMap;
     } cases[] = {
-        {0xB8, 0x0B, 0x00, 1, 0, 0},             // v = 3000
-        {0xC2, 0x0B, 0x00, 1, 1, 1},             // v = 3010
-        {0xB7, 0x0B, 0x00, 0, 299, 43},          // v = 2999: still no region
-        {0xFF, 0xFF, 0xFF, 5592, 121, 121},      // v = 16777215
-        {0x66, 0x17, 0x00, 1, 299, 299 & 0xFF},  // v = 5990: palette ids past 255 keep their low byte
+        {0xB8, 0x0B, 0x00, 1, 0, 0},         // v = 3000
+        {0xC2, 0x0B, 0x00, 1, 1, 1},         // v = 3010
+        {0xB7, 0x0B, 0x00, 0, 299, 43},      // v = 2999: still no region
+        {0xFF, 0xFF, 0xFF, 5592, 121, 121},  // v = 16777215
+        {0x66, 0x17, 0x00, 1, 299, -1},      // v = 5990: a palette id past 255 refuses the map
         {0x00, 0x00, 0x00, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -26,6 +26,11 @@ TEST(ArtRawDataUtilsTest, RegionMapPixelsDecodeByteExactly) {
         CardFillEngine engine;
         engine.Init(1, 1);
         const std::uint8_t bytes[] = {c.r, c.g, c.b};
+        // The 8-bit model would read it as another colour.
+        if (c.palatteMap < 0) {
+            EXPECT_FALSE(engine.DecodeRegionMap(bytes));
+            continue;
+        }
         ASSERT_TRUE(engine.DecodeRegionMap(bytes));
         EXPECT_EQ(engine.uidMap[0], c.uid);
         EXPECT_EQ(engine.palatteMap[0], c.palatteMap);

@@ -114,12 +114,22 @@ TEST_F(CanvasTest, SlowLoadIsReportedOnceAtTenSeconds) {
     }
 }
 
+// A region description with one more region in front of the others.
+std::string WithExtraRegion(std::string description, std::string_view region) {
+    description.insert(description.find('[') + 1, std::string(region) + ",");
+    return description;
+}
+
 TEST_F(CanvasTest, FailuresCarryTheLevelName) {
     struct Case {
         const char* name;
         std::function<void(ShapedPackages&)> shape;
         CardMaskError error;
+        const char* reason = "";  // the check that refuses it, when the case is about one
     };
+    auto appleBytes = engine::io::ZipArchive::Open(ZipPicturePackages::BuiltInRoot() / "apple.zip")
+                          ->Extract("result.json", 1 << 20);
+    const std::string apple(appleBytes->begin(), appleBytes->end());
     const std::string json = R"({"regions":[{"centerX":10,"centerY":10,"diameter":5,"palatteId":1,"uid":1}],)"
                              R"("palatte":[{"r":1,"g":2,"b":3,"id":1,"regions":[1]}]})";
     const std::vector<Case> cases = {
@@ -132,29 +142,26 @@ TEST_F(CanvasTest, FailuresCarryTheLevelName) {
          CardMaskError::ArtworkError},
         {"map uids unknown to the description",
          [&json](ShapedPackages& p) { p.replaced["result.json"] = json; }, CardMaskError::ArtworkError},
+        // The picture's own description with one fault each, so that no other check (the map's
+        // uids all being regions) fails first.
         {"region listed twice",
-         [](ShapedPackages& p) {
+         [&apple](ShapedPackages& p) {
              p.replaced["result.json"] =
-                 R"({"regions":[{"centerX":1,"centerY":1,"diameter":5,"palatteId":1,"uid":1},)"
-                 R"({"centerX":1,"centerY":1,"diameter":5,"palatteId":1,"uid":1}],"palatte":[]})";
+                 WithExtraRegion(apple, R"({"centerX":1,"centerY":1,"diameter":5,"palatteId":1,"uid":1})");
          },
-         CardMaskError::ArtworkError},
+         CardMaskError::ArtworkError, "region 1 is listed twice"},
         {"centre far outside",
-         [](ShapedPackages& p) {
-             p.replaced["result.json"] =
-                 R"({"regions":[{"centerX":1,"centerY":-2147483648,"diameter":5,"palatteId":1,"uid":1}],"palatte":[]})";
+         [&apple](ShapedPackages& p) {
+             p.replaced["result.json"] = WithExtraRegion(
+                 apple, R"({"centerX":1,"centerY":-2147483648,"diameter":5,"palatteId":1,"uid":64})");
          },
-         CardMaskError::ArtworkError},
+         CardMaskError::ArtworkError, "label point of region 64 lies outside the picture"},
         {"region without a pixel",
-         [](ShapedPackages& p) {
-             auto bytes = engine::io::ZipArchive::Open(ZipPicturePackages::BuiltInRoot() / "apple.zip")
-                              ->Extract("result.json", 1 << 20);
-             std::string text(bytes->begin(), bytes->end());
-             const std::string extra = R"({"centerX":1,"centerY":1,"diameter":5,"palatteId":1,"uid":5000},)";
-             text.insert(text.find('[') + 1, extra);
-             p.replaced["result.json"] = text;
+         [&apple](ShapedPackages& p) {
+             p.replaced["result.json"] =
+                 WithExtraRegion(apple, R"({"centerX":1,"centerY":1,"diameter":5,"palatteId":1,"uid":5000})");
          },
-         CardMaskError::ArtworkError},
+         CardMaskError::ArtworkError, "region 5000 has no pixel in the region map"},
         {"line art of another size",
          [](ShapedPackages& p) {
              auto bytes = engine::io::ZipArchive::Open(ZipPicturePackages::BuiltInRoot() / "burger.zip")
@@ -168,6 +175,7 @@ TEST_F(CanvasTest, FailuresCarryTheLevelName) {
         shaped.Reset();
         c.shape(shaped);
         std::vector<std::pair<CardMaskError, std::string>> errors;
+        engine::ScopedLogCapture log;
         CardMaskController::OnErrorOccur.Subscribe(
             this, [&errors](CardMaskError e, std::string level) { errors.emplace_back(e, level); });
         CardMaskController& canvas = MakeCanvas(Apple());
@@ -176,9 +184,126 @@ TEST_F(CanvasTest, FailuresCarryTheLevelName) {
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].first, c.error);
         EXPECT_EQ(errors[0].second, "food_apple");
+        if (*c.reason) EXPECT_TRUE(log.Contains(std::string("load of food_apple failed: ") + c.reason));
         EXPECT_FALSE(canvas.IsReady());
         CardMaskController::OnErrorOccur.Unsubscribe(this);
         // Ending a half-loaded canvas frees what came and nothing else.
+        canvas.EndCanvas();
+        world.Tick();
+    }
+}
+
+// The apple's files, altered in one way each: every package that could not be finished as
+// labelled is refused with the artwork error before the page could offer it.
+TEST_F(CanvasTest, UnfinishablePackagesAreRefusedAsArtwork) {
+    const auto file = [](const std::string& name) {
+        auto bytes = engine::io::ZipArchive::Open(ZipPicturePackages::BuiltInRoot() / "apple.zip")
+                         ->Extract(name, 1 << 28);
+        return std::string(bytes->begin(), bytes->end());
+    };
+    const nlohmann::json description = nlohmann::json::parse(file("result.json"));
+    const auto image = [&file](const std::string& name) {
+        const std::string png = file(name);
+        return *engine::DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
+    };
+    const auto encoded = [](const engine::Image& picture) {
+        auto bytes = engine::EncodePng(picture);
+        return std::string(bytes->begin(), bytes->end());
+    };
+    // The region map with every pixel of region 1 given another palette value.
+    const auto recoloured = [&](int palette) {
+        engine::Image map = image("apple_region.png");
+        for (size_t i = 0; i < map.pixels.size(); i += 3) {
+            std::uint8_t* p = &map.pixels[i];
+            if (ArtRawDataUtils::RGB2RegionUid(p[0], p[1], p[2]) != 1) continue;
+            const std::uint32_t v = 3000u + static_cast<std::uint32_t>(palette) * 10u;
+            p[0] = static_cast<std::uint8_t>(v), p[1] = static_cast<std::uint8_t>(v >> 8),
+            p[2] = static_cast<std::uint8_t>(v >> 16);
+        }
+        return encoded(map);
+    };
+    const int firstColour = description["regions"][0]["palatteId"].get<int>();
+    const int otherColour = firstColour == 1 ? 2 : 1;
+    using Edit = std::function<void(nlohmann::json&, ShapedPackages&)>;
+    const auto json = [](std::function<void(nlohmann::json&)> edit) -> Edit {
+        return [edit](nlohmann::json& d, ShapedPackages&) { edit(d); };
+    };
+    // Moves region 1 to another colour in the description only; the map still says the first.
+    const auto moveFirstRegion = [&](nlohmann::json& d) {
+        d["regions"][0]["palatteId"] = otherColour;
+        for (auto& colour : d["palatte"]) {
+            auto& uids = colour["regions"];
+            uids.erase(std::remove(uids.begin(), uids.end(), 1), uids.end());
+            if (colour["id"] == otherColour) uids.insert(uids.begin(), 1);
+        }
+    };
+    struct Case {
+        const char* name;
+        Edit edit;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"palette id 0", json([](nlohmann::json& d) { d["regions"][0]["palatteId"] = 0; }), "out of 1..255"},
+        {"palette id over 255 in the description",
+         json([](nlohmann::json& d) { d["regions"][0]["palatteId"] = 260; }), "out of 1..255"},
+        {"palette id over 255 in the map, read modulo 256 before",
+         [&](nlohmann::json&, ShapedPackages& p) {
+             p.replaced["apple_region.png"] = recoloured(256 + firstColour);
+         },
+         "is over 255"},
+        {"a colour without a swatch",
+         json([](nlohmann::json& d) { d["palatte"].erase(d["palatte"].begin()); }), "no swatch"},
+        {"an empty palette", json([](nlohmann::json& d) { d["palatte"] = nlohmann::json::array(); }),
+         "the palette is empty"},
+        {"a swatch listing a region of another colour", json([&](nlohmann::json& d) {
+             for (auto& colour : d["palatte"])
+                 if (colour["id"] == otherColour) colour["regions"].push_back(1);
+         }),
+         "not of that colour"},
+        {"map and description disagree", json(moveFirstRegion), "the region map gives region 1 colour"},
+        {"a label point inside another region", json([](nlohmann::json& d) {
+             d["regions"][0]["centerX"] = d["regions"][1]["centerX"];
+             d["regions"][0]["centerY"] = d["regions"][1]["centerY"];
+         }),
+         "label point of region 1 lies in region 2"},
+        {"no line art", [](nlohmann::json&, ShapedPackages& p) { p.hidden = {"apple_la.png"}; },
+         "no line art"},
+        {"truncated line art",
+         [&](nlohmann::json&, ShapedPackages& p) {
+             const std::string la = file("apple_la.png");
+             p.replaced["apple_la.png"] = la.substr(0, la.size() / 2);
+         },
+         "no line art"},
+        {"line art without alpha",
+         [&](nlohmann::json&, ShapedPackages& p) {
+             p.replaced["apple_la.png"] =
+                 encoded(engine::ConvertImage(image("apple_la.png"), engine::PixelFormat::RGB24));
+         },
+         "line art has no transparency"},
+        {"a region map over 4096 a side, refused from its header",
+         [](nlohmann::json&, ShapedPackages& p) {
+             std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x20\0\0\0\x20\0\x08\x02\0\0\0", 29);
+             p.replaced["apple_region.png"] = png + std::string(64, '\0');
+         },
+         "8192x8192 is over 4096 pixels a side"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shaped.Reset();
+        nlohmann::json edited = description;
+        c.edit(edited, shaped);
+        if (edited != description) shaped.replaced["result.json"] = edited.dump();
+        engine::ScopedLogCapture log;
+        std::vector<CardMaskError> errors;
+        CardMaskController::OnErrorOccur.Subscribe(
+            this, [&errors](CardMaskError e, std::string) { errors.push_back(e); });
+        CardMaskController& canvas = MakeCanvas(Apple());
+        canvas.BeginCanvas(Apple(), true);
+        TickUntil([&] { return !errors.empty() || canvas.IsReady(); });
+        EXPECT_EQ(errors, std::vector<CardMaskError>{CardMaskError::ArtworkError});
+        EXPECT_FALSE(canvas.IsReady());
+        EXPECT_TRUE(log.Contains(c.logged)) << c.logged;
+        CardMaskController::OnErrorOccur.Unsubscribe(this);
         canvas.EndCanvas();
         world.Tick();
     }

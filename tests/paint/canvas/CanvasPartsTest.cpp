@@ -18,11 +18,11 @@ TEST_F(CanvasTest, FrameKindThumbnailAndColliderFollowThePictureSize) {
         int thumbWidth, thumbHeight;
     };
     using K = CardMaskController::SizeRectType;
-    const Case cases[] = {{1024, 512, K::Size_Square, 768, 768},
-                          {512, 1024, K::Size_Theme_Portrait, 536, 1158},
-                          {512, 512, K::Size_Square, 512, 512},
-                          {1024, 1024, K::Size_Square, 768, 768},
-                          {1024, 768, K::Size_Square, 768, 768}};
+    // The thumbnail keeps the picture's proportions inside the box of its kind.
+    const Case cases[] = {
+        {1024, 512, K::Size_Square, 768, 384},         {512, 1024, K::Size_Theme_Portrait, 536, 1072},
+        {768, 1024, K::Size_Theme_Portrait, 536, 715}, {512, 512, K::Size_Square, 512, 512},
+        {1024, 1024, K::Size_Square, 768, 768},        {1024, 768, K::Size_Square, 768, 576}};
     for (const Case& c : cases) {
         CardMaskController& canvas = MakeCanvas(Apple());
         canvas.texWidth = c.width;
@@ -30,6 +30,7 @@ TEST_F(CanvasTest, FrameKindThumbnailAndColliderFollowThePictureSize) {
         canvas.InitBaseSetting();
         EXPECT_EQ(canvas.sizeRectType, c.kind) << c.width << "x" << c.height;
         EXPECT_EQ(canvas.GetThumbnailSizeByRectType(), (IntPoint{c.thumbWidth, c.thumbHeight}));
+        EXPECT_FLOAT_EQ(canvas.GetOrthSizeByRectType(), static_cast<float>(c.height) / 200.0f);
         auto* collider = canvas.GetObject()->GetComponent<engine::BoxCollider2D>();
         ASSERT_NE(collider, nullptr);
         EXPECT_FLOAT_EQ(collider->Size().x, static_cast<float>(c.width) / 100.0f);

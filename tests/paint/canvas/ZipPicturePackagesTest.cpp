@@ -3,6 +3,9 @@
 
 #include "tests/paint/canvas/CanvasFixture.h"
 
+#include <sys/stat.h>
+#include <zip.h>
+
 namespace paint_testing {
 namespace {
 
@@ -38,6 +41,64 @@ TEST_F(CanvasTest, BuiltInZipsFirstThenTheNextSource) {
             EXPECT_FALSE(answer->bytes.empty());
         }
     }
+}
+
+// A copy of the apple's package with its line art turned into a link and its description
+// blown up past what any picture needs; written with libzip like a packaging tool would.
+void WriteDamagedApple(const std::filesystem::path& path) {
+    auto original = engine::io::ZipArchive::Open(ZipPicturePackages::BuiltInRoot() / "apple.zip");
+    ASSERT_TRUE(original);
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const engine::io::ZipEntry& entry : original->Entries()) {
+        auto bytes = original->Extract(entry.name, 1 << 28);
+        files.emplace_back(entry.name, std::string(bytes->begin(), bytes->end()));
+    }
+    int code = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(archive, nullptr);
+    for (auto& [name, content] : files) {
+        if (name == "apple_la.png") content = "/etc/passwd";
+        if (name == "result.json") content += std::string(kMaxResultJsonBytes, ' ');
+        zip_source_t* source = zip_source_buffer(archive, content.data(), content.size(), 0);
+        const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(index, 0);
+        if (name == "apple_la.png")
+            ASSERT_EQ(
+                zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                                 static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16),
+                0);
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+TEST_F(CanvasTest, LinkedEntriesAndOversizedDescriptionsAreRefusedUnread) {
+    ASSERT_TRUE(engine::io::CreateFolders(temp.Path() / "damaged"));
+    WriteDamagedApple(temp.Path() / "damaged" / "apple.zip");
+    ZipPicturePackages damaged(temp.Path() / "damaged", nullptr);
+    Host& host = world.CreateObject("host").AddComponent<Host>();
+    for (const char* name : {"apple_la.png", "result.json"}) {
+        std::optional<PackageFile> answer;
+        auto ask = [](PicturePackages& source, std::string file,
+                      std::optional<PackageFile>& out) -> engine::Task<> {
+            engine::Task<PackageFile> load = source.LoadPackageFile("apple", file);
+            out = co_await std::move(load);
+        };
+        host.StartTask(ask(damaged, name, answer));
+        ASSERT_TRUE(TickUntil([&] { return answer.has_value(); })) << name;
+        EXPECT_EQ(answer->status, PackageFileStatus::FileMissing) << name;
+        EXPECT_TRUE(answer->bytes.empty()) << name;
+    }
+
+    // The canvas over it ends in the artwork error, never an endless load.
+    std::vector<CardMaskError> errors;
+    CardMaskController::OnErrorOccur.Subscribe(
+        this, [&errors](CardMaskError e, std::string) { errors.push_back(e); });
+    CardMaskController& canvas = MakeCanvas(Apple());
+    canvas.packages = &damaged;
+    canvas.BeginCanvas(Apple(), true);
+    TickUntil([&] { return !errors.empty() || canvas.IsReady(); });
+    EXPECT_EQ(errors, std::vector<CardMaskError>{CardMaskError::ArtworkError});
+    CardMaskController::OnErrorOccur.Unsubscribe(this);
 }
 
 }  // namespace

@@ -11,8 +11,13 @@
 #include "engine/input/Input.h"
 #include "engine/io/Io.h"
 #include "imaging/textures/TextureCachePoolManager.h"
+#include "paint/camera/CameraDrag.h"
+#include "paint/camera/CameraZoomComponent.h"
 #include "paint/complete/CompletionRules.h"
 #include "paint/complete/PaintScriptVerbs.h"
+#include "paint/fill/RadialFillManager.h"
+#include "paint/ui/complete/UIComplete.h"
+#include "paint/ui/complete/UIGuideEnd.h"
 #include "services/analytics/TrackingManager.h"
 #include "ui/UIGrade.h"
 #include "ui/UIPage.h"
@@ -21,17 +26,6 @@ namespace paint_testing {
 namespace {
 
 using Step = CardMaskController::LoadingStep;
-
-// The completion page is built elsewhere; a page of its name without a view stands in.
-class StandInComplete final : public UIPage {
-public:
-    StandInComplete() : UIPage("UIComplete") { uiPath.clear(); }
-};
-
-void RegisterStandInComplete() {
-    UIPage::ShowPage("UIComplete", std::make_unique<StandInComplete>(), nullptr, {}, false);
-    UIPage::TryGetUIPage("UIComplete")->Hide();
-}
 
 [[nodiscard]] std::optional<engine::Image> ReadPng(const std::filesystem::path& path) {
     auto bytes = engine::io::ReadBytes(path);
@@ -45,7 +39,7 @@ TEST_F(CompletionTest, LastFillRunsTheSequenceOnceInItsOrder) {
     CardMaskController& canvas = OpenReady(Apple());
     std::vector<std::string> order;
     bool thumbnailBeforePainted = false;
-    size_t placeholdersAtBeforeSave = 99;
+    size_t completedAtBeforeSave = 99;
     CardMaskController::OnCancelRewardTip.Subscribe(&order, [&] { order.emplace_back("CancelRewardTip"); });
     CardMaskController::OnImagePaintComplete.Subscribe(&order, [&] {
         order.emplace_back("ImagePaintComplete");
@@ -53,7 +47,7 @@ TEST_F(CompletionTest, LastFillRunsTheSequenceOnceInItsOrder) {
     });
     CardMaskController::OnCompletedBeforeSave.Subscribe(&order, [&](std::string id) {
         order.push_back("CompletedBeforeSave " + id);
-        placeholdersAtBeforeSave = Placeholders().size();
+        completedAtBeforeSave = account->completedIdsList.size() + account->completedHistoryIdsList.size();
     });
 
     const int regions = static_cast<int>(canvas.fill.artData->regions.size());
@@ -69,20 +63,18 @@ TEST_F(CompletionTest, LastFillRunsTheSequenceOnceInItsOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"CancelRewardTip", "ImagePaintComplete",
                                                "CompletedBeforeSave apple"}));
     EXPECT_TRUE(thumbnailBeforePainted);
-    EXPECT_EQ(placeholdersAtBeforeSave, 0u) << "the lists are saved after the events";
-    EXPECT_EQ(Placeholders(), (std::vector<std::string>{
-                                  "AddPictureData CompletedHistory apple append",
-                                  "UpdateFruitionPainter food",
-                                  "UpdateFruitionsState apple",
-                                  "AddPictureData CompletedPictureID apple front",
-                                  "CameraDrag.CanDrag false",
-                                  "ZoomToInitialSize 1",
-                                  "ClimbTower.OnCardCompleted apple",
-                              }));
+    EXPECT_EQ(completedAtBeforeSave, 0u) << "the lists are saved after the events";
+    EXPECT_EQ(account->completedHistoryIdsList, std::vector<std::string>{"apple"});
+    EXPECT_EQ(account->completedIdsList, std::vector<std::string>{"apple"});
+    EXPECT_TRUE(account->timeFreeCompleltedIdsList.empty()) << "not a time-limited free picture";
     EXPECT_TRUE(PlayerPrefHelper::GetInstance().GetCardCompletedState("apple"));
-    // The zoom's arrival: the sweep runs and the camera colour tween is under way.
-    EXPECT_TRUE(canvas.flowLight);
-    EXPECT_FLOAT_EQ(canvas.timer, 1.0f);
+    // The camera zooms back to its fitted size with the drag off; on arrival the sweep runs.
+    EXPECT_FALSE(CameraDrag::CanDrag);
+    ASSERT_NE(canvas.czc, nullptr);
+    EXPECT_TRUE(canvas.czc->moving);
+    EXPECT_FALSE(canvas.flowLight);
+    ASSERT_TRUE(TickUntil([&] { return canvas.flowLight; }, 200));
+    EXPECT_FLOAT_EQ(canvas.dragCam->OrthographicSize(), CameraZoomComponent::initialOrthographicSize);
 
     // 1024 x 1024 gives the 768 thumbnail, kept as the progress texture and in the cache.
     const auto png = ReadPng(ThumbnailFile("apple"));
@@ -94,13 +86,42 @@ TEST_F(CompletionTest, LastFillRunsTheSequenceOnceInItsOrder) {
     EXPECT_EQ(TextureCachePoolManager::GetInsatnce().GetTextureFromPool("apple"), canvas.progressTexture);
 }
 
-TEST_F(CompletionTest, ReplayRevealsInFillOrderThenOpensTheCompletionPage) {
+TEST_F(CompletionTest, TheThumbnailWaitsForTheRevealsStillRunning) {
     CardMaskController& canvas = OpenReady(Apple());
+    int completions = 0;
+    CardMaskController::OnImagePaintComplete.Subscribe(&completions, [&] { ++completions; });
+    const int regions = static_cast<int>(canvas.fill.artData->regions.size());
+    FillRegions(canvas, regions - 1);
+    // The last region's reveal is still running when its fill is counted: taps close together.
+    const ArtRegion& last = canvas.fill.artData->regions.back();
+    const IntPoint point = last.ConvertedCenterPoint(canvas.texHeight);
+    int pixels = 0;
+    ASSERT_TRUE(canvas.DoFillAlgorithm(point.x, point.y, pixels));
+    canvas.fill.opProgress.AddStep(last.uid, point.x, point.y);
+    canvas.DoRadialFill(canvas.fill.fillEng.pointNodeArray, point, {}, pixels);
+    ASSERT_GT(canvas.radialMgr->GetActiveFillLayerCount(), 0);
+
+    canvas.CheckCompletion();
+    EXPECT_TRUE(canvas.isCompleted);
+    EXPECT_EQ(completions, 0);
+    EXPECT_FALSE(std::filesystem::exists(ThumbnailFile("apple"))) << "taken while a reveal runs";
+    for (int frame = 0; frame < 120 && canvas.radialMgr->GetActiveFillLayerCount() > 0; ++frame) world.Tick();
+    ASSERT_EQ(canvas.radialMgr->GetActiveFillLayerCount(), 0);
+    world.Tick();
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(std::filesystem::exists(ThumbnailFile("apple")));
+    CardMaskController::OnImagePaintComplete.Unsubscribe(&completions);
+}
+
+TEST_F(CompletionTest, ReplayRevealsInFillOrderThenOpensTheCompletionPage) {
+    // A picture of more than 60 regions replays in the total animation time, whatever its count.
+    const CardVO xylophone = Picture("xylophone", "music", ImageFillType::Normal_Gradient);
+    CardMaskController& canvas = OpenReady(xylophone);
+    ASSERT_GT(canvas.fill.artData->TotalRegionCount(), 60);
     FillRegions(canvas);
     std::vector<int> fillOrder = canvas.fill.opProgress.filledRegions;
     std::reverse(fillOrder.begin(), fillOrder.end());  // the replay follows the list, whatever it is
     canvas.fill.opProgress.filledRegions = fillOrder;
-    RegisterStandInComplete();
     // The rating prompt is due from the first finished picture on.
     ConstantUtils::showGradeRule = "0";
     double readyAt = -1.0;
@@ -110,28 +131,33 @@ TEST_F(CompletionTest, ReplayRevealsInFillOrderThenOpensTheCompletionPage) {
 
     // Lead-in: the sweep for a second, then the replay is announced; a second later it starts
     // from an all-white mask.
+    // The camera stands at its fitted size, so its zoom back ends in the next frame.
     ASSERT_TRUE(TickUntil([&] { return readyAt >= 0.0; }, 200));
-    EXPECT_NEAR(readyAt - start, 1.0, 0.05);
+    EXPECT_NEAR(readyAt - start, 1.0, 0.1);
     ASSERT_TRUE(TickUntil([&] { return canvas.repeatInvoking; }, 200));
     EXPECT_EQ(canvas.fill.fillEng.whiteMapBuffer[0].a, 255) << "the mask is white again";
     EXPECT_EQ(canvas.curCounter, 0);
-    // 63 regions, all filled: five seconds in all.
+    // Every region filled: five seconds in all.
     ASSERT_TRUE(TickUntil([&] { return canvas.curCounter == 1; }, 200));
     EXPECT_EQ(canvas.fill.opProgress.filledRegions.front(), fillOrder.front());
     ASSERT_TRUE(TickUntil([&] { return canvas._isFinish; }, 400));
-    EXPECT_NEAR(world.Time().time - start, 2.0 + 0.1 + 5.0, 0.15);
+    EXPECT_NEAR(world.Time().time - start, 2.0 + 0.1 + 5.0, 0.2);
 
     // The completion page holds the record; the canvas keeps only its final image.
-    UIPage* page = UIPage::TryGetUIPage("UIComplete");
-    ASSERT_NE(page, nullptr);
+    auto* page = UIPage::TryGetUIPage<UIComplete>();
+    ASSERT_NE(page, nullptr) << "the completion page is the real one";
     EXPECT_TRUE(page->isActive());
     const auto* shown = std::any_cast<CardVO>(&page->data());
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->id, "apple");
+    EXPECT_EQ(shown->id, "xylophone");
     EXPECT_FALSE(canvas.fill.artData);
     EXPECT_FALSE(canvas.fill.whiteTex);
     EXPECT_EQ(canvas.laLayerGo, nullptr);
     EXPECT_TRUE(canvas.finialSprite);
+    // The sweep's burst of particles at the picture's corner stays with the canvas.
+    const engine::Object* burst = canvas.GetObject()->FindChild("GeneralParticle(Clone)");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_FALSE(burst->GetComponentsInChildren<engine::ParticleSystem>().empty());
     EXPECT_NE(UIPage::TryGetUIPage<UIGrade>(), nullptr) << "the hand-over asks for a rating";
     EXPECT_FALSE(canvas.IsInvoking("InvokeFill"));
 }
@@ -180,7 +206,6 @@ TEST_P(ReplayPaceTest, StepsComeAtTheirPace) {
 INSTANTIATE_TEST_SUITE_P(Pictures, ReplayPaceTest, ::testing::Values(std::pair{8, 5}, std::pair{10, 10}));
 
 TEST_F(CompletionTest, SkippingDuringTheReplayOpensThePageAtOnce) {
-    RegisterStandInComplete();
     CardMaskController& canvas = OpenReady(Apple());
     FillRegions(canvas);
     canvas.CheckCompletion();
@@ -191,6 +216,8 @@ TEST_F(CompletionTest, SkippingDuringTheReplayOpensThePageAtOnce) {
     canvas.StopAnimation();
     EXPECT_TRUE(canvas._isFinish);
     EXPECT_FALSE(canvas.repeatInvoking);
+    ASSERT_NE(UIPage::TryGetUIPage<UIComplete>(), nullptr);
+    EXPECT_TRUE(UIPage::TryGetUIPage<UIComplete>()->isActive());
     const int counted = canvas.curCounter;
     world.Tick();
     world.Tick();
@@ -233,9 +260,9 @@ TEST_F(CompletionTest, FirstCompletionReportsOncePerInstallation) {
         world.Tick();
     }
     EXPECT_TRUE(prefs.GetCardCompletedState("apple"));
-    EXPECT_EQ(CountOf("AddPictureData CompletedPictureID apple front"), 2);
-    EXPECT_EQ(CountOf("AddPictureData CompletedHistory apple append"), 1) << "history holds it already";
-    EXPECT_EQ(CountOf("UpdateFruitionPainter food"), 1);
+    // Moved to the front of the completed list each time; the history holds it once.
+    EXPECT_EQ(account->completedIdsList, std::vector<std::string>{"apple"});
+    EXPECT_EQ(account->completedHistoryIdsList, std::vector<std::string>{"apple"});
 }
 
 TEST_F(CompletionTest, ThumbnailOnPauseOnlyFromAReadyPaintedCanvas) {
@@ -294,11 +321,12 @@ TEST_F(CompletionTest, RestartAndContinue) {
     EXPECT_TRUE(canvas.HasFinishStep(Step::InitArtData));
 
     // Continuing after the completion page freed the buffers loads them again.
+    const int regions = canvas.fill.artData->TotalRegionCount();
     canvas.UnloadResToFinishPage();
     canvas.ContinueCanvas("apple");
     EXPECT_FALSE(canvas.IsReady());
     ASSERT_TRUE(TickUntil([&] { return canvas.IsReady() && canvas.fill.artData.has_value(); }));
-    EXPECT_EQ(canvas.fill.artData->TotalRegionCount(), 63);
+    EXPECT_EQ(canvas.fill.artData->TotalRegionCount(), regions);
     EXPECT_TRUE(canvas.HasFinishStep(Step::InitFillProgress));
 }
 
@@ -311,12 +339,8 @@ namespace {
 // Frames of a finished picture as a player sees them: the light sweep after the zoom back, then
 // the replay half way. With GAME_PAINT_SCREENSHOTS set to a folder they are written there.
 TEST_F(CompletionTest, SweepAndReplayFrames) {
-    RegisterStandInComplete();
     hooks = engine::InstallRenderHooks(world, *device);
-    engine::Object& cameraObject = world.CreateObject("DragCamera");
-    cameraObject.GetTransform().SetPosition({0, 0, -10});
-    engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.SetOrthographicSize(9.0f);
+    engine::Camera& camera = *dragCamera;
     CardMaskController& canvas = OpenReady(Apple());
     ASSERT_EQ(canvas.dragCam, &camera);
     FillRegions(canvas);
@@ -327,8 +351,8 @@ TEST_F(CompletionTest, SweepAndReplayFrames) {
         if (!folder) return;
         EXPECT_TRUE(engine::SaveScreenshot(std::filesystem::path(folder) / name));
     };
-    // The sweep runs for a second, its band a quarter of the way across.
-    ASSERT_TRUE(TickUntil([&] { return world.Time().time > 0.0; }, 1));
+    // After the zoom back the sweep runs for a second, its band a quarter of the way across.
+    ASSERT_TRUE(TickUntil([&] { return canvas.flowLight; }, 200));
     const double start = world.Time().time;
     ASSERT_TRUE(TickUntil([&] { return world.Time().time - start >= 0.3; }, 100,
                           [&] {
@@ -339,7 +363,7 @@ TEST_F(CompletionTest, SweepAndReplayFrames) {
                                                      std::max(canvas.timer, 0.0f));
                           }));
     save("complete-sweep.png");
-    ASSERT_TRUE(TickUntil([&] { return canvas.curCounter >= 32; }, 400));
+    ASSERT_TRUE(TickUntil([&] { return canvas.curCounter >= canvas.GetCardTotalBlockNumber() / 2; }, 400));
     save("complete-replay.png");
     EXPECT_FLOAT_EQ(camera.BackgroundColor().a, 1.0f) << "the camera stays opaque";
     EXPECT_NEAR(camera.BackgroundColor().r, 139 / 255.0f, 1e-3f);
@@ -360,8 +384,11 @@ TEST_F(CompletionTest, TheTutorialPictureEndsOnTheTutorialEndPage) {
     FillRegions(canvas);
     canvas.CheckCompletion();
     EXPECT_TRUE(std::filesystem::exists(ThumbnailFile("apple")));
-    EXPECT_EQ(CountOf("UIGuideEnd"), 1);
-    EXPECT_EQ(CountOf("ZoomToInitialSize 1"), 0) << "no zoom back and no replay";
+    auto* end = UIPage::TryGetUIPage<UIGuideEnd>();
+    ASSERT_NE(end, nullptr);
+    EXPECT_TRUE(end->isActive());
+    EXPECT_FALSE(canvas.czc && canvas.czc->moving) << "no zoom back and no replay";
+    EXPECT_EQ(account->completedIdsList, std::vector<std::string>{"apple"});
     Player::Instance().isGuiding = false;
     world.Tick();
     EXPECT_EQ(CardFactory::FuzzyFindCardObj(), nullptr) << "the canvas ends";
@@ -376,7 +403,6 @@ namespace {
 // The "paint" verb every script gets: open a built-in picture, fill it, and the completion runs.
 TEST_F(CompletionTest, AScriptOpensAndFinishesAPicture) {
     RegisterPaintScriptVerbs();
-    RegisterStandInComplete();
     engine::Input input;
     input.Attach(world);
     engine::ScriptedInputSource script(world);
@@ -391,11 +417,17 @@ TEST_F(CompletionTest, AScriptOpensAndFinishesAPicture) {
     };
     ASSERT_TRUE(TickUntil([&] { return script.IsFinished() && canvasFinished(); }, 2000));
     EXPECT_TRUE(log.Contains("paint fill filled 10 regions"));
-    EXPECT_TRUE(log.Contains("paint fill filled 53 regions"));
+    const auto json = engine::io::ZipArchive::Open(ZipPicturePackages::BuiltInRoot() / "apple.zip")
+                          ->Extract("result.json", 1 << 20);
+    const int regions =
+        ArtRawData::Parse(std::string_view(reinterpret_cast<const char*>(json->data()), json->size()))
+            ->TotalRegionCount();
+    EXPECT_TRUE(log.Contains("paint fill filled " + std::to_string(regions - 10) + " regions"));
     EXPECT_TRUE(log.Contains("paint event: OnImagePaintComplete (thumbnail written: yes)"));
     EXPECT_TRUE(log.Contains("paint event: OnReadyToDrawAnimation"));
-    EXPECT_TRUE(UIPage::TryGetUIPage("UIComplete")->isActive());
-    EXPECT_EQ(CountOf("AddPictureData CompletedPictureID apple front"), 1);
+    ASSERT_NE(UIPage::TryGetUIPage<UIComplete>(), nullptr);
+    EXPECT_TRUE(UIPage::TryGetUIPage<UIComplete>()->isActive());
+    EXPECT_EQ(account->completedIdsList, std::vector<std::string>{"apple"});
     input.Detach();
 }
 

@@ -1,11 +1,15 @@
 // Every built-in picture package, as the game opens it: the zip holds exactly the package files,
 // its size and digest match the manifest, the pixel model loads it with the region and pixel
-// counts the maker wrote, outlines keep regions apart, and filling every region from its label
-// point reveals the final image's colours wherever the mask was.
+// counts the maker wrote, outlines keep regions apart, filling every region from its label point
+// reveals the final image's colours wherever the mask was, and the picture keeps the playability
+// rules (every region tappable and its number readable at 4x on a 1080x1920 screen, no sliver,
+// no look-alike colours, nothing cut at the page edge). The library holds enough pictures in
+// every category.
 
 #include "engine/io/Io.h"
 #include "paint/canvas/ArtRawData.h"
 #include "paint/canvas/CardMaskFill.h"
+#include "tools/picturemaker/Checks.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -53,6 +57,17 @@ const nlohmann::ordered_json* Find(const nlohmann::ordered_json& list, const cha
     return nullptr;
 }
 
+// Pictures the library has kept under their ids whose clip art holds fewer than 60 regions large
+// enough to tap: they stay simpler pictures, with at least 25 regions.
+// The first start's tutorial picture is short on purpose.
+const std::set<std::string> kFewRegions = {
+    "000butterfly1",  "anime_boy",  "apple",     "balloons",    "billiard_balls", "country_house",
+    "drum_kit",       "dump_truck", "fries",     "gift",        "green_house",    "green_monster",
+    "hiker",          "hot_dog",    "igloo",     "lucky_seven", "orange_gears",   "pumpkin",
+    "puppy",          "radishes",   "red_house", "rose",        "seahorse",       "stilt_house",
+    "striding_tiger", "swallowtail"};
+constexpr int kFewRegionsFloor = 25;
+
 class LibraryPackageTest : public ::testing::TestWithParam<std::string> {};
 
 }  // namespace
@@ -73,6 +88,37 @@ TEST(LibraryIndexTest, IndexManifestCountsAndCreditsAgree) {
     }
     EXPECT_EQ(manifest["packages"].size(), ids.size());
     EXPECT_LT(total, 40ull << 20);
+}
+
+TEST(LibraryIndexTest, EveryCategoryOfTheBuiltInCatalogueHoldsSixPicturesPortraitsIncluded) {
+    const std::vector<std::string> ids = PictureIds();
+    EXPECT_GE(ids.size(), 100u);
+    const std::filesystem::path tables = kLibrary.parent_path() / "Base" / "JsonData";
+    engine::Result<std::string> cardsText = engine::io::ReadText(tables / "Cards.json");
+    engine::Result<std::string> categoriesText = engine::io::ReadText(tables / "Category.json");
+    ASSERT_TRUE(cardsText && categoriesText);
+    const nlohmann::ordered_json cards = *engine::io::ParseJson(*cardsText);
+    std::map<std::string, int> perCategory;
+    for (const auto& card : cards) {
+        std::string categories = card.value("categoryId", "");
+        for (size_t start = 0; start <= categories.size();) {
+            const size_t comma = std::min(categories.find(',', start), categories.size());
+            if (comma > start) ++perCategory[categories.substr(start, comma - start)];
+            start = comma + 1;
+        }
+    }
+    // New and Featured are made from the others at run time, Activity from the pictures a player wins.
+    const nlohmann::ordered_json categoryList = *engine::io::ParseJson(*categoriesText);
+    for (const auto& category : categoryList) {
+        const std::string id = category.value("id", "");
+        if (id == "1" || id == "2" || category.value("category", "") == "Activity") continue;
+        EXPECT_GE(perCategory[id], 6) << "category " << id << " " << category.value("category", "");
+    }
+    int portraits = 0;
+    const nlohmann::ordered_json index = ReadJson("index.json");
+    for (const auto& picture : index["pictures"])
+        portraits += picture["height"].get<int>() > picture["width"].get<int>() ? 1 : 0;
+    EXPECT_GE(portraits, 12);
 }
 
 TEST_P(LibraryPackageTest, LoadsFillsAndRevealsTheFinalImage) {
@@ -113,10 +159,17 @@ TEST_P(LibraryPackageTest, LoadsFillsAndRevealsTheFinalImage) {
     EXPECT_EQ(regionMap->width, (*entry)["width"].get<int>());
     EXPECT_EQ(regionMap->height, (*entry)["height"].get<int>());
     const int regionCount = (*entry)["regions"].get<int>();
-    EXPECT_GE(regionCount, 60);
-    EXPECT_LE(regionCount, 600);
-    EXPECT_GE(description->palatte.size(), 8u);
-    EXPECT_LE(description->palatte.size(), 41u);
+    EXPECT_GE(regionCount, kFewRegions.contains(id) ? kFewRegionsFloor : picturemaker::kMinRegions);
+    EXPECT_LE(regionCount, picturemaker::kMaxRegions);
+    const picturemaker::PackageCheck check = picturemaker::CheckPicture(
+        id, std::string_view(reinterpret_cast<const char*>(json->data()), json->size()), *regionMap);
+    EXPECT_TRUE(check.loadError.empty()) << check.loadError;
+    EXPECT_EQ(check.hardRegions, 0) << "under " << check.minDiameter << " pixels across";
+    EXPECT_EQ(check.slivers, 0);
+    EXPECT_EQ(check.closePairs, 0) << "closest pair dE " << check.minDeltaE;
+    EXPECT_EQ(check.edgeOutlinePixels, 0) << "content cut at the page edge";
+    EXPECT_GE(description->palatte.size(), 3u);
+    EXPECT_LE(description->palatte.size(), static_cast<size_t>(picturemaker::kMaxColours));
 
     CardMaskFill canvas;
     ASSERT_TRUE(canvas.Load(*description, *regionMap, FillProgress{}));

@@ -1,8 +1,12 @@
 // The package maker on small clip art written here: faithful palette, specks merged, labels
-// inside their regions, the package layout, and the same bytes from the same input.
+// inside their regions, the package layout, the same bytes from the same input, and the
+// playability rules on what it makes: gradients and look-alike colours merged, no region too
+// small to tap once the outlines are drawn, text left out whole, the drawing kept inside the page,
+// few colours a warning.
 
 #include "engine/io/Io.h"
 #include "paint/canvas/ArtRawData.h"
+#include "tools/picturemaker/Checks.h"
 #include "tools/picturemaker/Library.h"
 #include "tools/picturemaker/PictureMaker.h"
 
@@ -12,6 +16,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 
@@ -47,7 +53,6 @@ MakeOptions Options(int width = 256, int height = 160) {
     options.id = "grid";
     options.width = width;
     options.height = height;
-    options.minColours = 8;
     return options;
 }
 
@@ -132,8 +137,114 @@ TEST(PictureMakerTest, PngSourceAndRefusals) {
     many.minColours = 12;
     const std::string svg = GridSvg();
     EXPECT_FALSE(picturemaker::Make(Bytes(svg), many)) << "fewer colours than asked for";
+    // Few colours are a warning, not a refusal.
+    const std::string flag =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 300 200" width="300" height="200">)"
+        R"(<rect width="100" height="200" fill="#0055a4"/><rect x="100" width="100" height="200" fill="#ffffff"/>)"
+        R"(<rect x="200" width="100" height="200" fill="#ef4135"/></svg>)";
+    engine::Result<Picture> few = picturemaker::Make(Bytes(flag), Options());
+    ASSERT_TRUE(few) << few.GetError().Message();
+    EXPECT_LT(few->palette.size(), 8u);
+    EXPECT_NE(std::find(few->warnings.begin(), few->warnings.end(),
+                        "only " + std::to_string(few->palette.size()) + " colours"),
+              few->warnings.end());
     EXPECT_FALSE(picturemaker::Make(Bytes(std::string("<svg")), Options())) << "broken SVG";
     EXPECT_FALSE(picturemaker::Make(Bytes(svg), Options(8, 8))) << "too small";
+}
+
+// Measured on the package the maker writes, as the game and the library's test see it.
+picturemaker::PackageCheck Checked(const Picture& picture) {
+    return picturemaker::CheckPicture(picture.id, picture.resultJson, picture.regionMap);
+}
+
+TEST(PictureMakerTest, GradientStepsAndLookAlikeColoursBecomeOneArea) {
+    // A sky of eight steps a few dE apart above a field of two greens 3 dE apart, on one page.
+    std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 400" width="400" height="400">)";
+    for (int step = 0; step < 8; ++step)
+        svg += fmt::format(R"svg(<rect x="0" y="{}" width="400" height="25" fill="rgb({},{},255)"/>)svg",
+                           step * 25, 110 + step * 6, 150 + step * 5);
+    svg +=
+        R"(<rect x="0" y="200" width="200" height="200" fill="#2e7d32"/>)"
+        R"(<rect x="200" y="200" width="200" height="200" fill="#327f35"/>)"
+        R"(<circle cx="100" cy="300" r="40" fill="#fdd835"/><circle cx="300" cy="300" r="40" fill="#e53935"/></svg>)";
+    engine::Result<Picture> picture = picturemaker::Make(Bytes(svg), Options(512, 512));
+    ASSERT_TRUE(picture) << picture.GetError().Message();
+    // The sky's eight steps become a band or two, the two greens one field.
+    EXPECT_LE(picture->regions.size(), 7u);
+    int greens = 0;
+    for (const picturemaker::RegionInfo& region : picture->regions) {
+        const engine::Color32 c = picture->palette[static_cast<size_t>(region.palatteId - 1)];
+        greens += c.g > c.r + 40 && c.g > c.b + 40 ? 1 : 0;
+    }
+    EXPECT_EQ(greens, 1);
+    // The seams where two steps of one colour meet close: each sky colour is one area.
+    std::map<int, int> areasOfColour;
+    for (const picturemaker::RegionInfo& region : picture->regions) ++areasOfColour[region.palatteId];
+    for (const picturemaker::RegionInfo& region : picture->regions) {
+        const engine::Color32 c = picture->palette[static_cast<size_t>(region.palatteId - 1)];
+        if (c.b > 240 && c.r < 200) EXPECT_EQ(areasOfColour[region.palatteId], 1) << region.uid;
+    }
+    const picturemaker::PackageCheck check = Checked(*picture);
+    EXPECT_EQ(check.closePairs, 0) << "closest pair dE " << check.minDeltaE;
+    EXPECT_TRUE(check.loadError.empty()) << check.loadError;
+}
+
+TEST(PictureMakerTest, EveryFinalRegionIsTappableOnceTheOutlinesAreDrawn) {
+    // Bands and rings just wide enough before the outlines, and hairlines of ink enclosing thin
+    // stripes: the kinds of region the outlines used to leave too small to tap.
+    std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 400 400" width="400" height="400">)"
+        R"(<rect width="400" height="400" fill="#90caf9"/>)";
+    const char* fills[] = {"#e53935", "#fdd835", "#43a047", "#8e24aa"};
+    for (int band = 0; band < 12; ++band)
+        svg += fmt::format(R"(<rect x="{}" y="20" width="{}" height="160" fill="{}"/>)", 20 + band * 30,
+                           4 + band % 4 * 3, fills[band % 4]);
+    for (int stripe = 0; stripe < 10; ++stripe)
+        svg += fmt::format(R"(<rect x="20" y="{}" width="360" height="6" fill="{}"/>)"
+                           R"(<rect x="20" y="{}" width="360" height="2" fill="#000000"/>)",
+                           200 + stripe * 18, fills[stripe % 4], 206 + stripe * 18);
+    for (int ring = 0; ring < 4; ++ring)
+        svg += fmt::format(R"(<circle cx="330" cy="330" r="{}" fill="none" stroke="{}" stroke-width="5"/>)",
+                           10 + ring * 12, fills[ring]);
+    svg += "</svg>";
+    engine::Result<Picture> picture = picturemaker::Make(Bytes(svg), Options(512, 512));
+    ASSERT_TRUE(picture) << picture.GetError().Message();
+    const picturemaker::PackageCheck check = Checked(*picture);
+    EXPECT_TRUE(check.loadError.empty()) << check.loadError;
+    EXPECT_EQ(check.hardRegions, 0) << "under " << check.minDiameter << " pixels across";
+    EXPECT_EQ(check.slivers, 0);
+    EXPECT_GT(check.regions.size(), 3u) << "the wide enough ones stay regions";
+}
+
+TEST(PictureMakerTest, TextIsLeftOutWholeAndTheDrawingStaysInsideThePage) {
+    const std::string art = R"(<rect x="40" y="40" width="120" height="120" fill="#e53935"/>)"
+                            R"(<circle cx="100" cy="100" r="30" fill="#fdd835"/>)";
+    const auto page = [](const std::string& body) {
+        return R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 200" width="200" height="200">)" +
+               body + "</svg>";
+    };
+    const std::string signed_ =
+        page(art + R"(<text x="120" y="190" font-size="14" fill="#000">A. Artist</text>)" +
+             R"(<g><text x="20" y="30" font-size="20" fill="#1e88e5">Title<tspan>!</tspan></text></g>)");
+    engine::Result<Picture> plain = picturemaker::Make(Bytes(page(art)), Options(256, 256));
+    engine::Result<Picture> withText = picturemaker::Make(Bytes(signed_), Options(256, 256));
+    ASSERT_TRUE(plain && withText);
+    EXPECT_EQ(withText->resultJson, plain->resultJson) << "no letter fragments";
+    EXPECT_EQ(withText->lineArt.pixels, plain->lineArt.pixels);
+    EXPECT_NE(std::find(withText->warnings.begin(), withText->warnings.end(), "the clip art's text left out"),
+              withText->warnings.end());
+
+    // A drawing that runs past its page's top edge is fitted whole: no outline touches the border.
+    const std::string overflowing = page(R"(<rect x="50" y="-60" width="100" height="220" fill="#43a047"/>)"
+                                         R"(<circle cx="100" cy="-20" r="25" fill="#fdd835"/>)");
+    engine::Result<Picture> fitted = picturemaker::Make(Bytes(overflowing), Options(256, 256));
+    ASSERT_TRUE(fitted) << fitted.GetError().Message();
+    EXPECT_EQ(Checked(*fitted).edgeOutlinePixels, 0);
+    // The circle above the page is there: a yellow region.
+    bool yellow = false;
+    for (const engine::Color32 c : fitted->palette) yellow = yellow || (c.r > 240 && c.g > 200 && c.b < 80);
+    EXPECT_TRUE(yellow);
 }
 
 TEST(PictureMakerTest, LibraryListLines) {

@@ -2,6 +2,7 @@
 
 #include "library/LibraryPages.h"
 
+#include "rewards/ClimbTowerActivityManager.h"
 #include "rewards/FruitionDataManager.h"
 #include "rewards/FruitionManager.h"
 #include "rewards/RedDotManager.h"
@@ -40,6 +41,13 @@ void RewardPictureAccess::ShowAchievementLook(const RewardAchievement& achieveme
         manager->rewardPopupType = GameFruitionRewardPopupType::Look;
     UIPage::ShowPage<UIFruitionReward>(UIPage::PageData(data));
 }
+
+bool RewardPictureAccess::IsCurrentClimbTowerCard(std::string_view cardId) {
+    const ClimbTowerActivityManager* tower = ClimbTowerActivityManager::Instance();
+    return tower && tower->IsCurrentActivityCard(cardId);
+}
+
+void RewardPictureAccess::ActiveClimbTowerDetail(bool show) { ClimbTowerActivityManager::ActiveDetail(show); }
 
 void RewardLibraryRewards::InitTimeCountDown() {
     if (Restriction* restriction = Restriction::Instance()) restriction->InitTimeCountDown();

@@ -2,8 +2,8 @@
 // The library's neighbours answered by the rewards: who may paint a picture (the warehouse), which
 // pictures are free today (the time-limited free pictures), the achievement a reward picture
 // belongs to and its look page, the limited-free badge and its countdown, the New red dot, the
-// token store, and the tab bar's and the main menu's achievement checks. The climb tower's answers
-// stay the placeholders' until it exists. The library's module provides both.
+// token store, the climb tower's pictures and panel, and the tab bar's and the main menu's
+// achievement checks. The library's module provides both.
 
 #include "library/LibraryNeighbours.h"
 
@@ -15,9 +15,8 @@ public:
     void SetShowFree(bool show) override;
     [[nodiscard]] std::optional<RewardAchievement> AchievementOfReward(std::string_view cardId) override;
     void ShowAchievementLook(const RewardAchievement& achievement) override;
-    // No climb tower runs yet.
-    [[nodiscard]] bool IsCurrentClimbTowerCard(std::string_view) override { return false; }
-    void ActiveClimbTowerDetail(bool) override {}
+    [[nodiscard]] bool IsCurrentClimbTowerCard(std::string_view cardId) override;
+    void ActiveClimbTowerDetail(bool show) override;
 
 private:
     bool m_showFree = false;  // without the free pictures' manager (tools, tests)

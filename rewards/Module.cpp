@@ -1,7 +1,8 @@
 #include "rewards/Module.h"
 
 #include "rewards/AchievementLibrary.h"
-#include "rewards/ClimbTowerCards.h"
+#include "rewards/ClimbTowerNeighbours.h"
+#include "rewards/ClimbTowerWiring.h"
 #include "rewards/FruitionDataManager.h"
 #include "rewards/FruitionManager.h"
 #include "rewards/RedDotManager.h"
@@ -27,7 +28,6 @@
 #include "core/MManager.h"
 
 #include "engine/core/EngineServices.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/resources/TypeRegistry.h"
 
@@ -75,10 +75,12 @@ private:
     const FruitionDataManager& m_model;
 };
 
-// A completed picture's achievement updates; the climb tower's calls are logged until it exists.
+// A completed picture's achievement updates; the climb tower's calls go on to the answer that was
+// there before (the tower puts its own answer in front of this one).
 class RewardsCompletionNeighbours final : public CompletionNeighbours {
 public:
-    explicit RewardsCompletionNeighbours(FruitionDataManager& model) : m_model(model) {}
+    RewardsCompletionNeighbours(FruitionDataManager& model, CompletionNeighbours& next)
+        : m_model(model), m_next(next) {}
 
     void UpdateFruitionPainter(std::string_view categoryId) override {
         m_model.UpdateFruitionPainter(categoryId);
@@ -86,14 +88,35 @@ public:
     void UpdateFruitionsState(std::string_view pictureId) override {
         m_model.UpdateFruitionsState(pictureId);
     }
-    // FIXME: the climb tower answers these once it lands.
-    void OnClimbCardCompleted(std::string_view pictureId) override {
-        engine::Log::Info("no climb tower yet: OnCardCompleted {}", pictureId);
-    }
-    void ClearClimbCardCompleted() override { engine::Log::Info("no climb tower yet: ClearCompleted"); }
+    void OnClimbCardCompleted(std::string_view pictureId) override { m_next.OnClimbCardCompleted(pictureId); }
+    void ClearClimbCardCompleted() override { m_next.ClearClimbCardCompleted(); }
 
 private:
     FruitionDataManager& m_model;
+    CompletionNeighbours& m_next;  // an earlier service, or the process-long placeholder
+};
+
+// The climb tower's theme achievement is the model's: its progress is the one the completions count.
+class ModelClimbTowerAchievements final : public ClimbTowerAchievements {
+public:
+    explicit ModelClimbTowerAchievements(const FruitionDataManager& model) : m_model(model) {}
+
+    [[nodiscard]] std::optional<ClimbTowerAchievement> Find(std::string_view achievementId) override {
+        const FruitionDataPtr data = m_model.GetFruitionData(achievementId);
+        if (!data) return std::nullopt;
+        return ClimbTowerAchievement{.id = data->idText(),
+                                     .name = data->name(),
+                                     .medalTexture = data->fruitionV0.madelIconRemote,
+                                     .currentCompletedNumber = data->currentCompletedNumber(),
+                                     .tgNumber = data->tgNumber()};
+    }
+    void LookAt(std::string_view achievementId) override {
+        if (FruitionManager* manager = FruitionManager::Instance())
+            manager->SetCurLookedToThemeFruitionID(std::string(achievementId));
+    }
+
+private:
+    const FruitionDataManager& m_model;  // an earlier service: outlives this one
 };
 
 // The painting page's store button.
@@ -110,6 +133,7 @@ void RegisterRewardTypes() {
     types.Register<GameStoreController>("GameStoreController");
     types.Register<TokenBar>("TokenBar");
     types.Register<UIEmailPopup>("UIEmailPopup");
+    RegisterClimbTowerTypes();
 }
 
 // The splash opened the main menu: the free window is read, then the red dots scan the catalogue.
@@ -122,17 +146,19 @@ void OnMainMenuOpened() {
 
 void StartRewards(engine::EngineServices& services) {
     services.Provide<TokenBalance>(services.Create<WarehouseTokens>());
-    // FIXME: the climb tower answers which pictures it granted once it lands.
-    services.Provide<ClimbTowerCards>(services.Create<NoClimbTowerCards>());
     services.Provide<AchievementLibrary>(services.Create<NoAchievementLibrary>());
 
     FruitionDataManager& model = services.Create<FruitionDataManager>();
     services.Provide<AchievementPopups>(model);
     services.Provide<ShareAchievements>(model);
     services.Provide<HintAchievements>(model);
-    services.Provide<CompletionNeighbours>(services.Create<RewardsCompletionNeighbours>(model));
+    services.Provide<ClimbTowerAchievements>(services.Create<ModelClimbTowerAchievements>(model));
+    services.Provide<CompletionNeighbours>(
+        services.Create<RewardsCompletionNeighbours>(model, CompletionNeighbours::Current()));
     if (const TrackingSources* next = services.Find<TrackingSources>())
         services.Provide<TrackingSources>(services.Create<RewardTrackingSources>(*next, model));
+    // After the achievements: the tower's completion answer passes their calls on.
+    StartClimbTower(services);
     services.Provide<GameStorePage>(services.Create<StorePage>());
     MManager::RegisterStep(
         "Restriction", [](MManager& host) -> engine::Component& { return host.InitManager<Restriction>(); });

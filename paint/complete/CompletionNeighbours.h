@@ -1,6 +1,6 @@
 #pragma once
-// What the completion of a picture asks of the achievements and the climb tower, which are not
-// built yet (rewards/). Their module provides the real answer as a service; until then a
+// What the completion of a picture asks of the achievements and the climb tower (rewards/, above
+// this folder). Their module provides the real answer as a service; without it (tools, tests) a
 // placeholder writes each call to the log and does nothing else.
 
 #include <string_view>

@@ -135,7 +135,7 @@ protected:
         helper->SetIsFruitionGetReward("101", 1);
         helper->SetFruitionProgress("201", 1);
         helper->SetTipUsedNumber(1);
-        helper->SetFruitionProgress("2001", 1);
+        helper->SetFruitionProgress("2101", 1);
         helper->SetCurrentCompletedGameFruitionIDs({"4"});
         model->InitFruitionData();
     }
@@ -224,7 +224,7 @@ TEST_F(ViewsTest, TheTabDotsFollowTheRedDotListsAndAWaitingGroupKeepsTheGameDot)
     FruitionManager::CancelRedDot(1);
     EXPECT_FALSE(Active(page.Toggle().redDotObjGameFruition));
     EXPECT_FALSE(tabBar.dot);
-    helper->SetCurrentCompletedThemeFruitionIDs({"2001"});
+    helper->SetCurrentCompletedThemeFruitionIDs({"2101"});
     FruitionManager::CancelRedDot(2);
     EXPECT_TRUE(Active(page.Toggle().redDotObjThemeFruition));
     EXPECT_TRUE(tabBar.dot) << "the tab bar's dot shows the theme tab's";
@@ -254,7 +254,7 @@ TEST_F(ViewsTest, AnAutomaticPopupShowsItsStageAndFliesIntoTheAwardsTabBeforeThe
     Seconds(0.5f);
     Stage("401")->popupType = FruitionPopupType::Auto;
     popups->PushPopUpData(PopUpType::Achievement, "401");
-    popups->PushPopUpData(PopUpType::Achievement, "2001");
+    popups->PushPopUpData(PopUpType::Achievement, "2101");
     Frames(3);
     auto* popup = dynamic_cast<UIFruitionPopup*>(popups->PopUpUI());
     ASSERT_NE(popup, nullptr);
@@ -277,7 +277,7 @@ TEST_F(ViewsTest, AnAutomaticPopupShowsItsStageAndFliesIntoTheAwardsTabBeforeThe
     Seconds(0.7f);
     auto* next = dynamic_cast<UIFruitionPopup*>(popups->PopUpUI());
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->fruitionData()->idText(), "2001") << "the next popup only after the pulse";
+    EXPECT_EQ(next->fruitionData()->idText(), "2101") << "the next popup only after the pulse";
     EXPECT_FALSE(next->GetObject()->FindChild("RewardArea/imgLine")->ActiveSelf()) << "a theme lists none";
     EXPECT_TRUE(next->GetObject()->FindChild("contentObj/imgIcon/imgIconMask")->ActiveSelf());
 }

@@ -1,5 +1,7 @@
 #include "data/account/OfflineAccountManager.h"
 
+#include "core/ServerAddress.h"
+
 #include "data/GameDataManager.h"
 #include "data/HttpClientManager.h"
 #include "data/account/KeepAccountUtils.h"
@@ -174,8 +176,9 @@ bool OfflineAccountManager::Init(const std::string& userID) {
     std::int64_t gameId = 0;
     const std::string gameIdText = ConstantUtils::GetGameID();
     std::from_chars(gameIdText.data(), gameIdText.data() + gameIdText.size(), gameId);
-    return KeepAccountUtils::GetInstance().Init(type, gameId, id, kPlatform, false,
-                                                ServerTypeOf(GameConfig::Environment), kAccountServer.Get());
+    return KeepAccountUtils::GetInstance().Init(
+        type, gameId, id, kPlatform, false, ServerTypeOf(GameConfig::Environment),
+        SecureServerAddress(kAccountServer.Key(), kAccountServer.Get()));
 }
 
 void OfflineAccountManager::LoginGameBySelf() {

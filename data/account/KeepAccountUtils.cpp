@@ -183,8 +183,19 @@ GameDataResponse KeepAccountUtils::DoStoreOperation(const std::string& jsonData)
     return WholeBufferOperation(serversdk::kStoreRecord, jsonData);
 }
 
+// Game data larger than the operation buffer is read into a larger one: an account that grew past
+// it must still log in on this device.
 GameDataResponse KeepAccountUtils::LoadGameData() {
-    return WholeBufferOperation(serversdk::kLoadGameData, "");
+    GameDataResponse result = WholeBufferOperation(serversdk::kLoadGameData, "");
+    auto* function = Find<decltype(::doOfflineOperation)>(kDoOfflineOperation, "doOfflineOperation");
+    constexpr std::size_t kLargestBuffer = 64u << 20;
+    for (std::size_t size = len * 4; function && result.code == kTooLarge && size <= kLargestBuffer;
+         size *= 4) {
+        std::vector<std::uint8_t> buffer(size, 0);
+        function(serversdk::kLoadGameData, buffer.data(), static_cast<std::int32_t>(size));
+        result = ReadResult(buffer);
+    }
+    return result;
 }
 
 GameDataResponse KeepAccountUtils::WholeBufferOperation(std::int32_t operationCode, std::string_view input) {
@@ -256,6 +267,14 @@ void KeepAccountUtils::OnLoginEvent() {
         engine::Log::Warning("serversdk: login event dropped: a length runs past the buffer");
         return;
     }
+    if (event.code == kTooLarge) {
+        // The login went through but its data did not fit the event: read the data apart.
+        GameDataResponse loaded = LoadGameData();
+        if (loaded.code == 0) {
+            event.code = 0;
+            event.data = std::move(loaded.data);
+        }
+    }
     if (event.code != 0) {
         engine::Log::Warning("login exception : {}", event.data);
         engine::Log::Warning("login exception : {}", event.message);
@@ -269,9 +288,11 @@ void KeepAccountUtils::OnLoginEvent() {
         loginDataAct().Raise(GameDataResponse{kNotExported, "", "Login Failed!", ""});
         return;
     }
-    static_cast<void>(function(constBuffer.data(), static_cast<std::int32_t>(constBuffer.size())));
-    if (!identity.setData(constBuffer, 0)) {
-        // An identity that cannot be read is no login: the game server would refuse every request.
+    const std::int32_t identityCode =
+        function(constBuffer.data(), static_cast<std::int32_t>(constBuffer.size()));
+    if (identityCode != 0 || !identity.setData(constBuffer, 0)) {
+        // An identity that does not fit or cannot be read is no login: the game server would
+        // refuse every request.
         loginDataAct().Raise(GameDataResponse{kUnreadable, "", "Login Failed!", ""});
         return;
     }

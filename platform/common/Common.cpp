@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -200,6 +201,47 @@ engine::Status WriteFileAtomic(const fs::path& path, std::string_view text) {
     return engine::io::WriteText(path, text);
 }
 
+namespace {
+struct KeptIds {
+    std::map<fs::path, std::pair<std::string, bool>> ids;  // the id and whether it is on disk
+};
+KeptIds& TheKeptIds() {
+    static KeptIds kept;
+    return kept;
+}
+[[maybe_unused]] const bool kKeptIdsResetRegistered =
+    engine::RegisterProcessReset(engine::ResetStage::Values, [] { TheKeptIds().ids.clear(); });
+}  // namespace
+
+std::string KeptId(const std::string& fileName, const std::function<std::string()>& make,
+                   const std::function<bool(std::string_view)>& valid) {
+    const fs::path path = DataFolder() / fileName;
+    auto& [id, stored] = TheKeptIds().ids[path];
+    if (id.empty()) {
+        if (auto text = engine::io::ReadText(path)) {
+            std::string_view read = *text;
+            while (!read.empty() && std::isspace(static_cast<unsigned char>(read.back())))
+                read.remove_suffix(1);
+            if (valid(read)) {
+                id = std::string(read);
+                stored = true;
+            } else {
+                engine::Log::EngineWarning("platform: {} is damaged ({} bytes); a new id replaces it",
+                                           fileName, text->size());
+            }
+        }
+        if (id.empty()) id = make();
+    }
+    if (!stored) {
+        if (auto written = WriteFileAtomic(path, id + "\n"); !written)
+            engine::Log::EngineWarning("platform: {} not kept yet: {}", fileName,
+                                       written.GetError().Message());
+        else
+            stored = true;
+    }
+    return id;
+}
+
 engine::Result<nlohmann::json> ReadJsonObjectFile(const fs::path& path) {
     auto text = engine::io::ReadText(path);
     if (!text) return text.GetError();
@@ -226,6 +268,10 @@ void JsonLinesRecorder::RecordTo(const fs::path& path, nlohmann::json line) {
     if (!line.contains("time")) line["time"] = engine::WallClock::UtcNowMilliseconds();
     // Invalid UTF-8 in a caller's text must not turn a record into an exception.
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    AppendWholeLine(path, text);
+}
+
+void AppendWholeLine(const fs::path& path, std::string_view line) {
     std::lock_guard lock(RecorderMutex());
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
@@ -234,10 +280,16 @@ void JsonLinesRecorder::RecordTo(const fs::path& path, nlohmann::json line) {
         engine::Log::EngineWarning("platform: cannot append to {}", path.string());
         return;
     }
-    // One write per line keeps lines whole even when another process appends too.
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n != static_cast<ssize_t>(text.size()))
-        engine::Log::EngineWarning("platform: short write to {}", path.string());
+    // One write per line keeps lines whole even when another process appends too; a line cut short
+    // (a full disk) is taken back, so the file never holds half a line before the next one.
+    const off_t before = ::lseek(fd, 0, SEEK_END);
+    const ssize_t n = ::write(fd, line.data(), line.size());
+    if (n != static_cast<ssize_t>(line.size())) {
+        if (n > 0 && before >= 0 && ::ftruncate(fd, before) != 0) {
+            engine::Log::EngineWarning("platform: cannot take back a cut line in {}", path.string());
+        }
+        engine::Log::EngineWarning("platform: line not kept in {}: short write", path.string());
+    }
     ::close(fd);
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -103,20 +104,22 @@ std::string RandomHex(std::size_t digits) {
 std::string StableId(const Setting<std::string>& setting, const std::string& fileName, bool uuidForm) {
     const std::string configured = setting.Get();
     if (!configured.empty()) return configured;
-    const fs::path path = DataFolder() / fileName;
-    if (auto stored = engine::io::ReadText(path)) {
-        std::string id = Trim(*stored);
-        if (!id.empty()) return id;
-    }
-    std::string id = RandomHex(uuidForm ? 32 : 16);
-    if (uuidForm) {
-        id = id.substr(0, 8) + "-" + id.substr(8, 4) + "-" + id.substr(12, 4) + "-" + id.substr(16, 4) + "-" +
-             id.substr(20);
-    }
-    if (auto written = WriteFileAtomic(path, id + "\n"); !written) {
-        engine::Log::EngineWarning("sdk: cannot keep {}: {}", fileName, written.GetError().Message());
-    }
-    return id;
+    const std::size_t digits = uuidForm ? 32 : 16;
+    return KeptId(
+        fileName,
+        [digits, uuidForm] {
+            std::string id = RandomHex(digits);
+            if (!uuidForm) return id;
+            return id.substr(0, 8) + "-" + id.substr(8, 4) + "-" + id.substr(12, 4) + "-" + id.substr(16, 4) +
+                   "-" + id.substr(20);
+        },
+        [uuidForm](std::string_view stored) {
+            if (uuidForm) return LooksLikeDeviceId(stored);
+            return !stored.empty() && stored.size() <= 64 &&
+                   std::all_of(stored.begin(), stored.end(), [](char c) {
+                       return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+                   });
+        });
 }
 
 std::int64_t Figure(const Setting<std::int64_t>& setting, std::int64_t measured) {

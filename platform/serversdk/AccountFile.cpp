@@ -64,20 +64,21 @@ std::string Seal(std::string_view plain, const InstallationKey& key) {
     const std::array<std::uint8_t, 32> nonceKey = Sha256("nonce\n" + std::string(key.begin(), key.end()));
     std::array<std::uint8_t, EVP_MAX_MD_SIZE> mac{};
     unsigned int macLength = 0;
-    HMAC(EVP_sha256(), nonceKey.data(), static_cast<int>(nonceKey.size()), reinterpret_cast<const unsigned char*>(plain.data()),
-         plain.size(), mac.data(), &macLength);
+    HMAC(EVP_sha256(), nonceKey.data(), static_cast<int>(nonceKey.size()),
+         reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), mac.data(), &macLength);
     std::vector<std::uint8_t> out(kNonceBytes + plain.size() + kTagBytes);
     std::copy_n(mac.begin(), kNonceBytes, out.begin());
     EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
     int written = 0;
     int final = 0;
-    const bool ok =
-        context && EVP_EncryptInit_ex(context, EVP_aes_256_gcm(), nullptr, key.data(), out.data()) == 1 &&
-        EVP_EncryptUpdate(context, out.data() + kNonceBytes, &written,
-                          reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size())) == 1 &&
-        EVP_EncryptFinal_ex(context, out.data() + kNonceBytes + written, &final) == 1 &&
-        EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagBytes),
-                            out.data() + kNonceBytes + plain.size()) == 1;
+    const bool ok = context &&
+                    EVP_EncryptInit_ex(context, EVP_aes_256_gcm(), nullptr, key.data(), out.data()) == 1 &&
+                    EVP_EncryptUpdate(context, out.data() + kNonceBytes, &written,
+                                      reinterpret_cast<const unsigned char*>(plain.data()),
+                                      static_cast<int>(plain.size())) == 1 &&
+                    EVP_EncryptFinal_ex(context, out.data() + kNonceBytes + written, &final) == 1 &&
+                    EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_GCM_GET_TAG, static_cast<int>(kTagBytes),
+                                        out.data() + kNonceBytes + plain.size()) == 1;
     EVP_CIPHER_CTX_free(context);
     return ok ? Hex(out.data(), out.size()) : std::string();
 }
@@ -191,8 +192,9 @@ DecodedAccount DecodeAccountFile(std::string_view text, const InstallationKey& k
     } else {
         identity = *json;  // the earlier plain form
     }
-    for (const auto& [name, into] : {std::pair{"userId", &account.userId}, std::pair{"sceneId", &account.sceneId},
-                                     std::pair{"token", &account.token}}) {
+    for (const auto& [name, into] :
+         {std::pair{"userId", &account.userId}, std::pair{"sceneId", &account.sceneId},
+          std::pair{"token", &account.token}}) {
         if (identity.contains(name) && !TextMember(identity, name)) return decoded;
         *into = TextMember(identity, name).value_or("");
     }
@@ -221,7 +223,8 @@ InstallationKey ReadInstallationKey(const std::filesystem::path& dataFolder) {
     std::optional<std::vector<std::uint8_t>> raw;
     if (std::optional<std::string> stored = ReadSmallFile(path)) {
         std::string text = *stored;
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+            text.pop_back();
         if (text.size() == 32) raw = FromHex(text);
     }
     if (!raw) {

@@ -8,13 +8,12 @@
 #include "data/HttpClientManager.h"
 
 #include "engine/device/Device.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tools/testserver/TestServer.h"
 
 #include <dlfcn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -66,7 +65,8 @@ TEST_F(HostileAccountTest, AHostileLoginReplyIsAFailedLoginAndTheGameGoesOn) {
         {"wrong types", {.body = R"({"code":0,"data":{"userId":5,"token":"t","revision":"x"}})"}},
         {"wrong-typed code", {.body = R"({"code":"0","data":{"userId":"u","token":"t"}})"}},
         {"deep nesting", {.body = R"({"code":0,"data":)" + deep + "}"}},
-        {"line break in the token", {.body = "{\"code\":0,\"data\":{\"userId\":\"u\",\"token\":\"t\\r\\nX-Evil: 1\"}}"}},
+        {"line break in the token",
+         {.body = "{\"code\":0,\"data\":{\"userId\":\"u\",\"token\":\"t\\r\\nX-Evil: 1\"}}"}},
         {"garbage", {.body = std::string("\x00\xff{\"code\":", 9)}},
         {"huge", {.generatedBytes = 40u << 20}},
         {"truncated", {.body = R"({"code":0,"data":{"userId":"u","token":"t"}})", .truncateAt = 10}},
@@ -82,15 +82,17 @@ TEST_F(HostileAccountTest, AHostileLoginReplyIsAFailedLoginAndTheGameGoesOn) {
         EXPECT_TRUE(AccountFiles().empty() || ReadAll(AccountFiles()[0]).find("X-Evil") == std::string::npos);
     }
     // The next login against an honest reply works in the same process.
-    server->Script("/account/login", {.body = R"({"code":0,"data":{"userId":"u1","token":"t1","sceneId":"1"}})"});
+    server->Script("/account/login",
+                   {.body = R"({"code":0,"data":{"userId":"u1","token":"t1","sceneId":"1"}})"});
     StartRun("honest");
     LogIn(server->Url("/"));
     EXPECT_EQ(loginCodes, std::vector<int>{0});
 }
 
 TEST_F(HostileAccountTest, TheStoredFileHidesTheIdentityAndIsTheOwnersOnly) {
-    server->Script("/account/login",
-                   {.body = R"({"code":0,"data":{"userId":"user-4711","token":"secret-token-xyz","sceneId":"1"}})"});
+    server->Script(
+        "/account/login",
+        {.body = R"({"code":0,"data":{"userId":"user-4711","token":"secret-token-xyz","sceneId":"1"}})"});
     LogIn(server->Url("/"));
     ASSERT_EQ(loginCodes, std::vector<int>{0});
     const std::vector<fs::path> files = AccountFiles();
@@ -136,16 +138,13 @@ TEST_F(HostileAccountTest, AWriteCutShortKeepsTheOldFileWhole) {
     ASSERT_EQ(files.size(), 1u);
     const std::string before = ReadAll(files[0]);
 
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit original{};
-    ::getrlimit(RLIMIT_FSIZE, &original);
-    rlimit limited = original;
-    limited.rlim_cur = before.size() + 16;  // the next write fails at about byte N
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const GameDataResponse result =
-        KeepAccountUtils::GetInstance().DoOfflineOperationByList("PaintedPictureID", std::string(4000, 'b'), true);
-    ::setrlimit(RLIMIT_FSIZE, &original);
-    std::signal(SIGXFSZ, previous);
+    GameDataResponse result;
+    {
+        const test_support::FileSizeLimit full(before.size() + 16);  // the next write fails near byte N
+        ASSERT_TRUE(full.IsSet());
+        result = KeepAccountUtils::GetInstance().DoOfflineOperationByList("PaintedPictureID",
+                                                                          std::string(4000, 'b'), true);
+    }
 
     EXPECT_EQ(result.code, serversdk::kNotSaved);
     ASSERT_EQ(AccountFiles().size(), 1u) << "no temporary left behind";

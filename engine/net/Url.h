@@ -48,14 +48,17 @@ inline std::optional<UrlParts> PartsOf(CURLU* url) {
 
 // An absolute URL with a host, or nothing. relativeTo, when given, resolves a relative reference
 // (a redirect's Location) against it.
-[[nodiscard]] inline std::optional<UrlParts> ParseUrl(std::string_view text, std::string_view relativeTo = {}) {
+[[nodiscard]] inline std::optional<UrlParts> ParseUrl(std::string_view text,
+                                                      std::string_view relativeTo = {}) {
     if (text.find('\0') != std::string_view::npos) return std::nullopt;
     CURLU* url = curl_url();
     if (!url) return std::nullopt;
     bool ok = true;
     if (!relativeTo.empty())
-        ok = curl_url_set(url, CURLUPART_URL, std::string(relativeTo).c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
-    ok = ok && curl_url_set(url, CURLUPART_URL, std::string(text).c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
+        ok = curl_url_set(url, CURLUPART_URL, std::string(relativeTo).c_str(), CURLU_NON_SUPPORT_SCHEME) ==
+             CURLUE_OK;
+    ok = ok &&
+         curl_url_set(url, CURLUPART_URL, std::string(text).c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK;
     std::optional<UrlParts> parts = ok ? detail::PartsOf(url) : std::nullopt;
     curl_url_cleanup(url);
     return parts;

@@ -117,7 +117,8 @@ private:
 
 // ---- JSON --------------------------------------------------------------------------------
 
-// Never throws; the error names the byte where parsing stopped.
+// Never throws; the error names the byte where parsing stopped. Text nested deeper than
+// kMaxJsonDepth (JsonDepth.h) is refused.
 [[nodiscard]] Result<nlohmann::ordered_json> ParseJson(std::string_view text);
 
 enum class JsonLayout { Compact, Indented };

@@ -1,5 +1,7 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/net/Url.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Setting.h"
 #include "engine/threads/WorkerPool.h"
@@ -43,6 +45,7 @@ struct HttpTransfer {
     Job<Image> decode;
 
     std::array<char, CURL_ERROR_SIZE> errorBuffer{};
+    std::string refusal;  // why the transfer was stopped on our side (a redirect elsewhere)
 };
 
 namespace {
@@ -100,12 +103,39 @@ std::uint64_t DefaultMaxBodyBytes(DownloadHandler handler) {
 
 // Only network addresses: a server-supplied "file:" (or any other) URL must not read local files.
 bool IsNetworkUrl(std::string_view url) {
-    const auto startsWith = [url](std::string_view prefix) {
-        return url.size() >= prefix.size() &&
-               std::equal(prefix.begin(), prefix.end(), url.begin(),
-                          [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-    };
-    return startsWith("http://") || startsWith("https://");
+    const std::optional<net::UrlParts> parts = net::ParseUrl(url);
+    return parts && (parts->scheme == "http" || parts->scheme == "https");
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+// Each header line of each response; a redirect whose target is of another origin than the URL it
+// came from stops the transfer before curl follows it.
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& transfer = *static_cast<HttpTransfer*>(user);
+    const std::size_t bytes = size * count;
+    std::string_view line(data, bytes);
+    if (!transfer.request.followRedirects || !StartsWithNoCase(line, "location:")) return bytes;
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 300 || status >= 400) return bytes;
+    line.remove_prefix(9);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+        line.remove_suffix(1);
+    char* current = nullptr;
+    curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &current);
+    const std::optional<net::UrlParts> from = net::ParseUrl(current ? current : "");
+    const std::optional<net::UrlParts> to = net::ParseUrl(line, current ? current : "");
+    if (from && to && net::SameOrigin(*from, *to)) return bytes;
+    transfer.refusal = "redirect to another origin refused";
+    return 0;
 }
 
 void InitCurlOnce() {
@@ -317,7 +347,9 @@ std::string Prepare(HttpTransfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(std::min<std::uint64_t>(
                          transfer.maxBodyBytes, std::numeric_limits<curl_off_t>::max())));
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // A server must not redirect the game into reading local files.
@@ -348,7 +380,9 @@ void Complete(HttpTransfer& transfer, CURLcode code) {
     HttpResponse& response = transfer.response;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
     if (code != CURLE_OK) {
-        if (!transfer.writeError.empty())
+        if (!transfer.refusal.empty())
+            Fail(transfer, transfer.refusal);
+        else if (!transfer.writeError.empty())
             Fail(transfer, transfer.writeError);
         else if (transfer.errorBuffer[0] != '\0')
             Fail(transfer, transfer.errorBuffer.data());

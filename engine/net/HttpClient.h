@@ -54,6 +54,10 @@ struct HttpRequest {
     std::uint64_t maxBodyBytes = 0;
     DownloadHandler download = DownloadHandler::Memory;
     std::filesystem::path filePath;  // the File handler's target
+    // Redirects are followed only to the same scheme, host and port (a redirect elsewhere fails
+    // the request, so the headers and the body never reach another host or go out in plain
+    // HTTP); false follows none, for requests that carry an identity: a 3xx is then the answer.
+    bool followRedirects = true;
 };
 
 struct HttpResponse {

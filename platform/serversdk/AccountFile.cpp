@@ -1,5 +1,7 @@
 #include "platform/serversdk/AccountFile.h"
 
+#include "engine/io/JsonDepth.h"
+
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -124,29 +126,8 @@ bool SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-bool WithinJsonDepth(std::string_view text, int maxDepth) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > maxDepth) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 std::optional<Json> ParseObject(std::string_view text) {
-    if (!WithinJsonDepth(text)) return std::nullopt;
+    if (!engine::io::WithinJsonDepth(text)) return std::nullopt;
     Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
     return json;

@@ -18,12 +18,7 @@ namespace serversdk {
 
 using Json = nlohmann::ordered_json;
 
-// Deeper JSON is refused before it is parsed: serialising it again recurses once per level.
-inline constexpr int kMaxJsonDepth = 200;
-
-// Whether no array or object in text nests deeper than maxDepth (strings are skipped).
-[[nodiscard]] bool WithinJsonDepth(std::string_view text, int maxDepth = kMaxJsonDepth);
-// A JSON object within the depth bound, or nothing; never throws.
+// A JSON object within the engine's nesting bound (engine/io/JsonDepth.h), or nothing; never throws.
 [[nodiscard]] std::optional<Json> ParseObject(std::string_view text);
 // Compact, invalid UTF-8 replaced; never throws for a parsed (depth-bounded) value.
 [[nodiscard]] std::string Dump(const Json& json);

@@ -312,6 +312,23 @@ void OfflineAccountManager::ReadGameData(const std::string& gameData) {
                 ReportError("OfflineAccountManager: the account's player record cannot be read");
         }
     }
+    if (Prefs().WasSetAside()) RebuildStoreFromAccount();
+}
+
+// The preference store was damaged and started empty: what the account also holds goes back in,
+// instead of the lists and counts being lost for every reader of the store.
+void OfflineAccountManager::RebuildStoreFromAccount() {
+    if (m_storeRebuilt) return;
+    m_storeRebuilt = true;
+    for (const ListInfo& info : kLists) SaveList(info.name);
+    for (const char* count : {"TipCount", "CurBombCount", "VTLToken"}) {
+        const std::string value = GetPlayerString(count, "");
+        if (!value.empty()) Prefs().SetInt(count, ParseInt(value));
+    }
+    static_cast<void>(Prefs().Save());
+    engine::Log::Warning(
+        "OfflineAccountManager: the preference store was damaged; its lists and counts "
+        "were rebuilt from the account record");
 }
 
 void OfflineAccountManager::SwitchAccount() {

@@ -197,6 +197,10 @@ public:
     // Runs the completion sequence once per canvas when every region is filled.
     virtual void CheckCompletion();
     void DumpThumbnail();
+    // The progress file was damaged (set aside): the card loses its colours and progress, and the
+    // player is told the picture starts over.
+    void StartsOverAfterDamage();
+    static constexpr int kProgressLostTextId = 1076;
     [[nodiscard]] std::shared_ptr<engine::Texture2D> GetCurrentProgressTexture();
     void SavePlayerPerfs();
     void TrackCompleteEvent();

@@ -217,6 +217,8 @@ bool CardMaskController::SaveFillStep() {
     if (PaintedPictureRecords* records = engine::FindService<PaintedPictureRecords>())
         records->PictureChanged(cardName);
     UpdatePaintedDataList();
+    // The card shows this progress even if the game is killed before the page is left.
+    DumpThumbnail();
     return true;
 }
 

@@ -5,12 +5,14 @@
 #include "tests/paint/complete/CompletionFixture.h"
 
 #include "core/ConstantUtils.h"
+#include "core/FileHelper.h"
 #include "core/Player.h"
 #include "core/PlayerPrefHelper.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/io/Io.h"
 #include "imaging/textures/TextureCachePoolManager.h"
+#include "paint/canvas/FillProgress.h"
 #include "paint/complete/CompletionRules.h"
 #include "paint/complete/PaintScriptVerbs.h"
 #include "services/analytics/TrackingManager.h"
@@ -392,6 +394,10 @@ TEST_F(CompletionTest, AScriptOpensAndFinishesAPicture) {
     ASSERT_TRUE(TickUntil([&] { return script.IsFinished() && canvasFinished(); }, 2000));
     EXPECT_TRUE(log.Contains("paint fill filled 10 regions"));
     EXPECT_TRUE(log.Contains("paint fill filled 53 regions"));
+    // Each scripted fill was saved as a tap's is: the progress file holds all of them.
+    const auto saved = engine::io::ReadText(FileHelper::OpDataPathForCard("apple"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(FillProgress::FromJson(*saved)->filledRegions.size(), 63u);
     EXPECT_TRUE(log.Contains("paint event: OnImagePaintComplete (thumbnail written: yes)"));
     EXPECT_TRUE(log.Contains("paint event: OnReadyToDrawAnimation"));
     EXPECT_TRUE(UIPage::TryGetUIPage("UIComplete")->isActive());

@@ -28,6 +28,7 @@ struct HttpTransfer {
     HttpCallback callback;
     HttpResponse response;
     std::uint64_t sentFrame = 0;
+    std::chrono::steady_clock::time_point sentAt = std::chrono::steady_clock::now();
     std::uint64_t received = 0;
     bool done = false;
 
@@ -52,6 +53,8 @@ namespace {
 
 constexpr long kReceiveBufferBytes = 256 * 1024;
 constexpr long kMaxRedirects = 32;
+// How long a reproducible run's frame waits for an answer before letting the game go on.
+constexpr std::chrono::seconds kLongestAnswerWait{5};
 // An error page written in place of a file download is kept for the caller, within reason.
 constexpr std::size_t kMaxErrorBodyBytes = 1024 * 1024;
 
@@ -560,29 +563,44 @@ void HttpClient::CheckReachability() {
     ReachabilityChanged.Raise(now);
 }
 
+void HttpClient::PerformTransfers() {
+    Impl& impl = *m_impl;
+    if (impl.running.empty()) return;
+    int stillRunning = 0;
+    if (const CURLMcode code = curl_multi_perform(impl.multi, &stillRunning); code != CURLM_OK)
+        Log::EngineError("HTTP: transfers stalled: {}", curl_multi_strerror(code));
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(impl.multi, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        const auto found =
+            std::find_if(impl.running.begin(), impl.running.end(),
+                         [easy = message->easy_handle](const auto& t) { return t->easy == easy; });
+        if (found == impl.running.end()) continue;
+        std::shared_ptr<HttpTransfer> transfer = *found;
+        impl.running.erase(found);
+        Complete(*transfer, message->data.result);
+        FreeTransport(*transfer, impl.multi);
+        if (transfer->request.download == DownloadHandler::Image && transfer->response.IsSuccess())
+            StartDecode(std::move(transfer));
+        else
+            impl.answered.push_back(std::move(transfer));
+    }
+}
+
 void HttpClient::Pump() {
     m_pumpedThisFrame = true;
     CheckReachability();
     Impl& impl = *m_impl;
-    if (!impl.running.empty()) {
-        int stillRunning = 0;
-        if (const CURLMcode code = curl_multi_perform(impl.multi, &stillRunning); code != CURLM_OK)
-            Log::EngineError("HTTP: transfers stalled: {}", curl_multi_strerror(code));
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(impl.multi, &queued)) {
-            if (message->msg != CURLMSG_DONE) continue;
-            const auto found =
-                std::find_if(impl.running.begin(), impl.running.end(),
-                             [easy = message->easy_handle](const auto& t) { return t->easy == easy; });
-            if (found == impl.running.end()) continue;
-            std::shared_ptr<HttpTransfer> transfer = *found;
-            impl.running.erase(found);
-            Complete(*transfer, message->data.result);
-            FreeTransport(*transfer, impl.multi);
-            if (transfer->request.download == DownloadHandler::Image && transfer->response.IsSuccess())
-                StartDecode(std::move(transfer));
-            else
-                impl.answered.push_back(std::move(transfer));
+    PerformTransfers();
+    if (m_answerInNextFrame) {
+        const auto dueNow = [this](const std::shared_ptr<HttpTransfer>& transfer) {
+            return transfer->sentFrame < m_frame &&
+                   std::chrono::steady_clock::now() - transfer->sentAt < kLongestAnswerWait;
+        };
+        while (std::ranges::any_of(impl.running, dueNow)) {
+            int ready = 0;
+            curl_multi_wait(impl.multi, nullptr, 0, 5, &ready);
+            PerformTransfers();
         }
     }
     if (m_waitForDecodes) {

@@ -136,6 +136,11 @@ public:
     // Reproducible runs: the pump waits for the image decodes it started, so an answer's frame
     // does not depend on the worker's speed.
     void SetWaitForDecodes(bool wait) { m_waitForDecodes = wait; }
+    // Reproducible runs: every answer, a failure included, comes in the frame after its request,
+    // the pump waiting for the transfer as long as it takes (up to a few seconds of real time, so a
+    // server that never answers still leaves the game running), however fast the machine or the
+    // name lookup is.
+    void SetAnswerInNextFrame(bool wait) { m_answerInNextFrame = wait; }
 
     // Raised in the Input phase of the first frame that sees "net.reachability" changed.
     Event<Reachability> ReachabilityChanged;
@@ -148,6 +153,7 @@ private:
     void StartDecode(std::shared_ptr<HttpTransfer> transfer);
     void Abort(HttpTransfer& transfer);
     void CheckReachability();
+    void PerformTransfers();
 
     FrameHooks& m_hooks;
     FrameHooks::Id m_inputHook = 0;
@@ -156,6 +162,7 @@ private:
     std::uint64_t m_frame = 1;
     bool m_pumpedThisFrame = false;
     bool m_waitForDecodes = false;
+    bool m_answerInNextFrame = false;
     std::unique_ptr<Impl> m_impl;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Setting.h"
 #include "engine/device/Device.h"
+#include "platform/common/Common.h"
 
 #include <dlfcn.h>
 
@@ -121,6 +122,7 @@ bool KeepAccountUtils::Init(LoginType type, std::int64_t gameId, const std::stri
                             const std::string& url) {
     auto* function = Find<decltype(::init)>(kInit, "init");
     if (!function) return false;
+    platform::EnsureMaskKey();
     const auto path = ByteArrayText(engine::Folders::Persistent().string());
     const auto deviceBytes = ByteArrayText(device);
     const auto urlBytes = ByteArrayText(url);

@@ -2,6 +2,7 @@
 #include "engine/io/Io.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Setting.h"
 #include "engine/core/Settings.h"
 #include "engine/core/WallClock.h"
@@ -77,8 +78,7 @@ std::string Attribution::DeviceId() const {
     return KeptId(
         "attribution-id",
         [] {
-            std::random_device device;
-            const std::uint64_t random = (static_cast<std::uint64_t>(device()) << 32) | device();
+            const std::uint64_t random = engine::Random::Entropy();
             return std::to_string(engine::WallClock::UtcNowMilliseconds()) + "-" + std::to_string(random);
         },
         IsAttributionId);

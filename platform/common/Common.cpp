@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/Random.h"
 #include "engine/core/Setting.h"
 #include "engine/core/WallClock.h"
 #include "engine/core/World.h"
@@ -118,6 +119,9 @@ MaskKeyCache& KeyCache() {
     return cache;
 }
 
+const engine::Setting<std::string> kMaskKey{
+    "platform.maskKey", "", "this installation's masking key (32 hex digits); empty: made once and kept"};
+
 // Random per installation, kept in the data folder so lines about one id match across runs.
 std::array<std::uint64_t, 2> MaskKey() {
     const fs::path folder = DataFolder();
@@ -126,11 +130,17 @@ std::array<std::uint64_t, 2> MaskKey() {
     if (!cache.folder.empty() && cache.folder == folder) return cache.key;
     const fs::path path = folder / kMaskKeyFileName;
     std::optional<std::array<std::uint64_t, 2>> key;
-    if (auto stored = engine::io::ReadText(path)) key = ParseKey(*stored);
+    std::optional<std::string> stored;
+    if (auto text = engine::io::ReadText(path)) stored = *text;
+    // A configured key wins, and the file holds it too: the native account library reads it there.
+    const std::optional<std::array<std::uint64_t, 2>> configured = ParseKey(kMaskKey.Get());
+    if (stored && !configured) key = ParseKey(*stored);
+    if (!key && configured && stored && ParseKey(*stored) == configured) key = configured;
     if (!key) {
-        std::random_device device;
-        const auto draw = [&device] { return (std::uint64_t{device()} << 32) | device(); };
-        key = std::array<std::uint64_t, 2>{draw(), draw()};
+        if (!kMaskKey.Get().empty() && !configured)
+            engine::Log::EngineWarning("platform: {} is not 32 hex digits; not used", kMaskKey.Key());
+        key = configured ? *configured
+                         : std::array<std::uint64_t, 2>{engine::Random::Entropy(), engine::Random::Entropy()};
         if (auto written = WriteFileAtomic(path, fmt::format("{:016x}{:016x}\n", (*key)[0], (*key)[1]));
             !written)
             engine::Log::EngineWarning("platform: masking key not kept: {}", written.GetError().Message());
@@ -157,6 +167,8 @@ std::string Lowered(std::string_view text) {
 }
 
 }  // namespace
+
+void EnsureMaskKey() { static_cast<void>(MaskKey()); }
 
 std::string MaskId(std::string_view id) {
     if (id.empty()) return "";

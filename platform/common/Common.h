@@ -40,6 +40,9 @@ namespace platform {
 // (kMaskKeyFileName in the data folder), stable across runs, never the id itself.
 [[nodiscard]] std::string MaskId(std::string_view id);
 inline constexpr std::string_view kMaskKeyFileName = "mask-key";
+// Makes the key (and its file) now, so the native account library, which reads the file, seals
+// with the same key.
+void EnsureMaskKey();
 // A name that says its value identifies a person or a device ("user_id", "gaid", "deviceId").
 [[nodiscard]] bool IsIdentifierName(std::string_view name);
 // A value shaped like a device or advertising id (a UUID).

@@ -1,5 +1,6 @@
 #include "engine/device/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Setting.h"
 #include "engine/io/Io.h"
 #include "platform/common/Common.h"
@@ -93,10 +94,13 @@ fs::path ExistingAncestor(fs::path path) {
 }
 
 std::string RandomHex(std::size_t digits) {
-    std::random_device device;
-    std::uniform_int_distribution<int> nibble(0, 15);
     std::string text;
-    for (std::size_t i = 0; i < digits; ++i) text += "0123456789abcdef"[nibble(device)];
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (i % 16 == 0) bits = engine::Random::Entropy();
+        text += "0123456789abcdef"[bits & 15];
+        bits >>= 4;
+    }
     return text;
 }
 

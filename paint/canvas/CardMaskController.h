@@ -270,7 +270,9 @@ public:
     // The progress file now; a failure opens the no-space page and is returned.
     engine::Status SaveOp();
     // SaveOp, and for a kept fill its count and the picture's lists; false when it was not kept.
-    bool SaveFillStep();
+    // Saves the progress and, unless the caller writes it once after several fills, the card's
+    // coloured thumbnail with it.
+    bool SaveFillStep(bool writeThumbnail = true);
     void UpdatePaintedDataList();
     void UpdateProgress();
     void UpdateProgressBomb(int palatteId);

@@ -86,8 +86,9 @@ void FillNow(CardMaskController& canvas, int count) {
         ++canvas.paintedNum;
         ++filled;
         // Saved as a tap's fill is, so a kill after it never shows more than the file holds.
-        if (canvas.SaveFillStep()) canvas.UpdateProgressBomb(region.palatteId);
+        if (canvas.SaveFillStep(/*writeThumbnail=*/false)) canvas.UpdateProgressBomb(region.palatteId);
     }
+    if (filled > 0) canvas.DumpThumbnail();
     engine::Log::Info("script: paint fill filled {} regions", filled);
     canvas.CheckCompletion();
 }

@@ -164,6 +164,11 @@ TEST_F(HostileAccountTest, AnAccountLargerThanTheEventBufferStillLogsIn) {
 
 // A copy of the library opened on its own, so unloading it runs its teardown as a quit does.
 TEST_F(HostileAccountTest, UnloadingTheLibraryCutsOffAServerThatNeverAnswers) {
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "ThreadSanitizer does not follow a library that dlclose unloads";
+#endif
+#endif
     const fs::path copy = engine::Folders::Persistent() / "libserversdk-copy.so";
     fs::copy_file(SERVERSDK_BUILT_LIBRARY, copy);
     void* library = ::dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -283,7 +283,7 @@ TEST_F(HttpClientTest, TransportFailuresAreNetworkErrors) {
         {refusedUrl, {}, "onnect"},
         {Server().Url("/cut"), {}, "transfer closed"},
         {Server().Url("/dropped"), {}, "Empty reply"},
-        {Server().Url("/to-local-file"), {}, "Protocol"},
+        {Server().Url("/to-local-file"), {}, "redirect"},
     };
     // All in flight at once: nothing waits behind the slow one.
     std::vector<Answers> answers(std::size(cases));

@@ -60,7 +60,8 @@ struct Outcome {
 // The game on data with the given settings and script; killed (and failed) past kLongestRun.
 Outcome RunGame(const fs::path& data, const fs::path& script, const std::vector<std::string>& settings,
                 bool virtualClock) {
-    std::vector<std::string> arguments = {"--headless", "--data-dir", data.string(), "--script", script.string()};
+    std::vector<std::string> arguments = {"--headless", "--data-dir", data.string(), "--script",
+                                          script.string()};
     if (virtualClock) arguments.push_back("--virtual-clock");
     for (const std::string& setting : settings) {
         arguments.push_back("--set");
@@ -103,8 +104,9 @@ protected:
         const std::vector<std::string> offline = {"consent=yes", "device.id=hostile-test-device",
                                                   std::string("server.production=") + kUnreachable};
         const fs::path paint = m_folder.Path() / "paint.script";
-        std::string text = "wait frames 150\npaint apple\nwait frames 60\npicture press\nwait frames 1\nup 0\n"
-                           "wait frames 120\n";
+        std::string text =
+            "wait frames 150\npaint apple\nwait frames 60\npicture press\nwait frames 1\nup 0\n"
+            "wait frames 120\n";
         for (int i = 0; i < 3; ++i) text += "picture press\nwait frames 1\nup 0\nwait frames 30\n";
         std::ofstream(paint) << text << "quit\n";
         const Outcome painted = RunGame(m_painted, paint, offline, true);
@@ -117,8 +119,9 @@ protected:
             << R"("path":"Language/languageBytes133.bytes","type":"bytes","version":"1"}]})";
         // Real time: the hostile server's slowness is wall-clock slowness.
         m_session = m_folder.Path() / "session.script";
-        std::ofstream(m_session) << "wait seconds 8\npaint apple\nwait seconds 2\npicture press\nwait frames 1\n"
-                                    "up 0\nwait seconds 2\nquit\n";
+        std::ofstream(m_session)
+            << "wait seconds 8\npaint apple\nwait seconds 2\npicture press\nwait frames 1\n"
+               "up 0\nwait seconds 2\nquit\n";
     }
 
     test_support::TempFolder m_folder;

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const serversdk::DecodedAccount decoded = serversdk::DecodeAccountFile(text, key);
     if (decoded.state != serversdk::FileState::Read) return 0;
     const serversdk::LocalAccount& account = decoded.account;
-    const serversdk::DecodedAccount again = serversdk::DecodeAccountFile(EncodeAccountFile(account, key), key);
+    const serversdk::DecodedAccount again =
+        serversdk::DecodeAccountFile(EncodeAccountFile(account, key), key);
     if (again.state != serversdk::FileState::Read || again.account.userId != account.userId ||
         again.account.token != account.token || again.account.sceneId != account.sceneId ||
         again.account.revision != account.revision || again.account.dirty != account.dirty ||

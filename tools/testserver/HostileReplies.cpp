@@ -55,7 +55,8 @@ engine::Result<ScriptedReply> HostileReply(std::string_view mode, std::string_vi
     } else if (mode == "silent") {
         reply.delay = std::chrono::hours(24);
     } else if (mode == "truncated") {
-        reply.body = R"({"code":0,"data":{"userId":"u1","token":"t1","sceneId":"1","arr":[]},"message":"ok"})";
+        reply.body =
+            R"({"code":0,"data":{"userId":"u1","token":"t1","sceneId":"1","arr":[]},"message":"ok"})";
         reply.truncateAt = reply.body.size() / 2;
     } else if (mode == "garbage") {
         static constexpr char kGarbage[] = "\x00\xff\xfe\x1b[2J\x89PNG\r\n\x1a\n\xc3\x28{{{";

@@ -22,8 +22,8 @@
 namespace tools {
 
 inline constexpr std::array<std::string_view, 11> kHostileModes = {
-    "huge", "chunked", "drip", "silent", "truncated", "garbage", "wrong-types", "deep", "redirect-host",
-    "redirect-scheme", "gzip-bomb"};
+    "huge",        "chunked", "drip",          "silent",          "truncated", "garbage",
+    "wrong-types", "deep",    "redirect-host", "redirect-scheme", "gzip-bomb"};
 
 // otherOrigin ("http://host:port") is where the redirects point.
 [[nodiscard]] engine::Result<ScriptedReply> HostileReply(std::string_view mode, std::string_view otherOrigin);

@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::size_t kNonceBytes = 12;
 constexpr std::size_t kTagBytes = 16;
-constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+constexpr std::uintmax_t kMaxFileBytes = 4096;  // the key file
 
 std::string Hex(const std::uint8_t* bytes, std::size_t size) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -105,17 +105,6 @@ std::optional<std::string> Open(std::string_view sealed, const InstallationKey& 
     return plain;
 }
 
-std::optional<std::string> ReadSmallFile(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxFileBytes) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 bool SyncFolder(const std::filesystem::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -193,6 +182,17 @@ DecodedAccount DecodeAccountFile(std::string_view text, const InstallationKey& k
     return decoded;
 }
 
+std::optional<std::string> ReadBoundedFile(const std::filesystem::path& path, std::uintmax_t limit) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > limit) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 std::string AccountFileName(std::int32_t type, std::string_view loginId) {
     const std::array<std::uint8_t, 32> digest =
         Sha256("serversdk account\n" + std::to_string(type) + ":" + std::string(loginId));
@@ -202,7 +202,7 @@ std::string AccountFileName(std::int32_t type, std::string_view loginId) {
 InstallationKey ReadInstallationKey(const std::filesystem::path& dataFolder) {
     const std::filesystem::path path = dataFolder / "mask-key";
     std::optional<std::vector<std::uint8_t>> raw;
-    if (std::optional<std::string> stored = ReadSmallFile(path)) {
+    if (std::optional<std::string> stored = ReadBoundedFile(path, kMaxFileBytes)) {
         std::string text = *stored;
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
             text.pop_back();

@@ -57,6 +57,10 @@ struct DecodedAccount {
 // (mode 0600) when the folder has none or an unreadable one.
 [[nodiscard]] InstallationKey ReadInstallationKey(const std::filesystem::path& dataFolder);
 
+// The whole file, or nothing when it is missing, unreadable or longer than limit.
+[[nodiscard]] std::optional<std::string> ReadBoundedFile(const std::filesystem::path& path,
+                                                         std::uintmax_t limit);
+
 // Temporary file beside the target (mode 0600), written whole, flushed, closed, renamed over the
 // target, folder flushed. False leaves the old file as it was.
 [[nodiscard]] bool WriteDurably(const std::filesystem::path& path, std::string_view text);

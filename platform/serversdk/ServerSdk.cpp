@@ -626,18 +626,6 @@ private:
         PushLocked(std::move(event));
     }
 
-    static std::optional<std::string> ReadBoundedFile(const std::filesystem::path& path,
-                                                      std::uintmax_t limit) {
-        std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(path, error);
-        if (error || size > limit) return std::nullopt;
-        std::ifstream in(path, std::ios::binary);
-        if (!in) return std::nullopt;
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_watch;

@@ -373,20 +373,14 @@ private:
             reply.chunkBytes > 0 ? std::min(reply.chunkBytes, kChunkBytes) : kChunkBytes;
         auto buffer = std::make_shared<std::vector<char>>(kChunkBytes);
         if (reply.chunked) {
-            response.set_chunked_content_provider(
-                contentType, [this, reply, buffer, length, chunk](size_t offset, httplib::DataSink& sink) {
-                    if (offset >= length) {
-                        sink.done();
-                        return true;
-                    }
-                    const std::uint64_t count = std::min<std::uint64_t>(length - offset, chunk);
-                    if (reply.generatedBytes > 0)
-                        FillGenerated(offset, buffer->data(), count);
-                    else
-                        std::memcpy(buffer->data(), reply.body.data() + offset, count);
-                    if (!sink.write(buffer->data(), count)) return false;
-                    return reply.chunkDelay.count() <= 0 || Sleep(reply.chunkDelay);
-                });
+            response.set_chunked_content_provider(contentType, [this, reply, buffer, length, chunk](
+                                                                   size_t offset, httplib::DataSink& sink) {
+                if (offset >= length) {
+                    sink.done();
+                    return true;
+                }
+                return Send(reply, *buffer, offset, std::min<std::uint64_t>(length - offset, chunk), sink);
+            });
             return;
         }
         response.set_content_provider(
@@ -397,13 +391,19 @@ private:
                     if (offset >= *reply.truncateAt) return false;
                     count = std::min<std::uint64_t>(count, *reply.truncateAt - offset);
                 }
-                if (reply.generatedBytes > 0)
-                    FillGenerated(offset, buffer->data(), count);
-                else
-                    std::memcpy(buffer->data(), reply.body.data() + offset, count);
-                if (!sink.write(buffer->data(), count)) return false;
-                return reply.chunkDelay.count() <= 0 || Sleep(reply.chunkDelay);
+                return Send(reply, *buffer, offset, count, sink);
             });
+    }
+
+    // One chunk of a streamed body, then the reply's pause; false ends the stream.
+    bool Send(const ScriptedReply& reply, std::vector<char>& buffer, std::uint64_t offset,
+              std::uint64_t count, httplib::DataSink& sink) {
+        if (reply.generatedBytes > 0)
+            FillGenerated(offset, buffer.data(), count);
+        else
+            std::memcpy(buffer.data(), reply.body.data() + offset, count);
+        if (!sink.write(buffer.data(), count)) return false;
+        return reply.chunkDelay.count() <= 0 || Sleep(reply.chunkDelay);
     }
 
     static void DropConnection() {

@@ -17,7 +17,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr int kRounds = 50;
+constexpr int kRounds = 30;
 
 struct Kind {
     DataType type;

@@ -203,6 +203,10 @@ public:
     // The completion itself, once every reveal has ended: thumbnail, events, saves, replay.
     void RunCompletion();
     void DumpThumbnail();
+    // The progress file was damaged (set aside): the card loses its colours and progress, and the
+    // player is told the picture starts over.
+    void StartsOverAfterDamage();
+    static constexpr int kProgressLostTextId = 1076;
     [[nodiscard]] std::shared_ptr<engine::Texture2D> GetCurrentProgressTexture();
     void SavePlayerPerfs();
     void TrackCompleteEvent();
@@ -272,7 +276,9 @@ public:
     // The progress file now; a failure opens the no-space page and is returned.
     engine::Status SaveOp();
     // SaveOp, and for a kept fill its count and the picture's lists; false when it was not kept.
-    bool SaveFillStep();
+    // Saves the progress and, unless the caller writes it once after several fills, the card's
+    // coloured thumbnail with it.
+    bool SaveFillStep(bool writeThumbnail = true);
     void UpdatePaintedDataList();
     void UpdateProgress();
     void UpdateProgressBomb(int palatteId);

@@ -154,12 +154,11 @@ def loading_offer(s):
     ])
 
 
-def library_header(s, title, text_id, settings=True):
-    """The top of a library page: the page's title (from the language table) and, on the right, the
-    settings button."""
+def library_header(s, title, settings=True):
+    """The top of a library page: the page's title (the page sets it from the language table) and, on
+    the right, the settings button."""
     children = [node("Title", [rect((0, 0), (1, 1), pivot=(0.5, 0.5), size=(-2 * s.space["l"], 0)),
-                               text(title, s.type["headline"], s.colour("textStrong"), "MiddleLeft"),
-                               {"type": "LocaliztionText", "id": text_id}])]
+                               text(title, s.type["headline"], s.colour("textStrong"), "MiddleLeft")])]
     if settings:
         children.append(node("Setting", [rect((1, 0.5), pivot=(0.5, 0.5), size=(128, 128), position=(-s.space["l"] - 64, 0)),
                                          image(s.colour("surface"), "UI/Common/circle", raycast=True),
@@ -187,8 +186,7 @@ def main_menu_banner_place(s):
                              image(s.colour("secondary"), "UI/Common/panel", sliced=True)], [
             node("Title", [rect((0, 1), (1, 1), pivot=(0, 1), size=(-2 * s.space["l"], 100),
                                 position=(s.space["l"], -s.space["m"])),
-                           text("Paint by numbers", s.type["title"], s.colour("onSecondary"), "MiddleLeft"),
-                           {"type": "LocaliztionText", "id": 602}]),
+                           text("Paint by numbers", s.type["title"], s.colour("onSecondary"), "MiddleLeft")]),
             node("Dots", [rect((0, 0), pivot=(0, 0), size=(len(dots) * dot_step, dot_size),
                                position=(s.space["l"], s.space["m"]))],
                  [node(name, [rect((0, 0.5), pivot=(0, 0.5), size=(dot_size, dot_size), position=(i * dot_step, 0)),
@@ -207,7 +205,7 @@ def main_menu(s):
     own drawn over it. The bar and the pager get their scroll parts in code, and the page its
     header component, which the pages of lower folders that show this template do not know."""
     header_height = MAIN_MENU_SLIDE
-    header = library_header(s, "Library", 60)
+    header = library_header(s, "Library")
     header["components"] = [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 200), position=(0, 0))]
     return node("UIMainMenu", [stretch(), image(s.colour("background"), raycast=True)], [
         node("Body", [stretch((0, 0, 0, MAIN_MENU_MARGIN + header_height))], [
@@ -348,7 +346,7 @@ def my_work_page(s):
     toggle_width, toggle_height = 760, 128
     half = toggle_width / 4
     return node("UIMyWork", [stretch(), image(s.colour("background"), raycast=True)], [
-        library_header(s, "My Work", 61),
+        library_header(s, "My Work"),
         node("TopBar", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 150), position=(0, -240))], [
             node("ToggleBG", [rect(size=(toggle_width, toggle_height)),
                               image(s.colour("secondary"), "UI/Common/button_pill", sliced=True)], [
@@ -490,8 +488,7 @@ def loading(s):
         ]),
         node("blank", [rect((0.5, 0), pivot=(0.5, 0), size=(900, 120), position=(0, 300)),
                        image(hidden(s.colour("background")))], [
-            node("text", [rect(size=(560, 70)), text("Loading your pictures…", s.type["caption"], hidden(s.colour("textMuted"))),
-                                          {"type": "LocaliztionText", "id": 601}]),
+            node("text", [rect(size=(560, 70)), text("Loading your pictures…", s.type["caption"], hidden(s.colour("textMuted")))]),
             node("line", [rect(size=(120, 4), position=(-360, 0)), image(hidden(s.colour("primary")))]),
             node("line1", [rect(size=(120, 4), position=(360, 0)), image(hidden(s.colour("primary")))]),
         ]),

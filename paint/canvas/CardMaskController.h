@@ -321,6 +321,8 @@ public:
     int DoFillBomb(IntPoint point, int uid);
     void SaveAfterBombFill(int palatteId);
     void PlayBombEffect();
+    // Screen pixels across the bomb's reach (twice its range) at the camera's zoom now.
+    [[nodiscard]] std::optional<float> BombReachOnScreen() const;
     void CloseBombEffect() {}
 
     // The load sequence; virtual where the vector line-art canvas differs.

@@ -22,7 +22,8 @@ TEST(ServerAddressTest, PlainHttpOnlyToLoopbackAndAlwaysAFolder) {
         {"http://127.0.0.1.example.com/", "https://127.0.0.1.example.com/"},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(SecureServerAddress("server.production", c.given), c.used) << c.given;
+    for (const Case& c : cases)
+        EXPECT_EQ(SecureServerAddress("server.production", c.given), c.used) << c.given;
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // completion page, Continue, the library and My Work; then the game started again on the same
 // data folder (docs/play/restart-session.script). The stages are checked by their pixels and the
 // account's stored lists. A player who leaves a picture part way (docs/play/leave-session.script)
-// is played headless in English, Japanese and Arabic. With GAME_PLAY_SCREENSHOTS set to a folder
+// is played headless in English, Japanese and Arabic; a settings link opens the browser only in a
+// window. With GAME_PLAY_SCREENSHOTS set to a folder
 // the screenshots are copied there (docs/play holds the committed ones).
 
 #include "tests/support/RunProgram.h"
@@ -195,6 +196,39 @@ TEST_P(LeaveSessionHeadless, APictureLeftPartWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LeaveSessionHeadless, ::testing::Values("English", "Japanese", "Arabic"));
+
+TEST(PlaySessionUnderXvfb, TheSettingsLinksOpenTheBrowserInAWindowButNotHeadless) {
+    if (!test_support::OnPath("xvfb-run") || !test_support::OnPath("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (xvfb-run, Xvfb)";
+    test_support::TempFolder temp;
+    // A stand-in browser that writes down the links it is handed.
+    const std::filesystem::path bin = temp.Path() / "bin";
+    const std::filesystem::path opened = temp.Path() / "opened";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" >> '" << opened.string() << "'\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    // The settings button, then Terms of use.
+    const std::filesystem::path script = temp.Path() / "terms.script";
+    std::ofstream(script) << "wait frames 240\ndown 0 480 900\nwait frames 2\nup 0\nwait frames 90\n"
+                             "down 0 200 451\nwait frames 3\nup 0\nwait frames 60\nquit\n";
+    for (const bool window : {false, true}) {
+        const std::filesystem::path data = temp.Path() / (window ? "window" : "headless");
+        // Only our own program and temp paths go into the command.
+        const std::string command = "PATH='" + bin.string() + "':\"$PATH\" " +
+                                    (window ? "xvfb-run -a -s '-screen 0 1024x1024x24' '" : "'") +
+                                    GAME_PROGRAM + "' " + (window ? "" : "--headless ") +
+                                    "--virtual-clock --set consent=yes --set start.tutorial=false "
+                                    "--set build.siteAddress=https://site.example.org --data-dir '" +
+                                    data.string() + "' --script '" + script.string() + "' > /dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream links(opened);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(links, line);) lines.push_back(line);
+        EXPECT_EQ(lines, window ? std::vector<std::string>{"https://site.example.org/index.html?id=service"}
+                                : std::vector<std::string>{})
+            << (window ? "in a window" : "headless");
+    }
+}
 
 TEST(PlaySessionUnderXvfb, AFirstSessionFromTheTutorialToAFinishedPictureSurvivesARestart) {
     if (!test_support::OnPath("xvfb-run") || !test_support::OnPath("Xvfb"))

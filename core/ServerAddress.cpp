@@ -10,7 +10,10 @@ std::string SecureServerAddress(std::string_view settingKey, std::string_view ad
         engine::Log::Warning("{}: not a server address; no server is used", settingKey);
         return {};
     }
-    if (parts->scheme != "http" || engine::net::IsLoopbackHost(parts->host)) return std::string(address);
+    // Request paths are appended to the address, so "http://host:8080" means the folder "http://host:8080/".
+    std::string folder(address);
+    if (folder.back() != '/') folder += '/';
+    if (parts->scheme != "http" || engine::net::IsLoopbackHost(parts->host)) return folder;
     engine::Log::Warning("{}: plain HTTP is for loopback only; using HTTPS for {}", settingKey, parts->host);
-    return engine::net::WithScheme(address, "https").value_or(std::string());
+    return engine::net::WithScheme(folder, "https").value_or(std::string());
 }

@@ -8,6 +8,6 @@
 #include <string_view>
 
 // The address as given when it is HTTPS or plain HTTP to loopback; any other plain-HTTP address
-// is answered in its HTTPS form, with a warning naming the setting. An address that does not parse
-// as a URL with a host is answered empty (no server), with a warning.
+// is answered in its HTTPS form, with a warning naming the setting. A missing trailing "/" is added.
+// An address that does not parse as a URL with a host is answered empty (no server), with a warning.
 [[nodiscard]] std::string SecureServerAddress(std::string_view settingKey, std::string_view address);

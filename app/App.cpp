@@ -4,6 +4,7 @@
 #include "app/GameModules.h"
 #include "app/StandIns.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Setting.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
@@ -104,6 +105,9 @@ App::App(const AppOptions& options) : m_options(options) {
     engine::Settings& settings = engine::Settings::Instance();
     if (!options.dataDir.empty()) settings.Set("folders.persistent", options.dataDir);
     const bool virtualClock = options.virtualClock || kVirtualClock.Get();
+    // A virtual-clock run repeats itself: every random pick and every id it makes comes from a
+    // fixed seed unless a seed setting picks another.
+    if (virtualClock) engine::Random::MakeReproducible();
     SweepDataFolders();
 
     // Made before the world and the store, so both are gone before them: destroying the world's
@@ -117,6 +121,7 @@ App::App(const AppOptions& options) : m_options(options) {
     // First Input hook after the stand-ins' clock, so requests sent by later hooks are answered next frame.
     engine::HttpClient& http = m_services.Create<engine::HttpClient>(world.Hooks());
     http.SetWaitForDecodes(virtualClock);
+    http.SetAnswerInNextFrame(virtualClock);
     engine::WorkerPool& workers = m_services.Create<engine::WorkerPool>();
     // Reproducible runs finish every worker item before the next frame.
     if (virtualClock) workers.SetDrainMode(engine::DrainMode::WaitForAll);

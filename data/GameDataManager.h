@@ -135,6 +135,8 @@ public:
     void RequestRecommendDataByChangeAccount();
 
     void UpdateServerData(bool isInGame);
+    // A batch whose moves a kill cut short goes live whole (run before the local files load).
+    void FinishInterruptedBatch();
     [[nodiscard]] bool IsAllDataLoadFinish() const;
     [[nodiscard]] bool IsCanReconnect(DataType kind, bool isInGame);
     void LoadAllDataFromLocal();
@@ -209,7 +211,9 @@ private:
                      const std::string& data, const std::string& message);
     void FailFetch(DataType kind, bool isInGame, int code, const std::string& message);
     [[nodiscard]] bool IsAwaited(DataType kind) const;
-    [[nodiscard]] std::vector<DataType> ReCacheFileName(bool recommendChanged);
+    [[nodiscard]] static bool WriteBatchMarker(const std::vector<DataType>& kinds);
+    // Moves the kinds' staging files live, then their versions, then drops the marker.
+    std::vector<DataType> CommitBatch(const std::vector<DataType>& kinds);
     void LoadCacheData(const std::vector<DataType>& kinds);
 
     static void FillRegistry(JsonRows& registry, const JsonRows& list);

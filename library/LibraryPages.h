@@ -17,6 +17,7 @@
 #include "engine/core/Task.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,11 @@ public:
     static constexpr std::string_view kGameStoreConfigId = "31";
 
     UITab() : UIPage("UITab") {}
+
+    // Opens the theme list; set by the folder that owns it. While empty the Themes tab shows "coming
+    // soon" and is not selected.
+    static inline std::function<void()> showThemeList;
+    static constexpr int kComingSoonTextId = 603;
 
     ETabType curType = ETabType::MainMenu;
     double lastClickTS = -1.0;
@@ -179,4 +185,5 @@ private:
 inline const bool kLibraryPageEventsReset = engine::RegisterProcessReset(engine::ResetStage::Objects, [] {
     UIMainMenu::OnMainMenuAwake.Clear();
     UIMainMenu::OnMainMenuFirstRefresh.Clear();
+    UITab::showThemeList = nullptr;
 });

@@ -179,12 +179,16 @@ void UITab::OnClickMyWork(int toggleIndex) {
     SelectedStateRefresh(curType);
 }
 
-// The theme list is not in the game yet: its tab takes the click, the throttle and the selection,
-// and opens nothing.
+// The theme list comes with its own page, which sets the hook. Until then its tab says so and
+// leaves the selection where it is, so no tab shows selected over a page it did not open.
 void UITab::OnClickTheme(int) {
     if (!CheckCanClick() || curType == ETabType::Theme) return;
+    if (!showThemeList) {
+        ShowPage<UIToast>(kComingSoonTextId);
+        return;
+    }
     curType = ETabType::Theme;
-    engine::Log::Info("[UITab] no theme list yet");
+    showThemeList();
     SelectedStateRefresh(curType);
 }
 

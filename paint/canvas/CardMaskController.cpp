@@ -1,5 +1,7 @@
 #include "paint/canvas/CardMaskController.h"
 
+#include "core/FileHelper.h"
+#include "core/PlayerPrefHelper.h"
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -11,10 +13,12 @@
 #include "imaging/pixels/ColorSpaceConstant.h"
 #include "imaging/textures/BackgroundWork.h"
 #include "imaging/textures/PicturePackages.h"
+#include "imaging/textures/TextureCachePoolManager.h"
 #include "paint/camera/CameraDrag.h"
 #include "paint/camera/CameraZoomComponent.h"
 #include "paint/canvas/CardNumberManager.h"
 #include "services/analytics/TrackingManager.h"
+#include "ui/Dialogs.h"
 #include "ui/UIRoot.h"
 
 #include <algorithm>
@@ -296,6 +300,13 @@ int CardMaskController::GetCardTotalBlockNumber() const {
 
 // ---- set-up ----------------------------------------------------------------------------------
 
+void CardMaskController::StartsOverAfterDamage() {
+    if (FileHelper::HasColorThumbnail(cardVO.id)) FileHelper::RemoveColorThumbnails(cardVO.id);
+    TextureCachePoolManager::GetInsatnce().RemoveTexFromPool(cardVO.id);
+    PlayerPrefHelper::GetInstance().SetCardProgress(cardVO.id, 0.0f);
+    UIPage::ShowPage<UIToast>(UIPage::PageData(kProgressLostTextId));
+}
+
 void CardMaskController::InitBaseSetting() {
     if (texWidth == texHeight)
         sizeRectType = SizeRectType::Size_Square;
@@ -505,7 +516,7 @@ engine::Task<> CardMaskController::LoadCanvasArtData(std::string id) {
     if (!HasFinishStep(LoadingStep::InitOP)) {
         if (bAllLayer) {
             const std::filesystem::path opPath = engine::Folders::Persistent() / (id + ".op");
-            fill.LoadOpCommands(opPath);
+            if (!fill.LoadOpCommands(opPath)) StartsOverAfterDamage();
         }
         // Progress of regions this picture does not have could never be undone or completed.
         const std::set<int> uids = fill.artData->GetUids();

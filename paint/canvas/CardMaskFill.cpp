@@ -150,13 +150,15 @@ void CardMaskFill::InitFillProgress(PaletteProgressTarget* palette) {
     m_fillProgressInitialised = true;
 }
 
-void CardMaskFill::LoadOpCommands(const std::filesystem::path& opPath) {
-    if (!std::filesystem::exists(opPath)) return;
-    FillProgress loaded = LoadOpProgress(opPath);
+bool CardMaskFill::LoadOpCommands(const std::filesystem::path& opPath) {
+    if (!std::filesystem::exists(opPath)) return true;
+    bool damaged = false;
+    FillProgress loaded = LoadOpProgress(opPath, &damaged);
     // A file that parses to nothing leaves the progress made at construction.
-    if (loaded.filledRegions.empty()) return;
+    if (loaded.filledRegions.empty()) return !damaged;
     opProgress = std::move(loaded);
     opProgress.ToHash();
+    return true;
 }
 
 engine::Status CardMaskFill::SaveOpCommands(const std::filesystem::path& opPath) const {

@@ -43,7 +43,16 @@ bool MaskReady(const CardFillEngine& engine) {
 
 using Word = std::uint32_t __attribute__((may_alias));
 
-#if defined(__x86_64__) && defined(__GNUC__)
+// The clones' resolver runs while the program is loaded, before a sanitizer's runtime has started:
+// a sanitized build keeps one plain version.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define PAINT_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define PAINT_SANITIZED 1
+#endif
+#endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(PAINT_SANITIZED)
 #define PAINT_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define PAINT_WIDE_VECTORS

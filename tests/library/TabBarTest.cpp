@@ -211,22 +211,24 @@ TEST_F(TabBarTest, ClicksWithinTheThrottleAreDroppedAndAClickOnTheCurrentTabRest
     EXPECT_EQ(tab.curType, ETabType::MainMenu);
 }
 
-// The theme list is not built yet: its tab selects and opens nothing; the Awards tab opens the
-// achievement page.
-TEST_F(TabBarTest, TheThemeTabSelectsWithoutAPageAndTheAwardsTabOpensTheAchievementPage) {
+// The theme list is not built yet: its tab says so and the library stays selected; the Awards tab
+// opens the achievement page.
+TEST_F(TabBarTest, TheThemeTabSaysComingSoonAndTheAwardsTabOpensTheAchievementPage) {
     UITab& tab = ShowMainMenu();
+    const int toasts = shows["UIToast"];
     Seconds(0.3f);
     ClickTab(tab, "Bg/Theme");
     Seconds(0.3f);
-    EXPECT_EQ(tab.curType, ETabType::Theme);
-    EXPECT_TRUE(LooksSelected(tab, "Bg/Theme"));
-    EXPECT_FALSE(LooksSelected(tab, "Bg/MainMenu"));
-    EXPECT_EQ(UIPage::GetCurrentPageType(), EUIPageType::UIMainMenu) << "no theme list yet";
+    EXPECT_EQ(shows["UIToast"], toasts + 1);
+    EXPECT_EQ(tab.curType, ETabType::MainMenu);
+    EXPECT_FALSE(LooksSelected(tab, "Bg/Theme"));
+    EXPECT_TRUE(LooksSelected(tab, "Bg/MainMenu"));
 
     ClickTab(tab, "Bg/Achievement");
     Seconds(0.3f);
     EXPECT_EQ(tab.curType, ETabType::Achievement);
     EXPECT_TRUE(LooksSelected(tab, "Bg/Achievement"));
+    EXPECT_FALSE(LooksSelected(tab, "Bg/MainMenu"));
     EXPECT_EQ(UIPage::GetCurrentPageType(), EUIPageType::UIAchievement);
     EXPECT_EQ(shows["UIAchievement"], 1);
     // The library tab is no longer current, so a click shows the main menu again.

@@ -8,6 +8,7 @@
 // (ratio 0.86), longest frame of the load 14-20 ms; the frame 7.4 ms with labels against 7.2 ms
 // without (ratio 1.04), 4 draw calls against 3.
 
+#include "bench/support/Device.h"
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -133,14 +134,14 @@ ArtRawData LabelledRegions() {
 
 void BM_PaintingFrameWith300Labels(benchmark::State& state) {
     engine::Log::SetEngineLogEnabled(false);
-    auto device = engine::GraphicsDevice::CreateHeadless(540, 960);
+    engine::GraphicsDevice* device = bench::HeadlessDevice(540, 960);
     if (!device) {
         state.SkipWithError("no headless device");
         return;
     }
     {
         engine::World world(engine::ClockMode::Virtual);
-        engine::RenderHooks hooks = engine::InstallRenderHooks(world, **device);
+        engine::RenderHooks hooks = engine::InstallRenderHooks(world, *device);
         engine::Object& cameraObject = world.CreateObject("DragCamera");
         cameraObject.GetTransform().SetPosition({0, 0, -10});
         cameraObject.AddComponent<engine::Camera>().SetOrthographicSize(18.3f);
@@ -163,7 +164,7 @@ void BM_PaintingFrameWith300Labels(benchmark::State& state) {
             manager.UpdateNumberHideStatus(labels ? 1.0f : 0.0f);
             const double start = Now();
             world.Tick();
-            std::vector<std::uint8_t> pixels = (*device)->ReadScreen().pixels;
+            std::vector<std::uint8_t> pixels = device->ReadScreen().pixels;
             benchmark::DoNotOptimize(pixels.data());
             seconds += Now() - start;
             calls = engine::CurrentFrameStats().drawCalls;

@@ -10,6 +10,7 @@
 // (ratio 1.16), cold 86 us against 78 us (ratio 1.11), the tap frame 23 ms against an idle 13 ms
 // (ratio 1.75).
 
+#include "bench/support/Device.h"
 #include "bench/support/SideBySide.h"
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
@@ -31,14 +32,7 @@
 
 namespace {
 
-engine::GraphicsDevice* Device() {
-    static const std::unique_ptr<engine::GraphicsDevice> device = [] {
-        engine::Log::SetEngineLogEnabled(false);
-        auto created = engine::GraphicsDevice::CreateHeadless(540, 960);
-        return created ? std::move(created.Value()) : nullptr;
-    }();
-    return device.get();
-}
+engine::GraphicsDevice* Device() { return bench::HeadlessDevice(540, 960); }
 
 constexpr int kRegionWidth = 250;
 constexpr int kRegionHeight = 200;

@@ -164,7 +164,7 @@ void BM_PaintingFrameWith300Labels(benchmark::State& state) {
             manager.UpdateNumberHideStatus(labels ? 1.0f : 0.0f);
             const double start = Now();
             world.Tick();
-            std::vector<std::uint8_t> pixels = device->ReadScreen().pixels;
+            engine::PixelBytes pixels = device->ReadScreen().pixels;
             benchmark::DoNotOptimize(pixels.data());
             seconds += Now() - start;
             calls = engine::CurrentFrameStats().drawCalls;

@@ -157,7 +157,7 @@ void BM_TapFrameAgainstIdleFrame(benchmark::State& state) {
                 }
             }
             world.Tick();
-            std::vector<std::uint8_t> pixels = device->ReadScreen().pixels;
+            engine::PixelBytes pixels = device->ReadScreen().pixels;
             benchmark::DoNotOptimize(pixels.data());
             seconds += Now() - start;
         };

@@ -124,7 +124,7 @@ bool Texture2D::CheckCpuCopy(const char* what) const {
 
 void Texture2D::FreeCpuCopy() {
     // The vector's memory must go, not only its contents.
-    std::vector<std::uint8_t>().swap(m_image.pixels);
+    PixelBytes().swap(m_image.pixels);
     m_cpuCopyFreed = true;
 }
 

@@ -89,6 +89,24 @@ engine::Status CheckPngHeader(std::span<const std::uint8_t> png) {
     return {};
 }
 
+// The highlight tiles, each read and decoded once a run (RGB, rows from the bottom); null when
+// the file is missing or broken, which is logged once.
+std::map<std::string, std::optional<engine::Image>> g_tiles;
+const bool kTilesReset = engine::RegisterProcessReset(engine::ResetStage::Values, [] { g_tiles.clear(); });
+
+const engine::Image* HighlightTile(const std::string& name) {
+    auto [slot, added] = g_tiles.try_emplace(name);
+    if (added) {
+        const std::filesystem::path path = engine::Folders::Assets() / (name + ".png");
+        if (auto bytes = engine::io::ReadBytes(path)) {
+            if (auto tile = engine::DecodePng(*bytes))
+                slot->second = engine::ConvertImage(*tile, engine::PixelFormat::RGB24);
+        }
+        if (!slot->second) engine::Log::Warning("highlight tile {} is missing", path.string());
+    }
+    return slot->second ? &*slot->second : nullptr;
+}
+
 // Starts a decode on the worker pool now, so the package's images decode side by side.
 std::optional<engine::Job<engine::Image>> StartDecode(PackageFile file, bool& failed, std::string& error,
                                                       std::string_view what) {
@@ -685,16 +703,9 @@ CardMaskController::WhiteMode CardMaskController::WhiteBufferMode() const {
 }
 
 void CardMaskController::CalcCommonBuffer() {
-    const std::filesystem::path tilePath = engine::Folders::Assets() / (randomTilePath() + ".png");
-    if (auto bytes = engine::io::ReadBytes(tilePath)) {
-        engine::DecodeOptions options;
-        if (auto tile = engine::DecodePng(*bytes, options)) {
-            engine::Image rgb = engine::ConvertImage(*tile, engine::PixelFormat::RGB24);
-            fill.SetTile(std::move(rgb.pixels), rgb.width, rgb.height);
-        }
-    } else {
-        engine::Log::Warning("highlight tile {} is missing", tilePath.string());
-    }
+    if (const engine::Image* tile = HighlightTile(randomTilePath()))
+        fill.SetTile(std::vector<std::uint8_t>(tile->pixels.begin(), tile->pixels.end()), tile->width,
+                     tile->height);
     AbortThreads();
     auto work = std::make_shared<WhiteWork>();
     work->mode = WhiteBufferMode();

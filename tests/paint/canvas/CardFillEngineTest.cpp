@@ -136,7 +136,7 @@ TEST_F(CardMaskFillTest, FillClearsExactlyItsRegionAndReportsItsPoints) {
 
 TEST_F(CardMaskFillTest, FillRefusesLinesLoadFilledAndOutsidePixels) {
     LoadWith({1});
-    const std::vector<std::uint8_t> before = canvas.whiteTex->GetImage().pixels;
+    const engine::PixelBytes before = canvas.whiteTex->GetImage().pixels;
     const struct { int x, y; } refused[] = {{2, 0}, {0, 0}, {-1, 0}, {6, 0}, {0, 3}, {0, -5}};
     for (const auto& c : refused) EXPECT_FALSE(Fill(c.x, c.y)) << c.x << "," << c.y;
     EXPECT_EQ(canvas.whiteTex->GetImage().pixels, before);

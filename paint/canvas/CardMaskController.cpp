@@ -2,6 +2,7 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessMemory.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -126,18 +127,51 @@ std::optional<engine::Job<engine::Image>> StartDecode(PackageFile file, bool& fa
         [bytes]() -> engine::Result<engine::Image> { return engine::DecodePng(*bytes); });
 }
 
+// The region map decoded on the worker pool straight into a pixel model, row by row.
+std::optional<engine::Job<std::shared_ptr<CardFillEngine>>> StartRegionDecode(PackageFile file, bool& failed,
+                                                                              std::string& error) {
+    if (file.status == PackageFileStatus::PackageFailed) {
+        failed = true;
+        error = file.error;
+    }
+    if (file.status == PackageFileStatus::FileMissing)
+        engine::Log::Error("region map is missing from the package: {}", file.error);
+    if (file.status != PackageFileStatus::Loaded) return std::nullopt;
+    if (engine::Status header = CheckPngHeader(file.bytes); !header) {
+        engine::Log::Error("region map is refused before decoding: {}", header.GetError().Message());
+        return std::nullopt;
+    }
+    auto bytes = std::make_shared<engine::io::Bytes>(std::move(file.bytes));
+    return imaging::TexturePool().Run([bytes]() -> engine::Result<std::shared_ptr<CardFillEngine>> {
+        auto model = std::make_shared<CardFillEngine>();
+        constexpr auto side = static_cast<std::int64_t>(CardMaskController::kMaxPictureSide);
+        if (engine::Status decoded = model->DecodeRegionPng(*bytes, side * side); !decoded)
+            return decoded.GetError();
+        return model;
+    });
+}
+
+// Each frame of a load sends at most this much of a new texture to the GPU.
+constexpr std::size_t kUploadBytesPerFrame = std::size_t{4} << 20;
+
+// Sends a new texture up in bands, one a frame; resumes once all of it is there.
+engine::Task<> UploadOverFrames(std::shared_ptr<engine::Texture2D> texture) {
+    while (texture && !texture->UploadPart(kUploadBytesPerFrame)) co_await engine::NextFrame();
+}
+
 // Resumes once the decode has finished (at once when there is none).
-engine::Task<> DecodeDone(const std::optional<engine::Job<engine::Image>>* job) {
+template <typename T>
+engine::Task<> DecodeDone(const std::optional<engine::Job<T>>* job) {
     if (!*job || (*job)->IsReady()) co_return;
     auto ready = engine::WaitUntil([job] { return !*job || (*job)->IsReady(); });
     co_await ready;
 }
 
 // A finished decode, or none when the job failed or was never started.
-std::optional<engine::Image> TakeImage(std::optional<engine::Job<engine::Image>>& job,
-                                       std::string_view what) {
+template <typename T>
+std::optional<T> TakeImage(std::optional<engine::Job<T>>& job, std::string_view what) {
     if (!job) return std::nullopt;
-    engine::Result<engine::Image> image = job->Take();
+    engine::Result<T> image = job->Take();
     job.reset();
     if (!image) {
         engine::Log::Error("{} does not decode: {}", what, image.GetError().Message());
@@ -155,10 +189,10 @@ struct CardMaskController::WhiteWork {
     WhiteMode mode = WhiteMode::Plain;
     std::atomic<bool> stop{false};
     std::atomic<bool> finished{false};
-    std::vector<engine::Color32> buffer;
+    engine::Image buffer;
 
     static void Run(const std::shared_ptr<WhiteWork>& work) {
-        std::vector<engine::Color32> result;
+        engine::Image result;
         switch (work->mode) {
             case WhiteMode::Plain:
                 result = work->input.CalcWhiteTexBuffer();
@@ -170,6 +204,8 @@ struct CardMaskController::WhiteWork {
                 result = work->input.CalcProgressWhiteTexBuffer();
                 break;
         }
+        // Its copy of the maps is not needed any more: it goes now, not with the canvas.
+        work->input.Destory();
         if (work->stop.load(std::memory_order_acquire)) return;
         work->buffer = std::move(result);
         work->finished.store(true, std::memory_order_release);
@@ -292,6 +328,8 @@ void CardMaskController::DestoryFinialLayer() {
 
 void CardMaskController::OnDestroy() {
     AbortThreads();
+    // The picture's buffers are gone: what the allocator kept of them goes back to the system.
+    engine::ReturnFreeMemory();
     engine::Log::Info("OnDestroy release memory done!");
 }
 
@@ -428,7 +466,7 @@ engine::Task<> CardMaskController::LoadBundle(std::string id) {
     // The images start decoding as each arrives; the description is read meanwhile.
     engine::Task<PackageFile> regionRead = source->LoadPackageFile(id, id + "_region.png");
     PackageFile region = co_await std::move(regionRead);
-    bundle->region = StartDecode(std::move(region), bundle->failed, bundle->error, "region map");
+    bundle->region = StartRegionDecode(std::move(region), bundle->failed, bundle->error);
     if (!bundle->failed) {
         engine::Task<PackageFile> finialRead = source->LoadPackageFile(id, id + "_finial.png");
         PackageFile finial = co_await std::move(finialRead);
@@ -620,33 +658,24 @@ engine::Status CardMaskController::CheckPictureConsistency(const ArtRawData& art
 engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
     engine::Task<> decoded = DecodeDone(&m_bundle->region);
     co_await std::move(decoded);
-    std::optional<engine::Image> regionMap = TakeImage(m_bundle->region, id + "_region");
-    if (!regionMap && !HasFinishStep(LoadingStep::InitRegion)) {
+    std::optional<std::shared_ptr<CardFillEngine>> decodedModel = TakeImage(m_bundle->region, id + "_region");
+    if (!decodedModel && !HasFinishStep(LoadingStep::InitRegion)) {
         // Without pixel data the canvas could never become playable: the package is broken.
         Fail(CardMaskError::ArtworkError, "no region map");
         co_return;
     }
-    if (!regionMap) co_return;
-    if (regionMap->width > kMaxPictureSide || regionMap->height > kMaxPictureSide) {
-        Fail(CardMaskError::ArtworkError,
-             "picture is larger than " + std::to_string(kMaxPictureSide) + " pixels a side");
-        co_return;
-    }
-    texWidth = regionMap->width;
-    texHeight = regionMap->height;
+    if (!decodedModel) co_return;
+    std::shared_ptr<CardFillEngine> model = std::move(*decodedModel);
+    texWidth = model->width;
+    texHeight = model->height;
     InitBaseSetting();
     if (!HasFinishStep(LoadingStep::InitRegion) && !HasFinishStep(LoadingStep::InitFilledMap)) {
-        // A first load builds the whole pixel model on the worker pool, beside the other decodes,
-        // in an engine of its own that the canvas takes over once it is done.
-        auto image = std::make_shared<engine::Image>(std::move(*regionMap));
+        // A first load finishes the pixel model on the worker pool, beside the other decodes; the
+        // canvas takes it over once it is done.
         auto built =
             std::make_shared<engine::Job<std::shared_ptr<CardFillEngine>>>(imaging::TexturePool().Run(
-                [image, art = *fill.artData,
+                [model, art = *fill.artData,
                  progress = fill.opProgress]() -> engine::Result<std::shared_ptr<CardFillEngine>> {
-                    auto model = std::make_shared<CardFillEngine>();
-                    model->Init(image->width, image->height);
-                    if (engine::Status regions = model->DecodeRegionMap(*image); !regions)
-                        return regions.GetError();
                     if (engine::Status consistent = CheckPictureConsistency(art, *model); !consistent)
                         return consistent.GetError();
                     model->DecodeFilledMap({}, progress);
@@ -655,15 +684,16 @@ engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
                     model->BuildRegionDictByProgress();
                     return model;
                 }));
+        model.reset();
         const engine::Job<std::shared_ptr<CardFillEngine>>* watched = built.get();
         auto ready = engine::WaitUntil([watched] { return watched->IsReady(); });
         co_await ready;
-        engine::Result<std::shared_ptr<CardFillEngine>> model = built->Take();
-        if (!model) {
-            Fail(CardMaskError::ArtworkError, model.GetError().Message());
+        engine::Result<std::shared_ptr<CardFillEngine>> finished = built->Take();
+        if (!finished) {
+            Fail(CardMaskError::ArtworkError, finished.GetError().Message());
             co_return;
         }
-        fill.fillEng = std::move(**model);
+        fill.fillEng = std::move(**finished);
         m_regionSetsBuilt = true;
         RecordStep(LoadingStep::InitRegion);
         RecordStep(LoadingStep::InitFilledMap);
@@ -671,11 +701,7 @@ engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
         co_return;
     }
     if (!HasFinishStep(LoadingStep::InitRegion)) {
-        fill.fillEng.Init(texWidth, texHeight);
-        if (engine::Status mapped = fill.fillEng.DecodeRegionMap(*regionMap); !mapped) {
-            Fail(CardMaskError::ArtworkError, mapped.GetError().Message());
-            co_return;
-        }
+        fill.fillEng = std::move(*model);
         if (engine::Status consistent = CheckPictureConsistency(*fill.artData, fill.fillEng); !consistent) {
             Fail(CardMaskError::ArtworkError, consistent.GetError().Message());
             co_return;
@@ -727,15 +753,16 @@ engine::Task<> CardMaskController::InitWhiteTex() {
         engine::WaitUntil([watched] { return watched->finished.load(std::memory_order_acquire); });
     co_await published;
     if (work != m_white) co_return;  // a later load replaced this worker
-    fill.whiteTex = engine::Texture2D::Create(texWidth, texHeight, engine::TextureFormat::RGBA32);
-    if (!fill.whiteTex) {
+    // The worker's buffer becomes the mask texture's pixels, which the engine then works in.
+    auto texture = engine::Texture2D::FromImage(std::move(work->buffer));
+    if (!fill.fillEng.AttachWhiteMap(texture)) {
         engine::Log::Error("InitWhiteTex Failed.");
         co_return;
     }
-    // The buffer becomes the engine's mask copy; the texture takes its own copy of the pixels.
-    fill.fillEng.whiteMapBuffer = std::move(work->buffer);
-    fill.whiteTex->SetPixels32(fill.fillEng.whiteMapBuffer);
-    fill.whiteTex->Apply();
+    fill.whiteTex = texture;
+    engine::Task<> uploaded = UploadOverFrames(texture);
+    co_await std::move(uploaded);
+    if (work != m_white) co_return;
     engine::SpriteRenderer& white = LayerSprite(whiteTileGo, "WhiteTile", 1);
     white.SetSprite(WholeSprite(fill.whiteTex));
     RecordStep(LoadingStep::InitWhite);
@@ -764,6 +791,8 @@ engine::Task<> CardMaskController::InitLALayer(std::string id) {
     // Drawn, never read: the CPU copy goes once it is uploaded.
     auto texture =
         engine::Texture2D::FromImage(std::move(*lineArt), engine::Mipmaps::No, engine::Readable::No);
+    engine::Task<> uploaded = UploadOverFrames(texture);
+    co_await std::move(uploaded);
     engine::Task<> shown = InitLineArtTex(std::move(texture));
     co_await std::move(shown);
     RecordStep(LoadingStep::InitLA);
@@ -819,6 +848,8 @@ engine::Task<> CardMaskController::InitFinialTex(std::string id) {
     }
     auto texture =
         engine::Texture2D::FromImage(std::move(*finial), engine::Mipmaps::No, engine::Readable::No);
+    engine::Task<> uploaded = UploadOverFrames(texture);
+    co_await std::move(uploaded);
     finialSprite = WholeSprite(std::move(texture));
     engine::Object* slot = BaseSpriteRender ? BaseSpriteRender->GetObject() : nullptr;
     BaseSpriteRender = &LayerSprite(slot, "Finial", 0);

@@ -56,10 +56,11 @@ public:
     virtual void SetProgressOfPalatte(int /*palatteId*/, float /*progress*/) {}
 };
 
-// The decoded files of one picture package, decoded side by side on the worker pool.
+// The decoded files of one picture package, decoded side by side on the worker pool; the region
+// map decodes straight into a pixel model.
 struct PictureBundle {
     std::optional<std::string> resultJson;
-    std::optional<engine::Job<engine::Image>> region;
+    std::optional<engine::Job<std::shared_ptr<CardFillEngine>>> region;
     std::optional<engine::Job<engine::Image>> lineArt;
     std::optional<engine::Job<engine::Image>> finial;
     std::string error;  // why the package itself failed; empty when it came

@@ -13,7 +13,8 @@ std::size_t ResidentBytes() {
     unsigned long pages = 0, resident = 0;
     const int read = std::fscanf(statm, "%lu %lu", &pages, &resident);
     std::fclose(statm);
-    return read == 2 ? static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
+    return read == 2 ? static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE))
+                     : 0;
 }
 
 std::size_t HeapInUseBytes() {

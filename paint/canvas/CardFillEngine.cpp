@@ -258,11 +258,9 @@ void CardFillEngine::MarkDirty(const engine::RectInt& area) {
             m_dirtyTiles.data() + static_cast<size_t>(row) * static_cast<size_t>(m_tileColumns);
         std::fill(tiles + left / kDirtyTile, tiles + (right - 1) / kDirtyTile + 1, std::uint8_t{1});
     }
-    // The bounds are kept in whole tiles, as they are uploaded.
-    const engine::RectInt tiles{left / kDirtyTile * kDirtyTile, bottom / kDirtyTile * kDirtyTile,
-                                ((right - 1) / kDirtyTile + 1) * kDirtyTile - left / kDirtyTile * kDirtyTile,
-                                ((top - 1) / kDirtyTile + 1) * kDirtyTile - bottom / kDirtyTile * kDirtyTile};
-    m_dirtyBounds = m_dirtyBounds.Union(tiles);
+    // The exact bounds too: the tiles' areas are cut to them, so one region's change sends no more
+    // than its own box.
+    m_dirtyBounds = m_dirtyBounds.Union({left, bottom, right - left, top - bottom});
 }
 
 void CardFillEngine::MarkDirty(const RegionPixels& pixels) {
@@ -281,11 +279,13 @@ void CardFillEngine::MarkDirty(const RegionPixels& pixels) {
 
 void CardFillEngine::UploadWhiteMap(engine::Texture2D& texture) {
     if (m_dirtyBounds.IsEmpty()) return;
+    const engine::RectInt bounds = m_dirtyBounds;
     m_dirtyBounds = {};
     const bool ownStore = m_whiteStore.get() == &texture;
     const bool copyable = !ownStore && texture.GetImage().format == engine::PixelFormat::RGBA32 &&
                           whiteMapBuffer.size() >= static_cast<size_t>(m_indexLength);
-    std::vector<engine::RectInt> areas;
+    std::vector<engine::RectInt>& areas = m_uploadAreas;
+    areas.clear();
     const int tileRows = m_tileColumns > 0 ? static_cast<int>(m_dirtyTiles.size()) / m_tileColumns : 0;
     for (int row = 0; row < tileRows; ++row) {
         std::uint8_t* tiles =
@@ -297,9 +297,11 @@ void CardFillEngine::UploadWhiteMap(engine::Texture2D& texture) {
             }
             const int first = column;
             while (column < m_tileColumns && tiles[column]) tiles[column++] = 0;
-            const int x = first * kDirtyTile, y = row * kDirtyTile;
-            engine::RectInt area{x, y, std::min(column * kDirtyTile, width) - x,
-                                 std::min(y + kDirtyTile, height) - y};
+            const int x = std::max(first * kDirtyTile, bounds.x), y = std::max(row * kDirtyTile, bounds.y);
+            const int right = std::min(column * kDirtyTile, bounds.x + bounds.width);
+            const int top = std::min((row + 1) * kDirtyTile, bounds.y + bounds.height);
+            if (right <= x || top <= y) continue;
+            const engine::RectInt area{x, y, right - x, top - y};
             // A stretch of the same columns as the one below it grows that one upward.
             auto below = std::find_if(areas.rbegin(), areas.rend(), [&](const engine::RectInt& a) {
                 return a.x == area.x && a.width == area.width && a.y + a.height == area.y;
@@ -317,7 +319,8 @@ void CardFillEngine::UploadWhiteMap(engine::Texture2D& texture) {
     if (!copyable) return;
     // Another texture (a replay layer) takes the same pixels, clipped to its size.
     const std::span<std::uint8_t> store = texture.GetRawTextureData();
-    std::vector<engine::RectInt> clipped;
+    // Clipped in place: a texture smaller than the mask takes what falls inside it.
+    size_t kept = 0;
     for (const engine::RectInt& area : areas) {
         const int right = std::min(area.x + area.width, texture.Width());
         const int top = std::min(area.y + area.height, texture.Height());
@@ -330,9 +333,10 @@ void CardFillEngine::UploadWhiteMap(engine::Texture2D& texture) {
             std::memcpy(store.data() + offset, &whiteMapBuffer[static_cast<size_t>(area.x + y * width)],
                         rowBytes);
         }
-        clipped.push_back({area.x, area.y, right - area.x, top - area.y});
+        areas[kept++] = {area.x, area.y, right - area.x, top - area.y};
     }
-    texture.ApplyAreas(clipped);
+    areas.resize(kept);
+    texture.ApplyAreas(areas);
 }
 
 QuilletSpace::FillEngineView CardFillEngine::View() {

@@ -79,7 +79,7 @@ public:
     // The tiles of a region's pixels, run by run.
     void MarkDirty(const RegionPixels& pixels);
     void MarkAllDirty() { MarkDirty({0, 0, width, height}); }
-    // The bounds of the dirty tiles; empty when nothing is dirty.
+    // The bounds of what was marked; empty when nothing is dirty.
     [[nodiscard]] engine::RectInt DirtyRect() const { return m_dirtyBounds; }
     // Applies the dirty tiles to the texture and clears them. The mask texture takes them as they
     // are (its pixels are the buffer); any other texture gets them copied in, clipped to its size.
@@ -91,7 +91,8 @@ public:
 private:
     int m_indexLength = 0;
     std::shared_ptr<engine::Texture2D> m_whiteStore;
-    std::vector<std::uint8_t> m_dirtyTiles;  // one flag a tile, rows of tiles from the bottom
+    std::vector<std::uint8_t> m_dirtyTiles;      // one flag a tile, rows of tiles from the bottom
+    std::vector<engine::RectInt> m_uploadAreas;  // kept between uploads: a fill allocates nothing
     int m_tileColumns = 0;
     engine::RectInt m_dirtyBounds;
 };

@@ -11,6 +11,7 @@
 #include "core/CardVO.h"
 #include "core/ConfigRecords.h"
 #include "core/NextPicVO.h"
+#include "data/CardIdIndex.h"
 #include "data/DataType.h"
 
 #include "engine/core/Event.h"
@@ -221,7 +222,7 @@ private:
 
     ReleaseTimes m_release;
     std::vector<CardPtr> m_cards;
-    std::unordered_map<std::string, std::size_t> m_cardIndex;
+    CardIdIndex m_cardIndex;
     std::vector<std::string> m_cardsConfigKeys;
     std::vector<CategoryPtr> m_categoryConfig;
     std::vector<CategoryPtr> m_curCategoryConfig;

@@ -264,17 +264,25 @@ void CardFillEngine::MarkDirty(const engine::RectInt& area) {
 }
 
 void CardFillEngine::MarkDirty(const RegionPixels& pixels) {
-    if (pixels.empty() || width <= 0) return;
+    if (pixels.empty() || width <= 0 || m_dirtyTiles.empty()) return;
     int lastRow = -1, lastFirst = 0, lastEnd = 0;
+    int left = width, right = 0;
     for (const PixelRun& run : pixels.Runs()) {
         const int y = run.start / width;
         const int x = run.start - y * width;
+        left = std::min(left, x);
+        right = std::max(right, x + run.length);
         const int row = y / kDirtyTile, first = x / kDirtyTile, end = (x + run.length - 1) / kDirtyTile + 1;
         // Runs of one tile row mostly hit the tiles the last one did.
         if (row == lastRow && first >= lastFirst && end <= lastEnd) continue;
-        MarkDirty({x, y, run.length, 1});
+        std::uint8_t* tiles =
+            m_dirtyTiles.data() + static_cast<size_t>(row) * static_cast<size_t>(m_tileColumns);
+        std::fill(tiles + first, tiles + end, std::uint8_t{1});
         lastRow = row, lastFirst = first, lastEnd = end;
     }
+    // Runs ascend, so the first and last give the rows.
+    const int bottom = pixels.front() / width, top = pixels.back() / width + 1;
+    m_dirtyBounds = m_dirtyBounds.Union({left, bottom, right - left, top - bottom});
 }
 
 void CardFillEngine::UploadWhiteMap(engine::Texture2D& texture) {

@@ -163,6 +163,17 @@ TEST_F(CardMaskFillTest, TheMaskIsOneBufferAndAFillWaitsForOneUpload) {
     EXPECT_EQ(canvas.whiteTex->UploadCount(), uploadsBefore);
 }
 
+TEST_F(CardMaskFillTest, ARegionMarksItsWholeBoxThoughItsRowsShareATile) {
+    LoadWith({});
+    // Region 2 is x 3..5 on rows 1 and 2: both rows, in one tile, are part of the area.
+    canvas.fillEng.MarkDirty(canvas.fillEng.regionDict.Get(2));
+    const engine::RectInt area = canvas.fillEng.DirtyRect();
+    EXPECT_EQ(area.x, 3);
+    EXPECT_EQ(area.y, 1);
+    EXPECT_EQ(area.width, 3);
+    EXPECT_EQ(area.height, 2);
+}
+
 TEST_F(CardMaskFillTest, FillCarriesEarlierMarkedChangesAndServesOtherTextures) {
     LoadWith({});
     // Marked but not yet uploaded: the next fill brings it along.

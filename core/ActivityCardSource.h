@@ -1,7 +1,7 @@
 #pragma once
-// What the catalogue asks of the activity centre: which pictures are activity pictures, whether
-// the player is in the rookie period, and the lock of shielded themes.
-// FIXME: answered by the activity centre once activities/ lands; the stand-in knows no activity.
+// What the catalogue and the warehouse ask of the activity centre: which pictures are activity
+// pictures, whether the player is in the rookie period, the lock of shielded themes and the won
+// rewards. activities' module answers it; the stand-in, for core alone, knows no activity.
 
 #include <optional>
 #include <string>
@@ -30,6 +30,10 @@ public:
     [[nodiscard]] virtual std::string GetThemeIdByFlopActivity(std::string_view) { return {}; }
     [[nodiscard]] virtual std::string GetThemeIdByAccActivity(std::string_view) { return {}; }
     [[nodiscard]] virtual bool IsOpenTheme(std::string_view) { return true; }
+    // The warehouse's ownership test: an activity reward unlocked the picture (IsRewardUnlock),
+    // and a picture of the running activity that the activity reports as back (CurrentCardIsBack).
+    [[nodiscard]] virtual bool IsRewardUnlock(std::string_view) { return false; }
+    [[nodiscard]] virtual bool CurrentCardIsBack(std::string_view) { return false; }
 
     // The running activity centre's, or the stand-in.
     [[nodiscard]] static ActivityCardSource& Get();

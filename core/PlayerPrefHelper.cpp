@@ -1,5 +1,6 @@
 #include "core/PlayerPrefHelper.h"
 
+#include "core/ConstantUtils.h"
 #include "core/GameConfig.h"
 
 #include "engine/core/EngineServices.h"
@@ -562,6 +563,12 @@ PlayerPrefHelper::TickMap PlayerPrefHelper::LoadDicFromLocal(std::string_view ke
     return map;
 }
 
+std::string PlayerPrefHelper::VTLToken() {
+    std::string text = m_record.GetPlayerString(kVTLTokenKey, "0");
+    return text.empty() ? std::string("0") : text;
+}
+void PlayerPrefHelper::SetVTLToken(std::string_view value) { m_record.SetPlayerString(kVTLTokenKey, value); }
+
 std::vector<std::string> PlayerPrefHelper::LoadListFromLocal(std::string_view key) {
     const std::string text = m_record.GetPlayerString(key, "");
     if (text.empty()) return {};
@@ -797,12 +804,14 @@ double HoursSince(const engine::LocalDateTime& from, const engine::LocalDateTime
 
 bool PlayerPrefHelper::IsNewPlayer() {
     if (ALREADY_lOGIN() == 0) return true;
-    return HoursSince(FirstLoginDT(), LocalNow()) < m_sources.NewPlayerHours();
+    // The hours come from the remote configuration ("new_palyer"), 24 until it arrives.
+    return HoursSince(FirstLoginDT(), LocalNow()) < ConstantUtils::newPlayer;
 }
 
 bool PlayerPrefHelper::isProtectedPlayer() {
     if (ALREADY_lOGIN() == 0) return true;
-    return HoursSince(FirstLoginDT(), LocalNow()) < m_sources.NewPlayerProtectTimeHours();
+    // "new_player_Interstitial_ad_time", 24 until it arrives.
+    return HoursSince(FirstLoginDT(), LocalNow()) < ConstantUtils::newPlayerProtectTimeHours;
 }
 
 std::string PlayerPrefHelper::lastLoginServerTimeS() {
@@ -1145,6 +1154,19 @@ std::string PlayerPrefHelper::GetCompletedTimeFreeCardsStrs() const {
 std::vector<std::string> PlayerPrefHelper::GetCompletedTimeFreeCardList() const {
     return BuildListFromString<std::string>(ReadText(kTimeFreeCompletedKey), '|');
 }
+std::optional<engine::LocalDateTime> PlayerPrefHelper::TimeClickNew() const {
+    if (!m_prefs.HasKey(kTimeClickNewKey)) return std::nullopt;
+    const std::string text = ReadText(kTimeClickNewKey);
+    std::optional<engine::LocalDateTime> parsed = ParseGeneralDateTime(text);
+    if (!parsed) engine::Log::Warning("PlayerPrefHelper: unreadable New click time '{}'", text);
+    return parsed;
+}
+void PlayerPrefHelper::SetTimeClickNew(const engine::LocalDateTime& value) {
+    WriteText(kTimeClickNewKey, FormatGeneralDateTime(value), Flush::Yes);
+}
+void PlayerPrefHelper::SetRedDotState(std::string_view category, bool shown) {
+    WriteInt(std::string(kRedDotStatePrefix) + std::string(category), shown ? 1 : 0, Flush::No);
+}
 void PlayerPrefHelper::SetRewardConstellationCardsStrs(std::string_view cardId) {
     AppendBarListOnce(kConstellationRewardsKey, cardId);
 }
@@ -1289,6 +1311,35 @@ bool PlayerPrefHelper::IsNewStepProgressTips(std::string_view id) const {
 }
 void PlayerPrefHelper::SaveStepProgressTips(std::string_view id) {
     WriteText(fmt::format("{}_{}_{}", kStepProgressTipsKey, TodayText(), id), "1", Flush::No);
+}
+
+std::string PlayerPrefHelper::ActivityRowKey(std::string_view stem, std::string_view gid,
+                                             std::optional<std::string_view> idOrLid) {
+    if (!idOrLid) return fmt::format("{}_{}", stem, gid);
+    return fmt::format("{}_{}_{}", stem, gid, *idOrLid);
+}
+int PlayerPrefHelper::ActivityRowInt(std::string_view key) const { return ReadInt(key, 0); }
+void PlayerPrefHelper::SetActivityRowInt(std::string_view key, int value) {
+    WriteInt(key, value, Flush::Yes);
+}
+std::string PlayerPrefHelper::ActivityRowText(std::string_view key) const { return ReadText(key); }
+void PlayerPrefHelper::SetActivityRowText(std::string_view key, std::string_view value) {
+    WriteText(key, value, Flush::Yes);
+}
+
+std::string PlayerPrefHelper::RecentRookiePlan() {
+    return m_record.GetPlayerString(kRecentRookiePlanKey, "");
+}
+void PlayerPrefHelper::SetRecentRookiePlan(std::string_view planId) {
+    m_record.SetPlayerString(kRecentRookiePlanKey, planId);
+}
+bool PlayerPrefHelper::RookieActivityValid() { return ReadRecordInt(kRookieActivityValidKey, 0) == 1; }
+void PlayerPrefHelper::SetRookieActivityValid(bool valid) {
+    WriteRecordInt(kRookieActivityValidKey, valid ? 1 : 0);
+}
+bool PlayerPrefHelper::NormalActivityValid() { return ReadRecordInt(kNormalActivityValidKey, 1) == 1; }
+void PlayerPrefHelper::SetNormalActivityValid(bool valid) {
+    WriteRecordInt(kNormalActivityValidKey, valid ? 1 : 0);
 }
 
 std::string PlayerPrefHelper::FlopActivityParams() const { return ReadText(kFlopActivityParamsKey); }

@@ -36,11 +36,9 @@ public:
     [[nodiscard]] virtual bool IsInCompletedHistory(std::string_view cardId) const = 0;
     // The picture's progress-gift steps (fractions), empty for an unknown picture.
     [[nodiscard]] virtual std::vector<float> GetCanRewardProgressList(std::string_view cardId) const = 0;
-    [[nodiscard]] virtual double NewPlayerHours() const = 0;
-    [[nodiscard]] virtual double NewPlayerProtectTimeHours() const = 0;
 };
 
-// FIXME: stands in for the catalogue, the offline account and the remote constants until they exist.
+// Stands in for the catalogue and the offline account where core runs alone (tools, tests).
 class InMemoryPlayerPrefSources final : public PlayerPrefSources {
 public:
     [[nodiscard]] bool HasCard(std::string_view cardId) const override;
@@ -50,8 +48,6 @@ public:
     [[nodiscard]] int CompletedCount() const override { return static_cast<int>(completedIds.size()); }
     [[nodiscard]] bool IsInCompletedHistory(std::string_view cardId) const override;
     [[nodiscard]] std::vector<float> GetCanRewardProgressList(std::string_view cardId) const override;
-    [[nodiscard]] double NewPlayerHours() const override { return newPlayer; }
-    [[nodiscard]] double NewPlayerProtectTimeHours() const override { return newPlayerProtectTimeHours; }
 
     std::vector<std::string> cardIds;
     std::vector<NextPicVO> nextPics;
@@ -59,8 +55,6 @@ public:
     std::vector<std::string> completedIds;
     std::vector<std::string> completedHistoryIds;
     std::vector<std::pair<std::string, std::vector<float>>> rewardSteps;
-    double newPlayer = 24.0;
-    double newPlayerProtectTimeHours = 24.0;
     int initCardsDataCalls = 0;
 };
 
@@ -390,6 +384,14 @@ public:
     void SetCompletedTimeFreeCardStrs(std::string_view cardId);
     [[nodiscard]] std::string GetCompletedTimeFreeCardsStrs() const;
     [[nodiscard]] std::vector<std::string> GetCompletedTimeFreeCardList() const;
+    // When the player last opened the New category, in the general date-time text; nullopt when
+    // nothing is stored, or a text that does not read (logged).
+    static constexpr std::string_view kTimeClickNewKey = "Time_Click_New_";
+    [[nodiscard]] std::optional<engine::LocalDateTime> TimeClickNew() const;
+    void SetTimeClickNew(const engine::LocalDateTime& value);
+    // A category's red dot, by its display name: 1 set, 0 cleared. Written only.
+    static constexpr std::string_view kRedDotStatePrefix = "redDotState_";
+    void SetRedDotState(std::string_view category, bool shown);
     static constexpr std::string_view kConstellationRewardsKey = "ConstellationRewards";
     void SetRewardConstellationCardsStrs(std::string_view cardId);
     [[nodiscard]] std::string GetRewardConstellationCardsStrs() const;
@@ -471,6 +473,46 @@ public:
     [[nodiscard]] std::string FlopActivityParams() const;
     void SetFlopActivityParams(std::string_view value);
 
+    // Counters of one activity row: a stem and the row's gid and id (or lid) joined by '_', or the
+    // stem and the gid alone; an absent lid leaves an empty last part. Integers read 0 when
+    // absent. Every write is saved at once: a grant is decided on these counts, and a count that
+    // outlived its grant in a crash would hand the grant out again.
+    static constexpr std::string_view kAccCompletedTodayStem = "AccActivity_CompletedToday";
+    static constexpr std::string_view kRookieAccCompletedLevelStem = "RookieAccActivity_Completed_Level";
+    static constexpr std::string_view kRookieAccDoneLevelStem = "RookieAccActivity_Done_Level";
+    static constexpr std::string_view kFlopPaintedStepTodayStem = "FlopActivity_PaintedStepToday";
+    static constexpr std::string_view kFlopChanceTodayStem = "FlopActivity_FlopChanceToday";
+    static constexpr std::string_view kFlopNumberTodayStem = "FlopActivity_FlopNumberToday";
+    static constexpr std::string_view kFlopStepTaskTodayStem = "FlopActivity_StepTaskToday";
+    // Followed by the tip id, then the row's fields.
+    static constexpr std::string_view kFlopStepProgressTipsStem = "FlopActivity_StepProgressTips_";
+    static constexpr std::string_view kRookieFlopCompletedActStem = "RookieFlopActivity_Completed_Act";
+    static constexpr std::string_view kRookieFlopFlopNumberActStem = "RookieFlopActivity_FlopNumber_Act";
+    static constexpr std::string_view kRookieFlopFlopNumberLevelStem = "RookieFlopActivity_FlopNumber_Level";
+    static constexpr std::string_view kRookieFlopDoneLevelStem = "RookieFlopActivity_Done_Level";
+    // Followed directly by the gid: whether a rerun was dropped (1) or kept (2) for good.
+    static constexpr std::string_view kIgnoreAccActivityStem = "Ignore_AccActivity_";
+    static constexpr std::string_view kIgnoreFlopActivityStem = "Ignore_FlopActivity_";
+    [[nodiscard]] static std::string ActivityRowKey(std::string_view stem, std::string_view gid,
+                                                    std::optional<std::string_view> idOrLid);
+    [[nodiscard]] int ActivityRowInt(std::string_view key) const;
+    void SetActivityRowInt(std::string_view key, int value);
+    [[nodiscard]] std::string ActivityRowText(std::string_view key) const;
+    void SetActivityRowText(std::string_view key, std::string_view value);
+
+    // The rookie chain's values in the player record: the plan last made current, and the two
+    // flags, which read true only for a text that is the integer 1 ("NormalActivityValid" is
+    // true when absent).
+    static constexpr std::string_view kRecentRookiePlanKey = "RecentRookiePlan";
+    static constexpr std::string_view kRookieActivityValidKey = "RookieActivityValid";
+    static constexpr std::string_view kNormalActivityValidKey = "NormalActivityValid";
+    [[nodiscard]] std::string RecentRookiePlan();
+    void SetRecentRookiePlan(std::string_view planId);
+    [[nodiscard]] bool RookieActivityValid();
+    void SetRookieActivityValid(bool valid);
+    [[nodiscard]] bool NormalActivityValid();
+    void SetNormalActivityValid(bool valid);
+
     // E3 maps of the rookie plans; the end-time key ends with one blank.
     static constexpr std::string_view kRookieActivityStateKey = "RookieActivityState";
     static constexpr std::string_view kRookieActivityStartTimeKey = "RookieActivityStartTime";
@@ -481,6 +523,10 @@ public:
     static constexpr std::string_view kAccumulationActivityRewardKey = "AccumulationActivityReward";
     static constexpr std::string_view kFlopActivityRewardKey = "FlopActivityReward";
     static constexpr std::string_view kThirdRewardKey = "ThirdReward";
+    // The token balance's decimal text in the player record; an empty text reads as "0".
+    static constexpr std::string_view kVTLTokenKey = "VTLToken";
+    [[nodiscard]] std::string VTLToken();
+    void SetVTLToken(std::string_view value);
     static constexpr std::string_view kVTLAssetsKey = "VTLAssets";
     static constexpr std::string_view kVTLAssetsPropertyKey = "VTLAssetsProperty";
 

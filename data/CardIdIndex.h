@@ -18,7 +18,8 @@ public:
     // Adds id at position (the card that will be, or is, cards[position]); false, and nothing
     // added, when the id is there already.
     bool Insert(std::string_view id, std::uint32_t position, const std::vector<CardPtr>& cards);
-    [[nodiscard]] std::optional<std::size_t> Find(std::string_view id, const std::vector<CardPtr>& cards) const;
+    [[nodiscard]] std::optional<std::size_t> Find(std::string_view id,
+                                                  const std::vector<CardPtr>& cards) const;
 
 private:
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;

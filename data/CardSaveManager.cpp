@@ -1,6 +1,7 @@
 #include "data/CardSaveManager.h"
 
 #include "data/CardListReader.h"
+#include "data/CatalogueQueries.h"
 #include "data/ConfigRecordsJson.h"
 #include "data/GameDataManager.h"
 #include "data/StaticResourceManager.h"
@@ -123,16 +124,10 @@ struct RowsKind {
 constexpr RowsKind kBanner{CardSaveManager::cacheBannerFile, "bannerConfig",
                            &GameDataManager::TopBannerConfig};
 constexpr RowsKind kTheme{CardSaveManager::cacheThemeFile, "datas", &GameDataManager::ThemeConfig};
-constexpr RowsKind kActivity{CardSaveManager::cacheAccumulationActivityFile, "dataConfig",
-                             &GameDataManager::AccumulationActivityConfig};
 constexpr RowsKind kFruition{CardSaveManager::FruitionName, "fruitionConfig",
                              &GameDataManager::FruitionConfig};
 constexpr RowsKind kObjectAsset{CardSaveManager::ObjectAssetName, "objectAssetConfig",
                                 &GameDataManager::ObjectAssetsConfig};
-constexpr RowsKind kFlop{CardSaveManager::cacheFlopActivityFile, "dataConfig",
-                         &GameDataManager::FlopActivityConfig};
-constexpr RowsKind kRookie{CardSaveManager::cacheRookiePlanFile, "dataConfig",
-                           &GameDataManager::RookiePlanDataConfig};
 constexpr RowsKind kStoreItem{CardSaveManager::cacheGameStoreItemFile, "dataConfig",
                               &GameDataManager::GameStoreItemDataConfig};
 constexpr RowsKind kClimbTower{CardSaveManager::climbTowerName, "climbTowerConfig",
@@ -149,6 +144,29 @@ bool LoadRows(const RowsKind& kind, bool emptyIsMissing) {
     if (!rows || (emptyIsMissing && rows->empty())) return false;
     Hub().*kind.rows = std::move(*rows);
     return true;
+}
+
+constexpr std::string_view kActivityField = "dataConfig";
+
+template <typename Row>
+bool SaveActivityRows(std::string_view name, const std::vector<Row>& rows) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const Row& row : rows) list.push_back(ToStored(row));
+    nlohmann::ordered_json wrapper = nlohmann::ordered_json::object();
+    wrapper[std::string(kActivityField)] = std::move(list);
+    return WriteText(engine::io::DumpJson(wrapper), Target(name, true));
+}
+
+// The file's rows into the hub's list, or the built-in table when the file gives none.
+template <typename Row>
+void LoadActivityRows(std::string_view name, std::vector<Row> GameDataManager::*rows,
+                      engine::Result<Row> (*read)(const nlohmann::json&), void (*builtIn)()) {
+    std::optional<nlohmann::json> list = ReadList(name, kActivityField);
+    if (!list) {
+        builtIn();
+        return;
+    }
+    Hub().*rows = ReadActivityRows<Row>(name.substr(1), *list, read);
 }
 
 }  // namespace
@@ -332,7 +350,11 @@ bool CardSaveManager::SaveTopBannerData(const nlohmann::json::array_t& dataList,
 }
 void CardSaveManager::ReCacheTopBannerData() { Move(cacheBannerFile); }
 void CardSaveManager::LoadTopBannerData() {
-    if (!LoadRows(kBanner, false)) StaticResourceManager::RequestTopBannerConfigData();
+    if (!LoadRows(kBanner, false)) {
+        StaticResourceManager::RequestTopBannerConfigData();
+        return;
+    }
+    CatalogueQueries::PrepareTopBanners(true);
 }
 
 bool CardSaveManager::SaveThemeData(const nlohmann::json::array_t& dataList, bool isCacheSuffix) {
@@ -348,14 +370,34 @@ void CardSaveManager::LoadThemeData() {
     Hub().CheckThemeConfig();
 }
 
-void CardSaveManager::SaveActivityData() {
-    (void)SaveRows(kActivity, Hub().AccumulationActivityConfig, false);
+// ---- Activity rows ----
+
+bool CardSaveManager::SaveActivityData(const std::vector<AccumulationData>& list) {
+    return SaveActivityRows(cacheAccumulationActivityFile, list);
 }
-bool CardSaveManager::SaveActivityData(const nlohmann::json::array_t& list) {
-    return SaveRows(kActivity, list, true);
+void CardSaveManager::ReCacheActivityData() { Move(cacheAccumulationActivityFile); }
+void CardSaveManager::LoadActivityData() {
+    LoadActivityRows(cacheAccumulationActivityFile, &GameDataManager::AccumulationActivityConfig,
+                     &AccumulationDataFromStored, &StaticResourceManager::RequestActivityData);
 }
-void CardSaveManager::ReCacheActivityData() { Move(kActivity.name); }
-void CardSaveManager::LoadActivityData() { (void)LoadRows(kActivity, false); }
+
+bool CardSaveManager::SaveFlopActivityData(const std::vector<FlopData>& list) {
+    return SaveActivityRows(cacheFlopActivityFile, list);
+}
+void CardSaveManager::ReCacheFlopActivityData() { Move(cacheFlopActivityFile); }
+void CardSaveManager::LoadFlopActivityData() {
+    LoadActivityRows(cacheFlopActivityFile, &GameDataManager::FlopActivityConfig, &FlopDataFromStored,
+                     &StaticResourceManager::RequestFlopActivityData);
+}
+
+bool CardSaveManager::SaveRookiePlanData(const std::vector<RookiePlanData>& list) {
+    return SaveActivityRows(cacheRookiePlanFile, list);
+}
+void CardSaveManager::ReCacheRookiePlanData() { Move(cacheRookiePlanFile); }
+void CardSaveManager::LoadRookiePlanData() {
+    LoadActivityRows(cacheRookiePlanFile, &GameDataManager::RookiePlanDataConfig, &RookiePlanDataFromStored,
+                     &StaticResourceManager::RequestRookiePlanData);
+}
 
 void CardSaveManager::SaveFruitionData() { (void)SaveRows(kFruition, Hub().FruitionConfig, false); }
 bool CardSaveManager::SaveFruitionData(const nlohmann::json::array_t& list) {
@@ -396,26 +438,24 @@ bool CardSaveManager::SaveObjectAssetData(const nlohmann::json::array_t& list, b
 }
 void CardSaveManager::ReCacheObjectAssetData() { Move(kObjectAsset.name); }
 void CardSaveManager::LoadObjectAssetData() {
-    if (!LoadRows(kObjectAsset, true)) StaticResourceManager::RequestObjectAssetData();
+    if (!LoadRows(kObjectAsset, true)) {
+        StaticResourceManager::RequestObjectAssetData();
+        return;
+    }
+    // The assets a run downloaded (the language table) serve the next one, offline too.
+    Hub().RegisterObjectAssets();
 }
 
-bool CardSaveManager::SaveFlopActivityData(const nlohmann::json::array_t& list) {
-    return SaveRows(kFlop, list, true);
+void CardSaveManager::SaveGameStoreItemData() {
+    (void)SaveRows(kStoreItem, Hub().GameStoreItemDataConfig, false);
 }
-void CardSaveManager::ReCacheFlopActivityData() { Move(kFlop.name); }
-void CardSaveManager::LoadFlopActivityData() { (void)LoadRows(kFlop, false); }
-
-bool CardSaveManager::SaveRookiePlanData(const nlohmann::json::array_t& list) {
-    return SaveRows(kRookie, list, true);
-}
-void CardSaveManager::ReCacheRookiePlanData() { Move(kRookie.name); }
-void CardSaveManager::LoadRookiePlanData() { (void)LoadRows(kRookie, false); }
-
 bool CardSaveManager::SaveGameStoreItemData(const nlohmann::json::array_t& list) {
     return SaveRows(kStoreItem, list, true);
 }
 void CardSaveManager::ReCacheGameStoreItemData() { Move(kStoreItem.name); }
-void CardSaveManager::LoadGameStoreItemData() { (void)LoadRows(kStoreItem, false); }
+void CardSaveManager::LoadGameStoreItemData() {
+    if (!LoadRows(kStoreItem, false)) StaticResourceManager::RequestGameStoreItemData();
+}
 
 void CardSaveManager::SaveClimbTowerData() { (void)SaveRows(kClimbTower, Hub().ClimbTowerConfig, false); }
 bool CardSaveManager::SaveClimbTowerData(const nlohmann::json::array_t& list) {

@@ -5,6 +5,8 @@
 // data hub or let the built-in table stand in. Every write is a durable replace (CommonUtil), so a
 // failed write keeps the previous file. Main thread only.
 
+#include "data/ActivityRows.h"
+
 #include "core/CardVO.h"
 #include "core/ConfigRecords.h"
 #include "core/NextPicVO.h"
@@ -79,6 +81,22 @@ public:
     static void LoadResVersionData();
     static void DeleteResVersionData();
 
+    // ---- Activity rows ----
+    // Each file holds {"dataConfig": [rows]}. A row that does not read is left out (logged); a
+    // missing or unreadable file takes the built-in table, which is never written to the file:
+    // its dates follow the player clock of each start.
+    static bool SaveActivityData(const std::vector<AccumulationData>& list);
+    static void ReCacheActivityData();
+    static void LoadActivityData();
+
+    static bool SaveFlopActivityData(const std::vector<FlopData>& list);
+    static void ReCacheFlopActivityData();
+    static void LoadFlopActivityData();
+
+    static bool SaveRookiePlanData(const std::vector<RookiePlanData>& list);
+    static void ReCacheRookiePlanData();
+    static void LoadRookiePlanData();
+
     // ---- Kinds kept as JSON rows ----
     static bool SaveTopBannerData(const nlohmann::json::array_t& dataList, bool isCacheSuffix);
     static void ReCacheTopBannerData();
@@ -87,11 +105,6 @@ public:
     static bool SaveThemeData(const nlohmann::json::array_t& dataList, bool isCacheSuffix);
     static void ReCacheThemeData();
     static void LoadThemeData();
-
-    static void SaveActivityData();
-    static bool SaveActivityData(const nlohmann::json::array_t& list);
-    static void ReCacheActivityData();
-    static void LoadActivityData();
 
     static void SaveFruitionData();
     static bool SaveFruitionData(const nlohmann::json::array_t& list);
@@ -110,14 +123,8 @@ public:
     static void ReCacheObjectAssetData();
     static void LoadObjectAssetData();
 
-    static bool SaveFlopActivityData(const nlohmann::json::array_t& list);
-    static void ReCacheFlopActivityData();
-    static void LoadFlopActivityData();
-
-    static bool SaveRookiePlanData(const nlohmann::json::array_t& list);
-    static void ReCacheRookiePlanData();
-    static void LoadRookiePlanData();
-
+    // The hub's store items to the live file (the built-in table's first copy).
+    static void SaveGameStoreItemData();
     static bool SaveGameStoreItemData(const nlohmann::json::array_t& list);
     static void ReCacheGameStoreItemData();
     static void LoadGameStoreItemData();

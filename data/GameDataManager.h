@@ -4,15 +4,19 @@
 // kind, and the two texture-version registries. Records and lists are shared by reference: a list
 // handed out sees later edits, and a list handed in becomes that very list. Main thread only.
 //
-// The rows of kinds whose records belong to folders above this one (banners, themes, activities,
-// achievements, assets, store items, the climb tower) are kept as JSON objects until their owners
-// give them record types; the cache files store them unchanged.
+// The activity rows are records of their own (data/ActivityRows.h); the rows of the other kinds
+// whose records belong to folders above this one (banners, themes, achievements, assets, store
+// items, the climb tower) are kept as JSON objects until their owners give them record types; the
+// cache files store them unchanged.
 
 #include "core/CardVO.h"
 #include "core/ConfigRecords.h"
 #include "core/NextPicVO.h"
+#include "data/ActivityRows.h"
 #include "data/CardIdIndex.h"
+#include "data/CatalogueQueries.h"
 #include "data/DataType.h"
+#include "ui/ObjectAssetDataManager.h"
 
 #include "engine/core/Event.h"
 
@@ -103,13 +107,16 @@ public:
     std::vector<ResVersionVo> ResVersionConfig;
     std::vector<std::string> RecommendConfig;
     std::vector<PushInfoVo> PushConfig;
-    JsonRows TopBannerConfig;
+    JsonRows TopBannerConfig;  // the banner rows, as the cache file keeps them
+    // The banners the carousel shows, prepared from the rows (CatalogueQueries::PrepareTopBanners).
+    std::vector<TopBannerCellViewData> topBanners;
     JsonRows ThemeConfig;
-    JsonRows AccumulationActivityConfig;
+    // The activity rows in server order, each list replaced whole by an apply or a load.
+    std::vector<AccumulationData> AccumulationActivityConfig;
+    std::vector<FlopData> FlopActivityConfig;
+    std::vector<RookiePlanData> RookiePlanDataConfig;
     JsonRows FruitionConfig;
     JsonRows ObjectAssetsConfig;
-    JsonRows FlopActivityConfig;
-    JsonRows RookiePlanDataConfig;
     JsonRows GameStoreItemDataConfig;
     JsonRows ClimbTowerConfig;
 
@@ -146,6 +153,11 @@ public:
     [[nodiscard]] bool IsRefreshUI(RefreshType type, bool autoHide);
     [[nodiscard]] bool IsNeedLoadServerData() const { return m_isNeedLoadServerData; }
     [[nodiscard]] bool IsNeedLoadObjectAssetsConfig() const;
+    // The object-asset rows as the registry's records; rows that are not records are left out.
+    [[nodiscard]] std::vector<ObjectAssetV0> ObjectAssetList() const;
+    // The object-asset rows into the registry (the saved list of a local start), then, when the
+    // list is wanted now, its version check and downloads (the language table among them).
+    void RegisterObjectAssets() const;
     [[nodiscard]] bool IsLoadLanguage() const { return IsLoadServerData(DataType::Language); }
     [[nodiscard]] bool IsLoadLocalDataFinish() const { return m_isLoadLocalDataFinish; }
     // The language table arrived: the flag is set and the language reader drops its table.
@@ -165,8 +177,12 @@ public:
     [[nodiscard]] bool DecodeNextPicData(std::string_view text);
     [[nodiscard]] bool DecodeGlobalConfigData(std::string_view text);
     [[nodiscard]] bool DecodeRecommendData(std::string_view text, bool& changed);
-    // The kinds whose rows stay JSON objects (banners, themes, activities, achievements, assets,
-    // rookie plans, store items, the climb tower).
+    // The three activity kinds: a row that does not read is left out with a log line.
+    [[nodiscard]] bool DecodeActivityData(std::string_view text);
+    [[nodiscard]] bool DecodeFlopActivityData(std::string_view text);
+    [[nodiscard]] bool DecodeRookiePlanData(std::string_view text);
+    // The kinds whose rows stay JSON objects (banners, themes, achievements, assets, store items,
+    // the climb tower).
     [[nodiscard]] bool DecodeRowsData(DataType kind, std::string_view text);
     [[nodiscard]] bool Decode(DataType kind, std::string_view text, bool& recommendChanged);
     // The recommendation text: "[" and "]" trimmed from both ends, split at ",", each id trimmed

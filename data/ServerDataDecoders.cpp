@@ -100,11 +100,6 @@ const RowShape kTheme{{"id", "recommedPicture", "listPicture", "listPictureV1", 
                       {"isShield", "themeType"},
                       {},
                       true};
-const RowShape kActivity{{"id", "gid", "time_s", "time_e", "pic_id1", "pic_id2", "pic_id3", "num1", "num2",
-                          "num3", "achievementId"},
-                         {"isReturn", "buyStoreId1", "buyStoreId2", "buyStoreId3", "tokenCount1",
-                          "tokenCount2", "tokenCount3", "isRefactor", "isRookie", "lid"},
-                         {"num1", "num2", "num3", "achievementId"}};
 const RowShape kFruition{{},
                          {"id",
                           "largeType",
@@ -131,14 +126,6 @@ const RowShape kFruition{{},
 const RowShape kTextureAsset{{}, {"id", "name", "form", "path", "isValid", "version", "localPath"}, {}};
 const RowShape kObjectAsset{
     {}, {"id", "type", "path", "version", "loadTime", "localCachePath", "localPath"}, {}};
-const RowShape kFlop{
-    {"id", "gid", "time_s", "time_e", "taskVar", "bonusGroup", "achievementId", "buyStoreId", "tipsVar"},
-    {"bonusGroupNew", "adVar", "isReturn", "tokenCount", "isRookie", "lid"},
-    {}};
-const RowShape kRookie{
-    {"id", "actType", "gid", "duration", "nextPlanId", "nextPlanInterval", "isExpired", "substitutePlanId"},
-    {},
-    {}};
 const RowShape kStoreItem{{"id", "items", "isConsumable", "type", "purchaseType", "purchasePara",
                            "description", "icon", "flag", "ownStyle"},
                           {},
@@ -156,13 +143,10 @@ const RowsKind kRowsKinds[] = {
      [](const Json::array_t& rows) { return CardSaveManager::SaveTopBannerData(rows, true); }},
     {DataType::Theme, kTheme,
      [](const Json::array_t& rows) { return CardSaveManager::SaveThemeData(rows, true); }},
-    {DataType::Activity, kActivity, &CardSaveManager::SaveActivityData},
     {DataType::Fruition, kFruition, &CardSaveManager::SaveFruitionData},
     {DataType::TextureAsset, kTextureAsset, &CardSaveManager::SaveTextureServerAssetData},
     {DataType::ObjectAsset, kObjectAsset,
      [](const Json::array_t& rows) { return CardSaveManager::SaveObjectAssetData(rows, true); }},
-    {DataType::FlopActivity, kFlop, &CardSaveManager::SaveFlopActivityData},
-    {DataType::RookiePlan, kRookie, &CardSaveManager::SaveRookiePlanData},
     {DataType::GameStoreItem, kStoreItem, &CardSaveManager::SaveGameStoreItemData},
     {DataType::ClimbTower, kClimbTower, &CardSaveManager::SaveClimbTowerData},
 };
@@ -257,6 +241,27 @@ bool GameDataManager::DecodeRecommendData(std::string_view text, bool& changed) 
     return CardSaveManager::SaveRecommendData(ids);
 }
 
+bool GameDataManager::DecodeActivityData(std::string_view text) {
+    std::optional<Json::array_t> elements = ReadArray(text);
+    if (!elements) return false;
+    return CardSaveManager::SaveActivityData(ReadActivityRows<AccumulationData>(
+        "Activity", Json(std::move(*elements)), &AccumulationDataFromServer));
+}
+
+bool GameDataManager::DecodeFlopActivityData(std::string_view text) {
+    std::optional<Json::array_t> elements = ReadArray(text);
+    if (!elements) return false;
+    return CardSaveManager::SaveFlopActivityData(
+        ReadActivityRows<FlopData>("FlopActivity", Json(std::move(*elements)), &FlopDataFromServer));
+}
+
+bool GameDataManager::DecodeRookiePlanData(std::string_view text) {
+    std::optional<Json::array_t> elements = ReadArray(text);
+    if (!elements) return false;
+    return CardSaveManager::SaveRookiePlanData(ReadActivityRows<RookiePlanData>(
+        "RookiePlan", Json(std::move(*elements)), &RookiePlanDataFromServer));
+}
+
 bool GameDataManager::DecodeRowsData(DataType kind, std::string_view text) {
     for (const RowsKind& entry : kRowsKinds) {
         if (entry.kind != kind) continue;
@@ -278,6 +283,12 @@ bool GameDataManager::Decode(DataType kind, std::string_view text, bool& recomme
             return DecodeGlobalConfigData(text);
         case DataType::Recommend:
             return DecodeRecommendData(text, recommendChanged);
+        case DataType::Activity:
+            return DecodeActivityData(text);
+        case DataType::FlopActivity:
+            return DecodeFlopActivityData(text);
+        case DataType::RookiePlan:
+            return DecodeRookiePlanData(text);
         default:
             return DecodeRowsData(kind, text);
     }

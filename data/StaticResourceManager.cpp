@@ -1,14 +1,20 @@
 #include "data/StaticResourceManager.h"
 
 #include "data/CardSaveManager.h"
+#include "data/CatalogueQueries.h"
 #include "data/ConfigRecordsJson.h"
 #include "data/GameDataManager.h"
 
 #include "core/CommonUtil.h"
+#include "core/Player.h"
+#include "core/PlayerPrefHelper.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/WallClock.h"
 #include "engine/resources/Resources.h"
+
+#include <charconv>
 
 namespace {
 
@@ -58,7 +64,52 @@ JsonRows LoadRows(std::string_view name) {
     return kept;
 }
 
+// The table's rows with their relative dates resolved.
+nlohmann::json LoadDatedRows(std::string_view name) {
+    nlohmann::json rows = LoadArray(name);
+    const auto now = static_cast<std::int64_t>(Player::Instance().GetTimeStamp());
+    for (nlohmann::json& row : rows) {
+        if (!row.is_object()) continue;
+        for (const char* key : {"time_s", "time_e"}) {
+            const auto found = row.find(key);
+            if (found != row.end() && found->is_string())
+                *found = StaticResourceManager::ResolveRelativeDate(found->get<std::string>(), now);
+        }
+    }
+    return rows;
+}
+
 }  // namespace
+
+std::string StaticResourceManager::ResolveRelativeDate(std::string_view text, std::int64_t now) {
+    if (text.size() < 3 || (text.front() != '+' && text.front() != '-') || text.back() != 'd')
+        return std::string(text);
+    int days = 0;
+    const std::string_view digits = text.substr(1, text.size() - 2);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), days);
+    if (error != std::errc{} || end != digits.data() + digits.size()) return std::string(text);
+    engine::LocalDateTime day = engine::WallClock::ToLocal(now);
+    day.day += text.front() == '+' ? days : -days;
+    day.hour = day.minute = day.second = day.millisecond = 0;
+    // The zone's own normalisation carries a day past the month's end.
+    return PlayerPrefHelper::FormatGeneralDateTime(
+        engine::WallClock::ToLocal(engine::WallClock::FromLocal(day)));
+}
+
+void StaticResourceManager::RequestActivityData() {
+    Hub().AccumulationActivityConfig = ReadActivityRows<AccumulationData>(
+        "Activity", LoadDatedRows("Activity"), &AccumulationDataFromServer);
+}
+
+void StaticResourceManager::RequestFlopActivityData() {
+    Hub().FlopActivityConfig =
+        ReadActivityRows<FlopData>("ActivityFlip", LoadDatedRows("ActivityFlip"), &FlopDataFromServer);
+}
+
+void StaticResourceManager::RequestRookiePlanData() {
+    Hub().RookiePlanDataConfig =
+        ReadActivityRows<RookiePlanData>("RookiePlan", LoadArray("RookiePlan"), &RookiePlanDataFromServer);
+}
 
 void StaticResourceManager::RequestLocalPushData() {
     Hub().PushConfig = LoadRecords<PushInfoVo>("Localpush_android");
@@ -141,6 +192,7 @@ void StaticResourceManager::RequestTextureAssetData() {
 void StaticResourceManager::RequestObjectAssetData() {
     Hub().ObjectAssetsConfig = LoadRows("ObjectAsset");
     (void)CardSaveManager::SaveObjectAssetData(Hub().ObjectAssetsConfig, false);
+    Hub().RegisterObjectAssets();
 }
 
 void StaticResourceManager::RequestThemeConfigData() {
@@ -153,6 +205,12 @@ void StaticResourceManager::RequestTopBannerConfigData() {
     JsonRows banners = LoadRows("TopBanner");
     (void)CardSaveManager::SaveTopBannerData(banners, false);
     Hub().TopBannerConfig = std::move(banners);
+    CatalogueQueries::PrepareTopBanners(false);
+}
+
+void StaticResourceManager::RequestGameStoreItemData() {
+    Hub().GameStoreItemDataConfig = LoadRows("GameStoreItem");
+    CardSaveManager::SaveGameStoreItemData();
 }
 
 void StaticResourceManager::RequestClimbTowerData() {

@@ -3,8 +3,17 @@
 // needs to start offline, and the local-notification table. Each request reads its table into the
 // data hub and, where the table stands in for a cache file, writes that file so the next start
 // reads it. A row that does not map is skipped with a log line. Main thread only.
+//
+// The activity tables are the exception: they are read at every start without a cache file and
+// never written to one, because their dates are relative. A date text "+Nd" or "-Nd" (N whole
+// days) in them names the local midnight N days after today's by the player clock, so the
+// built-in activities run whenever the game starts offline.
 
 #include "engine/core/Event.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 class StaticResourceManager {
 public:
@@ -24,4 +33,12 @@ public:
     static void RequestThemeConfigData();
     static void RequestTopBannerConfigData();
     static void RequestClimbTowerData();
+    static void RequestActivityData();
+    static void RequestFlopActivityData();
+    static void RequestRookiePlanData();
+
+    // A relative date text resolved against the player clock's now (UTC milliseconds) in the
+    // general date-time form; any other text unchanged.
+    [[nodiscard]] static std::string ResolveRelativeDate(std::string_view text, std::int64_t now);
+    static void RequestGameStoreItemData();
 };

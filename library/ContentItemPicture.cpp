@@ -2,6 +2,8 @@
 
 #include "library/LibraryNeighbours.h"
 
+#include "activities/ActivityCenter.h"
+
 #include "imaging/textures/TextureAssetHelper.h"
 #include "imaging/textures/TextureCachePoolManager.h"
 #include "imaging/textures/TextureUtils.h"
@@ -93,6 +95,40 @@ const std::string& ContentItemPicture::ShowTexKey() const {
 
 bool ContentItemPicture::IsCardGot() const { return cardVO && PictureAccess::Get().HaveCard(cardVO->id); }
 
+namespace {
+
+template <typename Manager>
+bool IsOpenIn(const Manager* manager, const CardVO& card) {
+    if (!manager) return true;
+    const auto& rows = manager->GetCurrentActivityList();
+    if (!rows.empty() && rows.front().IsRookie()) return true;
+    return manager->GetIndexInCurrentActivity(card.id) <= 0;
+}
+
+}  // namespace
+
+bool ContentItemPicture::Acc_IsActivityCard() const {
+    const AccumulationActivity* manager = AccumulationActivity::Instance();
+    return cardVO && manager && manager->IsActivityCard(cardVO->id);
+}
+bool ContentItemPicture::Acc_IsCurrentActivityCard() const {
+    const AccumulationActivity* manager = AccumulationActivity::Instance();
+    return cardVO && manager && manager->IsCurrentActivityCard(cardVO->id);
+}
+bool ContentItemPicture::Acc_IsCardOpen() const {
+    return !cardVO || IsOpenIn(AccumulationActivity::Instance(), *cardVO);
+}
+bool ContentItemPicture::Flop_IsActivityCard() const {
+    const FlopActivity* manager = FlopActivity::Instance();
+    return cardVO && manager && manager->IsActivityCard(cardVO->id);
+}
+bool ContentItemPicture::Flop_IsCurrentActivityCard() const {
+    const FlopActivity* manager = FlopActivity::Instance();
+    return cardVO && manager && manager->IsCurrentActivityCard(cardVO->id);
+}
+bool ContentItemPicture::Flop_IsCardOpen() const {
+    return !cardVO || IsOpenIn(FlopActivity::Instance(), *cardVO);
+}
 bool ContentItemPicture::ClimbTower_IsCurrentActivityCard() const {
     return cardVO && PictureAccess::Get().IsCurrentClimbTowerCard(cardVO->id);
 }

@@ -67,13 +67,14 @@ public:
     // Built in a string the card keeps (valid until the next call), as cards bind all the time.
     [[nodiscard]] const std::string& ShowTexKey() const;
     [[nodiscard]] bool IsCardGot() const;
-    // Reward pictures of the activities; the activity centre answers (none until it exists).
-    [[nodiscard]] bool Acc_IsActivityCard() const { return false; }
-    [[nodiscard]] bool Acc_IsCurrentActivityCard() const { return false; }
-    [[nodiscard]] bool Acc_IsCardOpen() const { return true; }
-    [[nodiscard]] bool Flop_IsActivityCard() const { return false; }
-    [[nodiscard]] bool Flop_IsCurrentActivityCard() const { return false; }
-    [[nodiscard]] bool Flop_IsCardOpen() const { return true; }
+    // Reward pictures of the activities, as their managers answer. A picture is open while the
+    // current activity is a rookie plan, or when its day is today or earlier.
+    [[nodiscard]] bool Acc_IsActivityCard() const;
+    [[nodiscard]] bool Acc_IsCurrentActivityCard() const;
+    [[nodiscard]] bool Acc_IsCardOpen() const;
+    [[nodiscard]] bool Flop_IsActivityCard() const;
+    [[nodiscard]] bool Flop_IsCurrentActivityCard() const;
+    [[nodiscard]] bool Flop_IsCardOpen() const;
     [[nodiscard]] bool ClimbTower_IsActivityCard() const { return false; }
     [[nodiscard]] bool ClimbTower_IsCurrentActivityCard() const;
     [[nodiscard]] bool IsExpiredActivityCard() const;

@@ -2,6 +2,8 @@
 
 #include "library/NormalContentPicture.h"
 
+#include "rewards/Restriction.h"
+
 #include "ui/ScrollViews.h"
 #include "ui/UIPage.h"
 #include "ui/UIRoot.h"
@@ -20,6 +22,7 @@
 namespace {
 
 constexpr engine::Vector3 kOffScreen{10000.0f, 10000.0f, 0.0f};
+constexpr std::string_view kTimeFreeCellPath = "UI/Prefabs/RestrictionCell";
 
 std::string_view MarkerOf(LeadingRow leading) {
     switch (leading) {
@@ -91,8 +94,8 @@ engine::Handle<VerCellView> MakeRow(engine::Object& holder, std::string_view pat
     return engine::Handle<VerCellView>(&view);
 }
 
-// The leading row's place: its own cells (the time-limited free countdown, the featured theme) come
-// with the activities and the themes; until then the row keeps its height and shows nothing.
+// The leading row's place where it has no cell of its own: the featured theme's comes with the
+// themes; until then the row keeps its height and shows nothing.
 class LeadingCellView final : public engine::CellView {};
 
 }  // namespace
@@ -205,8 +208,12 @@ float LibraryPageView::GetCellViewSize(engine::Scroller&, int rowIndex) {
 
 engine::CellView* LibraryPageView::GetCellView(engine::Scroller& list, int rowIndex, int) {
     if (rowIndex == 0 && m_leading != LeadingRow::None) {
-        engine::CellView* leading = leadingCellTemplate.Get();
-        return leading ? list.GetCellView(*leading) : nullptr;
+        engine::CellView* leading = m_leading == LeadingRow::TimeLimitFree && timeFreeCellTemplate
+                                        ? timeFreeCellTemplate.Get()
+                                        : leadingCellTemplate.Get();
+        engine::CellView* cell = leading ? list.GetCellView(*leading) : nullptr;
+        if (auto* free = dynamic_cast<RestrictionCellView*>(cell)) free->InitData();
+        return cell;
     }
     VerCellView* rowTemplate =
         Wide() && wideCellViewTemplate ? wideCellViewTemplate.Get() : cellViewTemplate.Get();
@@ -256,6 +263,11 @@ LibraryTemplates LibraryTemplates::Make(engine::Object& host, std::string_view r
     auto& leadingView = leading.AddComponent<LeadingCellView>();
     leadingView.cellIdentifier = "LeadingCell";
     made.leadingCell = engine::Handle<engine::CellView>(&leadingView);
+    if (engine::Object* free = engine::Templates::Instantiate(world, kTimeFreeCellPath, &holder)) {
+        auto& freeView = free->GetOrAddComponent<RestrictionCellView>();
+        freeView.cellIdentifier = std::string(kTimeFreeCellPath);
+        made.timeFreeCell = engine::Handle<engine::CellView>(&freeView);
+    }
 
     engine::Object& page = engine::CreateUiObject(world, "LibraryPage", &holder);
     Stretch(page);
@@ -276,6 +288,7 @@ LibraryTemplates LibraryTemplates::Make(engine::Object& host, std::string_view r
     view.cellViewTemplate = made.row2;
     view.wideCellViewTemplate = made.row3;
     view.leadingCellTemplate = made.leadingCell;
+    view.timeFreeCellTemplate = made.timeFreeCell;
     made.pageView = engine::Handle<LibraryPageView>(&view);
     return made;
 }

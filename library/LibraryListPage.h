@@ -49,6 +49,7 @@ public:
           cellViewTemplate(other.cellViewTemplate),
           wideCellViewTemplate(other.wideCellViewTemplate),
           leadingCellTemplate(other.leadingCellTemplate),
+          timeFreeCellTemplate(other.timeFreeCellTemplate),
           leadingRowOf(other.leadingRowOf),
           isNewPage(other.isNewPage) {}
 
@@ -56,6 +57,8 @@ public:
     engine::Handle<VerCellView> cellViewTemplate;
     engine::Handle<VerCellView> wideCellViewTemplate;
     engine::Handle<engine::CellView> leadingCellTemplate;
+    // The time-limited free row's cell; the plain leading cell when it has none.
+    engine::Handle<engine::CellView> timeFreeCellTemplate;
     // The host's answer to which row leads a page of this type; none when absent.
     std::function<LeadingRow(const std::string& typeContent)> leadingRowOf;
     // The New page's single page: it starts at the New page's own remembered offset.
@@ -102,6 +105,7 @@ struct LibraryTemplates {
     engine::Handle<VerCellView> row2;
     engine::Handle<VerCellView> row3;
     engine::Handle<engine::CellView> leadingCell;
+    engine::Handle<engine::CellView> timeFreeCell;
     engine::Handle<LibraryPageView> pageView;
 
     // Under a new inactive child "Templates" of `host`; rows from their templates (2 and 3 cards).

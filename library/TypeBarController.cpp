@@ -359,6 +359,9 @@ engine::CellView* TypeBarController::GetCellView(engine::Scroller& scroller, int
     } else {
         rewards.CancelRedDot(tab->typeTheme);
     }
-    view->SetRedDot(dot && view->IsNewTab() && !ConstantUtils::isShowNewPage);
+    // While today's free picture leads the New list, its countdown badge stands there instead, as on
+    // the tab bar.
+    view->SetRedDot(dot && view->IsNewTab() && !ConstantUtils::isShowNewPage &&
+                    !PictureAccess::Get().IsShowFree());
     return view;
 }

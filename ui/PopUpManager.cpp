@@ -116,15 +116,19 @@ std::string TriggerData::Serialize() const {
 TriggerData TriggerData::Deserialize(std::string_view text) {
     const engine::Json json = engine::Json::parse(text, nullptr, false);
     TriggerData data;
-    if (!json.is_object()) return data;
+    const auto damaged = [] {
+        engine::Log::Warning("[PopUp] a queue file that this game did not write reads as an empty queue");
+        return TriggerData{};
+    };
+    if (!json.is_object()) return damaged();
     const auto list = json.find("triggerList");
-    if (list == json.end() || !list->is_array()) return data;
+    if (list == json.end() || !list->is_array()) return damaged();
     for (const engine::Json& entry : *list) {
         PopUpTrigger trigger;
         if (entry.is_string())
             trigger = entry.get<std::string>();
         else if (!entry.is_null())
-            return {};  // not a file this game wrote
+            return damaged();
         if (std::find(data.triggerList.begin(), data.triggerList.end(), trigger) == data.triggerList.end())
             data.triggerList.push_back(std::move(trigger));
     }
@@ -327,7 +331,7 @@ std::string PopUpManager::PopUpUIName() const {
 }
 
 void PopUpManager::CloseByBackKey() {
-    if (PopUpBase* popup = PopUpUI()) popup->CloseCallback();
+    if (PopUpBase* popup = PopUpUI()) popup->OnBackKey();
 }
 
 void PopUpManager::OnDestroy() { _popUpUI = {}; }

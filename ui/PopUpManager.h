@@ -155,6 +155,8 @@ public:
     void CloseCallback();
     // The popup leads to another page: the page show that follows evaluates the queue.
     void JumpCallback();
+    // The back key while this popup is on top; a normal close unless the popup says otherwise.
+    virtual void OnBackKey() { CloseCallback(); }
     // Drops the sprites and textures of the whole subtree, then what nothing references any more.
     void UnloadAssets();
 };

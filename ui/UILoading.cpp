@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/Setting.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/resources/Resources.h"
@@ -26,6 +27,10 @@ constexpr float kCameraDistance = 100.0f;
 constexpr float kOrthographicSize = 5.0f;
 constexpr float kDestroyDelay = 0.4f;
 
+const engine::Setting<bool> kTutorial{"start.tutorial", true,
+                                      "a first start opens the tutorial picture; false opens the library at "
+                                      "once (for runs about other things)"};
+
 template <typename T>
 engine::Handle<T> Child(engine::Object& view, std::string_view path) {
     engine::Object* child = path.empty() ? &view : view.FindChild(path);
@@ -37,6 +42,7 @@ engine::Handle<T> Child(engine::Object& view, std::string_view path) {
 [[maybe_unused]] const bool kHooksReset = engine::RegisterProcessReset(engine::ResetStage::Objects, [] {
     UILoading::mainMenuFactory = {};
     UILoading::openGuidePicture = {};
+    UILoading::mainMenuOpened = {};
 });
 
 // The main menu until the picture library gives its own: the page of the main menu's template.
@@ -178,7 +184,7 @@ void UILoading::ShowUI() {
     if (!login || login->isStart || !StartData::Get().HasCatalogue()) return;
     login->isStart = true;
     PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
-    if (prefs.ALREADY_lOGIN() != 0 || prefs.ALREADY_GUIDE() != 0) {
+    if (prefs.ALREADY_lOGIN() != 0 || prefs.ALREADY_GUIDE() != 0 || !kTutorial.Get()) {
         Player::Instance().isGuiding = false;
         ShowMainMenu();
         return;
@@ -197,7 +203,7 @@ void UILoading::ShowUI() {
     }
 }
 
-void UILoading::ShowMainMenu() {
+void UILoading::OpenMainMenu() {
     PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
     if (prefs.ALREADY_lOGIN() == 0) prefs.SetFirstLoginDT(CommonUtil::GetLocalDateTime().fields);
     prefs.SetALREADY_lOGIN(1);
@@ -206,8 +212,7 @@ void UILoading::ShowMainMenu() {
     if (UIPage::TryGetUIPage(name)) page.reset();
     UIPage::ShowPage(name, std::move(page), {}, {}, false);
     engine::Log::Info("splash: {} shown", name);
-    // The limited-free times and the new-picture red dot belong to the rewards, which are not
-    // built yet: nothing to compute for them.
+    if (mainMenuOpened) mainMenuOpened();
     for (const GlobalConfigVo& entry : CatalogueSource::Get().GlobalConfig()) {
         if (entry.id != "37") continue;
         if (entry.var == "1" && IsSimplifiedOrPlainChinese(LocalLanguageManager::GetSysLanguage())) {
@@ -220,6 +225,10 @@ void UILoading::ShowMainMenu() {
         break;
     }
     engine::Log::Info("isCnVersion: {}", GameConfig::isCnVersion);
+}
+
+void UILoading::ShowMainMenu() {
+    OpenMainMenu();
     StartTask(DestroyCanvasLater());
 }
 

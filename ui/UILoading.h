@@ -28,6 +28,9 @@ public:
     // Opens the tutorial picture in the painting engine and calls back once its images are
     // loaded; none until the painting engine provides it.
     static inline std::function<void(std::function<void()> imagesLoaded)> openGuidePicture;
+    // Run once the main menu is shown: the free pictures read their window and the red dots scan
+    // the catalogue (the rewards set it); nothing until then.
+    static inline std::function<void()> mainMenuOpened;
 
     // The splash's camera depth (2 while it covers the pages; below them, -1, lets a dialog show).
     static void SetCameraDepth(float depth);
@@ -37,6 +40,9 @@ public:
     void PageFadeOut();
     void KillTween();
     void ShowMainMenu();
+    // What ShowMainMenu opens, without the splash: the first-login marks, the main menu and the
+    // edition flag. The tutorial's end page (and leaving the tutorial picture) open it too.
+    static void OpenMainMenu();
     void OnImgLoadSuccess();
 
     float blankTime = 0.3f;

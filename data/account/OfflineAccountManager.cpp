@@ -11,6 +11,7 @@
 #include "core/ExceptionReports.h"
 #include "core/FileUtils.h"
 #include "core/GameConfig.h"
+#include "core/Login.h"
 #include "core/Player.h"
 #include "core/PlayerPrefHelper.h"
 #include "platform/crash/Crash.h"
@@ -186,6 +187,8 @@ bool OfflineAccountManager::Init(const std::string& userID) {
 }
 
 void OfflineAccountManager::LoginGameBySelf() {
+    // The next login result starts the data load again.
+    if (Login* login = Login::MainObject()) login->SetIsReadyLoadData(false);
     _isDoLoginCallback = false;
     KeepAccountUtils::GetInstance().LoginGameBySelf();
 }
@@ -434,6 +437,8 @@ void OfflineAccountManager::AddPictureData(const std::string& opId, const std::s
     SaveList(opId);
 }
 
+engine::Status OfflineAccountManager::SaveLists() { return Prefs().Save(); }
+
 void OfflineAccountManager::RemovePictureData(const std::string& opId, const std::string& value,
                                               bool isRemoveSave) {
     const ListInfo* info = FindList(opId);
@@ -577,6 +582,13 @@ void OfflineAccountManager::Update() {
     if (_time < _syncTime) return;
     _isSync = false;
     _time -= _syncTime;
+    DoStoreOperation(Record().ToJson());
+}
+
+void OfflineAccountManager::StoreRecordNow() {
+    if (!_isSync || !m_loggedIn) return;
+    _isSync = false;
+    _time = 0.0f;
     DoStoreOperation(Record().ToJson());
 }
 

@@ -18,6 +18,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Result.h"
 
 #include <functional>
 #include <memory>
@@ -89,6 +90,8 @@ public:
     [[nodiscard]] std::vector<std::string>* ListNamed(std::string_view name);
 
     void AddPictureData(const std::string& opId, const std::string& value);
+    // Writes the lists (and whatever else the preference store holds) to disk now.
+    [[nodiscard]] engine::Status SaveLists();
     void RemovePictureData(const std::string& opId, const std::string& value, bool isRemoveSave);
     void DoOfflineOperationByList(const std::string& key, const std::string& val, bool isAdd);
     [[nodiscard]] bool IsSyncLocalDataToServer(std::string& logInfo) const;
@@ -108,6 +111,9 @@ public:
     // The record (loaded from the preference store when no login result brought one yet).
     [[nodiscard]] PlayerInfo& Record();
     [[nodiscard]] bool IsRecordPending() const { return _isSync; }
+    // Hands a pending record to the account now rather than within the second (a grant the next
+    // start must not miss); before the first login the changes keep waiting in the preference store.
+    void StoreRecordNow();
 
     void LoadGameData();
     void DoOfflineOperation(int operationCode);

@@ -17,7 +17,7 @@ public:
     [[nodiscard]] static MailRewards& Get();
 };
 
-// Logs what it would give: no reward owner runs yet.
+// Logs what it would give, where the activities' module does not run.
 class LoggedMailRewards final : public MailRewards {
 public:
     void GetThirdReward(const std::vector<std::string>& pictureIds) override;

@@ -9,7 +9,6 @@
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
-#include "engine/core/Setting.h"
 #include "engine/core/World.h"
 #include "engine/resources/Template.h"
 #include "paint/ui/UIPaint.h"
@@ -65,12 +64,7 @@ void RefreshPaintBadge() {
     if (UIPaint* paint = UIPage::TryGetUIPage<UIPaint>()) paint->RefreshBombShow();
 }
 
-const engine::Setting<int> kStartTokens{"tokens.start", 0,
-                                        "token balance at start while the balance is kept for the run only"};
-
 }  // namespace
-
-InMemoryTokenBalance::InMemoryTokenBalance() : m_token(kStartTokens.Get()) {}
 
 std::vector<BombPurchaseData> ParseBombPacks(std::string_view var) {
     std::vector<BombPurchaseData> packs;
@@ -192,12 +186,14 @@ void BombPurchaseCellView::OnClickMonryPurcahse() {
         engine::Log::Error("bomb shop: no token balance");
         return;
     }
-    const int balance = wallet->Token();
-    if (balance < m_pack.moneyCount) return;
+    if (!wallet->SpendToken(m_pack.moneyCount)) {
+        engine::Log::Info("bomb shop: pack {} for {} tokens not bought, balance {}", m_pack.id,
+                          m_pack.moneyCount, wallet->Token());
+        return;
+    }
     PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
     prefs.SetCurBombCount(prefs.curBombCount() + m_pack.purchaseCount);
-    const int left = balance - m_pack.moneyCount;
-    wallet->SetToken(left);
+    const int left = wallet->Token();
     if (TrackingManager* tracking = TrackingManager::Instance()) {
         tracking->ReportPowerup(m_pack.purchaseCount, 0, BI_POWERUP_SCENE::Bomb_Money);
         tracking->ReportToken(BI_Token_Type::ColorToken, BI_Token_Scene::Bomb, BI_Token_Action::Use,

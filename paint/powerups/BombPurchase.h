@@ -34,25 +34,14 @@ struct BombPurchaseData {
 // non-numeric field, or a negative price or count, is skipped with a log line.
 [[nodiscard]] std::vector<BombPurchaseData> ParseBombPacks(std::string_view var);
 
-// The token balance. FIXME: the warehouse of the achievements subsystem answers for it once it
-// exists; until then paint's module provides the in-memory one.
+// The token balance and its payment; the warehouse answers (rewards' module provides it).
 class TokenBalance {
 public:
     virtual ~TokenBalance() = default;
     [[nodiscard]] virtual int Token() const = 0;
-    virtual void SetToken(int value) = 0;
-};
-
-class InMemoryTokenBalance final : public TokenBalance {
-public:
-    // The balance at start: the setting "tokens.start".
-    InMemoryTokenBalance();
-    explicit InMemoryTokenBalance(int start) : m_token(start) {}
-    [[nodiscard]] int Token() const override { return m_token; }
-    void SetToken(int value) override { m_token = value; }
-
-private:
-    int m_token;
+    // Takes the price from the balance; false when the balance is below it or the price is no
+    // valid price (0 or less), and then nothing is taken.
+    [[nodiscard]] virtual bool SpendToken(int price) = 0;
 };
 
 // Video packs taken today, under a dated key of its own: a new day reads 0 whoever asked first.

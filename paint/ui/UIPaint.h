@@ -24,6 +24,20 @@ class RewardTip;
 class DoubleRewardTip;
 enum class AdsScene : std::int32_t;
 
+// The token store page, which the rewards build and provide; without them the store button only
+// logs.
+class GameStorePage {
+public:
+    virtual ~GameStorePage() = default;
+    virtual void Show() = 0;
+    [[nodiscard]] static GameStorePage& Get();
+};
+
+class NoGameStorePage final : public GameStorePage {
+public:
+    void Show() override;
+};
+
 class UIPaint final : public UIPage, public BackKeyTarget, public PaintRewardHost, public CanvasPowerupHost {
 public:
     static constexpr float fadeOutTime = 1.0f;

@@ -75,7 +75,8 @@ public:
     [[nodiscard]] static RemoteTuningTargets& Get();
 };
 
-// FIXME: keeps the values until the download manager and the rookie plans take them.
+// FIXME: keeps the download time-out until the download manager takes it (the activities' module
+// sends the rookie values on to the rookie plans).
 class InMemoryRemoteTuning final : public RemoteTuningTargets {
 public:
     void SetDownloadTimeOut(double seconds) override { downloadTimeOut = seconds; }

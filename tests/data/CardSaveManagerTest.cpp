@@ -81,24 +81,16 @@ TEST_F(CardSaveManagerTest, DamagedFilesAreReplacedByTheBuiltInTable) {
 }
 
 TEST_F(CardSaveManagerTest, KindsWithoutTableStayEmptyWithoutAFile) {
-    CardSaveManager::LoadFlopActivityData();
-    CardSaveManager::LoadActivityData();
-    CardSaveManager::LoadRookiePlanData();
-    CardSaveManager::LoadGameStoreItemData();
     CardSaveManager::LoadTextureServerAssetData();
-    EXPECT_TRUE(Hub().FlopActivityConfig.empty());
-    EXPECT_TRUE(Hub().AccumulationActivityConfig.empty());
-    EXPECT_FALSE(Exists(Live(CardSaveManager::cacheFlopActivityFile)));
-    EXPECT_FALSE(Exists(Live(CardSaveManager::cacheRookiePlanFile)));
     EXPECT_FALSE(Exists(Live(CardSaveManager::TextureAssetServerName)));
 
-    // Their rows survive a staging save, a move and a load unchanged.
-    const nlohmann::json::array_t rows{{{"id", "7"}, {"gid", "flop1"}, {"cards", {"a", "b"}}}};
-    ASSERT_TRUE(CardSaveManager::SaveFlopActivityData(rows));
-    CardSaveManager::ReCacheFlopActivityData();
-    CardSaveManager::LoadFlopActivityData();
-    ASSERT_EQ(Hub().FlopActivityConfig.size(), 1u);
-    EXPECT_EQ(Hub().FlopActivityConfig[0], rows[0]);
+    // Rows kept as JSON survive a staging save, a move and a load unchanged.
+    const nlohmann::json::array_t rows{{{"id", "7"}, {"items", "1,2"}, {"cards", {"a", "b"}}}};
+    ASSERT_TRUE(CardSaveManager::SaveGameStoreItemData(rows));
+    CardSaveManager::ReCacheGameStoreItemData();
+    CardSaveManager::LoadGameStoreItemData();
+    ASSERT_EQ(Hub().GameStoreItemDataConfig.size(), 1u);
+    EXPECT_EQ(Hub().GameStoreItemDataConfig[0], rows[0]);
 }
 
 TEST_F(CardSaveManagerTest, EmptyDataFolderLoadsEveryKindFromTheBuiltInTables) {
@@ -112,10 +104,12 @@ TEST_F(CardSaveManagerTest, EmptyDataFolderLoadsEveryKindFromTheBuiltInTables) {
     EXPECT_FALSE(Hub().TopBannerConfig.empty());
     EXPECT_FALSE(Hub().ThemeConfig.empty());
     EXPECT_FALSE(Hub().FruitionConfig.empty());
+    EXPECT_FALSE(Hub().GameStoreItemDataConfig.empty());
     for (std::string_view name :
          {CardSaveManager::CardName, CardSaveManager::CategoryName, CardSaveManager::NextPicName,
           CardSaveManager::GlobalConfigName, CardSaveManager::ResVersionName, CardSaveManager::RecommendName,
-          CardSaveManager::cacheBannerFile, CardSaveManager::cacheThemeFile, CardSaveManager::FruitionName}) {
+          CardSaveManager::cacheBannerFile, CardSaveManager::cacheThemeFile, CardSaveManager::FruitionName,
+          CardSaveManager::cacheGameStoreItemFile}) {
         EXPECT_TRUE(Exists(Live(name))) << name;
     }
     // Stored dates are in the catalogue's own form.

@@ -31,15 +31,18 @@ protected:
     }
 };
 
-TEST_F(ServerDecodersTest, RowsThatDoNotReadFailTheirKindExceptThemes) {
+// Themes and the activity kinds leave a row that does not read out instead (tests/activities for
+// the activity rows).
+TEST_F(ServerDecodersTest, RowsThatDoNotReadFailTheirKindExceptThemesAndActivities) {
     struct Case {
         DataType kind;
         std::string text;
         bool ok;
     };
-    const Json activity = {{"id", "1"},      {"gid", "1"},     {"time_s", "a"},       {"time_e", "b"},
-                           {"pic_id1", "p"}, {"pic_id2", "q"}, {"pic_id3", "r"},      {"num1", "1"},
-                           {"num2", "2"},    {"num3", "3"},    {"achievementId", "7"}};
+    const Json activity = {
+        {"id", "1"},      {"gid", "1"},     {"time_s", "2026-12-28"}, {"time_e", "2026-12-29"},
+        {"pic_id1", "p"}, {"pic_id2", "q"}, {"pic_id3", "r"},         {"num1", "1"},
+        {"num2", "2"},    {"num3", "3"},    {"achievementId", "7"}};
     Json badActivity = activity;
     badActivity["num2"] = "two";
     const Case cases[] = {
@@ -50,8 +53,9 @@ TEST_F(ServerDecodersTest, RowsThatDoNotReadFailTheirKindExceptThemes) {
         {DataType::Theme, "[]", false},
         {DataType::Theme, "not json", false},
         {DataType::Activity, Rows({activity}), true},
-        {DataType::Activity, Rows({activity, badActivity}), false},
-        {DataType::RookiePlan, Rows({{{"id", "1"}}}), false},
+        {DataType::Activity, Rows({activity, badActivity}), true},
+        {DataType::Activity, "not json", false},
+        {DataType::RookiePlan, Rows({{{"id", "1"}}}), true},
         {DataType::GlobalConfig, Rows({{{"id", "2"}, {"var", 5}}}), true},
     };
     for (const Case& c : cases) {

@@ -7,7 +7,10 @@
 #include "library/LibraryNeighbours.h"
 #include "library/LibraryPages.h"
 #include "library/Module.h"
+#include "library/RewardAnswers.h"
+
 #include "library/ThumbnailPackages.h"
+#include "rewards/Restriction.h"
 
 #include "services/analytics/TrackingManager.h"
 #include "services/analytics/TrackingSources.h"
@@ -275,6 +278,31 @@ TEST_F(MainMenuTest, TheNewTabCarriesTheBadgeAndItsDotUntilItIsPicked) {
     Frames(2);
     EXPECT_TRUE(rewards.badgeParents.empty());
     EXPECT_FALSE(dot->ActiveSelf());
+}
+
+TEST_F(MainMenuTest, WhileAPictureIsFreeTodayTheNewListLeadsWithTheFreeCell) {
+    // The library's answers from the rewards, as the library's module provides them.
+    RewardPictureAccess access;
+    services.Provide<PictureAccess>(access);
+    world->CreateObject("MManager").AddComponent<Restriction>();
+    access.SetShowFree(true);
+    ASSERT_TRUE(Restriction::Instance()->isShowFree);
+    ::UIMainMenu& menu = ShowMainMenu();
+    LibraryPageView* list = CurrentList(*menu.Pager());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Leading(), LeadingRow::TimeLimitFree);
+    RestrictionCellView* free = nullptr;
+    for (const auto& cell : list->ListScroller()->ActiveCellViews())
+        if (auto* found = dynamic_cast<RestrictionCellView*>(cell.Get())) free = found;
+    ASSERT_NE(free, nullptr);
+    EXPECT_EQ(free->dataIndex, 0);
+    EXPECT_EQ(free->GetObject()->FindChild("Text")->GetComponent<engine::Text>()->GetText(), "Category 184");
+
+    // The next day nothing is free: the list starts with pictures again.
+    access.SetShowFree(false);
+    menu.RefreshList(false);
+    Frames(2);
+    EXPECT_EQ(CurrentList(*menu.Pager())->Leading(), LeadingRow::None);
 }
 
 TEST_F(MainMenuTest, AWonActivityPictureKeepsTheActivityDotOnUntilTheTabIsPicked) {

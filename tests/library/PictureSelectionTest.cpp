@@ -41,11 +41,8 @@ protected:
         ASSERT_NE(dialog, nullptr);
         Click(dialog->yesBtTransform);
     }
-    void Completed(const std::string& id) { helper->SaveDataList(ConstantUtils::CompletedPictureID, id); }
-    void Painted(const std::string& id) { helper->SaveDataList(ConstantUtils::PaintedPictureID, id); }
-    [[nodiscard]] bool InList(std::string_view list, const std::string& id) {
-        return helper->ExistCertainData(list, id);
-    }
+    void Completed(const std::string& id) { AddToList(ConstantUtils::CompletedPictureID, id); }
+    void Painted(const std::string& id) { AddToList(ConstantUtils::PaintedPictureID, id); }
 
     // The picture's files and keys, and those of a neighbour that must survive.
     void Progress(const std::string& id) {
@@ -59,7 +56,7 @@ protected:
         helper->SetVectorFillRecord("u" + id, "fills");
         Painted(id);
         Completed(id);
-        helper->SaveDataList(ConstantUtils::PaintedNewPictureID, id);
+        AddToList(ConstantUtils::PaintedNewPictureID, id);
         sources.rewardSteps.push_back({id, {0.5f}});
     }
     [[nodiscard]] static std::set<std::string> Files() {

@@ -193,9 +193,11 @@ TEST_F(PopUpManagerTest, QueuedTriggersSurviveARestartAndADamagedFileIsAnEmptyQu
     EXPECT_EQ(text.Value().find("TriggerData"), std::string::npos);  // values only
     ASSERT_TRUE(engine::io::WriteText(folder.Path() / "popupTrigger_17.data", "\x01garbage{"));
 
+    engine::ScopedLogCapture log;
     PopUpManager& next = Start(rows);
     EXPECT_EQ(Queue(PopUpType::RecommendDaily), (std::vector<PopUpTrigger>{"pic-1", "pic-2"}));
     EXPECT_TRUE(Queue(PopUpType::Email).empty());
+    EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Warning, "a queue file that this game did not write"));
     UIPage::SetPageType("UIMainMenu");
     next.Exceute();
     ASSERT_NE(next.PopUpUI(), nullptr);

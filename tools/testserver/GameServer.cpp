@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <ctime>
@@ -84,6 +85,33 @@ std::string NowUtcText() {
     std::array<char, 32> text{};
     std::strftime(text.data(), text.size(), "%Y-%m-%d %H:%M:%S+00:00", &utc);
     return text.data();
+}
+
+// A built-in activity table dates its rows relative to today ("+Nd", "-Nd"): served, such a date
+// is midnight N days from the server's day, so the activities run whenever the server does.
+std::string ServedDate(const std::string& text) {
+    if (text.size() < 3 || (text.front() != '+' && text.front() != '-') || text.back() != 'd') return text;
+    const std::string digits = text.substr(1, text.size() - 2);
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(c) != 0; }))
+        return text;
+    const int days = std::stoi(digits) * (text.front() == '-' ? -1 : 1);
+    const std::time_t day = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() +
+                                                                 std::chrono::hours(24 * days));
+    std::tm utc{};
+    gmtime_r(&day, &utc);
+    std::array<char, 32> served{};
+    std::strftime(served.data(), served.size(), "%Y-%m-%d 00:00:00", &utc);
+    return served.data();
+}
+
+void ResolveRelativeDates(Json& rows) {
+    if (!rows.is_array()) return;
+    for (Json& row : rows) {
+        if (!row.is_object()) continue;
+        for (const char* key : {"time_s", "time_e"})
+            if (row.contains(key) && row[key].is_string()) row[key] = ServedDate(row[key].get<std::string>());
+    }
 }
 
 class Statement {
@@ -368,6 +396,10 @@ private:
     // Every resource file's version, and the data of each of Cards, Category and TopBanner whose
     // version differs from the one the client sent.
     void AllResources(const std::string&, const RecordedRequest& request, httplib::Response& response) {
+        if (m_options.conflictingAllResources > 0) {
+            --m_options.conflictingAllResources;
+            return Reply(response, kConflict, nullptr, "account conflict");
+        }
         const Json body = Body(request);
         if (!body.is_object() || !body.contains("arr") || !body["arr"].is_string())
             return Reply(response, kBadRequest, nullptr, "arr must be a JSON text");
@@ -410,6 +442,7 @@ private:
         const std::string name = body["resource_name"].get<std::string>();
         std::optional<Json> resource = ResourceData(name + std::string(suffix));
         if (!resource) return Reply(response, kNoResource, nullptr, "no such resource");
+        if (name == "Activity" || name == "ActivityFlip") ResolveRelativeDates(*resource);
         Reply(response, 0, std::move(*resource), "ok");
     }
     void Resource(const std::string&, const RecordedRequest& request, httplib::Response& response) {

@@ -24,6 +24,12 @@ engine::Status Place(const fs::path& from, const fs::path& to) {
     return {};
 }
 
+// The mail every new player receives from the stand-in game server: a picture, tokens, hints and
+// a theme, one popup each.
+constexpr std::string_view kWelcomeMails = R"([{"id": 1, "title": "Welcome", "items": [
+    {"key": "1", "value": "seahorse"}, {"key": "5", "value": "30"}, {"key": "3", "value": "3"},
+    {"key": "2", "value": "101"}]}])";
+
 // The built-in tables named by their server resource; the others stay in DataConfig only.
 bool IsServedResource(const std::string& stem) { return stem != "DataNumber" && stem != "Localpush_android"; }
 
@@ -84,6 +90,8 @@ engine::Status LayResourceFolder(const fs::path& assets, const fs::path& out) {
         if (path.extension() != ".json" || !IsServedResource(path.stem().string())) continue;
         if (engine::Status placed = Place(tables / file, gamedata / file); !placed) return placed;
     }
+    if (engine::Status written = engine::io::WriteText(gamedata / "mails.json", kWelcomeMails); !written)
+        return written;
     // The recommendation list is the catalogue's custom resource, a list of picture ids.
     auto recommended = engine::io::ReadText(tables / "Recommend.txt");
     if (!recommended) return recommended.GetError();

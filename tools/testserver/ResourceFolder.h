@@ -5,6 +5,7 @@
 //   <env>/Thumbnails/<id>_colthu.png                        each picture's thumbnail
 //   <env>/DataConfig/<table>.json                           the built-in data tables
 //   gamedata/<resource>.json, Cards_custom.json             the stand-in game server's resources
+//   gamedata/mails.json                                      the welcome mail every player receives
 // for each environment folder "alpha", "beta" and "production".
 
 #include "engine/core/Result.h"

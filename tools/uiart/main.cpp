@@ -201,6 +201,62 @@ engine::Image DrawCelebration() {
     return image;
 }
 
+// A round medallion: a disc with a soft darker rim and an icon glyph in the middle, for the reward
+// icons of the mail popup and the token store's items.
+struct Medallion {
+    const char* file;  // below the assets folder
+    Icon icon;
+    std::uint8_t disc[3];
+    std::uint8_t glyph[3];
+    int size;
+};
+
+engine::Image DrawMedallion(const Medallion& medallion, const engine::Image& icon) {
+    const int size = medallion.size;
+    engine::Image image = engine::Image::Create(size, size, engine::PixelFormat::RGBA32);
+    const float centre = static_cast<float>(size) * 0.5f;
+    const float radius = centre - 1.0f;
+    const float rim = static_cast<float>(size) * 0.06f;
+    const float glyphSide = static_cast<float>(size) * 0.62f;
+    const float glyphLeft = centre - glyphSide * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+            const float d = std::hypot(px - centre, py - centre) - radius;
+            const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+            // Darker by 18 % in the rim band, blended over one pixel.
+            const float inRim = std::clamp((d + rim) + 0.5f, 0.0f, 1.0f);
+            float colour[3];
+            for (int c = 0; c < 3; ++c)
+                colour[c] = static_cast<float>(medallion.disc[c]) * (1.0f - 0.18f * inRim);
+            // The glyph, sampled from the 128-pixel icon at the nearest pixel of its box.
+            const float gx = (px - glyphLeft) / glyphSide * static_cast<float>(kIconSize);
+            const float gy = (py - glyphLeft) / glyphSide * static_cast<float>(kIconSize);
+            float glyphAlpha = 0.0f;
+            if (gx >= 0 && gy >= 0 && gx < static_cast<float>(kIconSize) &&
+                gy < static_cast<float>(kIconSize))
+                glyphAlpha =
+                    static_cast<float>(icon.PixelAt(static_cast<int>(gx), static_cast<int>(gy))[3]) / 255.0f;
+            std::uint8_t* pixel = image.PixelAt(x, y);
+            for (int c = 0; c < 3; ++c)
+                pixel[c] =
+                    ToByte((colour[c] * (1.0f - glyphAlpha) + medallion.glyph[c] * glyphAlpha) / 255.0f);
+            pixel[3] = ToByte(coverage);
+        }
+    }
+    return image;
+}
+
+constexpr Medallion kMedallions[] = {
+    {"UI/Common/icon_tips.png", {"lightbulb", 0xE90F}, {255, 214, 107}, {43, 37, 64}, 160},
+    {"UI/Common/icon_token.png", {"star", 0xE838}, {255, 190, 60}, {255, 255, 255}, 160},
+    {"UI/Common/icon_bomb.png", {"bomb", 0xE80E}, {255, 159, 138}, {255, 255, 255}, 160},
+    {"Textures/Activity_new/store_hints.png", {"lightbulb", 0xE90F}, {255, 214, 107}, {43, 37, 64}, 240},
+    {"Textures/Activity_new/store_bombs.png", {"bomb", 0xE80E}, {255, 159, 138}, {255, 255, 255}, 240},
+    {"Textures/Activity_new/store_tokens.png", {"star", 0xE838}, {255, 190, 60}, {255, 255, 255}, 240},
+    {"Textures/Activity_new/store_bundle.png", {"gift", 0xE8F6}, {124, 92, 255}, {255, 255, 255}, 240},
+};
+
 engine::Status Write(const std::filesystem::path& file, const engine::Image& image) {
     engine::Result<std::vector<std::uint8_t>> png = engine::EncodePng(image);
     if (!png) return png.GetError();
@@ -281,6 +337,16 @@ int main(int argc, char** argv) {
         if (engine::Status written = Write(picture.file, picture.image); !written) {
             std::fprintf(stderr, "%s: %s\n", picture.file.string().c_str(),
                          written.GetError().Message().c_str());
+            return 1;
+        }
+    }
+    for (const Medallion& medallion : kMedallions) {
+        engine::Result<engine::Image> icon = DrawIcon(medallion.icon, **fonts, atlas);
+        const std::filesystem::path file = assets / medallion.file;
+        std::filesystem::create_directories(file.parent_path());
+        engine::Status written = icon ? Write(file, DrawMedallion(medallion, *icon)) : icon.GetError();
+        if (!written) {
+            std::fprintf(stderr, "%s: %s\n", medallion.file, written.GetError().Message().c_str());
             return 1;
         }
     }

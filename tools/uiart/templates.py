@@ -444,7 +444,8 @@ def give_like(s):
 def guide_end(s):
     return node("UIGuideEnd", [stretch(), image(s.colour("background"), raycast=True)], [
         node("finalImg", [rect(size=(1119, 1119)), raw_image()]),
-        node("RawImage", [stretch(), raw_image()], active=False),
+        # The butterflies' view: clear, so only the butterflies made under it show.
+        node("RawImage", [stretch(), raw_image("#FFFFFF00")], active=False),
     ])
 
 
@@ -991,6 +992,215 @@ def grade_prompt(s):
     ])
 
 
+# ---- Rewards: the free pictures, the token store, the mail popup ----
+
+FREE_COLOUR = "#E80169FF"  # the card's FREE flag and everything about the day's free picture
+TOKEN_PILL = "#DB8FE9FF"   # the price pill, as in the bomb shop
+
+
+def res_icon(s):
+    """The countdown badge that waits beside the New category while today's free picture is new: a
+    small pill with the time left until midnight; the manager adds its countdown in code."""
+    return node("resIcon", [rect(size=(176, 52))], [
+        node("Bg", [stretch(), image(FREE_COLOUR, "UI/Common/button_pill", sliced=True)]),
+        node("Text", [stretch((10, 0, 10, 0)), text("00:00:00", 30, s.colour("onPrimary"))]),
+    ])
+
+
+def restriction_cell(s):
+    """The row that leads the New list while a picture is free today: an hourglass, the offer with its
+    countdown, and an info mark; a tap explains the offer. The hidden timer keeps the countdown text.
+    The list adds the cell's component and the cell its countdown, in code."""
+    return node("RestrictionCell", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 71)), image(s.colour("clear"), raycast=True),
+                                    {"type": "Button", "transition": "Scale", "pressedScale": 0.98}], [
+        node("Bg", [stretch((40, 4, 40, 4)), image("#FFE3EEFF", "UI/Common/button_pill", sliced=True)]),
+        node("left", [rect((0, 0.5), pivot=(0.5, 0.5), size=(44, 44), position=(40 + 48, 0)),
+                      image(FREE_COLOUR, "UI/Icons/hourglass")]),
+        node("Text", [stretch((40 + 96, 0, 40 + 80, 0)),
+                      text("", 34, s.colour("textStrong"), "MiddleLeft", best_fit=(24, 34))]),
+        node("Info", [rect((1, 0.5), pivot=(0.5, 0.5), size=(44, 44), position=(-40 - 48, 0)),
+                      image(FREE_COLOUR, "UI/Icons/info")]),
+        node("Timer", [rect(size=(0, 0))],
+             [node("Label", [stretch(), text("", 10, s.colour("clear"))])]),
+    ])
+
+
+def time_free_popup(s):
+    """What the day's free picture is: a title, a description and one button; the close button too."""
+    width, height = s.shape["dialogWidth"], 900
+    return node("UITimeFree", [stretch(), image(s.colour("scrim"), raycast=True)], [
+        panel_with_shadow(s, (width, height)),
+        node("Window", [rect(size=(width, height)), image(s.colour("surface"), "UI/Common/panel", sliced=True, raycast=True)], [
+            badge(s, "hourglass"),
+            node("Title", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-2 * s.space["l"], 130), position=(0, -140)),
+                           text("", s.type["title"], s.colour("textStrong"), best_fit=(s.type["body"], s.type["title"]))]),
+            node("textDescribe", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-2 * s.space["l"], 330), position=(0, -290)),
+                                  text("", s.type["body"], s.colour("textMuted"), best_fit=(s.type["caption"], s.type["body"]))]),
+            node("CertainButton", [rect((0.5, 0), pivot=(0.5, 0), size=(width - 4 * s.space["l"], s.shape["buttonHeight"]),
+                                        position=(0, s.space["l"])),
+                                   image(s.colour("primary"), "UI/Common/button_pill", sliced=True, raycast=True),
+                                   {"type": "Button", "transition": "Scale", "pressedScale": 0.94}],
+                 [node("text", [stretch((24, 0, 24, 0)), text("OK", s.type["button"], s.colour("onPrimary"))])]),
+            close_button(s, "CloseBt"),
+        ]),
+    ])
+
+
+STORE_WIDTH = 1040  # the items' width inside the list
+
+
+def token_pill(s, name, size, anchor, pivot, position, colour, label="0", icon_colour=None, active=True):
+    """A pill with the token star and a number: the price on a buy button, the balance on the bar."""
+    return node(name, [rect(anchor, pivot=pivot, size=size, position=position),
+                       image(colour, "UI/Common/button_pill", sliced=True, raycast=True)], [
+        node("tokenImg", [rect((0, 0.5), pivot=(0, 0.5), size=(60, 60), position=(28, 0)),
+                          image(icon_colour or s.colour("accentSun"), "UI/Icons/star")]),
+        node("tokenText", [stretch((28 + 60 + 8, 0, 28, 0)), text(label, s.type["body"], s.colour("onPrimary"),
+                                                                  best_fit=(s.type["caption"], s.type["body"]))]),
+    ], active)
+
+
+def store_item_parts(s, buy_anchor, buy_pivot, buy_position):
+    """The parts both item layouts share: the price button, the owned mark and the corner flag."""
+    buy = token_pill(s, "buyButton", (300, 120), buy_anchor, buy_pivot, buy_position, TOKEN_PILL)
+    buy["components"].append({"type": "Button", "transition": "Scale", "pressedScale": 0.94})
+    own = node("ownImg", [rect(buy_anchor, pivot=buy_pivot, size=(300, 120), position=buy_position),
+                          image(s.colour("accentMint"), "UI/Common/button_pill", sliced=True)], [
+        node("check", [rect((0, 0.5), pivot=(0, 0.5), size=(60, 60), position=(28, 0)),
+                       image(s.colour("textStrong"), "UI/Icons/check")]),
+        node("ownText", [stretch((28 + 60 + 8, 0, 28, 0)), text("Owned", s.type["body"], s.colour("textStrong"),
+                                                                best_fit=(s.type["caption"], s.type["body"]))]),
+    ], active=False)
+    flag = corner_flag(s, "flag", "#FF7D1D", "NEW")
+    flag["children"][-1]["name"] = "flagText"
+    return [buy, own, flag]
+
+
+def store_grid_item(s):
+    """A store item in a grid or promotion section: icon at the top, the description, the price."""
+    return node("StoreGridItem", [rect(size=(500, 600))], [
+        node("bg", [stretch(), image(s.colour("background"), "UI/Common/panel", sliced=True)]),
+        node("icon", [rect((0.5, 1), pivot=(0.5, 1), size=(240, 240), position=(0, -48)), image("#FFFFFFFF")]),
+        node("description", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-48, 130), position=(0, 176)),
+                             text("", s.type["body"], s.colour("textStrong"), best_fit=(s.type["caption"], s.type["body"]))]),
+    ] + store_item_parts(s, (0.5, 0), (0.5, 0), (0, 36)))
+
+
+def store_bar_item(s):
+    """A store item in a bar section: icon on the left, the description, the price on the right."""
+    return node("StoreBarItem", [rect(size=(STORE_WIDTH, 300))], [
+        node("bg", [stretch(), image(s.colour("background"), "UI/Common/panel", sliced=True)]),
+        node("icon", [rect((0, 0.5), pivot=(0.5, 0.5), size=(240, 240), position=(40 + 120, 0)), image("#FFFFFFFF")]),
+        node("description", [stretch((40 + 240 + 40, 20, 40 + 300 + 40, 20)),
+                             text("", s.type["body"], s.colour("textStrong"), "MiddleLeft",
+                                  best_fit=(s.type["caption"], s.type["body"]))]),
+    ] + bar_parts(s))
+
+
+def bar_parts(s):
+    """The bar's price on the right, and its flag in the top-right corner, clear of the icon."""
+    buy, own, flag = store_item_parts(s, (1, 0.5), (1, 0.5), (-40, -28))
+    flag["components"][0] = rect((1, 1), pivot=(1, 1), size=(120, 64), position=(-18, -18))
+    return [buy, own, flag]
+
+
+def store_section(s, name):
+    """A section of the store: its title over its items, laid out by the section in code."""
+    grid = {"type": "GridLayoutGroup", "cellSize": [500, 600], "spacing": [40, 40], "constraint": "FixedColumnCount",
+            "constraintCount": 2, "startCorner": "UpperLeft", "childAlignment": "UpperLeft"}
+    return node(name, [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 0))], [
+        node("viewRoot", [rect((0.5, 1), pivot=(0.5, 1), size=(STORE_WIDTH, 0))], [
+            node("titleText", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 100)),
+                               text("", s.type["title"], s.colour("textStrong"), "MiddleLeft")]),
+            node("itemRoot", [rect((0.5, 1), pivot=(0.5, 1), size=(STORE_WIDTH, 4000), position=(0, -110)), grid]),
+        ]),
+    ])
+
+
+def store_grid_view(s):
+    return store_section(s, "StoreGridView")
+
+
+def store_bar_view(s):
+    return store_section(s, "StoreBarView")
+
+
+def game_store(s):
+    """The token store: a tall sheet with its title, the balance on the left, the close button on the
+    right and the list of sections under them."""
+    header = 200
+    return node("UIGameStore", [stretch(), image(s.colour("scrim"), raycast=True)], [
+        node("Panel", [stretch((40, 120, 40, 120)), image(s.colour("surface"), "UI/Common/panel", sliced=True, raycast=True)]),
+        node("Title", [rect((0.5, 1), pivot=(0.5, 1), size=(560, header), position=(0, -120)),
+                       text("", s.type["title"], s.colour("textStrong"), best_fit=(s.type["body"], s.type["title"]))]),
+        node("TokenBar", [rect((0, 1), pivot=(0, 0.5), size=(260, 104), position=(40 + s.space["m"], -120 - header / 2)),
+                          image(s.colour("secondary"), "UI/Common/button_pill", sliced=True), {"type": "TokenBar"}], [
+            node("tokenImg", [rect((0, 0.5), pivot=(0, 0.5), size=(60, 60), position=(24, 0)), image("#FFBE3CFF", "UI/Icons/star")]),
+            node("Text", [stretch((24 + 60 + 8, 0, 28, 0)),
+                          text("0", s.type["body"], s.colour("onSecondary"), best_fit=(s.type["caption"], s.type["body"]))]),
+        ]),
+        close_button(s, "CloseButton", anchor=(1, 1), position=(-40 - s.space["m"] - 60, -120 - header / 2)),
+        node("Divider", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-80, 3), position=(0, -120 - header)),
+                         image(s.colour("divider"))]),
+        node("ContentPanel", [stretch((40, 120 + 24, 40, 120 + header + 3)), image(s.colour("clear"), raycast=True),
+                              {"type": "ScrollRect", "horizontal": False, "vertical": True, "movementType": "Elastic",
+                               "content": "ContentPanel/Viewport/Content", "viewport": "ContentPanel/Viewport"},
+                              {"type": "Scroller", "scrollDirection": "Vertical", "spacing": 40, "padding": [32, 48]},
+                              {"type": "GameStoreController"}], [
+            node("Viewport", [stretch(), {"type": "RectMask2D"}], [
+                node("Content", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 0))]),
+            ]),
+        ]),
+    ])
+
+
+def receive_button(s, name, anchor, pivot, position, width):
+    result = button(s, name, "Collect", s.colour("primary"), s.colour("onPrimary"), (width, s.shape["buttonHeight"]),
+                    (0, 0))
+    result["components"][0] = rect(anchor, pivot=pivot, size=(width, s.shape["buttonHeight"]), position=position)
+    return localised(result, 273)
+
+
+def email_popup(s):
+    """The mail popup: a received picture (large for portrait pictures, else small with a line) or a
+    received item (its icon, how many and, for the daily hint, a line), and a collect button."""
+    width, height = s.shape["dialogWidth"], 1460
+    loading = node("loading", [rect(size=(150, 150)), image(s.colour("textMuted")[:7] + "80", "UI/Icons/hourglass")])
+    bottom = s.space["l"]
+    button_width = width - 4 * s.space["l"]
+    return node("UIEmailPopup", [stretch(), image(s.colour("scrim"), raycast=True), {"type": "UIEmailPopup"}], [
+        node("content", [rect(size=(width, height))], [
+            panel_with_shadow(s, (width, height)),
+            # Cream, so a white picture stands out as a card of its own.
+            node("Panel", [stretch(), image(s.colour("background"), "UI/Common/panel", sliced=True, raycast=True)], [
+                badge(s, "gift"),
+            ]),
+            node("largeImage", [rect((0.5, 1), pivot=(0.5, 1), size=(560, 996), position=(0, -150)), raw_image()], [
+                loading,
+                receive_button(s, "btnLargeReceive", (0.5, 0), (0.5, 1), (0, -40), button_width),
+            ], active=False),
+            node("smallImage", [rect((0.5, 1), pivot=(0.5, 1), size=(760, 760), position=(0, -150)), raw_image()],
+                 [loading], active=False),
+            node("card", [stretch()], [
+                node("smallCardDesc", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-2 * s.space["l"], 150), position=(0, -940)),
+                                       text("", s.type["title"], s.colour("textStrong"), best_fit=(s.type["body"], s.type["title"]))]),
+                receive_button(s, "btnCardReceive", (0.5, 0), (0.5, 0), (0, bottom), button_width),
+            ], active=False),
+            node("item", [stretch()], [
+                node("itemIcon", [rect((0.5, 1), pivot=(0.5, 0.5), size=(360, 360), position=(0, -460)),
+                                  image("#FFFFFFFF", "UI/Common/icon_tips")]),
+                node("itemNum", [rect((0.5, 1), pivot=(0.5, 0.5), size=(600, 130), position=(0, -760)),
+                                 text("X1", s.type["headline"], s.colour("textStrong"))]),
+                node("itemHintText", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-2 * s.space["l"], 150), position=(0, -940)),
+                                      text("A free hint for today. Happy painting!", s.type["body"], s.colour("textMuted"),
+                                           best_fit=(s.type["caption"], s.type["body"])),
+                                      {"type": "LocaliztionText", "id": 272}], active=False),
+                receive_button(s, "btnItemReceive", (0.5, 0), (0.5, 0), (0, bottom), button_width),
+            ], active=False),
+        ]),
+    ])
+
+
 TEMPLATES = {
     "UIComplete": complete,
     "GiveLike": give_like,
@@ -1021,12 +1231,21 @@ TEMPLATES = {
     "UIPlayerInfoCellView": player_info_cell,
     "UISettings": settings_page,
     "UIGrade": grade_prompt,
+    "resIcon": res_icon,
+    "RestrictionCell": restriction_cell,
+    "UITimeFree": time_free_popup,
+    "UI/Prefabs/GameStore/UIGameStore": game_store,
+    "UI/Prefabs/GameStore/StoreGridView": store_grid_view,
+    "UI/Prefabs/GameStore/StoreBarView": store_bar_view,
+    "UI/Prefabs/GameStore/StoreGridItem": store_grid_item,
+    "UI/Prefabs/GameStore/StoreBarItem": store_bar_item,
 }
 
 # Queued popups live in their own folder.
 POPUP_TEMPLATES = {
     "UIProgressRewardPopup": progress_reward_popup,
     "UISocialPopup": social_popup,
+    "UIEmailPopup": email_popup,
 }
 
 

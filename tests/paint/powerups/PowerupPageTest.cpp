@@ -13,6 +13,21 @@ namespace {
 
 using paint_testing::PaintPageTest;
 
+// The balance the shop pays from, kept by the test (the game's is the warehouse's).
+class TestTokenBalance final : public TokenBalance {
+public:
+    explicit TestTokenBalance(int start) : m_token(start) {}
+    [[nodiscard]] int Token() const override { return m_token; }
+    [[nodiscard]] bool SpendToken(int price) override {
+        if (price <= 0 || m_token < price) return false;
+        m_token -= price;
+        return true;
+    }
+
+private:
+    int m_token;
+};
+
 class PowerupPageTest : public PaintPageTest {
 protected:
     void SetUp() override {
@@ -23,7 +38,7 @@ protected:
         });
     }
     std::string TipText(UIPaint& page) { return page.tipNumberText ? page.tipNumberText->GetText() : "?"; }
-    InMemoryTokenBalance wallet{30};
+    TestTokenBalance wallet{30};
     int giftPopups = 0;
 };
 

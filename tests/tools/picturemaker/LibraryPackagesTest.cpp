@@ -60,12 +60,13 @@ const nlohmann::ordered_json* Find(const nlohmann::ordered_json& list, const cha
 
 // Pictures the library has kept under their ids whose clip art holds fewer than 60 regions large
 // enough to tap: they stay simpler pictures, with at least 25 regions.
+// The first start's tutorial picture is short on purpose.
 const std::set<std::string> kFewRegions = {
-    "anime_boy",     "apple",      "balloons",    "billiard_balls", "country_house",
-    "drum_kit",      "dump_truck", "fries",       "gift",           "green_house",
-    "green_monster", "hiker",      "hot_dog",     "igloo",          "lucky_seven",
-    "orange_gears",  "pumpkin",    "puppy",       "radishes",       "red_house",
-    "rose",          "seahorse",   "stilt_house", "striding_tiger", "swallowtail"};
+    "000butterfly1",  "anime_boy",  "apple",     "balloons",    "billiard_balls", "country_house",
+    "drum_kit",       "dump_truck", "fries",     "gift",        "green_house",    "green_monster",
+    "hiker",          "hot_dog",    "igloo",     "lucky_seven", "orange_gears",   "pumpkin",
+    "puppy",          "radishes",   "red_house", "rose",        "seahorse",       "stilt_house",
+    "striding_tiger", "swallowtail"};
 constexpr int kFewRegionsFloor = 25;
 
 class LibraryPackageTest : public ::testing::TestWithParam<std::string> {};
@@ -119,11 +120,11 @@ TEST(LibraryIndexTest, EveryCategoryOfTheBuiltInCatalogueHoldsSixPicturesPortrai
             start = comma + 1;
         }
     }
-    // New and Featured are made from the others at run time.
+    // New and Featured are made from the others at run time, Activity from the pictures a player wins.
     const nlohmann::ordered_json categoryList = *engine::io::ParseJson(*categoriesText);
     for (const auto& category : categoryList) {
         const std::string id = category.value("id", "");
-        if (id == "1" || id == "2") continue;
+        if (id == "1" || id == "2" || category.value("category", "") == "Activity") continue;
         EXPECT_GE(perCategory[id], 6) << "category " << id << " " << category.value("category", "");
     }
     int portraits = 0;

@@ -1,0 +1,26 @@
+#include "activities/ActivityNeighbours.h"
+
+#include "core/ServiceLookup.h"
+
+#include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
+
+ActivityLibraryPages& ActivityLibraryPages::Get() {
+    return ServiceOrStandIn<ActivityLibraryPages, NoLibraryPages>();
+}
+ActivityAchievements& ActivityAchievements::Get() {
+    return ServiceOrStandIn<ActivityAchievements, NoActivityAchievements>();
+}
+ClimbTowerActivity& ClimbTowerActivity::Get() { return ServiceOrStandIn<ClimbTowerActivity, NoClimbTower>(); }
+ActivityHostPages& ActivityHostPages::Get() { return ServiceOrStandIn<ActivityHostPages, NoHostPages>(); }
+
+void NoLibraryPages::RefreshMainMenu() { engine::Log::Info("[Activity] no main menu to refresh"); }
+
+void NoLibraryPages::JumpToActivityCategory() {
+    engine::Log::Info("[Activity] no library to show the category");
+}
+
+void NoLibraryPages::ShowThemePage(const nlohmann::json& theme) {
+    engine::Log::Info("[Activity] no theme page for theme {}", theme.value("id", std::string()));
+}

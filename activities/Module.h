@@ -1,0 +1,6 @@
+#pragma once
+// activities' entry in the module list.
+
+#include "engine/core/Module.h"
+
+[[nodiscard]] const engine::Module& ActivitiesModule();

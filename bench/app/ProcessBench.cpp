@@ -87,10 +87,10 @@ void BM_StartToMainMenuAgainstBareWindow(benchmark::State& state) {
     for (auto _ : state) {
         const std::filesystem::path data = FreshFolder("processbench-start");
         const Outcome bareRun = RunUntil({BARE_WINDOW_PROGRAM}, "frame drawn");
-        const Outcome gameRun =
-            RunUntil({GAME_PROGRAM, "--headless", "--virtual-clock", "--frames", "2000", "--set",
-                      "consent=yes", "--set", "net.reachability=none", "--data-dir", data.string()},
-                     "splash: UIMainMenu shown");
+        const Outcome gameRun = RunUntil(
+            {GAME_PROGRAM, "--headless", "--virtual-clock", "--frames", "2000", "--set", "consent=yes",
+             "--set", "net.reachability=none", "--set", "start.tutorial=false", "--data-dir", data.string()},
+            "splash: UIMainMenu shown");
         std::filesystem::remove_all(data);
         if (bareRun.seconds < 0 || gameRun.seconds < 0) {
             state.SkipWithError("a program did not get there");
@@ -113,10 +113,11 @@ void BM_TenPicturesOpenedAndLeftInTheGame(benchmark::State& state) {
     double largestOpen = 0, firstLeft = 0, lastLeft = 0, library = 0;
     for (auto _ : state) {
         const std::filesystem::path folder = FreshFolder("processbench-memory");
-        const Outcome run = RunUntil(
-            {GAME_PROGRAM, "--headless", "--virtual-clock", "--set", "consent=yes", "--data-dir",
-             (folder / "data").string(), "--output", folder.string(), "--script", TEN_PICTURES_SCRIPT},
-            "");
+        const Outcome run =
+            RunUntil({GAME_PROGRAM, "--headless", "--virtual-clock", "--set", "consent=yes", "--set",
+                      "start.tutorial=false", "--data-dir", (folder / "data").string(), "--output",
+                      folder.string(), "--script", TEN_PICTURES_SCRIPT},
+                     "");
         std::ifstream lines(folder / "data" / "platform-logs" / "memory.jsonl");
         std::vector<std::pair<std::string, double>> notes;
         for (std::string line; std::getline(lines, line);) {

@@ -50,7 +50,7 @@ void ColdStartToMainMenu(benchmark::State& state) {
         options.virtualClock = true;
         options.frames = 600;  // a bound: the run quits once the main menu is up
         options.dataDir = pattern;
-        options.overrides = {"consent=yes", "net.reachability=none"};
+        options.overrides = {"consent=yes", "net.reachability=none", "start.tutorial=false"};
         engine::Settings& settings = engine::Settings::Instance();
         for (const std::string& assignment : options.overrides)
             if (!settings.ApplyOverride(assignment)) std::abort();

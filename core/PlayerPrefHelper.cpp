@@ -1109,13 +1109,10 @@ void PlayerPrefHelper::ResetRewardStepKeys(std::string_view prefix, std::string_
 }
 
 std::string PlayerPrefHelper::VectorFillRecordKey(std::string_view uid) {
-    constexpr std::size_t kMaxUid = 128;
-    const bool plain = !uid.empty() && uid.size() <= kMaxUid && uid != "." && uid != ".." &&
-                       std::all_of(uid.begin(), uid.end(), [](char c) {
-                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                  (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
-                       });
-    return plain ? std::string(kVectorFillRecordPrefix) + std::string(uid) : std::string();
+    std::int32_t number = 0;
+    const char* end = uid.data() + uid.size();
+    const auto [stop, error] = std::from_chars(uid.data(), end, number);
+    return uid.empty() || error != std::errc() || stop != end ? std::string() : std::to_string(number);
 }
 std::string PlayerPrefHelper::VectorFillRecord(std::string_view uid) const {
     const std::string key = VectorFillRecordKey(uid);

@@ -359,10 +359,10 @@ public:
     void SetIsCardProgressPopup(std::string_view cardId, float progress, int isPopup);
     void ResetIsCardProgressPopup(std::string_view card);
 
-    // A vector picture's fill record, under its own prefix so that no picture uid can name any
-    // other key. A uid that is not a plain name (letters, digits, '_', '-', '.', at most 128) has
-    // no record: it reads empty and is neither written nor deleted.
-    static constexpr std::string_view kVectorFillRecordPrefix = "ColoringFill_";
+    // A vector picture's fill record is stored under the picture's number in decimal: its uid read
+    // as a 32-bit integer and written back, the name the colouring gives the picture's files, so
+    // "0042" and "42" are one record and no uid can name a key of another kind. A uid that is not
+    // such a number has no record: it reads empty and is neither written nor deleted.
     [[nodiscard]] static std::string VectorFillRecordKey(std::string_view uid);
     [[nodiscard]] std::string VectorFillRecord(std::string_view uid) const;
     void SetVectorFillRecord(std::string_view uid, std::string_view record);

@@ -25,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -92,10 +93,10 @@ struct Fling {
                 const double now = Now();
                 const std::size_t allocations = bench::AllocationCount();
                 if (started > 0) {
-                    // The frame that just ended moved the list, or stood still.
-                    (moving ? stillSeconds : moveSeconds) += now - started;
-                    (moving ? stillAllocations : moveAllocations) += allocations - allocationsBefore;
-                    ++(moving ? stillFrames : moveFrames);
+                    // `moving` still says whether the frame that just ended moved the list.
+                    (moving ? moveSeconds : stillSeconds) += now - started;
+                    (moving ? moveAllocations : stillAllocations) += allocations - allocationsBefore;
+                    ++(moving ? moveFrames : stillFrames);
                 }
                 moving = !moving;
                 if (moving && (!list || !Step(*list))) {
@@ -136,7 +137,8 @@ void BM_FlingTheGamesMainMenu(benchmark::State& state) {
             App app(options);
             engine::World& world = engine::World::Current();
             Fling fling;
-            const auto hook = world.Hooks().Add(engine::FramePhase::Input, [&fling, &world] { fling.OnFrame(world); });
+            const auto hook =
+                world.Hooks().Add(engine::FramePhase::Input, [&fling, &world] { fling.OnFrame(world); });
             (void)app.Run();
             world.Hooks().Remove(hook);
             result = std::move(fling);
@@ -150,12 +152,13 @@ void BM_FlingTheGamesMainMenu(benchmark::State& state) {
     }
     state.counters["frames"] = result.moveFrames;
     state.counters["allocs_per_frame"] = static_cast<double>(result.moveAllocations) / result.moveFrames;
+    state.counters["goal_allocs_per_frame"] = 0;
     state.counters["still_allocs_per_frame"] =
         static_cast<double>(result.stillAllocations) / std::max(result.stillFrames, 1);
     state.counters["frame_ms"] = result.moveSeconds / result.moveFrames * 1e3;
     state.counters["still_frame_ms"] = result.stillSeconds / std::max(result.stillFrames, 1) * 1e3;
-    state.counters["ratio"] = (result.moveSeconds / result.moveFrames) /
-                              (result.stillSeconds / std::max(result.stillFrames, 1));
+    state.counters["ratio"] =
+        (result.moveSeconds / result.moveFrames) / (result.stillSeconds / std::max(result.stillFrames, 1));
 }
 BENCHMARK(BM_FlingTheGamesMainMenu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 

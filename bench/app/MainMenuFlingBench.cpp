@@ -5,7 +5,7 @@
 // once it has settled ("ratio"). Every frame of a fling moves, and what a move starts (cards bound,
 // their thumbnails asked for) runs on in the frames after it, so the still frames come apart.
 //
-// BENCH_ALLOCATION_STACKS=1 prints the call stack of every allocation of the measured frames to
+// BENCH_ALLOCATION_STACKS=1 prints the call stack of every allocation of the fling frames to
 // standard error (symbolise with scripts/allocation-stacks).
 
 #include "app/App.h"

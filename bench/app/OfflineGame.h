@@ -22,7 +22,8 @@ public:
     // `frames` bounds the run; the bench quits it when it has what it measures.
     OfflineGame(const char* name, std::int64_t frames) {
         engine::ResetProcessState();
-        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) std::abort();
         m_folder = pattern;
         options.headless = true;

@@ -17,6 +17,7 @@
 #include "engine/core/Task.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,12 @@ public:
     static constexpr std::string_view kGameStoreConfigId = "31";
 
     UITab() : UIPage("UITab") {}
+
+    // Open the theme list and the achievement page; set by the folders that own those pages. While
+    // one is empty its tab shows "coming soon" and is not selected.
+    static inline std::function<void()> showThemeList;
+    static inline std::function<void()> showAchievements;
+    static constexpr int kComingSoonTextId = 603;
 
     ETabType curType = ETabType::MainMenu;
     double lastClickTS = -1.0;
@@ -179,4 +186,6 @@ private:
 inline const bool kLibraryPageEventsReset = engine::RegisterProcessReset(engine::ResetStage::Objects, [] {
     UIMainMenu::OnMainMenuAwake.Clear();
     UIMainMenu::OnMainMenuFirstRefresh.Clear();
+    UITab::showThemeList = nullptr;
+    UITab::showAchievements = nullptr;
 });

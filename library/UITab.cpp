@@ -177,19 +177,28 @@ void UITab::OnClickMyWork(int toggleIndex) {
     SelectedStateRefresh(curType);
 }
 
-// The theme list and the achievement page are not in the game yet: their tabs take the click, the
-// throttle and the selection, and open nothing.
+// The theme list and the achievement page come with their own folders, which set the hooks. Until
+// then their tabs say so and leave the selection where it is, so no tab shows selected over a page
+// it did not open.
 void UITab::OnClickTheme(int) {
     if (!CheckCanClick() || curType == ETabType::Theme) return;
+    if (!showThemeList) {
+        ShowPage<UIToast>(kComingSoonTextId);
+        return;
+    }
     curType = ETabType::Theme;
-    engine::Log::Info("[UITab] no theme list yet");
+    showThemeList();
     SelectedStateRefresh(curType);
 }
 
 void UITab::OnFruitionClicked(int) {
     if (!CheckCanClick() || curType == ETabType::Achievement) return;
+    if (!showAchievements) {
+        ShowPage<UIToast>(kComingSoonTextId);
+        return;
+    }
     curType = ETabType::Achievement;
-    engine::Log::Info("[UITab] no achievement page yet");
+    showAchievements();
     SelectedStateRefresh(curType);
 }
 

@@ -209,18 +209,29 @@ TEST_F(TabBarTest, ClicksWithinTheThrottleAreDroppedAndAClickOnTheCurrentTabRest
 }
 
 // The theme list and the achievement page are not built yet: their tabs select and open nothing.
-TEST_F(TabBarTest, TheThemeAndAchievementTabsSelectWithoutAPage) {
+TEST_F(TabBarTest, TheThemeAndAchievementTabsSayComingSoonUntilTheirPagesExist) {
     UITab& tab = ShowMainMenu();
-    for (const auto& [path, type] :
-         {std::pair{"Bg/Theme", ETabType::Theme}, std::pair{"Bg/Achievement", ETabType::Achievement}}) {
+    // No page yet: the tab says so and the library stays the selected tab.
+    for (const char* path : {"Bg/Theme", "Bg/Achievement"}) {
+        const int toasts = shows["UIToast"];
         Seconds(0.3f);
         ClickTab(tab, path);
         Seconds(0.3f);
-        EXPECT_EQ(tab.curType, type) << path;
-        EXPECT_TRUE(LooksSelected(tab, path)) << path;
-        EXPECT_FALSE(LooksSelected(tab, "Bg/MainMenu")) << path;
-        EXPECT_EQ(UIPage::GetCurrentPageType(), EUIPageType::UIMainMenu) << path;
+        EXPECT_EQ(shows["UIToast"], toasts + 1) << path;
+        EXPECT_EQ(tab.curType, ETabType::MainMenu) << path;
+        EXPECT_FALSE(LooksSelected(tab, path)) << path;
+        EXPECT_TRUE(LooksSelected(tab, "Bg/MainMenu")) << path;
     }
+    // Once its folder provides the page, the tab opens it and is selected.
+    int opened = 0;
+    UITab::showAchievements = [&opened] { ++opened; };
+    Seconds(0.3f);
+    ClickTab(tab, "Bg/Achievement");
+    Seconds(0.3f);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(tab.curType, ETabType::Achievement);
+    EXPECT_TRUE(LooksSelected(tab, "Bg/Achievement"));
+    EXPECT_FALSE(LooksSelected(tab, "Bg/MainMenu"));
     // The library tab is no longer current, so a click shows the main menu again.
     const int menuShows = shows["UIMainMenu"];
     ClickTab(tab, "Bg/MainMenu");

@@ -99,6 +99,11 @@ void UIPaintingPanel::EndBoard() {
     }
 }
 
+BackKeyTarget::Outcome UIPaintingPanel::OnBackKey() {
+    BackToMainMenu();
+    return Outcome::Stays;
+}
+
 void UIPaintingPanel::BackToMainMenu() {
     EndBoard();
     Hide();
@@ -135,7 +140,8 @@ void UIPaintingPanel::UpdateProgressText() {
     if (!text) return;
     VectorBoard* board = Board();
     Vantrel::Control::Coloring* coloring = board ? board->ColoringControl() : nullptr;
-    const float percent = coloring && coloring->IsLoaded() ? coloring->getColoringProgressData().getPercent() : 0;
+    const float percent =
+        coloring && coloring->IsLoaded() ? coloring->getColoringProgressData().getPercent() : 0;
     text->SetText(fmt::format("{}%", static_cast<int>(percent * 100)));
 }
 
@@ -159,8 +165,8 @@ void UIPaintingPanel::RebuildStrip() {
         if (entry.isSelected) selected = static_cast<int>(open.size());
         open.push_back(&entry);
     }
-    const int first =
-        std::clamp(selected - kVisibleCells / 2, 0, std::max(0, static_cast<int>(open.size()) - kVisibleCells));
+    const int first = std::clamp(selected - kVisibleCells / 2, 0,
+                                 std::max(0, static_cast<int>(open.size()) - kVisibleCells));
     const int last = std::min(static_cast<int>(open.size()), first + kVisibleCells);
     for (int index = first; index < last; ++index) {
         const Vantrel::Data::MaterialInfo& entry = *open[static_cast<std::size_t>(index)];
@@ -175,7 +181,8 @@ void UIPaintingPanel::RebuildStrip() {
         if (engine::Object* number = FindChild(made, "Number")) {
             if (auto* text = number->GetComponent<engine::Text>()) {
                 text->SetText(std::to_string(entry.groupID + 1));
-                text->SetColor(IsLight(entry.color) ? engine::Color{0.48f, 0.45f, 0.56f, 1} : engine::Color::White());
+                text->SetColor(IsLight(entry.color) ? engine::Color{0.48f, 0.45f, 0.56f, 1}
+                                                    : engine::Color::White());
             }
         }
         if (engine::Object* tag = FindChild(made, "Selected")) tag->SetActive(entry.isSelected);

@@ -7,6 +7,7 @@
 // page's continue) tears the board down and leaves the registry empty.
 
 #include "core/CardVO.h"
+#include "ui/Neighbours.h"
 #include "ui/UIPage.h"
 
 #include "engine/core/Handle.h"
@@ -22,13 +23,15 @@ class Texture2D;
 
 class VectorBoard;
 
-class UIPaintingPanel final : public UIPage {
+class UIPaintingPanel final : public UIPage, public BackKeyTarget {
 public:
     UIPaintingPanel();
     ~UIPaintingPanel() override;
 
     void Awake(engine::Object& view) override;
     void Refresh() override;
+    // The back key leaves as the back button does.
+    Outcome OnBackKey() override;
 
     // Back: the board and its colouring control go, the page under this one shows.
     void BackToMainMenu();

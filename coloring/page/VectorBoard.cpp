@@ -18,11 +18,13 @@
 #include "engine/core/World.h"
 #include "engine/gesture/Gesture.h"
 #include "engine/gfx/Gfx.h"
+#include "engine/input/Input.h"
 #include "engine/io/Io.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/ui/Ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 using Vantrel::Control::BlockStatus;
 using Vantrel::Control::Coloring;
@@ -78,7 +80,7 @@ void VectorBoard::Retry() { LoadFiles(); }
 void VectorBoard::LoadFiles() {
     std::optional<Vantrel::Data::Struct::HomeStruct::Details> details =
         Vantrel::Data::Struct::HomeStruct::Details::ForPicture(m_picture.uid, m_picture.id,
-                                                                 HttpUrlConfig::CdnHost());
+                                                               HttpUrlConfig::CdnHost());
     UIPaintingPanel* page = Page();
     if (!details) {
         if (page) page->ShowLoadFailure("This picture cannot be painted.", false);
@@ -111,10 +113,11 @@ void VectorBoard::StartColoring() {
     if (!coloring) coloring = ApplicationState::SystemManagerContex::Instance().AddSystemManager<Coloring>();
     std::optional<Vantrel::Data::SvgInfo> info;
     if (svg) {
-        const std::string number = Vantrel::Data::Struct::HomeStruct::Details::ForPicture(
-                                       m_picture.uid, m_picture.id, "")
-                                       ->ToString();
-        info = Vantrel::Data::SvgInfo{number, m_picture.id, std::move(svg), Vantrel::Data::SvgInfo::TYPE_EXTEND};
+        const std::string number =
+            Vantrel::Data::Struct::HomeStruct::Details::ForPicture(m_picture.uid, m_picture.id, "")
+                ->ToString();
+        info =
+            Vantrel::Data::SvgInfo{number, m_picture.id, std::move(svg), Vantrel::Data::SvgInfo::TYPE_EXTEND};
     }
     coloring->LoadFailed = [this](const std::string& reason) {
         engine::Log::Error("vector picture {}: {}", m_picture.id, reason);
@@ -174,7 +177,8 @@ bool VectorBoard::TapAt(engine::Vector2 screen) {
     engine::Physics2D::SyncTransforms(*world);
     const engine::Vector3 centre = camera->ScreenToWorldPoint({screen.x, screen.y, 10});
     // A finger covers more than its centre: rings around the tap catch a block just beside it.
-    const float pixel = camera->OrthographicSize() * 2 / static_cast<float>(std::max(1, camera->PixelHeight()));
+    const float pixel =
+        camera->OrthographicSize() * 2 / static_cast<float>(std::max(1, camera->PixelHeight()));
     BlockStatus* block = ReadyBlockAt(*world, {centre.x, centre.y});
     for (const float ring : {6.0f, 12.0f, 20.0f, 30.0f}) {
         for (int ray = 0; !block && ray < 12; ++ray) {
@@ -199,10 +203,12 @@ std::optional<engine::Vector2> VectorBoard::NextBlockPoint() const {
     BlockStatus* block = coloring->getBlocksStatusControl().GetFirstReadyFillBlock();
     if (!block) return std::nullopt;
     const auto& labels = board->meshFactory().NumInfos();
-    if (block->blockID() < 0 || static_cast<std::size_t>(block->blockID()) >= labels.size()) return std::nullopt;
+    if (block->blockID() < 0 || static_cast<std::size_t>(block->blockID()) >= labels.size())
+        return std::nullopt;
     const Vantrel::Data::ColorNumInfo& label = labels[static_cast<std::size_t>(block->blockID())];
     engine::Transform& layer = *board->numberControl().GetTransform();
-    const engine::Vector3 world = layer.TransformPoint(board->imageControl().ImagePosToBoardPos({label.x, label.y, 0}));
+    const engine::Vector3 world =
+        layer.TransformPoint(board->imageControl().ImagePosToBoardPos({label.x, label.y, 0}));
     const engine::Vector3 screen = camera->WorldToScreenPoint(world);
     return engine::Vector2{screen.x, screen.y};
 }
@@ -210,7 +216,8 @@ std::optional<engine::Vector2> VectorBoard::NextBlockPoint() const {
 void VectorBoard::OnDrag(const engine::GestureEvent& gesture) {
     engine::Camera* camera = MainCamera();
     if (!m_ready || !camera || gesture.fingerCount > 1) return;
-    const float pixel = camera->OrthographicSize() * 2 / static_cast<float>(std::max(1, camera->PixelHeight()));
+    const float pixel =
+        camera->OrthographicSize() * 2 / static_cast<float>(std::max(1, camera->PixelHeight()));
     engine::Transform& transform = GetObject()->GetTransform();
     const engine::Vector3 at = transform.Position();
     transform.SetPosition({at.x + gesture.delta.x * pixel, at.y + gesture.delta.y * pixel, at.z});
@@ -221,6 +228,15 @@ void VectorBoard::OnPinch(const engine::GestureEvent& gesture) {
     engine::Camera* camera = MainCamera();
     if (!m_ready || !camera || gesture.pinchScale <= 0) return;
     Zoom(camera->OrthographicSize() / gesture.pinchScale, gesture.centre);
+}
+
+// The desktop's wheel zooms at the cursor.
+void VectorBoard::Update() {
+    engine::Input* input = engine::Input::Current();
+    engine::Camera* camera = MainCamera();
+    if (!m_ready || m_finished || !input || !camera) return;
+    if (const float wheel = input->MouseScrollDelta().y; wheel != 0)
+        Zoom(camera->OrthographicSize() * std::pow(0.9f, wheel), input->PointerPosition());
 }
 
 void VectorBoard::Zoom(float size, engine::Vector2 aboutScreen) {
@@ -256,7 +272,8 @@ void VectorBoard::OnCompleted() {
     if (m_finished) return;
     m_finished = true;
     Coloring* coloring = ColoringControl();
-    const int blocks = coloring ? static_cast<int>(coloring->getColoringProgressData().GetTotalBlocksCount()) : 0;
+    const int blocks =
+        coloring ? static_cast<int>(coloring->getColoringProgressData().GetTotalBlocksCount()) : 0;
     (void)completion::KeepCompletedPicture(m_picture);
     completion::ReportCompletion(m_picture, blocks, blocks);
     RenderFinishedPicture();
@@ -266,29 +283,31 @@ void VectorBoard::OnCompleted() {
 }
 
 void VectorBoard::RenderFinishedPicture() {
-    engine::World* world = engine::World::CurrentOrNull();
-    engine::Camera* main = MainCamera();
+    engine::Camera* camera = MainCamera();
     Vantrel::ImageBorad* board = m_board.Get();
-    if (!world || !main || !board) return;
-    engine::Object& object = world->CreateObject("ThumbnailCamera");
+    if (!camera || !board) return;
+    // The main camera itself, over the whole picture with a small margin, into a square target.
+    const float size = camera->OrthographicSize();
+    engine::Transform& eye = camera->GetObject()->GetTransform();
+    const engine::Vector3 position = eye.Position();
+    const engine::Color background = camera->BackgroundColor();
     const engine::Vector3 centre = GetObject()->GetTransform().Position();
-    object.GetTransform().SetPosition({centre.x, centre.y, -10});
-    auto& camera = object.AddComponent<engine::Camera>();
-    camera.SetBackgroundColor(engine::Color::White());
-    camera.SetCullingMask(main->CullingMask());
-    // The whole picture with a small margin.
-    camera.SetOrthographicSize(std::max(board->GetWidthInWorldSize(), board->GetHeightInWorldSize()) * 0.55f);
-    auto target = engine::RenderTexture::Create(kThumbnailSize, kThumbnailSize, 24,
-                                                engine::RenderTextureFormat::ARGB32, 4);
-    camera.SetTargetTexture(target);
-    camera.Render();
+    eye.SetPosition({centre.x, centre.y, position.z});
+    // At the start size the picture spans 0.9 of the screen's width.
+    camera->SetOrthographicSize(kStartCameraSize * camera->Aspect());
+    camera->SetBackgroundColor(engine::Color::White());
+    auto target = engine::RenderTexture::Create(kThumbnailSize, kThumbnailSize, 24);
+    camera->SetTargetTexture(target);
+    camera->Render();
     auto texture = engine::Texture2D::Create(kThumbnailSize, kThumbnailSize, engine::TextureFormat::RGBA32);
     engine::RenderTexture::SetActive(target);
     engine::ReadPixels(*texture, {0, 0, kThumbnailSize, kThumbnailSize}, 0, 0);
     engine::RenderTexture::SetActive(nullptr);
     texture->Apply();
-    camera.SetTargetTexture(nullptr);
-    world->Destroy(object);
+    camera->SetTargetTexture(nullptr);
+    camera->SetOrthographicSize(size);
+    camera->SetBackgroundColor(background);
+    eye.SetPosition(position);
     // The library's card shows the coloured thumbnail of a finished picture.
     if (auto png = texture->EncodeToPNG())
         FileHelper::SaveBytesDataToLocal(FileHelper::ColorThumbnailPathForCard(m_picture.id), *png);

@@ -61,6 +61,7 @@ public:
     void DeleteItemData(const Vantrel::Data::MaterialInfo& data) override;
 
 protected:
+    void Update() override;
     void OnDestroy() override;
 
 private:

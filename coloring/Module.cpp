@@ -71,7 +71,7 @@ private:
     // strip); otherwise the view goes back to the whole picture, which shows every block.
     static std::optional<engine::Vector2> VisiblePoint(VectorBoard& board) {
         std::optional<engine::Vector2> point = board.NextBlockPoint();
-        engine::Camera* camera = board.MainCamera();
+        engine::Camera* camera = VectorBoard::BoardCamera();
         if (!point || !camera) return point;
         const float height = static_cast<float>(camera->PixelHeight());
         const float width = static_cast<float>(camera->PixelWidth());

@@ -90,12 +90,9 @@ void UIPaintingPanel::EndBoard() {
         if (engine::Object* object = world->FindObject(kBoardObject)) world->Destroy(*object);
     }
     (void)ApplicationState::SystemManagerContex::Instance().RemoveSystemManager<Vantrel::Control::Coloring>();
-    if (engine::World* world = engine::World::CurrentOrNull()) {
-        engine::Object* object = world->FindObject("Main Camera");
-        if (auto* camera = object ? object->GetComponent<engine::Camera>() : nullptr) {
-            camera->SetOrthographicSize(VectorBoard::kStartCameraSize);
-            object->GetTransform().SetPosition({0, 0, -10});
-        }
+    if (engine::Camera* camera = VectorBoard::BoardCamera()) {
+        camera->SetOrthographicSize(VectorBoard::kStartCameraSize);
+        camera->GetObject()->GetTransform().SetPosition({0, 0, -10});
     }
 }
 

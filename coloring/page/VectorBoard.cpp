@@ -48,10 +48,14 @@ Coloring* VectorBoard::ColoringControl() const {
     return ApplicationState::SystemManagerContex::Instance().GetSystemManager<Coloring>();
 }
 
-engine::Camera* VectorBoard::MainCamera() const {
+engine::Camera* VectorBoard::BoardCamera() {
     engine::World* world = engine::World::CurrentOrNull();
-    engine::Object* object = world ? world->FindObject("Main Camera") : nullptr;
-    return object ? object->GetComponent<engine::Camera>() : nullptr;
+    if (!world) return nullptr;
+    for (const char* name : {"DragCamera", "Main Camera"}) {
+        engine::Object* object = world->FindObject(name);
+        if (auto* camera = object ? object->GetComponent<engine::Camera>() : nullptr) return camera;
+    }
+    return nullptr;
 }
 
 UIPaintingPanel* VectorBoard::Page() const {
@@ -68,7 +72,7 @@ void VectorBoard::Open(const CardVO& picture, UIPaintingPanel& page) {
     gestures.onDrag.AddListener([this](const engine::GestureEvent& gesture) { OnDrag(gesture); }, this);
     gestures.onPinch.AddListener([this](const engine::GestureEvent& gesture) { OnPinch(gesture); }, this);
     m_gestures = engine::Handle<engine::GestureRecognizer>(&gestures);
-    if (engine::Camera* camera = MainCamera()) {
+    if (engine::Camera* camera = BoardCamera()) {
         camera->SetOrthographicSize(kStartCameraSize);
         camera->GetObject()->GetTransform().SetPosition({0, 0, -10});
     }
@@ -172,7 +176,7 @@ void VectorBoard::OnTap(const engine::GestureEvent& gesture) {
 
 bool VectorBoard::TapAt(engine::Vector2 screen) {
     engine::World* world = engine::World::CurrentOrNull();
-    engine::Camera* camera = MainCamera();
+    engine::Camera* camera = BoardCamera();
     if (!m_ready || m_finished || !world || !camera) return false;
     engine::Physics2D::SyncTransforms(*world);
     const engine::Vector3 centre = camera->ScreenToWorldPoint({screen.x, screen.y, 10});
@@ -197,7 +201,7 @@ bool VectorBoard::TapAt(engine::Vector2 screen) {
 
 std::optional<engine::Vector2> VectorBoard::NextBlockPoint() const {
     Coloring* coloring = ColoringControl();
-    engine::Camera* camera = MainCamera();
+    engine::Camera* camera = BoardCamera();
     Vantrel::ImageBorad* board = m_board.Get();
     if (!m_ready || !coloring || !camera || !board) return std::nullopt;
     BlockStatus* block = coloring->getBlocksStatusControl().GetFirstReadyFillBlock();
@@ -214,7 +218,7 @@ std::optional<engine::Vector2> VectorBoard::NextBlockPoint() const {
 }
 
 void VectorBoard::OnDrag(const engine::GestureEvent& gesture) {
-    engine::Camera* camera = MainCamera();
+    engine::Camera* camera = BoardCamera();
     if (!m_ready || !camera || gesture.fingerCount > 1) return;
     const float pixel =
         camera->OrthographicSize() * 2 / static_cast<float>(std::max(1, camera->PixelHeight()));
@@ -225,22 +229,23 @@ void VectorBoard::OnDrag(const engine::GestureEvent& gesture) {
 }
 
 void VectorBoard::OnPinch(const engine::GestureEvent& gesture) {
-    engine::Camera* camera = MainCamera();
+    engine::Camera* camera = BoardCamera();
     if (!m_ready || !camera || gesture.pinchScale <= 0) return;
     Zoom(camera->OrthographicSize() / gesture.pinchScale, gesture.centre);
 }
 
 // The desktop's wheel zooms at the cursor.
 void VectorBoard::Update() {
+    if (m_completionDue && !IsAnimating()) ShowCompletion();
     engine::Input* input = engine::Input::Current();
-    engine::Camera* camera = MainCamera();
+    engine::Camera* camera = BoardCamera();
     if (!m_ready || m_finished || !input || !camera) return;
     if (const float wheel = input->MouseScrollDelta().y; wheel != 0)
         Zoom(camera->OrthographicSize() * std::pow(0.9f, wheel), input->PointerPosition());
 }
 
 void VectorBoard::Zoom(float size, engine::Vector2 aboutScreen) {
-    engine::Camera* camera = MainCamera();
+    engine::Camera* camera = BoardCamera();
     if (!camera) return;
     const engine::Vector3 before = camera->ScreenToWorldPoint({aboutScreen.x, aboutScreen.y, 10});
     camera->SetOrthographicSize(std::clamp(size, kMinCameraSize, kMaxCameraSize));
@@ -255,7 +260,7 @@ void VectorBoard::Zoom(float size, engine::Vector2 aboutScreen) {
 
 // The picture's centre stays within the camera's view.
 void VectorBoard::ClampBoard() {
-    engine::Camera* camera = MainCamera();
+    engine::Camera* camera = BoardCamera();
     if (!camera) return;
     const float halfHeight = camera->OrthographicSize();
     const float halfWidth = halfHeight * camera->Aspect();
@@ -276,38 +281,60 @@ void VectorBoard::OnCompleted() {
         coloring ? static_cast<int>(coloring->getColoringProgressData().GetTotalBlocksCount()) : 0;
     (void)completion::KeepCompletedPicture(m_picture);
     completion::ReportCompletion(m_picture, blocks, blocks);
+    // The last fill spreads to its end first: the finished picture shows it whole.
+    m_completionDue = true;
+}
+
+bool VectorBoard::IsAnimating() const {
+    Vantrel::ImageBorad* board = m_board.Get();
+    if (!board) return false;
+    return std::ranges::any_of(board->meshFactory().blockObjStatus(),
+                               [](const auto& block) { return block.Get() && block->IsFilling(); });
+}
+
+void VectorBoard::ShowCompletion() {
+    m_completionDue = false;
     RenderFinishedPicture();
     if (UIPaintingPanel* page = Page()) page->Hide();
     // The completion page shows the finished board; it tears the board down when it is left.
     PaletteController::FinishFilled(m_picture);
 }
 
-void VectorBoard::RenderFinishedPicture() {
-    engine::Camera* camera = MainCamera();
-    Vantrel::ImageBorad* board = m_board.Get();
-    if (!camera || !board) return;
-    // The main camera itself, over the whole picture with a small margin, into a square target.
-    const float size = camera->OrthographicSize();
-    engine::Transform& eye = camera->GetObject()->GetTransform();
-    const engine::Vector3 position = eye.Position();
-    const engine::Color background = camera->BackgroundColor();
-    const engine::Vector3 centre = GetObject()->GetTransform().Position();
-    eye.SetPosition({centre.x, centre.y, position.z});
-    // At the start size the picture spans 0.9 of the screen's width.
-    camera->SetOrthographicSize(kStartCameraSize * camera->Aspect());
-    camera->SetBackgroundColor(engine::Color::White());
-    auto target = engine::RenderTexture::Create(kThumbnailSize, kThumbnailSize, 24);
-    camera->SetTargetTexture(target);
-    camera->Render();
+std::shared_ptr<engine::Texture2D> VectorBoard::RenderFinished(const Vantrel::ImageBorad& board,
+                                                               engine::Vector3 centre) {
+    engine::Camera* drawing = BoardCamera();
+    engine::World* world = engine::World::CurrentOrNull();
+    if (!drawing || !world) return nullptr;
+    // A camera of its own drawing what the board's camera draws: that one keeps the player's zoom,
+    // and in the game it clears nothing (the main camera behind it clears the page's background).
+    engine::Object& object = world->CreateObject("ThumbnailCamera");
+    object.GetTransform().SetPosition(
+        {centre.x, centre.y, drawing->GetObject()->GetTransform().Position().z});
+    auto& camera = object.AddComponent<engine::Camera>();
+    camera.SetClearFlags(engine::CameraClearFlags::SolidColor);
+    camera.SetBackgroundColor(engine::Color::White());
+    camera.SetCullingMask(drawing->CullingMask());
+    camera.SetOrthographicSize(std::max(board.GetWidthInWorldSize(), board.GetHeightInWorldSize()) * 0.55f);
+    auto target = engine::RenderTexture::Create(kThumbnailSize, kThumbnailSize, 24,
+                                                engine::RenderTextureFormat::ARGB32, 4);
+    camera.SetTargetTexture(target);
+    camera.Render();
     auto texture = engine::Texture2D::Create(kThumbnailSize, kThumbnailSize, engine::TextureFormat::RGBA32);
     engine::RenderTexture::SetActive(target);
     engine::ReadPixels(*texture, {0, 0, kThumbnailSize, kThumbnailSize}, 0, 0);
     engine::RenderTexture::SetActive(nullptr);
     texture->Apply();
-    camera->SetTargetTexture(nullptr);
-    camera->SetOrthographicSize(size);
-    camera->SetBackgroundColor(background);
-    eye.SetPosition(position);
+    // Destroyed at the frame's end: switched off now, so the frame's render leaves it out.
+    object.SetActive(false);
+    world->Destroy(object);
+    return texture;
+}
+
+void VectorBoard::RenderFinishedPicture() {
+    Vantrel::ImageBorad* board = m_board.Get();
+    std::shared_ptr<engine::Texture2D> texture =
+        board ? RenderFinished(*board, GetObject()->GetTransform().Position()) : nullptr;
+    if (!texture) return;
     // The library's card shows the coloured thumbnail of a finished picture.
     if (auto png = texture->EncodeToPNG())
         FileHelper::SaveBytesDataToLocal(FileHelper::ColorThumbnailPathForCard(m_picture.id), *png);

@@ -51,7 +51,14 @@ public:
     // Where a tap fills the next ready block of the selected colour (its label point on the screen);
     // nothing when no block of it is ready or its point is off the screen.
     [[nodiscard]] std::optional<engine::Vector2> NextBlockPoint() const;
-    [[nodiscard]] engine::Camera* MainCamera() const;
+    // The camera that draws the board and maps taps onto it: the game's painting camera
+    // ("DragCamera", in front of the main camera, which only clears the page's background), else
+    // "Main Camera" in a scene without one.
+    [[nodiscard]] static engine::Camera* BoardCamera();
+    // The board as the board's camera draws it, whole with a small margin on white, in a square of
+    // kThumbnailSize centred on centre (the board's world position); null without a camera.
+    [[nodiscard]] static std::shared_ptr<engine::Texture2D> RenderFinished(const Vantrel::ImageBorad& board,
+                                                                           engine::Vector3 centre);
 
     // ---- the colour bar's strip ----
     void TrySetItemProgress(int groupID) override;
@@ -69,6 +76,8 @@ private:
     void StartColoring();
     void BuildBoard();
     void OnCompleted();
+    void ShowCompletion();
+    [[nodiscard]] bool IsAnimating() const;
     void RenderFinishedPicture();
     void OnDrag(const engine::GestureEvent& gesture);
     void OnPinch(const engine::GestureEvent& gesture);
@@ -85,4 +94,6 @@ private:
     std::shared_ptr<engine::Texture2D> m_finishedPicture;
     bool m_ready = false;
     bool m_finished = false;
+    // Finished, the completion page waiting for the last fill's animation to end.
+    bool m_completionDue = false;
 };

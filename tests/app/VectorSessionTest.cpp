@@ -51,9 +51,10 @@ TEST(VectorSession, AVectorPictureFromTheNewListPaintedToItsCompletionPage) {
     test_support::TempFolder temp;
     const std::filesystem::path shots = temp.Path() / "shots", data = temp.Path() / "data";
     std::filesystem::create_directories(shots);
-    const test_support::ProgramOutcome outcome = test_support::RunProgram(
-        GAME_PROGRAM, {"--headless", "--virtual-clock", "--data-dir", data.string(), "--output", shots.string(),
-                       "--script", SESSION_SCRIPT, "--set", "consent=yes", "--set", "start.tutorial=false"});
+    const test_support::ProgramOutcome outcome =
+        test_support::RunProgram(GAME_PROGRAM, {"--headless", "--virtual-clock", "--data-dir", data.string(),
+                                                "--output", shots.string(), "--script", SESSION_SCRIPT,
+                                                "--set", "consent=yes", "--set", "start.tutorial=false"});
     const std::string& log = outcome.output;
     ASSERT_EQ(outcome.exitCode, 0) << log;
     // The completion was reported for every block of the butterfly.

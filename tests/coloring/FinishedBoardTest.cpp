@@ -34,7 +34,8 @@ protected:
     void FillEverything() {
         auto& palette = coloring->MeterialList();
         for (int group = 0; group >= 0;) {
-            while (Vantrel::Control::BlockStatus* next = coloring->getBlocksStatusControl().GetFirstReadyFillBlock())
+            while (Vantrel::Control::BlockStatus* next =
+                       coloring->getBlocksStatusControl().GetFirstReadyFillBlock())
                 ASSERT_EQ(Tap(next->blockID()), next);
             coloring->colorBarControl().RemoveItem(palette[static_cast<std::size_t>(group)]);
             group = coloring->colorBarControl().FindNextItem(group);
@@ -51,7 +52,8 @@ protected:
     static int PixelsNear(const engine::Texture2D& texture, float r, float g, float b) {
         int near = 0;
         for (const engine::Color32& p : texture.GetPixels32())
-            if (std::abs(p.r - r * 255) <= 12 && std::abs(p.g - g * 255) <= 12 && std::abs(p.b - b * 255) <= 12)
+            if (std::abs(p.r - r * 255) <= 12 && std::abs(p.g - g * 255) <= 12 &&
+                std::abs(p.b - b * 255) <= 12)
                 ++near;
         return near;
     }

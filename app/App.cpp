@@ -4,6 +4,7 @@
 #include "app/GameModules.h"
 #include "app/StandIns.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessMemory.h"
 #include "engine/core/Random.h"
 #include "engine/core/Setting.h"
 #include "engine/core/Settings.h"
@@ -91,6 +92,22 @@ void RegisterSaveCommands(engine::ScriptedInputSource& script, engine::Preferenc
             engine::Log::Error("script: progress not saved: {}", saved.GetError().Message());
         else
             saves.Record({{"progress", words[0]}, {"text", words[1]}});
+    });
+}
+
+// "memory LABEL": the process's resident set and heap in use, in <logs>/memory.jsonl, for runs
+// that measure what opening and leaving pictures costs.
+void RegisterMemoryCommand(engine::ScriptedInputSource& script) {
+    static const platform::JsonLinesRecorder memory("memory.jsonl");
+    script.RegisterCommand("memory", [](std::span<const std::string> words) {
+        if (words.size() != 1) {
+            engine::Log::Error("script: memory takes LABEL");
+            return;
+        }
+        constexpr double kMegabyte = 1024.0 * 1024.0;
+        memory.Record({{"label", words[0]},
+                       {"residentMB", static_cast<double>(engine::ResidentBytes()) / kMegabyte},
+                       {"heapMB", static_cast<double>(engine::HeapInUseBytes()) / kMegabyte}});
     });
 }
 
@@ -201,6 +218,7 @@ void App::StartInput() {
     });
     m_services.Get<StandInSession>().RegisterScriptCommands(*script);
     RegisterSaveCommands(*script, m_services.Get<engine::PreferenceStore>());
+    RegisterMemoryCommand(*script);
     RegisterFillScriptCommands(*script, painter);
     if (engine::Status loaded = script->LoadFile(m_options.scriptFile); !loaded) {
         Fail(kBadInput, "--script " + m_options.scriptFile + ": " + loaded.GetError().Message());

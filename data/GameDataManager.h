@@ -13,6 +13,7 @@
 #include "core/ConfigRecords.h"
 #include "core/NextPicVO.h"
 #include "data/ActivityRows.h"
+#include "data/CardIdIndex.h"
 #include "data/CatalogueQueries.h"
 #include "data/DataType.h"
 #include "ui/ObjectAssetDataManager.h"
@@ -244,7 +245,7 @@ private:
 
     ReleaseTimes m_release;
     std::vector<CardPtr> m_cards;
-    std::unordered_map<std::string, std::size_t> m_cardIndex;
+    CardIdIndex m_cardIndex;
     std::vector<std::string> m_cardsConfigKeys;
     std::vector<CategoryPtr> m_categoryConfig;
     std::vector<CategoryPtr> m_curCategoryConfig;

@@ -56,12 +56,21 @@ public:
     virtual void SetProgressOfPalatte(int /*palatteId*/, float /*progress*/) {}
 };
 
-// The decoded files of one picture package, decoded side by side on the worker pool.
+// The decoded files of one picture package, decoded side by side on the worker pool; the region
+// map decodes straight into a pixel model.
 struct PictureBundle {
     std::optional<std::string> resultJson;
-    std::optional<engine::Job<engine::Image>> region;
+    std::optional<engine::Job<std::shared_ptr<CardFillEngine>>> region;
     std::optional<engine::Job<engine::Image>> lineArt;
     std::optional<engine::Job<engine::Image>> finial;
+    // A layer's texture, made as its decode finishes and sent up in bands beside the rest of the
+    // load; ready once it is all on the GPU, or once its decode failed (no texture).
+    struct Layer {
+        std::shared_ptr<engine::Texture2D> texture;
+        bool ready = false;
+    };
+    Layer lineArtLayer;
+    Layer finialLayer;
     std::string error;  // why the package itself failed; empty when it came
     bool failed = false;
     bool done = false;

@@ -1,7 +1,7 @@
 #include "paint/ui/complete/UIDetainmentPopup.h"
 
+#include "paint/page/VectorPainting.h"
 #include "paint/ui/UIPaint.h"
-#include "paint/ui/complete/CompletionPageHooks.h"
 #include "paint/ui/complete/ViewLookup.h"
 
 #include "imaging/fx/FXLayer.h"
@@ -133,12 +133,10 @@ void UIDetainmentPopup::OnClickLeave() {
     if (tah)
         tah.Get()->EventHandleFailedFromTextureAsset.Unsubscribe(this, &UIDetainmentPopup::OnThumbnailFailed);
     // The bitmap painting page when it is the one showing (a page stays registered after it
-    // hides), else the vector one, which installs its own leave.
+    // hides), else the vector one.
     if (UIPaint* paint = UIPage::TryGetUIPage<UIPaint>(); paint && paint->isActive())
         paint->BackToMainMenu();
-    else if (CompletionPageHooks::leavePaintingPage)
-        CompletionPageHooks::leavePaintingPage();
     else
-        engine::Log::Warning("leave popup: no painting page to leave");
+        VectorPainting::Get().LeavePaintingPage();
     JumpCallback();
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -158,22 +159,21 @@ engine::Status BuildLibrary(const std::vector<LibraryEntry>& entries, const std:
     return {};
 }
 
-engine::Result<engine::Image> Montage(const std::filesystem::path& libraryFolder, int tileSize) {
-    engine::Result<std::string> indexText = engine::io::ReadText(libraryFolder / "index.json");
-    if (!indexText) return indexText.GetError();
-    engine::Result<nlohmann::ordered_json> index = engine::io::ParseJson(*indexText);
-    if (!index || !index->contains("pictures")) return engine::Error("index.json without pictures");
-    const auto& pictures = (*index)["pictures"];
-    const int pairsPerRow = 4;
-    const int gap = tileSize / 16;
-    const int count = static_cast<int>(pictures.size());
-    const int rows = (count + pairsPerRow - 1) / pairsPerRow;
-    const int width = pairsPerRow * (2 * tileSize + 3 * gap);
-    const int height = std::max(1, rows * (tileSize + 2 * gap));
-    engine::Image montage = engine::Image::Create(width, height, engine::PixelFormat::RGB24);
-    std::fill(montage.pixels.begin(), montage.pixels.end(), 200);
-    for (int i = 0; i < count; ++i) {
-        const std::string id = pictures[static_cast<size_t>(i)].value("id", "");
+engine::Result<engine::Image> Montage(const std::filesystem::path& libraryFolder, int tileSize,
+                                      const std::filesystem::path& vectorFolder) {
+    const auto readIndex = [](const std::filesystem::path& folder) -> engine::Result<nlohmann::ordered_json> {
+        engine::Result<std::string> text = engine::io::ReadText(folder / "index.json");
+        if (!text) return text.GetError();
+        engine::Result<nlohmann::ordered_json> index = engine::io::ParseJson(*text);
+        if (!index || !index->contains("pictures")) return engine::Error("index.json without pictures");
+        return (*index)["pictures"];
+    };
+    engine::Result<nlohmann::ordered_json> pictures = readIndex(libraryFolder);
+    if (!pictures) return pictures.GetError();
+    // Per picture its painted image beside its line art over white.
+    std::vector<std::array<engine::Image, 2>> pairs;
+    for (const auto& picture : *pictures) {
+        const std::string id = picture.value("id", "");
         engine::Result<engine::io::ZipArchive> zip =
             engine::io::ZipArchive::Open(libraryFolder / (id + ".zip"));
         if (!zip) return zip.GetError();
@@ -183,9 +183,50 @@ engine::Result<engine::Image> Montage(const std::filesystem::path& libraryFolder
         engine::Result<engine::Image> finalImage = engine::DecodeImage(*finalPng);
         engine::Result<engine::Image> lineArt = engine::DecodeImage(*linePng);
         if (!finalImage || !lineArt) return engine::Error(id + ": undecodable image");
-        const engine::Image tiles[] = {
-            Tile(engine::ConvertImage(*finalImage, engine::PixelFormat::RGB24), tileSize),
-            Tile(OverWhite(engine::ConvertImage(*lineArt, engine::PixelFormat::RGBA32)), tileSize)};
+        pairs.push_back(
+            {Tile(engine::ConvertImage(*finalImage, engine::PixelFormat::RGB24), tileSize),
+             Tile(OverWhite(engine::ConvertImage(*lineArt, engine::PixelFormat::RGBA32)), tileSize)});
+    }
+    if (!vectorFolder.empty()) {
+        engine::Result<nlohmann::ordered_json> vectors = readIndex(vectorFolder);
+        if (!vectors) return vectors.GetError();
+        for (const auto& picture : *vectors) {
+            const std::string uid = picture.value("uid", "");
+            const std::filesystem::path folder = vectorFolder / uid;
+            engine::Result<engine::io::Bytes> document =
+                engine::io::ReadBytes(folder / (uid + "_svgfile.svg"));
+            engine::Result<engine::io::Bytes> thumbnailPng =
+                engine::io::ReadBytes(folder / (uid + "_thu.png"));
+            if (!document || !thumbnailPng) return engine::Error(uid + ": vector picture without its files");
+            MakeOptions options;
+            options.width = options.height = 2 * tileSize;
+            engine::Result<Raster> painted = RasteriseSvg(*document, options);
+            engine::Result<engine::Image> thumbnail = engine::DecodeImage(*thumbnailPng);
+            if (!painted || !thumbnail) return engine::Error(uid + ": undrawable vector picture");
+            engine::Image image =
+                engine::Image::Create(painted->width, painted->height, engine::PixelFormat::RGB24);
+            for (int y = 0; y < painted->height; ++y)
+                for (int x = 0; x < painted->width; ++x) {
+                    const std::uint32_t c =
+                        painted->rgb[static_cast<size_t>(y) * static_cast<size_t>(painted->width) +
+                                     static_cast<size_t>(x)];
+                    std::uint8_t* out = image.PixelAt(x, painted->height - 1 - y);
+                    out[0] = static_cast<std::uint8_t>(c >> 16), out[1] = static_cast<std::uint8_t>(c >> 8),
+                    out[2] = static_cast<std::uint8_t>(c);
+                }
+            pairs.push_back({Tile(image, tileSize),
+                             Tile(engine::ConvertImage(*thumbnail, engine::PixelFormat::RGB24), tileSize)});
+        }
+    }
+    const int pairsPerRow = 4;
+    const int gap = tileSize / 16;
+    const int count = static_cast<int>(pairs.size());
+    const int rows = (count + pairsPerRow - 1) / pairsPerRow;
+    const int width = pairsPerRow * (2 * tileSize + 3 * gap);
+    const int height = std::max(1, rows * (tileSize + 2 * gap));
+    engine::Image montage = engine::Image::Create(width, height, engine::PixelFormat::RGB24);
+    std::fill(montage.pixels.begin(), montage.pixels.end(), 200);
+    for (int i = 0; i < count; ++i) {
         const int column = i % pairsPerRow;
         const int row = i / pairsPerRow;
         for (int t = 0; t < 2; ++t) {
@@ -194,7 +235,8 @@ engine::Result<engine::Image> Montage(const std::filesystem::path& libraryFolder
             const int bottom = height - top - tileSize;  // montage rows count from the bottom
             for (int y = 0; y < tileSize; ++y)
                 for (int x = 0; x < tileSize; ++x)
-                    std::copy_n(tiles[t].PixelAt(x, y), 3, montage.PixelAt(left + x, bottom + y));
+                    std::copy_n(pairs[static_cast<size_t>(i)][static_cast<size_t>(t)].PixelAt(x, y), 3,
+                                montage.PixelAt(left + x, bottom + y));
         }
     }
     return montage;

@@ -31,7 +31,9 @@ struct LibraryEntry {
                                           const std::filesystem::path& sourceRoot,
                                           const std::filesystem::path& outFolder);
 
-// Every picture of the folder's index: its final image beside its line art over white.
-[[nodiscard]] engine::Result<engine::Image> Montage(const std::filesystem::path& libraryFolder, int tileSize);
+// Every picture of the folder's index: its final image beside its line art over white; then, with a
+// vector folder, each vector picture of its index painted beside its thumbnail.
+[[nodiscard]] engine::Result<engine::Image> Montage(const std::filesystem::path& libraryFolder, int tileSize,
+                                                    const std::filesystem::path& vectorFolder = {});
 
 }  // namespace picturemaker

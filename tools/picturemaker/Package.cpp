@@ -16,15 +16,7 @@
 
 namespace picturemaker {
 
-namespace {
-
-struct Entry {
-    std::string name;
-    std::vector<std::uint8_t> bytes;
-    bool deflate = false;
-};
-
-engine::Result<std::vector<std::uint8_t>> Zip(const std::vector<Entry>& entries) {
+engine::Result<std::vector<std::uint8_t>> Zip(const std::vector<ZipEntry>& entries) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -35,7 +27,7 @@ engine::Result<std::vector<std::uint8_t>> Zip(const std::vector<Entry>& entries)
         return engine::Error("zip: cannot open the buffer");
     }
     zip_source_keep(buffer);
-    for (const Entry& entry : entries) {
+    for (const ZipEntry& entry : entries) {
         zip_source_t* data = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
         const zip_int64_t index =
             data ? zip_file_add(archive, entry.name.c_str(), data, ZIP_FL_ENC_UTF_8) : -1;
@@ -75,6 +67,8 @@ engine::Result<std::vector<std::uint8_t>> Zip(const std::vector<Entry>& entries)
     if (bytes.empty()) return engine::Error("zip: nothing written");
     return bytes;
 }
+
+namespace {
 
 void AppendPng(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
@@ -169,8 +163,12 @@ engine::Result<std::vector<std::uint8_t>> EncodeCompactPng(const engine::Image& 
 
 }  // namespace
 
+engine::Result<std::vector<std::uint8_t>> CompactPng(const engine::Image& image) {
+    return EncodeCompactPng(image);
+}
+
 engine::Result<Package> BuildPackage(const Picture& picture) {
-    std::vector<Entry> entries;
+    std::vector<ZipEntry> entries;
     entries.push_back({"result.json",
                        std::vector<std::uint8_t>(picture.resultJson.begin(), picture.resultJson.end()),
                        true});

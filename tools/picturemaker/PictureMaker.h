@@ -127,6 +127,16 @@ struct Package {
     std::string sha256;  // lowercase hex of the zip
 };
 [[nodiscard]] engine::Result<Package> BuildPackage(const Picture& picture);
+
+// One zip in memory, entries in the order given, each dated 1980-01-01 00:00.
+struct ZipEntry {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+    bool deflate = false;
+};
+[[nodiscard]] engine::Result<std::vector<std::uint8_t>> Zip(const std::vector<ZipEntry>& entries);
+// The smallest PNG that decodes to the image's pixels (a palette where the colours allow).
+[[nodiscard]] engine::Result<std::vector<std::uint8_t>> CompactPng(const engine::Image& image);
 // Lowercase hex, as the manifest carries it.
 using engine::Sha256Hex;
 

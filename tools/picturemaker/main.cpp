@@ -1,7 +1,13 @@
 // picturemaker make SOURCE ID WIDTHxHEIGHT OUT_FOLDER: one package, OUT_FOLDER/ID.zip.
 // picturemaker library LIST SOURCE_ROOT OUT_FOLDER: every picture of the list, with the index,
 //     manifest, pixel counts and credits.
-// picturemaker montage LIBRARY_FOLDER OUT_PNG: final images and line art of the whole library.
+// picturemaker montage LIBRARY_FOLDER OUT_PNG [VECTOR_FOLDER]: final images and line art of the whole
+//     library, then the vector pictures painted and as their thumbnails.
+// picturemaker vector SOURCE UID OUT_FOLDER: one vector picture, OUT_FOLDER/UID/ with its document,
+//     number circles and thumbnail, OUT_FOLDER/UID.zip, the package a server would hand out, and
+//     OUT_FOLDER/UID_preview.png, every block in its colour.
+// picturemaker vector-library LIST SOURCE_ROOT OUT_FOLDER: every vector picture of the list, with
+//     the index and credits.
 // picturemaker check PACKAGE_OR_FOLDER...: the playability rules of each package (a folder: every
 //     zip in it), the broken ones listed, the worst ten by share of hard regions at the end; exit 1
 //     when a rule is broken.
@@ -10,6 +16,7 @@
 #include "tools/picturemaker/Checks.h"
 #include "tools/picturemaker/Library.h"
 #include "tools/picturemaker/PictureMaker.h"
+#include "tools/picturemaker/Vector.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -101,9 +108,36 @@ int main(int argc, char** argv) {
             return Fail(built.GetError().Message());
         return 0;
     }
+    if (command == "vector" && argc == 5) {
+        engine::Result<engine::io::Bytes> source = engine::io::ReadBytes(argv[2]);
+        if (!source) return Fail(source.GetError().Message());
+        engine::Result<picturemaker::VectorPicture> picture = picturemaker::MakeVector(*source, {});
+        if (!picture) return Fail(picture.GetError().Message());
+        if (engine::Status written = picturemaker::WriteVectorPicture(*picture, argv[3], argv[4]); !written)
+            return Fail(written.GetError().Message());
+        engine::Result<std::vector<std::uint8_t>> preview = engine::EncodePng(picture->preview);
+        if (!preview) return Fail(preview.GetError().Message());
+        if (engine::Status written = engine::io::WriteBytes(
+                std::filesystem::path(argv[4]) / (std::string(argv[3]) + "_preview.png"), *preview);
+            !written)
+            return Fail(written.GetError().Message());
+        std::printf("%s: %dx%d, %d blocks, %d colours, %d fills too small left out\n", argv[3],
+                    picture->width, picture->height, picture->blocks, picture->colours, picture->dropped);
+        for (const std::string& warning : picture->warnings) std::printf("warning: %s\n", warning.c_str());
+        return 0;
+    }
+    if (command == "vector-library" && argc == 5) {
+        engine::Result<std::string> list = engine::io::ReadText(argv[2]);
+        if (!list) return Fail(list.GetError().Message());
+        engine::Result<std::vector<picturemaker::VectorEntry>> entries = picturemaker::ReadVectorList(*list);
+        if (!entries) return Fail(entries.GetError().Message());
+        if (engine::Status built = picturemaker::BuildVectorLibrary(*entries, argv[3], argv[4]); !built)
+            return Fail(built.GetError().Message());
+        return 0;
+    }
     if (command == "check" && argc >= 3) return Check(std::vector<std::string>(argv + 2, argv + argc));
-    if (command == "montage" && argc == 4) {
-        engine::Result<engine::Image> montage = picturemaker::Montage(argv[2], 180);
+    if (command == "montage" && (argc == 4 || argc == 5)) {
+        engine::Result<engine::Image> montage = picturemaker::Montage(argv[2], 180, argc == 5 ? argv[4] : "");
         if (!montage) return Fail(montage.GetError().Message());
         engine::Result<std::vector<std::uint8_t>> png = engine::EncodePng(*montage);
         if (!png) return Fail(png.GetError().Message());
@@ -116,9 +150,11 @@ int main(int argc, char** argv) {
     std::fprintf(asked ? stdout : stderr,
                  "usage: %s make SOURCE ID WIDTHxHEIGHT OUT_FOLDER\n"
                  "       %s library LIST SOURCE_ROOT OUT_FOLDER\n"
-                 "       %s montage LIBRARY_FOLDER OUT_PNG\n"
+                 "       %s montage LIBRARY_FOLDER OUT_PNG [VECTOR_FOLDER]\n"
+                 "       %s vector SOURCE UID OUT_FOLDER\n"
+                 "       %s vector-library LIST SOURCE_ROOT OUT_FOLDER\n"
                  "       %s check PACKAGE_OR_FOLDER...\n"
                  "IDs are a-z, 0-9 and _, at most 64 characters.\n",
-                 argv[0], argv[0], argv[0], argv[0]);
+                 argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
     return asked ? 0 : 2;
 }

@@ -1,5 +1,7 @@
 #include "rewards/UIGameStore.h"
 
+#include "coloring/page/UIPaintingPanel.h"
+
 #include "rewards/Warehouse.h"
 
 #include "paint/ui/UIPaint.h"
@@ -352,6 +354,10 @@ void GameStoreController::GetItem(const GameStoreItemData& data) {
 }
 
 void GameStoreController::RefreshPaint(GSItemId itemId) {
+    // The vector painting page's hint count too.
+    if (UIPaintingPanel* vector = UIPage::TryGetUIPage<UIPaintingPanel>();
+        vector && vector->isActive() && itemId == GSItemId::Tips)
+        vector->UpdateTipCount();
     UIPaint* paint = UIPage::TryGetUIPage<UIPaint>();
     if (!paint || !paint->isActive()) return;
     if (itemId == GSItemId::Bomb) paint->RefreshBombShow();

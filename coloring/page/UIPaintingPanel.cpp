@@ -3,11 +3,15 @@
 #include "coloring/control/Coloring.h"
 #include "coloring/page/VectorBoard.h"
 
+#include "paint/powerups/HintAchievements.h"
 #include "paint/ui/UIPaint.h"
 
 #include "core/PlayerPrefHelper.h"
 #include "core/SystemManagerContex.h"
 
+#include "services/analytics/TrackingManager.h"
+
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Gfx.h"
@@ -39,7 +43,7 @@ bool IsLight(const engine::svg::Rgba& colour) {
 
 UIPaintingPanel::UIPaintingPanel() : UIPage("UIPaintingPanel") {}
 
-UIPaintingPanel::~UIPaintingPanel() = default;
+UIPaintingPanel::~UIPaintingPanel() { AdManager::GetReward.Unsubscribe(this); }
 
 VectorBoard* UIPaintingPanel::Board() {
     engine::World* world = engine::World::CurrentOrNull();
@@ -59,12 +63,14 @@ void UIPaintingPanel::Awake(engine::Object& view) {
     };
     bind("TopBar/Back", [this] { BackToMainMenu(); });
     bind("Loading/Back", [this] { BackToMainMenu(); });
+    bind("TopBar/TipItem", [this] { OnTipClick(); });
     bind("Loading/Retry", [] {
         if (VectorBoard* board = Board()) board->Retry();
     });
     m_strip = engine::Handle<engine::Object>(FindChild(view, "Strip/Content"));
     m_cellTemplate = engine::Handle<engine::Object>(FindChild(view, "Strip/Content/Cell"));
     m_loading = engine::Handle<engine::Object>(FindChild(view, "Loading"));
+    m_tipCount = engine::Handle<engine::Object>(FindChild(view, "TopBar/TipItem/Count/Text"));
 }
 
 void UIPaintingPanel::Refresh() {
@@ -79,6 +85,7 @@ void UIPaintingPanel::Refresh() {
     PlayerPrefHelper::GetInstance().SetCardCompletedState(m_picture->id, 0);
     RebuildStrip();
     UpdateProgressText();
+    UpdateTipCount();
     engine::World* world = engine::World::CurrentOrNull();
     if (!world) return;
     engine::Object& object = world->CreateObject(std::string(kBoardObject));
@@ -101,7 +108,49 @@ BackKeyTarget::Outcome UIPaintingPanel::OnBackKey() {
     return Outcome::Stays;
 }
 
+void UIPaintingPanel::UpdateTipCount() {
+    engine::Object* count = m_tipCount.Get();
+    if (auto* text = count ? count->GetComponent<engine::Text>() : nullptr)
+        text->SetText(UIPaint::TipNumberText(PlayerPrefHelper::GetInstance().CurTipCount()));
+}
+
+void UIPaintingPanel::OnTipClick() {
+    VectorBoard* board = Board();
+    if (!board || !board->IsReady() || !m_picture) return;
+    PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
+    TrackingManager* tracking = TrackingManager::Instance();
+    if (!prefs.HintAvailable()) {
+        // None left: a rewarded video gives one (scene 4), counted when it is watched.
+        AdManager::GetReward.Unsubscribe(this);
+        AdManager::GetReward.Subscribe(this, [this](AdsScene scene) { OnReward(scene); });
+        if (AdManager* ads = AdManager::Instance())
+            ads->TryPlayRewardAd(AdsScene::Reward_Level, m_picture->uid);
+        if (tracking) tracking->ReportPowerup(1, 0, BI_POWERUP_SCENE::SingleTips_Ad);
+        return;
+    }
+    if (!board->DoHint()) return;
+    prefs.UseHint();
+    prefs.SetTipUsedNumber(prefs.tipUsedNumber() + 1);
+    if (HintAchievements* achievements = engine::FindService<HintAchievements>())
+        achievements->UpdateFruitionTipMaster();
+    if (tracking) {
+        tracking->ReportPowerup(0, 1, BI_POWERUP_SCENE::SingleTips_Use);
+        tracking->TrackEventUsedTips();
+    }
+    UpdateTipCount();
+}
+
+void UIPaintingPanel::OnReward(AdsScene scene) {
+    if (scene != AdsScene::Reward_Level) return;
+    AdManager::GetReward.Unsubscribe(this);
+    PlayerPrefHelper::GetInstance().RewardHint();
+    if (TrackingManager* tracking = TrackingManager::Instance())
+        tracking->ReportPowerup(1, 0, BI_POWERUP_SCENE::SingleTips_Fixed);
+    UpdateTipCount();
+}
+
 void UIPaintingPanel::BackToMainMenu() {
+    if (VectorBoard* board = Board()) board->KeepProgressThumbnail();
     EndBoard();
     Hide();
     PlayerPrefHelper::GetInstance().SavePlayTimes();

@@ -7,6 +7,7 @@
 // page's continue) tears the board down and leaves the registry empty.
 
 #include "core/CardVO.h"
+#include "services/ads/AdManager.h"
 #include "ui/Neighbours.h"
 #include "ui/UIPage.h"
 
@@ -47,12 +48,17 @@ public:
     // The open colours, from the colouring control; the selected one marked.
     void RebuildStrip();
     void UpdateProgressText();
+    // The hint button's count: the hints left, "AD" for none (a video gives one), "99+" past 99.
+    void UpdateTipCount();
 
 private:
     void OnCellClick(int groupID);
+    void OnTipClick();
+    void OnReward(AdsScene scene);
 
     std::optional<CardVO> m_picture;
     engine::Handle<engine::Object> m_strip;
     engine::Handle<engine::Object> m_cellTemplate;
     engine::Handle<engine::Object> m_loading;
+    engine::Handle<engine::Object> m_tipCount;
 };

@@ -7,13 +7,18 @@
 #include "coloring/page/UIPaintingPanel.h"
 
 #include "paint/complete/CompletionRecords.h"
+#include "paint/fill/PaintedPictureRecords.h"
 #include "paint/ui/PaletteController.h"
 
+#include "core/ConstantUtils.h"
 #include "core/FileHelper.h"
+#include "core/PlayerPrefHelper.h"
 #include "core/SystemManagerContex.h"
 #include "data/HttpUrlConfig.h"
+#include "imaging/textures/TextureCachePoolManager.h"
 #include "ui/UIPage.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/gesture/Gesture.h"
@@ -132,6 +137,7 @@ void VectorBoard::StartColoring() {
         std::move(info), this, [this] { BuildBoard(); },
         [this](int blockID) {
             if (Vantrel::ImageBorad* board = m_board.Get()) board->numberControl().FilledBlock(blockID);
+            RecordFill();
             if (UIPaintingPanel* page = Page()) page->UpdateProgressText();
         });
 }
@@ -156,6 +162,41 @@ void VectorBoard::BuildBoard() {
         // A picture whose blocks were all filled before completes at once.
         if (control->getColoringProgressData().getPercent() >= 1.0f) OnCompleted();
     });
+}
+
+// A fill by the player: the card's progress, and the picture in the painted lists (My Work) from
+// its first fill on.
+void VectorBoard::RecordFill() {
+    Coloring* coloring = ColoringControl();
+    if (!coloring) return;
+    const float percent = coloring->getColoringProgressData().getPercent();
+    PlayerPrefHelper::GetInstance().SetCardProgress(m_picture.id, std::max(percent, 0.01f));
+    m_filledSinceOpen = true;
+    if (m_listed) return;
+    m_listed = true;
+    if (auto* records = engine::FindService<PaintedPictureRecords>()) {
+        records->AddPictureData(ConstantUtils::PaintedPictureID, m_picture.id);
+        if (!records->PaintedNewContains(m_picture.id))
+            records->AddPictureData(ConstantUtils::PaintedNewPictureID, m_picture.id);
+    }
+}
+
+void VectorBoard::KeepProgressThumbnail() {
+    Vantrel::ImageBorad* board = m_board.Get();
+    if (!m_ready || m_finished || !m_filledSinceOpen || !board) return;
+    std::shared_ptr<engine::Texture2D> texture =
+        RenderFinished(*board, GetObject()->GetTransform().Position());
+    if (!texture) return;
+    auto png = texture->EncodeToPNG();
+    if (!png) {
+        engine::Log::Error("thumbnail of {} does not encode: {}", m_picture.id, png.GetError().Message());
+        return;
+    }
+    FileHelper::SaveBytesDataToLocal(FileHelper::ColorThumbnailPathForCard(m_picture.id), *png);
+    // The card shows this one, not the preview it showed before.
+    TextureCachePoolManager& cache = TextureCachePoolManager::GetInsatnce();
+    cache.RemoveTexFromPool(m_picture.id);
+    (void)cache.AddTextureToPool(m_picture.id, std::move(texture));
 }
 
 void VectorBoard::OnDestroy() {
@@ -199,11 +240,10 @@ bool VectorBoard::TapAt(engine::Vector2 screen) {
     return true;
 }
 
-std::optional<engine::Vector2> VectorBoard::NextBlockPoint() const {
+std::optional<engine::Vector3> VectorBoard::NextBlockLabel() const {
     Coloring* coloring = ColoringControl();
-    engine::Camera* camera = BoardCamera();
     Vantrel::ImageBorad* board = m_board.Get();
-    if (!m_ready || !coloring || !camera || !board) return std::nullopt;
+    if (!m_ready || !coloring || !board) return std::nullopt;
     BlockStatus* block = coloring->getBlocksStatusControl().GetFirstReadyFillBlock();
     if (!block) return std::nullopt;
     const auto& labels = board->meshFactory().NumInfos();
@@ -211,10 +251,35 @@ std::optional<engine::Vector2> VectorBoard::NextBlockPoint() const {
         return std::nullopt;
     const Vantrel::Data::ColorNumInfo& label = labels[static_cast<std::size_t>(block->blockID())];
     engine::Transform& layer = *board->numberControl().GetTransform();
-    const engine::Vector3 world =
-        layer.TransformPoint(board->imageControl().ImagePosToBoardPos({label.x, label.y, 0}));
-    const engine::Vector3 screen = camera->WorldToScreenPoint(world);
+    return layer.TransformPoint(board->imageControl().ImagePosToBoardPos({label.x, label.y, 0}));
+}
+
+std::optional<engine::Vector2> VectorBoard::NextBlockPoint() const {
+    engine::Camera* camera = BoardCamera();
+    const std::optional<engine::Vector3> world = NextBlockLabel();
+    if (!camera || !world) return std::nullopt;
+    const engine::Vector3 screen = camera->WorldToScreenPoint(*world);
     return engine::Vector2{screen.x, screen.y};
+}
+
+// Every block has a label point inside it (a block whose bounds have an empty side is drawn as
+// decoration at load, never a block), so a hint always has somewhere to go and is always spent.
+bool VectorBoard::DoHint() {
+    engine::Camera* camera = BoardCamera();
+    Vantrel::ImageBorad* board = m_board.Get();
+    if (m_finished || !camera || !board) return false;
+    const std::optional<engine::Vector3> label = NextBlockLabel();
+    if (!label) return false;
+    camera->SetOrthographicSize(std::min(camera->OrthographicSize(), kHintCameraSize));
+    board->OnPinch(camera->OrthographicSize());
+    // The board moves, not the camera: the label comes to the view's centre.
+    const engine::Vector3 eye = camera->GetObject()->GetTransform().Position();
+    engine::Transform& transform = GetObject()->GetTransform();
+    const engine::Vector3 at = transform.Position();
+    transform.SetPosition({at.x + eye.x - label->x, at.y + eye.y - label->y, at.z});
+    ClampBoard();
+    engine::Log::Info("vector hint: {} to ({:.2f}, {:.2f})", m_picture.id, label->x, label->y);
+    return true;
 }
 
 void VectorBoard::OnDrag(const engine::GestureEvent& gesture) {

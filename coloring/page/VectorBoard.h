@@ -32,11 +32,15 @@ public:
     static constexpr float kMinCameraSize = 0.3f;
     static constexpr float kMaxCameraSize = 5.0f;
     static constexpr int kThumbnailSize = 768;
+    // A hint zooms in at least this far, where the numbers of most blocks show.
+    static constexpr float kHintCameraSize = 1.5f;
 
     // Starts opening the picture for the page; the page hears of the load's end or failure.
     void Open(const CardVO& picture, UIPaintingPanel& page);
     // Fetches the files again after a failed download.
     void Retry();
+    // Leaving a picture painted part way: the board as it stands becomes the card's thumbnail.
+    void KeepProgressThumbnail();
 
     [[nodiscard]] bool IsReady() const { return m_ready; }
     [[nodiscard]] bool IsFinished() const { return m_finished; }
@@ -51,6 +55,9 @@ public:
     // Where a tap fills the next ready block of the selected colour (its label point on the screen);
     // nothing when no block of it is ready or its point is off the screen.
     [[nodiscard]] std::optional<engine::Vector2> NextBlockPoint() const;
+    // The hint: the view moves to the next open block of the selected colour and zooms in on it;
+    // false when the picture has none (nothing moves, nothing is to be spent).
+    bool DoHint();
     // The camera that draws the board and maps taps onto it: the game's painting camera
     // ("DragCamera", in front of the main camera, which only clears the page's background), else
     // "Main Camera" in a scene without one.
@@ -75,6 +82,8 @@ private:
     void LoadFiles();
     void StartColoring();
     void BuildBoard();
+    void RecordFill();
+    [[nodiscard]] std::optional<engine::Vector3> NextBlockLabel() const;
     void OnCompleted();
     void ShowCompletion();
     [[nodiscard]] bool IsAnimating() const;
@@ -94,6 +103,8 @@ private:
     std::shared_ptr<engine::Texture2D> m_finishedPicture;
     bool m_ready = false;
     bool m_finished = false;
+    bool m_filledSinceOpen = false;
+    bool m_listed = false;
     // Finished, the completion page waiting for the last fill's animation to end.
     bool m_completionDue = false;
 };

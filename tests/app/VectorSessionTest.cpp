@@ -1,7 +1,9 @@
 // A vector picture met as a player meets it, headless: the New list dragged to the garden
 // butterfly's card, the card tapped, a few blocks filled by taps, the rest painted by the scripted
 // player, and the completion page showing the finished picture in its colours, with the library's
-// coloured thumbnail saved beside it (docs/coloring/vector-session.script).
+// coloured thumbnail saved beside it (docs/coloring/vector-session.script). And the built-in vector
+// pictures from their own category: the hint, back with the progress on the card and in My Work,
+// reopened with its fills, deleted (docs/coloring/vector-library.script).
 
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
@@ -23,6 +25,8 @@ struct Rgb {
 };
 // The picture's flowers as the board paints them.
 constexpr Rgb kYellow{250, 230, 0}, kPink{239, 0, 121}, kBlue{0, 97, 250};
+// The sailing kids' skin, their second colour.
+constexpr Rgb kSkin{226, 183, 156};
 
 std::optional<engine::Image> ReadPng(const std::filesystem::path& path) {
     auto bytes = engine::io::ReadBytes(path);
@@ -47,14 +51,24 @@ int PixelsNear(const std::filesystem::path& file, int left, int top, int right, 
     return near;
 }
 
+test_support::ProgramOutcome Session(const std::filesystem::path& data, const std::filesystem::path& shots,
+                                     const std::string& script) {
+    test_support::ProgramOutcome outcome =
+        test_support::RunProgram(GAME_PROGRAM, {"--headless", "--virtual-clock", "--data-dir", data.string(),
+                                                "--output", shots.string(), "--script", script, "--set",
+                                                "consent=yes", "--set", "start.tutorial=false"});
+    if (const char* folder = std::getenv("GAME_VECTOR_SCREENSHOTS"))
+        for (const auto& entry : std::filesystem::directory_iterator(shots))
+            std::filesystem::copy_file(entry.path(), std::filesystem::path(folder) / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    return outcome;
+}
+
 TEST(VectorSession, AVectorPictureFromTheNewListPaintedToItsCompletionPage) {
     test_support::TempFolder temp;
     const std::filesystem::path shots = temp.Path() / "shots", data = temp.Path() / "data";
     std::filesystem::create_directories(shots);
-    const test_support::ProgramOutcome outcome =
-        test_support::RunProgram(GAME_PROGRAM, {"--headless", "--virtual-clock", "--data-dir", data.string(),
-                                                "--output", shots.string(), "--script", SESSION_SCRIPT,
-                                                "--set", "consent=yes", "--set", "start.tutorial=false"});
+    const test_support::ProgramOutcome outcome = Session(data, shots, SESSION_SCRIPT);
     const std::string& log = outcome.output;
     ASSERT_EQ(outcome.exitCode, 0) << log;
     // The completion was reported for every block of the butterfly.
@@ -79,6 +93,29 @@ TEST(VectorSession, AVectorPictureFromTheNewListPaintedToItsCompletionPage) {
     ASSERT_TRUE(image) << thumbnail;
     EXPECT_EQ(image->width, 768);
     EXPECT_GT(PixelsNear(thumbnail, 0, 0, 768, 768, kPink), 20000);
+}
+
+TEST(VectorSession, TheVectorCategoryTheHintAndTheProgressKeptThenDeleted) {
+    test_support::TempFolder temp;
+    const std::filesystem::path shots = temp.Path() / "shots", data = temp.Path() / "data";
+    std::filesystem::create_directories(shots);
+    const test_support::ProgramOutcome outcome = Session(data, shots, LIBRARY_SCRIPT);
+    const std::string& log = outcome.output;
+    ASSERT_EQ(outcome.exitCode, 0) << log;
+    // The hint moved the view; the loading watch ended when the picture was ready.
+    EXPECT_NE(log.find("vector hint: sailing_kids"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not ready after"), std::string::npos) << log;
+
+    const auto board = [&](const char* file) { return PixelsNear(shots / file, 0, 110, 540, 820, kSkin); };
+    EXPECT_EQ(board("vector-lib-opened.png"), 0);
+    EXPECT_GT(board("vector-lib-painted.png"), 200);
+    // Reopened from My Work with its fills; after the delete, unpainted.
+    EXPECT_GT(board("vector-lib-reopened.png"), 200);
+    EXPECT_EQ(board("vector-lib-restarted.png"), 0);
+    // My Work's card shows the progress thumbnail, the board as it was left.
+    EXPECT_GT(PixelsNear(shots / "vector-lib-mywork.png", 20, 180, 270, 440, kSkin), 20);
+    const std::optional<engine::Image> thumbnail = ReadPng(data / "sailing_kids_colthu.png");
+    EXPECT_FALSE(thumbnail) << "the delete removes the progress thumbnail";
 }
 
 }  // namespace

@@ -11,11 +11,16 @@
 //   label shown, against raw GL drawing the same triangles from one buffer (goal: within 1.5x).
 // BM_ProgressSave: a fill saved into a record of 5,000 fills, against writing the same JSON text
 //   to the store directly (goal: within 2x).
+// BM_TapHitTest: the tap's hit test (the tap and nine rings of 36 rays through the world's collider
+//   grid) near random ready blocks, one colour of 50 ready, against the same rays without the grid
+//   (every block's bounds, then its triangles, at each point) (goal: at least 20x faster, ratio at
+//   most 0.05).
 // BM_OpenPictureMemory: the process growth of the built and drawn board, GPU copies included, and
 //   the picture's geometry beside it.
 
 #include "coloring/DebugSvgInfo.h"
 #include "coloring/board/MeshFactory.h"
+#include "coloring/board/TouchArea.h"
 #include "coloring/data/ColoringProgressData.h"
 #include "coloring/data/PaintInfo.h"
 
@@ -43,6 +48,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <random>
@@ -522,5 +528,96 @@ void BM_ProgressSave(benchmark::State& state) {
     state.counters["record_kb"] = static_cast<double>(prefs.VectorFillRecord("50").size()) / 1024;
 }
 BENCHMARK(BM_ProgressSave)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
+
+void BM_TapHitTest(benchmark::State& state) {
+    TheGame();
+    Device();
+    Screen screen(true);
+    screen.Build();
+    screen.control.selectBlockReadyFill(7);
+    engine::Physics2D::SyncTransforms(screen.world);
+    // The baseline: the same rays without the grid, every block's bounds and then its triangles
+    // tested at each point (as a collider list without an index would), the nearest ready hit.
+    struct WorldBlock {
+        Vantrel::Control::BlockStatus* block;
+        std::vector<engine::Vector3> triangles;
+        float z;
+        float minX, minY, maxX, maxY;
+    };
+    std::vector<WorldBlock> blocks;
+    for (const auto& handle : screen.board->meshFactory().blockObjStatus()) {
+        Vantrel::Control::BlockStatus* block = handle.Get();
+        engine::Transform& transform = block->GetObject()->GetTransform();
+        WorldBlock taken{block, {}, transform.TransformPoint({0, 0, 0}).z, 1e30f, 1e30f, -1e30f, -1e30f};
+        const auto& vertices = block->Mesh()->Vertices();
+        for (const std::uint32_t index : block->Mesh()->Triangles()) {
+            const engine::Vector3 p = transform.TransformPoint(vertices[index]);
+            taken.triangles.push_back(p);
+            taken.minX = std::min(taken.minX, p.x), taken.maxX = std::max(taken.maxX, p.x);
+            taken.minY = std::min(taken.minY, p.y), taken.maxY = std::max(taken.maxY, p.y);
+        }
+        blocks.push_back(std::move(taken));
+    }
+    std::stable_sort(blocks.begin(), blocks.end(), [](const auto& a, const auto& b) { return a.z < b.z; });
+    const auto inside = [](engine::Vector3 p, engine::Vector3 a, engine::Vector3 b, engine::Vector3 c) {
+        const auto side = [&](engine::Vector3 u, engine::Vector3 v) {
+            return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x);
+        };
+        const float s1 = side(a, b), s2 = side(b, c), s3 = side(c, a);
+        return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
+    };
+    std::vector<const WorldBlock*> hit;
+    const auto bruteForce = [&](engine::Vector2 screenPoint) -> Vantrel::Control::BlockStatus* {
+        for (const engine::Vector2 point : Vantrel::Control::TouchPoints(screenPoint, 1)) {
+            const engine::Vector3 at = screen.camera->ScreenToWorldPoint({point.x, point.y, 0});
+            hit.clear();
+            for (const WorldBlock& candidate : blocks) {
+                if (at.x < candidate.minX || at.x > candidate.maxX || at.y < candidate.minY ||
+                    at.y > candidate.maxY)
+                    continue;
+                const auto& t = candidate.triangles;
+                for (std::size_t i = 0; i + 2 < t.size(); i += 3)
+                    if (inside(at, t[i], t[i + 1], t[i + 2])) {
+                        hit.push_back(&candidate);
+                        break;
+                    }
+            }
+            for (const WorldBlock* candidate : hit)
+                if (candidate->block->status() == Vantrel::Control::BlockStatus::Status::readyfill)
+                    return candidate->block;
+        }
+        return nullptr;
+    };
+    // Taps near the ready blocks, as a player aims: within 30 pixels of one's corner point.
+    std::vector<engine::Vector2> aims;
+    for (const WorldBlock& candidate : blocks)
+        if (candidate.block->status() == Vantrel::Control::BlockStatus::Status::readyfill) {
+            const engine::Vector3 at = screen.camera->WorldToScreenPoint(candidate.triangles.front());
+            aims.push_back({at.x, at.y});
+        }
+    std::mt19937 random(20);
+    std::uniform_real_distribution<float> jitter(-30, 30);
+    bench::SideBySide timing;
+    int found = 0, agreed = 0;
+    for (auto _ : state) {
+        const engine::Vector2 aim = aims[random() % aims.size()];
+        const engine::Vector2 tap{aim.x + jitter(random), aim.y + jitter(random)};
+        timing.StartEngine();
+        Vantrel::Control::BlockStatus* grid =
+            Vantrel::Control::FindTappedBlock(screen.world, *screen.camera, tap, 1);
+        benchmark::DoNotOptimize(grid);
+        timing.StartBaseline();
+        Vantrel::Control::BlockStatus* every = bruteForce(tap);
+        benchmark::DoNotOptimize(every);
+        timing.EndIteration(state);
+        found += grid ? 1 : 0;
+        agreed += grid == every ? 1 : 0;
+    }
+    timing.ReportMedians(state, 0.05);
+    state.counters["blocks"] = static_cast<double>(blocks.size());
+    state.counters["found_share"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+    state.counters["agreed_share"] = static_cast<double>(agreed) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TapHitTest)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "coloring/board/MeshFactory.h"
 #include "coloring/board/NumberControl.h"
+#include "coloring/board/TouchArea.h"
 #include "coloring/files/ColorFilesManager.h"
 #include "coloring/files/HomeStruct.h"
 #include "coloring/page/UIPaintingPanel.h"
@@ -37,15 +38,6 @@ using Vantrel::Control::Coloring;
 namespace {
 
 constexpr std::string_view kPage = "UIPaintingPanel";
-
-// The ready block a ray at a world point meets first.
-BlockStatus* ReadyBlockAt(engine::World& world, engine::Vector2 point) {
-    for (const engine::RaycastHit2D& hit : engine::Physics2D::RaycastAll(point, world)) {
-        auto* block = hit.object ? hit.object->GetComponent<BlockStatus>() : nullptr;
-        if (block && block->status() == BlockStatus::Status::readyfill) return block;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -220,21 +212,10 @@ bool VectorBoard::TapAt(engine::Vector2 screen) {
     engine::Camera* camera = BoardCamera();
     if (!m_ready || m_finished || !world || !camera) return false;
     engine::Physics2D::SyncTransforms(*world);
-    const engine::Vector3 centre = camera->ScreenToWorldPoint({screen.x, screen.y, 10});
-    // A finger covers more than its centre: rings around the tap catch a block just beside it.
-    const float pixel =
-        camera->OrthographicSize() * 2 / static_cast<float>(std::max(1, camera->PixelHeight()));
-    BlockStatus* block = ReadyBlockAt(*world, {centre.x, centre.y});
-    for (const float ring : {6.0f, 12.0f, 20.0f, 30.0f}) {
-        for (int ray = 0; !block && ray < 12; ++ray) {
-            const float angle = static_cast<float>(ray) * 3.14159265f / 6;
-            block = ReadyBlockAt(*world, {centre.x + std::cos(angle) * ring * pixel,
-                                          centre.y + std::sin(angle) * ring * pixel});
-        }
-        if (block) break;
-    }
+    BlockStatus* block = Vantrel::Control::FindTappedBlock(*world, *camera, screen,
+                                                           GetObject()->GetTransform().LocalScale().x);
     if (!block) return false;
-    block->SetTouchPoint(centre);
+    block->SetTouchPoint(camera->ScreenToWorldPoint({screen.x, screen.y, 10}));
     block->ShowFillScatterAnim();
     block->onClick(false);
     return true;

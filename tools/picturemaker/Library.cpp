@@ -203,18 +203,7 @@ engine::Result<engine::Image> Montage(const std::filesystem::path& libraryFolder
             engine::Result<Raster> painted = RasteriseSvg(*document, options);
             engine::Result<engine::Image> thumbnail = engine::DecodeImage(*thumbnailPng);
             if (!painted || !thumbnail) return engine::Error(uid + ": undrawable vector picture");
-            engine::Image image =
-                engine::Image::Create(painted->width, painted->height, engine::PixelFormat::RGB24);
-            for (int y = 0; y < painted->height; ++y)
-                for (int x = 0; x < painted->width; ++x) {
-                    const std::uint32_t c =
-                        painted->rgb[static_cast<size_t>(y) * static_cast<size_t>(painted->width) +
-                                     static_cast<size_t>(x)];
-                    std::uint8_t* out = image.PixelAt(x, painted->height - 1 - y);
-                    out[0] = static_cast<std::uint8_t>(c >> 16), out[1] = static_cast<std::uint8_t>(c >> 8),
-                    out[2] = static_cast<std::uint8_t>(c);
-                }
-            pairs.push_back({Tile(image, tileSize),
+            pairs.push_back({Tile(RasterImage(*painted), tileSize),
                              Tile(engine::ConvertImage(*thumbnail, engine::PixelFormat::RGB24), tileSize)});
         }
     }

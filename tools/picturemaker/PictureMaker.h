@@ -60,6 +60,8 @@ struct Raster {
 // By content: PNG or JPEG bytes are decoded, anything else is read as SVG.
 [[nodiscard]] engine::Result<Raster> Rasterise(std::span<const std::uint8_t> source,
                                                const MakeOptions& options);
+// The raster as an RGB24 engine image (rows from the bottom).
+[[nodiscard]] engine::Image RasterImage(const Raster& raster);
 
 struct Quantised {
     int width = 0;

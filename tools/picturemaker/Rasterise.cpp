@@ -234,4 +234,18 @@ engine::Result<Raster> Rasterise(std::span<const std::uint8_t> source, const Mak
     return RasteriseSvg(source, options);
 }
 
+engine::Image RasterImage(const Raster& raster) {
+    engine::Image image = engine::Image::Create(raster.width, raster.height, engine::PixelFormat::RGB24);
+    for (int y = 0; y < raster.height; ++y)
+        for (int x = 0; x < raster.width; ++x) {
+            const std::uint32_t c =
+                raster
+                    .rgb[static_cast<size_t>(y) * static_cast<size_t>(raster.width) + static_cast<size_t>(x)];
+            std::uint8_t* p = image.PixelAt(x, raster.height - 1 - y);
+            p[0] = static_cast<std::uint8_t>(c >> 16), p[1] = static_cast<std::uint8_t>(c >> 8),
+            p[2] = static_cast<std::uint8_t>(c);
+        }
+    return image;
+}
+
 }  // namespace picturemaker

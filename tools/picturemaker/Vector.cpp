@@ -17,11 +17,11 @@
 #include "engine/io/Io.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <sstream>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
+#include <sstream>
 
 namespace picturemaker {
 
@@ -143,24 +143,27 @@ std::string WriteDocument(const std::vector<Drawn>& shapes, const std::vector<en
             ++groups;
             open = true;
         }
-        const std::string fill = block ? (whiteBlocks ? "#ffffff" : Hex(palette[static_cast<size_t>(drawn.colourIndex)]))
-                                 : ink ? "#000000"
-                                       : "none";
+        const std::string fill =
+            block ? (whiteBlocks ? "#ffffff" : Hex(palette[static_cast<size_t>(drawn.colourIndex)]))
+            : ink ? "#000000"
+                  : "none";
         const bool evenOdd = drawn.shape->fill && drawn.shape->fill->rule == svg::FillRule::EvenOdd;
         std::string stroke;
         if (drawn.shape->stroke)
             stroke = StrokeAttributes(*drawn.shape->stroke,
                                       drawn.shape->stroke->width * drawn.world.MaxScale() * fit.scale);
         else if (block)  // clip art that parts its shapes by colour alone: the page needs the lines
-            stroke = StrokeAttributes({.join = svg::LineJoin::Round, .cap = svg::LineCap::Round}, kOutlineWidth);
+            stroke =
+                StrokeAttributes({.join = svg::LineJoin::Round, .cap = svg::LineCap::Round}, kOutlineWidth);
         body += fmt::format(R"(<path fill="{}"{}{} d="{}"/>)", fill, evenOdd ? R"( fill-rule="evenodd")" : "",
                             stroke, d);
     }
     if (open) body += "</g>\n";
-    return fmt::format("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} "
-                       "{1}\">\n{2}</svg>\n",
-                       width, height, body);
+    return fmt::format(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1}\" viewBox=\"0 0 {0} "
+        "{1}\">\n{2}</svg>\n",
+        width, height, body);
 }
 
 constexpr int kInk = -1;
@@ -179,7 +182,8 @@ struct Coverage {
 engine::Result<Coverage> Cover(const std::string& document, int width, int height) {
     engine::Result<svg::SceneInfo> info = svg::Import(document);
     if (!info) return info.GetError();
-    Coverage coverage{width, height, std::vector<int>(static_cast<size_t>(width) * static_cast<size_t>(height), kEmpty)};
+    Coverage coverage{width, height,
+                      std::vector<int>(static_cast<size_t>(width) * static_cast<size_t>(height), kEmpty)};
     svg::TessellationOptions options;
     options.maxTanAngleDeviation = std::max(0.1f, static_cast<float>(std::max(width, height)) / 1024.0f);
     for (const auto& node : info->root->children) {
@@ -192,8 +196,10 @@ engine::Result<Coverage> Cover(const std::string& document, int width, int heigh
             const int owner = black ? kInk : group;
             for (size_t t = 0; t + 2 < geometry.indices.size(); t += 3) {
                 const svg::Point a = geometry.worldTransform.Apply(geometry.vertices[geometry.indices[t]]);
-                const svg::Point b = geometry.worldTransform.Apply(geometry.vertices[geometry.indices[t + 1]]);
-                const svg::Point c = geometry.worldTransform.Apply(geometry.vertices[geometry.indices[t + 2]]);
+                const svg::Point b =
+                    geometry.worldTransform.Apply(geometry.vertices[geometry.indices[t + 1]]);
+                const svg::Point c =
+                    geometry.worldTransform.Apply(geometry.vertices[geometry.indices[t + 2]]);
                 const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
                 if (area == 0) continue;
                 const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
@@ -220,7 +226,9 @@ engine::Result<Coverage> Cover(const std::string& document, int width, int heigh
 // the exact separable transform of Felzenszwalb and Huttenlocher.
 std::vector<double> DistanceToEdge(const Coverage& coverage) {
     const int w = coverage.width, h = coverage.height;
-    const auto at = [&](int x, int y) { return coverage.owner[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]; };
+    const auto at = [&](int x, int y) {
+        return coverage.owner[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+    };
     constexpr double kFar = 1e20;
     std::vector<double> grid(static_cast<size_t>(w) * static_cast<size_t>(h), kFar);
     for (int y = 0; y < h; ++y)
@@ -242,7 +250,8 @@ std::vector<double> DistanceToEdge(const Coverage& coverage) {
             double s = 0;
             while (true) {
                 const int p = v[static_cast<size_t>(k)];
-                s = ((f[static_cast<size_t>(q)] + q * q) - (f[static_cast<size_t>(p)] + p * p)) / (2.0 * (q - p));
+                s = ((f[static_cast<size_t>(q)] + q * q) - (f[static_cast<size_t>(p)] + p * p)) /
+                    (2.0 * (q - p));
                 if (s > z[static_cast<size_t>(k)] || k == 0) break;
                 --k;
             }
@@ -263,12 +272,17 @@ std::vector<double> DistanceToEdge(const Coverage& coverage) {
     std::vector<double> line;
     for (int x = 0; x < w; ++x) {
         line.resize(static_cast<size_t>(h));
-        for (int y = 0; y < h; ++y) line[static_cast<size_t>(y)] = grid[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+        for (int y = 0; y < h; ++y)
+            line[static_cast<size_t>(y)] =
+                grid[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
         pass(line);
-        for (int y = 0; y < h; ++y) grid[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = line[static_cast<size_t>(y)];
+        for (int y = 0; y < h; ++y)
+            grid[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                line[static_cast<size_t>(y)];
     }
     for (int y = 0; y < h; ++y) {
-        line.assign(grid.begin() + static_cast<std::ptrdiff_t>(y) * w, grid.begin() + static_cast<std::ptrdiff_t>(y + 1) * w);
+        line.assign(grid.begin() + static_cast<std::ptrdiff_t>(y) * w,
+                    grid.begin() + static_cast<std::ptrdiff_t>(y + 1) * w);
         pass(line);
         std::copy(line.begin(), line.end(), grid.begin() + static_cast<std::ptrdiff_t>(y) * w);
     }
@@ -286,7 +300,8 @@ std::vector<Circle> Circles(const Coverage& coverage) {
     std::vector<Circle> circles(static_cast<size_t>(coverage.groups));
     for (int y = 0; y < coverage.height; ++y)
         for (int x = 0; x < coverage.width; ++x) {
-            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(coverage.width) + static_cast<size_t>(x);
+            const size_t i =
+                static_cast<size_t>(y) * static_cast<size_t>(coverage.width) + static_cast<size_t>(x);
             const int owner = coverage.owner[i];
             if (owner < 0) continue;
             // The distance is to the centre of the nearest pixel outside, half a pixel beyond the edge.
@@ -297,27 +312,15 @@ std::vector<Circle> Circles(const Coverage& coverage) {
     return circles;
 }
 
-engine::Image ToImage(const Raster& raster) {
-    engine::Image image = engine::Image::Create(raster.width, raster.height, engine::PixelFormat::RGB24);
-    for (int y = 0; y < raster.height; ++y)
-        for (int x = 0; x < raster.width; ++x) {
-            const std::uint32_t c = raster.rgb[static_cast<size_t>(y) * static_cast<size_t>(raster.width) + static_cast<size_t>(x)];
-            std::uint8_t* p = image.PixelAt(x, raster.height - 1 - y);
-            p[0] = static_cast<std::uint8_t>(c >> 16), p[1] = static_cast<std::uint8_t>(c >> 8),
-            p[2] = static_cast<std::uint8_t>(c);
-        }
-    return image;
-}
-
 engine::Result<engine::Image> Render(const std::string& document, int width, int height) {
     MakeOptions options;
     options.width = width;
     options.height = height;
     options.margin = 0;
-    engine::Result<Raster> raster = RasteriseSvg(
-        {reinterpret_cast<const std::uint8_t*>(document.data()), document.size()}, options);
+    engine::Result<Raster> raster =
+        RasteriseSvg({reinterpret_cast<const std::uint8_t*>(document.data()), document.size()}, options);
     if (!raster) return raster.GetError();
-    return ToImage(*raster);
+    return RasterImage(*raster);
 }
 
 }  // namespace
@@ -344,7 +347,8 @@ engine::Result<VectorPicture> MakeVector(std::span<const std::uint8_t> source, c
             }
         bounds.push_back({l, t, r - l, b - t});
         if (r < l || (drawn.hasFill && IsNearWhite(drawn.colour) && !drawn.shape->stroke)) continue;
-        left = std::min(left, l), right = std::max(right, r), top = std::min(top, t), bottom = std::max(bottom, b);
+        left = std::min(left, l), right = std::max(right, r), top = std::min(top, t),
+        bottom = std::max(bottom, b);
     }
     if (right <= left || bottom <= top) return engine::Error("the clip art draws nothing to paint");
     for (size_t i = 0; i < shapes.size(); ++i) {
@@ -356,8 +360,12 @@ engine::Result<VectorPicture> MakeVector(std::span<const std::uint8_t> source, c
 
     const double drawnWidth = right - left, drawnHeight = bottom - top;
     const bool landscape = drawnWidth >= drawnHeight;
-    const int width = landscape ? options.size : std::max(64, static_cast<int>(std::lround(options.size * drawnWidth / drawnHeight)));
-    const int height = landscape ? std::max(64, static_cast<int>(std::lround(options.size * drawnHeight / drawnWidth))) : options.size;
+    const int width =
+        landscape ? options.size
+                  : std::max(64, static_cast<int>(std::lround(options.size * drawnWidth / drawnHeight)));
+    const int height =
+        landscape ? std::max(64, static_cast<int>(std::lround(options.size * drawnHeight / drawnWidth)))
+                  : options.size;
     const double margin = options.margin * options.size;
     Fit fit;
     fit.scale = std::min((width - 2 * margin) / drawnWidth, (height - 2 * margin) / drawnHeight);
@@ -390,7 +398,9 @@ engine::Result<VectorPicture> MakeVector(std::span<const std::uint8_t> source, c
     // The palette: the colours by the pixels their blocks show, most seen first; each joins the
     // first palette colour closer than the bar, else opens one. Too many raise the bar.
     std::map<std::uint32_t, long> weight;
-    const auto key = [](engine::Color32 c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; };
+    const auto key = [](engine::Color32 c) {
+        return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+    };
     for (size_t i = 0; i < shapes.size(); ++i)
         if (firstGroups[i] >= 0 && !shapes[i].dropped)
             weight[key(shapes[i].colour)] += shown[static_cast<size_t>(firstGroups[i])];
@@ -423,7 +433,8 @@ engine::Result<VectorPicture> MakeVector(std::span<const std::uint8_t> source, c
     for (engine::Color32& c : palette)
         if (c.r == 255 && c.g == 255 && c.b == 255) c = {253, 253, 253, 255};
     for (size_t i = 0; i < shapes.size(); ++i)
-        if (firstGroups[i] >= 0 && !shapes[i].dropped) shapes[i].colourIndex = paletteOf[key(shapes[i].colour)];
+        if (firstGroups[i] >= 0 && !shapes[i].dropped)
+            shapes[i].colourIndex = paletteOf[key(shapes[i].colour)];
 
     // Second pass on the document as it ships: the labels.
     picture.svg = WriteDocument(shapes, palette, fit, width, height, false);
@@ -440,7 +451,8 @@ engine::Result<VectorPicture> MakeVector(std::span<const std::uint8_t> source, c
         // One circle per geometry of the group, as the page asks; its outlines take the block's.
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (int k = 0; k < final->geometriesOf[static_cast<size_t>(g)]; ++k)
-            list.push_back({{"x", std::round(c.x * 10) / 10}, {"y", std::round(c.y * 10) / 10},
+            list.push_back({{"x", std::round(c.x * 10) / 10},
+                            {"y", std::round(c.y * 10) / 10},
                             {"r", std::round(c.r * 10) / 10}});
         data.push_back({{"id", id}, {"color", ""}, {"circles", list}});
         ++picture.blocks;
@@ -470,24 +482,32 @@ engine::Result<VectorPicture> MakeVector(std::span<const std::uint8_t> source, c
     return picture;
 }
 
-engine::Result<std::vector<std::uint8_t>> BuildVectorPackage(const VectorPicture& picture, const std::string& uid) {
-    const auto bytes = [](const std::string& text) { return std::vector<std::uint8_t>(text.begin(), text.end()); };
-    return Zip({{uid + "_svgfile.svg", bytes(picture.svg), true}, {uid + "_config.json", bytes(picture.config), true}});
+engine::Result<std::vector<std::uint8_t>> BuildVectorPackage(const VectorPicture& picture,
+                                                             const std::string& uid) {
+    const auto bytes = [](const std::string& text) {
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    };
+    return Zip({{uid + "_svgfile.svg", bytes(picture.svg), true},
+                {uid + "_config.json", bytes(picture.config), true}});
 }
 
 engine::Status WriteVectorPicture(const VectorPicture& picture, const std::string& uid,
                                   const std::filesystem::path& outFolder) {
-    if (uid.empty() || uid.size() > 9 || !std::all_of(uid.begin(), uid.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (uid.empty() || uid.size() > 9 ||
+        !std::all_of(uid.begin(), uid.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return engine::Error("a vector picture's uid is 1 to 9 digits: " + uid);
     const std::filesystem::path folder = outFolder / uid;
     if (engine::Status made = engine::io::CreateFolders(folder); !made) return made;
-    if (engine::Status written = engine::io::WriteText(folder / (uid + "_svgfile.svg"), picture.svg); !written)
+    if (engine::Status written = engine::io::WriteText(folder / (uid + "_svgfile.svg"), picture.svg);
+        !written)
         return written;
-    if (engine::Status written = engine::io::WriteText(folder / (uid + "_config.json"), picture.config); !written)
+    if (engine::Status written = engine::io::WriteText(folder / (uid + "_config.json"), picture.config);
+        !written)
         return written;
     engine::Result<std::vector<std::uint8_t>> png = CompactPng(picture.thumbnail);
     if (!png) return png.GetError();
-    if (engine::Status written = engine::io::WriteBytes(folder / (uid + "_thu.png"), *png); !written) return written;
+    if (engine::Status written = engine::io::WriteBytes(folder / (uid + "_thu.png"), *png); !written)
+        return written;
     engine::Result<std::vector<std::uint8_t>> zip = BuildVectorPackage(picture, uid);
     if (!zip) return zip.GetError();
     return engine::io::WriteBytes(outFolder / (uid + ".zip"), *zip);
@@ -505,29 +525,35 @@ engine::Result<std::vector<VectorEntry>> ReadVectorList(std::string_view text) {
         VectorEntry entry;
         if (!(words >> entry.uid)) continue;
         if (!(words >> entry.id >> entry.categories >> entry.source))
-            return engine::Error(fmt::format("vector list line {}: uid id categories source licence", number));
+            return engine::Error(
+                fmt::format("vector list line {}: uid id categories source licence", number));
         std::string word;
         while (words >> word) entry.licence += (entry.licence.empty() ? "" : " ") + word;
-        if (entry.licence.empty()) return engine::Error(fmt::format("vector list line {}: no licence", number));
+        if (entry.licence.empty())
+            return engine::Error(fmt::format("vector list line {}: no licence", number));
         if (!IsPictureId(entry.id)) return engine::Error(fmt::format("vector list line {}: bad id", number));
         entries.push_back(std::move(entry));
     }
     return entries;
 }
 
-engine::Status BuildVectorLibrary(const std::vector<VectorEntry>& entries, const std::filesystem::path& sourceRoot,
+engine::Status BuildVectorLibrary(const std::vector<VectorEntry>& entries,
+                                  const std::filesystem::path& sourceRoot,
                                   const std::filesystem::path& outFolder) {
     nlohmann::ordered_json index = nlohmann::ordered_json::array();
     std::string credits =
-        "# Credits of the built-in vector pictures\n\nEach picture was made by `picturemaker vector` from the "
-        "clip art named below (paths inside Debian's openclipart-svg package, /usr/share/openclipart/svg).\n\n"
+        "# Credits of the built-in vector pictures\n\nEach picture was made by `picturemaker vector` from "
+        "the "
+        "clip art named below (paths inside Debian's openclipart-svg package, "
+        "/usr/share/openclipart/svg).\n\n"
         "| uid | picture | source | licence |\n|---|---|---|---|\n";
     for (const VectorEntry& entry : entries) {
         engine::Result<engine::io::Bytes> source = engine::io::ReadBytes(sourceRoot / entry.source);
         if (!source) return source.GetError();
         engine::Result<VectorPicture> picture = MakeVector(*source, {});
         if (!picture) return engine::Error(entry.id + ": " + picture.GetError().Message());
-        if (engine::Status written = WriteVectorPicture(*picture, entry.uid, outFolder); !written) return written;
+        if (engine::Status written = WriteVectorPicture(*picture, entry.uid, outFolder); !written)
+            return written;
         index.push_back({{"uid", entry.uid},
                          {"id", entry.id},
                          {"width", picture->width},
@@ -538,10 +564,13 @@ engine::Status BuildVectorLibrary(const std::vector<VectorEntry>& entries, const
         std::printf("%s %s: %dx%d, %d blocks, %d colours, %zu bytes of document\n", entry.uid.c_str(),
                     entry.id.c_str(), picture->width, picture->height, picture->blocks, picture->colours,
                     picture->svg.size());
-        for (const std::string& warning : picture->warnings) std::printf("    warning: %s\n", warning.c_str());
+        for (const std::string& warning : picture->warnings)
+            std::printf("    warning: %s\n", warning.c_str());
         std::fflush(stdout);
     }
-    if (engine::Status written = engine::io::WriteText(outFolder / "index.json", nlohmann::ordered_json{{"pictures", index}}.dump(1) + "\n"); !written)
+    if (engine::Status written = engine::io::WriteText(
+            outFolder / "index.json", nlohmann::ordered_json{{"pictures", index}}.dump(1) + "\n");
+        !written)
         return written;
     return engine::io::WriteText(outFolder / "CREDITS.md", credits);
 }

@@ -18,7 +18,7 @@
 namespace picturemaker {
 
 struct VectorOptions {
-    int size = 1024;      // the document's longer side, in its units
+    int size = 1024;       // the document's longer side, in its units
     double margin = 0.04;  // around the drawing, as a fraction of the longer side
     // A block whose visible part holds no disc of this radius (document units) is too small to
     // tap: its fill is left out and the shape below shows through.
@@ -32,8 +32,8 @@ struct VectorOptions {
 };
 
 struct VectorPicture {
-    std::string svg;     // "<n>_svgfile.svg"
-    std::string config;  // "<n>_config.json"
+    std::string svg;          // "<n>_svgfile.svg"
+    std::string config;       // "<n>_config.json"
     engine::Image thumbnail;  // RGB24, the outlines over white
     engine::Image preview;    // RGB24, every block in its colour
     int width = 0;

@@ -39,7 +39,8 @@ protected:
             BlockStatus* block = handle.Get();
             if (!block || !block->Mesh()) continue;
             engine::Transform& transform = block->GetObject()->GetTransform();
-            WorldBlock taken{block, {}, transform.TransformPoint({0, 0, 0}).z, block->GetObject()->InstanceId()};
+            WorldBlock taken{
+                block, {}, transform.TransformPoint({0, 0, 0}).z, block->GetObject()->InstanceId()};
             const auto& vertices = block->Mesh()->Vertices();
             for (const std::uint32_t index : block->Mesh()->Triangles())
                 taken.triangles.push_back(transform.TransformPoint(vertices[index]));
@@ -57,7 +58,8 @@ protected:
             for (const WorldBlock& candidate : blocks) {
                 // Only ready blocks count: a ray passes the others.
                 if (candidate.block->status() != BlockStatus::Status::readyfill) continue;
-                if (best && (candidate.z > best->z || (candidate.z == best->z && candidate.order > best->order)))
+                if (best &&
+                    (candidate.z > best->z || (candidate.z == best->z && candidate.order > best->order)))
                     continue;
                 const auto& t = candidate.triangles;
                 for (std::size_t i = 0; i + 2 < t.size(); i += 3)
@@ -81,7 +83,8 @@ TEST_F(TouchAreaTest, TheGridAndATestOfEveryBlockAgreeOnAThousandTaps) {
     TakeBlocks();
     const int groups = static_cast<int>(coloring->MeterialList().size());
     std::mt19937 random(20261229);
-    std::uniform_real_distribution<float> x(0, 540), y(0, 960), size(1.0f, 5.0f), shift(-2, 2), jitter(-30, 30);
+    std::uniform_real_distribution<float> x(0, 540), y(0, 960), size(1.0f, 5.0f), shift(-2, 2),
+        jitter(-30, 30);
     int hits = 0, filled = 0;
     for (int tap = 0; tap < 1000; ++tap) {
         if (tap % 50 == 0) {
@@ -95,7 +98,8 @@ TEST_F(TouchAreaTest, TheGridAndATestOfEveryBlockAgreeOnAThousandTaps) {
         engine::Vector2 screen{x(random), y(random)};
         if (tap % 2 == 1) {
             const int block = static_cast<int>(random() % static_cast<unsigned>(blocks.size()));
-            const engine::Vector3 label = camera->WorldToScreenPoint(LabelPoint(blocks[static_cast<std::size_t>(block)].block->blockID()));
+            const engine::Vector3 label = camera->WorldToScreenPoint(
+                LabelPoint(blocks[static_cast<std::size_t>(block)].block->blockID()));
             screen = {label.x + jitter(random), label.y + jitter(random)};
         }
         BlockStatus* grid = Vantrel::Control::FindTappedBlock(world, *camera, screen, 1);

@@ -83,10 +83,12 @@ TEST(VectorMakerTest, ThePaintingPageFindsEveryBlockWithItsCircleInWhatShows) {
         const engine::svg::Point centre{block.x, block.y};
         EXPECT_TRUE(InsideTriangles(block.geomery, centre)) << i;
         for (size_t later = i + 1; later < parser->_blockGeoms.size(); ++later)
-            EXPECT_FALSE(InsideTriangles(parser->_blockGeoms[later].geomery, centre)) << i << " under " << later;
+            EXPECT_FALSE(InsideTriangles(parser->_blockGeoms[later].geomery, centre))
+                << i << " under " << later;
         for (size_t line = 0; line < parser->_lineGeoms.size(); ++line)
             if (parser->_lineBlockCounts[line] > static_cast<int>(i))
-                EXPECT_FALSE(InsideTriangles(parser->_lineGeoms[line], centre)) << i << " under outline " << line;
+                EXPECT_FALSE(InsideTriangles(parser->_lineGeoms[line], centre))
+                    << i << " under outline " << line;
         const auto c = block.geomery.color;
         colours.insert({c.r, c.g, c.b});
         EXPECT_FALSE(c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) << "the backdrop is no block";
@@ -98,7 +100,8 @@ TEST(VectorMakerTest, ThePaintingPageFindsEveryBlockWithItsCircleInWhatShows) {
     // The card's thumbnail: the outlines over white, the blocks unpainted; the preview painted.
     ASSERT_EQ(picture->thumbnail.width, 512);
     const auto& red = parser->_blockGeoms[0];
-    const int x = static_cast<int>(red.x / 2), y = picture->thumbnail.height - 1 - static_cast<int>(red.y / 2);
+    const int x = static_cast<int>(red.x / 2),
+              y = picture->thumbnail.height - 1 - static_cast<int>(red.y / 2);
     const std::uint8_t* inside = picture->thumbnail.PixelAt(x, y);
     EXPECT_EQ(inside[0], 255);
     EXPECT_EQ(inside[1], 255);
@@ -121,7 +124,8 @@ TEST(VectorMakerTest, TheSameClipArtGivesTheSameFilesAndThePackageLayout) {
 
     test_support::TempFolder out;
     ASSERT_TRUE(picturemaker::WriteVectorPicture(*a, "5002", out.Path()));
-    for (const char* file : {"5002/5002_svgfile.svg", "5002/5002_config.json", "5002/5002_thu.png", "5002.zip"})
+    for (const char* file :
+         {"5002/5002_svgfile.svg", "5002/5002_config.json", "5002/5002_thu.png", "5002.zip"})
         EXPECT_TRUE(engine::io::IsFile(out.Path() / file)) << file;
     EXPECT_FALSE(picturemaker::WriteVectorPicture(*a, "../x", out.Path()));
 

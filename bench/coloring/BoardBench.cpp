@@ -15,6 +15,9 @@
 //   grid) near random ready blocks, one colour of 50 ready, against the same rays without the grid
 //   (every block's bounds, then its triangles, at each point) (goal: at least 20x faster, ratio at
 //   most 0.05).
+// BM_Tap: a tap on the open picture as the page runs it (the hit test, the fill's start with its
+//   scatter animation, the record of the picture's fills saved) against an idle painting frame of
+//   the same board, each drawn (goal: within 2x).
 // BM_OpenPictureMemory: the process growth of the built and drawn board, GPU copies included, and
 //   the picture's geometry beside it.
 
@@ -619,5 +622,55 @@ void BM_TapHitTest(benchmark::State& state) {
     state.counters["agreed_share"] = static_cast<double>(agreed) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TapHitTest)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
+
+void BM_Tap(benchmark::State& state) {
+    TheGame();
+    Device();
+    Screen screen(true);
+    screen.Build();
+    screen.control.selectBlockReadyFill(3);
+    screen.ShowLabels(0.01f);
+    // The picture's record, saved after each fill as the colouring saves it.
+    Vantrel::Data::ColoringProgressData progress;
+    progress.init("49", &TheGame().Picture());
+    progress.addChange([](int) {}, [](int, int) {}, [] {});
+    std::vector<engine::Vector2> aims;
+    for (const auto& handle : screen.board->meshFactory().blockObjStatus())
+        if (handle->status() == Vantrel::Control::BlockStatus::Status::readyfill) {
+            const engine::Rect rect = handle->MeshRect();
+            const engine::Vector3 at =
+                screen.camera->WorldToScreenPoint(handle->GetTransform()->TransformPoint(
+                    {rect.x + rect.width / 2, rect.y + rect.height / 2, 0}));
+            aims.push_back({at.x, at.y});
+        }
+    for (int warm = 0; warm < 3; ++warm) screen.world.Tick();
+    Device()->Finish();
+    bench::SideBySide timing;
+    std::size_t next = 0;
+    int filled = 0;
+    for (auto _ : state) {
+        timing.StartEngine();
+        engine::Physics2D::SyncTransforms(screen.world);
+        const engine::Vector2 tap = aims[next++ % aims.size()];
+        if (Vantrel::Control::BlockStatus* block =
+                Vantrel::Control::FindTappedBlock(screen.world, *screen.camera, tap, 1)) {
+            block->SetTouchPoint(screen.camera->ScreenToWorldPoint({tap.x, tap.y, 10}));
+            block->ShowFillScatterAnim();
+            block->onClick(false);
+            progress.filledBlock(block->groupID(), block->blockID());
+            ++filled;
+        }
+        screen.world.Tick();
+        Device()->Finish();
+        timing.StartBaseline();
+        screen.world.Tick();
+        Device()->Finish();
+        timing.EndIteration(state);
+    }
+    // The tap's own work is the difference: the tap's frame draws what the idle one draws too.
+    timing.ReportMedians(state, 2.0);
+    state.counters["filled"] = filled;
+}
+BENCHMARK(BM_Tap)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
 
 }  // namespace

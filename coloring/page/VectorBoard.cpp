@@ -175,7 +175,13 @@ void VectorBoard::RecordFill() {
 
 void VectorBoard::KeepProgressThumbnail() {
     Vantrel::ImageBorad* board = m_board.Get();
-    if (!m_ready || m_finished || !m_filledSinceOpen || !board) return;
+    Coloring* coloring = ColoringControl();
+    if (!m_ready || m_finished || !m_filledSinceOpen || !board || !coloring) return;
+    // The card shows the picture, not the page's aids: no colour's pattern, no numbers. The board
+    // goes right after, so nothing is put back.
+    coloring->getBlocksStatusControl().selectBlockReadyFill(-1);
+    if (Vantrel::Control::BlockBatches* batches = board->meshFactory().Batches()) batches->Rebuild();
+    board->numberControl().GetObject()->SetActive(false);
     std::shared_ptr<engine::Texture2D> texture =
         RenderFinished(*board, GetObject()->GetTransform().Position());
     if (!texture) return;

@@ -39,7 +39,8 @@ public:
     void Open(const CardVO& picture, UIPaintingPanel& page);
     // Fetches the files again after a failed download.
     void Retry();
-    // Leaving a picture painted part way: the board as it stands becomes the card's thumbnail.
+    // Leaving a picture painted part way: the board as it stands, without the selected colour's
+    // pattern and the numbers, becomes the card's thumbnail.
     void KeepProgressThumbnail();
 
     [[nodiscard]] bool IsReady() const { return m_ready; }

@@ -3,6 +3,7 @@
 #include "library/LibraryPages.h"
 #include "library/UIPictureSelection.h"
 
+#include "ui/Dialogs.h"
 #include "ui/UIPage.h"
 
 engine::Object* LibraryAchievementPages::FruitionButton() {
@@ -42,4 +43,8 @@ void LibraryAchievementPages::ClosePictureSelection() {
     if (UIPictureSelection* selection = UIPage::TryGetUIPage<UIPictureSelection>()) selection->OnClose();
     if (auto* theme = dynamic_cast<UIPictureSelection*>(UIPage::TryGetUIPage("UIPictureSelectionTheme")))
         theme->OnClose();
+}
+
+void LibraryAchievementPages::ShowThemePage(const nlohmann::json&) {
+    UIPage::ShowPage<UIToast>(UITab::kComingSoonTextId);
 }

@@ -16,6 +16,8 @@ public:
     void OnClickMainMenu() override;
     void MoveToTargetType(int textId) override;
     void ClosePictureSelection() override;
-    // FIXME: the theme page closes here once the themes are built.
+    // FIXME: the theme page closes and opens here once the themes are built; until then a theme
+    // medal's tap says "Coming soon", as the Themes tab does.
     void CloseThemePage() override {}
+    void ShowThemePage(const nlohmann::json& theme) override;
 };

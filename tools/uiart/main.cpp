@@ -308,6 +308,55 @@ engine::Image DrawTipBackground() {
     return image;
 }
 
+constexpr Rgb kGoldTop{1.0f, 0.88f, 0.52f}, kGoldBottom{0.87f, 0.62f, 0.22f};
+constexpr Rgb kPaleTop{0.92f, 0.9f, 0.96f}, kPaleBottom{0.8f, 0.77f, 0.88f};
+
+// A shape filled with one colour (the achievement cells' plates and frames).
+engine::Image Tinted(engine::Image image, Rgb colour) {
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            std::uint8_t* pixel = image.PixelAt(x, y);
+            pixel[0] = ToByte(colour.r), pixel[1] = ToByte(colour.g), pixel[2] = ToByte(colour.b);
+        }
+    return image;
+}
+
+// A disc whose edge has `points` soft scallops (the star behind a game medal), with a lighter
+// inner disc; or a glow fading out from the middle (the finished background).
+engine::Image DrawBadge(Rgb outer, Rgb inner, int points, bool glow) {
+    constexpr int kSize = 256;
+    engine::Image image = engine::Image::Create(kSize, kSize, engine::PixelFormat::RGBA32);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float px = static_cast<float>(x) + 0.5f - kSize * 0.5f;
+            const float py = static_cast<float>(y) + 0.5f - kSize * 0.5f;
+            const float d = std::hypot(px, py);
+            std::uint8_t* pixel = image.PixelAt(x, y);
+            if (glow) {
+                const float rays = 0.75f + 0.25f * std::cos(static_cast<float>(points) * std::atan2(py, px));
+                const float fade = std::clamp(1.0f - d / 127.0f, 0.0f, 1.0f);
+                Blend(pixel, outer, fade * fade * rays);
+                continue;
+            }
+            const float edge = 112.0f + 10.0f * std::cos(static_cast<float>(points) * std::atan2(py, px));
+            Blend(pixel, outer, Band(d, 0.0f, edge));
+            Blend(pixel, inner, Band(d, 0.0f, 96.0f));
+        }
+    return image;
+}
+
+// The line art of a medal: the same glyph and rims, drawn uncoloured in pale lilac grey.
+engine::Image DrawLineArt(const engine::Image& glyph) {
+    engine::Image image = DrawMedal({0.95f, 0.94f, 0.98f}, kPaleTop, kPaleBottom,
+                                    engine::Image::Create(1, 1, engine::PixelFormat::RGBA32));
+    const int offset = (image.width - glyph.width) / 2;
+    for (int y = 0; y < glyph.height; ++y)
+        for (int x = 0; x < glyph.width; ++x)
+            Blend(image.PixelAt(x + offset, y + offset), {0.72f, 0.69f, 0.82f},
+                  static_cast<float>(glyph.PixelAt(x, y)[3]) / 255.0f);
+    return image;
+}
+
 Rgb FromHex(std::uint32_t rgb) {
     return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
             static_cast<float>(rgb & 0xFF) / 255.0f};
@@ -326,8 +375,6 @@ constexpr Medal kMedals[] = {
     {"medal_share", 0x9A84F0, {"share", 0xE80D}},     {"medal_login", 0xF08BB4, {"event", 0xE878}},
     {"medal_theme_101", 0xF2A65A, {"cake", 0xE7E9}},  {"medal_theme_102", 0x7FB5E8, {"ac_unit", 0xEB3B}},
 };
-constexpr Rgb kGoldTop{1.0f, 0.88f, 0.52f}, kGoldBottom{0.87f, 0.62f, 0.22f};
-constexpr Rgb kPaleTop{0.92f, 0.9f, 0.96f}, kPaleBottom{0.8f, 0.77f, 0.88f};
 
 // The built-in reward pictures' finished thumbnails ("<id>_fthu"), from their packages.
 constexpr const char* kRewardPictures[] = {"moon", "lobster", "swallowtail"};
@@ -517,6 +564,7 @@ int main(int argc, char** argv) {
                                      ? Write(medals / (std::string(medal.name) + ".png"),
                                              DrawMedal(FromHex(medal.colour), kGoldTop, kGoldBottom, *glyph))
                                      : glyph.GetError();
+        if (written) written = Write(medals / (std::string(medal.name) + "_line.png"), DrawLineArt(*glyph));
         if (!written) {
             std::fprintf(stderr, "%s: %s\n", medal.name, written.GetError().Message().c_str());
             return 1;
@@ -533,6 +581,37 @@ int main(int argc, char** argv) {
         !Write(fruition / "iconMaskSilver.png", DrawRing({0.93f, 0.94f, 0.97f}, {0.7f, 0.72f, 0.78f})) ||
         !Write(fruition / "tipRewardBG.png", DrawTipBackground()))
         return 1;
+    // The achievement cells: the progress ring (tinted by its image), the name plates and count
+    // icons of unreached (blue) and reached (red) theme medals, the finished glow, the stars behind
+    // game medals, the reward frames and the claimed stamp.
+    const Shape pill = kShapes[2];
+    const Shape panel = kShapes[0];
+    const Rgb blue{0.36f, 0.45f, 0.93f}, red{0.93f, 0.36f, 0.4f};
+    engine::Result<engine::Image> checkGlyph = DrawIcon({"check", 0xE86C}, **fonts, atlas);
+    engine::Result<engine::Image> pictureGlyph = DrawIcon({"image", 0xE3F4}, **fonts, atlas);
+    if (!checkGlyph || !pictureGlyph) return 1;
+    const engine::Image& check = *checkGlyph;
+    const engine::Image& picture = *pictureGlyph;
+    const Placed cells[] = {
+        {fruition / "themeProgressRing.png", DrawRing({1, 1, 1}, {1, 1, 1})},
+        {fruition / "themeNameBlue.png", Tinted(DrawShape(pill), blue)},
+        {fruition / "themeNameRed.png", Tinted(DrawShape(pill), red)},
+        {fruition / "themeProgressIconBlue.png", DrawMedal(blue, blue, blue, picture)},
+        {fruition / "themeProgressIconRed.png", DrawMedal(red, red, red, picture)},
+        {fruition / "themeFinishedIconBG.png", DrawBadge({1.0f, 0.84f, 0.42f}, {}, 16, true)},
+        {fruition / "gameStarWhite.png", DrawBadge({0.9f, 0.88f, 0.96f}, {0.97f, 0.96f, 0.99f}, 12, false)},
+        {fruition / "gameStarFinish.png", DrawBadge(kGoldBottom, {1.0f, 0.93f, 0.7f}, 12, false)},
+        {fruition / "rewardBgUncompleted.png", Tinted(DrawShape(panel), {0.94f, 0.92f, 1.0f})},
+        {fruition / "rewardBgCompleted.png", Tinted(DrawShape(panel), {1.0f, 0.93f, 0.7f})},
+        {fruition / "GetReward.png",
+         DrawMedal({0.24f, 0.75f, 0.42f}, {0.4f, 0.85f, 0.55f}, {0.16f, 0.6f, 0.32f}, check)},
+    };
+    for (const Placed& cell : cells)
+        if (!Write(cell.file, cell.image)) return 1;
+    for (const char* sliced : {"themeNameBlue", "themeNameRed"})
+        if (!WriteSliceFile(fruition / (std::string(sliced) + ".sprite.json"), pill.border)) return 1;
+    for (const char* sliced : {"rewardBgUncompleted", "rewardBgCompleted"})
+        if (!WriteSliceFile(fruition / (std::string(sliced) + ".sprite.json"), panel.border)) return 1;
     for (const char* id : kRewardPictures) {
         engine::Result<engine::Image> thumbnail = RewardThumbnail(GAME_SOURCE_ASSETS "/pictures", id);
         engine::Status written =

@@ -127,10 +127,7 @@ public:
     enum class Redraw { Page, ByCell };
     bool GrantReward(const FruitionDataPtr& stage, Delivery delivery = Delivery::Announced,
                      Redraw redraw = Redraw::Page);
-    // A claimed picture's hand-over: its reward page form, popup 14 (when announced), the grant and
-    // the reward texture list.
-    void DeliverPictureReward(const FruitionDataPtr& stage, GameFruitionRewardPopupType popType,
-                              Delivery delivery);
+
     // Raised after a claim was granted (the page redraws its lists).
     static inline engine::Event<const FruitionDataPtr&> OnRewardGranted;
 
@@ -164,6 +161,8 @@ protected:
     void Update() override;
 
 private:
+    void DeliverPictureReward(const FruitionDataPtr& stage, GameFruitionRewardPopupType popType,
+                              Delivery delivery);
     [[nodiscard]] engine::SpriteRef Cached(std::string_view path);
 
     std::string m_lookedGame;

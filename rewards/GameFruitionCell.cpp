@@ -187,7 +187,9 @@ void GameFruitionCellData::InitData(const FruitionDataPtr& data, int thuCount) {
     const bool reached = stage.IsReached();
     auto frame = [&] {
         SetShown(imgRewardBg, true);
-        if (manager) SetSprite(imgRewardBg, reached ? manager->GetRewardBgcompleted() : manager->GetRewardBgUncompleted());
+        if (manager)
+            SetSprite(imgRewardBg,
+                      reached ? manager->GetRewardBgcompleted() : manager->GetRewardBgUncompleted());
     };
     const FruitionRewardType kind = stage.rewardType();
     if (stage.isGetReward()) {
@@ -200,8 +202,9 @@ void GameFruitionCellData::InitData(const FruitionDataPtr& data, int thuCount) {
         frame();
         RewardSquare();
         if (engine::Text* number = rewardNumText.Get()) number->SetText("x" + stage.fruitionV0.rewardVar);
-        SetSprite(imgRewardTips, engine::ResolveUiSprite(kind == FruitionRewardType::Tip ? "UI/Common/icon_tips"
-                                                                                          : "UI/Common/icon_token"));
+        SetSprite(imgRewardTips,
+                  engine::ResolveUiSprite(kind == FruitionRewardType::Tip ? "UI/Common/icon_tips"
+                                                                          : "UI/Common/icon_token"));
         SetShown(imgRewardTips, true);
     } else if (kind == FruitionRewardType::Picture) {
         frame();
@@ -216,7 +219,8 @@ void GameFruitionCellData::InitData(const FruitionDataPtr& data, int thuCount) {
             SetShown(btnRewardPic, true);
             if (engine::RawImage* picture = rawImageRewardPicIcon.Get()) {
                 auto& helper = picture->GetObject()->GetOrAddComponent<TextureAssetHelper>();
-                if (TextureAssetHelper* previous = tah.Get()) previous->EventHandleFailedFromTextureAsset.Unsubscribe(this);
+                if (TextureAssetHelper* previous = tah.Get())
+                    previous->EventHandleFailedFromTextureAsset.Unsubscribe(this);
                 tah = engine::Handle<TextureAssetHelper>(&helper);
                 helper.EventHandleFailedFromTextureAsset.Subscribe(
                     this, [self = engine::Handle<GameFruitionCellData>(this)](
@@ -238,9 +242,11 @@ void GameFruitionCellData::InitData(const FruitionDataPtr& data, int thuCount) {
     // Only the unreached first stage of a group of several stages wears the white medal.
     if (thuCount >= stage.subID() && !reached) {
         if (manager) SetSprite(imgIconBg, manager->GetGameStarWhite());
-        if (engine::RawImage* icon = imgIcon.Get(); icon && manager) icon->SetTexture(manager->GetWhiteIcon());
+        if (engine::RawImage* icon = imgIcon.Get(); icon && manager)
+            icon->SetTexture(manager->GetWhiteIcon());
     } else {
-        if (engine::RawImage* icon = imgIcon.Get()) AchievementViews::ShowMedal(*icon->GetObject(), stage, false);
+        if (engine::RawImage* icon = imgIcon.Get())
+            AchievementViews::ShowMedal(*icon->GetObject(), stage, false);
         if (manager) SetSprite(imgIconBg, manager->GetGameStarFinished());
         SetShown(effectsGold, stage.afterID() < 0);
         FruitionManager::DeletePopup(stage);
@@ -249,7 +255,8 @@ void GameFruitionCellData::InitData(const FruitionDataPtr& data, int thuCount) {
 
 void GameFruitionCellData::RewardLayout(engine::Vector2 frame, engine::Vector2 picture, float buttonY) {
     if (engine::UiImage* bg = imgRewardBg.Get()) bg->GetRectTransform().SetSizeDelta(frame);
-    if (engine::RawImage* thumbnail = rawImageRewardPicIcon.Get()) thumbnail->GetRectTransform().SetSizeDelta(picture);
+    if (engine::RawImage* thumbnail = rawImageRewardPicIcon.Get())
+        thumbnail->GetRectTransform().SetSizeDelta(picture);
     if (!thisData || thisData->progress() != 1.0f) return;
     // Under the reward: the reward area's x in the slot, on either layout.
     engine::Object* area = GetObject()->FindChild("Reward");
@@ -314,7 +321,8 @@ void GameFruitionCellData::OnClickCell() {
     FruitionDataPtr shown = thisData;
     const std::vector<FruitionDataPtr>& group = FruitionDataManager::Instance().GroupOf(thisData->groupID());
     if (!thisData->IsReached() && !group.empty())
-        shown = thisData->subID() >= 3 ? group[static_cast<std::size_t>(thisData->subID() - 2)] : group.front();
+        shown =
+            thisData->subID() >= 3 ? group[static_cast<std::size_t>(thisData->subID() - 2)] : group.front();
     OpenClickedFruitionPopup(shown);
 }
 
@@ -328,7 +336,9 @@ void GameFruitionCellData::GetReward(int scene) {
         return;
     }
     // The services grant and record it (the earlier stages of a waiting group too); the slot plays it.
-    if (!manager->GrantReward(thisData, FruitionManager::Delivery::Announced, FruitionManager::Redraw::ByCell)) return;
+    if (!manager->GrantReward(thisData, FruitionManager::Delivery::Announced,
+                              FruitionManager::Redraw::ByCell))
+        return;
     switch (thisData->rewardType()) {
         case FruitionRewardType::Tip:
         case FruitionRewardType::TokenMoney:
@@ -383,14 +393,10 @@ void GameFruitionCellData::FlyHintIcon() {
         });
 }
 
-void GameFruitionCellData::GetRewardPicture(const FruitionDataPtr& row, GameFruitionRewardPopupType popType) {
-    if (FruitionManager* manager = FruitionManager::Instance(); manager && row)
-        manager->DeliverPictureReward(row, popType, FruitionManager::Delivery::Announced);
-}
-
 void GameFruitionCellData::ShowGotReward() {
     engine::UiImage* stamp = imgGotReward.Get();
-    if (FruitionManager* manager = FruitionManager::Instance()) SetSprite(imgGotReward, manager->GetRewardSprite());
+    if (FruitionManager* manager = FruitionManager::Instance())
+        SetSprite(imgGotReward, manager->GetRewardSprite());
     auto done = [self = engine::Handle<GameFruitionCellData>(this)] {
         GameFruitionCellData* live = self.Get();
         if (live && live->rewardHandle) live->rewardHandle(live->thisData);
@@ -432,8 +438,8 @@ void GameFruitionCellData::GetTexture(const std::string&, engine::RawImage* imag
     if (!thisData || !image) return;
     SetShown(rawImageRewardPicIcon, true);
     curCour.Stop();
-    curCour = StartTask(FruitionManager::RequestTexture(thisData->fruitionV0.rewardVar,
-                                                        engine::Handle<engine::RawImage>(image), isSetNativeSize));
+    curCour = StartTask(FruitionManager::RequestTexture(
+        thisData->fruitionV0.rewardVar, engine::Handle<engine::RawImage>(image), isSetNativeSize));
 }
 
 // ---- GameFruitionCellNew ----
@@ -442,13 +448,10 @@ void GameFruitionCellNew::Awake() {
     engine::Object& root = *GetObject();
     cellsBg = ObjectAt(root, "cellsBg");
     imgBG = Part<engine::UiImage>(root, "imgBG");
-    for (auto [slot, name] : {std::pair{&oldDataCell, "cellsBg/oldDataCell"}, std::pair{&newDataCell, "cellsBg/newDataCell"}})
+    for (auto [slot, name] :
+         {std::pair{&oldDataCell, "cellsBg/oldDataCell"}, std::pair{&newDataCell, "cellsBg/newDataCell"}})
         if (engine::Object* object = root.FindChild(name))
             *slot = engine::Handle<GameFruitionCellData>(&object->GetOrAddComponent<GameFruitionCellData>());
-    const engine::Handle<GameFruitionCellNew> self(this);
-    ui_view::OnClick(&root, [self] {
-        if (GameFruitionCellNew* live = self.Get()) live->OnClickCell();
-    });
 }
 
 void GameFruitionCellNew::OnDisable() {
@@ -569,11 +572,11 @@ engine::Task<> GameFruitionCellNew::UpdateShow(FruitionDataPtr data) {
     if (engine::Object* strip = live->cellsBg.Get()) {
         engine::Transform& transform = strip->GetTransform();
         live->m_tweener.Kill();
-        live->m_tweener =
-            engine::DoLocalMoveX(transform, transform.LocalPosition().x - live->SlideDistance(), kSlideSeconds)
-                .OnComplete([self, data] {
-                    if (GameFruitionCellNew* cell = self.Get()) cell->MoveCompletedEvent(data);
-                });
+        live->m_tweener = engine::DoLocalMoveX(transform, transform.LocalPosition().x - live->SlideDistance(),
+                                               kSlideSeconds)
+                              .OnComplete([self, data] {
+                                  if (GameFruitionCellNew* cell = self.Get()) cell->MoveCompletedEvent(data);
+                              });
     }
     FruitionDataManager::Instance().SetIsShowPreFruition(false);
     FruitionManager::CancelRedDot(1);
@@ -602,15 +605,4 @@ void GameFruitionCellNew::GetReward(const FruitionDataPtr& data) {
         StartTask(UpdateShow(next));
     }
     FruitionManager::CancelRedDot(1);
-}
-
-void GameFruitionCellNew::OnClickCell() {
-    if (!fruitData) return;
-    if (fruitData->IsReached()) {
-        OpenClickedFruitionPopup(fruitData);
-        return;
-    }
-    if (fruitData->subID() < 2) return;
-    const auto previous = static_cast<std::size_t>(fruitData->subID() - 2);
-    if (previous < thisGroupDatas.size()) OpenClickedFruitionPopup(thisGroupDatas[previous]);
 }

@@ -20,7 +20,6 @@
 #include <vector>
 
 class TextureAssetHelper;
-enum class GameFruitionRewardPopupType : std::int32_t;
 
 // One stage slot of a grouped cell; finds its parts under its object by name.
 class GameFruitionCellData final : public engine::Component {
@@ -52,7 +51,6 @@ public:
     void OnClickCell();
     // The grant; only the achievement rewarded video's scene (16) acts.
     void GetReward(int scene);
-    void GetRewardPicture(const FruitionDataPtr& row, GameFruitionRewardPopupType popType);
     void ShowGotReward();
     void CancelRotdot();
     void PlayEffect();
@@ -92,7 +90,6 @@ public:
     void SwitchData() { std::swap(oldDataCell, newDataCell); }
     // The slide: one cell width (gameFruitionCellSize at the least).
     [[nodiscard]] float SlideDistance();
-    void OnClickCell();
 
 protected:
     void Awake() override;

@@ -182,8 +182,8 @@ void ThemeFruitionCell::RequestMedal(bool lineArt) {
     if (engine::RawImage* icon = imgIcon.Get())
         icon->GetObject()->GetOrAddComponent<TextureAssetHelper>().InitData(medal, icon, false);
     if (engine::UiImage* mask = imgIconMask.Get(); mask && lineArt)
-        mask->GetObject()->GetOrAddComponent<TextureAssetHelper>().InitData(medal + std::string(kLineSuffix), mask,
-                                                                           false);
+        mask->GetObject()->GetOrAddComponent<TextureAssetHelper>().InitData(medal + std::string(kLineSuffix),
+                                                                            mask, false);
 }
 
 void ThemeFruitionCell::SetMarkerAngle(float degrees) {
@@ -198,7 +198,8 @@ float ThemeFruitionCell::MarkerAngle() const {
 
 void ThemeFruitionCell::ShowBaseData(float shown, bool isHasAnim, std::function<void(float)> action) {
     if (isHasAnim) {
-        if (engine::UiImage* mask = imgIconMask.Get()) engine::DoFillAmount(*mask, 1.0f - shown, kAnimSeconds);
+        if (engine::UiImage* mask = imgIconMask.Get())
+            engine::DoFillAmount(*mask, 1.0f - shown, kAnimSeconds);
         engine::UiImage* marker = imgCircleEffect.Get();
         engine::UiImage* ring = imgCircleFill.Get();
         const float angle = shown >= 1.0f ? 359.0f : 360.0f * (1.0f - shown);
@@ -207,13 +208,14 @@ void ThemeFruitionCell::ShowBaseData(float shown, bool isHasAnim, std::function<
         if (!ring) return;
         engine::Tween fill = engine::DoFillAmount(*ring, shown, kAnimSeconds);
         if (shown >= 1.0f)
-            fill.OnComplete([self = engine::Handle<ThemeFruitionCell>(this), shown, action = std::move(action)] {
-                ThemeFruitionCell* live = self.Get();
-                if (!live) return;
-                if (action) action(shown);
-                SetShown(live->effectsGold, true);
-                SetShown(live->effectsWave, true);
-            });
+            fill.OnComplete(
+                [self = engine::Handle<ThemeFruitionCell>(this), shown, action = std::move(action)] {
+                    ThemeFruitionCell* live = self.Get();
+                    if (!live) return;
+                    if (action) action(shown);
+                    SetShown(live->effectsGold, true);
+                    SetShown(live->effectsWave, true);
+                });
         return;
     }
     if (shown >= 1.0f) SetShown(effectsGold, true);
@@ -228,7 +230,8 @@ void ThemeFruitionCell::ShowBaseData(float shown, bool isHasAnim, std::function<
         } else {
             // Nothing completed yet: the placeholder disc under the full line art.
             if (engine::RawImage* icon = imgIcon.Get(); icon && manager) {
-                if (auto* helper = icon->GetObject()->GetComponent<TextureAssetHelper>()) helper->ClearTasks();
+                if (auto* helper = icon->GetObject()->GetComponent<TextureAssetHelper>())
+                    helper->ClearTasks();
                 icon->SetTexture(manager->GetBlankIcon());
             }
             SetFill(imgIconMask, 1.0f);

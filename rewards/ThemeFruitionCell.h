@@ -49,9 +49,9 @@ public:
     static constexpr float kAnimSeconds = 1.0f;
     static constexpr float kAnimDelaySeconds = 0.5f;
 
-    engine::Handle<engine::UiImage> imgCircleFill, imgProgress, imgBg, imgRing, imgCircleEffect, imgName, imgCircle;
+    engine::Handle<engine::UiImage> imgCircleFill, imgProgress, imgBg, imgRing, imgCircleEffect, imgName,
+        imgCircle;
     engine::Handle<engine::Object> effectsWave, effectsGold;
-    float animTime = 1.0f;
 
     void InitData(const FruitionDataPtr& data) override;
     void OnClickCell() override { BaseFruitionCell::OnClickCell(); }
@@ -79,11 +79,10 @@ public:
 class ThemeFruition2 : public FruitionVarCellView {
 public:
     engine::Handle<ThemeFruitionCell> themeFruition1, themeFruition2, themeFruition3;
-    std::string fruition1, fruition2, fruition3;
+    std::string fruition1, fruition2;
 
     void SetDataBase(const std::string& f1, const std::string& f2) override { SetData(f1, f2); }
     virtual void SetData(const std::string& f1, const std::string& f2);
-    virtual void RecyleCell() {}
     virtual void HandleFruitionShow(const std::string& f1, const std::string& f2);
 
 protected:

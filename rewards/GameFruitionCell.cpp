@@ -29,6 +29,9 @@
 
 namespace {
 
+using AchievementViews::SetShown;
+using AchievementViews::SetSprite;
+
 constexpr int kClaimText = 213;
 constexpr engine::Color kDotColorGray{255 / 255.0f, 216 / 255.0f, 97 / 255.0f, 1.0f};
 constexpr engine::Color kDotColorLight{133 / 255.0f, 126 / 255.0f, 220 / 255.0f, 1.0f};
@@ -44,20 +47,6 @@ engine::Handle<T> Part(engine::Object& root, std::string_view path) {
 
 engine::Handle<engine::Object> ObjectAt(engine::Object& root, std::string_view path) {
     return engine::Handle<engine::Object>(root.FindChild(path));
-}
-
-template <typename T>
-void SetShown(const engine::Handle<T>& part, bool shown) {
-    if (T* live = part.Get()) {
-        if constexpr (std::is_same_v<T, engine::Object>)
-            live->SetActive(shown);
-        else
-            live->GetObject()->SetActive(shown);
-    }
-}
-
-void SetSprite(const engine::Handle<engine::UiImage>& image, engine::SpriteRef sprite) {
-    if (engine::UiImage* live = image.Get()) live->SetSprite(std::move(sprite));
 }
 
 bool Claimable(const FruitionData& stage) {

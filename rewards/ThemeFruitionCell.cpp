@@ -1,6 +1,7 @@
 #include "rewards/ThemeFruitionCell.h"
 
 #include "rewards/AchievementLibrary.h"
+#include "rewards/AchievementViews.h"
 #include "rewards/FruitionDataManager.h"
 #include "rewards/FruitionManager.h"
 #include "rewards/GameFruitionCell.h"
@@ -25,21 +26,10 @@
 
 namespace {
 
+using AchievementViews::SetShown;
+using AchievementViews::SetSprite;
+
 constexpr std::string_view kLineSuffix = "_line";
-
-template <typename T>
-void SetShown(const engine::Handle<T>& part, bool shown) {
-    if (T* live = part.Get()) {
-        if constexpr (std::is_same_v<T, engine::Object>)
-            live->SetActive(shown);
-        else
-            live->GetObject()->SetActive(shown);
-    }
-}
-
-void SetSprite(const engine::Handle<engine::UiImage>& image, engine::SpriteRef sprite) {
-    if (engine::UiImage* live = image.Get()) live->SetSprite(std::move(sprite));
-}
 
 void SetFill(const engine::Handle<engine::UiImage>& image, float fill) {
     if (engine::UiImage* live = image.Get()) live->SetFillAmount(fill);

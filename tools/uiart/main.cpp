@@ -519,13 +519,8 @@ int main(int argc, char** argv) {
     };
     for (Placed& picture : pictures) {
         // The placeholders are a soft lilac grey, seen on white cards as well as on pictures.
-        if (picture.file.parent_path().filename() == "Pictures") {
-            for (int y = 0; y < picture.image.height; ++y)
-                for (int x = 0; x < picture.image.width; ++x) {
-                    std::uint8_t* pixel = picture.image.PixelAt(x, y);
-                    pixel[0] = 226, pixel[1] = 220, pixel[2] = 240;
-                }
-        }
+        if (picture.file.parent_path().filename() == "Pictures")
+            picture.image = Tinted(std::move(picture.image), {226 / 255.0f, 220 / 255.0f, 240 / 255.0f});
         std::filesystem::create_directories(picture.file.parent_path());
         if (engine::Status written = Write(picture.file, picture.image); !written) {
             std::fprintf(stderr, "%s: %s\n", picture.file.string().c_str(),

@@ -121,13 +121,12 @@ public:
     // (hints), TokenMoney (tokens into the warehouse). False, and nothing changes, for a stage
     // without a reward, not reached, or claimed already.
     // Quiet: a Picture reward is granted at once, without its reward popup (the player goes on to
-    // paint it).
-    // ByCell: the claim's game cell plays it (stamp, slide), so the page's lists are not redrawn.
+    // paint it). ByCell: the claim's game cell plays it (stamp, slide), so the page's lists are not
+    // redrawn.
     enum class Delivery { Announced, Quiet };
     enum class Redraw { Page, ByCell };
     bool GrantReward(const FruitionDataPtr& stage, Delivery delivery = Delivery::Announced,
                      Redraw redraw = Redraw::Page);
-
     // Raised after a claim was granted (the page redraws its lists).
     static inline engine::Event<const FruitionDataPtr&> OnRewardGranted;
 

@@ -493,6 +493,9 @@ TEST_F(ViewsTest, AVideoClaimOfAHintStageFliesTheIconStampsTheSlotAndSlidesTheNe
     ASSERT_EQ(slot->thisData->idText(), "401");
     EXPECT_TRUE(Shown(slot->imgAdsIcon)) << "the claim button wears the video mark";
     EXPECT_TRUE(Active(slot->objReddot));
+    // Refilled by the list meanwhile: the claim still slides once.
+    cell->InitData(cell->fruitData);
+    cell->InitData(cell->fruitData);
     const int hints = helper->CurTipCount();
     Click(slot->objBtnReward.Get());
     EXPECT_EQ(helper->CurTipCount(), hints) << "nothing before the video's reward";

@@ -186,8 +186,7 @@ void GameFruitionCellData::InitData(const FruitionDataPtr& data, int thuCount) {
         SetShown(imgGotReward, true);
         if (engine::UiImage* stamp = imgGotReward.Get()) stamp->SetFillAmount(1.0f);
     } else if (kind == FruitionRewardType::Tip || kind == FruitionRewardType::TokenMoney) {
-        // Tokens are shown as hints are, with the token icon (the cell's own choice: the kind has no
-        // art of its own).
+        // Tokens show as hints do, with the token icon.
         frame();
         RewardSquare();
         if (engine::Text* number = rewardNumText.Get()) number->SetText("x" + stage.fruitionV0.rewardVar);

@@ -6,6 +6,7 @@
 
 #include "library/LibraryListPage.h"
 #include "library/MainBarMoveTogether.h"
+#include "library/TopBanner.h"
 #include "library/TypeBarController.h"
 #include "library/TypePageController.h"
 
@@ -55,6 +56,7 @@ public:
     [[nodiscard]] TypeBarController* Bar() const { return m_bar.Get(); }
     [[nodiscard]] MainBarMoveTogether* Header() const { return m_header.Get(); }
     [[nodiscard]] TypePageController* Pager() const { return m_pager.Get(); }
+    [[nodiscard]] TopBannerController* Banner() const { return m_banner.Get(); }
     // How many times the bar and pages were built (creation counts once).
     [[nodiscard]] int Builds() const { return m_builds; }
 
@@ -63,6 +65,7 @@ private:
     engine::Handle<TypeBarController> m_bar;
     engine::Handle<TypePageController> m_pager;
     engine::Handle<MainBarMoveTogether> m_header;
+    engine::Handle<TopBannerController> m_banner;
     int m_builds = 0;
 };
 
@@ -137,7 +140,8 @@ private:
     std::shared_ptr<TypePageViewData> m_data;
 };
 
-// The two-button toggle over My Work's pages, with the highlight that slides between them.
+// The two-button toggle over the pages of My Work and of the theme list, with the highlight that
+// slides between them.
 class MyWorkToggle {
 public:
     engine::Handle<engine::Object> toggleOn;
@@ -146,6 +150,9 @@ public:
     engine::Event<int> OnButtonClickEvent;
     int _lastIndex = -1;
 
+    // Finds the highlight "<base>/ToggleOn" and the buttons "<base>/ToggleLayout/Normal" and
+    // "<base>/ToggleLayout/Theme", labels them and wires their taps.
+    void Bind(engine::Object& view, std::string_view base, const std::string& label0, const std::string& label1);
     void DoClickAction(int index);
     void ToggleMoveTo(int index, float duration);
 };

@@ -7,6 +7,8 @@
 #include "library/PageDecorations.h"
 #include "library/PictureGeneralManager.h"
 #include "library/RewardAnswers.h"
+#include "library/ThemePages.h"
+#include "library/ThemeRecommend.h"
 #include "library/ThumbnailPackages.h"
 
 #include "activities/ActivityCenter.h"
@@ -19,6 +21,7 @@
 #include "data/GameDataManager.h"
 #include "data/account/OfflineAccountManager.h"
 
+#include "core/MManager.h"
 #include "core/PaintedIdsSource.h"
 
 #include "ui/UILoading.h"
@@ -53,8 +56,9 @@ public:
         else
             menu->isRefreshListForActivity = true;
     }
-    // FIXME: the theme page refreshes here once it is built.
-    void RefreshThemePage() override {}
+    void RefreshThemePage() override {
+        if (UIThemePage* page = UIPage::TryGetUIPage<UIThemePage>()) page->RefreshPage();
+    }
     void MarkNewActivityCard() override {
         if (UIMainMenu* menu = UIPage::TryGetUIPage<UIMainMenu>())
             if (TypeBarController* bar = menu->Bar()) bar->SetIsAddNewActivityCard(true);
@@ -65,9 +69,9 @@ public:
             if (TypeBarController* bar = menu->Bar())
                 bar->MoveToTargetType(ActivityCenter::kActivityCategoryTextId);
     }
-    // FIXME: opens the theme page on the record once it is built.
     void ShowThemePage(const nlohmann::json& theme) override {
-        engine::Log::Info("[UIMainMenu] no theme page yet for theme {}", theme.value("id", std::string()));
+        OpenThemePage(std::make_shared<const ThemeGeneralCellViewData>(ThemeGeneralCellViewData::FromJson(theme)),
+                      EThemeSourceType::MainMenu);
     }
     [[nodiscard]] engine::Event<>& MainMenuAwake() override { return UIMainMenu::OnMainMenuAwake; }
     [[nodiscard]] engine::Event<>& MainMenuFirstRefresh() override {
@@ -80,6 +84,7 @@ void RegisterLibraryTypes() {
     engine::TypeRegistry& types = engine::TypeRegistry::Instance();
     types.Register<MainMenuPicture>("MainMenuPicture");
     types.Register<MyWorkPicture>("MyWorkPicture");
+    RegisterThemeRecommendTypes();
 }
 
 // The splash opens the library's main menu, and the catalogue orders its New list by the library's rules.
@@ -96,6 +101,9 @@ void StartLibrary(engine::EngineServices& services) {
     services.Provide<PictureAccess>(services.Create<RewardPictureAccess>());
     services.Provide<LibraryRewards>(services.Create<RewardLibraryRewards>());
     SubscribeRewardRedraws(&services);
+    MManager::RegisterStep("ThemeRecommendManager", [](MManager& host) -> engine::Component& {
+        return host.InitManager<ThemeRecommendManager>();
+    });
     GameDataManager::Instance().newListOrder = [](std::vector<std::string>& ids) {
         PictureGeneralManager::OrderNewList(ids);
     };

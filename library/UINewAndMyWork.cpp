@@ -93,6 +93,19 @@ void UINew::Hide() {
 
 // ---- My Work ----
 
+void MyWorkToggle::Bind(engine::Object& view, std::string_view base, const std::string& label0,
+                        const std::string& label1) {
+    const std::string root(base);
+    toggleOn = engine::Handle<engine::Object>(view.FindChild(root + "/ToggleOn"));
+    normalButton = engine::Handle<engine::Object>(view.FindChild(root + "/ToggleLayout/Normal"));
+    themeButton = engine::Handle<engine::Object>(view.FindChild(root + "/ToggleLayout/Theme"));
+    SetLabel(normalButton.Get(), label0);
+    SetLabel(themeButton.Get(), label1);
+    for (auto [object, index] : {std::pair{normalButton.Get(), 0}, std::pair{themeButton.Get(), 1}})
+        if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr)
+            button->onClick.AddListener([this, index] { DoClickAction(index); });
+}
+
 void MyWorkToggle::DoClickAction(int index) {
     engine::Log::Info("lastIndex = {0}, index = {1}", _lastIndex, index);
     if (index == _lastIndex) return;
@@ -167,17 +180,7 @@ void UIMyWork::Awake(engine::Object& view) {
                                             [this](int index) { m_toggle.ToggleMoveTo(index, 0.2f); });
         m_horPage = engine::Handle<HorPageController>(&horPage);
     }
-    m_toggle.toggleOn = engine::Handle<engine::Object>(view.FindChild("TopBar/ToggleBG/ToggleOn"));
-    m_toggle.normalButton =
-        engine::Handle<engine::Object>(view.FindChild("TopBar/ToggleBG/ToggleLayout/Normal"));
-    m_toggle.themeButton =
-        engine::Handle<engine::Object>(view.FindChild("TopBar/ToggleBG/ToggleLayout/Theme"));
-    SetLabel(m_toggle.normalButton.Get(), LocalText(kSquareLabelTextId));
-    SetLabel(m_toggle.themeButton.Get(), LocalText(kRectangleLabelTextId));
-    for (auto [object, index] :
-         {std::pair{m_toggle.normalButton.Get(), 0}, std::pair{m_toggle.themeButton.Get(), 1}})
-        if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr)
-            button->onClick.AddListener([this, index] { m_toggle.DoClickAction(index); });
+    m_toggle.Bind(view, "TopBar/ToggleBG", LocalText(kSquareLabelTextId), LocalText(kRectangleLabelTextId));
     m_toggle.OnButtonClickEvent.Subscribe(&m_toggle, [this](int index) {
         if (HorPageController* horPage = m_horPage.Get()) horPage->ChangePageByTypeBarOrDrag(index, nullptr);
     });

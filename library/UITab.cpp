@@ -1,6 +1,7 @@
 #include "library/LibraryNeighbours.h"
 #include "library/LibraryPages.h"
 #include "library/PictureGeneralManager.h"
+#include "library/ThemePages.h"
 #include "library/UITabController.h"
 
 #include "ui/Dialogs.h"
@@ -177,19 +178,20 @@ void UITab::OnClickMyWork(int toggleIndex) {
     SelectedStateRefresh(curType);
 }
 
-// The theme list and the achievement page are not in the game yet: their tabs take the click, the
-// throttle and the selection, and open nothing.
-void UITab::OnClickTheme(int) {
+void UITab::OnClickTheme(int toggleIndex) {
     if (!CheckCanClick() || curType == ETabType::Theme) return;
     curType = ETabType::Theme;
-    engine::Log::Info("[UITab] no theme list yet");
+    UIPage::PageData data;
+    if (toggleIndex != -1) data = std::make_shared<ThemeData>(ThemeData{toggleIndex});
+    UIPage::ShowPage<UITheme>(std::move(data));
     SelectedStateRefresh(curType);
 }
 
-void UITab::OnFruitionClicked(int) {
+// The achievement page belongs to the achievements: the tab asks for it through the rewards' seam.
+void UITab::OnFruitionClicked(int toggleIndex) {
     if (!CheckCanClick() || curType == ETabType::Achievement) return;
     curType = ETabType::Achievement;
-    engine::Log::Info("[UITab] no achievement page yet");
+    LibraryRewards::Get().ShowAchievementPage(toggleIndex);
     SelectedStateRefresh(curType);
 }
 

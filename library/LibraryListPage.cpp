@@ -230,7 +230,8 @@ float LibraryPageView::GetCellViewSize(engine::Scroller&, int rowIndex) {
 engine::CellView* LibraryPageView::GetCellView(engine::Scroller& list, int rowIndex, int) {
     if (rowIndex == 0 && m_leading != LeadingRow::None) {
         engine::CellView* leading = leadingCellTemplate.Get();
-        if (m_leading == LeadingRow::TimeLimitFree && timeFreeCellTemplate) leading = timeFreeCellTemplate.Get();
+        if (m_leading == LeadingRow::TimeLimitFree && timeFreeCellTemplate)
+            leading = timeFreeCellTemplate.Get();
         if (m_leading == LeadingRow::FeatureTheme && featureThemeCellTemplate)
             leading = featureThemeCellTemplate.Get();
         engine::CellView* cell = leading ? list.GetCellView(*leading) : nullptr;

@@ -152,7 +152,8 @@ public:
 
     // Finds the highlight "<base>/ToggleOn" and the buttons "<base>/ToggleLayout/Normal" and
     // "<base>/ToggleLayout/Theme", labels them and wires their taps.
-    void Bind(engine::Object& view, std::string_view base, const std::string& label0, const std::string& label1);
+    void Bind(engine::Object& view, std::string_view base, const std::string& label0,
+              const std::string& label1);
     void DoClickAction(int index);
     void ToggleMoveTo(int index, float duration);
 };

@@ -6,7 +6,9 @@
 
 namespace {
 
-CardPtr Record(const std::string& id) { return id.empty() ? nullptr : GameDataManager::Instance().GetCardVO(id); }
+CardPtr Record(const std::string& id) {
+    return id.empty() ? nullptr : GameDataManager::Instance().GetCardVO(id);
+}
 
 bool Present(const std::string& id) { return Record(id) != nullptr; }
 

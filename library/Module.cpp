@@ -70,8 +70,9 @@ public:
                 bar->MoveToTargetType(ActivityCenter::kActivityCategoryTextId);
     }
     void ShowThemePage(const nlohmann::json& theme) override {
-        OpenThemePage(std::make_shared<const ThemeGeneralCellViewData>(ThemeGeneralCellViewData::FromJson(theme)),
-                      EThemeSourceType::MainMenu);
+        OpenThemePage(
+            std::make_shared<const ThemeGeneralCellViewData>(ThemeGeneralCellViewData::FromJson(theme)),
+            EThemeSourceType::MainMenu);
     }
     [[nodiscard]] engine::Event<>& MainMenuAwake() override { return UIMainMenu::OnMainMenuAwake; }
     [[nodiscard]] engine::Event<>& MainMenuFirstRefresh() override {

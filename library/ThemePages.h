@@ -91,7 +91,8 @@ public:
 class ThemeListPageView final : public TypePageView, public engine::ScrollerDataSource {
 public:
     ThemeListPageView() = default;
-    ThemeListPageView(const ThemeListPageView& other) : TypePageView(other), cellTemplate(other.cellTemplate) {}
+    ThemeListPageView(const ThemeListPageView& other)
+        : TypePageView(other), cellTemplate(other.cellTemplate) {}
 
     engine::Handle<ThemeSetCellView> cellTemplate;
 
@@ -149,7 +150,6 @@ class ThemePageCellView final : public ThemeNestedCellView {
 public:
     int slotCount = 2;
     std::array<std::string, 3> cards;
-    bool fixSize = false;
 
     void SetDataBase(const std::string& card1, const std::string& card2, const std::string& card3,
                      const std::string& type) override;
@@ -169,7 +169,9 @@ public:
     // Owned by the theme page's view; set when the page builds it.
     engine::Handle<engine::Scroller> scroller;
     std::array<engine::Handle<ThemeNestedCellView>, 4> partTemplates;
+    // The rows of portrait pictures ("UI/Prefabs/ThemeThu") and of square themes (shape "1").
     engine::Handle<ThemePageCellView> rowTemplate;
+    engine::Handle<ThemePageCellView> squareRowTemplate;
     float normalHeight = 1220.0f;
     int countPerRow = 2;
     ThemePtr pageData;
@@ -185,6 +187,7 @@ public:
 private:
     // Part items first (empty texts), then the catalogued picture ids.
     std::vector<std::string> _data;
+    engine::Handle<ThemePageCellView> m_row;
 };
 
 class UIThemePage final : public UIPage, public BackKeyTarget {

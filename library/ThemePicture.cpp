@@ -73,7 +73,8 @@ void ThemePicture::Init() {
     subLR = engine::Handle<engine::Object>(root.FindChild("subLR"));
     if (engine::RawImage* thumbnail = thumbnailImg.Get())
         SetOffsets(thumbnail->GetObject(), {-26.0f, -26.0f}, {26.0f, 26.0f});
-    if (engine::Button* button = itemBtn.Get()) SetOffsets(button->GetObject(), {4.0f, 10.05f}, {-6.0f, -6.0f});
+    if (engine::Button* button = itemBtn.Get())
+        SetOffsets(button->GetObject(), {4.0f, 10.05f}, {-6.0f, -6.0f});
     SetOffsets(root.FindChild("picMask"), {0.0f, 5.0f}, {0.0f, 0.0f});
     SetOffsets(activityRoot.Get(), {-21.45f, -12.95f}, {17.53f, 22.0f});
 }
@@ -117,7 +118,8 @@ void ThemePicture::InitData(const std::string& cardID, EContentType type) {
                 SetShown(activityRoot.Get(), true);
                 engine::Object* root = activityRoot.Get();
                 if (root && root->ChildCount() == 0)
-                    if (engine::Object* item = engine::Templates::Instantiate(root->GetWorld(), AccListCardItemPath(), root))
+                    if (engine::Object* item =
+                            engine::Templates::Instantiate(root->GetWorld(), AccListCardItemPath(), root))
                         engine::GetRectTransform(*item).SetAnchoredPosition({0.0f, 0.0f});
             } else {
                 ShowBadge(AccActivityFlagPath);
@@ -132,7 +134,8 @@ void ThemePicture::InitData(const std::string& cardID, EContentType type) {
             } else if (engine::Object* holder = subLR.Get()) {
                 SetShown(holder, true);
                 while (holder->ChildCount() > 0) holder->GetWorld().DestroyImmediate(*holder->GetChild(0));
-                if (engine::Object* item = engine::Templates::Instantiate(holder->GetWorld(), TokenCostItem::kTemplate, holder)) {
+                if (engine::Object* item = engine::Templates::Instantiate(holder->GetWorld(),
+                                                                          TokenCostItem::kTemplate, holder)) {
                     auto& cost = item->GetOrAddComponent<TokenCostItem>();
                     cost.SetData(price);
                     cost.ResetTransform();
@@ -240,7 +243,8 @@ void UIPictureSelectionTheme::InitSize() {
         rect.SetSizeDelta(square ? _squareSize : _rectangleSize);
     }
     if (engine::Object* bottom = bottomBg.Get()) {
-        engine::GetRectTransform(*bottom).SetAnchoredPosition(square ? _squareBottomPos : _rectangleBottomPos);
+        engine::GetRectTransform(*bottom).SetAnchoredPosition(square ? _squareBottomPos
+                                                                     : _rectangleBottomPos);
         if (auto* image = bottom->GetComponent<engine::UiImage>()) image->SetEnabled(square);
     }
 }
@@ -283,7 +287,8 @@ void UIPictureSelectionTheme::OnContinueBtClick() {
     }
     if (!cVO) return;
     const ThemePtr theme = ThemeOfCard(*cVO);
-    engine::Log::Info("[UIPictureSelectionTheme] current picture belong to theme :    {}", theme ? theme->Id() : "");
+    engine::Log::Info("[UIPictureSelectionTheme] current picture belong to theme :    {}",
+                      theme ? theme->Id() : "");
     if (!theme) return;
     switch (StepFor(*theme)) {
         case ThemeStep::Purchase:

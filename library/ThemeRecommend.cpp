@@ -54,7 +54,9 @@ ThemeRecommendManager* ThemeRecommendManager::Instance() { return g_instance.Get
 void ThemeRecommendManager::Awake() {
     (void)g_reset;
     g_instance = engine::Handle<ThemeRecommendManager>(this);
-    UIMainMenu::OnMainMenuFirstRefresh.Subscribe(this, [this] { Check(); });
+    // The activity managers take up their current activities when the main menu's show is
+    // announced, after its refresh: the check waits a frame for them.
+    UIMainMenu::OnMainMenuFirstRefresh.Subscribe(this, [this] { StartTask(CheckNextFrame()); });
 }
 
 void ThemeRecommendManager::OnDestroy() {
@@ -98,6 +100,11 @@ void ThemeRecommendManager::Check() {
         popups->PushPopUpData(PopUpType::ThemePoster, theme->ToJson().dump());
 }
 
+engine::Task<> ThemeRecommendManager::CheckNextFrame() {
+    co_await engine::NextFrame();
+    Check();
+}
+
 bool ThemeRecommendManager::IsDailyFirstShow() {
     return PlayerPrefHelper::GetInstance().DailyFirstShowThemeRecommend() != Today();
 }
@@ -126,7 +133,8 @@ void ThemeRecommendPop::Awake() {
 void ThemeRecommendPop::SetPopupUI(const PopUpTrigger& popupInfoID) {
     const nlohmann::json row = nlohmann::json::parse(popupInfoID.value_or(""), nullptr, false);
     if (!row.is_object()) {
-        engine::Log::Error("[ThemeRecommendPop] the payload is no theme record: {}", popupInfoID.value_or("null"));
+        engine::Log::Error("[ThemeRecommendPop] the payload is no theme record: {}",
+                           popupInfoID.value_or("null"));
         CloseCallback();
         return;
     }

@@ -11,6 +11,7 @@
 #include "ui/PopUpManager.h"
 
 #include "engine/core/Handle.h"
+#include "engine/core/Task.h"
 
 #include <optional>
 #include <string>
@@ -36,6 +37,9 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    [[nodiscard]] engine::Task<> CheckNextFrame();
 };
 
 class ThemeRecommendPop final : public PopUpBase {

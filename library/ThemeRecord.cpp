@@ -158,8 +158,9 @@ bool ThemeGeneralCellViewData::IsGotAll() const {
 std::vector<ThemePtr> ThemeConfig() {
     std::vector<ThemePtr> themes;
     for (const nlohmann::json& row : GameDataManager::Instance().ThemeConfig)
-        if (row.is_object()) themes.push_back(std::make_shared<const ThemeGeneralCellViewData>(
-                                 ThemeGeneralCellViewData::FromJson(row)));
+        if (row.is_object())
+            themes.push_back(
+                std::make_shared<const ThemeGeneralCellViewData>(ThemeGeneralCellViewData::FromJson(row)));
     return themes;
 }
 

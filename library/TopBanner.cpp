@@ -108,11 +108,12 @@ void BannerDataMgr::FilterValidBanner(std::vector<nlohmann::json>& rows, std::in
 }
 
 std::vector<TopBannerCellViewData> BannerDataMgr::TranslateVOToCellViewData(std::vector<nlohmann::json> rows,
-                                                                          std::int64_t now) {
+                                                                            std::int64_t now) {
     FilterValidBanner(rows, now);
     std::vector<TopBannerCellViewData> banners;
     for (const nlohmann::json& row : rows)
-        if (std::optional<TopBannerCellViewData> banner = HandleResourceData(row)) banners.push_back(std::move(*banner));
+        if (std::optional<TopBannerCellViewData> banner = HandleResourceData(row))
+            banners.push_back(std::move(*banner));
     return banners;
 }
 
@@ -165,8 +166,14 @@ void TopBannerCellView::SetData(BannerPtr data) {
 }
 
 void TopBannerCellView::InitRawImage(const TopBannerCellViewData& data) {
-    for (std::size_t i = 0; i < data.pics.size() && i < rImgs.size(); ++i)
-        if (engine::RawImage* image = rImgs[i].Get()) LoadRemoteTexture(*image, data.pics[i], true);
+    // An image without a picture name stays hidden: an empty image would draw white.
+    for (std::size_t i = 0; i < rImgs.size(); ++i) {
+        engine::RawImage* image = rImgs[i].Get();
+        if (!image) continue;
+        const bool named = i < data.pics.size() && !data.pics[i].empty();
+        image->GetObject()->SetActive(named);
+        if (named) LoadRemoteTexture(*image, data.pics[i], false);
+    }
 }
 
 void TopBannerCellView::Recycle(bool) {
@@ -229,7 +236,8 @@ std::vector<BannerPtr> TopBannerController::ReloadData() {
     std::vector<BannerPtr> banners;
     for (TopBannerCellViewData& banner : records) {
         const auto kind = static_cast<ETopBannerType>(banner.BannerType);
-        if (rookie && (kind == ETopBannerType::ActivityEaster || kind == ETopBannerType::TrailNotice)) continue;
+        if (rookie && (kind == ETopBannerType::ActivityEaster || kind == ETopBannerType::TrailNotice))
+            continue;
         if (CatalogueQueries::FilterValidBanner(banner)) continue;
         if (kind == ETopBannerType::TimeLimitFree && !access.IsShowFree()) continue;
         if (kind == ETopBannerType::ClimbTower && access.ClimbTowerRewardsHandedOut()) continue;
@@ -283,8 +291,8 @@ int TopBannerController::HandleIndex(int index) const {
 void TopBannerController::ChangeDataAndView(int index, std::function<void()> action) {
     const int wrapped = HandleIndex(index);
     if (wrapped < 0 || _data.empty()) {
-        engine::Log::Error("TopBanner :: 数组越界!!!GetViewDataByID :  index is {}   ,,  _data.Count is {}", index,
-                           _data.size());
+        engine::Log::Error("TopBanner :: 数组越界!!!GetViewDataByID :  index is {}   ,,  _data.Count is {}",
+                           index, _data.size());
         return;
     }
     if (engine::Scroller* list = scroller.Get())
@@ -292,7 +300,8 @@ void TopBannerController::ChangeDataAndView(int index, std::function<void()> act
     curIndex = wrapped;
     curData = _data[static_cast<std::size_t>(wrapped)];
     timer = autoChangeTime;
-    if (curData->BannerType == static_cast<int>(ETopBannerType::ActivityEaster) && !curData->cardIDs.empty()) {
+    if (curData->BannerType == static_cast<int>(ETopBannerType::ActivityEaster) &&
+        !curData->cardIDs.empty()) {
         const ActivityCenter* center = ActivityCenter::Instance();
         if (center && center->GetCurrentActivity(curData->cardIDs.front()) == VTLActivity::Accumulation)
             if (TrackingManager* tracking = TrackingManager::Instance())
@@ -396,8 +405,8 @@ TopBannerController& MakeTopBanner(engine::Object& place, engine::Object& holder
     controller.scroller = engine::Handle<engine::Scroller>(&list);
     list.SetDelegate(&controller);
     list.cellViewWillRecycle.RemoveAllListeners();
-    list.cellViewWillRecycle.AddListener([&controller](engine::CellView& cell) { controller.RecycleCellView(cell); },
-                                         &controller);
+    list.cellViewWillRecycle.AddListener(
+        [&controller](engine::CellView& cell) { controller.RecycleCellView(cell); }, &controller);
     drag.carousel = &controller;
     for (const BannerTemplate& entry : kBannerTemplates) {
         engine::Object* object = engine::Templates::Instantiate(world, entry.path, &holder);

@@ -61,7 +61,7 @@ inline constexpr std::string_view kReadyTextSeparator = "#|#";
 // that does not read as ended.
 void FilterValidBanner(std::vector<nlohmann::json>& rows, std::int64_t now);
 [[nodiscard]] std::vector<TopBannerCellViewData> TranslateVOToCellViewData(std::vector<nlohmann::json> rows,
-                                                                         std::int64_t now);
+                                                                           std::int64_t now);
 // The kinds that have a cell.
 [[nodiscard]] bool HasCell(int kind);
 
@@ -145,7 +145,9 @@ public:
 
     // The banners shown, in order (repeats included).
     [[nodiscard]] const std::vector<BannerPtr>& Banners() const { return _data; }
-    [[nodiscard]] const std::vector<engine::Handle<TopBannerCellView>>& CellViews() const { return cellViews; }
+    [[nodiscard]] const std::vector<engine::Handle<TopBannerCellView>>& CellViews() const {
+        return cellViews;
+    }
 
     // The banners the player may see now, in the hub's order.
     [[nodiscard]] static std::vector<BannerPtr> ReloadData();

@@ -55,7 +55,8 @@ constexpr int kEnglishTitleSize = 70;
 
 // The link banner opens pages of these hosts only, over https.
 const engine::Setting<std::vector<std::string>> kLinkHosts{
-    "library.bannerLinkHosts", {"www.oakfable.com"},
+    "library.bannerLinkHosts",
+    {"www.oakfable.com"},
     "hosts whose https pages the link banner may open in the browser"};
 
 std::int64_t DeviceNow() { return engine::WallClock::UtcNowMilliseconds(); }
@@ -82,7 +83,8 @@ std::string HttpsHost(std::string_view url) {
     // A user part or a port would let the text name a host of its own choosing.
     if (rest.find_first_of("@:\\") != std::string_view::npos) return {};
     std::string host(rest);
-    std::ranges::transform(host, host.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::ranges::transform(host, host.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return host;
 }
 
@@ -138,7 +140,8 @@ public:
         engine::Object& root = *GetObject();
         SetShown(root.FindChild("Flag"), false);
         if (auto* mask = ui_view::Find<engine::UiImage>(root, "Mask").Get())
-            mask->SetColor(CommonUtil::GetColor(CatalogueInt(m_card->purchaseType, 0) == 2 ? kPinkMask : "#FFFFFF"));
+            mask->SetColor(
+                CommonUtil::GetColor(CatalogueInt(m_card->purchaseType, 0) == 2 ? kPinkMask : "#FFFFFF"));
         m_key = "Banner-" + m_card->id;
         TextureCachePoolManager::GetInsatnce().AddToCurrentShowDic(m_key, m_card->id);
         StopAllTasks();
@@ -155,8 +158,9 @@ public:
         StopAllTasks();
         ++m_bind;
         if (m_card) TextureCachePoolManager::GetInsatnce().RemoveCurrentShowDic(m_key, m_card->id);
-        for (const char* name : {"Thumbnail", "ThumbnailBg"})
-            if (auto* image = ui_view::Find<engine::RawImage>(*GetObject(), name).Get()) image->SetTexture(std::nullopt);
+        for (const char* name : {"Mask/Thumbnail", "ThumbnailBg"})
+            if (auto* image = ui_view::Find<engine::RawImage>(*GetObject(), name).Get())
+                image->SetTexture(std::nullopt);
         SetShown(GetObject()->FindChild("Flag"), false);
     }
     void OnClick() override {
@@ -183,7 +187,8 @@ private:
             id, [arrived](TexturePtr texture) { *arrived = std::move(texture); });
         co_await std::move(request);
         if (bind != m_bind || !TextureAssetHelper::ValidateTexture(*arrived)) co_return;
-        for (auto [name, alpha] : {std::pair{"Thumbnail", 1.0f}, std::pair{"ThumbnailBg", kBackgroundAlpha}}) {
+        for (auto [name, alpha] :
+             {std::pair{"Mask/Thumbnail", 1.0f}, std::pair{"ThumbnailBg", kBackgroundAlpha}}) {
             auto* image = ui_view::Find<engine::RawImage>(*GetObject(), name).Get();
             if (!image) continue;
             image->SetTexture(engine::MakeUiTexture(*arrived));
@@ -221,8 +226,8 @@ public:
         const std::string host = HttpsHost(entry->var);
         const std::vector<std::string>& allowed = kLinkHosts.Get();
         if (host.empty() || std::ranges::find(allowed, host) == allowed.end()) {
-            engine::Log::Warning("[TopBanner] link banner refused \"{}\": not an https page of {}", entry->var,
-                                 fmt::join(allowed, ", "));
+            engine::Log::Warning("[TopBanner] link banner refused \"{}\": not an https page of {}",
+                                 entry->var, fmt::join(allowed, ", "));
             return;
         }
         engine::Log::Info("[TopBanner] link banner opens {}", entry->var);
@@ -295,7 +300,8 @@ public:
         TopBannerCellView::SetData(std::move(data));
         if (!thisData) return;
         ShowTexts(false);
-        if (!CheckServerTextAvaiable(*thisData)) SetText(1, TextTable::Get().GetStringById(kTimeFreeLineText));
+        if (!CheckServerTextAvaiable(*thisData))
+            SetText(1, TextTable::Get().GetStringById(kTimeFreeLineText));
     }
     void OnClick() override {
         TopBannerCellView::OnClick();
@@ -342,7 +348,8 @@ public:
 
 protected:
     void HandleTimer(int remain) override {
-        engine::Object* notice = cellTexts.size() > 2 && cellTexts[2] ? cellTexts[2].Get()->GetObject() : nullptr;
+        engine::Object* notice =
+            cellTexts.size() > 2 && cellTexts[2] ? cellTexts[2].Get()->GetObject() : nullptr;
         MiniTimer* timer = Timer();
         engine::Object* countdown = timer ? timer->GetObject() : nullptr;
         const int far = hours * 3600;

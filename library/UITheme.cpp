@@ -68,7 +68,8 @@ std::string Format(std::string text, const std::string& first, const std::string
 // ---- Token price item ----
 
 void TokenCostItem::SetData(int cost) {
-    if (auto* text = ui_view::Find<engine::Text>(*GetObject(), "Text").Get()) text->SetText(std::to_string(cost));
+    if (auto* text = ui_view::Find<engine::Text>(*GetObject(), "Text").Get())
+        text->SetText(std::to_string(cost));
 }
 
 void TokenCostItem::ResetTransform() {
@@ -90,8 +91,9 @@ std::string ActivityDatesText(const ThemeGeneralCellViewData& theme) {
     const std::string gid = theme.GetGid();
     const VTLActivity kind = center->GetCurrentActivity(gid);
     const Duration days = center->GetCurrentActivityDuration(gid);
-    const int textId =
-        kind != VTLActivity::ClimbTower && center->CurrentActivityIsBack(gid) ? kRerunDatesText : kActivityDatesText;
+    const int textId = kind != VTLActivity::ClimbTower && center->CurrentActivityIsBack(gid)
+                           ? kRerunDatesText
+                           : kActivityDatesText;
     return Format(TextTable::Get().GetStringById(textId), MonthDay(days.start), MonthDay(days.end));
 }
 
@@ -125,7 +127,8 @@ void ThemeSetBaseCellView::ShowListImage() {
 void ThemeSetBaseCellView::HandleProgress() {
     m_share = ::HandleProgress(*thisData);
     engine::Object& root = *GetObject();
-    if (auto* fill = ui_view::Find<engine::UiImage>(root, "Progress/Fill").Get()) fill->SetFillAmount(m_share.fill);
+    if (auto* fill = ui_view::Find<engine::UiImage>(root, "Progress/Fill").Get())
+        fill->SetFillAmount(m_share.fill);
     SetText(root, "Progress/Text", std::to_string(m_share.percent) + "%");
     SetShown(root.FindChild("Progress"), !m_share.finished);
     SetShown(root.FindChild("Finish"), m_share.finished);
@@ -161,7 +164,8 @@ void ThemeSetBaseCellView::OnClick() {
 }
 
 void ThemeSetBaseCellView::RecyleCell() {
-    if (auto* image = ui_view::Find<engine::RawImage>(*GetObject(), "Content").Get()) image->SetTexture(std::nullopt);
+    if (auto* image = ui_view::Find<engine::RawImage>(*GetObject(), "Content").Get())
+        image->SetTexture(std::nullopt);
 }
 
 void ThemeSetCellView::SetData(ThemePtr theme) {
@@ -263,7 +267,8 @@ void UITheme::Awake(engine::Object& view) {
     if (engine::Object* pager = view.FindChild("HorPageController")) {
         auto& horPage = MakePager<HorPageController>(*pager);
         horPage.hScrollerTweenTime = 0.3f;
-        horPage.OnChangePageEvent.Subscribe(&m_toggle, [this](int index) { m_toggle.ToggleMoveTo(index, 0.2f); });
+        horPage.OnChangePageEvent.Subscribe(&m_toggle,
+                                            [this](int index) { m_toggle.ToggleMoveTo(index, 0.2f); });
         m_horPage = engine::Handle<HorPageController>(&horPage);
     }
     m_toggle.Bind(view, "TopBar_Theme/ToggleBG", LocalText(kCommonLabelText), LocalText(kActivityLabelText));

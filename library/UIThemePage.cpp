@@ -36,11 +36,11 @@ namespace {
 constexpr engine::Vector3 kOffScreen{10000.0f, 10000.0f, 0.0f};
 constexpr engine::Vector2 kBarTokenButtonPos{-203.0f, -415.0f};
 constexpr engine::Vector2 kTitleTokenButtonPos{-175.0f, -72.0f};
-constexpr float kCardMargin = 40.0f;
 constexpr std::string_view kRowTemplate = "UI/Prefabs/ThemeThu";
 constexpr std::string_view kWideRowTemplate = "UI/Prefabs/ThemeThu3";
 constexpr std::string_view kPartTemplates[] = {"UI/Prefabs/ThemePage/PosterImg", "UI/Prefabs/ThemePage/Part1",
-                                               "UI/Prefabs/ThemePage/Line", "UI/Prefabs/ThemePage/Description"};
+                                               "UI/Prefabs/ThemePage/Line",
+                                               "UI/Prefabs/ThemePage/Description"};
 constexpr std::string_view kWidePosterTemplate = "UI/Prefabs/ThemePage/PosterImg1";
 constexpr std::string_view kCardSlots[] = {"left", "right", "right2"};
 
@@ -96,7 +96,8 @@ void ReportToken(BI_Token_Scene scene, const std::string& value, int cost) {
 // picture cannot be sold (nullopt, logged).
 std::optional<int> ThemePrice(const ThemeGeneralCellViewData& theme) {
     if (const std::vector<std::string> unpriced = theme.UnpricedMissingPictures(); !unpriced.empty()) {
-        engine::Log::Error("theme {}: {} has no token price; the theme is not sold", theme.Id(), unpriced.front());
+        engine::Log::Error("theme {}: {} has no token price; the theme is not sold", theme.Id(),
+                           unpriced.front());
         return std::nullopt;
     }
     return theme.GetTokenCost();
@@ -120,7 +121,8 @@ public:
         const std::string name = theme.itemPicture.value_or("") + (wide ? "_iPad" : "_iPhone");
         auto* normal = ui_view::Find<engine::RawImage>(root, "Normal").Get();
         auto* wideImage = ui_view::Find<engine::RawImage>(root, "Wide").Get();
-        if (engine::RawImage* shown = wide && wideImage ? wideImage : normal) LoadRemoteTexture(*shown, name, true);
+        if (engine::RawImage* shown = wide && wideImage ? wideImage : normal)
+            LoadRemoteTexture(*shown, name, true);
         if (normal) SetShown(normal->GetObject(), !wide || !wideImage);
         if (wideImage) SetShown(wideImage->GetObject(), wide);
         Wire(root.FindChild("BackBt"), [] {
@@ -138,8 +140,10 @@ public:
         engine::Object* button = root.FindChild("TokenButton");
         Wire(button, [this] { UIThemePage::PurchaseThemeByToken(pageData); });
         if (button) engine::GetRectTransform(*button).SetAnchoredPosition(kTitleTokenButtonPos);
-        UIThemePage::ButtonShowHandler(theme, button, ui_view::Find<engine::Text>(root, "TokenButton/Text").Get());
-        if (auto* text = ui_view::Find<engine::Text>(root, "Theme").Get()) text->SetText(TextOfId(theme.textName));
+        UIThemePage::ButtonShowHandler(theme, button,
+                                       ui_view::Find<engine::Text>(root, "TokenButton/Text").Get());
+        if (auto* text = ui_view::Find<engine::Text>(root, "Theme").Get())
+            text->SetText(TextOfId(theme.textName));
     }
 };
 
@@ -179,12 +183,24 @@ ThemePicture* SlotCard(const engine::Object& row, int slot) {
 
 void ShowCard(ThemePicture& card, bool shown) { SetShown(card.GetObject(), shown); }
 
+engine::Handle<ThemePageCellView> MakeRow(engine::Object& holder, std::string_view path, bool wide) {
+    engine::Object* row = engine::Templates::Instantiate(holder.GetWorld(), path, &holder);
+    if (!row) return {};
+    const int slots = wide ? 3 : 2;
+    for (int slot = 0; slot < slots; ++slot)
+        if (engine::Object* child = row->FindChild(kCardSlots[slot])) child->AddComponent<ThemePicture>();
+    auto& cell = row->AddComponent<ThemePageCellView>();
+    cell.slotCount = slots;
+    cell.cellIdentifier = std::string(path);
+    return engine::Handle<ThemePageCellView>(&cell);
+}
+
 }  // namespace
 
 // ---- Picture rows ----
 
-void ThemePageCellView::SetDataBase(const std::string& card1, const std::string& card2, const std::string& card3,
-                                    const std::string& type) {
+void ThemePageCellView::SetDataBase(const std::string& card1, const std::string& card2,
+                                    const std::string& card3, const std::string& type) {
     cards = {card1, card2, card3};
     for (int slot = 0; slot < slotCount; ++slot) {
         ThemePicture* card = SlotCard(*GetObject(), slot);
@@ -198,17 +214,6 @@ void ThemePageCellView::SetDataBase(const std::string& card1, const std::string&
             ShowCard(*card, false);
         }
     }
-    if (fixSize) return;
-    fixSize = true;
-    const CardPtr first = GameDataManager::Instance().GetCardVO(card1);
-    if (!first || first->shapeType() != ShapeType::Shape_Square) return;
-    const float height = (Wide() ? kWideScreenCardCellWidth : kNormalCardCellWidth) - kCardMargin;
-    for (int slot = 0; slot < slotCount; ++slot)
-        if (ThemePicture* card = SlotCard(*GetObject(), slot)) {
-            engine::RectTransform& rect = engine::GetRectTransform(*card->GetObject());
-            rect.SetSizeDelta({rect.SizeDelta().x, height});
-            rect.SetAnchoredPosition({rect.AnchoredPosition().x, 0.0f});
-        }
 }
 
 void ThemePageCellView::RecyleCellBase() {
@@ -238,7 +243,10 @@ void ThemePageController::LoadData(ThemePtr theme) {
     const bool wide = Wide();
     countPerRow = wide ? 3 : 2;
     normalHeight = wide ? kWideScreenLongThmHeight : kNormalLongThmHeight;
-    if (rowTemplate && pageData->shape == "1") normalHeight = wide ? kWideScreenCardCellWidth : kNormalCardCellWidth;
+    // A square theme shows its pictures in the square rows, and at their height.
+    const bool square = pageData->shape == "1" && squareRowTemplate;
+    m_row = square ? squareRowTemplate : rowTemplate;
+    if (square) normalHeight = wide ? kWideScreenCardCellWidth : kNormalCardCellWidth;
     _data.clear();
     GameDataManager& hub = GameDataManager::Instance();
     if (pageData->cardIDs.value_or("").empty() || hub.CardsConfig().empty()) return;
@@ -285,7 +293,7 @@ engine::CellView* ThemePageController::GetCellView(engine::Scroller& list, int d
         cell->SetPart(*pageData);
         return cell;
     }
-    ThemePageCellView* row = rowTemplate.Get();
+    ThemePageCellView* row = m_row.Get();
     auto* cell = row ? dynamic_cast<ThemePageCellView*>(list.GetCellView(*row)) : nullptr;
     if (!cell) return nullptr;
     const std::size_t base = kParts + static_cast<std::size_t>((dataIndex - kParts) * countPerRow);
@@ -330,17 +338,9 @@ void UIThemePage::Awake(engine::Object& view) {
         cell.cellIdentifier = std::string(path);
         controller.partTemplates[static_cast<std::size_t>(part)] = engine::Handle<ThemeNestedCellView>(&cell);
     }
-    const std::string_view rowPath = Wide() ? kWideRowTemplate : kRowTemplate;
-    controller.rowTemplate = {};
-    if (engine::Object* row = engine::Templates::Instantiate(world, rowPath, &holder)) {
-        const int slots = Wide() ? 3 : 2;
-        for (int slot = 0; slot < slots; ++slot)
-            if (engine::Object* child = row->FindChild(kCardSlots[slot])) child->AddComponent<ThemePicture>();
-        auto& cell = row->AddComponent<ThemePageCellView>();
-        cell.slotCount = slots;
-        cell.cellIdentifier = std::string(rowPath);
-        controller.rowTemplate = engine::Handle<ThemePageCellView>(&cell);
-    }
+    const bool wide = Wide();
+    controller.rowTemplate = MakeRow(holder, wide ? kWideRowTemplate : kRowTemplate, wide);
+    controller.squareRowTemplate = MakeRow(holder, wide ? kSquareRow3Template : kSquareRow2Template, wide);
 }
 
 void UIThemePage::Refresh() {
@@ -456,7 +456,8 @@ void UIThemePage::PurchaseThemeByToken(const ThemePtr& theme) {
                 engine::Log::Info("[UIThemePage] theme {}: nothing left to buy", theme->Id());
                 return;
             }
-            if (*now != cost) engine::Log::Info("[UIThemePage] theme {} costs {} now, not {}", theme->Id(), *now, cost);
+            if (*now != cost)
+                engine::Log::Info("[UIThemePage] theme {} costs {} now, not {}", theme->Id(), *now, cost);
             SpendOnTheme(theme, *now);
         };
 }

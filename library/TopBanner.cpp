@@ -2,7 +2,6 @@
 
 #include "library/LibraryNeighbours.h"
 #include "library/RemoteTextures.h"
-#include "library/ThemeRecord.h"
 
 #include "services/analytics/TrackingManager.h"
 
@@ -30,32 +29,12 @@ namespace {
 
 constexpr engine::Vector3 kOffScreen{10000.0f, 10000.0f, 0.0f};
 
-std::string Member(const nlohmann::json& row, const char* name) {
-    const auto found = row.find(name);
-    if (found == row.end() || found->is_null()) return {};
-    return found->is_string() ? found->get<std::string>() : found->dump();
-}
-
-std::vector<std::string> Split(std::string_view text, std::string_view separator, bool dropEmpty) {
-    std::vector<std::string> parts;
-    while (true) {
-        const std::size_t at = text.find(separator);
-        const std::string_view part = text.substr(0, at);
-        if (!dropEmpty || !part.empty()) parts.emplace_back(part);
-        if (at == std::string_view::npos) break;
-        text.remove_prefix(at + separator.size());
-    }
-    return parts;
-}
-
 std::optional<int> WholeNumber(std::string_view text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
-
-bool IsNeverShownKind(int kind) { return kind == 1 || kind == 2 || kind == 6; }
 
 std::int64_t PlayerNow() { return static_cast<std::int64_t>(Player::Instance().GetTimeStamp()); }
 
@@ -66,58 +45,7 @@ bool Wide() {
 
 }  // namespace
 
-// ---- Banner rows ----
-
-std::optional<TopBannerCellViewData> BannerDataMgr::HandleResourceData(const nlohmann::json& row) {
-    if (!row.is_object()) return std::nullopt;
-    const std::optional<int> kind = WholeNumber(Member(row, "type"));
-    if (!kind) {
-        engine::Log::Error("banner {}: kind \"{}\" is no whole number; left out", Member(row, "id"),
-                           Member(row, "type"));
-        return std::nullopt;
-    }
-    TopBannerCellViewData banner;
-    banner.textes = Split(Member(row, "text"), ",", false);
-    const std::string ready = Member(row, "languageNumber");
-    banner.serverTextes = Split(ready, ",", false);
-    if (!banner.serverTextes.empty() && !WholeNumber(banner.serverTextes.front()))
-        banner.serverTextes = Split(ready, kReadyTextSeparator, true);
-    banner.pics = Split(Member(row, "picture"), ",", false);
-    banner.cardIDs = Split(Member(row, "cardId"), ",", false);
-    banner.BannerType = *kind;
-    banner.startDT = GeneralInstant(Member(row, "startDate"));
-    banner.endDT = GeneralInstant(Member(row, "endDate"));
-    return banner;
-}
-
-void BannerDataMgr::FilterValidBanner(std::vector<nlohmann::json>& rows, std::int64_t now) {
-    if (rows.empty()) {
-        engine::Log::Error("Banner config data is null!");
-        return;
-    }
-    std::erase_if(rows, [now](const nlohmann::json& row) {
-        if (!row.is_object()) return true;
-        if (const std::optional<int> kind = WholeNumber(Member(row, "type")); kind && IsNeverShownKind(*kind))
-            return true;
-        const std::optional<std::int64_t> start = GeneralInstant(Member(row, "startDate"));
-        const std::optional<std::int64_t> end = GeneralInstant(Member(row, "endDate"));
-        const bool started = !start || *start < now;
-        const bool notEnded = end && *end >= now;
-        return !(started && notEnded);
-    });
-}
-
-std::vector<TopBannerCellViewData> BannerDataMgr::TranslateVOToCellViewData(std::vector<nlohmann::json> rows,
-                                                                            std::int64_t now) {
-    FilterValidBanner(rows, now);
-    std::vector<TopBannerCellViewData> banners;
-    for (const nlohmann::json& row : rows)
-        if (std::optional<TopBannerCellViewData> banner = HandleResourceData(row))
-            banners.push_back(std::move(*banner));
-    return banners;
-}
-
-bool BannerDataMgr::HasCell(int kind) {
+bool BannerKindHasCell(int kind) {
     switch (static_cast<ETopBannerType>(kind)) {
         case ETopBannerType::Default:
         case ETopBannerType::FeatureFree:
@@ -228,13 +156,10 @@ void TopBannerController::Awake() {
 
 std::vector<BannerPtr> TopBannerController::ReloadData() {
     const std::int64_t now = PlayerNow();
-    std::vector<TopBannerCellViewData> records =
-        BannerDataMgr::TranslateVOToCellViewData(GameDataManager::Instance().TopBannerConfig, now);
-    CatalogueQueries::SuppleDefaultBanner(records);
     const bool rookie = ActivityCardSource::Get().IsRookieDuration();
     PictureAccess& access = PictureAccess::Get();
     std::vector<BannerPtr> banners;
-    for (TopBannerCellViewData& banner : records) {
+    for (const TopBannerCellViewData& banner : GameDataManager::Instance().topBanners) {
         const auto kind = static_cast<ETopBannerType>(banner.BannerType);
         if (rookie && (kind == ETopBannerType::ActivityEaster || kind == ETopBannerType::TrailNotice))
             continue;
@@ -243,11 +168,12 @@ std::vector<BannerPtr> TopBannerController::ReloadData() {
         if (kind == ETopBannerType::ClimbTower && access.ClimbTowerRewardsHandedOut()) continue;
         // A banner that ended during the run leaves the list, so the end check finds it once.
         if (banner.endDT && *banner.endDT <= now) continue;
-        if (!BannerDataMgr::HasCell(banner.BannerType)) {
+        if (!BannerKindHasCell(banner.BannerType)) {
             engine::Log::Warning("[TopBanner] no cell for banner kind {}; left out", banner.BannerType);
             continue;
         }
-        banners.push_back(std::make_shared<TopBannerCellViewData>(std::move(banner)));
+        // A copy: the single-picture cell keeps its picture record in it.
+        banners.push_back(std::make_shared<TopBannerCellViewData>(banner));
     }
     return banners;
 }

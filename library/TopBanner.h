@@ -1,10 +1,9 @@
 #pragma once
 // The banner carousel at the top of the main menu: a horizontal looping list of banner cells that
 // advances by itself every 5 s with a snap, checks every 30 s for banners whose end date passed,
-// and shows only the banners the player may see now. The banner rows are the data hub's
-// "TopBanner" rows (JSON objects of texts); BannerDataMgr reads them into banner records on every
-// load of the carousel, so a banner whose window closed or opened since start-up is left out or
-// taken in. Each kind of banner has its own cell (TopBannerCells.cpp). Main thread only.
+// and shows only the banners the player may see now, from the data hub's banner records
+// (GameDataManager::topBanners, read from the "TopBanner" rows when the catalogue loads). Each
+// kind of banner has its own cell (TopBannerCells.cpp). Main thread only.
 
 #include "data/CatalogueQueries.h"
 
@@ -15,8 +14,6 @@
 #include "engine/core/Handle.h"
 #include "engine/core/ProcessState.h"
 #include "engine/scroller/Scroller.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <map>
@@ -48,24 +45,8 @@ enum class ETopBannerType : std::int32_t {
     ClimbTower = 13,
 };
 
-namespace BannerDataMgr {
-
-// Between ready texts of a row's languageNumber.
-inline constexpr std::string_view kReadyTextSeparator = "#|#";
-
-// One row as a banner record; none for a row that is no object or whose kind is no whole number
-// (logged).
-[[nodiscard]] std::optional<TopBannerCellViewData> HandleResourceData(const nlohmann::json& row);
-// Keeps the rows shown at `now` (UTC milliseconds): never kinds 1, 2 and 6; others from after
-// their start up to their end included. A start that does not read counts as started, an end
-// that does not read as ended.
-void FilterValidBanner(std::vector<nlohmann::json>& rows, std::int64_t now);
-[[nodiscard]] std::vector<TopBannerCellViewData> TranslateVOToCellViewData(std::vector<nlohmann::json> rows,
-                                                                           std::int64_t now);
 // The kinds that have a cell.
-[[nodiscard]] bool HasCell(int kind);
-
-}  // namespace BannerDataMgr
+[[nodiscard]] bool BannerKindHasCell(int kind);
 
 // The base of every banner cell: binds a banner, loads its remote pictures, clears them when the
 // cell is recycled and reports a tap. Its parts are the template's children "Text0", "Text1", ...

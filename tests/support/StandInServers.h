@@ -41,8 +41,9 @@ public:
                    int conflicts = 0)
         : m_port(FreePort()) {
         // The game server answers from the laid-out game data (root/gamedata).
-        m_child = StartQuietProgram(server, {"--root", root.string(), "--port", std::to_string(m_port),
-                                             "--lay-built-in", assets, "--conflicts", std::to_string(conflicts)});
+        m_child =
+            StartQuietProgram(server, {"--root", root.string(), "--port", std::to_string(m_port),
+                                       "--lay-built-in", assets, "--conflicts", std::to_string(conflicts)});
         // Up once it answers: a connect to its port succeeds.
         for (int attempt = 0; attempt < 100 && !Listening(); ++attempt)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -5,6 +5,8 @@
 #include "paint/canvas/CardNumberManager.h"
 #include "tests/paint/canvas/CanvasFixture.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace paint_testing {
@@ -120,6 +122,15 @@ std::string WithExtraRegion(std::string description, std::string_view region) {
     return description;
 }
 
+// The same, with the new region also in its colour's list, so that the swatch checks pass.
+std::string WithListedExtraRegion(const std::string& description, std::string_view region) {
+    nlohmann::json edited = nlohmann::json::parse(WithExtraRegion(description, region));
+    const nlohmann::json& added = edited["regions"][0];
+    for (nlohmann::json& colour : edited["palatte"])
+        if (colour["id"] == added["palatteId"]) colour["regions"].push_back(added["uid"]);
+    return edited.dump();
+}
+
 TEST_F(CanvasTest, FailuresCarryTheLevelName) {
     struct Case {
         const char* name;
@@ -156,10 +167,16 @@ TEST_F(CanvasTest, FailuresCarryTheLevelName) {
                  apple, R"({"centerX":1,"centerY":-2147483648,"diameter":5,"palatteId":1,"uid":64})");
          },
          CardMaskError::ArtworkError, "label point of region 64 lies outside the picture"},
-        {"region without a pixel",
+        {"region its colour does not list",
          [&apple](ShapedPackages& p) {
              p.replaced["result.json"] =
                  WithExtraRegion(apple, R"({"centerX":1,"centerY":1,"diameter":5,"palatteId":1,"uid":5000})");
+         },
+         CardMaskError::ArtworkError, "region 5000 is missing from its colour's list"},
+        {"region without a pixel",
+         [&apple](ShapedPackages& p) {
+             p.replaced["result.json"] = WithListedExtraRegion(
+                 apple, R"({"centerX":1,"centerY":1,"diameter":5,"palatteId":1,"uid":5000})");
          },
          CardMaskError::ArtworkError, "region 5000 has no pixel in the region map"},
         {"line art of another size",

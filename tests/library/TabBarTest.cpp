@@ -15,6 +15,8 @@
 
 #include "paint/canvas/ZipPicturePackages.h"
 
+#include "rewards/UIGameStore.h"
+
 #include "core/ConstantUtils.h"
 #include "core/TextTable.h"
 
@@ -208,8 +210,10 @@ TEST_F(TabBarTest, ClicksWithinTheThrottleAreDroppedAndAClickOnTheCurrentTabRest
     EXPECT_EQ(tab.curType, ETabType::MainMenu);
 }
 
-// The theme list and the achievement page are not built yet: their tabs select and open nothing.
-TEST_F(TabBarTest, TheThemeAndAchievementTabsSelectWithoutAPage) {
+// The Themes tab opens the theme list; the achievement page is not built yet: its tab selects and
+// opens nothing.
+TEST_F(TabBarTest, TheThemesTabOpensTheThemeListAndTheAchievementTabSelectsWithoutAPage) {
+    engine::TypeRegistry::Instance().Register<TokenBar>("TokenBar");
     UITab& tab = ShowMainMenu();
     for (const auto& [path, type] :
          {std::pair{"Bg/Theme", ETabType::Theme}, std::pair{"Bg/Achievement", ETabType::Achievement}}) {
@@ -219,8 +223,9 @@ TEST_F(TabBarTest, TheThemeAndAchievementTabsSelectWithoutAPage) {
         EXPECT_EQ(tab.curType, type) << path;
         EXPECT_TRUE(LooksSelected(tab, path)) << path;
         EXPECT_FALSE(LooksSelected(tab, "Bg/MainMenu")) << path;
-        EXPECT_EQ(UIPage::GetCurrentPageType(), EUIPageType::UIMainMenu) << path;
+        EXPECT_EQ(UIPage::GetCurrentPageType(), EUIPageType::UITheme) << path;
     }
+    EXPECT_EQ(shows["UITheme"], 1);
     // The library tab is no longer current, so a click shows the main menu again.
     const int menuShows = shows["UIMainMenu"];
     ClickTab(tab, "Bg/MainMenu");

@@ -80,7 +80,8 @@ public:
     }
 };
 
-TopBannerCellViewData Banner(int kind, std::vector<std::string> pics = {"art"}, std::vector<std::string> cards = {},
+TopBannerCellViewData Banner(int kind, std::vector<std::string> pics = {"art"},
+                             std::vector<std::string> cards = {},
                              std::optional<std::int64_t> end = kNow + 30 * kDay) {
     TopBannerCellViewData banner;
     banner.BannerType = kind;
@@ -124,11 +125,17 @@ protected:
     }
     void Seconds(double seconds) { Frames(static_cast<int>(seconds * 30.0 + 0.5)); }
 
-    static void Themes(const std::vector<nlohmann::json>& rows) { GameDataManager::Instance().ThemeConfig = rows; }
+    static void Themes(const std::vector<nlohmann::json>& rows) {
+        GameDataManager::Instance().ThemeConfig = rows;
+    }
     static nlohmann::json ThemeRow(std::string id, std::string cards, std::string kind = "5",
                                    std::string type = "1") {
-        return {{"id", id},          {"cardIDs", cards},          {"purchaseTypeB", kind},
-                {"themeType", type}, {"releaseDate", "2026-03-01"}, {"startDate", "2026-03-01"},
+        return {{"id", id},
+                {"cardIDs", cards},
+                {"purchaseTypeB", kind},
+                {"themeType", type},
+                {"releaseDate", "2026-03-01"},
+                {"startDate", "2026-03-01"},
                 {"endDate", "2026-04-01"}};
     }
     void PricedCatalogue(const std::vector<std::pair<std::string, std::string>>& prices) {
@@ -275,8 +282,9 @@ TEST_F(ThemesBannersTest, TapsOnTheKindsOfBanner) {
         cell.SetData(std::make_shared<TopBannerCellViewData>(Banner(11)));
         GameDataManager::Instance().SetGlobalConfig({{"7", "https://www.oakfable.com/events"}});
         cell.OnClick();
-        for (const char* refused : {"http://www.oakfable.com/events", "https://evil.example/", "javascript:alert(1)",
-                                    "https://www.oakfable.com@evil.example/", "https://www.oakfable.com:8443/x"}) {
+        for (const char* refused :
+             {"http://www.oakfable.com/events", "https://evil.example/", "javascript:alert(1)",
+              "https://www.oakfable.com@evil.example/", "https://www.oakfable.com:8443/x"}) {
             GameDataManager::Instance().SetGlobalConfig({{"7", refused}});
             cell.OnClick();
         }
@@ -339,7 +347,8 @@ TEST_F(ThemesBannersTest, ThemeRecordsReadTheirTextsAndPriceWhatIsMissing) {
     EXPECT_TRUE(theme.IsGotAll());
 
     EXPECT_EQ(ThemeGeneralCellViewData::FromJson({{"purchaseTypeB", ""}}).CardPurchaseType(), 3);
-    EXPECT_EQ(ThemeGeneralCellViewData::FromJson({{"themeType", "1"}}).CurThemeType(), ThemeType::CommonTheme);
+    EXPECT_EQ(ThemeGeneralCellViewData::FromJson({{"themeType", "1"}}).CurThemeType(),
+              ThemeType::CommonTheme);
     // The poster's payload keeps every field, absent ones as null.
     const nlohmann::json json = theme.ToJson();
     EXPECT_EQ(json.size(), 20u);
@@ -355,9 +364,9 @@ TEST_F(ThemesBannersTest, ThePaintedShareRoundsToTwoDecimals) {
         int percent;
         bool finished;
     };
-    for (const Case& c : {Case{0.0, 4, 0.0f, 0, false}, Case{0.016, 4, 0.01f, 1, false},
-                          Case{1.0, 4, 0.25f, 25, false}, Case{3.98, 4, 0.995f, 100, true},
-                          Case{4.0, 4, 1.0f, 100, true}, Case{0.0, 0, 0.0f, 0, false}}) {
+    for (const Case& c :
+         {Case{0.0, 4, 0.0f, 0, false}, Case{0.016, 4, 0.01f, 1, false}, Case{1.0, 4, 0.25f, 25, false},
+          Case{3.98, 4, 0.995f, 100, true}, Case{4.0, 4, 1.0f, 100, true}, Case{0.0, 0, 0.0f, 0, false}}) {
         const PaintedShare share = PaintedShareOf(c.sum, c.pieces);
         EXPECT_FLOAT_EQ(share.fill, c.fill) << c.sum;
         EXPECT_EQ(share.percent, c.percent) << c.sum;
@@ -416,7 +425,8 @@ TEST_F(ThemePurchaseTest, ThemePricesAgainstTheConfirmLineAndTheBalance) {
         {"price 5 at confirm line 5 is paid at once", "5", 9, false, true, 4, 13},
         {"price 6 asks first, then pays", "6", 9, true, true, 3, 13},
         {"a balance equal to the price leaves 0", "6", 6, true, true, 0, 13},
-        {"one token less buys nothing and says so", "6", 5, false, false, 5, GameStoreController::kTooFewTokensText},
+        {"one token less buys nothing and says so", "6", 5, false, false, 5,
+         GameStoreController::kTooFewTokensText},
     };
     int n = 0;
     for (const Case& c : cases) {

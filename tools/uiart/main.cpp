@@ -277,8 +277,8 @@ struct Art {
 };
 
 // The finished image of a built-in picture, from its package.
-engine::Result<engine::Image> FinishedPicture(const std::filesystem::path& assets, const std::string& id) {
-    auto archive = engine::io::ZipArchive::Open(assets / "pictures" / (id + ".zip"));
+engine::Result<engine::Image> FinishedPicture(const std::filesystem::path& pictures, const std::string& id) {
+    auto archive = engine::io::ZipArchive::Open(pictures / (id + ".zip"));
     if (!archive) return archive.GetError();
     auto bytes = archive->Extract(id + "_finial.png", 64u << 20);
     if (!bytes) return bytes.GetError();
@@ -293,7 +293,7 @@ void Blend(std::uint8_t* pixel, Rgb colour, float alpha) {
         pixel[i] = static_cast<std::uint8_t>(std::lround(pixel[i] * (1.0f - alpha) + c[i] * alpha));
 }
 
-engine::Result<engine::Image> DrawArt(const std::filesystem::path& assets, const Art& art) {
+engine::Result<engine::Image> DrawArt(const std::filesystem::path& pictures, const Art& art) {
     engine::Image image = engine::Image::Create(art.width, art.height, engine::PixelFormat::RGBA32);
     const float halfWidth = art.width * 0.5f, halfHeight = art.height * 0.5f;
     for (int y = 0; y < art.height; ++y)
@@ -311,7 +311,7 @@ engine::Result<engine::Image> DrawArt(const std::filesystem::path& assets, const
             pixel[3] = ToByte(std::clamp(0.5f - d, 0.0f, 1.0f));
         }
     for (const Placed& card : art.cards) {
-        auto picture = FinishedPicture(assets, card.picture);
+        auto picture = FinishedPicture(pictures, card.picture);
         if (!picture) return picture.GetError();
         const int margin = std::max(card.size / 24, 4);
         const engine::Image scaled = engine::Resize(*picture, card.size - 2 * margin, card.size - 2 * margin);
@@ -479,11 +479,14 @@ engine::Status WriteSliceFile(const std::filesystem::path& file, int border) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s ASSETS_FOLDER\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s ASSETS_FOLDER [PICTURES_FOLDER]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path assets = argv[1];
+    // The banner and theme art is drawn from the built-in pictures, by default those of the folder
+    // written.
+    const std::filesystem::path packages = argc == 3 ? std::filesystem::path(argv[2]) : assets / "pictures";
     const std::filesystem::path common = assets / "UI" / "Common";
     const std::filesystem::path icons = assets / "UI" / "Icons";
     std::filesystem::create_directories(common);
@@ -566,7 +569,7 @@ int main(int argc, char** argv) {
     for (const Art& art : kArts) {
         const std::filesystem::path file = assets / art.file;
         std::filesystem::create_directories(file.parent_path());
-        engine::Result<engine::Image> image = DrawArt(assets, art);
+        engine::Result<engine::Image> image = DrawArt(packages, art);
         engine::Status written = image ? Write(file, *image) : image.GetError();
         if (!written) {
             std::fprintf(stderr, "%s: %s\n", art.file, written.GetError().Message().c_str());

@@ -5,6 +5,7 @@
 
 #include "LibraryPages.h"
 
+#include "library/RemoteTextures.h"
 #include "library/RewardAnswers.h"
 #include "library/ThemePages.h"
 #include "library/ThemeRecommend.h"
@@ -12,6 +13,8 @@
 #include "library/UIPictureSelection.h"
 
 #include "activities/ActivityCenter.h"
+
+#include "imaging/textures/TextureAssetHelper.h"
 
 #include "rewards/UIGameStore.h"
 #include "rewards/Warehouse.h"
@@ -312,6 +315,18 @@ TEST_F(ThemesBannersTest, TapsOnTheKindsOfBanner) {
         EXPECT_TRUE(cell.GetObject()->FindChild("Button")->ActiveSelf());
         cell.OnClick();
         EXPECT_EQ(tower.towerDetails, 1);
+    }
+}
+
+// A server's texture name becomes a cache file name: only a plain name is loaded.
+TEST_F(ThemesBannersTest, RemoteTextureNamesOutsideTheCacheLoadNothing) {
+    for (const auto& [name, loads] :
+         {std::pair{"banner_houses", true}, std::pair{"../../prefs", false}, std::pair{"/etc/passwd", false},
+          std::pair{"a/b", false}, std::pair{"", false}}) {
+        engine::Object& object = engine::CreateUiObject(*world, "Picture", nullptr);
+        auto& image = object.AddComponent<engine::UiImage>();
+        EXPECT_EQ(LoadRemoteTexture(image, name, false), loads) << name;
+        EXPECT_EQ(object.GetComponent<TextureAssetHelper>() != nullptr, loads) << name;
     }
 }
 

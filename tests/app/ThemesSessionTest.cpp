@@ -5,16 +5,12 @@
 // the welcome mail's tokens buy the token theme after the question, and a bought picture paints.
 // Both play the scripts of docs/picture-library/.
 
-#include "tests/support/RunProgram.h"
+#include "tests/support/HeadlessSession.h"
 #include "tests/support/StandInServers.h"
 #include "tests/support/TempFolder.h"
 
-#include "engine/image/Image.h"
-#include "engine/io/Io.h"
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,67 +20,36 @@ namespace {
 // 2026-12-29 12:00 UTC: the built-in card-flop activity runs, the themes are released.
 constexpr const char* kSessionDay = "app.virtualClockStartUtcMilliseconds=1798545600000";
 
-int Count(const std::string& text, const std::string& fragment) {
-    int count = 0;
-    for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
-        ++count;
-    return count;
-}
+using test_support::Count;
+using test_support::PixelsNear;
 
-// Pixels within 24 of (r, g, b) in a rectangle of a 540 x 960 screenshot (rows from the top).
-int PixelsNear(const std::filesystem::path& shot, int left, int top, int right, int bottom, int r, int g,
-               int b) {
-    auto bytes = engine::io::ReadBytes(shot);
-    if (!bytes) return -1;
-    auto image = engine::DecodePng(*bytes);
-    if (!image || image->width != 540 || image->height != 960) return -1;
-    int near = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const std::uint8_t* p = image->PixelAt(x, image->height - 1 - y);
-            if (std::abs(p[0] - r) <= 24 && std::abs(p[1] - g) <= 24 && std::abs(p[2] - b) <= 24) ++near;
-        }
-    return near;
-}
-
-struct Session {
-    test_support::ProgramOutcome outcome;
-    std::filesystem::path shots;
-};
-
-Session Play(const test_support::TempFolder& temp, const char* script, std::vector<std::string> settings) {
-    Session session{{}, temp.Path() / "shots"};
-    std::filesystem::create_directories(session.shots);
-    std::vector<std::string> arguments = {
-        "--headless", "--virtual-clock",      "--data-dir", (temp.Path() / "data").string(),
-        "--output",   session.shots.string(), "--script",   std::string(THEMES_SCRIPTS) + "/" + script,
-        "--set",      "consent=yes",          "--set",      "start.tutorial=false"};
-    for (std::string& setting : settings) {
-        arguments.push_back("--set");
-        arguments.push_back(std::move(setting));
-    }
-    session.outcome = test_support::RunProgram(GAME_PROGRAM, std::move(arguments));
-    return session;
+test_support::HeadlessSession Play(const test_support::TempFolder& temp, const char* script,
+                                   std::vector<std::string> settings) {
+    return test_support::PlayHeadless(GAME_PROGRAM, temp, std::string(THEMES_SCRIPTS) + "/" + script,
+                                      std::move(settings));
 }
 
 TEST(ThemesSession, PosterCarouselThemeListAndPagesOffline) {
     test_support::TempFolder temp;
-    const Session session = Play(temp, "themes-offline.script", {kSessionDay});
+    const test_support::HeadlessSession session = Play(temp, "themes-offline.script", {kSessionDay});
     const std::string& log = session.outcome.output;
     ASSERT_EQ(session.outcome.exitCode, 0) << log;
     EXPECT_EQ(Count(log, "[ThemeRecommend] theme 102 recommended"), 1) << log;
     // The poster's button over the dimmed menu.
     EXPECT_GT(PixelsNear(session.shots / "themes-poster.png", 140, 760, 400, 810, 0x7C, 0x5C, 0xFF), 6000);
     // The picture of the day's pink banner, then the little houses' blue one.
-    EXPECT_GT(PixelsNear(session.shots / "themes-main-menu-banner.png", 30, 120, 350, 230, 0xFF, 0xC8, 0xD8), 8000);
-    EXPECT_GT(PixelsNear(session.shots / "themes-main-menu-banner-next.png", 30, 120, 250, 230, 0xA8, 0xDA, 0xF6),
-              4000);
+    EXPECT_GT(PixelsNear(session.shots / "themes-main-menu-banner.png", 30, 120, 350, 230, 0xFF, 0xC8, 0xD8),
+              8000);
+    EXPECT_GT(
+        PixelsNear(session.shots / "themes-main-menu-banner-next.png", 30, 120, 250, 230, 0xA8, 0xDA, 0xF6),
+        4000);
     // The theme pages by their own ids, and the token theme's price with no tokens to pay it.
     EXPECT_NE(log.find("theme_id=theme_102_list&version=1&scene=4"), std::string::npos) << log;
     EXPECT_NE(log.find("theme_id=theme_103_list&version=1&scene=4"), std::string::npos) << log;
     EXPECT_EQ(Count(log, "token purchase: 6 tokens asked, 0 held"), 1) << log;
     // The activity's dates on the Events page's cell: its orange flag.
-    EXPECT_GT(PixelsNear(session.shots / "themes-list-activity.png", 30, 195, 170, 215, 0xFF, 0x7D, 0x1D), 800);
+    EXPECT_GT(PixelsNear(session.shots / "themes-list-activity.png", 30, 195, 170, 215, 0xFF, 0x7D, 0x1D),
+              800);
 }
 
 TEST(ThemesSession, AMailsTokensBuyTheTokenThemeOnline) {
@@ -92,7 +57,7 @@ TEST(ThemesSession, AMailsTokensBuyTheTokenThemeOnline) {
     test_support::StandInServers servers(TESTSERVER_PROGRAM, ASSETS_DIR, temp.Path() / "server");
     ASSERT_TRUE(servers.Listening());
     const std::string address = servers.Address();
-    const Session session =
+    const test_support::HeadlessSession session =
         Play(temp, "themes-online.script",
              {"server.production=" + address, "account.server=" + address, "server.resources=" + address});
     const std::string& log = session.outcome.output;
@@ -100,8 +65,10 @@ TEST(ThemesSession, AMailsTokensBuyTheTokenThemeOnline) {
     EXPECT_NE(log.find("UIEmailPopup: \"5,30,0\""), std::string::npos) << log;
     EXPECT_EQ(Count(log, "[UIThemePage] 103 bought for 6 tokens, balance 24"), 1) << log;
     // The question, then the page without its token button.
-    EXPECT_GT(PixelsNear(session.shots / "themes-purchase-confirm.png", 290, 540, 450, 600, 0x7C, 0x5C, 0xFF), 4000);
-    EXPECT_LT(PixelsNear(session.shots / "themes-page-bought.png", 400, 290, 520, 330, 0x7C, 0x5C, 0xFF), 200);
+    EXPECT_GT(PixelsNear(session.shots / "themes-purchase-confirm.png", 290, 540, 450, 600, 0x7C, 0x5C, 0xFF),
+              4000);
+    EXPECT_LT(PixelsNear(session.shots / "themes-page-bought.png", 400, 290, 520, 330, 0x7C, 0x5C, 0xFF),
+              200);
     for (const char* shot : {"themes-page-tokens.png", "themes-bought-picture-paint.png"})
         EXPECT_TRUE(std::filesystem::exists(session.shots / shot)) << shot;
 }

@@ -156,6 +156,10 @@ public:
               const std::string& label1);
     void DoClickAction(int index);
     void ToggleMoveTo(int index, float duration);
+    // Bind, and the pager on the view's child "HorPageController" made to follow it: a drag that
+    // ends on a page moves the toggle, a tap on the toggle turns the pager. Answers the pager.
+    engine::Handle<HorPageController> BindWithPager(engine::Object& view, std::string_view base,
+                                                    const std::string& label0, const std::string& label1);
 };
 
 class UIMyWork final : public UIPage {

@@ -264,17 +264,8 @@ void UITheme::Awake(engine::Object& view) {
     pageView.cellTemplate = cellTemplate;
     m_pageTemplate = engine::Handle<ThemeListPageView>(&pageView);
 
-    if (engine::Object* pager = view.FindChild("HorPageController")) {
-        auto& horPage = MakePager<HorPageController>(*pager);
-        horPage.hScrollerTweenTime = 0.3f;
-        horPage.OnChangePageEvent.Subscribe(&m_toggle,
-                                            [this](int index) { m_toggle.ToggleMoveTo(index, 0.2f); });
-        m_horPage = engine::Handle<HorPageController>(&horPage);
-    }
-    m_toggle.Bind(view, "TopBar_Theme/ToggleBG", LocalText(kCommonLabelText), LocalText(kActivityLabelText));
-    m_toggle.OnButtonClickEvent.Subscribe(&m_toggle, [this](int index) {
-        if (HorPageController* horPage = m_horPage.Get()) horPage->ChangePageByTypeBarOrDrag(index, nullptr);
-    });
+    m_horPage = m_toggle.BindWithPager(view, "TopBar_Theme/ToggleBG", LocalText(kCommonLabelText),
+                                       LocalText(kActivityLabelText));
 }
 
 void UITheme::Refresh() {

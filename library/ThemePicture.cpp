@@ -275,56 +275,36 @@ void PurchaseFor(const CardVO& card, const ThemePtr& theme) {
 
 }  // namespace
 
-void UIPictureSelectionTheme::OnContinueBtClick() {
-    if (IsCardGot()) {
-        ShowPaint();
-        return;
-    }
+bool UIPictureSelectionTheme::MayGoOn() {
+    if (IsCardGot()) return true;
     if (IsCurrentClimbTowerCard(cVO)) {
         OnClose();
         PictureAccess::Get().ActiveClimbTowerDetail(true);
-        return;
+        return false;
     }
-    if (!cVO) return;
+    if (!cVO) return false;
     const ThemePtr theme = ThemeOfCard(*cVO);
     engine::Log::Info("[UIPictureSelectionTheme] current picture belong to theme :    {}",
                       theme ? theme->Id() : "");
-    if (!theme) return;
+    if (!theme) return false;
     switch (StepFor(*theme)) {
         case ThemeStep::Purchase:
             PurchaseFor(*cVO, theme);
-            return;
+            return false;
         case ThemeStep::Paint:
-            ShowPaint();
-            return;
+            return true;
         case ThemeStep::None:
-            return;
+            return false;
     }
+    return false;
+}
+
+void UIPictureSelectionTheme::OnContinueBtClick() {
+    if (MayGoOn()) ShowPaint();
 }
 
 void UIPictureSelectionTheme::OnRestartBtClick() {
-    if (IsCardGot()) {
-        UIPage::ShowPage<UIConfirmWindowTheme>(ConstantUtils::restartPictureStr);
-        return;
-    }
-    if (IsCurrentClimbTowerCard(cVO)) {
-        OnClose();
-        PictureAccess::Get().ActiveClimbTowerDetail(true);
-        return;
-    }
-    if (!cVO) return;
-    const ThemePtr theme = ThemeOfCard(*cVO);
-    if (!theme) return;
-    switch (StepFor(*theme)) {
-        case ThemeStep::Purchase:
-            PurchaseFor(*cVO, theme);
-            return;
-        case ThemeStep::Paint:
-            UIPage::ShowPage<UIConfirmWindowTheme>(ConstantUtils::restartPictureStr);
-            return;
-        case ThemeStep::None:
-            return;
-    }
+    if (MayGoOn()) UIPage::ShowPage<UIConfirmWindowTheme>(ConstantUtils::restartPictureStr);
 }
 
 void UIPictureSelectionTheme::OnDeleteBtClick() {

@@ -67,4 +67,9 @@ public:
     void OnRestartBtClick() override;
     void OnDeleteBtClick() override;
     void CleanData(bool isRestart) override;
+
+private:
+    // Continue and restart go on with the player's own picture or one its theme lets anyone paint;
+    // else a climb tower picture opens the tower and a token theme's picture is offered for sale.
+    bool MayGoOn();
 };

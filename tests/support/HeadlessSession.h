@@ -25,8 +25,8 @@ inline int Count(const std::string& text, const std::string& fragment) {
 
 // Pixels within 24 of (r, g, b) in a rectangle of a 540 x 960 screenshot (rows from the top); -1
 // when the file is missing or of another size.
-inline int PixelsNear(const std::filesystem::path& shot, int left, int top, int right, int bottom, int r, int g,
-                      int b) {
+inline int PixelsNear(const std::filesystem::path& shot, int left, int top, int right, int bottom, int r,
+                      int g, int b) {
     auto bytes = engine::io::ReadBytes(shot);
     if (!bytes) return -1;
     auto image = engine::DecodePng(*bytes);
@@ -47,8 +47,8 @@ struct HeadlessSession {
 
 // The game with its data in temp/data and its screenshots in temp/shots, consent given, past the
 // tutorial, with the further settings ("key=value").
-inline HeadlessSession PlayHeadless(const std::string& game, const TempFolder& temp, const std::string& script,
-                                    std::vector<std::string> settings) {
+inline HeadlessSession PlayHeadless(const std::string& game, const TempFolder& temp,
+                                    const std::string& script, std::vector<std::string> settings) {
     HeadlessSession session{{}, temp.Path() / "shots"};
     std::filesystem::create_directories(session.shots);
     std::vector<std::string> arguments = {

@@ -6,6 +6,8 @@
 #include "activities/ActivityRowQueries.h"
 #include "activities/RookiePlan.h"
 
+#include "rewards/UIClimbTower.h"
+
 #include "data/GameDataManager.h"
 
 #include "ui/PopUpManager.h"
@@ -421,5 +423,5 @@ void ActivityManager<Derived, Row>::CheckOtherAciticityState(bool isOpen) {
     ActivityHostPages& pages = ActivityHostPages::Get();
     for (ActivityKind other : {ActivityKind::Accumulation, ActivityKind::Flop})
         if (other != Derived::kKind && pages.IsRegistered(other)) pages.ActiveSuspension(other, !isOpen);
-    ClimbTowerActivity::Get().ActiveSuspension(!isOpen);
+    if (UIClimbTower* tower = UIPage::TryGetUIPage<UIClimbTower>()) tower->ActiveSuspension(!isOpen);
 }

@@ -3,6 +3,7 @@
 #include "activities/ActivityCenter.h"
 #include "activities/RookiePlan.h"
 
+#include "rewards/ClimbTowerNeighbours.h"
 #include "rewards/Warehouse.h"
 
 #include "services/analytics/TrackingSources.h"
@@ -91,6 +92,27 @@ public:
     void AddToken(int amount) override { Warehouse::AddToken(amount); }
 };
 
+// What the climb tower asks of the centre: its won pictures and the New list go through the
+// centre, and the other activities' floating entries take the tower's slot and hide while its
+// panel is open.
+class CentreClimbTowerActivities final : public ClimbTowerActivities {
+public:
+    void GetThirdReward(const std::vector<std::string>& cardList) override {
+        ActivityCenter::GetThirdReward(cardList);
+    }
+    void RemoveCardFromNew(const std::vector<std::string>& cardList) override {
+        ActivityCenter::RemoveCardFromNew(cardList);
+    }
+    [[nodiscard]] bool HasOtherCurrentActivity() override {
+        return FlopActivity::GetPage() || AccumulationActivity::GetPage();
+    }
+    void ActiveOtherSuspensions(bool show) override {
+        ActivityHostPages& pages = ActivityHostPages::Get();
+        for (ActivityKind kind : {ActivityKind::Accumulation, ActivityKind::Flop})
+            if (pages.IsRegistered(kind)) pages.ActiveSuspension(kind, show);
+    }
+};
+
 // The key of the module's own subscriptions.
 const int kSubscriber = 0;
 
@@ -100,6 +122,7 @@ void StartActivities(engine::EngineServices& services) {
     if (!next) next = &services.Create<InMemoryRemoteTuning>();
     services.Provide<RemoteTuningTargets>(services.Create<RookieTuning>(*next));
     services.Provide<MailRewards>(services.Create<CentreMailRewards>());
+    services.Provide<ClimbTowerActivities>(services.Create<CentreClimbTowerActivities>());
     MManager::RegisterStep("ActivityCenter", [](MManager& host) -> engine::Component& {
         return host.InitManager<ActivityCenter>();
     });

@@ -1,5 +1,6 @@
 #include "library/Module.h"
 
+#include "library/ClimbTowerPages.h"
 #include "library/LibraryNeighbours.h"
 #include "library/LibraryPages.h"
 #include "library/NewPageController.h"
@@ -137,6 +138,7 @@ void StartLibrary(engine::EngineServices& services) {
     services.Provide<ActivityLibraryPages>(services.Create<LibraryActivityPages>());
     services.Provide<PictureAccess>(services.Create<RewardPictureAccess>());
     services.Provide<LibraryRewards>(services.Create<RewardLibraryRewards>());
+    services.Provide<ClimbTowerLibrary>(services.Create<LibraryClimbTowerPages>());
     SubscribeRewardRedraws(&services);
     MManager::RegisterStep("ThemeRecommendManager", [](MManager& host) -> engine::Component& {
         return host.InitManager<ThemeRecommendManager>();

@@ -66,10 +66,11 @@ TEST(ActivitiesSession, APictureWonByCompletingOneIsInTheActivityCategoryNextTim
         << "the player picked the Activity tab";
     EXPECT_NE(second.output.find("source=Vehicle"), std::string::npos);
 
-    // One card: the won balloon; the place of a second card is bare.
+    // One card: the won balloon; the place of a second card is bare below the climb tower's
+    // floating entry, which stands at the right edge under the category bar.
     const std::filesystem::path activity = out / "activities-activity-category.png";
     EXPECT_GT(MarkedPixels(activity, 40, 350, 240, 560), 2000);
-    EXPECT_EQ(MarkedPixels(activity, 290, 350, 510, 560), 0);
+    EXPECT_EQ(MarkedPixels(activity, 290, 440, 510, 560), 0);
     // The page of Vehicles opens with its pictures (which ones the locks leave out is the lock
     // passes' golden log).
     const std::filesystem::path vehicles = out / "activities-vehicles.png";

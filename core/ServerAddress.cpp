@@ -34,9 +34,12 @@ bool IsLoopbackHost(std::string_view hostAndPort) {
 }
 
 std::string SecureServerAddress(std::string_view settingKey, std::string_view address) {
-    if (!address.starts_with(kPlainScheme)) return std::string(address);
-    const std::string_view rest = address.substr(kPlainScheme.size());
-    if (IsLoopbackHost(HostOf(rest))) return std::string(address);
+    // Request paths are appended to the address, so "http://host:8080" means the folder "http://host:8080/".
+    std::string folder(address);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    if (!address.starts_with(kPlainScheme)) return folder;
+    const std::string_view rest = std::string_view(folder).substr(kPlainScheme.size());
+    if (IsLoopbackHost(HostOf(rest))) return folder;
     engine::Log::Warning("{}: plain HTTP is for loopback only; using HTTPS for {}", settingKey, HostOf(rest));
     return std::string(kSecureScheme) + std::string(rest);
 }

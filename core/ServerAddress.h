@@ -7,7 +7,7 @@
 #include <string_view>
 
 // The address as given when it is HTTPS or plain HTTP to loopback; any other plain-HTTP address
-// is answered in its HTTPS form, with a warning naming the setting.
+// is answered in its HTTPS form, with a warning naming the setting. A missing trailing "/" is added.
 [[nodiscard]] std::string SecureServerAddress(std::string_view settingKey, std::string_view address);
 // 127.0.0.0/8, "localhost" and "[::1]", with or without a port.
 [[nodiscard]] bool IsLoopbackHost(std::string_view hostAndPort);

@@ -18,6 +18,7 @@
 #include "engine/core/Task.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,13 @@ public:
     static constexpr std::string_view kGameStoreConfigId = "31";
 
     UITab() : UIPage("UITab") {}
+
+    // Open the theme list (on its common 0 or activity 1 page; -1 keeps the last) and the achievement
+    // page; set by the folders that own those pages. While one is empty its tab shows "coming soon"
+    // and is not selected.
+    static inline std::function<void(int toggleIndex)> showThemeList;
+    static inline std::function<void()> showAchievements;
+    static constexpr int kComingSoonTextId = 603;
 
     ETabType curType = ETabType::MainMenu;
     double lastClickTS = -1.0;
@@ -191,4 +199,6 @@ private:
 inline const bool kLibraryPageEventsReset = engine::RegisterProcessReset(engine::ResetStage::Objects, [] {
     UIMainMenu::OnMainMenuAwake.Clear();
     UIMainMenu::OnMainMenuFirstRefresh.Clear();
+    UITab::showThemeList = nullptr;
+    UITab::showAchievements = nullptr;
 });

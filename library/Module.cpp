@@ -147,6 +147,7 @@ void StartLibrary(engine::EngineServices& services) {
         PictureGeneralManager::OrderNewList(ids);
     };
     UILoading::mainMenuFactory = [] { return std::make_unique<UIMainMenu>(); };
+    UITab::showThemeList = &UITheme::Open;
     // The settings page's switches rebuild the registered lists (the achievement page's comes with
     // its folder).
     UISettings::refreshLists = [] {
@@ -161,6 +162,7 @@ void StartLibrary(engine::EngineServices& services) {
 void StopLibrary(engine::EngineServices& services) {
     UnsubscribeRewardRedraws(&services);
     UILoading::mainMenuFactory = {};
+    UITab::showThemeList = {};
     UISettings::refreshLists = {};
     UISettings::refreshMyWork = {};
     GameDataManager::Instance().newListOrder = {};

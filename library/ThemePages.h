@@ -122,6 +122,9 @@ public:
 
     UITheme() : UIPage("UITheme") {}
 
+    // The Themes tab's answer: the list on its common (0) or activity (1) page, -1 keeps the last.
+    static void Open(int toggleIndex);
+
     void Awake(engine::Object& view) override;
     void Refresh() override;
     void RefreshList(int toggleIndex);

@@ -13,9 +13,11 @@
 #include "data/GameDataManager.h"
 #include "data/mail/MailCenter.h"
 
+#include "ui/Dialogs.h"
 #include "ui/PopUpManager.h"
 #include "ui/UIRoot.h"
 #include "ui/UISettings.h"
+#include "ui/ViewLookup.h"
 
 #include "core/ActivityCardSource.h"
 #include "core/CommonUtil.h"
@@ -38,6 +40,7 @@ constexpr float kPageTurnSeconds = 0.3f;
 constexpr std::string_view kPageContentPath = "Body/pageContent";
 constexpr std::string_view kSettingPath = "Body/pageContent/HeaderArea/Header/Setting";
 constexpr std::string_view kBannerPath = "Body/pageContent/HeaderArea/TopBanner";
+constexpr int kTitleTextId = 60;
 
 void WireButton(engine::Object* object, std::function<void()> click) {
     if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr)
@@ -68,6 +71,7 @@ void UIMainMenu::Awake(engine::Object& view) {
     UIPage::Awake(view);
     view.AddComponent<BuildVersionChecker>();
     WireButton(view.FindChild(kSettingPath), &UIMainMenu::OnClickSettingBt);
+    ui_view::SetText(view, "Body/pageContent/HeaderArea/Header/Title", LocalText(kTitleTextId));
     m_templates = LibraryTemplates::Make(view, kSquareRow2Template, kSquareRow3Template, CardKind::MainMenu);
 
     if (engine::Object* barObject = view.FindChild("Body/pageContent/TypeBar")) {

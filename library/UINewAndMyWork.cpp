@@ -3,6 +3,7 @@
 
 #include "ui/Dialogs.h"
 #include "ui/UISettings.h"
+#include "ui/ViewLookup.h"
 
 #include "imaging/textures/TextureCachePoolManager.h"
 
@@ -25,6 +26,7 @@ namespace {
 constexpr std::string_view kRectRow2 = "UI/Prefabs/ThemeThu";
 constexpr std::string_view kRectRow3 = "UI/Prefabs/ThemeThu3";
 constexpr int kNewTitleTextId = 18;
+constexpr int kMyWorkTitleTextId = 61;
 constexpr int kSquareLabelTextId = 90;
 constexpr int kRectangleLabelTextId = 91;
 constexpr engine::Color kToggleOn{1, 1, 1, 1};
@@ -184,6 +186,7 @@ void UIMyWork::LoadPic(std::vector<std::string>& square, std::vector<std::string
 
 void UIMyWork::Awake(engine::Object& view) {
     UIPage::Awake(view);
+    ui_view::SetText(view, "Header/Title", LocalText(kMyWorkTitleTextId));
     if (engine::Object* setting = view.FindChild("Setting"))
         if (auto* button = setting->GetComponent<engine::Button>())
             button->onClick.AddListener([] { UIPage::ShowPage<UISettings>(); });

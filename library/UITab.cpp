@@ -1,7 +1,6 @@
 #include "library/LibraryNeighbours.h"
 #include "library/LibraryPages.h"
 #include "library/PictureGeneralManager.h"
-#include "library/ThemePages.h"
 #include "library/UITabController.h"
 
 #include "ui/Dialogs.h"
@@ -178,20 +177,28 @@ void UITab::OnClickMyWork(int toggleIndex) {
     SelectedStateRefresh(curType);
 }
 
+// The theme list and the achievement page come with their folders, which set the hooks. Until then
+// their tabs say so and leave the selection where it is, so no tab shows selected over a page it did
+// not open.
 void UITab::OnClickTheme(int toggleIndex) {
     if (!CheckCanClick() || curType == ETabType::Theme) return;
+    if (!showThemeList) {
+        ShowPage<UIToast>(kComingSoonTextId);
+        return;
+    }
     curType = ETabType::Theme;
-    UIPage::PageData data;
-    if (toggleIndex != -1) data = std::make_shared<ThemeData>(ThemeData{toggleIndex});
-    UIPage::ShowPage<UITheme>(std::move(data));
+    showThemeList(toggleIndex);
     SelectedStateRefresh(curType);
 }
 
-// The achievement page belongs to the achievements: the tab asks for it through the rewards' seam.
-void UITab::OnFruitionClicked(int toggleIndex) {
+void UITab::OnFruitionClicked(int) {
     if (!CheckCanClick() || curType == ETabType::Achievement) return;
+    if (!showAchievements) {
+        ShowPage<UIToast>(kComingSoonTextId);
+        return;
+    }
     curType = ETabType::Achievement;
-    LibraryRewards::Get().ShowAchievementPage(toggleIndex);
+    showAchievements();
     SelectedStateRefresh(curType);
 }
 

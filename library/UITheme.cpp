@@ -268,6 +268,12 @@ void UITheme::Awake(engine::Object& view) {
                                        LocalText(kActivityLabelText));
 }
 
+void UITheme::Open(int toggleIndex) {
+    UIPage::PageData data;
+    if (toggleIndex != -1) data = std::make_shared<ThemeData>(ThemeData{toggleIndex});
+    UIPage::ShowPage<UITheme>(std::move(data));
+}
+
 void UITheme::Refresh() {
     TextureCachePoolManager::GetInsatnce().ClearAllTexture();
     UIPage::Refresh();

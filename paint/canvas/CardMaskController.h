@@ -267,14 +267,14 @@ public:
     [[nodiscard]] std::vector<int> GetUnfilledRegions() const { return fill.GetUnfilledRegions(); }
     void DoRadialFill(std::span<QuilletSpace::Point> points, IntPoint fillPoint, std::function<void()> action,
                       int count);
-    // Multi-frame: the save of one fill, started when its reveal ends.
-    engine::Task<> SaveAfterFill();
+    // Multi-frame: the save of one fill of that colour, started when its reveal ends.
+    engine::Task<> SaveAfterFill(int palatteId);
     // The progress file now; a failure opens the no-space page and is returned.
     engine::Status SaveOp();
     // SaveOp, and for a kept fill its count and the picture's lists; false when it was not kept.
     bool SaveFillStep();
     void UpdatePaintedDataList();
-    void UpdateProgress();
+    // The colour's progress and the picture's, after a fill of that colour.
     void UpdateProgressBomb(int palatteId);
     [[nodiscard]] bool IsPainted() const { return !fill.opProgress.filledRegions.empty(); }
     // Every region of the picture filled, each counted once.
@@ -321,6 +321,8 @@ public:
     int DoFillBomb(IntPoint point, int uid);
     void SaveAfterBombFill(int palatteId);
     void PlayBombEffect();
+    // Screen pixels across the bomb's reach (twice its range) at the camera's zoom now.
+    [[nodiscard]] std::optional<float> BombReachOnScreen() const;
     void CloseBombEffect() {}
 
     // The load sequence; virtual where the vector line-art canvas differs.

@@ -144,8 +144,11 @@ int CardMaskController::FillBestMatchRegion(IntPoint point) {
     fill.opProgress.AddStep(uid, fillPoint.x, fillPoint.y);
     if (NumberManager) NumberManager->ShowNumberByID(uid, false);
     std::erase(fill.lastHighlightList, uid);
+    // The save runs when the reveal ends, by when the player may have picked another colour: the
+    // progress it reports is the filled region's colour's.
+    const int colour = PalatteIndexAtPoint(fillPoint.x, fillPoint.y);
     DoRadialFill(
-        fill.fillEng.pointNodeArray, fillPoint, [this] { StartTask(SaveAfterFill()); }, count);
+        fill.fillEng.pointNodeArray, fillPoint, [this, colour] { StartTask(SaveAfterFill(colour)); }, count);
     OnClickImg.Raise();
     return kFillDone;
 }
@@ -197,7 +200,7 @@ void CardMaskController::DoRadialFill(std::span<QuilletSpace::Point> points, Int
     radialMgr->Fill(click, centre, size, std::move(texture), std::move(action));
 }
 
-engine::Task<> CardMaskController::SaveAfterFill() {
+engine::Task<> CardMaskController::SaveAfterFill(int palatteId) {
     if (!isClearBundleCache) {
         isClearBundleCache = true;
         const std::string package = FileHelper::ThumbnailFileNameForCard(cardVO.id);
@@ -205,7 +208,7 @@ engine::Task<> CardMaskController::SaveAfterFill() {
         if (records && records->IsPackageCached(package)) records->DropCachedPackage(package);
     }
     if (SaveFillStep()) {
-        UpdateProgress();
+        UpdateProgressBomb(palatteId);
         CheckCompletion();
     }
     SetIsFilling(false);
@@ -245,13 +248,12 @@ void CardMaskController::UpdatePaintedDataList() {
         records->AddPictureData(ConstantUtils::PaintedNewPictureID, cardName);
 }
 
-void CardMaskController::UpdateProgress() { UpdateProgressBomb(SelectedColorIndex()); }
-
 void CardMaskController::UpdateProgressBomb(int palatteId) {
     const float colour = fill.FillProgressOfPalatteIndex(palatteId);
     fill.palProgressDict[palatteId] = colour;
+    // The strip fills the colour's ring, and a finished colour leaves the row.
     if (CanvasPalette* strip = palette ? palette : engine::FindService<CanvasPalette>())
-        strip->SetPaletteProgress(fill.palProgressDict);
+        strip->SetProgressOfPalatte(palatteId, colour);
     const float total = std::max(FilledProgress(), 0.01f);
     PlayerPrefHelper::GetInstance().SetCardProgress(cardVO.id, total);
     OnProgressShow.Raise(total);

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -74,10 +75,17 @@ void PressNextRegion() {
     engine::Log::Info("script: every region is filled");
 }
 
+bool ParseCount(const std::string& word, int& count) {
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), count);
+    return error == std::errc() && end == word.data() + word.size() && count > 0;
+}
+
 }  // namespace
 
-void ScriptedPainter::Start() {
+void ScriptedPainter::Start(int fills) {
     m_active = true;
+    m_fillLimit = fills;
+    m_fillsAtStart = -1;
     m_canvas = {};
     m_sawCanvas = false;
     m_framesWithoutPicture = 0;
@@ -213,6 +221,11 @@ void ScriptedPainter::Plan(CardMaskController& canvas) {
         Stop("finished the picture");
         return;
     }
+    if (m_fillsAtStart < 0) m_fillsAtStart = canvas.SavedFillCount();
+    if (m_fillLimit > 0 && canvas.SavedFillCount() - m_fillsAtStart >= m_fillLimit && !canvas.IsFilling()) {
+        Stop("saved the fills it was asked for");
+        return;
+    }
     const bool cameraMoving = (canvas.czc && (canvas.czc->moving || canvas.czc->useSmooth)) ||
                               (canvas.dragComp && canvas.dragComp->doingHelp);
     PaletteController* strip = PaletteController::Instance();
@@ -299,9 +312,21 @@ void RegisterFillScriptCommands(engine::ScriptedInputSource& script, ScriptedPai
     static const platform::JsonLinesRecorder fills("fills.jsonl");
     CardMaskController::OnSingleStepPaintedForActivity.Unsubscribe(&fills);
     CardMaskController::OnSingleStepPaintedForActivity.Subscribe(&fills, [] {
-        if (CardMaskController* canvas = LiveCanvas())
-            fills.Record(
-                {{"picture", canvas->cardVO.id}, {"regions", canvas->fill.opProgress.filledRegions}});
+        CardMaskController* canvas = LiveCanvas();
+        if (!canvas) return;
+        // What the player sees of the colours: those finished, and those the strip still offers.
+        std::vector<int> finished;
+        for (const auto& [id, progress] : canvas->fill.palProgressDict)
+            if (progress >= 1.0f) finished.push_back(id);
+        std::vector<int> strip;
+        if (const PaletteController* palette = PaletteController::Instance())
+            for (const ColorCellDataPtr& cell : palette->Data())
+                if (cell) strip.push_back(cell->cellID + 1);
+        fills.Record({{"picture", canvas->cardVO.id},
+                      {"regions", canvas->fill.opProgress.filledRegions},
+                      {"frame", engine::Time::FrameCount()},
+                      {"finished", finished},
+                      {"strip", strip}});
     });
     // Raised once a finished picture's lists are on disk.
     static const platform::JsonLinesRecorder completions("completions.jsonl");
@@ -314,8 +339,10 @@ void RegisterFillScriptCommands(engine::ScriptedInputSource& script, ScriptedPai
             PressNextRegion();
         } else if (words.size() == 1 && words[0] == "play") {
             painter.Start();
+        } else if (int fills = 0; words.size() == 2 && words[0] == "play" && ParseCount(words[1], fills)) {
+            painter.Start(fills);
         } else {
-            engine::Log::Error("script: picture takes press or play");
+            engine::Log::Error("script: picture takes press, play or play COUNT (a count above 0)");
         }
     });
 }

@@ -16,6 +16,8 @@
 #include "services/analytics/TrackingManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 // ---- hints ----
 
@@ -166,6 +168,15 @@ void CardMaskController::SaveAfterBombFill(int palatteId) {
     SetIsFilling(false);
 }
 
+std::optional<float> CardMaskController::BombReachOnScreen() const {
+    if (!dragCam || !GetTransform() || bombRange <= 0) return std::nullopt;
+    const engine::Vector3 centre = GetTransform()->Position();
+    const float across = 2.0f * static_cast<float>(bombRange) * pixelToUnit;
+    const engine::Vector3 a = dragCam->WorldToScreenPoint(centre);
+    const engine::Vector3 b = dragCam->WorldToScreenPoint(centre + engine::Vector3{across, 0.0f, 0.0f});
+    return std::abs(b.x - a.x);
+}
+
 void CardMaskController::PlayBombEffect() {
     engine::Object* parent = powerupHost ? powerupHost->BombEffectParent() : nullptr;
     if (!parent) return;
@@ -183,9 +194,17 @@ void CardMaskController::PlayBombEffect() {
         const engine::Input* input = engine::Input::Current();
         engine::Canvas* canvas = parent->GetComponentInParent<engine::Canvas>();
         if (input && canvas) {
-            const engine::Vector3 world = canvas->ScreenToWorld(input->PointerPosition());
-            const engine::Vector3 local = parent->GetTransform().InverseTransformPoint(world);
+            const engine::Vector2 pointer = input->PointerPosition();
+            const engine::Vector3 local =
+                parent->GetTransform().InverseTransformPoint(canvas->ScreenToWorld(pointer));
             rect->SetAnchoredPosition({local.x, local.y});
+            // The ring spans the bomb's reach as the picture stands on screen now.
+            if (const std::optional<float> across = BombReachOnScreen()) {
+                const engine::Vector3 edge = parent->GetTransform().InverseTransformPoint(
+                    canvas->ScreenToWorld({pointer.x + *across, pointer.y}));
+                const float size = std::abs(edge.x - local.x);
+                if (size > 0.0f) rect->SetSizeDelta({size, size});
+            }
         }
     }
     effect.SetActive(true);

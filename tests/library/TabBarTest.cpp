@@ -10,6 +10,7 @@
 #include "library/LibraryNeighbours.h"
 #include "library/LibraryPages.h"
 #include "library/Module.h"
+#include "library/ThemePages.h"
 #include "library/ThumbnailPackages.h"
 #include "library/UITabController.h"
 
@@ -210,11 +211,25 @@ TEST_F(TabBarTest, ClicksWithinTheThrottleAreDroppedAndAClickOnTheCurrentTabRest
     EXPECT_EQ(tab.curType, ETabType::MainMenu);
 }
 
-// The Themes tab opens the theme list; the achievement page is not built yet: its tab selects and
-// opens nothing.
-TEST_F(TabBarTest, TheThemesTabOpensTheThemeListAndTheAchievementTabSelectsWithoutAPage) {
+// Until their folders set the hooks the Themes and Awards tabs say so and keep the library
+// selected; then they open their pages and are selected.
+TEST_F(TabBarTest, TheThemeAndAchievementTabsSayComingSoonUntilTheirPagesExist) {
     engine::TypeRegistry::Instance().Register<TokenBar>("TokenBar");
     UITab& tab = ShowMainMenu();
+    for (const char* path : {"Bg/Theme", "Bg/Achievement"}) {
+        const int toasts = shows["UIToast"];
+        Seconds(0.3f);
+        ClickTab(tab, path);
+        Seconds(0.3f);
+        EXPECT_EQ(shows["UIToast"], toasts + 1) << path;
+        EXPECT_EQ(tab.curType, ETabType::MainMenu) << path;
+        EXPECT_FALSE(LooksSelected(tab, path)) << path;
+        EXPECT_TRUE(LooksSelected(tab, "Bg/MainMenu")) << path;
+    }
+    // The library's module answers the Themes tab with the theme list.
+    UITab::showThemeList = &UITheme::Open;
+    int achievementsOpened = 0;
+    UITab::showAchievements = [&achievementsOpened] { ++achievementsOpened; };
     for (const auto& [path, type] :
          {std::pair{"Bg/Theme", ETabType::Theme}, std::pair{"Bg/Achievement", ETabType::Achievement}}) {
         Seconds(0.3f);
@@ -223,9 +238,9 @@ TEST_F(TabBarTest, TheThemesTabOpensTheThemeListAndTheAchievementTabSelectsWitho
         EXPECT_EQ(tab.curType, type) << path;
         EXPECT_TRUE(LooksSelected(tab, path)) << path;
         EXPECT_FALSE(LooksSelected(tab, "Bg/MainMenu")) << path;
-        EXPECT_EQ(UIPage::GetCurrentPageType(), EUIPageType::UITheme) << path;
     }
     EXPECT_EQ(shows["UITheme"], 1);
+    EXPECT_EQ(achievementsOpened, 1);
     // The library tab is no longer current, so a click shows the main menu again.
     const int menuShows = shows["UIMainMenu"];
     ClickTab(tab, "Bg/MainMenu");

@@ -155,7 +155,8 @@ def loading_offer(s):
 
 
 def library_header(s, title, settings=True):
-    """The top of a library page: the page's title and, on the right, the settings button."""
+    """The top of a library page: the page's title (the page sets it from the language table) and, on
+    the right, the settings button."""
     children = [node("Title", [rect((0, 0), (1, 1), pivot=(0.5, 0.5), size=(-2 * s.space["l"], 0)),
                                text(title, s.type["headline"], s.colour("textStrong"), "MiddleLeft")])]
     if settings:
@@ -603,7 +604,7 @@ def loading(s):
         ]),
         node("blank", [rect((0.5, 0), pivot=(0.5, 0), size=(900, 120), position=(0, 300)),
                        image(hidden(s.colour("background")))], [
-            node("text", [rect(size=(560, 70)), text("Loading your pictures...", s.type["caption"], hidden(s.colour("textMuted")))]),
+            node("text", [rect(size=(560, 70)), text("Loading your pictures…", s.type["caption"], hidden(s.colour("textMuted")))]),
             node("line", [rect(size=(120, 4), position=(-360, 0)), image(hidden(s.colour("primary")))]),
             node("line1", [rect(size=(120, 4), position=(360, 0)), image(hidden(s.colour("primary")))]),
         ]),

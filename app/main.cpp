@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "engine/core/ProcessMemory.h"
 #include "engine/core/Setting.h"
 #include "engine/core/Settings.h"
 #include "engine/device/Device.h"
@@ -52,6 +53,7 @@ engine::Status LoadSettings(const AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::LimitAllocatorRetention();
     // Line-buffered, so the game's messages and the engine's log lines come out in order.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -334,17 +334,3 @@ engine::Object& MakeListPageObject(engine::Object& holder, std::string_view name
     rows.SetPadding(24.0f, 260.0f);
     return page;
 }
-
-void PreparePagerObject(engine::Object& object) {
-    engine::World& world = object.GetWorld();
-    engine::Object* container = object.FindChild("Container");
-    if (!container) container = &engine::CreateUiObject(world, "Container", &object);
-    if (!object.GetComponent<engine::Graphic>()) DragSurface(object);
-    if (!object.GetComponent<engine::RectMask2D>()) object.AddComponent<engine::RectMask2D>();
-    auto& page = object.AddComponent<ScrollRectPage>();
-    page.SetContent(&engine::GetRectTransform(*container));
-    page.SetHorizontal(true);
-    page.SetVertical(false);
-    auto& pages = object.AddComponent<engine::Scroller>();
-    pages.SetScrollDirection(engine::ScrollDirection::Horizontal);
-}

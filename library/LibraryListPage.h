@@ -121,12 +121,3 @@ struct LibraryTemplates {
 // A vertical list page under `holder`, stretched over its page: a nested scroll view and its
 // list scroller (rows under its child "Rows"); the caller adds the page view.
 engine::Object& MakeListPageObject(engine::Object& holder, std::string_view name);
-
-// A horizontal pager on `object`: a paged scroll view whose child "Container" holds the pages.
-// Answers the pager component it added.
-void PreparePagerObject(engine::Object& object);
-template <typename Pager>
-Pager& MakePager(engine::Object& object) {
-    PreparePagerObject(object);
-    return object.AddComponent<Pager>();
-}

@@ -27,8 +27,8 @@ Interface& Found(std::unique_ptr<Placeholder>& fallback) {
 
 }  // namespace
 
-bool OpenPictureAccess::HaveCard(std::string_view cardId) {
-    return GameDataManager::Instance().GetCardVO(cardId) != nullptr;
+bool OpenPictureAccess::HaveCard(const CardVO& card) {
+    return GameDataManager::Instance().GetCardVO(card.id) != nullptr;
 }
 
 PictureAccess& PictureAccess::Get() {

@@ -25,8 +25,8 @@ class PictureAccess {
 public:
     virtual ~PictureAccess() = default;
 
-    // Warehouse.HaveCard: the player owns the picture.
-    [[nodiscard]] virtual bool HaveCard(std::string_view cardId) = 0;
+    // Warehouse.HaveCard: the player owns the picture (a record of the catalogue).
+    [[nodiscard]] virtual bool HaveCard(const CardVO& card) = 0;
     // Restriction.IsCardTimeFree: free today, or a finished time-limited free picture.
     [[nodiscard]] virtual bool IsCardTimeFree(const CardVO& card) = 0;
     // Restriction.isShowFree: today's time-limited free picture leads the New list.
@@ -71,7 +71,7 @@ public:
 // Nothing locked: every catalogue picture is owned, no achievement reward, no climb tower.
 class OpenPictureAccess final : public PictureAccess {
 public:
-    [[nodiscard]] bool HaveCard(std::string_view cardId) override;
+    [[nodiscard]] bool HaveCard(const CardVO& card) override;
     [[nodiscard]] bool IsCardTimeFree(const CardVO& card) override { return card.isRestriction; }
     [[nodiscard]] bool IsShowFree() override { return showFree; }
     void SetShowFree(bool show) override { showFree = show; }

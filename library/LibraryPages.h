@@ -82,11 +82,9 @@ public:
 
     UITab() : UIPage("UITab") {}
 
-    // Open the theme list (on its common 0 or activity 1 page; -1 keeps the last) and the achievement
-    // page; set by the folders that own those pages. While one is empty its tab shows "coming soon"
-    // and is not selected.
+    // Opens the theme list (on its common 0 or activity 1 page; -1 keeps the last); set by the folder
+    // that owns it. While empty the Themes tab shows "coming soon" and is not selected.
     static inline std::function<void(int toggleIndex)> showThemeList;
-    static inline std::function<void()> showAchievements;
     static constexpr int kComingSoonTextId = 603;
 
     ETabType curType = ETabType::MainMenu;
@@ -200,5 +198,4 @@ inline const bool kLibraryPageEventsReset = engine::RegisterProcessReset(engine:
     UIMainMenu::OnMainMenuAwake.Clear();
     UIMainMenu::OnMainMenuFirstRefresh.Clear();
     UITab::showThemeList = nullptr;
-    UITab::showAchievements = nullptr;
 });

@@ -1,6 +1,7 @@
 #include "library/Module.h"
 
 #include "library/ClimbTowerPages.h"
+#include "library/LibraryAchievements.h"
 #include "library/LibraryNeighbours.h"
 #include "library/LibraryPages.h"
 #include "library/NewPageController.h"
@@ -14,6 +15,8 @@
 
 #include "activities/ActivityCenter.h"
 #include "activities/ActivityNeighbours.h"
+
+#include "rewards/UIAchievement.h"
 
 #include "paint/canvas/ZipPicturePackages.h"
 
@@ -134,6 +137,8 @@ void StartLibrary(engine::EngineServices& services) {
     if (const auto* next = services.Find<TrackingSources>())
         services.Provide<TrackingSources>(services.Create<PagerTrackingSources>(*next));
     services.Provide<PictureSharing>(services.Create<ShareManagerPictures>());
+    // The achievement views reach the tab bar and the category bar through the library.
+    services.Provide<AchievementLibrary>(services.Create<LibraryAchievementPages>());
     services.Provide<PictureDecorations>(services.Create<PageDecorations>());
     services.Provide<ActivityLibraryPages>(services.Create<LibraryActivityPages>());
     services.Provide<PictureAccess>(services.Create<RewardPictureAccess>());
@@ -148,11 +153,11 @@ void StartLibrary(engine::EngineServices& services) {
     };
     UILoading::mainMenuFactory = [] { return std::make_unique<UIMainMenu>(); };
     UITab::showThemeList = &UITheme::Open;
-    // The settings page's switches rebuild the registered lists (the achievement page's comes with
-    // its folder).
+    // The settings page's switches rebuild the registered lists.
     UISettings::refreshLists = [] {
         if (auto* menu = UIPage::TryGetUIPage<UIMainMenu>()) menu->RefreshList(false);
         if (auto* myWork = UIPage::TryGetUIPage<UIMyWork>()) myWork->RefreshList(-1);
+        if (auto* awards = UIPage::TryGetUIPage<UIAchievement>()) awards->RefreshList(-1);
     };
     UISettings::refreshMyWork = [] {
         if (auto* myWork = UIPage::TryGetUIPage<UIMyWork>()) myWork->RefreshList(-1);

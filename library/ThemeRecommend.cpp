@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/Setting.h"
 #include "engine/core/WallClock.h"
 #include "engine/device/Device.h"
 #include "engine/resources/TypeRegistry.h"
@@ -26,6 +27,11 @@
 #include <fmt/format.h>
 
 namespace {
+
+const engine::Setting<bool> kPosterAtStart{
+    "library.themePosterAtStart", true,
+    "the recommended theme's poster opens on the main menu's first refresh; false leaves it shut "
+    "(for runs about other things)"};
 
 engine::Handle<ThemeRecommendManager> g_instance;
 const bool g_reset = engine::RegisterProcessReset(engine::ResetStage::Objects, [] { g_instance.Reset(); });
@@ -56,7 +62,9 @@ void ThemeRecommendManager::Awake() {
     g_instance = engine::Handle<ThemeRecommendManager>(this);
     // The activity managers take up their current activities when the main menu's show is
     // announced, after its refresh: the check waits a frame for them.
-    UIMainMenu::OnMainMenuFirstRefresh.Subscribe(this, [this] { StartTask(CheckNextFrame()); });
+    UIMainMenu::OnMainMenuFirstRefresh.Subscribe(this, [this] {
+        if (kPosterAtStart.Get()) StartTask(CheckNextFrame());
+    });
 }
 
 void ThemeRecommendManager::OnDestroy() {

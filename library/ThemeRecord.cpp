@@ -132,7 +132,7 @@ int ThemeGeneralCellViewData::GetTokenCost() const {
         const CardPtr card = hub.GetCardVO(pictureId);
         if (!card) continue;
         const int price = card->TokenCount();
-        if (price >= 0 && !access.HaveCard(pictureId)) sum += price;
+        if (price >= 0 && !access.HaveCard(*card)) sum += price;
     }
     return sum;
 }
@@ -143,15 +143,17 @@ std::vector<std::string> ThemeGeneralCellViewData::UnpricedMissingPictures() con
     std::vector<std::string> unpriced;
     for (const std::string& pictureId : CardIds())
         if (const CardPtr card = hub.GetCardVO(pictureId);
-            card && card->TokenCount() < 0 && !access.HaveCard(pictureId))
+            card && card->TokenCount() < 0 && !access.HaveCard(*card))
             unpriced.push_back(pictureId);
     return unpriced;
 }
 
 bool ThemeGeneralCellViewData::IsGotAll() const {
+    GameDataManager& hub = GameDataManager::Instance();
     PictureAccess& access = PictureAccess::Get();
     for (const std::string& pictureId : CardIds())
-        if (!access.HaveCard(pictureId)) return false;
+        // An id the catalogue lacks (a trailing comma's empty one) is not waited for, as in the price.
+        if (const CardPtr card = hub.GetCardVO(pictureId); card && !access.HaveCard(*card)) return false;
     return true;
 }
 

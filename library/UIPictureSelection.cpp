@@ -119,7 +119,7 @@ void UIPictureSelection::InitEffectLayers(const std::string& effects) {
     PictureDecorations::Get().AppendEffectLayers(*image->GetObject(), effects, rect.width, rect.height);
 }
 
-bool UIPictureSelection::IsCardGot() const { return cVO && PictureAccess::Get().HaveCard(cVO->id); }
+bool UIPictureSelection::IsCardGot() const { return cVO && PictureAccess::Get().HaveCard(*cVO); }
 
 bool UIPictureSelection::SendsToClimbTower() const {
     if (!cVO) return false;

@@ -3,6 +3,8 @@
 #include "library/PictureGeneralManager.h"
 #include "library/UITabController.h"
 
+#include "rewards/UIAchievement.h"
+
 #include "ui/Dialogs.h"
 
 #include "engine/core/Log.h"
@@ -177,9 +179,8 @@ void UITab::OnClickMyWork(int toggleIndex) {
     SelectedStateRefresh(curType);
 }
 
-// The theme list and the achievement page come with their folders, which set the hooks. Until then
-// their tabs say so and leave the selection where it is, so no tab shows selected over a page it did
-// not open.
+// The theme list comes with its own page, which sets the hook. Until then its tab says so and
+// leaves the selection where it is, so no tab shows selected over a page it did not open.
 void UITab::OnClickTheme(int toggleIndex) {
     if (!CheckCanClick() || curType == ETabType::Theme) return;
     if (!showThemeList) {
@@ -191,14 +192,12 @@ void UITab::OnClickTheme(int toggleIndex) {
     SelectedStateRefresh(curType);
 }
 
-void UITab::OnFruitionClicked(int) {
+void UITab::OnFruitionClicked(int toggleIndex) {
     if (!CheckCanClick() || curType == ETabType::Achievement) return;
-    if (!showAchievements) {
-        ShowPage<UIToast>(kComingSoonTextId);
-        return;
-    }
     curType = ETabType::Achievement;
-    showAchievements();
+    UIPage::PageData data;
+    if (toggleIndex != -1) data = std::make_shared<AchievementData>(AchievementData{toggleIndex});
+    UIPage::ShowPage<UIAchievement>(std::move(data));
     SelectedStateRefresh(curType);
 }
 

@@ -215,12 +215,14 @@ engine::Task<> CardMaskController::SaveAfterFill(int palatteId) {
     co_await engine::NextFrame();
 }
 
-bool CardMaskController::SaveFillStep() {
+bool CardMaskController::SaveFillStep(bool writeThumbnail) {
     if (!SaveOp()) return false;
     ++m_savedFillCount;
     if (PaintedPictureRecords* records = engine::FindService<PaintedPictureRecords>())
         records->PictureChanged(cardName);
     UpdatePaintedDataList();
+    // The card shows this progress even if the game is killed before the page is left.
+    if (writeThumbnail) DumpThumbnail();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "paint/camera/CameraDrag.h"
 #include "paint/camera/CameraZoomComponent.h"
 #include "paint/canvas/CardMaskController.h"
+#include "paint/page/VectorPainting.h"
 #include "paint/ui/PaletteController.h"
 #include "platform/common/Common.h"
 #include "ui/UIPage.h"
@@ -61,6 +62,10 @@ engine::Vector2 Centre(const engine::Rect& area) {
 void PressNextRegion() {
     CardMaskController* canvas = LiveCanvas();
     engine::Input* input = engine::Input::Current();
+    if (!canvas && VectorPainting::Get().HasPicture()) {
+        if (!VectorPainting::Get().PressNextBlock()) engine::Log::Info("script: every block is filled");
+        return;
+    }
     if (!canvas || !canvas->IsReady() || !canvas->fill.artData || !canvas->dragCam || !input) {
         engine::Log::Warning("script: no picture ready to press");
         return;
@@ -88,6 +93,7 @@ void ScriptedPainter::Start(int fills) {
     m_fillsAtStart = -1;
     m_canvas = {};
     m_sawCanvas = false;
+    m_playingVector = false;
     m_framesWithoutPicture = 0;
     m_target = 0;
     m_attempts = 0;
@@ -120,8 +126,49 @@ void ScriptedPainter::Drag(engine::Vector2 from, engine::Vector2 to, int settleF
     for (int i = 0; i < settleFrames; ++i) m_steps.push_back({});
 }
 
+// A vector picture plays through its own engine, which plans the touches.
+void ScriptedPainter::PlanVector() {
+    std::deque<VectorPainting::Gesture> planned;
+    switch (VectorPainting::Get().PlanPlay(planned)) {
+        case VectorPainting::Play::NoPicture:
+            if (m_playingVector) Stop("saw the picture end");
+            return;
+        case VectorPainting::Play::Finished:
+            Stop("finished the picture");
+            return;
+        case VectorPainting::Play::Waiting:
+        case VectorPainting::Play::Planned:
+            break;
+    }
+    m_playingVector = true;
+    for (const VectorPainting::Gesture& gesture : planned) {
+        Step step;
+        step.at = gesture.at;
+        switch (gesture.kind) {
+            case VectorPainting::Gesture::Kind::Down:
+                step.kind = Step::Kind::Down;
+                break;
+            case VectorPainting::Gesture::Kind::Move:
+                step.kind = Step::Kind::Move;
+                break;
+            case VectorPainting::Gesture::Kind::Up:
+                step.kind = Step::Kind::Up;
+                break;
+            case VectorPainting::Gesture::Kind::Wait:
+                step.kind = Step::Kind::Wait;
+                break;
+        }
+        m_steps.push_back(step);
+    }
+}
+
 void ScriptedPainter::Poll(engine::Input& input) {
     if (!m_active) return;
+    if (m_steps.empty() && !m_sawCanvas &&
+        (m_playingVector || (!LiveCanvas() && VectorPainting::Get().HasPicture()))) {
+        PlanVector();
+        if (!m_active || m_steps.empty()) return;
+    }
     if (m_steps.empty()) {
         CardMaskController* canvas = m_sawCanvas ? m_canvas.Get() : LiveCanvas();
         if (!canvas) {

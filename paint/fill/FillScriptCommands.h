@@ -8,7 +8,8 @@
 //   when that point is outside the free part of the screen. "wait idle" waits for it.
 //   "picture play N" stops once N fills have been saved.
 // Each fill saved is reported in <logs>/fills.jsonl only once its progress file is written, each
-// finished picture in <logs>/completions.jsonl once its completion lists are on disk.
+// finished picture in <logs>/completions.jsonl once its completion lists are on disk. A vector
+// picture plans its touches through VectorPainting and reports its own fills.
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -33,6 +34,7 @@ private:
         engine::Vector2 at;
     };
     void Plan(CardMaskController& canvas);
+    void PlanVector();
     void Tap(engine::Vector2 at, int settleFrames);
     void Drag(engine::Vector2 from, engine::Vector2 to, int settleFrames);
     void Stop(const char* why);
@@ -42,6 +44,7 @@ private:
     // The picture being played; once it has been seen, its end (completion or the canvas gone) ends the play.
     engine::Handle<CardMaskController> m_canvas;
     bool m_sawCanvas = false;
+    bool m_playingVector = false;
     int m_framesWithoutPicture = 0;
     int m_target = 0;     // the region last tapped
     int m_attempts = 0;   // taps on it that filled nothing

@@ -3,6 +3,7 @@
 
 #include "core/DebugDataStore.h"
 #include "core/PlayerPrefHelper.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -12,6 +13,7 @@
 #include "paint/camera/CameraZoomComponent.h"
 #include "paint/canvas/CardMaskController.h"
 #include "paint/canvas/CardNumberManager.h"
+#include "paint/powerups/HintAchievements.h"
 #include "services/ads/AdManager.h"
 #include "services/analytics/TrackingManager.h"
 
@@ -58,6 +60,8 @@ bool CardMaskController::DoHint() {
     // Counted even when inconsistent data gave no region: the hint was asked for and is spent.
     PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
     prefs.SetTipUsedNumber(prefs.tipUsedNumber() + 1);
+    if (HintAchievements* achievements = engine::FindService<HintAchievements>())
+        achievements->UpdateFruitionTipMaster();
     return true;
 }
 

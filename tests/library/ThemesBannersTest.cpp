@@ -56,7 +56,7 @@ public:
 
 class TowerAccess final : public PictureAccess {
 public:
-    [[nodiscard]] bool HaveCard(std::string_view id) override { return owned.contains(std::string(id)); }
+    [[nodiscard]] bool HaveCard(const CardVO& card) override { return owned.contains(card.id); }
     [[nodiscard]] bool IsCardTimeFree(const CardVO&) override { return false; }
     [[nodiscard]] bool IsShowFree() override { return showFree; }
     void SetShowFree(bool show) override { showFree = show; }

@@ -76,8 +76,9 @@ TEST(LanguageTableReader, GeneratedTables) {
     Bytes trailing = two;
     trailing.insert(trailing.end(), {1, 2, 3});
     const std::vector<Case> cases = {
-        {"zero count", zeroCount, {}, true},
-        {"negative count", negativeCount, {}, true},
+        // A table of no records would blank every text once cached.
+        {"zero count", zeroCount, {}, false},
+        {"negative count", negativeCount, {}, false},
         {"no count at all", Bytes{0, 0}, {}, false},
         {"count larger than the records", hugeCount, {1, 2}, false},
         {"a string count below 2", countBelowTwo, {1}, false},

@@ -223,10 +223,118 @@ engine::Image DrawRewardRays() {
     return image;
 }
 
+// ---- The achievements' art ----
+
+struct Rgb {
+    float r, g, b;
+};
+
+// Coverage of the band between two radii around the image centre (an anti-aliased disc when inner is 0).
+float Band(float d, float inner, float outer) {
+    return std::clamp(0.5f - (d - outer), 0.0f, 1.0f) *
+           (inner > 0 ? std::clamp(0.5f + (d - inner), 0.0f, 1.0f) : 1.0f);
+}
+
+void Blend(std::uint8_t* pixel, Rgb colour, float alpha) {
+    const float under = static_cast<float>(pixel[3]) / 255.0f;
+    const float out = alpha + under * (1.0f - alpha);
+    if (out <= 0.0f) return;
+    const float channels[3] = {colour.r, colour.g, colour.b};
+    for (int c = 0; c < 3; ++c) {
+        const float below = static_cast<float>(pixel[c]) / 255.0f;
+        pixel[c] = ToByte((channels[c] * alpha + below * under * (1.0f - alpha)) / out);
+    }
+    pixel[3] = ToByte(out);
+}
+
+// A medal: a disc in a rim, lighter at the top, with a white glyph in the middle. A medal's rim is
+// gold; the medal of an achievement not reached yet is all pale lilac grey.
+engine::Image DrawMedal(Rgb disc, Rgb rimTop, Rgb rimBottom, const engine::Image& glyph) {
+    constexpr int kSize = 256;
+    constexpr float kOuter = 124.0f, kRim = 108.0f;
+    engine::Image image = engine::Image::Create(kSize, kSize, engine::PixelFormat::RGBA32);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float px = static_cast<float>(x) + 0.5f - kSize * 0.5f;
+            const float py = static_cast<float>(y) + 0.5f - kSize * 0.5f;
+            const float d = std::hypot(px, py);
+            // Image rows run bottom-up on screen: y grows upwards.
+            const float t = std::clamp(0.5f + py / (2.0f * kOuter), 0.0f, 1.0f);
+            std::uint8_t* pixel = image.PixelAt(x, y);
+            Blend(pixel,
+                  {rimBottom.r + (rimTop.r - rimBottom.r) * t, rimBottom.g + (rimTop.g - rimBottom.g) * t,
+                   rimBottom.b + (rimTop.b - rimBottom.b) * t},
+                  Band(d, kRim, kOuter));
+            const float shade = 0.9f + 0.1f * t;
+            Blend(pixel, {disc.r * shade, disc.g * shade, disc.b * shade}, Band(d, 0.0f, kRim));
+        }
+    // The 128-pixel glyph, at the middle.
+    const int offset = (kSize - glyph.width) / 2;
+    for (int y = 0; y < glyph.height; ++y)
+        for (int x = 0; x < glyph.width; ++x)
+            Blend(image.PixelAt(x + offset, y + offset), {1, 1, 1},
+                  static_cast<float>(glyph.PixelAt(x, y)[3]) / 255.0f);
+    return image;
+}
+
+// A ring laid over a medal (the theme medals' frame).
+engine::Image DrawRing(Rgb top, Rgb bottom) {
+    constexpr int kSize = 256;
+    engine::Image image = engine::Image::Create(kSize, kSize, engine::PixelFormat::RGBA32);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float px = static_cast<float>(x) + 0.5f - kSize * 0.5f;
+            const float py = static_cast<float>(y) + 0.5f - kSize * 0.5f;
+            const float t = std::clamp(0.5f + py / 256.0f, 0.0f, 1.0f);
+            Blend(image.PixelAt(x, y),
+                  {bottom.r + (top.r - bottom.r) * t, bottom.g + (top.g - bottom.g) * t,
+                   bottom.b + (top.b - bottom.b) * t},
+                  Band(std::hypot(px, py), 112.0f, 127.0f));
+        }
+    return image;
+}
+
+// The hint tip's panel: white with a soft lilac band along its top, in rounded corners.
+engine::Image DrawTipBackground() {
+    engine::Image image = DrawShape({"", 510, 450, 0, 28, 0, 1.0f, false, 0});
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            std::uint8_t* pixel = image.PixelAt(x, y);
+            const float t = std::clamp((static_cast<float>(y) - 300.0f) / 150.0f, 0.0f, 1.0f);
+            pixel[0] = ToByte(1.0f - 0.06f * t);
+            pixel[1] = ToByte(1.0f - 0.08f * t);
+            pixel[2] = ToByte(1.0f - 0.0f * t);
+        }
+    return image;
+}
+
+Rgb FromHex(std::uint32_t rgb) {
+    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(rgb & 0xFF) / 255.0f};
+}
+
+struct Medal {
+    const char* name;
+    std::uint32_t colour;
+    Icon glyph;
+};
+
+// The built-in achievements' medals, named by their rows' madelIconRemote.
+constexpr Medal kMedals[] = {
+    {"medal_paint", 0xFF8F7A, {"brush", 0xE3AE}},     {"medal_animal", 0x6CCB8F, {"pets", 0xE91D}},
+    {"medal_food", 0xF5B841, {"restaurant", 0xE56C}}, {"medal_hint", 0x5FB8E6, {"lightbulb", 0xE90F}},
+    {"medal_share", 0x9A84F0, {"share", 0xE80D}},     {"medal_login", 0xF08BB4, {"event", 0xE878}},
+    {"medal_theme_101", 0xF2A65A, {"cake", 0xE7E9}},  {"medal_theme_102", 0x7FB5E8, {"ac_unit", 0xEB3B}},
+};
+constexpr Rgb kGoldTop{1.0f, 0.88f, 0.52f}, kGoldBottom{0.87f, 0.62f, 0.22f};
+constexpr Rgb kPaleTop{0.92f, 0.9f, 0.96f}, kPaleBottom{0.8f, 0.77f, 0.88f};
+
+// The built-in reward pictures' finished thumbnails ("<id>_fthu"), from their packages.
+constexpr const char* kRewardPictures[] = {"moon", "lobster"};
+constexpr int kRewardThumbnailSide = 512;
+
 // A round medallion: a disc with a soft darker rim and an icon glyph in the middle, for the reward
-// icons of the mail popup, the token store's items and the climb tower's reward popup, and the
-// built-in climb tower's medal (a remote texture name the medal loader finds among the built-in
-// textures first).
+// icons of the mail popup, the token store's items and the climb tower's reward popup.
 struct Medallion {
     const char* file;  // below the assets folder
     Icon icon;
@@ -279,12 +387,12 @@ constexpr Medallion kMedallions[] = {
     {"Textures/Activity_new/store_bombs.png", {"bomb", 0xE80E}, {255, 159, 138}, {255, 255, 255}, 240},
     {"Textures/Activity_new/store_tokens.png", {"star", 0xE838}, {255, 190, 60}, {255, 255, 255}, 240},
     {"Textures/Activity_new/store_bundle.png", {"gift", 0xE8F6}, {124, 92, 255}, {255, 255, 255}, 240},
-    {"Textures/Activity_new/medal_theme_101.png", {"trophy", 0xE7AF}, {255, 159, 138}, {255, 255, 255}, 192},
 };
 
 // ---- Banner and theme art: the built-in pictures' finished images on a soft two-colour ground ----
 
-struct Rgb {
+// A colour of 8-bit channels.
+struct Rgb8 {
     int r, g, b;
 };
 
@@ -296,8 +404,8 @@ struct Placed {
 struct Art {
     const char* file;  // below the assets folder
     int width, height;
-    Rgb top, bottom;  // the ground's gradient, left-top to right-bottom
-    int radius;       // 0: square corners
+    Rgb8 top, bottom;  // the ground's gradient, left-top to right-bottom
+    int radius;        // 0: square corners
     std::vector<Placed> cards;
 };
 
@@ -312,7 +420,18 @@ engine::Result<engine::Image> FinishedPicture(const std::filesystem::path& pictu
     return engine::ConvertImage(*image, engine::PixelFormat::RGBA32);
 }
 
-void Blend(std::uint8_t* pixel, Rgb colour, float alpha) {
+engine::Result<engine::Image> RewardThumbnail(const std::filesystem::path& pictures, const std::string& id) {
+    engine::Result<engine::Image> finished = FinishedPicture(pictures, id);
+    if (!finished) return finished.GetError();
+    const float scale = static_cast<float>(kRewardThumbnailSide) /
+                        static_cast<float>(std::max(finished->width, finished->height));
+    return engine::Resize(*finished,
+                          static_cast<int>(std::lround(static_cast<float>(finished->width) * scale)),
+                          static_cast<int>(std::lround(static_cast<float>(finished->height) * scale)));
+}
+
+// Over an opaque ground.
+void Tint(std::uint8_t* pixel, Rgb8 colour, float alpha) {
     const int c[3] = {colour.r, colour.g, colour.b};
     for (int i = 0; i < 3; ++i)
         pixel[i] = static_cast<std::uint8_t>(std::lround(pixel[i] * (1.0f - alpha) + c[i] * alpha));
@@ -352,14 +471,14 @@ engine::Result<engine::Image> DrawArt(const std::filesystem::path& pictures, con
                 const float shadow = std::clamp(1.0f - (d + 2.0f) / 10.0f, 0.0f, 1.0f) * 0.18f;
                 std::uint8_t* pixel = image.PixelAt(ax, ay);
                 if (d > 0.0f) {
-                    Blend(pixel, {43, 37, 64}, shadow * 0.6f);
+                    Tint(pixel, {43, 37, 64}, shadow * 0.6f);
                     continue;
                 }
-                Blend(pixel, {255, 255, 255}, std::clamp(0.5f - d, 0.0f, 1.0f));
+                Tint(pixel, {255, 255, 255}, std::clamp(0.5f - d, 0.0f, 1.0f));
                 const int px = x - margin, py = y - margin;
                 if (px < 0 || py < 0 || px >= scaled.width || py >= scaled.height) continue;
                 const std::uint8_t* from = scaled.PixelAt(px, py);
-                Blend(pixel, {from[0], from[1], from[2]}, from[3] / 255.0f);
+                Tint(pixel, {from[0], from[1], from[2]}, from[3] / 255.0f);
             }
     }
     return image;
@@ -604,7 +723,42 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("uiart: %zu sprites, %zu icons, %zu pictures of art\n", std::size(kShapes), std::size(kIcons),
-                std::size(kArts));
+    const std::filesystem::path fruition = assets / "UI" / "Fruition";
+    const std::filesystem::path medals = assets / "Textures" / "Activity_new";
+    std::filesystem::create_directories(fruition);
+    std::filesystem::create_directories(medals);
+    for (const Medal& medal : kMedals) {
+        engine::Result<engine::Image> glyph = DrawIcon(medal.glyph, **fonts, atlas);
+        engine::Status written = glyph
+                                     ? Write(medals / (std::string(medal.name) + ".png"),
+                                             DrawMedal(FromHex(medal.colour), kGoldTop, kGoldBottom, *glyph))
+                                     : glyph.GetError();
+        if (!written) {
+            std::fprintf(stderr, "%s: %s\n", medal.name, written.GetError().Message().c_str());
+            return 1;
+        }
+    }
+    if (auto lock = DrawIcon({"lock", 0xE897}, **fonts, atlas)) {
+        const engine::Image white = DrawMedal({0.86f, 0.84f, 0.92f}, kPaleTop, kPaleBottom, *lock);
+        for (const char* name : {"whiteIcon", "whiteIcon1"})
+            if (!Write(fruition / (std::string(name) + ".png"), white)) return 1;
+    } else {
+        return 1;
+    }
+    if (!Write(fruition / "iconMaskGold.png", DrawRing(kGoldTop, kGoldBottom)) ||
+        !Write(fruition / "iconMaskSilver.png", DrawRing({0.93f, 0.94f, 0.97f}, {0.7f, 0.72f, 0.78f})) ||
+        !Write(fruition / "tipRewardBG.png", DrawTipBackground()))
+        return 1;
+    for (const char* id : kRewardPictures) {
+        engine::Result<engine::Image> thumbnail = RewardThumbnail(packages, id);
+        engine::Status written =
+            thumbnail ? Write(medals / (std::string(id) + "_fthu.png"), *thumbnail) : thumbnail.GetError();
+        if (!written) {
+            std::fprintf(stderr, "%s: %s\n", id, written.GetError().Message().c_str());
+            return 1;
+        }
+    }
+    std::printf("uiart: %zu sprites, %zu icons, %zu pictures of art, %zu medals\n", std::size(kShapes),
+                std::size(kIcons), std::size(kArts), std::size(kMedals));
     return 0;
 }

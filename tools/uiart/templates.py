@@ -1836,9 +1836,13 @@ def main(argv):
     assets = pathlib.Path(folders[0]) if folders else ASSETS
     style = Style(json.loads((assets / "UI" / "Style" / "Style.json").read_text()))
     stale = []
+    # The achievement views' templates live in their own module, which builds on the helpers here.
+    import rewards_templates
+    templates = TEMPLATES | rewards_templates.TEMPLATES
+    popups = POPUP_TEMPLATES | rewards_templates.POPUP_TEMPLATES
     jobs = [((assets / (name + ".json")) if "/" in name else (assets / "UI" / "Prefabs" / (name + ".json")), build)
-            for name, build in TEMPLATES.items()]
-    jobs += [(assets / "UI" / "Popups" / (name + ".json"), build) for name, build in POPUP_TEMPLATES.items()]
+            for name, build in templates.items()]
+    jobs += [(assets / "UI" / "Popups" / (name + ".json"), build) for name, build in popups.items()]
     for path, build in jobs:
         path.parent.mkdir(parents=True, exist_ok=True)
         wanted = json.dumps(build(style), indent=1, ensure_ascii=False) + "\n"

@@ -188,7 +188,7 @@ TEST_F(ViewsTest, ThePageOpensOnTheAskedTabAndItsTabsSwitchPages) {
     // One game cell per group, by ord; the list scrolled to the newly reached group (4).
     auto* list = dynamic_cast<AchievementListPage*>(pager->CurType());
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->Entries().size(), 6U);
+    ASSERT_EQ(list->Entries().size(), 7U) << "six groups and the first picture's own";
     AchievementGameCell* hints = page.GetGameCell(4);
     ASSERT_NE(hints, nullptr);
     EXPECT_EQ(hints->fruitData()->idText(), "401") << "the reached, unclaimed hint stage";
@@ -323,6 +323,9 @@ TEST_F(ViewsTest, TheRewardPicturePageShowsItsThreeForms) {
 
 TEST_F(ViewsTest, AComingHintRewardShowsItsTipWithTheStageAndTheHints) {
     SomeProgress();
+    // No newly reached group, so the list stays at its top where the animal friend's row is.
+    helper->SetCurrentCompletedGameFruitionIDs({});
+    model->InitFruitionData();
     UIAchievement& page = ShowPage(0);
     Seconds(1.0f);
     // Animal friend 1 is under way (1 of 3): its reward, two hints, opens the tip.

@@ -330,7 +330,7 @@ constexpr Rgb kGoldTop{1.0f, 0.88f, 0.52f}, kGoldBottom{0.87f, 0.62f, 0.22f};
 constexpr Rgb kPaleTop{0.92f, 0.9f, 0.96f}, kPaleBottom{0.8f, 0.77f, 0.88f};
 
 // The built-in reward pictures' finished thumbnails ("<id>_fthu"), from their packages.
-constexpr const char* kRewardPictures[] = {"moon", "lobster"};
+constexpr const char* kRewardPictures[] = {"moon", "lobster", "swallowtail"};
 constexpr int kRewardThumbnailSide = 512;
 
 // A round medallion: a disc with a soft darker rim and an icon glyph in the middle, for the reward

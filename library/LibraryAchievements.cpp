@@ -1,10 +1,12 @@
 #include "library/LibraryAchievements.h"
 
 #include "library/LibraryPages.h"
+#include "library/ThemePages.h"
 #include "library/UIPictureSelection.h"
 
-#include "ui/Dialogs.h"
 #include "ui/UIPage.h"
+
+#include <memory>
 
 engine::Object* LibraryAchievementPages::FruitionButton() {
     const UITab* tab = UIPage::TryGetUIPage<UITab>();
@@ -45,6 +47,14 @@ void LibraryAchievementPages::ClosePictureSelection() {
         theme->OnClose();
 }
 
-void LibraryAchievementPages::ShowThemePage(const nlohmann::json&) {
-    UIPage::ShowPage<UIToast>(UITab::kComingSoonTextId);
+void LibraryAchievementPages::CloseThemePage() {
+    if (UIThemePage* page = UIPage::TryGetUIPage<UIThemePage>()) {
+        page->Hide();
+        page->DestroyPage();
+    }
+}
+
+void LibraryAchievementPages::ShowThemePage(const nlohmann::json& theme) {
+    OpenThemePage(std::make_shared<const ThemeGeneralCellViewData>(ThemeGeneralCellViewData::FromJson(theme)),
+                  EThemeSourceType::Achievement);
 }

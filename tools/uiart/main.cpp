@@ -380,20 +380,6 @@ constexpr Medal kMedals[] = {
 constexpr const char* kRewardPictures[] = {"moon", "lobster", "swallowtail"};
 constexpr int kRewardThumbnailSide = 512;
 
-engine::Result<engine::Image> RewardThumbnail(const std::filesystem::path& pictures, const std::string& id) {
-    engine::Result<engine::io::ZipArchive> zip = engine::io::ZipArchive::Open(pictures / (id + ".zip"));
-    if (!zip) return zip.GetError();
-    engine::Result<engine::io::Bytes> bytes = zip->Extract(id + "_finial.png", 64ull << 20);
-    if (!bytes) return bytes.GetError();
-    engine::Result<engine::Image> finished = engine::DecodePng(*bytes);
-    if (!finished) return finished.GetError();
-    const float scale = static_cast<float>(kRewardThumbnailSide) /
-                        static_cast<float>(std::max(finished->width, finished->height));
-    return engine::Resize(*finished,
-                          static_cast<int>(std::lround(static_cast<float>(finished->width) * scale)),
-                          static_cast<int>(std::lround(static_cast<float>(finished->height) * scale)));
-}
-
 // A round medallion: a disc with a soft darker rim and an icon glyph in the middle, for the reward
 // icons of the mail popup, the token store's items and the climb tower's reward popup.
 struct Medallion {
@@ -450,6 +436,223 @@ constexpr Medallion kMedallions[] = {
     {"Textures/Activity_new/store_bundle.png", {"gift", 0xE8F6}, {124, 92, 255}, {255, 255, 255}, 240},
 };
 
+// ---- Banner and theme art: the built-in pictures' finished images on a soft two-colour ground ----
+
+// A colour of 8-bit channels.
+struct Rgb8 {
+    int r, g, b;
+};
+
+struct Placed {
+    const char* picture;  // built-in picture id; its finished image is drawn on a white card
+    int x, y, size;       // the card's top-left corner (from the art's top-left) and side, in pixels
+};
+
+struct Art {
+    const char* file;  // below the assets folder
+    int width, height;
+    Rgb8 top, bottom;  // the ground's gradient, left-top to right-bottom
+    int radius;        // 0: square corners
+    std::vector<Placed> cards;
+};
+
+// The finished image of a built-in picture, from its package.
+engine::Result<engine::Image> FinishedPicture(const std::filesystem::path& pictures, const std::string& id) {
+    auto archive = engine::io::ZipArchive::Open(pictures / (id + ".zip"));
+    if (!archive) return archive.GetError();
+    auto bytes = archive->Extract(id + "_finial.png", 64u << 20);
+    if (!bytes) return bytes.GetError();
+    auto image = engine::DecodePng(*bytes);
+    if (!image) return image.GetError();
+    return engine::ConvertImage(*image, engine::PixelFormat::RGBA32);
+}
+
+engine::Result<engine::Image> RewardThumbnail(const std::filesystem::path& pictures, const std::string& id) {
+    engine::Result<engine::Image> finished = FinishedPicture(pictures, id);
+    if (!finished) return finished.GetError();
+    const float scale = static_cast<float>(kRewardThumbnailSide) /
+                        static_cast<float>(std::max(finished->width, finished->height));
+    return engine::Resize(*finished,
+                          static_cast<int>(std::lround(static_cast<float>(finished->width) * scale)),
+                          static_cast<int>(std::lround(static_cast<float>(finished->height) * scale)));
+}
+
+// Over an opaque ground.
+void Tint(std::uint8_t* pixel, Rgb8 colour, float alpha) {
+    const int c[3] = {colour.r, colour.g, colour.b};
+    for (int i = 0; i < 3; ++i)
+        pixel[i] = static_cast<std::uint8_t>(std::lround(pixel[i] * (1.0f - alpha) + c[i] * alpha));
+}
+
+engine::Result<engine::Image> DrawArt(const std::filesystem::path& pictures, const Art& art) {
+    engine::Image image = engine::Image::Create(art.width, art.height, engine::PixelFormat::RGBA32);
+    const float halfWidth = art.width * 0.5f, halfHeight = art.height * 0.5f;
+    for (int y = 0; y < art.height; ++y)
+        for (int x = 0; x < art.width; ++x) {
+            const float t = std::clamp(
+                (static_cast<float>(x) / art.width + static_cast<float>(y) / art.height) * 0.5f, 0.0f, 1.0f);
+            std::uint8_t* pixel = image.PixelAt(x, y);
+            pixel[0] = ToByte((art.top.r + (art.bottom.r - art.top.r) * t) / 255.0f);
+            pixel[1] = ToByte((art.top.g + (art.bottom.g - art.top.g) * t) / 255.0f);
+            pixel[2] = ToByte((art.top.b + (art.bottom.b - art.top.b) * t) / 255.0f);
+            const float d = art.radius > 0
+                                ? RoundedBoxDistance(x + 0.5f - halfWidth, y + 0.5f - halfHeight, halfWidth,
+                                                     halfHeight, static_cast<float>(art.radius))
+                                : -1.0f;
+            pixel[3] = ToByte(std::clamp(0.5f - d, 0.0f, 1.0f));
+        }
+    for (const Placed& card : art.cards) {
+        auto picture = FinishedPicture(pictures, card.picture);
+        if (!picture) return picture.GetError();
+        const int margin = std::max(card.size / 24, 4);
+        const engine::Image scaled = engine::Resize(*picture, card.size - 2 * margin, card.size - 2 * margin);
+        const float half = card.size * 0.5f;
+        const float corner = card.size * 0.12f;
+        for (int y = 0; y < card.size; ++y)
+            for (int x = 0; x < card.size; ++x) {
+                // Rows count from the bottom; the cards' places are given from the top.
+                const int ax = card.x + x, ay = art.height - card.y - card.size + y;
+                if (ax < 0 || ay < 0 || ax >= art.width || ay >= art.height) continue;
+                const float d = RoundedBoxDistance(x + 0.5f - half, y + 0.5f - half, half, half, corner);
+                // A soft shadow under the card, then the white card, then the picture on it.
+                const float shadow = std::clamp(1.0f - (d + 2.0f) / 10.0f, 0.0f, 1.0f) * 0.18f;
+                std::uint8_t* pixel = image.PixelAt(ax, ay);
+                if (d > 0.0f) {
+                    Tint(pixel, {43, 37, 64}, shadow * 0.6f);
+                    continue;
+                }
+                Tint(pixel, {255, 255, 255}, std::clamp(0.5f - d, 0.0f, 1.0f));
+                const int px = x - margin, py = y - margin;
+                if (px < 0 || py < 0 || px >= scaled.width || py >= scaled.height) continue;
+                const std::uint8_t* from = scaled.PixelAt(px, py);
+                Tint(pixel, {from[0], from[1], from[2]}, from[3] / 255.0f);
+            }
+    }
+    return image;
+}
+
+// Sizes in pixels of the reference canvas: banners 1146 x 298 (the carousel's cell less its
+// margins), theme list images 1146 x 380, theme posters 1242 x 638 (1342 x 802 on tablets) and the
+// recommendation poster 900 x 1200.
+const Art kArts[] = {
+    {"UI/Pictures/BannerBg1.png", 1146, 298, {239, 234, 255}, {201, 184, 255}, 56, {}},
+    {"UI/Pictures/DefaultContent.png",
+     520,
+     298,
+     {255, 255, 255},
+     {255, 255, 255},
+     0,
+     {{"sunflowers", 20, 44, 210}, {"hot_air_balloon", 170, 24, 250}, {"puppy", 330, 60, 190}}},
+    {"Textures/Activity_new/banner_pick_bg.png", 1146, 298, {255, 230, 214}, {255, 179, 207}, 56, {}},
+    {"Textures/Activity_new/banner_houses.png",
+     1146,
+     298,
+     {214, 240, 255},
+     {143, 211, 244},
+     56,
+     {{"castle", 560, 34, 230}, {"wooden_hut", 740, 50, 200}, {"modern_house", 900, 70, 180}}},
+    {"Textures/Activity_new/banner_event.png",
+     1146,
+     298,
+     {255, 244, 204},
+     {255, 214, 107},
+     56,
+     {{"green_monster", 640, 40, 220}, {"hot_air_balloon", 830, 60, 190}}},
+    {"Textures/Activity_new/banner_link.png",
+     1146,
+     298,
+     {222, 247, 231},
+     {158, 227, 181},
+     56,
+     {{"balloons", 700, 40, 220}, {"gift", 880, 60, 190}}},
+    {"Textures/Activity_new/theme_101_list.png",
+     1146,
+     380,
+     {255, 240, 230},
+     {255, 190, 170},
+     56,
+     {{"layer_cake", 60, 40, 300},
+      {"breakfast", 320, 60, 280},
+      {"pancakes", 560, 50, 290},
+      {"wedding_cake", 810, 40, 300}}},
+    {"Textures/Activity_new/theme_102_list.png",
+     1146,
+     380,
+     {255, 236, 214},
+     {255, 159, 138},
+     56,
+     {{"fire_engine", 60, 40, 300},
+      {"dump_truck", 320, 60, 280},
+      {"stilt_house", 560, 50, 290},
+      {"three_cars", 810, 40, 300}}},
+    {"Textures/Activity_new/theme_103_list.png",
+     1146,
+     380,
+     {226, 240, 255},
+     {143, 211, 244},
+     56,
+     {{"castle", 60, 40, 300},
+      {"wooden_hut", 320, 60, 280},
+      {"modern_house", 560, 50, 290},
+      {"stone_cottage", 810, 40, 300}}},
+    {"Textures/Activity_new/theme_101_item_iPhone.png",
+     1242,
+     638,
+     {255, 240, 230},
+     {255, 190, 170},
+     0,
+     {{"layer_cake", 120, 110, 420}, {"pancakes", 440, 160, 360}, {"wedding_cake", 760, 90, 400}}},
+    {"Textures/Activity_new/theme_102_item_iPhone.png",
+     1242,
+     638,
+     {255, 236, 214},
+     {255, 159, 138},
+     0,
+     {{"fire_engine", 120, 110, 420}, {"dump_truck", 440, 160, 360}, {"stilt_house", 760, 90, 400}}},
+    {"Textures/Activity_new/theme_103_item_iPhone.png",
+     1242,
+     638,
+     {226, 240, 255},
+     {143, 211, 244},
+     0,
+     {{"castle", 120, 110, 420}, {"wooden_hut", 440, 160, 360}, {"stone_cottage", 760, 90, 400}}},
+    {"Textures/Activity_new/theme_101_item_iPad.png",
+     1342,
+     802,
+     {255, 240, 230},
+     {255, 190, 170},
+     0,
+     {{"layer_cake", 130, 150, 480}, {"pancakes", 480, 220, 420}, {"wedding_cake", 820, 140, 460}}},
+    {"Textures/Activity_new/theme_102_item_iPad.png",
+     1342,
+     802,
+     {255, 236, 214},
+     {255, 159, 138},
+     0,
+     {{"fire_engine", 130, 150, 480}, {"dump_truck", 480, 220, 420}, {"stilt_house", 820, 140, 460}}},
+    {"Textures/Activity_new/theme_103_item_iPad.png",
+     1342,
+     802,
+     {226, 240, 255},
+     {143, 211, 244},
+     0,
+     {{"castle", 130, 150, 480}, {"wooden_hut", 480, 220, 420}, {"stone_cottage", 820, 140, 460}}},
+    {"Textures/Activity_new/theme_102_rec_English.png",
+     900,
+     1200,
+     {255, 236, 214},
+     {255, 159, 138},
+     64,
+     {{"fire_engine", 150, 120, 600}, {"dump_truck", 90, 640, 340}, {"stilt_house", 470, 640, 340}}},
+    {"Textures/Activity_new/theme_102_rec_Chinese.png",
+     900,
+     1200,
+     {255, 236, 214},
+     {255, 159, 138},
+     64,
+     {{"fire_engine", 150, 120, 600}, {"dump_truck", 90, 640, 340}, {"stilt_house", 470, 640, 340}}},
+};
+
 engine::Status Write(const std::filesystem::path& file, const engine::Image& image) {
     engine::Result<std::vector<std::uint8_t>> png = engine::EncodePng(image);
     if (!png) return png.GetError();
@@ -467,11 +670,14 @@ engine::Status WriteSliceFile(const std::filesystem::path& file, int border) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s ASSETS_FOLDER\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s ASSETS_FOLDER [PICTURES_FOLDER]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path assets = argv[1];
+    // The banner and theme art is drawn from the built-in pictures, by default those of the folder
+    // written.
+    const std::filesystem::path packages = argc == 3 ? std::filesystem::path(argv[2]) : assets / "pictures";
     const std::filesystem::path common = assets / "UI" / "Common";
     const std::filesystem::path icons = assets / "UI" / "Icons";
     std::filesystem::create_directories(common);
@@ -549,6 +755,16 @@ int main(int argc, char** argv) {
         if (engine::Status written = Write(assets / "Textures" / "share_print.png", *mark); !written)
             return 1;
     }
+    for (const Art& art : kArts) {
+        const std::filesystem::path file = assets / art.file;
+        std::filesystem::create_directories(file.parent_path());
+        engine::Result<engine::Image> image = DrawArt(packages, art);
+        engine::Status written = image ? Write(file, *image) : image.GetError();
+        if (!written) {
+            std::fprintf(stderr, "%s: %s\n", art.file, written.GetError().Message().c_str());
+            return 1;
+        }
+    }
     const std::filesystem::path fruition = assets / "UI" / "Fruition";
     const std::filesystem::path medals = assets / "Textures" / "Activity_new";
     std::filesystem::create_directories(fruition);
@@ -608,7 +824,7 @@ int main(int argc, char** argv) {
     for (const char* sliced : {"rewardBgUncompleted", "rewardBgCompleted"})
         if (!WriteSliceFile(fruition / (std::string(sliced) + ".sprite.json"), panel.border)) return 1;
     for (const char* id : kRewardPictures) {
-        engine::Result<engine::Image> thumbnail = RewardThumbnail(GAME_SOURCE_ASSETS "/pictures", id);
+        engine::Result<engine::Image> thumbnail = RewardThumbnail(packages, id);
         engine::Status written =
             thumbnail ? Write(medals / (std::string(id) + "_fthu.png"), *thumbnail) : thumbnail.GetError();
         if (!written) {
@@ -616,7 +832,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("uiart: %zu sprites, %zu icons, %zu medals\n", std::size(kShapes), std::size(kIcons),
-                std::size(kMedals));
+    std::printf("uiart: %zu sprites, %zu icons, %zu pictures of art, %zu medals\n", std::size(kShapes),
+                std::size(kIcons), std::size(kArts), std::size(kMedals));
     return 0;
 }

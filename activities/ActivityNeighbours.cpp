@@ -24,3 +24,7 @@ void NoLibraryPages::JumpToActivityCategory() {
 void NoLibraryPages::ShowThemePage(const nlohmann::json& theme) {
     engine::Log::Info("[Activity] no theme page for theme {}", theme.value("id", std::string()));
 }
+
+void NoLibraryPages::ShowPictureActions(const CardPtr& card) {
+    engine::Log::Info("[Activity] no picture actions for {}", card ? card->id : std::string());
+}

@@ -8,6 +8,7 @@
 #include "library/PictureGeneralManager.h"
 #include "library/RewardAnswers.h"
 #include "library/ThumbnailPackages.h"
+#include "library/UIPictureSelection.h"
 
 #include "activities/ActivityCenter.h"
 #include "activities/ActivityNeighbours.h"
@@ -72,6 +73,20 @@ public:
     [[nodiscard]] engine::Event<>& MainMenuAwake() override { return UIMainMenu::OnMainMenuAwake; }
     [[nodiscard]] engine::Event<>& MainMenuFirstRefresh() override {
         return UIMainMenu::OnMainMenuFirstRefresh;
+    }
+    // TypePageController.CurType: the page the pager shows, once its view is bound.
+    [[nodiscard]] std::optional<CategoryListMotion> CurrentCategoryList() override {
+        const UIMainMenu* menu = UIPage::TryGetUIPage<UIMainMenu>();
+        const TypePageController* pager = menu ? menu->Pager() : nullptr;
+        const auto* page = pager ? dynamic_cast<const LibraryPageView*>(pager->CurType()) : nullptr;
+        const engine::Scroller* list = page ? page->ListScroller() : nullptr;
+        if (!list) return std::nullopt;
+        return CategoryListMotion{list->ScrollPosition(), list->Velocity().y};
+    }
+    // FIXME: a theme picture opens UIPictureSelectionTheme once the theme pages are built.
+    void ShowPictureActions(const CardPtr& card) override { UIPage::ShowPage<UIPictureSelection>(card); }
+    void ShowThemeAchievements() override {
+        if (UITab* tabs = UIPage::TryGetUIPage<UITab>()) tabs->OnFruitionClicked(1);
     }
 };
 

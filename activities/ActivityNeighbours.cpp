@@ -13,7 +13,6 @@ ActivityAchievements& ActivityAchievements::Get() {
     return ServiceOrStandIn<ActivityAchievements, NoActivityAchievements>();
 }
 ClimbTowerActivity& ClimbTowerActivity::Get() { return ServiceOrStandIn<ClimbTowerActivity, NoClimbTower>(); }
-ActivityHostPages& ActivityHostPages::Get() { return ServiceOrStandIn<ActivityHostPages, NoHostPages>(); }
 
 void NoLibraryPages::RefreshMainMenu() { engine::Log::Info("[Activity] no main menu to refresh"); }
 

@@ -12,7 +12,6 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <any>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -131,33 +130,4 @@ public:
     [[nodiscard]] std::optional<std::string> CurrentActivityGid() override { return std::nullopt; }
     [[nodiscard]] Duration CurrentClimbTowerDuration() override { return {}; }
     void ActiveSuspension(bool) override {}
-};
-
-enum class ActivityKind { Accumulation, Flop };
-
-// The host page of each activity ("UIAccumulation", "UIFlop") with its floating entry and detail
-// panel.
-class ActivityHostPages {
-public:
-    virtual ~ActivityHostPages() = default;
-    // Shows the host page with the row (an AccumulationData or a FlopData) as page data; true
-    // when the page of that class is registered afterwards.
-    virtual bool Show(ActivityKind kind, const std::any& row) = 0;
-    // Destroys the registered host page, when there is one, and lets go of its resources.
-    virtual void Destroy(ActivityKind kind) = 0;
-    // The page of that name is registered and of its class.
-    [[nodiscard]] virtual bool IsRegistered(ActivityKind kind) = 0;
-    virtual void ActiveSuspension(ActivityKind kind, bool show) = 0;
-    virtual void ActiveDetail(ActivityKind kind, bool open, const std::optional<std::string>& cardId) = 0;
-    [[nodiscard]] static ActivityHostPages& Get();
-};
-
-// No host pages yet: nothing is shown, so the floating entries and panels stay closed.
-class NoHostPages final : public ActivityHostPages {
-public:
-    bool Show(ActivityKind, const std::any&) override { return false; }
-    void Destroy(ActivityKind) override {}
-    [[nodiscard]] bool IsRegistered(ActivityKind) override { return false; }
-    void ActiveSuspension(ActivityKind, bool) override {}
-    void ActiveDetail(ActivityKind, bool, const std::optional<std::string>&) override {}
 };

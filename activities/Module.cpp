@@ -1,7 +1,11 @@
 #include "activities/Module.h"
 
+#include "activities/AccActivityDetail.h"
 #include "activities/ActivityCenter.h"
+#include "activities/ActivityTipsPopups.h"
+#include "activities/ActivityToggles.h"
 #include "activities/RookiePlan.h"
+#include "activities/UIAccumulation.h"
 
 #include "rewards/Warehouse.h"
 
@@ -15,6 +19,7 @@
 #include "core/MManager.h"
 
 #include "engine/core/EngineServices.h"
+#include "engine/resources/TypeRegistry.h"
 
 namespace {
 
@@ -91,6 +96,20 @@ public:
     void AddToken(int amount) override { Warehouse::AddToken(amount); }
 };
 
+// The pages' components travel on their templates.
+void RegisterActivityTypes() {
+    engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+    RegisterToggleTypes();
+    RegisterTipsTypes();
+    auto entry = types.Register<AccActivitySuspension>("AccActivitySuspension");
+    RegisterSuspensionFields(entry);
+    types.Register<AccActivityDetail>("AccActivityDetail");
+    types.Register<AccDetailCardItem>("AccDetailCardItem")
+        .Field("lockColor", &AccDetailCardItem::lockColor)
+        .Field("unlockColor", &AccDetailCardItem::unlockColor);
+    types.Register<AccListCardItem>("AccListCardItem");
+}
+
 // The key of the module's own subscriptions.
 const int kSubscriber = 0;
 
@@ -123,7 +142,9 @@ void StopActivities(engine::EngineServices&) {
 }  // namespace
 
 const engine::Module& ActivitiesModule() {
-    static const engine::Module module{
-        .name = "activities", .start = &StartActivities, .stop = &StopActivities};
+    static const engine::Module module{.name = "activities",
+                                       .registerTypes = &RegisterActivityTypes,
+                                       .start = &StartActivities,
+                                       .stop = &StopActivities};
     return module;
 }

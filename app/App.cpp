@@ -187,13 +187,16 @@ void App::StartInput() {
         if (engine::Status saved = engine::SaveScreenshot(file); !saved)
             Fail(kRunFailed, "screenshot " + file.string() + ": " + saved.GetError().Message());
     });
-    script->SetIdleProbe([this] {
+    // The scripted painter feeds its touches before the script's own, each frame.
+    ScriptedPainter& painter = m_services.Create<ScriptedPainter>();
+    input.AddSource(painter);
+    script->SetIdleProbe([this, &painter] {
         const auto* http = m_services.Find<engine::HttpClient>();
-        return !http || http->PendingCount() == 0;
+        return (!http || http->PendingCount() == 0) && !painter.Busy();
     });
     m_services.Get<StandInSession>().RegisterScriptCommands(*script);
     RegisterSaveCommands(*script, m_services.Get<engine::PreferenceStore>());
-    RegisterFillScriptCommands(*script);
+    RegisterFillScriptCommands(*script, painter);
     if (engine::Status loaded = script->LoadFile(m_options.scriptFile); !loaded) {
         Fail(kBadInput, "--script " + m_options.scriptFile + ": " + loaded.GetError().Message());
         return;

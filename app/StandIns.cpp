@@ -133,8 +133,17 @@ void RemoteCommand(std::span<const std::string> words) {
 }
 
 void SdkCommand(std::span<const std::string> words) {
+    if (Word(words, 0) == "tap-notification") {
+        // The player taps the scheduled notification of that id.
+        int id = 0;
+        const std::string text = Word(words, 1);
+        if (std::from_chars(text.data(), text.data() + text.size(), id).ec != std::errc() ||
+            !platform::TapNotification(id))
+            engine::Log::Error("script: no notification {} is scheduled", text);
+        return;
+    }
     if (Word(words, 0) != "advertising-id") {
-        engine::Log::Error("script: sdk takes advertising-id");
+        engine::Log::Error("script: sdk takes advertising-id or tap-notification ID");
         return;
     }
     platform::SdkClassHandle::Load(platform::SdkClassNames::kBaseNativeUtil)

@@ -47,8 +47,7 @@ void Login::Awake() {
 
 void Login::Start() {
     PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
-    // The splash's tutorial branch tests this flag, so the tutorial never starts.
-    prefs.SetALREADY_GUIDE(1);
+    // ALREADY_GUIDE is set when the tutorial ends, so that a first start opens the tutorial.
     _loginTimeOut = DebugDataStore::ProlongateLoginTime ? 20 : prefs.LoginTimeOut();
     if (StartData::Get().IsPushDataLoaded()) {
         CommonUtil::InitLocalPush();

@@ -62,10 +62,6 @@ public:
     [[nodiscard]] std::vector<float> GetCanRewardProgressList(std::string_view cardId) const override {
         return Current().GetCanRewardProgressList(cardId);
     }
-    [[nodiscard]] double NewPlayerHours() const override { return Current().NewPlayerHours(); }
-    [[nodiscard]] double NewPlayerProtectTimeHours() const override {
-        return Current().NewPlayerProtectTimeHours();
-    }
 
 private:
     [[nodiscard]] PlayerPrefSources& Current() const {

@@ -1,5 +1,6 @@
 #include "core/PlayerPrefHelper.h"
 
+#include "core/ConstantUtils.h"
 #include "core/GameConfig.h"
 
 #include "engine/core/EngineServices.h"
@@ -803,12 +804,14 @@ double HoursSince(const engine::LocalDateTime& from, const engine::LocalDateTime
 
 bool PlayerPrefHelper::IsNewPlayer() {
     if (ALREADY_lOGIN() == 0) return true;
-    return HoursSince(FirstLoginDT(), LocalNow()) < m_sources.NewPlayerHours();
+    // The hours come from the remote configuration ("new_palyer"), 24 until it arrives.
+    return HoursSince(FirstLoginDT(), LocalNow()) < ConstantUtils::newPlayer;
 }
 
 bool PlayerPrefHelper::isProtectedPlayer() {
     if (ALREADY_lOGIN() == 0) return true;
-    return HoursSince(FirstLoginDT(), LocalNow()) < m_sources.NewPlayerProtectTimeHours();
+    // "new_player_Interstitial_ad_time", 24 until it arrives.
+    return HoursSince(FirstLoginDT(), LocalNow()) < ConstantUtils::newPlayerProtectTimeHours;
 }
 
 std::string PlayerPrefHelper::lastLoginServerTimeS() {
@@ -1106,13 +1109,10 @@ void PlayerPrefHelper::ResetRewardStepKeys(std::string_view prefix, std::string_
 }
 
 std::string PlayerPrefHelper::VectorFillRecordKey(std::string_view uid) {
-    constexpr std::size_t kMaxUid = 128;
-    const bool plain = !uid.empty() && uid.size() <= kMaxUid && uid != "." && uid != ".." &&
-                       std::all_of(uid.begin(), uid.end(), [](char c) {
-                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                  (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
-                       });
-    return plain ? std::string(kVectorFillRecordPrefix) + std::string(uid) : std::string();
+    std::int32_t number = 0;
+    const char* end = uid.data() + uid.size();
+    const auto [stop, error] = std::from_chars(uid.data(), end, number);
+    return uid.empty() || error != std::errc() || stop != end ? std::string() : std::to_string(number);
 }
 std::string PlayerPrefHelper::VectorFillRecord(std::string_view uid) const {
     const std::string key = VectorFillRecordKey(uid);

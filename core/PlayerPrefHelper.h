@@ -36,11 +36,9 @@ public:
     [[nodiscard]] virtual bool IsInCompletedHistory(std::string_view cardId) const = 0;
     // The picture's progress-gift steps (fractions), empty for an unknown picture.
     [[nodiscard]] virtual std::vector<float> GetCanRewardProgressList(std::string_view cardId) const = 0;
-    [[nodiscard]] virtual double NewPlayerHours() const = 0;
-    [[nodiscard]] virtual double NewPlayerProtectTimeHours() const = 0;
 };
 
-// FIXME: stands in for the catalogue, the offline account and the remote constants until they exist.
+// Stands in for the catalogue and the offline account where core runs alone (tools, tests).
 class InMemoryPlayerPrefSources final : public PlayerPrefSources {
 public:
     [[nodiscard]] bool HasCard(std::string_view cardId) const override;
@@ -50,8 +48,6 @@ public:
     [[nodiscard]] int CompletedCount() const override { return static_cast<int>(completedIds.size()); }
     [[nodiscard]] bool IsInCompletedHistory(std::string_view cardId) const override;
     [[nodiscard]] std::vector<float> GetCanRewardProgressList(std::string_view cardId) const override;
-    [[nodiscard]] double NewPlayerHours() const override { return newPlayer; }
-    [[nodiscard]] double NewPlayerProtectTimeHours() const override { return newPlayerProtectTimeHours; }
 
     std::vector<std::string> cardIds;
     std::vector<NextPicVO> nextPics;
@@ -59,8 +55,6 @@ public:
     std::vector<std::string> completedIds;
     std::vector<std::string> completedHistoryIds;
     std::vector<std::pair<std::string, std::vector<float>>> rewardSteps;
-    double newPlayer = 24.0;
-    double newPlayerProtectTimeHours = 24.0;
     int initCardsDataCalls = 0;
 };
 
@@ -365,10 +359,10 @@ public:
     void SetIsCardProgressPopup(std::string_view cardId, float progress, int isPopup);
     void ResetIsCardProgressPopup(std::string_view card);
 
-    // A vector picture's fill record, under its own prefix so that no picture uid can name any
-    // other key. A uid that is not a plain name (letters, digits, '_', '-', '.', at most 128) has
-    // no record: it reads empty and is neither written nor deleted.
-    static constexpr std::string_view kVectorFillRecordPrefix = "ColoringFill_";
+    // A vector picture's fill record is stored under the picture's number in decimal: its uid read
+    // as a 32-bit integer and written back, the name the colouring gives the picture's files, so
+    // "0042" and "42" are one record and no uid can name a key of another kind. A uid that is not
+    // such a number has no record: it reads empty and is neither written nor deleted.
     [[nodiscard]] static std::string VectorFillRecordKey(std::string_view uid);
     [[nodiscard]] std::string VectorFillRecord(std::string_view uid) const;
     void SetVectorFillRecord(std::string_view uid, std::string_view record);

@@ -1,6 +1,7 @@
 #include "data/CardSaveManager.h"
 
 #include "data/CardListReader.h"
+#include "data/CatalogueQueries.h"
 #include "data/ConfigRecordsJson.h"
 #include "data/GameDataManager.h"
 #include "data/StaticResourceManager.h"
@@ -349,7 +350,11 @@ bool CardSaveManager::SaveTopBannerData(const nlohmann::json::array_t& dataList,
 }
 void CardSaveManager::ReCacheTopBannerData() { Move(cacheBannerFile); }
 void CardSaveManager::LoadTopBannerData() {
-    if (!LoadRows(kBanner, false)) StaticResourceManager::RequestTopBannerConfigData();
+    if (!LoadRows(kBanner, false)) {
+        StaticResourceManager::RequestTopBannerConfigData();
+        return;
+    }
+    CatalogueQueries::PrepareTopBanners(true);
 }
 
 bool CardSaveManager::SaveThemeData(const nlohmann::json::array_t& dataList, bool isCacheSuffix) {
@@ -433,7 +438,12 @@ bool CardSaveManager::SaveObjectAssetData(const nlohmann::json::array_t& list, b
 }
 void CardSaveManager::ReCacheObjectAssetData() { Move(kObjectAsset.name); }
 void CardSaveManager::LoadObjectAssetData() {
-    if (!LoadRows(kObjectAsset, true)) StaticResourceManager::RequestObjectAssetData();
+    if (!LoadRows(kObjectAsset, true)) {
+        StaticResourceManager::RequestObjectAssetData();
+        return;
+    }
+    // The assets a run downloaded (the language table) serve the next one, offline too.
+    Hub().RegisterObjectAssets();
 }
 
 void CardSaveManager::SaveGameStoreItemData() {

@@ -36,6 +36,14 @@ inline constexpr int kEnterWork = 0;
 inline constexpr int kEnterTheme = 101;
 inline constexpr int kEnterNewPage = 103;
 
+// The catalogue's banner rows (BannerVO) as the carousel's records: rows of kinds 1, 2 and 6, and
+// rows outside their dates (by the player clock), are left out; the rest keep their order.
+[[nodiscard]] std::vector<TopBannerCellViewData> TranslateVOToCellViewData(
+    const nlohmann::json::array_t& rows);
+// The hub's banner records from its rows: translated, those FilterValidBanner refuses removed when
+// the rows came from the cache file, and the built-in banner when none is left.
+void PrepareTopBanners(bool fromCacheFile);
+
 // Appends the built-in banner (ends seven days after the player clock's now) to an empty list.
 void SuppleDefaultBanner(std::vector<TopBannerCellViewData>& banners);
 // True when the banner must not be shown: kinds 1, 2 and 6, and a kind-13 banner that has ended.

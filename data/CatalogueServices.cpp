@@ -39,14 +39,13 @@ bool CataloguePlayerPrefSources::IsPainted(std::string_view cardId) const {
 
 int CataloguePlayerPrefSources::CompletedCount() const {
     const OfflineAccountManager* account = OfflineAccountManager::Instance();
-    return account ? static_cast<int>(account->completedIdsList.size()) : m_account.CompletedCount();
+    return account ? static_cast<int>(account->completedIdsList.size()) : 0;
 }
 
 bool CataloguePlayerPrefSources::IsInCompletedHistory(std::string_view cardId) const {
     const OfflineAccountManager* account = OfflineAccountManager::Instance();
-    if (!account) return m_account.IsInCompletedHistory(cardId);
-    return std::ranges::find(account->completedHistoryIdsList, cardId) !=
-           account->completedHistoryIdsList.end();
+    return account && std::ranges::find(account->completedHistoryIdsList, cardId) !=
+                          account->completedHistoryIdsList.end();
 }
 
 std::vector<float> CataloguePlayerPrefSources::GetCanRewardProgressList(std::string_view cardId) const {
@@ -57,15 +56,7 @@ std::vector<float> CataloguePlayerPrefSources::GetCanRewardProgressList(std::str
     return steps ? std::move(*steps) : std::vector<float>{};
 }
 
-std::vector<ObjectAssetV0> HubObjectAssetSources::SavedList() {
-    std::vector<ObjectAssetV0> list;
-    for (const nlohmann::json& row : Hub().ObjectAssetsConfig) {
-        // The registry reads engine JSON; the rows are flat texts, so the round trip is exact.
-        if (auto asset = ObjectAssetV0::FromJson(engine::Json::parse(row.dump(), nullptr, false)))
-            list.push_back(std::move(*asset));
-    }
-    return list;
-}
+std::vector<ObjectAssetV0> HubObjectAssetSources::SavedList() { return Hub().ObjectAssetList(); }
 
 std::string HubObjectAssetSources::BaseUri() {
     std::string base = HttpUrlConfig::GetBaseURI();

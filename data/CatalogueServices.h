@@ -22,8 +22,7 @@ public:
 };
 
 // The catalogue's answers; the painted list comes from PaintedIdsSource, the completed lists from
-// the offline account (empty without one), and the remote constants (new-player hours) from the
-// stand-in until those exist.
+// the offline account (empty without one).
 class CataloguePlayerPrefSources final : public PlayerPrefSources {
 public:
     [[nodiscard]] bool HasCard(std::string_view cardId) const override;
@@ -33,13 +32,6 @@ public:
     [[nodiscard]] int CompletedCount() const override;
     [[nodiscard]] bool IsInCompletedHistory(std::string_view cardId) const override;
     [[nodiscard]] std::vector<float> GetCanRewardProgressList(std::string_view cardId) const override;
-    [[nodiscard]] double NewPlayerHours() const override { return m_account.NewPlayerHours(); }
-    [[nodiscard]] double NewPlayerProtectTimeHours() const override {
-        return m_account.NewPlayerProtectTimeHours();
-    }
-
-private:
-    InMemoryPlayerPrefSources m_account;
 };
 
 #include "ui/ObjectAssetDataManager.h"

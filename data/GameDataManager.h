@@ -13,7 +13,9 @@
 #include "core/ConfigRecords.h"
 #include "core/NextPicVO.h"
 #include "data/ActivityRows.h"
+#include "data/CatalogueQueries.h"
 #include "data/DataType.h"
+#include "ui/ObjectAssetDataManager.h"
 
 #include "engine/core/Event.h"
 
@@ -104,7 +106,9 @@ public:
     std::vector<ResVersionVo> ResVersionConfig;
     std::vector<std::string> RecommendConfig;
     std::vector<PushInfoVo> PushConfig;
-    JsonRows TopBannerConfig;
+    JsonRows TopBannerConfig;  // the banner rows, as the cache file keeps them
+    // The banners the carousel shows, prepared from the rows (CatalogueQueries::PrepareTopBanners).
+    std::vector<TopBannerCellViewData> topBanners;
     JsonRows ThemeConfig;
     // The activity rows in server order, each list replaced whole by an apply or a load.
     std::vector<AccumulationData> AccumulationActivityConfig;
@@ -148,6 +152,11 @@ public:
     [[nodiscard]] bool IsRefreshUI(RefreshType type, bool autoHide);
     [[nodiscard]] bool IsNeedLoadServerData() const { return m_isNeedLoadServerData; }
     [[nodiscard]] bool IsNeedLoadObjectAssetsConfig() const;
+    // The object-asset rows as the registry's records; rows that are not records are left out.
+    [[nodiscard]] std::vector<ObjectAssetV0> ObjectAssetList() const;
+    // The object-asset rows into the registry (the saved list of a local start), then, when the
+    // list is wanted now, its version check and downloads (the language table among them).
+    void RegisterObjectAssets() const;
     [[nodiscard]] bool IsLoadLanguage() const { return IsLoadServerData(DataType::Language); }
     [[nodiscard]] bool IsLoadLocalDataFinish() const { return m_isLoadLocalDataFinish; }
     // The language table arrived: the flag is set and the language reader drops its table.

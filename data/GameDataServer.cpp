@@ -424,6 +424,24 @@ bool GameDataManager::IsNeedLoadObjectAssetsConfig() const {
     return !IsAwaited(DataType::ObjectAsset) || m_isLoadLocalDataFinish;
 }
 
+std::vector<ObjectAssetV0> GameDataManager::ObjectAssetList() const {
+    std::vector<ObjectAssetV0> list;
+    for (const nlohmann::json& row : ObjectAssetsConfig) {
+        // The registry reads engine JSON; the rows are flat texts, so the round trip is exact.
+        if (auto asset = ObjectAssetV0::FromJson(engine::Json::parse(row.dump(), nullptr, false)))
+            list.push_back(std::move(*asset));
+    }
+    return list;
+}
+
+void GameDataManager::RegisterObjectAssets() const {
+    ObjectAssetDataManager* assets = ObjectAssetDataManager::Instance();
+    if (!assets) return;
+    const std::vector<ObjectAssetV0> list = ObjectAssetList();
+    for (const ObjectAssetV0& asset : list) assets->AddToCacheDict(asset);
+    if (IsNeedLoadObjectAssetsConfig()) assets->UpdateCache(list, 1);
+}
+
 void GameDataManager::LoadDataSuccess() {
     SetLoadServerData(DataType::Language, true);
     if (LocalLanguageManager* language = LocalLanguageManager::Instance()) language->ResetModel();

@@ -1,7 +1,6 @@
 #include "data/Module.h"
 
 #include "data/AssetProvider.h"
-#include "data/BuildVersionChecker.h"
 #include "data/CardSaveManager.h"
 #include "data/CatalogueServices.h"
 #include "data/GameDataManager.h"
@@ -19,6 +18,7 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/World.h"
+#include "engine/io/Io.h"
 
 namespace {
 
@@ -93,6 +93,13 @@ public:
             if (AssetProvider* provider = AssetProvider::Instance()) provider->RemoveCachedVersions(package);
         };
         sources.removeOpFile = [](const std::string& cardId) { FileHelper::RemoveOpFile(cardId); };
+        // A painted picture with its coloured thumbnail no longer needs its plain thumbnail's package.
+        sources.thumbnailPackage = [](const std::string& cardId) {
+            return std::string(FileHelper::ThumbnailFileNameForCard(cardId));
+        };
+        sources.colorThumbnailExists = [](const std::string& cardId) {
+            return engine::io::IsFile(FileHelper::ColorThumbnailPathForCard(cardId));
+        };
         return sources;
     }
 };
@@ -136,11 +143,6 @@ void StartDataModule(engine::EngineServices& services) {
     engine::Object& client = world->CreateObject("HttpClientManager");
     client.AddComponent<VX::HttpClientManager>();
     world->DontDestroyOnLoad(client);
-    // The update check runs once per start, when the login has taken the data.
-    engine::Object& versionCheck = world->CreateObject("BuildVersionChecker");
-    versionCheck.AddComponent<BuildVersionChecker>();
-    world->DontDestroyOnLoad(versionCheck);
-
     // The account binding polls before the offline account subscribes to it; the account answers
     // for the player record and the painted list from now on. The login itself is started by
     // OfflineAccountManager::Init("").
@@ -152,6 +154,9 @@ void StartDataModule(engine::EngineServices& services) {
     services.Provide<PaintedIdsSource>(static_cast<PaintedIdsSource&>(manager));
     UISocialPopup::startAccount = [](const std::string& socialId) { OfflineAccountManager::Init(socialId); };
     services.Provide<AccountLogin>(services.Create<OfflineAccountLogin>());
+    // A conflict answer to the all-data request logs the account in again; its new result starts
+    // the fetch again.
+    GameDataManager::accountConflictEvent.Subscribe(&manager, [&manager] { manager.LoginGameBySelf(); });
     HostStep<KeepAccountUtils>("KeepAccountUtils", *account.GetComponent<KeepAccountUtils>());
     HostStep<OfflineAccountManager>("OfflineAccountManager", manager);
 }

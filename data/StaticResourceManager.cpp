@@ -1,6 +1,7 @@
 #include "data/StaticResourceManager.h"
 
 #include "data/CardSaveManager.h"
+#include "data/CatalogueQueries.h"
 #include "data/ConfigRecordsJson.h"
 #include "data/GameDataManager.h"
 
@@ -191,6 +192,7 @@ void StaticResourceManager::RequestTextureAssetData() {
 void StaticResourceManager::RequestObjectAssetData() {
     Hub().ObjectAssetsConfig = LoadRows("ObjectAsset");
     (void)CardSaveManager::SaveObjectAssetData(Hub().ObjectAssetsConfig, false);
+    Hub().RegisterObjectAssets();
 }
 
 void StaticResourceManager::RequestThemeConfigData() {
@@ -203,6 +205,7 @@ void StaticResourceManager::RequestTopBannerConfigData() {
     JsonRows banners = LoadRows("TopBanner");
     (void)CardSaveManager::SaveTopBannerData(banners, false);
     Hub().TopBannerConfig = std::move(banners);
+    CatalogueQueries::PrepareTopBanners(false);
 }
 
 void StaticResourceManager::RequestGameStoreItemData() {

@@ -1,13 +1,13 @@
 #include "library/LibraryNeighbours.h"
 
-#include "core/PlayerPrefHelper.h"
-
 #include "data/GameDataManager.h"
+#include "data/account/OfflineAccountManager.h"
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -36,13 +36,15 @@ PictureAccess& PictureAccess::Get() {
     return Found<PictureAccess>(g_access);
 }
 
-bool SavedPictureLists::Contains(std::string_view listName, std::string_view cardId) {
-    return PlayerPrefHelper::GetInstance().ExistCertainData(listName, cardId);
+bool AccountPictureLists::Contains(std::string_view listName, std::string_view cardId) {
+    OfflineAccountManager* account = OfflineAccountManager::Instance();
+    const std::vector<std::string>* list = account ? account->ListNamed(listName) : nullptr;
+    return list && std::ranges::find(*list, cardId) != list->end();
 }
 
-void SavedPictureLists::RemovePictureData(std::string_view listName, std::string_view cardId, bool) {
-    // The saved state writes every change through at once.
-    PlayerPrefHelper::GetInstance().RemoveCertainRecord(listName, cardId);
+void AccountPictureLists::RemovePictureData(std::string_view listName, std::string_view cardId, bool save) {
+    if (OfflineAccountManager* account = OfflineAccountManager::Instance())
+        account->RemovePictureData(std::string(listName), std::string(cardId), save);
 }
 
 bool PlayerPictureLists::IsCompleted(std::string_view cardId) {
@@ -50,7 +52,7 @@ bool PlayerPictureLists::IsCompleted(std::string_view cardId) {
 }
 
 PlayerPictureLists& PlayerPictureLists::Get() {
-    static std::unique_ptr<SavedPictureLists> fallback;
+    static std::unique_ptr<AccountPictureLists> fallback;
     return Found<PlayerPictureLists>(fallback);
 }
 

@@ -3,7 +3,8 @@
 // warehouse, the time-limited free pictures, the achievement rewards and the climb tower), the
 // player's picture lists (the offline account), sharing a finished picture, the like badge and the
 // effect layers of a finished picture. Each is a small interface found through the service owner;
-// until its owner provides it, a placeholder answers "no activity, nothing locked, no reward".
+// until its owner provides it, a placeholder answers "no activity, nothing locked, no reward"
+// (the picture lists are the account's own, whose tests may answer them otherwise).
 
 #include "services/share/ShareManager.h"
 
@@ -79,8 +80,8 @@ public:
     [[nodiscard]] static PlayerPictureLists& Get();
 };
 
-// The lists as the saved state keeps them (PlayerPrefHelper), until the offline account answers.
-class SavedPictureLists final : public PlayerPictureLists {
+// The offline account's lists (none while no account runs).
+class AccountPictureLists final : public PlayerPictureLists {
 public:
     [[nodiscard]] bool Contains(std::string_view listName, std::string_view cardId) override;
     void RemovePictureData(std::string_view listName, std::string_view cardId, bool save) override;

@@ -1,8 +1,8 @@
 #include "library/Module.h"
 
-#include "library/AccountPaintedRecords.h"
 #include "library/LibraryNeighbours.h"
 #include "library/LibraryPages.h"
+#include "library/NewPageController.h"
 #include "library/NormalContentPicture.h"
 #include "library/PageDecorations.h"
 #include "library/PictureGeneralManager.h"
@@ -15,6 +15,7 @@
 
 #include "paint/canvas/ZipPicturePackages.h"
 
+#include "services/analytics/TrackingSources.h"
 #include "services/share/ShareManager.h"
 
 #include "data/GameDataManager.h"
@@ -23,6 +24,7 @@
 #include "core/PaintedIdsSource.h"
 
 #include "ui/UILoading.h"
+#include "ui/UISettings.h"
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
@@ -90,11 +92,46 @@ public:
     }
 };
 
+// The analytics reporter's sources with the category pager's current category; the rest as the
+// sources below answer them.
+class PagerTrackingSources final : public TrackingSources {
+public:
+    explicit PagerTrackingSources(const TrackingSources& next) : m_next(next) {}
+    [[nodiscard]] int CompletedCount() const override { return m_next.CompletedCount(); }
+    [[nodiscard]] int CompletedHistoryCount() const override { return m_next.CompletedHistoryCount(); }
+    [[nodiscard]] std::string PlayerId() const override { return m_next.PlayerId(); }
+    [[nodiscard]] int CompletedGameFruitionCount() const override {
+        return m_next.CompletedGameFruitionCount();
+    }
+    [[nodiscard]] int CompletedLastStageFruitionCount() const override {
+        return m_next.CompletedLastStageFruitionCount();
+    }
+    [[nodiscard]] int CompletedThemeFruitionCount() const override {
+        return m_next.CompletedThemeFruitionCount();
+    }
+    [[nodiscard]] int Token() const override { return m_next.Token(); }
+    [[nodiscard]] std::optional<std::string> CurrentCategoryText() const override {
+        const auto* menu = UIPage::TryGetUIPage<UIMainMenu>();
+        const TypePageController* pager = menu ? menu->Pager() : nullptr;
+        const std::shared_ptr<TypePageViewData> current = pager ? pager->CurTypeData() : nullptr;
+        if (!current) return std::nullopt;
+        return current->typeContent;
+    }
+    [[nodiscard]] bool HasCategoryConfig() const override { return m_next.HasCategoryConfig(); }
+    [[nodiscard]] std::int64_t ServerNowMilliseconds() const override {
+        return m_next.ServerNowMilliseconds();
+    }
+
+private:
+    const TrackingSources& m_next;
+};
+
 // The card components travel on the list rows' templates.
 void RegisterLibraryTypes() {
     engine::TypeRegistry& types = engine::TypeRegistry::Instance();
     types.Register<MainMenuPicture>("MainMenuPicture");
     types.Register<MyWorkPicture>("MyWorkPicture");
+    types.Register<NewPageController>("NewPageController");
 }
 
 // The splash opens the library's main menu, and the catalogue orders its New list by the library's rules.
@@ -102,9 +139,8 @@ void StartLibrary(engine::EngineServices& services) {
     if (auto* next = services.Find<PicturePackages>())
         services.Provide<PicturePackages>(
             services.Create<ThumbnailPackages>(ZipPicturePackages::BuiltInRoot(), *next));
-    auto* account = dynamic_cast<OfflineAccountManager*>(services.Find<PaintedIdsSource>());
-    if (auto* next = services.Find<PaintedPictureRecords>(); account && next)
-        services.Provide<PaintedPictureRecords>(services.Create<AccountPaintedRecords>(*account, *next));
+    if (const auto* next = services.Find<TrackingSources>())
+        services.Provide<TrackingSources>(services.Create<PagerTrackingSources>(*next));
     services.Provide<PictureSharing>(services.Create<ShareManagerPictures>());
     services.Provide<PictureDecorations>(services.Create<PageDecorations>());
     services.Provide<ActivityLibraryPages>(services.Create<LibraryActivityPages>());
@@ -115,11 +151,22 @@ void StartLibrary(engine::EngineServices& services) {
         PictureGeneralManager::OrderNewList(ids);
     };
     UILoading::mainMenuFactory = [] { return std::make_unique<UIMainMenu>(); };
+    // The settings page's switches rebuild the registered lists (the achievement page's comes with
+    // its folder).
+    UISettings::refreshLists = [] {
+        if (auto* menu = UIPage::TryGetUIPage<UIMainMenu>()) menu->RefreshList(false);
+        if (auto* myWork = UIPage::TryGetUIPage<UIMyWork>()) myWork->RefreshList(-1);
+    };
+    UISettings::refreshMyWork = [] {
+        if (auto* myWork = UIPage::TryGetUIPage<UIMyWork>()) myWork->RefreshList(-1);
+    };
 }
 
 void StopLibrary(engine::EngineServices& services) {
     UnsubscribeRewardRedraws(&services);
     UILoading::mainMenuFactory = {};
+    UISettings::refreshLists = {};
+    UISettings::refreshMyWork = {};
     GameDataManager::Instance().newListOrder = {};
 }
 

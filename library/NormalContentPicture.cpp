@@ -1,6 +1,7 @@
 #include "library/NormalContentPicture.h"
 
 #include "library/LibraryNeighbours.h"
+#include "library/LibraryPages.h"
 #include "library/UIPictureSelection.h"
 
 #include "ui/ScrollViews.h"
@@ -8,6 +9,8 @@
 #include "imaging/textures/TextureCachePoolManager.h"
 
 #include "paint/page/LoadingChecker.h"
+
+#include "services/analytics/TrackingManager.h"
 
 #include "core/CommonUtil.h"
 #include "core/ConstantUtils.h"
@@ -142,6 +145,16 @@ void NormalContentPicture::ChangeNewImg() {
 }
 
 void NormalContentPicture::InitData(const std::string& cardID, EContentType type) {
+    // The last card of the main menu's current category list is bound: that list was scrolled to
+    // its bottom.
+    if (UIPage::GetCurrentPageType() == EUIPageType::UIMainMenu) {
+        const auto* menu = UIPage::TryGetUIPage<UIMainMenu>();
+        const TypePageController* pager = menu ? menu->Pager() : nullptr;
+        const auto* list = pager ? dynamic_cast<const LibraryPageView*>(pager->CurType()) : nullptr;
+        TrackingManager* tracking = TrackingManager::Instance();
+        if (list && tracking && list->lastCardIdinThisList() == cardID)
+            tracking->ReportPagesShowScrollBottom();
+    }
     ContentItemPicture::InitData(cardID, type);
     if (!GetObject()->ActiveSelf()) return;
     itemType = type;

@@ -1,6 +1,7 @@
 #include "paint/Module.h"
 
 #include "engine/core/EngineServices.h"
+#include "engine/core/World.h"
 #include "engine/resources/TypeRegistry.h"
 #include "paint/camera/CameraDrag.h"
 #include "paint/camera/CameraZoomComponent.h"
@@ -11,8 +12,8 @@
 #include "paint/canvas/SVGMaskController.h"
 #include "paint/complete/CompletionEffects.h"
 #include "paint/complete/PaintScriptVerbs.h"
+#include "paint/fill/AccountPaintedRecords.h"
 #include "paint/fill/LegacyCanvasComponents.h"
-#include "paint/fill/PaintedPictureRecords.h"
 #include "paint/fill/RadialFillLayer.h"
 #include "paint/fill/RadialFillManager.h"
 #include "paint/page/LoadingChecker.h"
@@ -22,6 +23,16 @@
 #include "paint/ui/complete/ShareImages.h"
 #include "paint/ui/complete/UIDetainmentPopup.h"
 #include "paint/ui/complete/UILikeInfo.h"
+
+#include "ui/Launcher.h"
+#include "ui/UILoading.h"
+
+#include "services/analytics/TrackingManager.h"
+
+#include "data/GameDataManager.h"
+
+#include "core/CardVO.h"
+#include "core/ConstantUtils.h"
 
 namespace {
 
@@ -54,20 +65,71 @@ void RegisterPaintTypes() {
     types.Register<ColorCanvasController>("ColorCanvasController");
 }
 
+// The first start's tutorial: the guide picture on the painting page; the splash goes once its
+// images have loaded.
+void OpenGuidePicture(std::function<void()> imagesLoaded) {
+    static const int kSubscription = 0;
+    CardMaskController::OnImgLoadSuccess.Subscribe(&kSubscription, [imagesLoaded = std::move(imagesLoaded)] {
+        const std::function<void()> loaded = imagesLoaded;
+        CardMaskController::OnImgLoadSuccess.Unsubscribe(&kSubscription);
+        if (loaded) loaded();
+    });
+    CardVO guide;
+    guide.uid = "0000";
+    guide.id = std::string(ConstantUtils::GuidePictureID);
+    guide.purchaseType = "1";
+    guide.isValid = "1";
+    VantrelManager::ShowPaintRecord(guide);
+}
+
+// A tapped local notification: reported to analytics; the unpainted-picture reminder opens its
+// picture unless one is being painted.
+class GameNotificationTargets final : public NotificationTargets {
+public:
+    void PushTrackingManager(const std::string& index) override {
+        if (TrackingManager* tracking = TrackingManager::Instance()) tracking->PushTrackingManager(index);
+    }
+    bool ShowPaintIfIdle(const std::string& cardId) override {
+        const CardPtr card = GameDataManager::Instance().GetCardVO(cardId);
+        const engine::Object* open = CardFactory::FuzzyFindCardObj();
+        if (!card || (open && open->GetComponent<CardMaskController>())) return false;
+        VantrelManager::ShowPaint({card->id, card->categoryId, card->isColoring, card->fillType});
+        return true;
+    }
+};
+
+// The camera's drag keeps off the palette strip of the page on screen.
+class StripBorder final : public PaletteStripBorder {
+public:
+    [[nodiscard]] std::optional<float> BorderScreenY() const override {
+        const PaletteController* strip = PaletteController::Instance();
+        return strip ? strip->BorderScreenY() : std::nullopt;
+    }
+};
+
 // The built-in pictures reach the canvas through imaging's package source (the asset-package
 // provider reads assets/pictures, checked against its manifest).
 void StartPaint(engine::EngineServices& services) {
+    UILoading::openGuidePicture = &OpenGuidePicture;
+    services.Provide<NotificationTargets>(services.Create<GameNotificationTargets>());
+    services.Provide<PaletteStripBorder>(services.Create<StripBorder>());
     services.Provide<ShareImageWriter>(services.Create<CanvasShareImages>());
     services.Provide<CameraLock>(services.Create<PaintingCameraLock>());
-    // FIXME: the offline account's painted lists and the asset provider's cache answer here once they exist.
-    if (!services.Find<PaintedPictureRecords>())
-        services.Provide<PaintedPictureRecords>(services.Create<InMemoryPaintedPictureRecords>());
+    services.Provide<PaintedPictureRecords>(services.Create<AccountPaintedRecords>());
+    // The register of the pictures painted in this run, kept across scene loads.
+    if (engine::World* world = services.Find<engine::World>()) {
+        engine::Object& changed = world->CreateObject("DeliverManager");
+        changed.AddComponent<DeliverManager>();
+        world->DontDestroyOnLoad(changed);
+    }
 }
+
+void StopPaint(engine::EngineServices&) { UILoading::openGuidePicture = {}; }
 
 }  // namespace
 
 const engine::Module& PaintModule() {
     static const engine::Module module{
-        .name = "paint", .registerTypes = &RegisterPaintTypes, .start = &StartPaint};
+        .name = "paint", .registerTypes = &RegisterPaintTypes, .start = &StartPaint, .stop = &StopPaint};
     return module;
 }

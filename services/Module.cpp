@@ -17,6 +17,7 @@
 #include "services/share/ShareManager.h"
 #include "services/share/ShareSeams.h"
 
+#include "ui/Dialogs.h"
 #include "ui/Launcher.h"
 #include "ui/UISettings.h"
 
@@ -84,6 +85,10 @@ void StartServices(engine::EngineServices& services) {
         if (TrackingManager* tracking = TrackingManager::Instance()) return *tracking;
         return host.InitManager<TrackingManager>();
     });
+    // The notification privilege page's "allow" asks the SDK for the notification permission.
+    UIGamePrivilege::requestNotificationPermission = &NativeAPI::ZOLVAInitNotification;
+    services.AtTeardown("notification permission",
+                        [] { UIGamePrivilege::requestNotificationPermission = {}; });
     ZolvaUtils::onReceiveLocalNotificationEvent.Subscribe(
         static_cast<const void*>(&services),
         [](const std::string& payload) { Launcher::ReceiveLocalNotification(payload); });

@@ -2,6 +2,7 @@
 // The rating prompt: one to five stars; a rating above the threshold opens the app's store page,
 // any rating ends the prompt for good, and "later" lets the next rule entry bring it back.
 
+#include "ui/Neighbours.h"
 #include "ui/UIPage.h"
 
 #include "engine/core/Handle.h"
@@ -15,7 +16,7 @@ class Text;
 class UiImage;
 }  // namespace engine
 
-class UIGrade final : public UIPage {
+class UIGrade final : public UIPage, public BackKeyTarget {
 public:
     static constexpr int kTitleText = 243;
     static constexpr int kLaterText = 244;
@@ -40,6 +41,11 @@ public:
 
     void OnBtnStarClick(int starIndex);
     void OnClose();
+    // The back key closes the prompt as its "later" button does, so its rule moves on.
+    Outcome OnBackKey() override {
+        OnClose();
+        return Outcome::Removed;
+    }
 
     [[nodiscard]] int starLevel() const { return m_starLevel; }
 

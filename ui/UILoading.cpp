@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/Setting.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/resources/Resources.h"
@@ -25,6 +26,10 @@ constexpr int kUiLayer = 5;
 constexpr float kCameraDistance = 100.0f;
 constexpr float kOrthographicSize = 5.0f;
 constexpr float kDestroyDelay = 0.4f;
+
+const engine::Setting<bool> kTutorial{"start.tutorial", true,
+                                      "a first start opens the tutorial picture; false opens the library at "
+                                      "once (for runs about other things)"};
 
 template <typename T>
 engine::Handle<T> Child(engine::Object& view, std::string_view path) {
@@ -179,7 +184,7 @@ void UILoading::ShowUI() {
     if (!login || login->isStart || !StartData::Get().HasCatalogue()) return;
     login->isStart = true;
     PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
-    if (prefs.ALREADY_lOGIN() != 0 || prefs.ALREADY_GUIDE() != 0) {
+    if (prefs.ALREADY_lOGIN() != 0 || prefs.ALREADY_GUIDE() != 0 || !kTutorial.Get()) {
         Player::Instance().isGuiding = false;
         ShowMainMenu();
         return;
@@ -198,7 +203,7 @@ void UILoading::ShowUI() {
     }
 }
 
-void UILoading::ShowMainMenu() {
+void UILoading::OpenMainMenu() {
     PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
     if (prefs.ALREADY_lOGIN() == 0) prefs.SetFirstLoginDT(CommonUtil::GetLocalDateTime().fields);
     prefs.SetALREADY_lOGIN(1);
@@ -220,6 +225,10 @@ void UILoading::ShowMainMenu() {
         break;
     }
     engine::Log::Info("isCnVersion: {}", GameConfig::isCnVersion);
+}
+
+void UILoading::ShowMainMenu() {
+    OpenMainMenu();
     StartTask(DestroyCanvasLater());
 }
 

@@ -40,6 +40,9 @@ public:
     void PageFadeOut();
     void KillTween();
     void ShowMainMenu();
+    // What ShowMainMenu opens, without the splash: the first-login marks, the main menu and the
+    // edition flag. The tutorial's end page (and leaving the tutorial picture) open it too.
+    static void OpenMainMenu();
     void OnImgLoadSuccess();
 
     float blankTime = 0.3f;

@@ -24,8 +24,11 @@
 
 namespace {
 
-const bool g_eventsReset =
-    engine::RegisterProcessReset(engine::ResetStage::Objects, [] { UISettings::clearCachePressed.Clear(); });
+const bool g_eventsReset = engine::RegisterProcessReset(engine::ResetStage::Objects, [] {
+    UISettings::clearCachePressed.Clear();
+    UISettings::refreshLists = {};
+    UISettings::refreshMyWork = {};
+});
 
 constexpr float kEntranceSeconds = 0.35f;
 

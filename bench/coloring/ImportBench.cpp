@@ -26,6 +26,7 @@
 #include "engine/threads/WorkerPool.h"
 
 #include "bench/support/Clocks.h"
+#include "bench/support/Measures.h"
 
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
@@ -74,13 +75,6 @@ const std::string& TheDocument() {
 }
 
 class Host : public engine::Component {};
-
-// The middle value: the machine is shared, and one descheduled round should not decide a ratio.
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // The game's services for a parse: data folders, the worker pool, a frame loop.
 struct Game {
@@ -263,13 +257,14 @@ void BM_ImportOnTheWorker(benchmark::State& state) {
     state.counters["document_kb"] = static_cast<double>(TheDocument().size()) / 1024;
     state.counters["triangles"] = static_cast<double>(engineTriangles);
     state.counters["plain_triangles"] = static_cast<double>(plainTriangles);
-    const double engine = Median(engineSeconds), xml = Median(xmlSeconds), glu = Median(gluSeconds);
+    const double engine = bench::Median(engineSeconds), xml = bench::Median(xmlSeconds),
+                 glu = bench::Median(gluSeconds);
     state.counters["engine_ms"] = engine * 1e3;
     state.counters["xml_ms"] = xml * 1e3;
     state.counters["glu_ms"] = glu * 1e3;
     state.counters["ratio"] = engine / (xml + glu);
     state.counters["goal_ratio"] = 1.5;
-    state.counters["first_opening_ms"] = Median(parseSeconds) * 1e3;
+    state.counters["first_opening_ms"] = bench::Median(parseSeconds) * 1e3;
     state.counters["busy_frame_cpu_us"] = busyFrame * 1e6;
     state.counters["idle_frame_cpu_us"] = idleFrame * 1e6;
     state.counters["busy_frame_wall_us"] = busyWall * 1e6;
@@ -309,7 +304,7 @@ void BM_CacheDecodeAndClassify(benchmark::State& state) {
         protobufSeconds.push_back(bench::WallSeconds() - bare);
         state.SetIterationTime(cached);
     }
-    const double cached = Median(cachedSeconds), bare = Median(protobufSeconds);
+    const double cached = bench::Median(cachedSeconds), bare = bench::Median(protobufSeconds);
     state.counters["cache_kb"] = static_cast<double>(bytes->size()) / 1024;
     state.counters["blocks"] = static_cast<double>(parser->_blockGeoms.size());
     state.counters["cached_ms"] = cached * 1e3;

@@ -70,4 +70,35 @@ inline GLuint LinkProgram(const char* vertexSource, const char* fragmentSource) 
     return program;
 }
 
+// Where a window would show the frame: the engine's Present() blits the screen target into the
+// window's back buffer. Headless has none, so both sides of a bench blit into this stand-in.
+class PresentTarget {
+public:
+    PresentTarget(int width, int height) : m_width(width), m_height(height) {
+        glGenRenderbuffers(1, &m_colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glGenFramebuffers(1, &m_fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colour);
+    }
+    ~PresentTarget() {
+        glDeleteFramebuffers(1, &m_fbo);
+        glDeleteRenderbuffers(1, &m_colour);
+    }
+    PresentTarget(const PresentTarget&) = delete;
+    PresentTarget& operator=(const PresentTarget&) = delete;
+    void BlitFrom(unsigned fbo) const {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+
+private:
+    int m_width = 0, m_height = 0;
+    GLuint m_fbo = 0;
+    GLuint m_colour = 0;
+};
+
 }  // namespace bench

@@ -65,6 +65,7 @@ struct PublishOnExit {
 
 void AbsSvgParser::ClearResults() {
     _lineGeoms.clear();
+    _lineBlockCounts.clear();
     _lineGroupGeoms.clear();
     _blockGeoms.clear();
     _withoutBlockGeoms.clear();
@@ -235,6 +236,7 @@ void ExtendSvgParser::ClassifyNode(const std::string* key, std::vector<Tessellat
         const Rgba& c = geometry.color;
         if (c.r <= 0 && c.g <= 0 && c.b <= 0) {
             _lineGeoms.push_back(geometry);
+            _lineBlockCounts.push_back(static_cast<int>(_blockGeoms.size()));
             outlines.push_back(std::move(geometry));
         } else if (white) {
             decorative.push_back(std::move(geometry));
@@ -292,6 +294,7 @@ engine::Status GroupSvgParser::ParseGeoms(const SvgConvert::NodeIds&,
         block.geomery = std::move(geometry);
         _blockGeoms.push_back(std::move(block));
     }
+    _lineBlockCounts.assign(_lineGeoms.size(), static_cast<int>(_blockGeoms.size()));
     return {};
 }
 

@@ -67,6 +67,9 @@ public:
 
     Rect _sceneViewport;
     std::vector<TessellatedGeometry> _lineGeoms;
+    // For each entry of _lineGeoms, how many fillable blocks the parse order put before it: where
+    // the outline lies among the blocks in the document's drawing order.
+    std::vector<int> _lineBlockCounts;
     std::vector<std::vector<TessellatedGeometry>> _lineGroupGeoms;
     std::vector<SvgBlockInfo> _blockGeoms;
     std::vector<TessellatedGeometry> _withoutBlockGeoms;

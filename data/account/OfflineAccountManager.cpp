@@ -11,6 +11,7 @@
 #include "core/ExceptionReports.h"
 #include "core/FileUtils.h"
 #include "core/GameConfig.h"
+#include "core/Login.h"
 #include "core/Player.h"
 #include "core/PlayerPrefHelper.h"
 #include "platform/crash/Crash.h"
@@ -186,6 +187,8 @@ bool OfflineAccountManager::Init(const std::string& userID) {
 }
 
 void OfflineAccountManager::LoginGameBySelf() {
+    // The next login result starts the data load again.
+    if (Login* login = Login::MainObject()) login->SetIsReadyLoadData(false);
     _isDoLoginCallback = false;
     KeepAccountUtils::GetInstance().LoginGameBySelf();
 }
@@ -433,6 +436,8 @@ void OfflineAccountManager::AddPictureData(const std::string& opId, const std::s
     }
     SaveList(opId);
 }
+
+engine::Status OfflineAccountManager::SaveLists() { return Prefs().Save(); }
 
 void OfflineAccountManager::RemovePictureData(const std::string& opId, const std::string& value,
                                               bool isRemoveSave) {

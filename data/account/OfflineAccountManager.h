@@ -18,6 +18,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Result.h"
 
 #include <functional>
 #include <memory>
@@ -89,6 +90,8 @@ public:
     [[nodiscard]] std::vector<std::string>* ListNamed(std::string_view name);
 
     void AddPictureData(const std::string& opId, const std::string& value);
+    // Writes the lists (and whatever else the preference store holds) to disk now.
+    [[nodiscard]] engine::Status SaveLists();
     void RemovePictureData(const std::string& opId, const std::string& value, bool isRemoveSave);
     void DoOfflineOperationByList(const std::string& key, const std::string& val, bool isAdd);
     [[nodiscard]] bool IsSyncLocalDataToServer(std::string& logInfo) const;

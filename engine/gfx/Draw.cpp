@@ -134,6 +134,16 @@ void ApplyBlend(BlendMode mode) {
     }
 }
 
+void ApplyDepth(DepthMode mode) {
+    if (mode == DepthMode::Off) {
+        glDisable(GL_DEPTH_TEST);
+        return;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+}
+
 void SetPassUniforms(Shader& shader, const PassUniforms& uniforms) {
     const Matrix4x4 mvp = uniforms.viewProjection * uniforms.model;
     if (int location = shader.UniformLocation(kMvp); location >= 0)
@@ -330,6 +340,7 @@ void RenderCameraItems(const CameraView& view, std::span<const DrawItem> items) 
     }
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
     gfx_internal::CheckGl("camera pass");
 }
 

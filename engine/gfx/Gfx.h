@@ -350,6 +350,11 @@ private:
 // Shaders and materials
 
 enum class BlendMode { Off, Alpha, Additive };
+// Off: drawn in sort order over what is there. TestAndWrite: hidden behind anything already drawn
+// nearer (less-or-equal depth) and hiding what comes later behind it, so opaque pieces that
+// overlap show in depth order whatever order they are drawn in (a target without a depth buffer
+// draws in sort order).
+enum class DepthMode { Off, TestAndWrite };
 
 // GLSL ES 3.00. Attributes: a_position (vec3), a_color (vec4), a_uv, a_uv2, a_uv3 (vec2).
 // Uniforms the renderer sets: u_mvp (mat4), u_model (mat4), _ClipRect (vec4, world x0 y0 x1 y1),
@@ -375,6 +380,8 @@ public:
 
     [[nodiscard]] const std::string& Name() const { return m_name; }
     [[nodiscard]] BlendMode Blend() const { return m_blend; }
+    [[nodiscard]] DepthMode Depth() const { return m_depth; }
+    void SetDepth(DepthMode depth) { m_depth = depth; }
     // True for the shared vertex stage, which places vertices only through u_mvp and u_model:
     // the renderer may then move small meshes into world space and draw many in one call.
     [[nodiscard]] bool IsBatchable() const { return m_batchable; }
@@ -404,6 +411,7 @@ private:
     std::string m_vertexSource;
     std::string m_fragmentSource;
     BlendMode m_blend = BlendMode::Alpha;
+    DepthMode m_depth = DepthMode::Off;
     bool m_batchable = false;
     unsigned m_program = 0;
     std::uint64_t m_glGeneration = 0;

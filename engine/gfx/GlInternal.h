@@ -42,6 +42,7 @@ void SetPackedVertexLayout();
 // Packs vertex i of a mesh, with its position already placed.
 void PackVertex(const Mesh& mesh, std::size_t i, Vector3 position, PackedVertex& out);
 void ApplyBlend(BlendMode mode);
+void ApplyDepth(DepthMode mode);
 void BindFramebufferForDraw(unsigned fbo);
 
 }  // namespace engine::gfx_internal

@@ -195,6 +195,7 @@ bool Material::Bind(const TextureSource* mainTextureOverride) {
         }
     }
     gfx_internal::ApplyBlend(m_shader->Blend());
+    gfx_internal::ApplyDepth(m_shader->Depth());
     return true;
 }
 

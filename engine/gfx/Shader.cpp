@@ -168,6 +168,7 @@ Result<std::shared_ptr<Shader>> Shader::Parse(std::string name, std::string_view
     std::string vertex, fragment;
     std::string* current = nullptr;
     BlendMode blend = BlendMode::Alpha;
+    DepthMode depth = DepthMode::Off;
     bool useCommonVertex = false;
     std::istringstream lines{std::string(text)};
     std::string line;
@@ -191,6 +192,17 @@ Result<std::shared_ptr<Shader>> Shader::Parse(std::string name, std::string_view
             else
                 return Error("shader " + name + ": unknown blend '" + mode + "' on line " +
                              std::to_string(lineNumber));
+        } else if (line.rfind("@depth", 0) == 0) {
+            std::istringstream words(line.substr(6));
+            std::string mode;
+            words >> mode;
+            if (mode == "on")
+                depth = DepthMode::TestAndWrite;
+            else if (mode == "off")
+                depth = DepthMode::Off;
+            else
+                return Error("shader " + name + ": unknown depth '" + mode + "' on line " +
+                             std::to_string(lineNumber));
         } else if (line.rfind("@common-vertex", 0) == 0) {
             useCommonVertex = true;
         } else if (current) {
@@ -201,7 +213,9 @@ Result<std::shared_ptr<Shader>> Shader::Parse(std::string name, std::string_view
     if (useCommonVertex) vertex = kCommonVertex;
     if (vertex.empty() || fragment.empty())
         return Error("shader " + name + ": needs a vertex and a fragment stage");
-    return Create(std::move(name), std::move(vertex), std::move(fragment), blend);
+    auto shader = Create(std::move(name), std::move(vertex), std::move(fragment), blend);
+    shader->SetDepth(depth);
+    return shader;
 }
 
 std::shared_ptr<Shader> Shader::Find(std::string_view name) {

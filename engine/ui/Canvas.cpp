@@ -237,6 +237,23 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
 
 RectTransform& GetRectTransform(Object& object) { return object.GetOrAddComponent<RectTransform>(); }
 
+std::optional<Rect> ScreenRectOf(const Object& object) {
+    const auto* rect = object.GetComponent<RectTransform>();
+    auto* canvas = object.GetComponentInParent<Canvas>();
+    Canvas* root = canvas ? canvas->RootCanvas() : nullptr;
+    if (!rect || !root) return std::nullopt;
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    Vector2 low = root->WorldToScreen(corners[0]);
+    Vector2 high = low;
+    for (const Vector3& corner : corners) {
+        const Vector2 screen = root->WorldToScreen(corner);
+        low = {std::min(low.x, screen.x), std::min(low.y, screen.y)};
+        high = {std::max(high.x, screen.x), std::max(high.y, screen.y)};
+    }
+    return Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
 Object& CreateUiObject(World& world, std::string name, Object* parent) {
     Object& object = world.CreateObject(std::move(name), parent);
     object.SetLayer(kUiLayer);

@@ -188,6 +188,9 @@ private:
 
 // The rect transform of an object, added when missing.
 RectTransform& GetRectTransform(Object& object);
+// The screen rectangle (pixels, origin at the bottom left) that an interface object covers; none
+// for an object without a rectangle or outside every canvas.
+[[nodiscard]] std::optional<Rect> ScreenRectOf(const Object& object);
 // Creates a UI object with a rect transform under a parent (layer "UI" = 5).
 Object& CreateUiObject(World& world, std::string name, Object* parent);
 

@@ -14,6 +14,7 @@
 #include "paint/camera/CameraDrag.h"
 #include "paint/camera/CameraZoomComponent.h"
 #include "paint/canvas/CardNumberManager.h"
+#include "services/analytics/TrackingManager.h"
 #include "ui/UIRoot.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ const bool kEventsReset = engine::RegisterProcessReset(engine::ResetStage::Objec
     CardMaskController::OnImagePaintComplete.Clear();
     CardMaskController::OnSingleStepPaintedForActivity.Clear();
     CardMaskController::OnCompletedBeforeSave.Clear();
+    CardMaskController::OnCompletionSaved.Clear();
     CardMaskController::OnReadyToDrawAnimation.Clear();
     CardMaskController::OnSetTipNumber.Clear();
     CardMaskController::OnDoHint.Clear();
@@ -847,5 +849,6 @@ engine::Task<> CardMaskController::InitNumbers() {
     }
     engine::Log::Info("InitNumbers. {}", GetCardTotalBlockNumber());
     co_await engine::NextFrame();
-    // FIXME: the gift button and the entry report of the painting page go here with that page.
+    // The painting page shows or hides its gift button itself once the canvas is ready.
+    ReportEnterLevel(cardVO, BI_ENTER_LEVEL::ENTER);
 }

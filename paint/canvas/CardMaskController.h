@@ -101,6 +101,8 @@ public:
     static inline engine::Event<> OnImagePaintComplete;
     static inline engine::Event<> OnSingleStepPaintedForActivity;
     static inline engine::Event<std::string> OnCompletedBeforeSave;
+    // Raised with the picture id once its completion lists are on disk.
+    static inline engine::Event<std::string> OnCompletionSaved;
     static inline engine::Event<> OnReadyToDrawAnimation;
     static inline engine::Event<int> OnSetTipNumber;
     static inline engine::Event<> OnDoHint;

@@ -10,6 +10,7 @@
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/resources/Template.h"
 #include "imaging/pixels/ColorSpaceConstant.h"
 #include "imaging/textures/TextureUtils.h"
 #include "paint/camera/CameraDrag.h"
@@ -309,12 +310,11 @@ void CardMaskController::UpdateFlowLight() {
 }
 
 engine::Object* CardMaskController::PlayFinishEffect(engine::Transform& parent, engine::Vector3 position) {
-    // FIXME: the particle burst "Effect/GeneralParticle" comes with the completion effects; the
-    // placed object is its anchor until then.
-    engine::Object& burst = GetObject()->GetWorld().CreateObject("GeneralParticle");
-    burst.GetTransform().SetParent(&parent);
-    burst.GetTransform().SetPosition(position + engine::Vector3{0.0f, 0.6f, 0.0f});
-    return &burst;
+    engine::Object* burst = engine::Templates::Instantiate(GetObject()->GetWorld(), "Effect/GeneralParticle");
+    if (!burst) return nullptr;
+    burst->GetTransform().SetParent(&parent);
+    burst->GetTransform().SetPosition(position + engine::Vector3{0.0f, 0.6f, 0.0f});
+    return burst;
 }
 
 void CardMaskController::ChangeCameraAction(bool on) {

@@ -1,44 +1,13 @@
 #include "paint/canvas/CardNumberManager.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/text/Text.h"
-#include "engine/ui/Ui.h"
 #include "paint/canvas/ArtRawData.h"
 #include "paint/canvas/FillProgress.h"
 #include "paint/canvas/GameShaders.h"
 
 #include <algorithm>
-#include <unordered_map>
-
-namespace {
-
-// Digits laid out once per text at the raster size; the quads are centred on the label point.
-const engine::TextLayoutResult& LayoutOf(const std::string& text) {
-    static std::unordered_map<std::string, engine::TextLayoutResult> cache;
-    static std::uint64_t cachedFor = 0;
-    engine::UiTextSystem& system = engine::UiTextSystem::Instance();
-    // A cleared atlas moves every glyph: lay out again.
-    if (system.Atlas().GlyphCount() == 0 && cachedFor != 0) cache.clear();
-    auto found = cache.find(text);
-    if (found != cache.end()) return found->second;
-    engine::TextStyle style;
-    style.fontSize = static_cast<float>(CardNumberManager::kRasterPixels);
-    style.alignment = engine::TextAnchor::MiddleCenter;
-    style.wrap = engine::TextWrap::Overflow;
-    style.richText = false;
-    const float box = static_cast<float>(CardNumberManager::kRasterPixels) * 4.0f;
-    engine::TextLayoutResult laid =
-        engine::LayoutText(text, style, {box, box}, system.Fonts(), system.Atlas());
-    for (engine::GlyphQuad& glyph : laid.glyphs) {
-        glyph.position.x -= box * 0.5f;
-        glyph.position.y -= box * 0.5f;
-    }
-    cachedFor = system.Atlas().Version();
-    return cache.emplace(text, std::move(laid)).first->second;
-}
-
-}  // namespace
+#include <cmath>
+#include <unordered_set>
 
 float CardNumberManager::FontSizeForDiameter(float unitsPerPixel, int diameter) {
     return std::clamp(unitsPerPixel * static_cast<float>(diameter) * 12.0f, kMinFontSize, kMaxFontSize);
@@ -107,7 +76,7 @@ void CardNumberManager::OnDestroy() {
 }
 
 void CardNumberManager::LateUpdate() {
-    if (m_dirty || m_atlasVersion != engine::UiTextSystem::Instance().Atlas().Version()) Rebuild();
+    if (m_dirty || m_labels.AtlasChanged()) Rebuild();
 }
 
 const std::shared_ptr<engine::Mesh>& CardNumberManager::BuildMesh() {
@@ -118,67 +87,20 @@ const std::shared_ptr<engine::Mesh>& CardNumberManager::BuildMesh() {
 void CardNumberManager::Rebuild() {
     m_dirty = false;
     if (!m_mesh) m_mesh = engine::Mesh::Create();
-    std::vector<engine::Vector3> vertices;
-    std::vector<engine::Color32> colours;
-    std::vector<engine::Vector2> uvs;
-    std::vector<std::uint32_t> indices;
-    vertices.reserve(m_cardNumDict.size() * 8);
-    bool skippedPage = false;
+    m_labels.Clear();
     for (const auto& [uid, label] : m_cardNumDict) {
         if (label.alpha <= 0.0f) continue;
-        const engine::TextLayoutResult& laid = LayoutOf(label.text);
         const float scale = label.fontSize * kUnitsPerFontSize / static_cast<float>(kRasterPixels);
-        const engine::Color32 colour{0, 0, 0, static_cast<std::uint8_t>(std::lround(label.alpha * 255.0f))};
-        for (const engine::GlyphQuad& glyph : laid.glyphs) {
-            // One draw holds one atlas page; digits fit the first page by far.
-            if (glyph.atlasPage != 0) {
-                skippedPage = true;
-                continue;
-            }
-            const auto base = static_cast<std::uint32_t>(vertices.size());
-            const float x0 = label.position.x + glyph.position.x * scale;
-            const float y0 = label.position.y + glyph.position.y * scale;
-            const float x1 = x0 + glyph.position.width * scale;
-            const float y1 = y0 + glyph.position.height * scale;
-            vertices.push_back({x0, y0, 0.0f});
-            vertices.push_back({x1, y0, 0.0f});
-            vertices.push_back({x1, y1, 0.0f});
-            vertices.push_back({x0, y1, 0.0f});
-            uvs.push_back({glyph.uv.x, glyph.uv.y});
-            uvs.push_back({glyph.uv.x + glyph.uv.width, glyph.uv.y});
-            uvs.push_back({glyph.uv.x + glyph.uv.width, glyph.uv.y + glyph.uv.height});
-            uvs.push_back({glyph.uv.x, glyph.uv.y + glyph.uv.height});
-            for (int i = 0; i < 4; ++i) colours.push_back(colour);
-            for (const std::uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + corner);
-        }
+        m_labels.Add(label.text, label.position, scale,
+                     {0, 0, 0, static_cast<std::uint8_t>(std::lround(label.alpha * 255.0f))});
     }
-    if (skippedPage) engine::Log::Warning("number labels: glyphs beyond the first atlas page are not drawn");
-    m_mesh->Clear();
-    m_mesh->SetIndexFormat(engine::IndexFormat::UInt32);
-    m_mesh->SetVertices(vertices);
-    m_mesh->SetColors32(colours);
-    m_mesh->SetUVs(0, uvs);
-    m_mesh->SetTriangles(indices);
-    m_mesh->RecalculateBounds();
-
-    engine::GlyphAtlas& atlas = engine::UiTextSystem::Instance().Atlas();
-    if (!atlas.Pages().empty() && (m_atlasVersion != atlas.Version() || !m_atlasTexture)) {
-        const engine::Image& page = atlas.Pages().front();
-        if (!m_atlasTexture || m_atlasTexture->Width() != page.width) {
-            m_atlasTexture = engine::Texture2D::FromImage(page);
-            m_atlasTexture->SetName("NumberLabelAtlas");
-        } else {
-            m_atlasTexture->LoadRawTextureData(page.pixels);
-            m_atlasTexture->Apply();
-        }
-        m_atlasVersion = atlas.Version();
-    }
+    m_labels.Apply(*m_mesh);
     if (engine::Object* object = GetObject()) {
         if (auto* filter = object->GetComponent<engine::MeshFilter>()) filter->SetMesh(m_mesh);
         if (auto* renderer = object->GetComponent<engine::MeshRenderer>()) {
-            if (renderer->GetSharedMaterial() && m_atlasTexture)
+            if (renderer->GetSharedMaterial() && m_labels.AtlasTexture())
                 renderer->GetSharedMaterial()->SetTexture(engine::Shader::PropertyToID("_MainTex"),
-                                                          m_atlasTexture);
+                                                          m_labels.AtlasTexture());
         }
     }
 }

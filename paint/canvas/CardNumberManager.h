@@ -1,12 +1,13 @@
 #pragma once
 // The number labels of a bitmap picture: one per unfilled region at its label point, sized by the
 // region's diameter and faded in with the zoom. Labels are entries of one mesh whose glyph quads
-// come from the shared glyph atlas, so hundreds of labels draw in one call (one per atlas page)
+// come from the shared glyph atlas (NumberLabelMesh), so hundreds of labels draw in one call
 // instead of one object and one draw each.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/gfx/Gfx.h"
+#include "paint/canvas/NumberLabelMesh.h"
 
 #include <map>
 #include <memory>
@@ -29,8 +30,7 @@ public:
     static constexpr float kMaxFontSize = 4.0f;
     // Glyph height in world units of font size 1: a 10-pixel region (size 1.2) gets a 6-pixel number.
     static constexpr float kUnitsPerFontSize = 0.05f;
-    // Glyphs are rasterised at this pixel size and scaled, so every label shares the same atlas entries.
-    static constexpr int kRasterPixels = 48;
+    static constexpr int kRasterPixels = NumberLabelMesh::kRasterPixels;
 
     float pixelToUnit = 0.01f;
     int texWidth = 0;
@@ -59,7 +59,6 @@ private:
 
     std::map<int, Label> m_cardNumDict;
     std::shared_ptr<engine::Mesh> m_mesh;
-    std::shared_ptr<engine::Texture2D> m_atlasTexture;
-    std::uint64_t m_atlasVersion = 0;
+    NumberLabelMesh m_labels;
     bool m_dirty = false;
 };

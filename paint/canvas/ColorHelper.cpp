@@ -1,5 +1,7 @@
 #include "paint/canvas/ColorHelper.h"
 
+#include "core/FileHelper.h"
+
 #include "engine/core/Log.h"
 #include "engine/io/Io.h"
 #include "imaging/pixels/TextureExtension.h"
@@ -348,13 +350,6 @@ std::shared_ptr<Texture2D> ReadBack(const std::shared_ptr<engine::RenderTexture>
     return texture;
 }
 
-void SaveBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    const engine::Status written = engine::io::WriteBytes(path, bytes);
-    // FIXME: report to the crash log and open the no-free-space page (text 132) once those exist.
-    if (!written) engine::Log::Error("write file failed: {}", written.GetError().Message());
-    engine::Log::Info("write file to path:{}", path.string());
-}
-
 }  // namespace
 
 std::shared_ptr<Texture2D> ColorHelper::DumpRenderTexture(
@@ -366,7 +361,8 @@ std::shared_ptr<Texture2D> ColorHelper::DumpRenderTexture(
         engine::Log::Error("cannot encode {}: {}", pngPath.string(), png.GetError().Message());
         return target;
     }
-    SaveBytes(pngPath, *png);
+    // A failed write is reported to the crash log and opens the no-space page.
+    (void)FileHelper::SaveBytesDataToLocal(pngPath.string(), *png);
     return target;
 }
 
@@ -380,7 +376,8 @@ engine::Result<std::filesystem::path> ColorHelper::DumpShareRenderTexture(
     engine::Result<std::filesystem::path> path =
         engine::io::ChildPath(shareFolder, std::string(name) + ".jpg");
     if (!path) return path.GetError();
-    SaveBytes(*path, *jpeg);
+    if (!FileHelper::SaveBytesDataToLocal(path->string(), *jpeg))
+        return engine::Error("the share image " + path->string() + " was not written");
     return path;
 }
 

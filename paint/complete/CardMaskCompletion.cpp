@@ -8,6 +8,7 @@
 #include "core/Player.h"
 #include "core/PlayerPrefHelper.h"
 #include "data/HttpClientManager.h"
+#include "data/account/OfflineAccountManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
@@ -16,16 +17,22 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
 #include "imaging/textures/TextureCachePoolManager.h"
+#include "paint/camera/CameraDrag.h"
+#include "paint/camera/CameraZoomComponent.h"
 #include "paint/canvas/CardMaskController.h"
 #include "paint/canvas/ColorHelper.h"
 #include "paint/canvas/GameShaders.h"
 #include "paint/complete/CompletionNeighbours.h"
 #include "paint/complete/CompletionRules.h"
 #include "paint/fill/RadialFillManager.h"
+#include "paint/ui/PaletteController.h"
+#include "paint/ui/complete/UIGuideEnd.h"
 #include "services/analytics/ReportCenter.h"
 #include "services/analytics/TrackingManager.h"
 #include "ui/UIGrade.h"
 #include "ui/UIPage.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -127,22 +134,24 @@ void CardMaskController::RunCompletion() {
         TranslateToGuideEndPage();
         return;
     }
-    CompletionNeighbours& neighbours = CompletionNeighbours::Current();
-    neighbours.SetCanDrag(false);
+    CameraDrag::CanDrag = false;
     const engine::Handle<CardMaskController> self(this);
-    neighbours.ZoomToInitialSize(1.0f, [self] {
+    auto arrived = [self] {
         CardMaskController* canvas = self.Get();
         if (!canvas || canvas->_isFinish) return;
         if (canvas->dragCam) {
             // The colour's own alpha (1/255) means nothing on an opaque screen; keeping the
             // camera's alpha keeps screenshots and read-backs of the screen opaque too.
-            engine::Camera* camera = canvas->dragCam;
+            const engine::Handle<engine::Camera> camera(canvas->dragCam);
             const engine::Color target =
                 ConstantUtils::dragCamBgCompleteColor.WithAlpha(camera->BackgroundColor().a);
             if (engine::TweenManager* tweens = engine::TweenManager::CurrentOrNull()) {
-                tweens->To([camera] { return camera->BackgroundColor(); },
-                           [camera](engine::Color colour) { camera->SetBackgroundColor(colour); }, target,
-                           canvas->flowLightTime);
+                // The camera may go before the tween ends (the scene or the test is torn down).
+                tweens->To([camera, target] { return camera ? camera.Get()->BackgroundColor() : target; },
+                           [camera](engine::Color colour) {
+                               if (engine::Camera* live = camera.Get()) live->SetBackgroundColor(colour);
+                           },
+                           target, canvas->flowLightTime);
             } else {
                 camera->SetBackgroundColor(target);
             }
@@ -154,8 +163,14 @@ void CardMaskController::RunCompletion() {
         canvas->flowLight = true;
         canvas->timer = canvas->flowLightTime;
         canvas->m_leadIn = canvas->StartTask(canvas->ReadyToDrawAnimation());
-    });
-    neighbours.OnClimbCardCompleted(cardName);
+    };
+    // The zoom back to the fitted size (one second) runs the sweep and the replay when it ends; a
+    // zoom that cannot run (no camera, or the camera switched off) would never end.
+    if (czc && czc->IsActiveAndEnabled() && czc->targetCamera && CameraZoomComponent::isRunning)
+        czc->ZoomToInitialSize(arrived);
+    else
+        arrived();
+    CompletionNeighbours::Current().OnClimbCardCompleted(cardName);
     TrackCompleteEvent();
 }
 
@@ -206,14 +221,31 @@ std::shared_ptr<engine::Texture2D> CardMaskController::GetCurrentProgressTexture
 }
 
 void CardMaskController::SavePlayerPerfs() {
-    CompletionNeighbours& neighbours = CompletionNeighbours::Current();
-    if (!neighbours.CompletedHistoryHolds(cardName)) {
-        neighbours.AddPictureData(ConstantUtils::CompletedHistory, cardName, false);
-        neighbours.UpdateFruitionPainter(cardVO.categoryId);
+    CompletionNeighbours& rewards = CompletionNeighbours::Current();
+    OfflineAccountManager* account = OfflineAccountManager::Instance();
+    if (!account) engine::Log::Error("completion of {}: no player account to keep it", cardName);
+    auto add = [account, this](std::string_view list) {
+        if (account) account->AddPictureData(std::string(list), cardName);
+    };
+    const bool inHistory = account && std::ranges::find(account->completedHistoryIdsList, cardName) !=
+                                          account->completedHistoryIdsList.end();
+    if (!inHistory) {
+        add(ConstantUtils::CompletedHistory);
+        rewards.UpdateFruitionPainter(cardVO.categoryId);
     }
-    neighbours.UpdateFruitionsState(cardName);
-    if (cardVO.isRestriction) neighbours.AddPictureData(ConstantUtils::TImeFreeCompleted, cardName, false);
-    neighbours.AddPictureData(ConstantUtils::CompletedPictureID, cardName, true);
+    rewards.UpdateFruitionsState(cardName);
+    if (cardVO.isRestriction) add(ConstantUtils::TImeFreeCompleted);
+    add(ConstantUtils::CompletedPictureID);
+    // A finished picture is kept at once: the store would otherwise write it only when the app
+    // pauses or quits, and a crash before that would lose it.
+    if (!account) return;
+    if (engine::Status saved = account->SaveLists(); !saved) {
+        engine::Log::Error("completion of {} not saved: {}", cardName, saved.GetError().Message());
+        ReportCenter::PrintLog("completion lists not saved: " + saved.GetError().Message(),
+                               LogSeverity::LogError, CustomLogType::Paint);
+        return;
+    }
+    OnCompletionSaved.Raise(cardName);
 }
 
 void CardMaskController::TrackCompleteEvent() {
@@ -242,11 +274,7 @@ void CardMaskController::ReportEnterLevel(const CardVO& picture, BI_ENTER_LEVEL 
 void CardMaskController::TranlateToFinishPage() {
     UnloadResToFinishPage();
     _isFinish = true;
-    // What the palette strip's FinishFilled does: the painting page goes, the completion page comes.
-    if (UIPage* paint = UIPage::TryGetUIPage("UIPaint"); paint && paint->isActive()) paint->Hide();
-    std::unique_ptr<UIPage> page;
-    if (!UIPage::TryGetUIPage("UIComplete")) page = std::make_unique<UIPage>("UIComplete");
-    UIPage::ShowPage("UIComplete", std::move(page), nullptr, UIPage::PageData(cardVO), false);
+    PaletteController::FinishFilled(cardVO);
     FinishPicCommand();
     UIGrade::TryAskAppReview();
 }
@@ -264,7 +292,7 @@ void CardMaskController::TranslateToGuideEndPage() {
     const std::vector<UIPage*>& stack = UIPage::currentPageNodes();
     if (!stack.empty() && stack.back() && stack.back()->Name() == "UIPaint") stack.back()->Hide();
     EndCanvas();
-    CompletionNeighbours::Current().ShowGuideEnd();
+    UIPage::ShowPage<UIGuideEnd>();
 }
 
 // ---- replay ----------------------------------------------------------------------------------

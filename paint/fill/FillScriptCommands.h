@@ -1,11 +1,49 @@
 #pragma once
-// The script verb that taps a picture's regions in headless runs (docs/input-script.md; "paint ID"
-// opens one): "picture press" puts finger 0 down on the label of the next unfilled region (selecting
-// its colour first), so the script's own "up 0" makes the tap go through the whole input path. Each
-// fill saved is reported in <logs>/fills.jsonl only once its progress file is written.
+// Script verbs that paint a picture in headless runs and sessions (docs/input-script.md):
+// - "picture press" puts finger 0 down on the label of the next unfilled region (selecting its
+//   colour first), so the script's own "up 0" makes the tap go through the whole input path.
+// - "picture play" paints the open picture to its end as a player would, with nothing but
+//   touches: it taps the palette cell of the next colour (dragging the strip first when the cell
+//   is out of its view), taps each region of that colour at its label point, and drags the picture
+//   when that point is outside the free part of the screen. "wait idle" waits for it.
+// Each fill saved is reported in <logs>/fills.jsonl only once its progress file is written, each
+// finished picture in <logs>/completions.jsonl once its completion lists are on disk.
 
-namespace engine {
-class ScriptedInputSource;
-}
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
 
-void RegisterFillScriptCommands(engine::ScriptedInputSource& script);
+#include <deque>
+#include <set>
+
+class CardMaskController;
+
+// The player behind "picture play": an input source that feeds one gesture at a time.
+class ScriptedPainter final : public engine::Input::Source {
+public:
+    void Start();
+    [[nodiscard]] bool Busy() const { return m_active; }
+    void Poll(engine::Input& input) override;
+
+private:
+    struct Step {
+        enum class Kind { Down, Move, Up, Wait } kind = Kind::Wait;
+        engine::Vector2 at;
+    };
+    void Plan(CardMaskController& canvas);
+    void Tap(engine::Vector2 at, int settleFrames);
+    void Drag(engine::Vector2 from, engine::Vector2 to, int settleFrames);
+    void Stop(const char* why);
+
+    std::deque<Step> m_steps;
+    bool m_active = false;
+    // The picture being played; once it has been seen, its end (completion or the canvas gone) ends the play.
+    engine::Handle<CardMaskController> m_canvas;
+    bool m_sawCanvas = false;
+    int m_framesWithoutPicture = 0;
+    int m_target = 0;    // the region last tapped
+    int m_attempts = 0;  // taps on it that filled nothing
+    std::set<int> m_givenUp;
+};
+
+void RegisterFillScriptCommands(engine::ScriptedInputSource& script, ScriptedPainter& painter);

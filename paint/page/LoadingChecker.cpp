@@ -1,5 +1,7 @@
 #include "paint/page/LoadingChecker.h"
 
+#include "core/CardVO.h"
+
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/ui/Ui.h"
@@ -14,12 +16,20 @@ std::string VantrelManager::PaintPageFor(const PictureToPaint& picture) {
 }
 
 void VantrelManager::ShowPaint(const PictureToPaint& picture) {
-    const std::string page = PaintPageFor(picture);
+    ShowPaintPage(PaintPageFor(picture), UIPage::PageData(picture));
+}
+
+void VantrelManager::ShowPaintRecord(const CardVO& picture) {
+    ShowPaintPage(PaintPageFor({picture.id, picture.categoryId, picture.isColoring, picture.fillType}),
+                  UIPage::PageData(picture));
+}
+
+void VantrelManager::ShowPaintPage(const std::string& page, std::any pageData) {
     // The vector page registers its own class; until it has, a page of that name stands in.
     std::unique_ptr<UIPage> instance;
     if (!UIPage::TryGetUIPage(page))
         instance = page == "UIPaint" ? std::make_unique<UIPaint>() : std::make_unique<UIPage>(page);
-    UIPage::ShowPage(page, std::move(instance), nullptr, UIPage::PageData(picture), false);
+    UIPage::ShowPage(page, std::move(instance), nullptr, std::move(pageData), false);
 }
 
 void LoadingChecker::Awake() {

@@ -5,10 +5,12 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 
+#include <any>
 #include <functional>
 #include <string>
 
 class CardMaskController;
+struct CardVO;
 namespace engine {
 class Button;
 class Graphic;
@@ -29,6 +31,11 @@ public:
     [[nodiscard]] static std::string PaintPageFor(const PictureToPaint& picture);
     // Shows that page with the record as page data.
     static void ShowPaint(const PictureToPaint& picture);
+    // The same with a whole picture record (the tutorial picture, which the catalogue lacks).
+    static void ShowPaintRecord(const CardVO& picture);
+
+private:
+    static void ShowPaintPage(const std::string& page, std::any pageData);
 };
 
 // Hides itself in the first frame its canvas is ready; carries the network tip and back button

@@ -496,6 +496,13 @@ void PaletteController::SetDefaultSelectedBlock(bool flag) {
         scroller->JumpToDataIndex(target, 0.0f, 0.0f, true, 0.0f);
 }
 
+std::optional<float> PaletteController::BorderScreenY() const {
+    const engine::Object* edge = border ? border.Get() : GetObject();
+    const std::optional<engine::Rect> area = edge ? engine::ScreenRectOf(*edge) : std::nullopt;
+    if (!area) return std::nullopt;
+    return area->y + area->height;
+}
+
 void PaletteController::FinishFilled(const CardVO& picture) {
     if (auto* page = dynamic_cast<UIPaint*>(UIPage::TryGetUIPage("UIPaint"))) page->Hide();
     UIPage::ShowPage<UIComplete>(nullptr, UIPage::PageData(picture), false);

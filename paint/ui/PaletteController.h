@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class PaletteController;
@@ -163,6 +164,9 @@ public:
     void MoveToCertainColorBlock(int dataIndex, float scrollerOffset, float cellOffset);
     // The progress a cell's ring shows (0 for an unknown colour).
     [[nodiscard]] float ProgressOfCell(int cellID) const;
+    // The screen y of the strip's top edge (its border, else its own rectangle); touches that
+    // start below it belong to the strip, not to the picture's camera.
+    [[nodiscard]] std::optional<float> BorderScreenY() const;
 
     // Cells of the row to one side of the view on wide screens and phones.
     static constexpr int kWideVisibleCells = 12;

@@ -4,6 +4,7 @@
 #include "core/CommonUtil.h"
 #include "core/ConstantUtils.h"
 #include "core/FileHelper.h"
+#include "core/Player.h"
 #include "core/PlayerPrefHelper.h"
 #include "core/TextTable.h"
 #include "data/HttpClientManager.h"
@@ -23,6 +24,7 @@
 #include "services/analytics/TrackingManager.h"
 #include "ui/Dialogs.h"
 #include "ui/PopUpManager.h"
+#include "ui/UILoading.h"
 #include "ui/UIRoot.h"
 
 namespace {
@@ -439,11 +441,15 @@ void UIPaint::BackToMainMenu() {
     PaintCanvasLink::UpdateServerData();
     Hide();
     PlayerPrefHelper::GetInstance().SavePlayTimes();
-    // The page under this one, when there is one: the stack may hold this page alone.
+    // The page under this one, when there is one. The tutorial picture opens over the splash
+    // alone: leaving it opens the library.
     const std::vector<UIPage*>& nodes = UIPage::currentPageNodes();
     if (nodes.size() >= 2) {
         UIPage* below = nodes[nodes.size() - 2];
         UIPage::ShowPage(below->Name(), nullptr, nullptr, {}, false);
+    } else if (Player::Instance().isGuiding) {
+        Player::Instance().isGuiding = false;
+        UILoading::OpenMainMenu();
     }
     if (engine::Camera* camera = MainCamera())
         camera->GetObject()->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});

@@ -148,7 +148,9 @@ void AdManager::TryPlayRewardAd(AdsScene sceneId, std::string_view levelId) {
     const std::int32_t cid = LevelIdNumber(levelId);
     AdMediationManager* wrapper = AdMediationManager::Find();
     const bool shown = wrapper && wrapper->ShowRewardedVideoAd(static_cast<std::int64_t>(sceneId), cid, 0, 0);
-    currentAdsScene = sceneId;
+    // A show that fails while the last video's late reward may still come keeps that video's
+    // placement, so the reward is paid to the page that earned it.
+    if (shown || !m_lateRewardWindowOpen) currentAdsScene = sceneId;
     if (shown) {
         // A reward still pending from an earlier video belongs to that video, not to this one.
         if (needReward) engine::Log::Warning("AdManager: a late reward of an earlier video is dropped");

@@ -145,6 +145,12 @@ const std::vector<RemoteKey>& RemoteKeys() {
          ToInt([](int v) { ConstantUtils::isShowNewPageFireBase = v == 1; })},
         {"achievement_awards_isads", std::string("1"),
          ToInt([](int v) { ConstantUtils::isRewardAchievementAds = v; })},
+        // The new player's hours and the interstitial protection of a new player.
+        {"new_palyer", std::int64_t{24}, ToInt([](int v) { ConstantUtils::newPlayer = v; })},
+        {ConstantUtils::new_player_Interstitial_ad_time, std::int64_t{24},
+         ToInt([](int v) { ConstantUtils::newPlayerProtectTimeHours = v; })},
+        {ConstantUtils::new_player_Interstitial_ad, std::int64_t{3},
+         ToInt([](int v) { ConstantUtils::newPlayerProtectNum = v; })},
         {"eye_tips_type2_open", std::int64_t{5},
          ToInt([](int v) { ConstantUtils::eye_tips_type2_open = v; })},
         {"rookieCompletedLine", std::int64_t{-1},

@@ -1,8 +1,8 @@
 #pragma once
 // The analytics reporter's sources as far as the game data answers them: the offline account's
 // counts and the login identity, whether categories are loaded (the data hub) and the server
-// clock (the player clock). The achievements, the token balance and the library's category still
-// come from the stand-in.
+// clock (the player clock). The achievements and the token balance still come from the stand-in;
+// the library's module answers the current category over this.
 
 #include "services/analytics/TrackingSources.h"
 
@@ -28,6 +28,6 @@ public:
     [[nodiscard]] std::int64_t ServerNowMilliseconds() const override;
 
 private:
-    // FIXME: the achievements, the warehouse and the library pager answer these.
+    // FIXME: the achievements and the warehouse answer these (rewards/).
     InMemoryTrackingSources m_standIn;
 };

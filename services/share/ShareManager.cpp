@@ -174,7 +174,8 @@ engine::Task<> ShareManager::LoadShareData(CardPtr cvo) {
 
 engine::Task<> ShareManager::ShareBadge(std::string achievementId, std::shared_ptr<engine::Texture2D> badge) {
     const std::string badgePath = FileHelper::ColorThumbnailPathForCard(achievementId + "_1");
-    if (auto png = badge->EncodeToPNG(); !png || !engine::io::WriteBytes(badgePath, *png))
+    // A failed write is reported to the crash log and opens the no-space page.
+    if (auto png = badge->EncodeToPNG(); !png || !FileHelper::SaveBytesDataToLocal(badgePath, *png))
         engine::Log::Error("cannot write the badge image {}", badgePath);
     auto oneFrame = engine::NextFrame();
     co_await oneFrame;

@@ -43,9 +43,11 @@ constexpr const char* kClockStart = "app.virtualClockStartUtcMilliseconds=179854
 
 pid_t StartGame(const std::filesystem::path& data, const std::filesystem::path& script,
                 const std::filesystem::path& log) {
-    std::vector<std::string> arguments = {GAME_PROGRAM,  "--headless", "--virtual-clock", "--set",
-                                          "consent=yes", "--set",      kClockStart,       "--data-dir",
-                                          data.string(), "--script",   script.string()};
+    // Past the tutorial a first start would open: the sessions are about the library's pictures.
+    std::vector<std::string> arguments = {GAME_PROGRAM,   "--headless", "--virtual-clock",      "--set",
+                                          "consent=yes",  "--set",      "start.tutorial=false", "--set",
+                                          kClockStart,    "--data-dir", data.string(),          "--script",
+                                          script.string()};
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);

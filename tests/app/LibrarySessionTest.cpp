@@ -67,10 +67,10 @@ TEST(LibrarySessionUnderXvfb, ThreeFillsAndTheCardShowsTheProgress) {
     std::filesystem::create_directories(out);
     const std::filesystem::path log = temp.Path() / "game.log";
     // Only our own program, our own script and temp paths go into the command.
-    const std::string command = std::string("xvfb-run -a -s '-screen 0 1024x1024x24' '") + GAME_PROGRAM +
-                                "' --virtual-clock --set consent=yes --data-dir '" + data.string() +
-                                "' --output '" + out.string() + "' --script '" + SESSION_SCRIPT + "' > '" +
-                                log.string() + "' 2>&1";
+    const std::string command =
+        std::string("xvfb-run -a -s '-screen 0 1024x1024x24' '") + GAME_PROGRAM +
+        "' --virtual-clock --set consent=yes --set start.tutorial=false --data-dir '" + data.string() +
+        "' --output '" + out.string() + "' --script '" + SESSION_SCRIPT + "' > '" + log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream logFile(log);
     const std::string output((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());

@@ -3,13 +3,18 @@
 
 #include "app/GameModules.h"
 
+#include "core/FileHelper.h"
 #include "core/NoneSpaceTipPage.h"
 #include "core/PlayerPrefHelper.h"
 #include "data/HttpClientManager.h"
+#include "data/account/OfflineAccountManager.h"
+#include "ui/UISettings.h"
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/io/Io.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "tests/support/TempFolder.h"
 
@@ -75,6 +80,30 @@ TEST(GameModulesTest, DataStartMakesTheGameServerClientKeptAcrossSceneLoads) {
         world.LoadScene("Empty");
         world.Tick();
         EXPECT_NE(VX::HttpClientManager::Instance(), nullptr);
+    }
+    engine::ResetProcessState();
+}
+
+// The settings page's clear-cache walk, as the game's modules answer it: the account's lists, and
+// for a painted picture its plain thumbnail's package and whether its coloured thumbnail exists.
+TEST(GameModulesTest, TheCacheClearingWalkGetsThePaintedPicturesSources) {
+    test_support::TempFolder folder;
+    engine::ResetProcessState();
+    engine::Settings::Instance().Set("folders.persistent", folder.Path().string());
+    {
+        engine::EngineServices services;
+        services.Adopt(engine::PreferenceStore::Open(folder.Path() / "prefs.db"));
+        engine::World& world = services.Create<engine::World>(engine::ClockMode::Virtual);
+        world.RegisterScene("Empty", [](engine::World&) {});
+        engine::StartModules(GameModules(), services);
+        OfflineAccountManager::Instance()->AddPictureData("PaintedPictureID", "apple");
+        const UIRoot::CacheSources sources = SettingsSources::Get().CacheSources();
+        ASSERT_TRUE(sources.paintedIds && sources.thumbnailPackage && sources.colorThumbnailExists);
+        EXPECT_EQ(sources.paintedIds(), std::vector<std::string>{"apple"});
+        EXPECT_EQ(sources.thumbnailPackage("apple"), FileHelper::ThumbnailFileNameForCard("apple"));
+        EXPECT_FALSE(sources.colorThumbnailExists("apple"));
+        ASSERT_TRUE(engine::io::WriteText(FileHelper::ColorThumbnailPathForCard("apple"), "png"));
+        EXPECT_TRUE(sources.colorThumbnailExists("apple"));
     }
     engine::ResetProcessState();
 }

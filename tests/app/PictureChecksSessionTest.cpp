@@ -70,11 +70,12 @@ TEST(PictureChecksSession, ABrokenEntryAndAnUnfinishablePictureLeaveTheRestPlaya
     const std::filesystem::path out = temp.Path() / "shots";
     std::filesystem::create_directories(out);
     const std::filesystem::path log = temp.Path() / "game.log";
-    const std::string command =
-        std::string("'") + GAME_PROGRAM +
-        "' --headless --virtual-clock --set consent=yes --set packages.simulatedPath='" + library.string() +
-        "' --data-dir '" + (temp.Path() / "data").string() + "' --output '" + out.string() + "' --script '" +
-        SESSION_SCRIPT + "' > '" + log.string() + "' 2>&1";
+    const std::string command = std::string("'") + GAME_PROGRAM +
+                                "' --headless --virtual-clock --set consent=yes --set start.tutorial=false "
+                                "--set packages.simulatedPath='" +
+                                library.string() + "' --data-dir '" + (temp.Path() / "data").string() +
+                                "' --output '" + out.string() + "' --script '" + SESSION_SCRIPT + "' > '" +
+                                log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream logFile(log);
     const std::string output((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());

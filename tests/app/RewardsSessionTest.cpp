@@ -57,7 +57,7 @@ Session Play(const test_support::TempFolder& temp, const char* script, std::vect
     std::vector<std::string> arguments = {
         "--headless", "--virtual-clock",      "--data-dir", (temp.Path() / "data").string(),
         "--output",   session.shots.string(), "--script",   std::string(REWARDS_SCRIPTS) + "/" + script,
-        "--set",      "consent=yes"};
+        "--set",      "consent=yes",          "--set",      "start.tutorial=false"};
     for (std::string& setting : settings) {
         arguments.push_back("--set");
         arguments.push_back(std::move(setting));

@@ -1,3 +1,4 @@
+#include "core/ConstantUtils.h"
 #include "core/PlayerPrefHelper.h"
 
 #include "engine/core/Log.h"
@@ -434,8 +435,6 @@ TEST_F(PlayerPrefHelperTest, NextPicCursorWalksLongPaintedChainsWithoutDeepening
         int CompletedCount() const override { return 0; }
         bool IsInCompletedHistory(std::string_view) const override { return false; }
         std::vector<float> GetCanRewardProgressList(std::string_view) const override { return {}; }
-        double NewPlayerHours() const override { return 24; }
-        double NewPlayerProtectTimeHours() const override { return 24; }
     } painted(sources);
     PlayerPrefHelper walker(*prefs, *record, painted);
     prefs->SetString("NextPicID", "5=1,");
@@ -554,8 +553,11 @@ TEST_F(PlayerPrefHelperTest, NewPlayerByHoursSinceFirstLogin) {
         EXPECT_EQ(helper->IsNewPlayer(), c.isNew) << c.minutesAfterFirst;
         EXPECT_EQ(helper->isProtectedPlayer(), c.isNew) << c.minutesAfterFirst;
     }
-    sources.newPlayer = 48;
+    // 30 hours on, with the remote configuration's 48 new-player hours.
+    engine::WallClock::SetFixedUtcMilliseconds(UtcMs(2024, 3, 6, 12) + 30 * 3'600'000LL);
+    ConstantUtils::newPlayer = 48;
     EXPECT_TRUE(helper->IsNewPlayer());
+    EXPECT_FALSE(helper->isProtectedPlayer());
 
     // The first login time round-trips through its text; a text we never write reads as 1970.
     const LocalDateTime back = helper->FirstLoginDT();

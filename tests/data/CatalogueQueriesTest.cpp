@@ -2,6 +2,7 @@
 
 #include "CatalogueFixture.h"
 
+#include "data/CardSaveManager.h"
 #include "data/CatalogueQueries.h"
 
 #include "core/ConstantUtils.h"
@@ -45,6 +46,37 @@ TEST_F(CatalogueQueriesTest, BannerFilterByKindAndEnd) {
         banner.endDT = c.end;
         EXPECT_EQ(CatalogueQueries::FilterValidBanner(banner), c.hidden) << "kind " << c.type;
     }
+}
+
+// The banner rows of the cache file become the carousel's records when the catalogue loads.
+TEST_F(CatalogueQueriesTest, TheCachedBannerRowsAreTranslatedAndFiltered) {
+    Write(Live(CardSaveManager::cacheBannerFile), R"({"bannerConfig": [
+        {"id":"1","picture":"a,b","text":"59,81","languageNumber":"59,81","type":"3","cardId":"apple,pear",
+         "startDate":"2026-12-01 00:00","endDate":"2027-01-01 00:00"},
+        {"id":"2","picture":"c","text":"1","languageNumber":"Hello#|##|#World","type":"9","cardId":"g7",
+         "startDate":"2026-12-01 00:00","endDate":"2027-01-01 00:00"},
+        {"id":"3","type":"1","startDate":"2026-12-01 00:00","endDate":"2027-01-01 00:00"},
+        {"id":"4","type":"0","startDate":"2026-12-01 00:00","endDate":"2026-12-27 00:00"},
+        {"id":"5","type":"0","startDate":"2026-12-29 00:00","endDate":"2027-01-27 00:00"},
+        {"id":"6","type":"3","startDate":"2026-12-01 00:00","endDate":"not a date"}]})");
+    CardSaveManager::LoadTopBannerData();
+    const std::vector<TopBannerCellViewData>& banners = Hub().topBanners;
+    ASSERT_EQ(banners.size(), 2u)
+        << "kind 1, a banner that ended, one that has not started and an unreadable end go";
+    EXPECT_EQ(banners[0].BannerType, 3);
+    EXPECT_EQ(banners[0].pics, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(banners[0].textes, (std::vector<std::string>{"59", "81"}));
+    EXPECT_EQ(banners[0].serverTextes, (std::vector<std::string>{"59", "81"}));
+    EXPECT_EQ(banners[0].cardIDs, (std::vector<std::string>{"apple", "pear"}));
+    EXPECT_EQ(banners[1].serverTextes, (std::vector<std::string>{"Hello", "World"})) << "ready texts";
+
+    // Nothing left to show: the built-in default banner.
+    Write(
+        Live(CardSaveManager::cacheBannerFile),
+        R"({"bannerConfig": [{"id":"3","type":"2","startDate":"2026-12-01 00:00","endDate":"2027-01-01 00:00"}]})");
+    CardSaveManager::LoadTopBannerData();
+    ASSERT_EQ(Hub().topBanners.size(), 1u);
+    EXPECT_EQ(Hub().topBanners[0].pics, (std::vector<std::string>{"DefaultContent", "BannerBg1"}));
 }
 
 TEST_F(CatalogueQueriesTest, FeaturedThemeOutsideTheRookiePeriodIsTheFirstOpenOneInItsPeriod) {

@@ -274,24 +274,23 @@ TEST_F(ServerFetchTest, NoNetworkAtLoginLoadsTheLocalFilesAtOnce) {
     EXPECT_FALSE(Hub().CategoryConfig().empty());
 }
 
-TEST_F(ServerFetchTest, AServerStuckOnTheConflictCodeEndsInTheLocalFiles) {
+// The conflict answer leaves the next step to the account (a new login, then a new fetch, which
+// the start-up test runs): the hub loads nothing and asks nothing more.
+TEST_F(ServerFetchTest, AConflictAnswerRaisesTheConflictAndWaitsForTheNewLogin) {
     game->ForceCode("", -999);
-    int relogins = 0;
-    GameDataManager::accountConflictEvent.Subscribe(this, [&] {
-        ++relogins;
-        Hub().GetAllStaticData(false);  // as the login sequence does after the new login result
-    });
+    int conflicts = 0;
+    GameDataManager::accountConflictEvent.Subscribe(this, [&] { ++conflicts; });
     Hub().GetAllStaticData(false);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!Hub().IsLoadLocalDataFinish() && std::chrono::steady_clock::now() < deadline) {
+    while (conflicts == 0 && std::chrono::steady_clock::now() < deadline) {
         world.Tick();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    for (int frame = 0; frame < 30; ++frame) world.Tick();
     GameDataManager::accountConflictEvent.Unsubscribe(this);
-    EXPECT_EQ(relogins, GameDataManager::kMaxConflictRelogins);
-    EXPECT_TRUE(Hub().IsLoadLocalDataFinish());
-    EXPECT_EQ(server->RequestsTo("/gamedata/getAllResource").size(),
-              static_cast<std::size_t>(GameDataManager::kMaxConflictRelogins + 1));
+    EXPECT_EQ(conflicts, 1);
+    EXPECT_FALSE(Hub().IsLoadLocalDataFinish());
+    EXPECT_EQ(server->RequestsTo("/gamedata/getAllResource").size(), 1u);
 }
 
 }  // namespace

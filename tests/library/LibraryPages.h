@@ -4,6 +4,7 @@
 // English texts for the ids the cards and the popup show.
 
 #include "LibraryFixture.h"
+#include "data/account/OfflineAccountManager.h"
 
 #include "library/LibraryNeighbours.h"
 #include "library/Module.h"
@@ -128,6 +129,9 @@ protected:
         owner.Provide<PictureDecorations>(decorations);
         owner.Provide<TextTable>(texts);
         owner.Provide<PopupQueue>(popups);
+        // The player's picture lists live in the account, over the fixture's store.
+        owner.Provide<engine::PreferenceStore>(*prefs);
+        account = &world->CreateObject("OfflineAccountManager").AddComponent<OfflineAccountManager>();
     }
     void TearDown() override {
         engine::ResetProcessState();
@@ -137,6 +141,14 @@ protected:
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) world->Tick();
+    }
+    // The account's picture lists ("CompletedPictureID", "PaintedPictureID", "PaintedNewPictureID").
+    void AddToList(std::string_view list, const std::string& id) {
+        account->AddPictureData(std::string(list), id);
+    }
+    [[nodiscard]] bool InList(std::string_view list, const std::string& id) const {
+        const std::vector<std::string>* ids = account->ListNamed(list);
+        return ids && std::ranges::find(*ids, id) != ids->end();
     }
     // A full-screen page of that class name on the back stack; the current page kind follows.
     template <typename Page>
@@ -152,6 +164,7 @@ protected:
 
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::TweenManager> tweens;
+    OfflineAccountManager* account = nullptr;
     TestAccess access;
     RecordingSharing sharing;
     RecordingDecorations decorations;

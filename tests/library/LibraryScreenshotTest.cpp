@@ -3,6 +3,7 @@
 // frames there (the docs/ screenshots are made this way); otherwise they go to the temp folder and
 // are removed.
 
+#include "data/account/OfflineAccountManager.h"
 #include "tests/support/UiScreenshotRig.h"
 
 #include "library/LibraryNeighbours.h"
@@ -220,7 +221,10 @@ TEST_F(LibraryScreenshotTest, CardsWithTheirCornerFlags) {
 
 TEST_F(LibraryScreenshotTest, ActionPopupOfAFinishedPicture) {
     const std::vector<MainMenuPicture*> cards = MainMenuWithCards();
-    helper->SaveDataList(ConstantUtils::CompletedPictureID, "flower");
+    // The player's lists are the account's.
+    world->CreateObject("OfflineAccountManager")
+        .AddComponent<OfflineAccountManager>()
+        .AddPictureData(std::string(ConstantUtils::CompletedPictureID), "flower");
     UIPage::ShowPage<UIPictureSelection>(GameDataManager::Instance().GetCardVO("flower"));
     Frames(3);
     auto* popup = UIPage::TryGetUIPage<UIPictureSelection>();

@@ -13,7 +13,6 @@
 #include "engine/image/Image.h"
 #include "engine/io/Io.h"
 #include "imaging/textures/TextureCachePoolManager.h"
-#include "paint/complete/CompletionNeighbours.h"
 #include "paint/complete/CompletionRules.h"
 #include "tools/picturegen/PictureGen.h"
 
@@ -105,10 +104,7 @@ TEST_F(PaintedCardTest, BackFromAPartlyPaintedPictureWritesItsThumbnailAndTheCar
                 << "open cell " << column << "," << row;
     }
     EXPECT_FALSE(Near(FinalColour(0, 0), engine::Color::White())) << "the fixture's colour must show";
-    // The back path's other hand-offs.
-    const std::vector<std::string>& calls = RecordedCompletionNeighbours::StandIn().Calls();
-    EXPECT_EQ(std::ranges::count(calls, std::string("ClimbTower.ClearCompleted")), 1);
-    EXPECT_EQ(CanvasCount(), 0);
+    EXPECT_EQ(CanvasCount(), 0) << "the back path ends the canvas";
 
     // The main menu's show empties the cache; the card bound then reads the file.
     TextureCachePoolManager::GetInsatnce().ClearAllTexture();

@@ -3,6 +3,7 @@
 
 #include "LibraryPages.h"
 
+#include "library/NewPageController.h"
 #include "library/UIPictureSelection.h"
 
 #include "ui/ScrollViews.h"
@@ -29,10 +30,10 @@ protected:
         card.InitData(picture.id, EContentType::MainMenu);
         return card;
     }
-    void Completed(const std::string& id) { helper->SaveDataList(ConstantUtils::CompletedPictureID, id); }
-    void PaintedNew(const std::string& id) { helper->SaveDataList(ConstantUtils::PaintedNewPictureID, id); }
-    [[nodiscard]] bool InPaintedNew(const std::string& id) {
-        return helper->ExistCertainData(ConstantUtils::PaintedNewPictureID, id);
+    void Completed(const std::string& id) { AddToList(ConstantUtils::CompletedPictureID, id); }
+    void PaintedNew(const std::string& id) { AddToList(ConstantUtils::PaintedNewPictureID, id); }
+    [[nodiscard]] bool InPaintedNew(const std::string& id) const {
+        return InList(ConstantUtils::PaintedNewPictureID, id);
     }
     static std::string Hex(engine::Color c) {
         return fmt::format("#{:02x}{:02x}{:02x}", static_cast<int>(std::lround(c.r * 255)),
@@ -303,6 +304,32 @@ TEST_F(PictureCardTest, ACardWithoutARecordShowsAndOpensNothing) {
     EXPECT_EQ(card.Route(), PictureRoute::None);
     card.OnClick();
     EXPECT_EQ(UIPage::TryGetUIPage("UIPaint"), nullptr);
+}
+
+}  // namespace
+}  // namespace librarytest
+
+namespace librarytest {
+namespace {
+
+// The stand-alone New list: the free cell leads it only while a time-limited free picture runs.
+TEST_F(LibraryPageTest, TheNewListLeadsWithTheFreeCellWhileAFreePictureRuns) {
+    engine::Object& object = world->CreateObject("NewList");
+    engine::Scroller& scroller = object.AddComponent<engine::Scroller>();
+    NewPageController& list = object.AddComponent<NewPageController>();
+    auto data = std::make_shared<TypePageViewData>();
+    data->typeContent = "New";
+    data->picList = {"a", "b", "c", "d", "e"};
+    for (const bool running : {true, false}) {
+        access.showFree = running;
+        list.SetData(data);
+        EXPECT_EQ(list.Leading(), running ? LeadingRow::TimeLimitFree : LeadingRow::None);
+        // Phone width: two cards a row, the free cell a row of its own.
+        EXPECT_EQ(list.GetNumberOfCells(scroller), running ? 4 : 3);
+        EXPECT_FLOAT_EQ(list.GetCellViewSize(scroller, 0),
+                        running ? kTimeLimitFreeRowHeight : kNormalCardCellWidth);
+    }
+    EXPECT_EQ(data->picList.size(), 5u) << "the marker goes into the list's copy only";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "engine/io/Io.h"
 
+#include <map>
 #include <set>
 
 namespace librarytest {
@@ -41,11 +42,8 @@ protected:
         ASSERT_NE(dialog, nullptr);
         Click(dialog->yesBtTransform);
     }
-    void Completed(const std::string& id) { helper->SaveDataList(ConstantUtils::CompletedPictureID, id); }
-    void Painted(const std::string& id) { helper->SaveDataList(ConstantUtils::PaintedPictureID, id); }
-    [[nodiscard]] bool InList(std::string_view list, const std::string& id) {
-        return helper->ExistCertainData(list, id);
-    }
+    void Completed(const std::string& id) { AddToList(ConstantUtils::CompletedPictureID, id); }
+    void Painted(const std::string& id) { AddToList(ConstantUtils::PaintedPictureID, id); }
 
     // The picture's files and keys, and those of a neighbour that must survive.
     void Progress(const std::string& id) {
@@ -56,10 +54,10 @@ protected:
         helper->SetCardProgress(id, 0.7f);
         helper->SetIsCardRewardInProgress(id, 0.5f, 1);
         helper->SetIsCardProgressPopup(id, 0.5f, 1);
-        helper->SetVectorFillRecord("u" + id, "fills");
+        helper->SetVectorFillRecord(Uid(id), "fills");
         Painted(id);
         Completed(id);
-        helper->SaveDataList(ConstantUtils::PaintedNewPictureID, id);
+        AddToList(ConstantUtils::PaintedNewPictureID, id);
         sources.rewardSteps.push_back({id, {0.5f}});
     }
     [[nodiscard]] static std::set<std::string> Files() {
@@ -68,16 +66,24 @@ protected:
             if (entry.is_regular_file()) names.insert(entry.path().filename().string());
         return names;
     }
+    // A picture number of its own for each picture, as vector pictures have.
+    std::string Uid(const std::string& id) {
+        auto [entry, added] = uids.try_emplace(id, std::to_string(101 + uids.size()));
+        if (added) Card(id)->uid = entry->second;
+        return entry->second;
+    }
     [[nodiscard]] std::set<std::string> KeysOf(const std::string& id) {
         std::set<std::string> keys;
         for (const std::string& key : {"CARD_PROGRESS" + id, "IsCardRewardInProgress_" + id + "0.5",
-                                       "IsCardProgressPopup_" + id + "0.5", "ColoringFill_u" + id})
+                                       "IsCardProgressPopup_" + id + "0.5"})
             if (prefs->HasKey(key)) keys.insert(key);
+        if (prefs->HasKey(PlayerPrefHelper::VectorFillRecordKey(Uid(id)))) keys.insert("fillRecord");
         if (InList(ConstantUtils::PaintedPictureID, id)) keys.insert("painted");
         if (InList(ConstantUtils::CompletedPictureID, id)) keys.insert("completed");
         if (InList(ConstantUtils::PaintedNewPictureID, id)) keys.insert("paintedNew");
         return keys;
     }
+    std::map<std::string, std::string> uids;
 };
 
 TEST_F(PictureSelectionTest, ButtonsFollowTheFinishedStateAndThePageUnderThePopup) {
@@ -217,7 +223,7 @@ TEST_F(PictureSelectionTest, RestartOfABitmapPictureRemovesExactlyItsProgressAnd
     EXPECT_EQ(removed, (std::set<std::string>{"p.op", "p_colthu.png"}));
     // The progress value is stored as 0; the painted-new entry stays; the fill record of a bitmap
     // picture is not its to touch.
-    EXPECT_EQ(KeysOf("p"), (std::set<std::string>{"CARD_PROGRESSp", "ColoringFill_up", "paintedNew"}));
+    EXPECT_EQ(KeysOf("p"), (std::set<std::string>{"CARD_PROGRESSp", "fillRecord", "paintedNew"}));
     EXPECT_EQ(helper->GetCardProgress("p"), 0.0f);
     EXPECT_EQ(KeysOf("other").size(), 7u);
     EXPECT_EQ(UIPage::TryGetUIPage("UIConfirmWindow"), nullptr);
@@ -225,25 +231,36 @@ TEST_F(PictureSelectionTest, RestartOfABitmapPictureRemovesExactlyItsProgressAnd
     ASSERT_NE(UIPage::TryGetUIPage("UIPaint"), nullptr);
 }
 
-TEST_F(PictureSelectionTest, RestartOfAVectorPictureDeletesItsNamespacedFillRecordOnly) {
+TEST_F(PictureSelectionTest, RestartOfAVectorPictureDeletesTheFillRecordOfItsNumberOnly) {
     OnPage<UIMainMenu>();
-    Catalogue({{.id = "v"}});
+    Catalogue({{.id = "v"}, {.id = "w"}});
     Card("v")->isColoring = "1";
     Progress("v");
-    // Keys that a picture's uid could name if the fill record were not namespaced.
-    Card("v")->uid = "CompletedPictureID";
-    helper->SetVectorFillRecord("CompletedPictureID", "fills");
+    Progress("w");
+    // The colouring writes the record under the picture's number, "42" for the uid "0042".
+    Card("v")->uid = "0042";
+    prefs->SetString("42", "fills");
     prefs->SetString("lastCheckRecommendPictureTime", "2026-03-10");
     UIPictureSelection& popup = Show("v");
     Click(popup.restartBtTrans);
     ConfirmYes();
-    EXPECT_FALSE(prefs->HasKey("ColoringFill_CompletedPictureID"));
+    EXPECT_FALSE(prefs->HasKey("42"));
     EXPECT_TRUE(prefs->HasKey("lastCheckRecommendPictureTime"));
+    EXPECT_EQ(KeysOf("w").size(), 7u);
     EXPECT_TRUE(
         std::filesystem::exists(PathConstant::PersistentDataPath() + "/v.op"));  // not the vector engine's
     EXPECT_FALSE(std::filesystem::exists(PathConstant::PersistentDataPath() + "/v_colthu.png"));
     EXPECT_NE(UIPage::TryGetUIPage("UIPaintingPanel"), nullptr);
     EXPECT_FALSE(InList(ConstantUtils::CompletedPictureID, "v"));
+}
+
+TEST(VectorFillRecordKey, IsThePictureNumberInDecimal) {
+    const struct {
+        const char* uid;
+        const char* key;
+    } cases[] = {{"42", "42"}, {"0042", "42"}, {"-7", "-7"}, {"2147483647", "2147483647"}, {"2147483648", ""},
+                 {"", ""},     {"4a", ""},     {" 4", ""},   {"CompletedPictureID", ""}};
+    for (const auto& c : cases) EXPECT_EQ(PlayerPrefHelper::VectorFillRecordKey(c.uid), c.key) << c.uid;
 }
 
 TEST_F(PictureSelectionTest, DeleteRemovesThePicturesWorkAndRefreshesMyWork) {
@@ -264,7 +281,7 @@ TEST_F(PictureSelectionTest, DeleteRemovesThePicturesWorkAndRefreshesMyWork) {
     std::set<std::string> removed;
     std::ranges::set_difference(before, Files(), std::inserter(removed, removed.end()));
     EXPECT_EQ(removed, (std::set<std::string>{"p.op", "p_colthu.png"}));
-    EXPECT_EQ(KeysOf("p"), (std::set<std::string>{"CARD_PROGRESSp", "ColoringFill_up", "paintedNew"}));
+    EXPECT_EQ(KeysOf("p"), (std::set<std::string>{"CARD_PROGRESSp", "fillRecord", "paintedNew"}));
     EXPECT_EQ(KeysOf("other").size(), 7u);
     EXPECT_EQ(TextureCachePoolManager::GetInsatnce().GetTextureFromPool("p"), nullptr);
     EXPECT_EQ(myWork->refreshes, refreshesBefore + 1);

@@ -256,7 +256,7 @@ TEST_F(AdsTest, ARewardReachesOnlyTheSubscriberOfItsPlacement) {
     EXPECT_TRUE(found);
 }
 
-TEST_F(AdsTest, ALateRewardIsPaidWithinTheWindowAndNeverUnderTheNextPlacement) {
+TEST_F(AdsTest, ALateRewardIsPaidWithinTheWindowUnderItsOwnPlacementAndNeverUnderTheNext) {
     Set("ads.reward", "afterClose");
     engine::Settings::Instance().Set("ads.rewardAfterCloseMs", static_cast<std::int64_t>(200));
     AdManager& ads = ReadyRules();
@@ -267,6 +267,10 @@ TEST_F(AdsTest, ALateRewardIsPaidWithinTheWindowAndNeverUnderTheNextPlacement) {
     ads.TryPlayRewardAd(AdsScene::Reward_Level, "");
     ASSERT_TRUE(FramesUntil([&] { return !ads.IsShowAd(); }));
     EXPECT_THAT(paid, IsEmpty());  // closed, the reward not yet come
+    // A show that fails meanwhile (the next video is still loading) keeps the placement.
+    ASSERT_FALSE(ads.IsLoadRewardVideo());
+    ads.TryPlayRewardAd(AdsScene::Bomb, "");
+    EXPECT_FALSE(ads.IsShowAd());
     ASSERT_TRUE(FramesUntil([&] { return !paid.empty(); }));
     EXPECT_THAT(paid, ElementsAre(AdsScene::Reward_Level));
 

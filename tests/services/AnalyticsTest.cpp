@@ -424,7 +424,9 @@ TEST_F(AnalyticsTest, ARefusalCollectsNothingAndSendsNothingThatWaited) {
 TEST_F(AnalyticsTest, ABadRemoteValueIsSkippedAndTheLaterKeysStillApply) {
     WriteRemote(R"({"double_tip_time": "7", "double_tipui_showtime": 3, "double_tips_limit": "abc",
                     "isShowFeatured": "0", "ABD_TimeOut": "2.5", "is_open_offerwall": "2",
-                    "new_page_is_show": 1, "rookieFirstGift": "x", "rookieCompletedLine": 4})");
+                    "new_page_is_show": 1, "rookieFirstGift": "x", "rookieCompletedLine": 4,
+                    "new_palyer": "48", "new_player_Interstitial_ad_time": 12,
+                    "new_player_Interstitial_ad_count": "5"})");
     AnalyticsServiceManager::Initialize(true);
     ASSERT_TRUE(PumpUntil([] {
         const auto* analytics = AnalyticsServiceManager::Instance();
@@ -440,6 +442,10 @@ TEST_F(AnalyticsTest, ABadRemoteValueIsSkippedAndTheLaterKeysStillApply) {
     EXPECT_TRUE(ConstantUtils::isShowNewPageFireBase);
     EXPECT_EQ(tuning.rookieCompletedLine, 4);
     EXPECT_EQ(tuning.rookieFirstGift, std::nullopt);
+    // The new player's hours and the interstitial protection (24, 24 and 3 until fetched).
+    EXPECT_EQ(ConstantUtils::newPlayer, 48);
+    EXPECT_EQ(ConstantUtils::newPlayerProtectTimeHours, 12);
+    EXPECT_EQ(ConstantUtils::newPlayerProtectNum, 5);
     EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Error, "double_tips_limit"));
 }
 

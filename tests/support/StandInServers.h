@@ -35,12 +35,15 @@ inline int FreePort() {
 
 class StandInServers {
 public:
-    // server: the testserver program; assets: the game's assets folder; root: an empty folder.
-    StandInServers(const std::string& server, const std::string& assets, const std::filesystem::path& root)
+    // server: the testserver program; assets: the game's assets folder; root: an empty folder;
+    // conflicts: how many all-data requests answer the account conflict (-999) first.
+    StandInServers(const std::string& server, const std::string& assets, const std::filesystem::path& root,
+                   int conflicts = 0)
         : m_port(FreePort()) {
         // The game server answers from the laid-out game data (root/gamedata).
-        m_child = StartQuietProgram(
-            server, {"--root", root.string(), "--port", std::to_string(m_port), "--lay-built-in", assets});
+        m_child =
+            StartQuietProgram(server, {"--root", root.string(), "--port", std::to_string(m_port),
+                                       "--lay-built-in", assets, "--conflicts", std::to_string(conflicts)});
         // Up once it answers: a connect to its port succeeds.
         for (int attempt = 0; attempt < 100 && !Listening(); ++attempt)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));

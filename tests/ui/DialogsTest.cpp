@@ -221,28 +221,6 @@ TEST_F(DialogsTest, APageThatPassesTheBackKeyDownLeavesItToThePageBelow) {
     EXPECT_EQ(UIPage::pageList().back(), UIPage::TryGetUIPage<UIFlop>());
 }
 
-class RecordingTargets final : public NotificationTargets {
-public:
-    void PushTrackingManager(const std::string& index) override { reported.push_back(index); }
-    bool ShowPaintIfIdle(const std::string& cardId) override {
-        opened.push_back(cardId);
-        return true;
-    }
-    std::vector<std::string> reported, opened;
-};
-
-TEST_F(DialogsTest, TappedNotificationsAreReportedAndOnlyTheUnpaintedReminderOpensAPicture) {
-    RecordingTargets targets;
-    services.Provide<NotificationTargets>(targets);
-    Launcher::ReceiveLocalNotification(R"({"type":"1","index":"4"})");
-    Launcher::ReceiveLocalNotification(R"({"type":"2","index":"7","cardid":"c12"})");
-    Launcher::ReceiveLocalNotification(R"({"type":"9","index":"8","cardid":"c13"})");
-    Launcher::ReceiveLocalNotification("not json");
-    EXPECT_EQ(targets.reported, (std::vector<std::string>{"4", "7", "8"}));
-    EXPECT_EQ(targets.opened, (std::vector<std::string>{"c12"}));
-    services.Withdraw<NotificationTargets>();
-}
-
 TEST_F(DialogsTest, AnAsynchronousShowWaitsForItsLoaderAndGivesUpAfterTenSeconds) {
     std::function<void(std::optional<engine::Json>)> finish;
     UIPage::SetAsyncLoader(

@@ -5,6 +5,7 @@
 #include "UiTestSupport.h"
 
 #include "ui/Dialogs.h"
+#include "ui/Launcher.h"
 #include "ui/LocalLanguageManager.h"
 #include "ui/UIGrade.h"
 #include "ui/UISettings.h"
@@ -236,7 +237,8 @@ TEST_F(SettingsPagesTest, ARatingEndsThePromptForGoodAndOnlyAboveTheThresholdOpe
     EXPECT_EQ(storeOpens, 2);
 }
 
-TEST_F(SettingsPagesTest, LaterOnTwoPromptsAdvancesTheRuleIndexByTwo) {
+// "Later" on one prompt and the back key on the next: each moves the rule on.
+TEST_F(SettingsPagesTest, LaterAndTheBackKeyOnTwoPromptsAdvanceTheRuleIndexByTwo) {
     // Rule "2,4,6": at index 1 the prompt is due from 4 finished pictures.
     catalogue.globalConfig = {{"27", "2,4,6"}};
     PlayerPrefHelper::GetInstance().SetCurrentShowGradeIndex(1);
@@ -249,7 +251,10 @@ TEST_F(SettingsPagesTest, LaterOnTwoPromptsAdvancesTheRuleIndexByTwo) {
         Frames(1);
         UIGrade* grade = UIPage::TryGetUIPage<UIGrade>();
         ASSERT_TRUE(grade && grade->isActive()) << "prompt " << i;
-        grade->OnClose();
+        if (i == 0)
+            grade->OnClose();
+        else
+            Launcher::RouteBackKey();
         EXPECT_FALSE(grade->isActive());
         while (PlayerPrefHelper::GetInstance().CompleteTimes() < 6)
             PlayerPrefHelper::GetInstance().AddCompleteTimes();

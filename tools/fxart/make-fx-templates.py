@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the fourteen effect-layer templates (assets/LayerFXPrefabs/<name>.json and <name>_rect.json),
-the completion page's effects (assets/Effect/Complete) and the canvas's burst (assets/Effect/GeneralParticle).
+the completion page's effects (assets/Effect/Complete), the canvas's burst (assets/Effect/GeneralParticle)
+and the tutorial end page's butterfly (assets/Effect/ButterFlyCamera, assets/animations/Effect/ButterFly).
 
 Each template is authored in view units for its base view, centred on the picture: 1020 x 1020 for
 a square view and 860 x 1865 for the portrait ("_rect") one; FXLayer scales it to the shown height.
@@ -185,6 +186,30 @@ def completion_effects():
             f.write("\n")
     with open(os.path.join("assets", "Effect", "GeneralParticle.json"), "w") as f:
         json.dump({"name": "GeneralParticle", "children": general}, f, indent=2)
+        f.write("\n")
+    # Shown when the tutorial end page's sweep ends: the finished picture (the page gives it its
+    # texture) flies up flapping; the callback ends the page's show after 1.5 s and removes it.
+    ui = {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+          "sizeDelta": [560, 560], "anchoredPosition": [0, 0]}
+    butterfly = {"name": "butterfly01", "active": False, "layer": 5,
+                 "components": [ui, {"type": "RawImage", "color": "#FFFFFFFF", "raycastTarget": False},
+                                {"type": "Animator", "controller": "Effect/ButterFly"},
+                                {"type": "AnimatorCallback", "totalTime": 1.5}]}
+    root = {"name": "ButterFlyCamera", "layer": 5,
+            "components": [dict(ui, anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])],
+            "children": [butterfly]}
+    with open(os.path.join("assets", "Effect", "ButterFlyCamera.json"), "w") as f:
+        json.dump(root, f, indent=2)
+        f.write("\n")
+    flaps = [[round(i * 0.1875, 4), 1 if i % 2 == 0 else 0.25] for i in range(9)]
+    fly = {"name": "ButterFly", "clips": [{"name": "fly", "length": 1.5, "curves": [
+        {"property": "localScale.x", "keys": flaps},
+        {"property": "localScale.y", "keys": [[0, 1], [1.5, 0.6]]},
+        {"property": "localPosition.x", "keys": [[0, 0], [0.75, 120], [1.5, -60]]},
+        {"property": "localPosition.y", "keys": [[0, 0], [1.5, 1300]]}]}]}
+    os.makedirs(os.path.join("assets", "animations", "Effect"), exist_ok=True)
+    with open(os.path.join("assets", "animations", "Effect", "ButterFly.json"), "w") as f:
+        json.dump(fly, f, indent=2)
         f.write("\n")
 
 

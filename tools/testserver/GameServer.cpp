@@ -396,6 +396,10 @@ private:
     // Every resource file's version, and the data of each of Cards, Category and TopBanner whose
     // version differs from the one the client sent.
     void AllResources(const std::string&, const RecordedRequest& request, httplib::Response& response) {
+        if (m_options.conflictingAllResources > 0) {
+            --m_options.conflictingAllResources;
+            return Reply(response, kConflict, nullptr, "account conflict");
+        }
         const Json body = Body(request);
         if (!body.is_object() || !body.contains("arr") || !body["arr"].is_string())
             return Reply(response, kBadRequest, nullptr, "arr must be a JSON text");

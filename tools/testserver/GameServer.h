@@ -33,6 +33,8 @@ public:
     struct Options {
         std::filesystem::path resources;  // the folder of resource files; empty: none served
         std::filesystem::path database;   // the SQLite file; empty keeps the data in memory
+        // The first this many all-resource requests answer the account conflict (-999).
+        int conflictingAllResources = 0;
     };
     struct Identity {
         std::string userId;

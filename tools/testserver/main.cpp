@@ -1,5 +1,5 @@
-// testserver --root DIR [--port N] [--host ADDRESS] [--resources DIR [--database FILE]]
-//            [--lay-built-in ASSETS]: serves DIR over HTTP until SIGINT or SIGTERM; with
+// testserver --root DIR [--port N] [--host ADDRESS] [--resources DIR [--database FILE]
+//            [--conflicts N]] [--lay-built-in ASSETS]: serves DIR over HTTP until SIGINT or SIGTERM; with
 // --resources, also answers as the stand-in game server; with --lay-built-in, first lays DIR out
 // as the resource server of the game's shipped content (ResourceFolder.h) and, unless --resources
 // is given, answers as the game server with DIR/gamedata.
@@ -18,10 +18,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: testserver --root DIR [--port N] [--host ADDRESS] [--resources DIR [--database FILE]]\n"
-    "                  [--lay-built-in ASSETS]\n"
+    "usage: testserver --root DIR [--port N] [--host ADDRESS] [--resources DIR [--database FILE]\n"
+    "                  [--conflicts N]] [--lay-built-in ASSETS]\n"
     "  --resources DIR  answer as the stand-in game server, with the resource files of DIR\n"
     "  --database FILE  keep the game server's players and records in this SQLite file\n"
+    "  --conflicts N    answer the first N all-resource requests with the account conflict (-999)\n"
     "  --lay-built-in ASSETS  first lay DIR out from the game's assets folder ASSETS, the packages,\n"
     "                   thumbnails and data tables the game ships, and serve them\n";
 
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (argument != "--root" && argument != "--port" && argument != "--host" &&
-            argument != "--resources" && argument != "--database" && argument != "--lay-built-in")
+            argument != "--resources" && argument != "--database" && argument != "--lay-built-in" &&
+            argument != "--conflicts")
             return Refuse("unknown option " + std::string(argument));
         if (i + 1 >= argc) return Refuse(std::string(argument) + " takes a value");
         const std::string_view value = argv[++i];
@@ -64,6 +66,12 @@ int main(int argc, char** argv) {
             layFrom = std::string(value);
         } else if (argument == "--database") {
             game.database = std::string(value);
+        } else if (argument == "--conflicts") {
+            const auto [end, error] =
+                std::from_chars(value.data(), value.data() + value.size(), game.conflictingAllResources);
+            if (error != std::errc() || end != value.data() + value.size() ||
+                game.conflictingAllResources < 0)
+                return Refuse("--conflicts takes a count, not \"" + std::string(value) + "\"");
         } else {
             options.host = std::string(value);
         }

@@ -444,7 +444,8 @@ def give_like(s):
 def guide_end(s):
     return node("UIGuideEnd", [stretch(), image(s.colour("background"), raycast=True)], [
         node("finalImg", [rect(size=(1119, 1119)), raw_image()]),
-        node("RawImage", [stretch(), raw_image()], active=False),
+        # The butterflies' view: clear, so only the butterflies made under it show.
+        node("RawImage", [stretch(), raw_image("#FFFFFF00")], active=False),
     ])
 
 

@@ -6,8 +6,6 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "bench/support/Allocations.h"
+#include "bench/support/Measures.h"
 #include "bench/support/RawGl.h"
 #include "bench/support/SideBySide.h"
 #include "engine/core/Log.h"
@@ -67,35 +66,6 @@ constexpr LayerSpec kLayers[] = {
     {PixelFormat::RGB24, Mipmaps::Yes, 1},
     {PixelFormat::RGBA32, Mipmaps::No, 2},
     {PixelFormat::RGBA32, Mipmaps::Yes, 3},
-};
-
-// Where a window would show the frame: the engine's Present() blits the screen target into the
-// window's back buffer. Headless has none, so both programs blit into this stand-in of its size.
-class PresentTarget {
-public:
-    PresentTarget() {
-        glGenRenderbuffers(1, &m_colour);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kScreenWidth, kScreenHeight);
-        glGenFramebuffers(1, &m_fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colour);
-    }
-    ~PresentTarget() {
-        glDeleteFramebuffers(1, &m_fbo);
-        glDeleteRenderbuffers(1, &m_colour);
-    }
-    void BlitFrom(unsigned fbo) const {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_fbo);
-        glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, kScreenWidth, kScreenHeight, 0, 0, kScreenWidth, kScreenHeight,
-                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    }
-
-private:
-    GLuint m_fbo = 0;
-    GLuint m_colour = 0;
 };
 
 // The painting frame written against OpenGL ES 3 directly: the same render target (RGBA8 colour
@@ -243,22 +213,14 @@ void main() { fragColor = texture(u_texture, v_uv) * v_color * u_color; }
     GLsizei m_spriteIndexCount = 0;
 };
 
-// Resident set of the process, GPU copies included: on llvmpipe textures live in process memory.
-double ResidentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
 struct PictureMemory {
     double beforeUpload = 0.0;
     double afterUpload = 0.0;
 };
 
 // Loads one picture's layers into a fresh device and measures the process growth. Runs in a child
-// process: a driver keeps freed texture memory for reuse, so a second load in one process would
-// look free, and the first device's start-up would be counted against the picture.
+// process (bench::MeasureInChild), so the first device's start-up is not counted against the
+// picture either.
 PictureMemory MeasurePictureLoad(bool drawnLayersReadable) {
     auto device = MakeDevice(kScreenWidth, kScreenHeight);
     {
@@ -274,7 +236,7 @@ PictureMemory MeasurePictureLoad(bool drawnLayersReadable) {
     }
     PictureMemory memory;
     malloc_trim(0);
-    const double before = ResidentMegabytes();
+    const double before = bench::ResidentMegabytes();
     World world(ClockMode::Virtual);
     InstallRenderHooks(world, *device);
     Object& cameraObject = world.CreateObject("Main Camera");
@@ -291,29 +253,11 @@ PictureMemory MeasurePictureLoad(bool drawnLayersReadable) {
         renderer.SetSprite(Sprite::Create(texture, {0, 0, kPictureSide, kPictureSide}, {0.5f, 0.5f}));
         renderer.SetSortingOrder(i);
     }
-    memory.beforeUpload = ResidentMegabytes() - before;
+    memory.beforeUpload = bench::ResidentMegabytes() - before;
     world.Tick();
     device->Finish();
     malloc_trim(0);
-    memory.afterUpload = ResidentMegabytes() - before;
-    return memory;
-}
-
-PictureMemory MeasureInChild(bool drawnLayersReadable) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        const PictureMemory memory = MeasurePictureLoad(drawnLayersReadable);
-        const ssize_t written = write(fds[1], &memory, sizeof memory);
-        _exit(written == sizeof memory ? 0 : 1);
-    }
-    close(fds[1]);
-    PictureMemory memory;
-    if (child < 0 || read(fds[0], &memory, sizeof memory) != sizeof memory) memory = {};
-    close(fds[0]);
-    if (child > 0) waitpid(child, nullptr, 0);
+    memory.afterUpload = bench::ResidentMegabytes() - before;
     return memory;
 }
 
@@ -323,7 +267,8 @@ PictureMemory MeasureInChild(bool drawnLayersReadable) {
 void BM_MemoryOfOneLoadedPicture(benchmark::State& state) {
     const bool everyLayerReadable = state.range(0) != 0;
     PictureMemory memory;
-    for (auto _ : state) memory = MeasureInChild(everyLayerReadable);
+    for (auto _ : state)
+        memory = bench::MeasureInChild<PictureMemory>([&] { return MeasurePictureLoad(everyLayerReadable); });
     if (memory.afterUpload <= 0.0) state.SkipWithError("the measuring child failed");
     state.counters["growth_MB"] = memory.afterUpload;
     state.counters["before_upload_MB"] = memory.beforeUpload;
@@ -378,7 +323,7 @@ void BM_PaintingFrame540x960(benchmark::State& state) {
         }
         const Image* rawLayers[3] = {&layerPixels[0], &layerPixels[1], &layerPixels[2]};
         RawPaintingFrame raw(rawLayers, spritePixels, positions);
-        PresentTarget present;
+        bench::PresentTarget present(kScreenWidth, kScreenHeight);
 
         // First uploads and buffer growth happen here, outside the timing.
         for (int warm = 0; warm < 3; ++warm) {

@@ -12,6 +12,7 @@
 #include "core/PerformanceManager.h"
 #include "core/PlayerPrefHelper.h"
 
+#include "data/AssetProvider.h"
 #include "data/GameDataManager.h"
 
 #include "imaging/fx/FXLayer.h"
@@ -325,6 +326,8 @@ void UIComplete::Hide() {
          {&bg, &squareCardBack, &rectangleCardBack, &rectangleXCardBack})
         if (engine::UiImage* image = each->Get()) image->SetSprite(nullptr);
     if (engine::CanvasScaler* scaler = ScalerAbove(viewObject.Get())) scaler->SetMatchWidthOrHeight(0.0f);
-    // FIXME: clear the cached versions of the picture's package (AssetProvider.IsVersionCached)
-    // once the asset-package provider exists.
+    // The picture's package is not needed again soon: its downloaded versions go.
+    AssetProvider* provider = AssetProvider::Instance();
+    if (provider && cardVO && provider->IsVersionCached(cardVO->id))
+        provider->RemoveCachedVersions(cardVO->id);
 }

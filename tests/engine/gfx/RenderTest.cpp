@@ -226,5 +226,36 @@ TEST_F(RenderTest, BrokenShaderIsLoggedOnceAndSkipped) {
     EXPECT_EQ(device->ReadScreen().PixelAt(64, 64)[0], 0);
 }
 
+// Opaque pieces that overlap: with depth on, the nearer shows whatever order they are drawn in.
+TEST_F(RenderTest, DepthOnShowsTheNearerPieceWhateverTheDrawOrder) {
+    const std::string stages =
+        "@common-vertex\n@fragment\nprecision mediump float;\nuniform vec4 _Color;\nout vec4 fragColor;\n"
+        "void main() { fragColor = _Color; }\n";
+    for (const bool depth : {true, false}) {
+        auto shader = Shader::Parse(
+            "Test/Depth", std::string("@blend off\n@depth ") + (depth ? "on" : "off") + "\n" + stages);
+        ASSERT_TRUE(shader);
+        EXPECT_EQ(shader.Value()->Depth(), depth ? DepthMode::TestAndWrite : DepthMode::Off);
+        AddCamera(1.0f, {0, 0, 0, 1});
+        auto red = Material::Create(shader.Value());
+        red->SetColor("_Color", {1, 0, 0, 1});
+        auto blue = Material::Create(shader.Value());
+        blue->SetColor("_Color", {0, 0, 1, 1});
+        // The far piece is drawn last: its sorting order is higher.
+        AddMesh("near", Quad(0.5f, false), {0, 0, -1}).SetSharedMaterial(red);
+        MeshRenderer& far = AddMesh("far", Quad(0.8f, false), {0, 0, 1});
+        far.SetSharedMaterial(blue);
+        far.SetSortingOrder(1);
+        Frame();
+        const Image screen = device->ReadScreen();
+        EXPECT_EQ(screen.PixelAt(64, 64)[0], depth ? 255 : 0) << depth;
+        EXPECT_EQ(screen.PixelAt(64, 64)[2], depth ? 0 : 255) << depth;
+        EXPECT_EQ(screen.PixelAt(64, 64 + 48)[2], 255) << "outside the near piece";
+        world->DestroyAllObjects();
+    }
+    EXPECT_FALSE(
+        Shader::Parse("Test/BadDepth", "@depth sometimes\n@common-vertex\n@fragment\nvoid main() {}\n"));
+}
+
 }  // namespace
 }  // namespace engine::gfxtest

@@ -5,6 +5,8 @@
 #include "paint/canvas/CardNumberManager.h"
 #include "tests/paint/canvas/CanvasFixture.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace paint_testing {
@@ -114,12 +116,31 @@ TEST_F(CanvasTest, SlowLoadIsReportedOnceAtTenSeconds) {
     }
 }
 
+// A region description with one more region in front of the others.
+std::string WithExtraRegion(std::string description, std::string_view region) {
+    description.insert(description.find('[') + 1, std::string(region) + ",");
+    return description;
+}
+
+// The same, with the new region also in its colour's list, so that the swatch checks pass.
+std::string WithListedExtraRegion(const std::string& description, std::string_view region) {
+    nlohmann::json edited = nlohmann::json::parse(WithExtraRegion(description, region));
+    const nlohmann::json& added = edited["regions"][0];
+    for (nlohmann::json& colour : edited["palatte"])
+        if (colour["id"] == added["palatteId"]) colour["regions"].push_back(added["uid"]);
+    return edited.dump();
+}
+
 TEST_F(CanvasTest, FailuresCarryTheLevelName) {
     struct Case {
         const char* name;
         std::function<void(ShapedPackages&)> shape;
         CardMaskError error;
+        const char* reason = "";  // the check that refuses it, when the case is about one
     };
+    auto appleBytes = engine::io::ZipArchive::Open(ZipPicturePackages::BuiltInRoot() / "apple.zip")
+                          ->Extract("result.json", 1 << 20);
+    const std::string apple(appleBytes->begin(), appleBytes->end());
     const std::string json = R"({"regions":[{"centerX":10,"centerY":10,"diameter":5,"palatteId":1,"uid":1}],)"
                              R"("palatte":[{"r":1,"g":2,"b":3,"id":1,"regions":[1]}]})";
     const std::vector<Case> cases = {
@@ -132,30 +153,32 @@ TEST_F(CanvasTest, FailuresCarryTheLevelName) {
          CardMaskError::ArtworkError},
         {"map uids unknown to the description",
          [&json](ShapedPackages& p) { p.replaced["result.json"] = json; }, CardMaskError::ArtworkError},
+        // The picture's own description with one fault each, so that no other check (the map's
+        // uids all being regions) fails first.
         {"region listed twice",
-         [](ShapedPackages& p) {
+         [&apple](ShapedPackages& p) {
              p.replaced["result.json"] =
-                 R"({"regions":[{"centerX":1,"centerY":1,"diameter":5,"palatteId":1,"uid":1},)"
-                 R"({"centerX":1,"centerY":1,"diameter":5,"palatteId":1,"uid":1}],"palatte":[]})";
+                 WithExtraRegion(apple, R"({"centerX":1,"centerY":1,"diameter":5,"palatteId":1,"uid":1})");
          },
-         CardMaskError::ArtworkError},
+         CardMaskError::ArtworkError, "region 1 is listed twice"},
         {"centre far outside",
-         [](ShapedPackages& p) {
+         [&apple](ShapedPackages& p) {
+             p.replaced["result.json"] = WithExtraRegion(
+                 apple, R"({"centerX":1,"centerY":-2147483648,"diameter":5,"palatteId":1,"uid":64})");
+         },
+         CardMaskError::ArtworkError, "label point of region 64 lies outside the picture"},
+        {"region its colour does not list",
+         [&apple](ShapedPackages& p) {
              p.replaced["result.json"] =
-                 R"({"regions":[{"centerX":1,"centerY":-2147483648,"diameter":5,"palatteId":1,"uid":1}],"palatte":[]})";
+                 WithExtraRegion(apple, R"({"centerX":1,"centerY":1,"diameter":5,"palatteId":1,"uid":5000})");
          },
-         CardMaskError::ArtworkError},
+         CardMaskError::ArtworkError, "region 5000 is missing from its colour's list"},
         {"region without a pixel",
-         [](ShapedPackages& p) {
-             auto bytes = engine::io::ZipArchive::Open(ZipPicturePackages::BuiltInRoot() / "apple.zip")
-                              ->Extract("result.json", 1 << 20);
-             std::string text(bytes->begin(), bytes->end());
-             const std::string extra = R"({"centerX":1,"centerY":1,"diameter":5,"palatteId":1,"uid":5000},)";
-             text.insert(text.find('[') + 1, extra);
-             text.insert(text.find(R"("id":1,"regions":[)") + 18, "5000,");
-             p.replaced["result.json"] = text;
+         [&apple](ShapedPackages& p) {
+             p.replaced["result.json"] = WithListedExtraRegion(
+                 apple, R"({"centerX":1,"centerY":1,"diameter":5,"palatteId":1,"uid":5000})");
          },
-         CardMaskError::ArtworkError},
+         CardMaskError::ArtworkError, "region 5000 has no pixel in the region map"},
         {"line art of another size",
          [](ShapedPackages& p) {
              auto bytes = engine::io::ZipArchive::Open(ZipPicturePackages::BuiltInRoot() / "burger.zip")
@@ -169,6 +192,7 @@ TEST_F(CanvasTest, FailuresCarryTheLevelName) {
         shaped.Reset();
         c.shape(shaped);
         std::vector<std::pair<CardMaskError, std::string>> errors;
+        engine::ScopedLogCapture log;
         CardMaskController::OnErrorOccur.Subscribe(
             this, [&errors](CardMaskError e, std::string level) { errors.emplace_back(e, level); });
         CardMaskController& canvas = MakeCanvas(Apple());
@@ -177,6 +201,7 @@ TEST_F(CanvasTest, FailuresCarryTheLevelName) {
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].first, c.error);
         EXPECT_EQ(errors[0].second, "food_apple");
+        if (*c.reason) EXPECT_TRUE(log.Contains(std::string("load of food_apple failed: ") + c.reason));
         EXPECT_FALSE(canvas.IsReady());
         CardMaskController::OnErrorOccur.Unsubscribe(this);
         // Ending a half-loaded canvas frees what came and nothing else.

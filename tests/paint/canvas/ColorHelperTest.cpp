@@ -1,6 +1,11 @@
 #include "paint/canvas/ColorHelper.h"
 
+#include "core/ExceptionReports.h"
+#include "core/NoneSpaceTipPage.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/core/Settings.h"
 #include "engine/io/Io.h"
 #include "imaging/pixels/TextureExtension.h"
 #include "paint/canvas/CardFillEngine.h"
@@ -16,6 +21,18 @@ using QuilletSpace::Point;
 using QuilletSpace::TextureExtension;
 
 namespace {
+
+class NoSpace final : public NoneSpaceTipPage {
+public:
+    void ShowNoneSpaceTip(int textId) override { shown.push_back(textId); }
+    std::vector<int> shown;
+};
+
+class Reports final : public ExceptionReports {
+public:
+    void ReportException(std::string_view, LogSeverity, CustomLogType) override { ++count; }
+    int count = 0;
+};
 
 std::shared_ptr<Texture2D> Layer(int width, int height, std::uint8_t alpha) {
     return Texture2D::Filled(width, height, {255, 255, 255, alpha});
@@ -109,7 +126,14 @@ TEST(ColorHelperTest, RadialWalkListsTheRegionThroughLinesWithoutTouchingTheMask
 TEST(ColorHelperTest, DumpsReadTheRenderTextureBackIntoImageFiles) {
     auto device = engine::GraphicsDevice::CreateHeadless(16, 16);
     ASSERT_TRUE(device) << device.GetError().Message();
+    engine::ResetProcessState();
     paint_testing::TempFolder folder;
+    engine::Settings::Instance().Set("folders.persistent", folder.Path().string());
+    engine::EngineServices owner;
+    NoSpace noSpace;
+    Reports reports;
+    owner.Provide<NoneSpaceTipPage>(noSpace);
+    owner.Provide<ExceptionReports>(reports);
     const auto renderTexture = engine::RenderTexture::Create(5, 4, 0, engine::RenderTextureFormat::ARGB32, 1);
     ASSERT_TRUE(renderTexture->Create());
     glBindFramebuffer(GL_FRAMEBUFFER, renderTexture->BeginDraw());
@@ -137,5 +161,16 @@ TEST(ColorHelperTest, DumpsReadTheRenderTextureBackIntoImageFiles) {
     EXPECT_EQ(jpeg->width, 5);
     EXPECT_EQ(jpeg->height, 4);
     EXPECT_FALSE(ColorHelper::DumpShareRenderTexture(renderTexture, folder.Path(), "../escape"));
+    EXPECT_TRUE(noSpace.shown.empty());
+
+    // A write that fails is not a share image: it is reported and the player told of the space.
+    std::filesystem::create_directories(folder.Path() / "share" / "dog.jpg");
+    EXPECT_FALSE(ColorHelper::DumpShareRenderTexture(renderTexture, folder.Path(), "dog"));
+    std::filesystem::create_directories(folder.Path() / "blocked.png");
+    (void)ColorHelper::DumpRenderTexture(renderTexture, folder.Path() / "blocked.png");
+    EXPECT_EQ(noSpace.shown, (std::vector<int>{132, 132}));
+    EXPECT_EQ(reports.count, 2);
     engine::RenderTexture::SetActive(nullptr);
+    owner.Clear();
+    engine::ResetProcessState();
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The canvas fixture with a headless graphics device and tweens, for the completion sequence:
 // opening a built-in picture (or a made one in its place), filling regions as taps would, and
-// reading the placeholders' record of the completion.
+// the offline account that keeps the completion lists.
 
 #include "core/FileHelper.h"
+#include "data/account/OfflineAccountManager.h"
+#include "engine/fx/Fx.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/tween/Tween.h"
-#include "paint/complete/CompletionNeighbours.h"
+#include "engine/ui/Ui.h"
 #include "tests/paint/canvas/CanvasFixture.h"
 #include "tools/picturegen/PictureGen.h"
 
@@ -20,6 +22,13 @@ protected:
         CanvasTest::SetUp();
         OpenScreen(false);
         tweens = std::make_unique<engine::TweenManager>(world);
+        engine::RegisterUiTypes();          // the completion and tutorial end pages' templates
+        engine::RegisterFxTemplateTypes();  // the finishing burst
+        account = &world.CreateObject("OfflineAccountManager").AddComponent<OfflineAccountManager>();
+        engine::Object& cameraObject = world.CreateObject("DragCamera");
+        cameraObject.GetTransform().SetPosition({0, 0, -10});
+        dragCamera = &cameraObject.AddComponent<engine::Camera>();
+        dragCamera->SetOrthographicSize(9.0f);
     }
     void TearDown() override {
         world.DestroyAllObjects();
@@ -63,17 +72,13 @@ protected:
         }
     }
 
-    [[nodiscard]] static const std::vector<std::string>& Placeholders() {
-        return RecordedCompletionNeighbours::StandIn().Calls();
-    }
-    [[nodiscard]] static int CountOf(std::string_view line) {
-        return static_cast<int>(std::ranges::count(Placeholders(), std::string(line)));
-    }
     [[nodiscard]] static std::filesystem::path ThumbnailFile(std::string_view id) {
         return FileHelper::ColorThumbnailPathForCard(id);
     }
 
     std::unique_ptr<engine::TweenManager> tweens;
+    OfflineAccountManager* account = nullptr;
+    engine::Camera* dragCamera = nullptr;  // the painting camera of the main scene
 };
 
 }  // namespace paint_testing

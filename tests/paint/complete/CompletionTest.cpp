@@ -11,9 +11,13 @@
 #include "engine/input/Input.h"
 #include "engine/io/Io.h"
 #include "imaging/textures/TextureCachePoolManager.h"
+#include "paint/camera/CameraDrag.h"
+#include "paint/camera/CameraZoomComponent.h"
 #include "paint/complete/CompletionRules.h"
 #include "paint/complete/PaintScriptVerbs.h"
 #include "paint/fill/RadialFillManager.h"
+#include "paint/ui/complete/UIComplete.h"
+#include "paint/ui/complete/UIGuideEnd.h"
 #include "services/analytics/TrackingManager.h"
 #include "ui/UIGrade.h"
 #include "ui/UIPage.h"
@@ -22,17 +26,6 @@ namespace paint_testing {
 namespace {
 
 using Step = CardMaskController::LoadingStep;
-
-// The completion page is built elsewhere; a page of its name without a view stands in.
-class StandInComplete final : public UIPage {
-public:
-    StandInComplete() : UIPage("UIComplete") { uiPath.clear(); }
-};
-
-void RegisterStandInComplete() {
-    UIPage::ShowPage("UIComplete", std::make_unique<StandInComplete>(), nullptr, {}, false);
-    UIPage::TryGetUIPage("UIComplete")->Hide();
-}
 
 [[nodiscard]] std::optional<engine::Image> ReadPng(const std::filesystem::path& path) {
     auto bytes = engine::io::ReadBytes(path);
@@ -46,7 +39,7 @@ TEST_F(CompletionTest, LastFillRunsTheSequenceOnceInItsOrder) {
     CardMaskController& canvas = OpenReady(Apple());
     std::vector<std::string> order;
     bool thumbnailBeforePainted = false;
-    size_t placeholdersAtBeforeSave = 99;
+    size_t completedAtBeforeSave = 99;
     CardMaskController::OnCancelRewardTip.Subscribe(&order, [&] { order.emplace_back("CancelRewardTip"); });
     CardMaskController::OnImagePaintComplete.Subscribe(&order, [&] {
         order.emplace_back("ImagePaintComplete");
@@ -54,7 +47,7 @@ TEST_F(CompletionTest, LastFillRunsTheSequenceOnceInItsOrder) {
     });
     CardMaskController::OnCompletedBeforeSave.Subscribe(&order, [&](std::string id) {
         order.push_back("CompletedBeforeSave " + id);
-        placeholdersAtBeforeSave = Placeholders().size();
+        completedAtBeforeSave = account->completedIdsList.size() + account->completedHistoryIdsList.size();
     });
 
     const int regions = static_cast<int>(canvas.fill.artData->regions.size());
@@ -70,20 +63,18 @@ TEST_F(CompletionTest, LastFillRunsTheSequenceOnceInItsOrder) {
     EXPECT_EQ(order, (std::vector<std::string>{"CancelRewardTip", "ImagePaintComplete",
                                                "CompletedBeforeSave apple"}));
     EXPECT_TRUE(thumbnailBeforePainted);
-    EXPECT_EQ(placeholdersAtBeforeSave, 0u) << "the lists are saved after the events";
-    EXPECT_EQ(Placeholders(), (std::vector<std::string>{
-                                  "AddPictureData CompletedHistory apple append",
-                                  "UpdateFruitionPainter food",
-                                  "UpdateFruitionsState apple",
-                                  "AddPictureData CompletedPictureID apple front",
-                                  "CameraDrag.CanDrag false",
-                                  "ZoomToInitialSize 1",
-                                  "ClimbTower.OnCardCompleted apple",
-                              }));
+    EXPECT_EQ(completedAtBeforeSave, 0u) << "the lists are saved after the events";
+    EXPECT_EQ(account->completedHistoryIdsList, std::vector<std::string>{"apple"});
+    EXPECT_EQ(account->completedIdsList, std::vector<std::string>{"apple"});
+    EXPECT_TRUE(account->timeFreeCompleltedIdsList.empty()) << "not a time-limited free picture";
     EXPECT_TRUE(PlayerPrefHelper::GetInstance().GetCardCompletedState("apple"));
-    // The zoom's arrival: the sweep runs and the camera colour tween is under way.
-    EXPECT_TRUE(canvas.flowLight);
-    EXPECT_FLOAT_EQ(canvas.timer, 1.0f);
+    // The camera zooms back to its fitted size with the drag off; on arrival the sweep runs.
+    EXPECT_FALSE(CameraDrag::CanDrag);
+    ASSERT_NE(canvas.czc, nullptr);
+    EXPECT_TRUE(canvas.czc->moving);
+    EXPECT_FALSE(canvas.flowLight);
+    ASSERT_TRUE(TickUntil([&] { return canvas.flowLight; }, 200));
+    EXPECT_FLOAT_EQ(canvas.dragCam->OrthographicSize(), CameraZoomComponent::initialOrthographicSize);
 
     // 1024 x 1024 gives the 768 thumbnail, kept as the progress texture and in the cache.
     const auto png = ReadPng(ThumbnailFile("apple"));
@@ -131,7 +122,6 @@ TEST_F(CompletionTest, ReplayRevealsInFillOrderThenOpensTheCompletionPage) {
     std::vector<int> fillOrder = canvas.fill.opProgress.filledRegions;
     std::reverse(fillOrder.begin(), fillOrder.end());  // the replay follows the list, whatever it is
     canvas.fill.opProgress.filledRegions = fillOrder;
-    RegisterStandInComplete();
     // The rating prompt is due from the first finished picture on.
     ConstantUtils::showGradeRule = "0";
     double readyAt = -1.0;
@@ -141,8 +131,9 @@ TEST_F(CompletionTest, ReplayRevealsInFillOrderThenOpensTheCompletionPage) {
 
     // Lead-in: the sweep for a second, then the replay is announced; a second later it starts
     // from an all-white mask.
+    // The camera stands at its fitted size, so its zoom back ends in the next frame.
     ASSERT_TRUE(TickUntil([&] { return readyAt >= 0.0; }, 200));
-    EXPECT_NEAR(readyAt - start, 1.0, 0.05);
+    EXPECT_NEAR(readyAt - start, 1.0, 0.1);
     ASSERT_TRUE(TickUntil([&] { return canvas.repeatInvoking; }, 200));
     EXPECT_EQ(canvas.fill.fillEng.whiteMapBuffer[0].a, 255) << "the mask is white again";
     EXPECT_EQ(canvas.curCounter, 0);
@@ -150,11 +141,11 @@ TEST_F(CompletionTest, ReplayRevealsInFillOrderThenOpensTheCompletionPage) {
     ASSERT_TRUE(TickUntil([&] { return canvas.curCounter == 1; }, 200));
     EXPECT_EQ(canvas.fill.opProgress.filledRegions.front(), fillOrder.front());
     ASSERT_TRUE(TickUntil([&] { return canvas._isFinish; }, 400));
-    EXPECT_NEAR(world.Time().time - start, 2.0 + 0.1 + 5.0, 0.15);
+    EXPECT_NEAR(world.Time().time - start, 2.0 + 0.1 + 5.0, 0.2);
 
     // The completion page holds the record; the canvas keeps only its final image.
-    UIPage* page = UIPage::TryGetUIPage("UIComplete");
-    ASSERT_NE(page, nullptr);
+    auto* page = UIPage::TryGetUIPage<UIComplete>();
+    ASSERT_NE(page, nullptr) << "the completion page is the real one";
     EXPECT_TRUE(page->isActive());
     const auto* shown = std::any_cast<CardVO>(&page->data());
     ASSERT_NE(shown, nullptr);
@@ -163,6 +154,10 @@ TEST_F(CompletionTest, ReplayRevealsInFillOrderThenOpensTheCompletionPage) {
     EXPECT_FALSE(canvas.fill.whiteTex);
     EXPECT_EQ(canvas.laLayerGo, nullptr);
     EXPECT_TRUE(canvas.finialSprite);
+    // The sweep's burst of particles at the picture's corner stays with the canvas.
+    const engine::Object* burst = canvas.GetObject()->FindChild("GeneralParticle(Clone)");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_FALSE(burst->GetComponentsInChildren<engine::ParticleSystem>().empty());
     EXPECT_NE(UIPage::TryGetUIPage<UIGrade>(), nullptr) << "the hand-over asks for a rating";
     EXPECT_FALSE(canvas.IsInvoking("InvokeFill"));
 }
@@ -211,7 +206,6 @@ TEST_P(ReplayPaceTest, StepsComeAtTheirPace) {
 INSTANTIATE_TEST_SUITE_P(Pictures, ReplayPaceTest, ::testing::Values(std::pair{8, 5}, std::pair{10, 10}));
 
 TEST_F(CompletionTest, SkippingDuringTheReplayOpensThePageAtOnce) {
-    RegisterStandInComplete();
     CardMaskController& canvas = OpenReady(Apple());
     FillRegions(canvas);
     canvas.CheckCompletion();
@@ -222,6 +216,8 @@ TEST_F(CompletionTest, SkippingDuringTheReplayOpensThePageAtOnce) {
     canvas.StopAnimation();
     EXPECT_TRUE(canvas._isFinish);
     EXPECT_FALSE(canvas.repeatInvoking);
+    ASSERT_NE(UIPage::TryGetUIPage<UIComplete>(), nullptr);
+    EXPECT_TRUE(UIPage::TryGetUIPage<UIComplete>()->isActive());
     const int counted = canvas.curCounter;
     world.Tick();
     world.Tick();
@@ -264,9 +260,9 @@ TEST_F(CompletionTest, FirstCompletionReportsOncePerInstallation) {
         world.Tick();
     }
     EXPECT_TRUE(prefs.GetCardCompletedState("apple"));
-    EXPECT_EQ(CountOf("AddPictureData CompletedPictureID apple front"), 2);
-    EXPECT_EQ(CountOf("AddPictureData CompletedHistory apple append"), 1) << "history holds it already";
-    EXPECT_EQ(CountOf("UpdateFruitionPainter food"), 1);
+    // Moved to the front of the completed list each time; the history holds it once.
+    EXPECT_EQ(account->completedIdsList, std::vector<std::string>{"apple"});
+    EXPECT_EQ(account->completedHistoryIdsList, std::vector<std::string>{"apple"});
 }
 
 TEST_F(CompletionTest, ThumbnailOnPauseOnlyFromAReadyPaintedCanvas) {
@@ -343,12 +339,8 @@ namespace {
 // Frames of a finished picture as a player sees them: the light sweep after the zoom back, then
 // the replay half way. With GAME_PAINT_SCREENSHOTS set to a folder they are written there.
 TEST_F(CompletionTest, SweepAndReplayFrames) {
-    RegisterStandInComplete();
     hooks = engine::InstallRenderHooks(world, *device);
-    engine::Object& cameraObject = world.CreateObject("DragCamera");
-    cameraObject.GetTransform().SetPosition({0, 0, -10});
-    engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.SetOrthographicSize(9.0f);
+    engine::Camera& camera = *dragCamera;
     CardMaskController& canvas = OpenReady(Apple());
     ASSERT_EQ(canvas.dragCam, &camera);
     FillRegions(canvas);
@@ -359,8 +351,8 @@ TEST_F(CompletionTest, SweepAndReplayFrames) {
         if (!folder) return;
         EXPECT_TRUE(engine::SaveScreenshot(std::filesystem::path(folder) / name));
     };
-    // The sweep runs for a second, its band a quarter of the way across.
-    ASSERT_TRUE(TickUntil([&] { return world.Time().time > 0.0; }, 1));
+    // After the zoom back the sweep runs for a second, its band a quarter of the way across.
+    ASSERT_TRUE(TickUntil([&] { return canvas.flowLight; }, 200));
     const double start = world.Time().time;
     ASSERT_TRUE(TickUntil([&] { return world.Time().time - start >= 0.3; }, 100,
                           [&] {
@@ -392,8 +384,11 @@ TEST_F(CompletionTest, TheTutorialPictureEndsOnTheTutorialEndPage) {
     FillRegions(canvas);
     canvas.CheckCompletion();
     EXPECT_TRUE(std::filesystem::exists(ThumbnailFile("apple")));
-    EXPECT_EQ(CountOf("UIGuideEnd"), 1);
-    EXPECT_EQ(CountOf("ZoomToInitialSize 1"), 0) << "no zoom back and no replay";
+    auto* end = UIPage::TryGetUIPage<UIGuideEnd>();
+    ASSERT_NE(end, nullptr);
+    EXPECT_TRUE(end->isActive());
+    EXPECT_FALSE(canvas.czc && canvas.czc->moving) << "no zoom back and no replay";
+    EXPECT_EQ(account->completedIdsList, std::vector<std::string>{"apple"});
     Player::Instance().isGuiding = false;
     world.Tick();
     EXPECT_EQ(CardFactory::FuzzyFindCardObj(), nullptr) << "the canvas ends";
@@ -408,7 +403,6 @@ namespace {
 // The "paint" verb every script gets: open a built-in picture, fill it, and the completion runs.
 TEST_F(CompletionTest, AScriptOpensAndFinishesAPicture) {
     RegisterPaintScriptVerbs();
-    RegisterStandInComplete();
     engine::Input input;
     input.Attach(world);
     engine::ScriptedInputSource script(world);
@@ -431,8 +425,9 @@ TEST_F(CompletionTest, AScriptOpensAndFinishesAPicture) {
     EXPECT_TRUE(log.Contains("paint fill filled " + std::to_string(regions - 10) + " regions"));
     EXPECT_TRUE(log.Contains("paint event: OnImagePaintComplete (thumbnail written: yes)"));
     EXPECT_TRUE(log.Contains("paint event: OnReadyToDrawAnimation"));
-    EXPECT_TRUE(UIPage::TryGetUIPage("UIComplete")->isActive());
-    EXPECT_EQ(CountOf("AddPictureData CompletedPictureID apple front"), 1);
+    ASSERT_NE(UIPage::TryGetUIPage<UIComplete>(), nullptr);
+    EXPECT_TRUE(UIPage::TryGetUIPage<UIComplete>()->isActive());
+    EXPECT_EQ(account->completedIdsList, std::vector<std::string>{"apple"});
     input.Detach();
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/resources/Template.h"
 #include "imaging/Module.h"
-#include "paint/complete/CompletionNeighbours.h"
+#include "paint/ui/complete/UIComplete.h"
 #include "paint/ui/complete/UIDetainmentPopup.h"
 #include "tests/paint/ui/PaintPageFixture.h"
 
@@ -41,8 +41,9 @@ protected:
         EXPECT_TRUE(canvas.isCompleted);
         return canvas;
     }
+    // The real completion page, not only a page of its name.
     static bool CompletionPageShows(std::string_view id) {
-        UIPage* complete = UIPage::TryGetUIPage("UIComplete");
+        auto* complete = UIPage::TryGetUIPage<UIComplete>();
         const auto* shown = complete ? std::any_cast<CardVO>(&complete->data()) : nullptr;
         return complete && complete->isActive() && shown && shown->id == id;
     }

@@ -4,6 +4,7 @@
 
 #include "core/FileHelper.h"
 #include "paint/canvas/FillProgress.h"
+#include "paint/ui/complete/UIComplete.h"
 #include "tests/paint/ui/PaintPageFixture.h"
 
 #include <set>
@@ -200,7 +201,7 @@ TEST_F(PaintPageTest, TheBackPathRaisesCloseThenBackThenBackClickAndShowsThePage
     CardMaskController* canvas = again.Cmc();
     PaletteController::FinishFilled(again.curCard());
     EXPECT_EQ(order, std::vector<std::string>{"close"});
-    UIPage* complete = UIPage::TryGetUIPage("UIComplete");
+    auto* complete = UIPage::TryGetUIPage<UIComplete>();
     ASSERT_NE(complete, nullptr);
     const auto* shown = std::any_cast<CardVO>(&complete->data());
     ASSERT_NE(shown, nullptr);

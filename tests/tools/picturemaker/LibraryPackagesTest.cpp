@@ -59,12 +59,13 @@ const nlohmann::ordered_json* Find(const nlohmann::ordered_json& list, const cha
 
 // Pictures the library has kept under their ids whose clip art holds fewer than 60 regions large
 // enough to tap: they stay simpler pictures, with at least 25 regions.
+// The first start's tutorial picture is short on purpose.
 const std::set<std::string> kFewRegions = {
-    "anime_boy",     "apple",      "balloons",    "billiard_balls", "country_house",
-    "drum_kit",      "dump_truck", "fries",       "gift",           "green_house",
-    "green_monster", "hiker",      "hot_dog",     "igloo",          "lucky_seven",
-    "orange_gears",  "pumpkin",    "puppy",       "radishes",       "red_house",
-    "rose",          "seahorse",   "stilt_house", "striding_tiger", "swallowtail"};
+    "000butterfly1",  "anime_boy",  "apple",     "balloons",    "billiard_balls", "country_house",
+    "drum_kit",       "dump_truck", "fries",     "gift",        "green_house",    "green_monster",
+    "hiker",          "hot_dog",    "igloo",     "lucky_seven", "orange_gears",   "pumpkin",
+    "puppy",          "radishes",   "red_house", "rose",        "seahorse",       "stilt_house",
+    "striding_tiger", "swallowtail"};
 constexpr int kFewRegionsFloor = 25;
 
 class LibraryPackageTest : public ::testing::TestWithParam<std::string> {};

@@ -40,12 +40,15 @@ namespace {
 
 constexpr float kCardSlotX[3] = {-250.0f, 250.0f, -250.0f};
 
-int CountOf(const AccumulationData& row) { return row.IsRookie() ? row.CompletedLevel() : row.CompletedToday(); }
+int CountOf(const AccumulationData& row) {
+    return row.IsRookie() ? row.CompletedLevel() : row.CompletedToday();
+}
 
 float StoredFraction(const std::string& key) {
     const std::string text = PlayerPrefHelper::GetInstance().GetAnimationValue(key);
     float value = 0.0f;
-    if (text.empty() || std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) return 0.0f;
+    if (text.empty() || std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
+        return 0.0f;
     return value;
 }
 
@@ -133,7 +136,8 @@ void AccDetailCardItem::SetImageLock(const std::string& cardId) {
 }
 
 void AccDetailCardItem::SetInfo(bool isUnlock, int completedCount, int totalCount, engine::UiImage* bg) {
-    if (engine::Button* button = card.Get() ? card.Get()->GetObject()->GetComponent<engine::Button>() : nullptr) {
+    if (engine::Button* button =
+            card.Get() ? card.Get()->GetObject()->GetComponent<engine::Button>() : nullptr) {
         button->onClick.RemoveAllListeners();
         const engine::Handle<AccDetailCardItem> self(this);
         button->onClick.AddListener([self, isUnlock] {
@@ -226,8 +230,10 @@ void AccDetailCardItem::OnUnlockCardButtonClick() {
         return;
     }
     ConstantUtils::enterType = static_cast<int>(BI_ENTER_PAGETYPE::AccActivity);
-    VantrelManager::ShowPaint(
-        {.id = record->id, .categoryId = record->categoryId, .isColoring = record->isColoring, .fillType = record->fillType});
+    VantrelManager::ShowPaint({.id = record->id,
+                               .categoryId = record->categoryId,
+                               .isColoring = record->isColoring,
+                               .fillType = record->fillType});
 }
 
 bool AccDetailCardItem::BuyShown() const {
@@ -304,7 +310,8 @@ void AccActivityDetail::Awake() {
     achievement.panel = engine::Handle<engine::Object>(root.FindChild("Achievement"));
     achievement.img = ui_view::Find<engine::UiImage>(root, "Achievement/Img");
     achievement.name = ui_view::Find<engine::Text>(root, "Achievement/Name");
-    achievementProgresserPanel = engine::Handle<engine::Object>(root.FindChild("Achievement/ProgresserPanel"));
+    achievementProgresserPanel =
+        engine::Handle<engine::Object>(root.FindChild("Achievement/ProgresserPanel"));
     achievementProgresser = ui_view::Find<MiniProgresser>(root, "Achievement/ProgresserPanel/Progresser");
     achievementTips = ui_view::Find<engine::Text>(root, "Achievement/ProgresserPanel/Tips");
     tips = ui_view::Find<engine::Text>(root, "Tips");
@@ -321,7 +328,8 @@ void AccActivityDetail::Awake() {
     };
     const auto card = [&](std::string_view path) {
         engine::Object* made = load(path);
-        return engine::Handle<AccDetailCardItem>(made ? &made->GetOrAddComponent<AccDetailCardItem>() : nullptr);
+        return engine::Handle<AccDetailCardItem>(made ? &made->GetOrAddComponent<AccDetailCardItem>()
+                                                      : nullptr);
     };
     _normalCardItem = card(_normalCardItemPath);
     _themeCardItem = card(_themeCardItemPath);
@@ -334,7 +342,8 @@ void AccActivityDetail::Awake() {
     // The go-paint button closes the panel as the close button does: the player paints from the
     // page below.
     const engine::Handle<AccActivityDetail> self(this);
-    for (engine::Button* button : {goToPaintButton.Get(), ui_view::Find<engine::Button>(root, "CloseButton").Get()})
+    for (engine::Button* button :
+         {goToPaintButton.Get(), ui_view::Find<engine::Button>(root, "CloseButton").Get()})
         if (button)
             button->onClick.AddListener([self] {
                 if (AccActivityDetail* live = self.Get()) live->OnCloseButtonClick();
@@ -420,7 +429,8 @@ ActivityToggleType AccActivityDetail::GetToggleType(bool isOpen, bool isGotAll) 
 
 void AccActivityDetail::ToggleControllerSetting(int dataCount, int showLimit) {
     if (ScrollToggleController* strip = toggleController.Get())
-        engine::GetRectTransform(*strip->GetObject()).SetSizeWithCurrentAnchors(0, ToggleStripWidth(dataCount, showLimit));
+        engine::GetRectTransform(*strip->GetObject())
+            .SetSizeWithCurrentAnchors(0, ToggleStripWidth(dataCount, showLimit));
 }
 
 void AccActivityDetail::InitTimeTogglePanel(const AccumulationData& selected) {
@@ -450,7 +460,8 @@ void AccActivityDetail::OnToggleSelected(const ToggleDataPtr& data) {
 }
 
 void AccActivityDetail::InitBg() {
-    if (engine::UiImage* background = showBg.Get()) background->SetSprite(engine::ResolveUiSprite(_showBgPath));
+    if (engine::UiImage* background = showBg.Get())
+        background->SetSprite(engine::ResolveUiSprite(_showBgPath));
 }
 
 AccDetailCardItem* AccActivityDetail::GetCardItem(const CardVO& card) const {
@@ -470,7 +481,8 @@ void AccActivityDetail::InitCardItem(const AccumulationData& row) {
     std::vector<CardPtr> records;
     for (const AccumulationData::Reward& reward : rewards) records.push_back(hub.GetCardVO(reward.pictureId));
     // A row whose pictures are not all catalogued keeps the cards already shown.
-    if (records.size() != 3 || std::ranges::any_of(records, [](const CardPtr& card) { return !card; })) return;
+    if (records.size() != 3 || std::ranges::any_of(records, [](const CardPtr& card) { return !card; }))
+        return;
     DestroyCards();
     const int completedCount = CountOf(row);
     for (int k = 0; k < 3; ++k) {
@@ -526,14 +538,15 @@ void AccActivityDetail::PlayStep(int step, const std::string& key, int count, co
                           [self, step, key, count, row](bool isUnlock, bool isFirst) {
                               AccActivityDetail* live = self.Get();
                               if (!live) return;
-                              live->PlayLevelAnimation(ObjectOf(live->level[step]), ObjectOf(live->levelRoot[step]),
-                                                       isUnlock, isFirst);
+                              live->PlayLevelAnimation(ObjectOf(live->level[step]),
+                                                       ObjectOf(live->levelRoot[step]), isUnlock, isFirst);
                               live->PlayStep(step + 1, key, count, row);
                           });
 }
 
-void AccActivityDetail::PlayProgressAnimation(const std::string& key, MiniProgresser& progresser, float progress,
-                                              bool isUnlock, std::function<void(bool, bool)> callback) {
+void AccActivityDetail::PlayProgressAnimation(const std::string& key, MiniProgresser& progresser,
+                                              float progress, bool isUnlock,
+                                              std::function<void(bool, bool)> callback) {
     const float from = StoredFraction(key);
     if (progress > from) {
         PlayerPrefHelper::GetInstance().SaveAnimation(key, PlayerPrefHelper::FloatText(progress));
@@ -595,8 +608,8 @@ void AccActivityDetail::InitTips(const AccumulationData& row) {
         SetText(tips, Text(kCardsLeftText, {std::to_string(cardsLeft)}));
         return;
     }
-    const std::vector<AccumulationData>& rows = manager ? manager->GetCurrentActivityList()
-                                                        : std::vector<AccumulationData>{};
+    const std::vector<AccumulationData>& rows =
+        manager ? manager->GetCurrentActivityList() : std::vector<AccumulationData>{};
     if (!rows.empty() && rows.back().id == row.id) return ended();
     goPaint(kAllTodayText);
     SetText(tips, Text(kAllTodayTipsText));
@@ -658,6 +671,7 @@ std::string AccActivityDetail::TipsText() const { return tips.Get() ? tips.Get()
 std::string AccActivityDetail::TimerText() const {
     const MiniTimer* countdown = timer.Get();
     const engine::Text* label =
-        countdown ? countdown->GetObject()->GetComponentInChildren<engine::Text>(engine::IncludeInactive::Yes) : nullptr;
+        countdown ? countdown->GetObject()->GetComponentInChildren<engine::Text>(engine::IncludeInactive::Yes)
+                  : nullptr;
     return label ? label->GetText() : std::string();
 }

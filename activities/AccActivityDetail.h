@@ -21,9 +21,9 @@
 #include "ui/UIPage.h"
 
 #include "engine/core/Component.h"
-#include "engine/gfx/Gfx.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
+#include "engine/gfx/Gfx.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
 
@@ -91,7 +91,8 @@ private:
 
 class AccListCardItem final : public engine::Component {
 public:
-    static constexpr std::string_view kThemeTemplate = "UI/Prefabs/Activity/AccumulationActivity/List_ThemeCardItem";
+    static constexpr std::string_view kThemeTemplate =
+        "UI/Prefabs/Activity/AccumulationActivity/List_ThemeCardItem";
     static constexpr std::string_view kThemeSquareTemplate =
         "UI/Prefabs/Activity/AccumulationActivity/List_ThemeSquareCardItem";
 
@@ -115,7 +116,8 @@ public:
         "UI/Prefabs/Activity/AccumulationActivity/Detail_ThemeCardItem";
     static constexpr std::string_view _themeSquareCardItemPath =
         "UI/Prefabs/Activity/AccumulationActivity/Detail_ThemeSquareCardItem";
-    static constexpr std::string_view _togglePath = "UI/Prefabs/Activity/AccumulationActivity/AccActivityToggle";
+    static constexpr std::string_view _togglePath =
+        "UI/Prefabs/Activity/AccumulationActivity/AccActivityToggle";
     static constexpr float _contentPanelScaleRatio = 1.15f;
     static constexpr float _togglePanelScaleRatio = 1.15f;
     static constexpr float _titleScaleRatio = 1.5f;
@@ -155,8 +157,8 @@ public:
     [[nodiscard]] AccDetailCardItem* GetCardItem(const CardVO& card) const;
     // Animates the bar from the saved fraction to `progress` (saving it) and then calls back with
     // (isUnlock, true); with nothing gained, sets it at once and calls back with (isUnlock, false).
-    void PlayProgressAnimation(const std::string& key, MiniProgresser& progresser, float progress, bool isUnlock,
-                               std::function<void(bool isUnlock, bool isFirst)> callback);
+    void PlayProgressAnimation(const std::string& key, MiniProgresser& progresser, float progress,
+                               bool isUnlock, std::function<void(bool isUnlock, bool isFirst)> callback);
     void PlayLevelAnimation(engine::Object* reached, engine::Object* locked, bool isUnlock, bool isFirst);
     void ActiveAchievement(bool value);
 

@@ -92,7 +92,8 @@ public:
         if (!value || !m_row) return;
         std::optional<Row> row = m_row;
         if (const Manager* manager = Manager::Instance(); manager && cardId && !cardId->empty())
-            if (std::optional<Row> holding = manager->GetDataInCurrentActivity(*cardId)) row = std::move(holding);
+            if (std::optional<Row> holding = manager->GetDataInCurrentActivity(*cardId))
+                row = std::move(holding);
         panel->InitData(*row, true);
         Report(DetailScene(*row));
     }

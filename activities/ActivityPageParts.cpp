@@ -19,7 +19,8 @@ std::string Text(int id, std::initializer_list<std::string> args) {
     int index = 0;
     for (const std::string& arg : args) {
         const std::string place = "{" + std::to_string(index++) + "}";
-        for (std::size_t at = text.find(place); at != std::string::npos; at = text.find(place, at + arg.size()))
+        for (std::size_t at = text.find(place); at != std::string::npos;
+             at = text.find(place, at + arg.size()))
             text.replace(at, place.size(), arg);
     }
     return text;
@@ -49,7 +50,8 @@ template ThemeRewardCount CountThemeRewards(const std::vector<FlopData>& rows);
 bool ShowAchievement(const AchievementEntry& entry, std::string_view achievementId,
                      std::function<void(const ActivityAchievement&)> filled,
                      std::function<void(const std::string& id)> onClick) {
-    const std::optional<ActivityAchievement> found = ActivityAchievements::Get().GetAchievement(achievementId);
+    const std::optional<ActivityAchievement> found =
+        ActivityAchievements::Get().GetAchievement(achievementId);
     SetShown(entry.panel, found.has_value());
     if (!found) return false;
     if (engine::UiImage* medal = entry.img.Get()) {
@@ -68,7 +70,8 @@ bool ShowAchievement(const AchievementEntry& entry, std::string_view achievement
 
 // A hidden page's Hide would still take the tab bar with it: only a shown popup is closed.
 void OnDetailOpened() {
-    if (UIPage* actions = UIPage::TryGetUIPage("UIPictureSelection"); actions && actions->isActive()) actions->Hide();
+    if (UIPage* actions = UIPage::TryGetUIPage("UIPictureSelection"); actions && actions->isActive())
+        actions->Hide();
 }
 
 void OnDetailClosed() { engine::Resources::TrimCache(); }

@@ -12,7 +12,9 @@ engine::Status ReadEase(const engine::Json& json, engine::Ease& ease) {
     return {};
 }
 
-void ActivitySuspension::Awake() { m_rtf = engine::Handle<engine::RectTransform>(&engine::GetRectTransform(*GetObject())); }
+void ActivitySuspension::Awake() {
+    m_rtf = engine::Handle<engine::RectTransform>(&engine::GetRectTransform(*GetObject()));
+}
 
 void ActivitySuspension::Active(bool value) {
     engine::Object& view = *GetObject();

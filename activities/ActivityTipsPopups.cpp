@@ -81,9 +81,11 @@ void TipsBannerSlide::SlideDown(float tweenDuration, std::function<void()> callb
     Settle();
     engine::RectTransform* box = m_box.Get();
     if (!box) return;
-    engine::DoAnchorPosY(*box, m_hidePos.y, tweenDuration).SetEase(engine::Ease::Linear).OnComplete([callback] {
-        if (callback) callback();
-    });
+    engine::DoAnchorPosY(*box, m_hidePos.y, tweenDuration)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([callback] {
+            if (callback) callback();
+        });
 }
 
 // ---- The accumulation banner's picture ----
@@ -120,8 +122,8 @@ void AccActivityTips::Awake() {
     _progressPanel = engine::Handle<engine::Object>(root.FindChild("ProgressPanel"));
     _progressPanelTipsText = ui_view::Find<engine::Text>(root, "ProgressPanel/TipsText");
     if (engine::Object* track = root.FindChild("ProgressPanel/ProgressBG"))
-        __progressPanelprogresser =
-            engine::Handle<MiniProgresser>(track->GetComponentInChildren<MiniProgresser>(engine::IncludeInactive::Yes));
+        __progressPanelprogresser = engine::Handle<MiniProgresser>(
+            track->GetComponentInChildren<MiniProgresser>(engine::IncludeInactive::Yes));
     _progressPanelProgressText = ui_view::Find<engine::Text>(root, "ProgressPanel/ProgressText");
     const engine::Handle<AccActivityTips> self(this);
     ui_view::OnClick(root.FindChild("CloseButton"), [self] {
@@ -151,7 +153,8 @@ void AccActivityTips::OnDestroy() {
     PopUpManager::OnExceuteEvent().Unsubscribe(Key(this));
 }
 
-void AccActivityTips::InitData(const std::string& cardId, int completedCount, int totalCount, PopUpBase* pop) {
+void AccActivityTips::InitData(const std::string& cardId, int completedCount, int totalCount,
+                               PopUpBase* pop) {
     _pop = engine::Handle<PopUpBase>(pop);
     _cardId = cardId;
     InitCardItem(cardId);
@@ -164,9 +167,10 @@ void AccActivityTips::InitCardItem(const std::string& cardId) {
     engine::Object* root = _cardRoot.Get();
     if (!record || !root) return;
     while (root->ChildCount() > 0) root->GetWorld().DestroyImmediate(*root->GetChild(0));
-    const AccTipsCardItem* cardTemplate = !record->IsThemeCard()                         ? _normalCardItem.Get()
-                                          : record->cardShape() == CardShape::Square ? _themeSquareCardItem.Get()
-                                                                                      : _themeCardItem.Get();
+    const AccTipsCardItem* cardTemplate = !record->IsThemeCard() ? _normalCardItem.Get()
+                                          : record->cardShape() == CardShape::Square
+                                              ? _themeSquareCardItem.Get()
+                                              : _themeCardItem.Get();
     if (!cardTemplate) return;
     engine::Object& copy = root->GetWorld().Instantiate(*cardTemplate->GetObject(), root);
     auto* item = copy.GetComponent<AccTipsCardItem>();
@@ -277,8 +281,8 @@ std::string AccActivityTips::TipsText() const {
 }
 
 void AccActivityTipsPop::Awake() {
-    _accActivityTips =
-        engine::Handle<AccActivityTips>(GetObject()->GetComponentInChildren<AccActivityTips>(engine::IncludeInactive::Yes));
+    _accActivityTips = engine::Handle<AccActivityTips>(
+        GetObject()->GetComponentInChildren<AccActivityTips>(engine::IncludeInactive::Yes));
 }
 
 void AccActivityTipsPop::SetPopupUI(const PopUpTrigger& popupInfoID) {
@@ -308,8 +312,8 @@ void UIFlopActivityTipsPop::Awake() {
     if (engine::Button* banner = tipRoot.Get()) slide.Init(engine::GetRectTransform(*banner->GetObject()));
     UIPage::showPageEvent().Subscribe(Key(this), [this](UIPage& page) { OnPageShow(page); });
     AdManager::GetReward.Subscribe(Key(this), [this](AdsScene scene) { HandleReward(scene); });
-    PopUpManager::OnExceuteEvent().Subscribe(Key(this),
-                                             [this](PopUpType type, bool shown) { OnExceuteEvent(type, shown); });
+    PopUpManager::OnExceuteEvent().Subscribe(
+        Key(this), [this](PopUpType type, bool shown) { OnExceuteEvent(type, shown); });
 }
 
 void UIFlopActivityTipsPop::OnDestroy() {
@@ -375,18 +379,20 @@ void RegisterTipsTypes() {
     engine::TypeRegistry& types = engine::TypeRegistry::Instance();
     types.Register<AccActivityTipsPop>("AccActivityTipsPop");
     types.Register<AccActivityTips>("AccActivityTips")
-        .Custom("tweenDuration",
-                [](AccActivityTips& tips, const engine::Json& json, engine::TemplateContext&) -> engine::Status {
-                    if (!json.is_number()) return engine::Error("expected seconds");
-                    tips.slide._tweenDuration = json.get<float>();
-                    return {};
-                })
-        .Custom("showDuration",
-                [](AccActivityTips& tips, const engine::Json& json, engine::TemplateContext&) -> engine::Status {
-                    if (!json.is_number()) return engine::Error("expected seconds");
-                    tips.slide._showDuration = json.get<float>();
-                    return {};
-                });
+        .Custom(
+            "tweenDuration",
+            [](AccActivityTips& tips, const engine::Json& json, engine::TemplateContext&) -> engine::Status {
+                if (!json.is_number()) return engine::Error("expected seconds");
+                tips.slide._tweenDuration = json.get<float>();
+                return {};
+            })
+        .Custom(
+            "showDuration",
+            [](AccActivityTips& tips, const engine::Json& json, engine::TemplateContext&) -> engine::Status {
+                if (!json.is_number()) return engine::Error("expected seconds");
+                tips.slide._showDuration = json.get<float>();
+                return {};
+            });
     types.Register<AccTipsCardItem>("AccTipsCardItem");
     types.Register<UIFlopActivityTipsPop>("UIFlopActivityTipsPop");
 }

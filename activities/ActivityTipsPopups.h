@@ -38,7 +38,8 @@ public:
     void Init(engine::RectTransform& box);
     // Slides in over tweenDuration, then waits showDuration (0 or less: until something ends it)
     // and runs hide.
-    void ShowByTween(engine::Component& owner, float tweenDuration, float showDuration, std::function<void()> hide);
+    void ShowByTween(engine::Component& owner, float tweenDuration, float showDuration,
+                     std::function<void()> hide);
     void AutoHide(engine::Component& owner, float duration, std::function<void()> hide);
     void CancelAutoHide(engine::Component& owner);
     // From its place down out of sight, then the callback.
@@ -76,8 +77,10 @@ private:
 
 class AccActivityTips final : public engine::Component {
 public:
-    static constexpr std::string_view _normalCardItemPath = "UI/Prefabs/Activity/AccumulationActivity/Tips_NormalCardItem";
-    static constexpr std::string_view _themeCardItemPath = "UI/Prefabs/Activity/AccumulationActivity/Tips_ThemeCardItem";
+    static constexpr std::string_view _normalCardItemPath =
+        "UI/Prefabs/Activity/AccumulationActivity/Tips_NormalCardItem";
+    static constexpr std::string_view _themeCardItemPath =
+        "UI/Prefabs/Activity/AccumulationActivity/Tips_ThemeCardItem";
     static constexpr std::string_view _themeSquareCardItemPath =
         "UI/Prefabs/Activity/AccumulationActivity/Tips_ThemeSquareCardItem";
     static constexpr float kFlyScale = 0.05f;
@@ -147,8 +150,8 @@ private:
 
 class UIFlopActivityTipsPop final : public PopUpBase {
 public:
-    static constexpr int kReachedText = 168;  // {0}: the steps of the chance reached
-    static constexpr int kVideoText = 202;    // {0}: the steps a video grants
+    static constexpr int kReachedText = 168;   // {0}: the steps of the chance reached
+    static constexpr int kVideoText = 202;     // {0}: the steps a video grants
     static constexpr int kProgressText = 167;  // {0}: the steps still missing
     static constexpr int kVideoTip = 2;
 

@@ -87,7 +87,8 @@ void ActivityToggleCellView::Show(bool isSelected) {
     const engine::Handle<engine::UiImage>* shown = &offPoint_Open_Normal;
     if (data->type == ActivityToggleType::NotOpen) shown = &offPoint_NotOpen;
     if (data->type == ActivityToggleType::Open_GotAll) shown = &offPoint_Open_GotAll;
-    for (const engine::Handle<engine::UiImage>* point : {&offPoint_Open_Normal, &offPoint_Open_GotAll, &offPoint_NotOpen})
+    for (const engine::Handle<engine::UiImage>* point :
+         {&offPoint_Open_Normal, &offPoint_Open_GotAll, &offPoint_NotOpen})
         if (engine::Object* marker = ObjectOf(*point)) marker->SetActive(point == shown);
     if (data->type != ActivityToggleType::NotOpen)
         if (engine::UiImage* marker = shown->Get()) marker->SetColor(colour);
@@ -95,7 +96,8 @@ void ActivityToggleCellView::Show(bool isSelected) {
 
 void ActivityToggleCellView::OnClick() {
     const ActivityToggleCellData* data = Data();
-    if (data && (data->isRookie || data->type != ActivityToggleType::NotOpen)) ScrollToggleCellView::OnClick();
+    if (data && (data->isRookie || data->type != ActivityToggleType::NotOpen))
+        ScrollToggleCellView::OnClick();
 }
 
 // ---- The strip ----

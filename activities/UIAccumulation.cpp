@@ -15,10 +15,12 @@ ActivityHostPageBase* AccumulationActivity::ShowHostPage(const std::optional<Acc
 void AccActivitySuspension::Awake() {
     ActivitySuspension::Awake();
     engine::Object& root = *GetObject();
-    _enterButton = engine::Handle<engine::Button>(root.GetComponentInChildren<engine::Button>(engine::IncludeInactive::Yes));
+    _enterButton = engine::Handle<engine::Button>(
+        root.GetComponentInChildren<engine::Button>(engine::IncludeInactive::Yes));
     _timer = engine::Handle<MiniTimer>(root.GetComponentInChildren<MiniTimer>(engine::IncludeInactive::Yes));
     if (engine::Object* bar = root.FindChild("ProgressBG"))
-        _progresser = engine::Handle<MiniProgresser>(bar->GetComponentInChildren<MiniProgresser>(engine::IncludeInactive::Yes));
+        _progresser = engine::Handle<MiniProgresser>(
+            bar->GetComponentInChildren<MiniProgresser>(engine::IncludeInactive::Yes));
     if (engine::Button* button = _enterButton.Get()) {
         _redDot = engine::Handle<MiniRedDot>(
             button->GetObject()->GetComponentInChildren<MiniRedDot>(engine::IncludeInactive::Yes));
@@ -39,7 +41,8 @@ void AccActivitySuspension::OnDisable() {
 }
 
 void AccActivitySuspension::InitData(const std::optional<AccumulationData>& accumulationData) {
-    const std::optional<AccumulationProgress> progress = AccumulationActivity::GetAccumulationProgress(accumulationData);
+    const std::optional<AccumulationProgress> progress =
+        AccumulationActivity::GetAccumulationProgress(accumulationData);
     if (!progress) return;
     InitTimer(*accumulationData, *progress);
     InitProgresser(*accumulationData, *progress);
@@ -56,11 +59,13 @@ void AccActivitySuspension::InitTimer(const AccumulationData& row, const Accumul
     }
     const std::int64_t now = engine::WallClock::UtcNowMilliseconds();
     const AccumulationActivity* manager = AccumulationActivity::Instance();
-    const int seconds = row.IsRookie() ? (manager ? manager->RookieRemainingTime(now) : -1) : row.RemainingTime(now);
+    const int seconds =
+        row.IsRookie() ? (manager ? manager->RookieRemainingTime(now) : -1) : row.RemainingTime(now);
     timer->Show(seconds, "");
 }
 
-void AccActivitySuspension::InitProgresser(const AccumulationData& row, const AccumulationProgress& progress) {
+void AccActivitySuspension::InitProgresser(const AccumulationData& row,
+                                           const AccumulationProgress& progress) {
     MiniProgresser* bar = _progresser.Get();
     if (!bar || row.num3 <= 0) return;
     const int count = row.IsRookie() ? progress.completedLevel : progress.completedCount;
@@ -70,14 +75,16 @@ void AccActivitySuspension::InitProgresser(const AccumulationData& row, const Ac
 void AccActivitySuspension::InitRedDot(const AccumulationProgress& progress) {
     MiniRedDot* dot = _redDot.Get();
     if (!dot) return;
-    const auto unpainted = std::ranges::count_if(progress.rewardCardDic, [](const auto& won) { return !won.second; });
+    const auto unpainted =
+        std::ranges::count_if(progress.rewardCardDic, [](const auto& won) { return !won.second; });
     dot->Show(std::to_string(unpainted), unpainted > 0);
 }
 
 void AccActivitySuspension::OnSuspensionButtonClick() {
     AccumulationActivity::ActiveDetail(true, std::nullopt);
     if (TrackingManager* tracking = TrackingManager::Instance())
-        tracking->ReportPagesShow(BI_PAGESHOW_ACTION::Press, "0", BI_PAGESHOW_SCENE::AccActivitySuspension, "");
+        tracking->ReportPagesShow(BI_PAGESHOW_ACTION::Press, "0", BI_PAGESHOW_SCENE::AccActivitySuspension,
+                                  "");
 }
 
 void AccActivitySuspension::OnTimerOver(int seconds) {

@@ -46,8 +46,8 @@ private:
     engine::Handle<MiniRedDot> _redDot;
 };
 
-class UIAccumulation final
-    : public ActivityHostPage<AccumulationData, AccumulationActivity, AccActivitySuspension, AccActivityDetail> {
+class UIAccumulation final : public ActivityHostPage<AccumulationData, AccumulationActivity,
+                                                     AccActivitySuspension, AccActivityDetail> {
 public:
     UIAccumulation() : ActivityHostPage("UIAccumulation") {}
 

@@ -45,9 +45,18 @@ protected:
         popups = &world->CreateObject("PopUpManager").AddComponent<PopUpManager>();
         services.Provide<PopupQueue>(*popups);
         popups->InitData();  // the game's rows
-        Catalogue({{"a1", "4", ""}, {"a2", "4", ""}, {"a3", "4", ""}, {"p1", "4", ""}, {"p2", "4", ""},
-                   {"p3", "4", ""}, {"n1", "5", ""}, {"n2", "5", ""}, {"n3", "5", ""}, {"x1", "4", ""},
-                   {"x2", "4", ""}, {"x3", "4", ""}},
+        Catalogue({{"a1", "4", ""},
+                   {"a2", "4", ""},
+                   {"a3", "4", ""},
+                   {"p1", "4", ""},
+                   {"p2", "4", ""},
+                   {"p3", "4", ""},
+                   {"n1", "5", ""},
+                   {"n2", "5", ""},
+                   {"n3", "5", ""},
+                   {"x1", "4", ""},
+                   {"x2", "4", ""},
+                   {"x3", "4", ""}},
                   {{"4", "Animal"}, {"5", "People"}, {"30", "Activity"}});
     }
 
@@ -140,8 +149,9 @@ TEST_F(ActivityPagesTest, TheEntryCountsDownTheDayAndDotsTheWonPicturesNotPainte
     MainMenu();
     MiniTimer& timer = *Entry().Timer();
     EXPECT_TRUE(timer.IsRunning());
-    EXPECT_EQ(timer.GetObject()->GetComponentInChildren<engine::Text>(engine::IncludeInactive::Yes)->GetText(),
-              "12:00:00");
+    EXPECT_EQ(
+        timer.GetObject()->GetComponentInChildren<engine::Text>(engine::IncludeInactive::Yes)->GetText(),
+        "12:00:00");
     engine::Object& dot = *Entry().RedDot()->GetObject();
     EXPECT_TRUE(dot.ActiveSelf());
     EXPECT_EQ(dot.GetComponentInChildren<engine::Text>(engine::IncludeInactive::Yes)->GetText(), "2");
@@ -189,7 +199,8 @@ TEST_F(ActivityPagesTest, TheStripHasACellADayAndOpensOnlyTheDaysThatBegan) {
     Hub().SetRefreshUI(RefreshType::AccActivity, true);
     OpenDetail();
     EXPECT_FLOAT_EQ(engine::GetRectTransform(*strip.GetObject()).Width(), 866.0f);
-    Hub().AccumulationActivityConfig = AccRows({AccRow("o", "O", "2027-01-04", "2027-01-05", {"x1", "x2", "x3"})});
+    Hub().AccumulationActivityConfig =
+        AccRows({AccRow("o", "O", "2027-01-04", "2027-01-05", {"x1", "x2", "x3"})});
     Hub().SetRefreshUI(RefreshType::AccActivity, true);
     OpenDetail();
     EXPECT_FALSE(strip.GetObject()->ActiveSelf());
@@ -254,7 +265,12 @@ TEST_F(ActivityPagesTest, TheTipsLineTheButtonAndTheCardsFollowTheDay) {
     EXPECT_EQ(Detail().TipsText(), "t204");
     EXPECT_EQ(Detail().TimerText(), "t204");
     EXPECT_TRUE(Detail().CardItem(0)->BuyShown());
-    EXPECT_EQ(Detail().CardItem(0)->GetObject()->FindChild("BuyButton/Text")->GetComponent<engine::Text>()->GetText(),
+    EXPECT_EQ(Detail()
+                  .CardItem(0)
+                  ->GetObject()
+                  ->FindChild("BuyButton/Text")
+                  ->GetComponent<engine::Text>()
+                  ->GetText(),
               "3 t74");
     EXPECT_FALSE(Detail().CardItem(1)->BuyShown());
     EXPECT_TRUE(Detail().CardItem(2)->BuyShown());

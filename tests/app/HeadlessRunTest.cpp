@@ -18,8 +18,12 @@
 
 namespace {
 
-// From the start to the library's Food category.
+// From the start to the library's Food category, past the accumulation panel that opens at every start.
 constexpr const char* kFood = R"(wait frames 240
+down 0 495 903
+wait frames 2
+up 0
+wait frames 60
 down 0 433 683
 wait frames 2
 up 0

@@ -327,11 +327,14 @@ engine::Status WriteSliceFile(const std::filesystem::path& file, int border) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s ASSETS_FOLDER\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s ASSETS_FOLDER [SOURCE_ASSETS_FOLDER]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path assets = argv[1];
+    // The pictures and the built-in tables the art is drawn from; the output folder unless a check
+    // draws into a fresh one.
+    const std::filesystem::path sources = argc == 3 ? argv[2] : argv[1];
     const std::filesystem::path common = assets / "UI" / "Common";
     const std::filesystem::path icons = assets / "UI" / "Icons";
     std::filesystem::create_directories(common);
@@ -412,13 +415,13 @@ int main(int argc, char** argv) {
         if (engine::Status written = Write(assets / "Textures" / "share_print.png", *mark); !written)
             return 1;
     }
-    engine::Result<std::vector<std::string>> rewards = ActivityRewardPictures(assets);
+    engine::Result<std::vector<std::string>> rewards = ActivityRewardPictures(sources);
     if (!rewards) {
         std::fprintf(stderr, "built-in activity: %s\n", rewards.GetError().Message().c_str());
         return 1;
     }
     for (const std::string& id : *rewards) {
-        engine::Result<engine::Image> art = FinishedArtwork(assets, id, 360);
+        engine::Result<engine::Image> art = FinishedArtwork(sources, id, 360);
         const std::filesystem::path file = assets / "Textures" / "Activity_new" / (id + "_fthu.png");
         engine::Status written = art ? Write(file, *art) : art.GetError();
         if (!written) {

@@ -53,6 +53,8 @@ void ActivityCenter::Awake() {
     engine::Object& object = *GetObject();
     m_accumulation = engine::Handle<AccumulationActivity>(&object.AddComponent<AccumulationActivity>());
     m_flop = engine::Handle<FlopActivity>(&object.AddComponent<FlopActivity>());
+    m_climbTower =
+        engine::Handle<ClimbTowerActivityManager>(&object.AddComponent<ClimbTowerActivityManager>());
     const auto* self = static_cast<const engine::Entity*>(this);
     UIPage::showPageEvent().Subscribe(self, [this](UIPage& page) { OnPageShow(page); });
     ActivityLibraryPages::Get().MainMenuAwake().Subscribe(self, [] { InitActivityTypeList(); });
@@ -90,8 +92,9 @@ std::string ActivityCenter::GetCurrentActivityGid(std::string_view cardId) const
         return accumulation->GetCurrentActivityGid().value_or("-1");
     if (const FlopActivity* flop = m_flop.Get(); flop && flop->IsCurrentActivityCard(cardId))
         return flop->GetCurrentActivityGid().value_or("-1");
-    ClimbTowerActivity& tower = ClimbTowerActivity::Get();
-    if (tower.IsCurrentActivityCard(cardId)) return tower.CurrentActivityGid().value_or("-1");
+    if (const ClimbTowerActivityManager* tower = m_climbTower.Get();
+        tower && tower->IsCurrentActivityCard(cardId))
+        return tower->GetCurrentActivityGid();
     return "-1";
 }
 
@@ -101,7 +104,7 @@ VTLActivity ActivityCenter::GetCurrentActivity(std::string_view gid) const {
         return VTLActivity::Accumulation;
     if (const FlopActivity* flop = m_flop.Get(); flop && flop->IsCurrentActivity(gid))
         return VTLActivity::Flop;
-    if (!gid.empty() && ClimbTowerActivity::Get().CurrentActivityGid() == gid) return VTLActivity::ClimbTower;
+    if (ClimbTowerActivityManager::IsCurrentActivity(gid)) return VTLActivity::ClimbTower;
     return VTLActivity::None;
 }
 
@@ -112,7 +115,11 @@ Duration ActivityCenter::GetCurrentActivityDuration(std::string_view gid) const 
         case VTLActivity::Flop:
             return m_flop.Get()->GetCurrentActivityShowDuration();
         case VTLActivity::ClimbTower:
-            return ClimbTowerActivity::Get().CurrentClimbTowerDuration();
+            if (const ClimbTowerActivityManager* tower = m_climbTower.Get()) {
+                const ClimbTowerDuration window = tower->GetCurrentClimbTowerDuration();
+                return {window.start.ToUtcMilliseconds(), window.end.ToUtcMilliseconds()};
+            }
+            break;
         case VTLActivity::None:
             break;
     }
@@ -142,16 +149,17 @@ bool ActivityCenter::CurrentCardIsBack(std::string_view cardId) const {
 bool ActivityCenter::IsActivityCard(std::string_view cardId) const {
     const AccumulationActivity* accumulation = m_accumulation.Get();
     const FlopActivity* flop = m_flop.Get();
+    const ClimbTowerActivityManager* tower = m_climbTower.Get();
     return (accumulation && accumulation->IsActivityCard(cardId)) || (flop && flop->IsActivityCard(cardId)) ||
-           ClimbTowerActivity::Get().IsActivityCard(cardId);
+           (tower && tower->IsActivityCard(cardId));
 }
 
 bool ActivityCenter::IsCurrentActivityCard(std::string_view cardId) const {
     const AccumulationActivity* accumulation = m_accumulation.Get();
     const FlopActivity* flop = m_flop.Get();
+    const ClimbTowerActivityManager* tower = m_climbTower.Get();
     return (accumulation && accumulation->IsCurrentActivityCard(cardId)) ||
-           (flop && flop->IsCurrentActivityCard(cardId)) ||
-           ClimbTowerActivity::Get().IsCurrentActivityCard(cardId);
+           (flop && flop->IsCurrentActivityCard(cardId)) || (tower && tower->IsCurrentActivityCard(cardId));
 }
 
 bool ActivityCenter::IsRookieUser() const {

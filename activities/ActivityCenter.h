@@ -1,7 +1,7 @@
 #pragma once
 // The one component through which the game reaches the activities. The manager host creates it
-// second; at its creation it adds the accumulation and the card-flop managers to its own object
-// (the climb tower answers through ClimbTowerActivity). It then:
+// second; at its creation it adds the accumulation, the card-flop and the climb-tower managers to
+// its own object. It then:
 // - runs the reward locks on the shows of the main menu, the painting pages, the theme list and
 //   page, the achievements, My Work and the New page: reward pictures and themes of activities the
 //   player cannot take part in are kept out of the library until their lock ends;
@@ -15,6 +15,8 @@
 
 #include "activities/AccumulationActivity.h"
 #include "activities/FlopActivity.h"
+
+#include "rewards/ClimbTowerActivityManager.h"
 
 #include "services/analytics/TrackingManager.h"
 
@@ -46,6 +48,7 @@ public:
 
     [[nodiscard]] AccumulationActivity* accumulationActivity() const { return m_accumulation.Get(); }
     [[nodiscard]] FlopActivity* flopActivity() const { return m_flop.Get(); }
+    [[nodiscard]] ClimbTowerActivityManager* climbTowerActivity() const { return m_climbTower.Get(); }
     // Theme id to the day on which a rookie plan unlocked it (the first such day stays).
     [[nodiscard]] const std::map<std::string, std::int64_t>& UnlockThemeDataTimeDict() const {
         return _unlockThemeDateTimeDict;
@@ -160,6 +163,7 @@ private:
 
     engine::Handle<AccumulationActivity> m_accumulation;
     engine::Handle<FlopActivity> m_flop;
+    engine::Handle<ClimbTowerActivityManager> m_climbTower;
     std::set<std::string, std::less<>> _lockThemeHashSet;
     std::set<std::string, std::less<>> _lockCardsHashSet;
     std::map<std::string, std::int64_t> _unlockThemeDateTimeDict;

@@ -7,6 +7,8 @@
 #include "activities/ActivityRowQueries.h"
 #include "activities/RookiePlan.h"
 
+#include "rewards/UIClimbTower.h"
+
 #include "data/GameDataManager.h"
 
 #include "ui/PopUpManager.h"
@@ -416,5 +418,5 @@ template <typename Derived, typename Row>
 void ActivityManager<Derived, Row>::CheckOtherAciticityState(bool isOpen) {
     if (UIPage::GetCurrentPageType() != EUIPageType::UIMainMenu) return;
     ActivityHostPageBase::ActiveOtherSuspensions(Derived::kHostPageName, !isOpen);
-    ClimbTowerActivity::Get().ActiveSuspension(!isOpen);
+    if (UIClimbTower* tower = UIPage::TryGetUIPage<UIClimbTower>()) tower->ActiveSuspension(!isOpen);
 }

@@ -12,7 +12,6 @@ ActivityLibraryPages& ActivityLibraryPages::Get() {
 ActivityAchievements& ActivityAchievements::Get() {
     return ServiceOrStandIn<ActivityAchievements, NoActivityAchievements>();
 }
-ClimbTowerActivity& ClimbTowerActivity::Get() { return ServiceOrStandIn<ClimbTowerActivity, NoClimbTower>(); }
 
 void NoLibraryPages::RefreshMainMenu() { engine::Log::Info("[Activity] no main menu to refresh"); }
 

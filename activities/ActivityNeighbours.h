@@ -1,10 +1,9 @@
 #pragma once
 // What the activities ask of folders above them or not built yet: the library's pages (refreshes
 // after grants, the category bar's new-picture dot, the jumps, the main menu's two events, the
-// category list the floating entries watch, the picture actions), the achievements (a login popup
-// waiting, the achievement an activity leads to) and the climb tower (its pictures, its period and
-// its floating entry). Each is found through the service owner; until its owner provides it, a
-// stand-in answers: no page, no popup, no achievement, no tower.
+// category list the floating entries watch, the picture actions) and the achievements (a login
+// popup waiting, the achievement an activity leads to). Each is found through the service owner;
+// until its owner provides it, a stand-in answers: no page, no popup, no achievement.
 
 #include "core/CardVO.h"
 
@@ -15,7 +14,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 // A period of an activity (instants, UTC milliseconds); both 0 when there is none.
 struct Duration {
@@ -105,29 +103,4 @@ public:
         return std::nullopt;
     }
     void LookAtThemeAchievement(std::string_view) override {}
-};
-
-// ClimbTowerActivityManager, the third manager of the activity centre.
-class ClimbTowerActivity {
-public:
-    virtual ~ClimbTowerActivity() = default;
-    // A reward of any loaded tower, and of the current one.
-    [[nodiscard]] virtual bool IsActivityCard(std::string_view cardId) = 0;
-    [[nodiscard]] virtual bool IsCurrentActivityCard(std::string_view cardId) = 0;
-    // The current tower's group id; none without a current tower.
-    [[nodiscard]] virtual std::optional<std::string> CurrentActivityGid() = 0;
-    // {the current tower's start, its end minus one day}; zero without one.
-    [[nodiscard]] virtual Duration CurrentClimbTowerDuration() = 0;
-    // UIClimbTower.ActiveSuspension, when its page is registered.
-    virtual void ActiveSuspension(bool show) = 0;
-    [[nodiscard]] static ClimbTowerActivity& Get();
-};
-
-class NoClimbTower final : public ClimbTowerActivity {
-public:
-    [[nodiscard]] bool IsActivityCard(std::string_view) override { return false; }
-    [[nodiscard]] bool IsCurrentActivityCard(std::string_view) override { return false; }
-    [[nodiscard]] std::optional<std::string> CurrentActivityGid() override { return std::nullopt; }
-    [[nodiscard]] Duration CurrentClimbTowerDuration() override { return {}; }
-    void ActiveSuspension(bool) override {}
 };

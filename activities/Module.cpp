@@ -7,6 +7,7 @@
 #include "activities/RookiePlan.h"
 #include "activities/UIAccumulation.h"
 
+#include "rewards/ClimbTowerNeighbours.h"
 #include "rewards/Warehouse.h"
 
 #include "services/analytics/TrackingSources.h"
@@ -96,6 +97,25 @@ public:
     void AddToken(int amount) override { Warehouse::AddToken(amount); }
 };
 
+// What the climb tower asks of the centre: its won pictures and the New list go through the
+// centre, and the other activities' floating entries take the tower's slot and hide while its
+// panel is open.
+class CentreClimbTowerActivities final : public ClimbTowerActivities {
+public:
+    void GetThirdReward(const std::vector<std::string>& cardList) override {
+        ActivityCenter::GetThirdReward(cardList);
+    }
+    void RemoveCardFromNew(const std::vector<std::string>& cardList) override {
+        ActivityCenter::RemoveCardFromNew(cardList);
+    }
+    [[nodiscard]] bool HasOtherCurrentActivity() override {
+        return FlopActivity::GetPage() != nullptr || AccumulationActivity::GetPage() != nullptr;
+    }
+    void ActiveOtherSuspensions(bool show) override {
+        ActivityHostPageBase::ActiveOtherSuspensions({}, show);
+    }
+};
+
 // The pages' components travel on their templates.
 void RegisterActivityTypes() {
     engine::TypeRegistry& types = engine::TypeRegistry::Instance();
@@ -119,6 +139,7 @@ void StartActivities(engine::EngineServices& services) {
     if (!next) next = &services.Create<InMemoryRemoteTuning>();
     services.Provide<RemoteTuningTargets>(services.Create<RookieTuning>(*next));
     services.Provide<MailRewards>(services.Create<CentreMailRewards>());
+    services.Provide<ClimbTowerActivities>(services.Create<CentreClimbTowerActivities>());
     MManager::RegisterStep("ActivityCenter", [](MManager& host) -> engine::Component& {
         return host.InitManager<ActivityCenter>();
     });

@@ -1206,6 +1206,32 @@ bool PlayerPrefHelper::GetIsFruitionGetReward(std::string_view achID) {
     return ReadEntryInt(kIsFruitionGetRewardKey, achID) == 1;
 }
 
+bool PlayerPrefHelper::GetClimbTowerIsGetReward(std::string_view towerId) {
+    return ReadEntryInt(kIsClimbTowerGetRewardKey, towerId) == 1;
+}
+void PlayerPrefHelper::SetClimbTowerIsGetReward(std::string_view towerId, bool value) {
+    m_record.SetPlayerString(kIsClimbTowerGetRewardKey, towerId, value ? "1" : "0");
+}
+
+bool PlayerPrefHelper::GetClimbTowerCompleted(std::string_view towerId) const {
+    return ReadFlag(std::string(kClimbTowerCompletedKey) + std::string(towerId));
+}
+void PlayerPrefHelper::SetClimbTowerCompleted(std::string_view towerId, bool value) {
+    WriteInt(std::string(kClimbTowerCompletedKey) + std::string(towerId), value ? 1 : 0, Flush::Yes);
+}
+
+std::vector<std::string> PlayerPrefHelper::GetClimbTowerTakenBonuses(std::string_view towerId) const {
+    const std::string text = ReadText(std::string(kClimbTowerBonusTakenKey) + std::string(towerId));
+    if (text.empty()) return {};
+    return SplitAll(text, ',');
+}
+void PlayerPrefHelper::AddClimbTowerTakenBonus(std::string_view towerId, std::string_view bonusId) {
+    const std::string key = std::string(kClimbTowerBonusTakenKey) + std::string(towerId);
+    const std::string text = ReadText(key);
+    if (!text.empty() && ContainsElement(text, ',', bonusId)) return;
+    WriteText(key, text.empty() ? std::string(bonusId) : text + "," + std::string(bonusId), Flush::Yes);
+}
+
 void PlayerPrefHelper::SetFruitionState(std::string_view cardID, int state) {
     WriteInt(std::string(kFruitionStateKey) + std::string(cardID), state, Flush::No);
 }

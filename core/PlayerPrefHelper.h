@@ -411,6 +411,18 @@ public:
     void SetIsFruitionGetReward(std::string_view achID, int value);
     [[nodiscard]] bool GetIsFruitionGetReward(std::string_view achID);
     static constexpr std::string_view kIsClimbTowerGetRewardKey = "IsClimbTowerGetReward";
+    // A tower's rewards were handed out: its entry "<tower id>,1" in the record's list.
+    [[nodiscard]] bool GetClimbTowerIsGetReward(std::string_view towerId);
+    void SetClimbTowerIsGetReward(std::string_view towerId, bool value);
+    // 1 under "ClimbTowerCompletedKey_<tower id>" once that tower's last level is passed.
+    static constexpr std::string_view kClimbTowerCompletedKey = "ClimbTowerCompletedKey_";
+    [[nodiscard]] bool GetClimbTowerCompleted(std::string_view towerId) const;
+    void SetClimbTowerCompleted(std::string_view towerId, bool value);
+    // The bonus ids of a tower whose reward the player took, joined by ',' under
+    // "ClimbTowerBonusTaken_<tower id>".
+    static constexpr std::string_view kClimbTowerBonusTakenKey = "ClimbTowerBonusTaken_";
+    [[nodiscard]] std::vector<std::string> GetClimbTowerTakenBonuses(std::string_view towerId) const;
+    void AddClimbTowerTakenBonus(std::string_view towerId, std::string_view bonusId);
     static constexpr std::string_view kCompletedCardsFruitionKey = "Completed_Cards_Fruition";
 
     static constexpr std::string_view kFruitionStateKey = "FruitionState";

@@ -4,6 +4,8 @@
 
 #include "activities/ActivityCenter.h"
 
+#include "rewards/ClimbTowerActivityManager.h"
+
 #include "imaging/textures/TextureAssetHelper.h"
 #include "imaging/textures/TextureCachePoolManager.h"
 #include "imaging/textures/TextureUtils.h"
@@ -128,6 +130,10 @@ bool ContentItemPicture::Flop_IsCurrentActivityCard() const {
 }
 bool ContentItemPicture::Flop_IsCardOpen() const {
     return !cardVO || IsOpenIn(FlopActivity::Instance(), *cardVO);
+}
+bool ContentItemPicture::ClimbTower_IsActivityCard() const {
+    const ClimbTowerActivityManager* tower = ClimbTowerActivityManager::Instance();
+    return cardVO && tower && tower->IsActivityCard(cardVO->id);
 }
 bool ContentItemPicture::ClimbTower_IsCurrentActivityCard() const {
     return cardVO && PictureAccess::Get().IsCurrentClimbTowerCard(cardVO->id);

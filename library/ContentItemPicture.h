@@ -75,7 +75,7 @@ public:
     [[nodiscard]] bool Flop_IsActivityCard() const;
     [[nodiscard]] bool Flop_IsCurrentActivityCard() const;
     [[nodiscard]] bool Flop_IsCardOpen() const;
-    [[nodiscard]] bool ClimbTower_IsActivityCard() const { return false; }
+    [[nodiscard]] bool ClimbTower_IsActivityCard() const;
     [[nodiscard]] bool ClimbTower_IsCurrentActivityCard() const;
     [[nodiscard]] bool IsExpiredActivityCard() const;
 

@@ -1,5 +1,6 @@
 #include "library/Module.h"
 
+#include "library/ClimbTowerPages.h"
 #include "library/LibraryNeighbours.h"
 #include "library/LibraryPages.h"
 #include "library/NewPageController.h"
@@ -146,6 +147,7 @@ void StartLibrary(engine::EngineServices& services) {
     services.Provide<ActivityLibraryPages>(services.Create<LibraryActivityPages>());
     services.Provide<PictureAccess>(services.Create<RewardPictureAccess>());
     services.Provide<LibraryRewards>(services.Create<RewardLibraryRewards>());
+    services.Provide<ClimbTowerLibrary>(services.Create<LibraryClimbTowerPages>());
     SubscribeRewardRedraws(&services);
     GameDataManager::Instance().newListOrder = [](std::vector<std::string>& ids) {
         PictureGeneralManager::OrderNewList(ids);

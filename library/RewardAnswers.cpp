@@ -2,6 +2,7 @@
 
 #include "library/LibraryPages.h"
 
+#include "rewards/ClimbTowerActivityManager.h"
 #include "rewards/RedDotManager.h"
 #include "rewards/Restriction.h"
 #include "rewards/UIGameStore.h"
@@ -20,6 +21,13 @@ void RewardPictureAccess::SetShowFree(bool show) {
     if (Restriction* restriction = Restriction::Instance()) restriction->isShowFree = show;
     m_showFree = show;
 }
+
+bool RewardPictureAccess::IsCurrentClimbTowerCard(std::string_view cardId) {
+    const ClimbTowerActivityManager* tower = ClimbTowerActivityManager::Instance();
+    return tower && tower->IsCurrentActivityCard(cardId);
+}
+
+void RewardPictureAccess::ActiveClimbTowerDetail(bool show) { ClimbTowerActivityManager::ActiveDetail(show); }
 
 void RewardLibraryRewards::InitTimeCountDown() {
     if (Restriction* restriction = Restriction::Instance()) restriction->InitTimeCountDown();

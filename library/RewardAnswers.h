@@ -1,8 +1,8 @@
 #pragma once
 // The library's neighbours answered by the rewards: who may paint a picture (the warehouse) and
 // which pictures are free today (the time-limited free pictures), the limited-free badge and its
-// countdown, the New red dot and the token store. The achievement answers and the climb tower's
-// stay the placeholders' until those exist. The library's module provides both.
+// countdown, the New red dot and the token store, and the climb tower's pictures and panel. The
+// achievement answers stay the placeholders' until those exist. The library's module provides both.
 
 #include "library/LibraryNeighbours.h"
 
@@ -17,9 +17,8 @@ public:
         return std::nullopt;
     }
     void ShowAchievementLook(const RewardAchievement&) override {}
-    // No climb tower runs yet.
-    [[nodiscard]] bool IsCurrentClimbTowerCard(std::string_view) override { return false; }
-    void ActiveClimbTowerDetail(bool) override {}
+    [[nodiscard]] bool IsCurrentClimbTowerCard(std::string_view cardId) override;
+    void ActiveClimbTowerDetail(bool show) override;
 
 private:
     bool m_showFree = false;  // without the free pictures' manager (tools, tests)

@@ -1,6 +1,6 @@
 #include "rewards/Module.h"
 
-#include "rewards/ClimbTowerCards.h"
+#include "rewards/ClimbTowerWiring.h"
 #include "rewards/RedDotManager.h"
 #include "rewards/Restriction.h"
 #include "rewards/UIEmailPopup.h"
@@ -75,6 +75,7 @@ void RegisterRewardTypes() {
     types.Register<GameStoreController>("GameStoreController");
     types.Register<TokenBar>("TokenBar");
     types.Register<UIEmailPopup>("UIEmailPopup");
+    RegisterClimbTowerTypes();
 }
 
 // The splash opened the main menu: the free window is read, then the red dots scan the catalogue.
@@ -89,8 +90,7 @@ void StartRewards(engine::EngineServices& services) {
     services.Provide<TokenBalance>(services.Create<WarehouseTokens>());
     if (const TrackingSources* next = services.Find<TrackingSources>())
         services.Provide<TrackingSources>(services.Create<RewardTrackingSources>(*next));
-    // FIXME: the climb tower answers which pictures it granted once it lands.
-    services.Provide<ClimbTowerCards>(services.Create<NoClimbTowerCards>());
+    StartClimbTower(services);
     services.Provide<GameStorePage>(services.Create<StorePage>());
     MManager::RegisterStep(
         "Restriction", [](MManager& host) -> engine::Component& { return host.InitManager<Restriction>(); });

@@ -1,13 +1,12 @@
 #include "rewards/Warehouse.h"
 
-#include "rewards/ClimbTowerCards.h"
+#include "rewards/ClimbTowerActivityManager.h"
 #include "rewards/FruitionManager.h"
 
 #include "core/ActivityCardSource.h"
 #include "core/CardVO.h"
 #include "core/CatalogueSource.h"
 #include "core/PlayerPrefHelper.h"
-#include "core/ServiceLookup.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -134,8 +133,6 @@ void WriteToken(std::int64_t value) {
 
 }  // namespace
 
-ClimbTowerCards& ClimbTowerCards::Get() { return ServiceOrStandIn<ClimbTowerCards, NoClimbTowerCards>(); }
-
 int Warehouse::Token() {
     const std::string text = PlayerPrefHelper::GetInstance().VTLToken();
     const std::optional<std::int64_t> value = ParseWhole(text);
@@ -252,7 +249,7 @@ bool Warehouse::HaveCard(const CardVO& card) {
     const std::vector<std::string> timeFree = PlayerPrefHelper::GetInstance().GetCompletedTimeFreeCardList();
     if (std::ranges::find(timeFree, card.id) != timeFree.end()) return true;
     if (FruitionManager::IsGotAchievementRewardCard(card)) return true;
-    return ClimbTowerCards::Get().IsCardLocked(card.id);
+    return ClimbTowerActivityManager::IsWonTowerPicture(card.id);
 }
 
 bool Warehouse::HaveTheme(std::string_view themeId) {

@@ -15,9 +15,9 @@ public:
         engine::Log::Info("no achievements yet: UpdateFruitionsState {}", pictureId);
     }
     void OnClimbCardCompleted(std::string_view pictureId) override {
-        engine::Log::Info("no climb tower yet: OnCardCompleted {}", pictureId);
+        engine::Log::Info("no climb tower: OnCardCompleted {}", pictureId);
     }
-    void ClearClimbCardCompleted() override { engine::Log::Info("no climb tower yet: ClearCompleted"); }
+    void ClearClimbCardCompleted() override { engine::Log::Info("no climb tower: ClearCompleted"); }
 };
 
 }  // namespace

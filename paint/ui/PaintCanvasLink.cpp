@@ -75,8 +75,8 @@ void PaintCanvasLink::SendPaintedData(const CardVO& picture) {
 
 void PaintCanvasLink::UpdateServerData() { GameDataManager::Instance().UpdateServerData(true); }
 
-// The climb tower keeps the id of the picture it just saw completed; the tower is not built yet, so
-// the clearing goes to the completion's neighbours, which hold the tower's other hand-off.
+// The climb tower keeps the id of the picture it just saw completed; the clearing goes through the
+// completion's neighbours, which hold the tower's other hand-off.
 void PaintCanvasLink::ClearClimbTowerCompleted() {
     CompletionNeighbours::Current().ClearClimbCardCompleted();
 }

@@ -2,7 +2,7 @@
 // What the painting page asks of the canvas and of the neighbours that are built beside it: the
 // canvas's picture form, the save of a fill in flight, the thumbnail, bombs, replay and completion
 // entry points, the frame rate and the server calls. One place, so each answers through its owner's
-// operation; the climb tower's goes to the completion's neighbours until the tower exists.
+// operation; the climb tower's (above this folder) goes through the completion's neighbours.
 
 #include "core/CardVO.h"
 

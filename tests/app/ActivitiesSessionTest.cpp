@@ -100,10 +100,11 @@ TEST(ActivitiesSession, APictureWonByCompletingOneIsInTheActivityCategoryNextTim
         << "the player picked the Activity tab";
     EXPECT_NE(second.output.find("source=Vehicle"), std::string::npos);
 
-    // One card: the won balloon; the place of a second card, left of the floating entry, is bare.
+    // One card: the won balloon; the place of a second card is bare left of the accumulation
+    // activity's floating entry and below the climb tower's.
     const std::filesystem::path activity = out / "activities-activity-category.png";
     EXPECT_GT(MarkedPixels(activity, 40, 350, 240, 560), 2000);
-    EXPECT_EQ(MarkedPixels(activity, 290, 350, 420, 560), 0);
+    EXPECT_EQ(MarkedPixels(activity, 290, 440, 420, 560), 0);
     // The page of Vehicles opens with its pictures (which ones the locks leave out is the lock
     // passes' golden log).
     const std::filesystem::path vehicles = out / "activities-vehicles.png";

@@ -1,7 +1,6 @@
 // The warehouse over the real saved state: the token balance and its bounds, the owned-asset and
 // bonus lists in their stored form, and the ownership test with each of its terms.
 
-#include "rewards/ClimbTowerCards.h"
 #include "rewards/Warehouse.h"
 
 #include "tests/rewards/RewardsFixture.h"
@@ -38,26 +37,16 @@ public:
     std::set<std::string> running, back, unlocked;
 };
 
-class TestTower final : public ClimbTowerCards {
-public:
-    [[nodiscard]] bool IsCardLocked(std::string_view id) override {
-        return granted.contains(std::string(id));
-    }
-    std::set<std::string> granted;
-};
-
 class WarehouseTest : public RewardsTest {
 protected:
     void SetUp() override {
         RewardsTest::SetUp();
         owner.Provide<ActivityCardSource>(activities);
-        owner.Provide<ClimbTowerCards>(tower);
         Warehouse::OnTokenChange().Subscribe(this, [this] { ++tokenChanges; });
     }
     [[nodiscard]] std::string Stored(std::string_view key) { return record->GetPlayerString(key, ""); }
 
     TestActivities activities;
-    TestTower tower;
     int tokenChanges = 0;
 };
 
@@ -192,7 +181,8 @@ TEST_F(WarehouseTest, HaveCardAnswersAtTheFirstOfItsTermsThatHolds) {
     helper->SaveReVideoDataList("watched", "2");
     helper->SaveReVideoDataList("unwatched", "1");
     helper->SetCompletedTimeFreeCardStrs("timeFree");
-    tower.granted = {"granted"};
+    // Won in a climb tower: the stored list the tower keeps.
+    record->SetPlayerString("ClimbTowerGotCardListKey_", "won,granted");
     GameDataManager::Instance().FruitionConfig = {
         {{"id", "31"}, {"rewardType", "1"}, {"rewardVar", "claimed"}, {"isValid", "1"}},
         {{"id", "32"}, {"rewardType", "1"}, {"rewardVar", "unclaimed"}, {"isValid", "1"}},

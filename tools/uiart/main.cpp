@@ -110,7 +110,7 @@ constexpr Icon kIcons[] = {
     {"bomb", 0xE80E},       {"add", 0xE145},           {"done", 0xE876},        {"gift", 0xE8F6},
     {"play", 0xE038},       {"share", 0xE80D},         {"download", 0xE2C4},    {"favorite_border", 0xE87E},
     {"replay", 0xE042},     {"delete", 0xE872},        {"completed", 0xE86C},   {"lock", 0xE897},
-    {"timer", 0xE425},
+    {"timer", 0xE425},      {"terrain", 0xE564},       {"token", 0xE263},
 };
 constexpr int kIconSize = 128;
 constexpr int kGlyphPixels = 112;
@@ -254,8 +254,31 @@ engine::Result<engine::Image> FinishedArtwork(const std::filesystem::path& asset
                           static_cast<int>(std::lround(static_cast<float>(art.height) * scale)));
 }
 
+// The reward popup's backdrop behind an item: soft sun rays from the middle, fading to clear.
+engine::Image DrawRewardRays() {
+    constexpr int kSize = 512;
+    constexpr int kRays = 16;
+    engine::Image image = engine::Image::Create(kSize, kSize, engine::PixelFormat::RGBA32);
+    const float half = kSize * 0.5f;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - half, dy = static_cast<float>(y) + 0.5f - half;
+            const float r = std::hypot(dx, dy) / half;
+            const float turn = (std::atan2(dy, dx) / 6.2831853f + 0.5f) * kRays;
+            const float ray = std::clamp(std::fabs(turn - std::floor(turn) - 0.5f) * 4.0f - 0.6f, 0.0f, 1.0f);
+            const float fade = std::clamp(1.0f - r, 0.0f, 1.0f);
+            std::uint8_t* pixel = image.PixelAt(x, y);
+            pixel[0] = 255, pixel[1] = 214 + static_cast<std::uint8_t>(30 * ray),
+            pixel[2] = 107 + static_cast<std::uint8_t>(110 * ray);
+            pixel[3] = ToByte(fade * fade * (0.55f + 0.35f * (1.0f - ray)));
+        }
+    return image;
+}
+
 // A round medallion: a disc with a soft darker rim and an icon glyph in the middle, for the reward
-// icons of the mail popup and the token store's items.
+// icons of the mail popup, the token store's items and the climb tower's reward popup, and the
+// built-in climb tower's medal (a remote texture name the medal loader finds among the built-in
+// textures first).
 struct Medallion {
     const char* file;  // below the assets folder
     Icon icon;
@@ -308,6 +331,7 @@ constexpr Medallion kMedallions[] = {
     {"Textures/Activity_new/store_bombs.png", {"bomb", 0xE80E}, {255, 159, 138}, {255, 255, 255}, 240},
     {"Textures/Activity_new/store_tokens.png", {"star", 0xE838}, {255, 190, 60}, {255, 255, 255}, 240},
     {"Textures/Activity_new/store_bundle.png", {"gift", 0xE8F6}, {124, 92, 255}, {255, 255, 255}, 240},
+    {"Textures/Activity_new/medal_theme_101.png", {"trophy", 0xE7AF}, {255, 159, 138}, {255, 255, 255}, 192},
 };
 
 engine::Status Write(const std::filesystem::path& file, const engine::Image& image) {
@@ -407,6 +431,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (engine::Status written = Write(assets / "UI" / "LargeTexture" / "rewardBG.png", DrawRewardRays());
+        !written)
+        return 1;
     // The share watermark: the palette mark, half transparent, for a picture 1536 pixels wide.
     if (auto mark = DrawIcon({"palette", 0xE40A}, **fonts, atlas)) {
         for (int y = 0; y < mark->height; ++y)

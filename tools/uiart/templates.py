@@ -1201,7 +1201,6 @@ def email_popup(s):
     ])
 
 
-
 # ---- The activity pages ----
 
 ACC = "UI/Prefabs/Activity/AccumulationActivity/"
@@ -1488,6 +1487,208 @@ def flop_tips_popup(s):
     ]
     return node("UIFlopActivityTipsPop", [stretch(), {"type": "UIFlopActivityTipsPop"}], [body])
 
+
+# The climb tower: its page (floating entry and detail panel), the rows and gift of the tower view,
+# the three picture items and the reward popup. Heights match the view's code: rows of 800 with the
+# left picture 330 above a row's bottom and the right one 400 higher, the gift cell 400 high.
+TOWER = "UI/Prefabs/Activity/ClimbTower/"
+TOWER_ROW = 800
+TOWER_ITEM = 360
+TOWER_ITEM_X = 280
+
+
+def tower_entry(s):
+    """The floating entry at the right edge of the main menu: the tower mark, the countdown and the
+    progress bar. The code slides it between its shown and hidden places."""
+    width, height = 240, 280
+    return node("ClimbTowerSuspension", [rect((1, 1), pivot=(0.5, 0.5), size=(width, height), position=(-150, -830)),
+                                         {"type": "ClimbTowerSuspension"}], [
+        node("Shadow", [rect(size=(width + 96, height + 96), position=(0, -12)),
+                        image("#FFFFFFFF", "UI/Common/panel_shadow", sliced=True)]),
+        node("enterButton", [stretch(), image(s.colour("surface"), "UI/Common/panel", sliced=True, raycast=True),
+                             {"type": "Button", "transition": "Scale", "pressedScale": 0.94}], [
+            node("Circle", [rect((0.5, 1), pivot=(0.5, 1), size=(130, 130), position=(0, -20)),
+                            image(s.colour("primary"), "UI/Common/circle")], [
+                node("Icon", [rect(size=(84, 84)), image(s.colour("onPrimary"), "UI/Icons/terrain")]),
+            ]),
+        ]),
+        node("timer", [rect((0.5, 0), pivot=(0.5, 0), size=(width - 16, 52), position=(0, 62)),
+                       text("00:00:00", s.type["caption"], s.colour("textStrong"),
+                            best_fit=(s.type["caption"] - 10, s.type["caption"])), {"type": "MiniTimer"}]),
+        node("progresser", [rect((0.5, 0), pivot=(0.5, 0), size=(width - 60, 26), position=(0, 28)),
+                            image(s.colour("divider"), "UI/Common/button_pill", sliced=True)], [
+            node("bar", [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0)),
+                         image(s.colour("accentMint"), "UI/Common/button_pill", sliced=True),
+                         {"type": "MiniProgresser"}]),
+        ]),
+    ], active=False)
+
+
+def tower_panel(s):
+    """The detail panel: title and countdown, the theme achievement's medal, name and progress, and
+    the tower view, whose list the code fills from its row and gift templates."""
+    width, height = 1140, 1960
+    header = 380
+    root = "DetailClimbTowerInfo/Panel/ClimbTowerController"
+    return node("DetailClimbTowerInfo", [stretch(), image(s.colour("scrim"), raycast=True),
+                                         {"type": "DetailClimbTowerInfo"}], [
+        panel_with_shadow(s, (width, height), (0, -40)),
+        node("Panel", [rect(size=(width, height), position=(0, -40)),
+                       image(s.colour("background"), "UI/Common/panel", sliced=True, raycast=True)], [
+            node("Header", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, header))], [
+                node("Title", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-320, 110), position=(0, -40)),
+                               text("Climb Tower", s.type["headline"], s.colour("textStrong")),
+                               {"type": "LocaliztionText", "id": 293}]),
+                node("miniTimer", [rect((0.5, 1), pivot=(0.5, 1), size=(420, 64), position=(30, -150)),
+                                   text("00:00:00", s.type["body"], s.colour("textMuted")), {"type": "MiniTimer"}], [
+                    node("Icon", [rect((0, 0.5), pivot=(1, 0.5), size=(56, 56), position=(20, 0)),
+                                  image(s.colour("textMuted"), "UI/Icons/hourglass")]),
+                ]),
+                node("Card", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-2 * s.space["m"], 150), position=(0, 10)),
+                              image(s.colour("surface"), "UI/Common/panel", sliced=True)]),
+                node("btnAche", [rect((0, 0), pivot=(0.5, 0.5), size=(170, 170), position=(s.space["m"] + 100, 85)),
+                                 image(s.colour("accentSun"), "UI/Common/circle", raycast=True),
+                                 {"type": "Button", "transition": "Scale", "pressedScale": 0.92}], [
+                    node("imgAcheIcon", [rect(size=(140, 140)), image("#FFFFFFFF")]),
+                ]),
+                node("textAcheName", [rect((0, 0), (1, 0), pivot=(0, 0.5), size=(-(s.space["m"] + 460), 100),
+                                           position=(s.space["m"] + 210, 85)),
+                                      text("", s.type["title"], s.colour("textStrong"), "MiddleLeft",
+                                           best_fit=(s.type["caption"], s.type["title"]))]),
+                node("imgProgressBg", [rect((1, 0), pivot=(1, 0.5), size=(210, 86), position=(-s.space["m"] - 30, 85)),
+                                       image(s.colour("accentSky"), "UI/Common/button_pill", sliced=True)], [
+                    node("textProgress", [stretch(), text("0/0", s.type["body"], s.colour("textStrong"))]),
+                ]),
+            ]),
+            close_button(s, "btnClose", position=(-90, -90)),
+            node("ClimbTowerController", [stretch((s.space["m"], s.space["m"], s.space["m"], header + s.space["s"])),
+                                          image(s.colour("clear"), raycast=True),
+                                          {"type": "ScrollRect", "horizontal": False, "vertical": True,
+                                           "movementType": "Elastic", "content": root + "/Viewport/Container",
+                                           "viewport": root + "/Viewport"},
+                                          {"type": "Scroller", "scrollDirection": "Vertical", "spacing": 0},
+                                          {"type": "ClimbTowerController"}], [
+                node("Viewport", [stretch(), {"type": "RectMask2D"}], [
+                    # The track climbs behind the pictures, the star in front of them.
+                    node("Container", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 0))], [
+                        node("imgProgressMask", [rect((0.5, 1), pivot=(0.5, 1), size=(100, 0), position=(0, -150)),
+                                                 image(s.colour("accentLilac")[:7] + "80", "UI/Common/button_pill",
+                                                       sliced=True)]),
+                    ]),
+                    node("StarTf", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 0))], [
+                        node("imgStar", [rect((0.5, 1), pivot=(0.5, 0.5), size=(150, 150)),
+                                         image(s.colour("accentSun"), "UI/Icons/star")]),
+                    ]),
+                ]),
+            ]),
+        ]),
+    ], active=False)
+
+
+def tower_page(s):
+    """The climb-tower page: over the main menu, passing taps through where it shows nothing."""
+    return node("UIClimbTower", [stretch()], [tower_entry(s), tower_panel(s)])
+
+
+def tower_row(s):
+    """A row of the tower view: the left picture low, the right one a step higher."""
+    return node("ClimbTowerItemCell", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, TOWER_ROW)),
+                                       {"type": "ClimbTowerCellView"}], [
+        node("leftCard", [rect((0.5, 0), pivot=(0.5, 0.5), size=(TOWER_ITEM, TOWER_ITEM), position=(-TOWER_ITEM_X, 330))]),
+        node("rightCard", [rect((0.5, 0), pivot=(0.5, 0.5), size=(TOWER_ITEM, TOWER_ITEM), position=(TOWER_ITEM_X, 730))]),
+    ])
+
+
+def tower_gift(s):
+    """The gift at the top of the tower; it pulses while the bonuses are handed out."""
+    return node("ClimbTowerItemCellGift", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 400)),
+                                           {"type": "ClimbTowerGiftCellView"}], [
+        node("Gift", [rect(size=(250, 250), position=(0, 60)), image(s.colour("accentCoral"), "UI/Common/circle"),
+                      {"type": "BreathingAnimation"}], [
+            node("Icon", [rect(size=(150, 150)), image(s.colour("onPrimary"), "UI/Icons/gift")]),
+        ]),
+    ])
+
+
+def tower_item(s, name, size, frame):
+    """One picture of the tower: its thumbnail on a card, the state flag in the corner, and the pointer
+    towards the tower's middle (the left pointer on a left picture, the right one on a right picture)."""
+    right_pointer = node("rightTriAngle", [rect((0, 0.5), pivot=(0.5, 0.5), size=(64, 64), position=(-26, 0)),
+                                           image(frame, "UI/Icons/play")], active=False)
+    right_pointer["rotation"] = [0, 0, 180]
+    return node(name, [rect(size=size), image(frame, "UI/Common/panel", sliced=True, raycast=True),
+                       {"type": "Button", "transition": "Scale", "pressedScale": 0.95},
+                       {"type": "ClimbTowerCellItem"}], [
+        node("Inner", [stretch((14, 14, 14, 14)), image(s.colour("surface"), "UI/Common/panel", sliced=True)]),
+        node("rawImage", [stretch((28, 28, 28, 28)), {"type": "RawImage", "raycastTarget": False}]),
+        node("Flag", [rect((1, 1), pivot=(0.5, 0.5), size=(104, 104), position=(-46, -46)),
+                      image("#2B2540B3", "UI/Common/circle")], [
+            node("imgFlag", [rect(size=(72, 72)), image(s.colour("onPrimary"), "UI/Common/ActivityLockFlag")]),
+        ], active=False),
+        node("leftTriangle", [rect((1, 0.5), pivot=(0.5, 0.5), size=(64, 64), position=(26, 0)),
+                              image(frame, "UI/Icons/play")], active=False),
+        right_pointer,
+    ])
+
+
+def tower_item_normal(s):
+    return tower_item(s, "climbTower_NormalCardItem", (TOWER_ITEM, TOWER_ITEM), s.colour("primary"))
+
+
+def tower_item_theme(s):
+    return tower_item(s, "climbTower_ThemeCardItem", (280, 400), s.colour("accentSun"))
+
+
+def tower_item_theme_square(s):
+    return tower_item(s, "climbTower_ThemeSquareCardItem", (TOWER_ITEM, TOWER_ITEM), s.colour("accentSun"))
+
+
+def tower_reward_popup(s):
+    """The climb tower's reward: a large or small picture, or an item's icon with its count, the
+    tower's achievement line and a collect button in each form."""
+    width = s.shape["dialogWidth"]
+    buttons_height = s.shape["buttonHeight"]
+    bottom = s.space["l"]
+
+    def form(name, height, body, describe, reward):
+        return node(name, [rect(size=(width, height))], [
+            panel_with_shadow(s, (width, height)),
+            node("Panel", [stretch(), image(s.colour("surface"), "UI/Common/panel", sliced=True, raycast=True)]),
+            *body,
+            node(describe, [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-2 * s.space["l"], 150),
+                                 position=(0, bottom + buttons_height + s.space["s"])),
+                            text("", s.type["body"], s.colour("textStrong"),
+                                 best_fit=(s.type["caption"], s.type["body"]))]),
+            localised(button(s, reward, "Collect", s.colour("primary"), s.colour("onPrimary"),
+                             (width - 4 * s.space["l"], buttons_height), (0, bottom)), 294),
+        ], active=False)
+
+    def picture(raw, size):
+        return [node("Picture", [rect((0.5, 1), pivot=(0.5, 1), size=size, position=(0, -s.space["l"])),
+                                 image(s.colour("divider"), "UI/Common/panel", sliced=True)], [
+            node(raw, [stretch((16, 16, 16, 16)), {"type": "RawImage", "raycastTarget": False}]),
+        ])]
+
+    large_height, small_height, item_height = 1560, 1180, 980
+    return node("UIClimbTowerRewardPopup", [stretch(), image(s.colour("scrim"), raycast=True),
+                                            {"type": "UIClimbTowerRewardPopup"}], [
+        node("content", [stretch()], [
+            form("Large", large_height, picture("rawImagLarge", (640, 1000)),
+                 "textDescribeLarge", "btnRewardLarge"),
+            form("Small", small_height, picture("rawImagSmall", (660, 660)),
+                 "textDescribeSmall", "btnRewardSmall"),
+            form("Properties", item_height, [
+                node("rawImageProperties", [rect((0.5, 1), pivot=(0.5, 1), size=(560, 560), position=(0, -s.space["m"])),
+                                            image("#FFFFFFFF")]),
+                node("imgIcon", [rect((0.5, 1), pivot=(0.5, 0.5), size=(192, 192), position=(0, -300)),
+                                 image("#FFFFFFFF")]),
+                node("textNumber", [rect((0.5, 1), pivot=(0.5, 0.5), size=(400, 110), position=(0, -510)),
+                                    text("X1", s.type["headline"], s.colour("textStrong"))]),
+            ], "textDescribeProperties", "btnRewardProperties"),
+        ]),
+    ])
+
+
 TEMPLATES = {
     "UIComplete": complete,
     "GiveLike": give_like,
@@ -1536,6 +1737,12 @@ TEMPLATES = {
     ACC + "Tips_NormalCardItem": tips_card("Tips_NormalCardItem", (240, 240)),
     ACC + "Tips_ThemeCardItem": tips_card("Tips_ThemeCardItem", (176, 260)),
     ACC + "Tips_ThemeSquareCardItem": tips_card("Tips_ThemeSquareCardItem", (240, 240)),
+    TOWER + "UIClimbTower": tower_page,
+    TOWER + "ClimbTowerItemCell": tower_row,
+    TOWER + "ClimbTowerItemCellGift": tower_gift,
+    TOWER + "climbTower_NormalCardItem": tower_item_normal,
+    TOWER + "climbTower_ThemeCardItem": tower_item_theme,
+    TOWER + "climbTower_ThemeSquareCardItem": tower_item_theme_square,
 }
 
 # Queued popups live in their own folder.
@@ -1545,6 +1752,7 @@ POPUP_TEMPLATES = {
     "UIEmailPopup": email_popup,
     "AccActivityTipsPop": acc_tips_popup,
     "UIFlopActivityTipsPop": flop_tips_popup,
+    "UIClimbTowerRewardPopup": tower_reward_popup,
 }
 
 

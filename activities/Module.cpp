@@ -4,10 +4,12 @@
 #include "activities/ActivityCenter.h"
 #include "activities/ActivityTipsPopups.h"
 #include "activities/ActivityToggles.h"
+#include "activities/ActivityNeighbours.h"
 #include "activities/RookiePlan.h"
 #include "activities/UIAccumulation.h"
 
 #include "rewards/ClimbTowerNeighbours.h"
+#include "rewards/FruitionDataManager.h"
 #include "rewards/Warehouse.h"
 
 #include "services/analytics/TrackingSources.h"
@@ -97,6 +99,12 @@ public:
     void AddToken(int amount) override { Warehouse::AddToken(amount); }
 };
 
+// A login-day achievement popup is queued: the achievements know.
+class RewardActivityAchievements final : public ActivityAchievements {
+public:
+    [[nodiscard]] bool IsPopupLoginFruition() override { return FruitionDataManager::isPopupLoginFruition; }
+};
+
 // What the climb tower asks of the centre: its won pictures and the New list go through the
 // centre, and the other activities' floating entries take the tower's slot and hide while its
 // panel is open.
@@ -139,6 +147,7 @@ void StartActivities(engine::EngineServices& services) {
     if (!next) next = &services.Create<InMemoryRemoteTuning>();
     services.Provide<RemoteTuningTargets>(services.Create<RookieTuning>(*next));
     services.Provide<MailRewards>(services.Create<CentreMailRewards>());
+    services.Provide<ActivityAchievements>(services.Create<RewardActivityAchievements>());
     services.Provide<ClimbTowerActivities>(services.Create<CentreClimbTowerActivities>());
     MManager::RegisterStep("ActivityCenter", [](MManager& host) -> engine::Component& {
         return host.InitManager<ActivityCenter>();

@@ -4,6 +4,8 @@
 #include "app/GameModules.h"
 #include "app/StandIns.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessMemory.h"
+#include "engine/core/Random.h"
 #include "engine/core/Setting.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
@@ -93,6 +95,22 @@ void RegisterSaveCommands(engine::ScriptedInputSource& script, engine::Preferenc
     });
 }
 
+// "memory LABEL": the process's resident set and heap in use, in <logs>/memory.jsonl, for runs
+// that measure what opening and leaving pictures costs.
+void RegisterMemoryCommand(engine::ScriptedInputSource& script) {
+    static const platform::JsonLinesRecorder memory("memory.jsonl");
+    script.RegisterCommand("memory", [](std::span<const std::string> words) {
+        if (words.size() != 1) {
+            engine::Log::Error("script: memory takes LABEL");
+            return;
+        }
+        constexpr double kMegabyte = 1024.0 * 1024.0;
+        memory.Record({{"label", words[0]},
+                       {"residentMB", static_cast<double>(engine::ResidentBytes()) / kMegabyte},
+                       {"heapMB", static_cast<double>(engine::HeapInUseBytes()) / kMegabyte}});
+    });
+}
+
 // A frame hook removed at its place in the teardown.
 void RemoveAtTeardown(engine::EngineServices& services, engine::World& world, engine::FrameHooks::Id hook) {
     services.AtTeardown("frame hook", [&world, hook] { world.Hooks().Remove(hook); });
@@ -104,6 +122,9 @@ App::App(const AppOptions& options) : m_options(options) {
     engine::Settings& settings = engine::Settings::Instance();
     if (!options.dataDir.empty()) settings.Set("folders.persistent", options.dataDir);
     const bool virtualClock = options.virtualClock || kVirtualClock.Get();
+    // A virtual-clock run repeats itself: every random pick and every id it makes comes from a
+    // fixed seed unless a seed setting picks another.
+    if (virtualClock) engine::Random::MakeReproducible();
     SweepDataFolders();
 
     // Made before the world and the store, so both are gone before them: destroying the world's
@@ -117,6 +138,7 @@ App::App(const AppOptions& options) : m_options(options) {
     // First Input hook after the stand-ins' clock, so requests sent by later hooks are answered next frame.
     engine::HttpClient& http = m_services.Create<engine::HttpClient>(world.Hooks());
     http.SetWaitForDecodes(virtualClock);
+    http.SetAnswerInNextFrame(virtualClock);
     engine::WorkerPool& workers = m_services.Create<engine::WorkerPool>();
     // Reproducible runs finish every worker item before the next frame.
     if (virtualClock) workers.SetDrainMode(engine::DrainMode::WaitForAll);
@@ -196,6 +218,7 @@ void App::StartInput() {
     });
     m_services.Get<StandInSession>().RegisterScriptCommands(*script);
     RegisterSaveCommands(*script, m_services.Get<engine::PreferenceStore>());
+    RegisterMemoryCommand(*script);
     RegisterFillScriptCommands(*script, painter);
     if (engine::Status loaded = script->LoadFile(m_options.scriptFile); !loaded) {
         Fail(kBadInput, "--script " + m_options.scriptFile + ": " + loaded.GetError().Message());

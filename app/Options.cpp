@@ -42,8 +42,9 @@ engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& argument
         else if (argument == "--list-settings")
             options.listSettings = true;
         else if (argument == "--frames") {
-            if (!value(text) || !ParseCount(text, options.frames))
-                return engine::Error("--frames takes a whole number of frames");
+            // 0 frames would be a run that stops before its first frame; the count starts at 1.
+            if (!value(text) || !ParseCount(text, options.frames) || options.frames == 0)
+                return engine::Error("--frames takes a whole number of frames, 1 or more");
         } else if (argument == "--data-dir") {
             if (!value(options.dataDir)) return engine::Error("--data-dir takes a folder");
         } else if (argument == "--settings") {

@@ -29,8 +29,8 @@
 namespace {
 
 const engine::Setting<std::int64_t> kVirtualClockStart{
-    "app.virtualClockStartUtcMilliseconds", 0,
-    "UTC instant (ms) a virtual-clock run starts at; unset: when the run starts"};
+    "app.virtualClockStartUtcMilliseconds", 1798459200000,
+    "UTC instant (ms) a virtual-clock run starts at (default 2026-12-28 12:00)"};
 
 constexpr const char* kProbeObject = "ScriptProbe";
 
@@ -226,9 +226,10 @@ StandInConsentPage& ConsentPage() {
 void AttachStandInConsentPage() { platform::SetConsentAnswerer(&ConsentPage()); }
 
 StandInSession::StandInSession(engine::World& world) : m_world(world) {
-    // A virtual-clock run starts its wall clock at a chosen instant, so two runs write the same times.
-    const std::int64_t start =
-        kVirtualClockStart.IsSet() ? kVirtualClockStart.Get() : engine::WallClock::UtcNowMilliseconds();
+    // A virtual-clock run starts its wall clock at a fixed instant, so two runs write the same times.
+    const std::int64_t start = world.GetClockMode() == engine::ClockMode::Virtual
+                                   ? kVirtualClockStart.Get()
+                                   : engine::WallClock::UtcNowMilliseconds();
     platform::AttachStandInClock(world, start);
     platform::ReportEngineExceptions();
 }

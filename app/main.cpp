@@ -1,9 +1,11 @@
 #include "app/App.h"
+#include "engine/core/ProcessMemory.h"
 #include "engine/core/Setting.h"
 #include "engine/core/Settings.h"
 #include "engine/device/Device.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,11 @@ engine::Status LoadSettings(const AppOptions& options) {
         if (engine::Status applied = settings.ApplyOverride(assignment); !applied)
             return engine::Error("--set " + assignment + ": " + applied.GetError().Message());
     }
+    // A player in a window expects the settings page's links to open the desktop's browser; a
+    // headless run (tests, scripts) keeps them recorded only. An explicit value wins either way.
+    const bool display = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    if (!options.headless && display && !settings.Has("device.openUrls"))
+        settings.Set("device.openUrls", true);
     const auto shipped = engine::Folders::Assets() / "config" / "platform.json";
     std::error_code error;
     if (!std::filesystem::exists(shipped, error)) {
@@ -46,6 +53,7 @@ engine::Status LoadSettings(const AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::LimitAllocatorRetention();
     // Line-buffered, so the game's messages and the engine's log lines come out in order.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -15,6 +15,13 @@ if(GAME_SANITIZE)
                                                   -fno-sanitize-recover=undefined)
     target_link_options(game_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(GAME_SANITIZE_THREAD)
+    if(GAME_SANITIZE)
+        message(FATAL_ERROR "GAME_SANITIZE_THREAD and GAME_SANITIZE cannot be combined")
+    endif()
+    target_compile_options(game_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(game_options INTERFACE -fsanitize=thread)
+endif()
 if(GAME_BUILD_FUZZ)
     # Coverage for libFuzzer in every library, so the targets explore the code they call.
     target_compile_options(game_options INTERFACE -fsanitize=fuzzer-no-link)
@@ -35,6 +42,11 @@ function(game_test name)
     target_link_libraries(${name} PRIVATE game_options ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                          PROPERTIES ENVIRONMENT "GAME_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+    # Grouped by the top folder under tests/, so a build can make one group (the tsan preset's
+    # engine, data and paint tests).
+    file(RELATIVE_PATH below ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REGEX REPLACE "/.*" "" group "${below}")
+    set_property(GLOBAL APPEND PROPERTY GAME_TESTS_${group} ${name})
 endfunction()
 
 # game_bench(NAME SOURCES ... [LIBS ...]): a Google Benchmark program.

@@ -3,9 +3,11 @@
 // pictures, whether the player is in the rookie period, the lock of shielded themes and the won
 // rewards. activities' module answers it; the stand-in, for core alone, knows no activity.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The rookie plan running now, as the featured-theme choice reads it (RookiePlan.GetCurrentPlan).
 struct RookiePlanInfo {
@@ -34,6 +36,13 @@ public:
     // and a picture of the running activity that the activity reports as back (CurrentCardIsBack).
     [[nodiscard]] virtual bool IsRewardUnlock(std::string_view) { return false; }
     [[nodiscard]] virtual bool CurrentCardIsBack(std::string_view) { return false; }
+    // Reward pictures won outside the activities (achievements, the climb tower, mails): the centre
+    // records them with the time of the grant and shows them in its category (GetThirdReward).
+    virtual void GetThirdReward(const std::vector<std::string>&) {}
+    // When a rookie plan unlocked the theme (UnlockThemeDataTimeDict), UTC milliseconds.
+    [[nodiscard]] virtual std::optional<std::int64_t> ThemeUnlockTime(std::string_view) {
+        return std::nullopt;
+    }
 
     // The running activity centre's, or the stand-in.
     [[nodiscard]] static ActivityCardSource& Get();

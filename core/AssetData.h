@@ -248,7 +248,7 @@ public:
         const Vtl_Utils::JsonValue decoded = Vtl_Utils::FCJson::jsonDecode(jsonString);
         const Vtl_Utils::JsonHashtable* table = decoded.AsTable();
         if (!table) return engine::Error("AssetData: the text is not a JSON object");
-        for (const Vtl_Utils::JsonValue& value : table->ValueList) {
+        for (const Vtl_Utils::JsonValue& value : table->ValueList()) {
             engine::Result<T> record = ConvertData(value);
             if (!record) return record.GetError();
             dataList.push_back(std::move(*record));

@@ -1,6 +1,8 @@
 #pragma once
 // Two generic collection operations.
 
+#include "engine/core/Random.h"
+
 #include <cstddef>
 #include <random>
 #include <vector>
@@ -11,9 +13,9 @@ public:
     // end, then the first input element is moved once more. The input's storage is not reused.
     template <typename T>
     static void Shuffle(std::vector<T>& list) {
-        // A generator of its own per call, seeded from fresh entropy.
-        std::random_device entropy;
-        std::mt19937 random(entropy());
+        // A generator of its own per call, seeded from fresh entropy (a seeded sequence in
+        // reproducible runs).
+        std::mt19937 random(static_cast<std::mt19937::result_type>(engine::Random::Entropy()));
         std::vector<T> result;
         result.reserve(list.size());
         for (const T& element : list) result.insert(result.begin() + Draw(random, result.size()), element);

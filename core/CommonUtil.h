@@ -274,10 +274,11 @@ public:
     [[nodiscard]] static std::optional<nlohmann::json> GetThemeGeneralCellViewDataByCardVO(
         const CardPtr& picture);
 
-    // ---- Versions of the server data kinds (each setter saves the list) ----
-    static void SetResNewVersion(std::string_view name, std::string_view version);
+    // ---- Versions of the server data kinds (each setter saves the list, unless a batch of
+    // changes asks to save once at its end) ----
+    static void SetResNewVersion(std::string_view name, std::string_view version, bool save = true);
     static void SetResCurVersion(std::string_view name, std::string_view version);
-    static void SetResNewVersionToCurVersion(std::string_view name);
+    static void SetResNewVersionToCurVersion(std::string_view name, bool save = true);
     [[nodiscard]] static bool CheckResIsNew(std::string_view name);
 
     // ---- Player state ----

@@ -154,9 +154,9 @@ std::optional<nlohmann::json> CommonUtil::GetThemeGeneralCellViewDataByCardVO(co
     return std::nullopt;
 }
 
-void CommonUtil::SetResNewVersion(std::string_view name, std::string_view version) {
+void CommonUtil::SetResNewVersion(std::string_view name, std::string_view version, bool save) {
     if (ResVersionVo* entry = FindVersion(name)) entry->nextVersion = std::string(version);
-    CatalogueSource::Get().SaveResVersionData();
+    if (save) CatalogueSource::Get().SaveResVersionData();
 }
 
 void CommonUtil::SetResCurVersion(std::string_view name, std::string_view version) {
@@ -164,10 +164,10 @@ void CommonUtil::SetResCurVersion(std::string_view name, std::string_view versio
     CatalogueSource::Get().SaveResVersionData();
 }
 
-void CommonUtil::SetResNewVersionToCurVersion(std::string_view name) {
+void CommonUtil::SetResNewVersionToCurVersion(std::string_view name, bool save) {
     if (ResVersionVo* entry = FindVersion(name); entry && !entry->nextVersion.empty())
         entry->version = entry->nextVersion;
-    CatalogueSource::Get().SaveResVersionData();
+    if (save) CatalogueSource::Get().SaveResVersionData();
 }
 
 bool CommonUtil::CheckResIsNew(std::string_view name) {

@@ -12,28 +12,35 @@
 namespace Vtl_Utils {
 
 void JsonHashtable::Add(std::string name, JsonValue value) {
-    ValueList.push_back(value);
-    Set(std::move(name), std::move(value));
-}
-
-void JsonHashtable::Set(std::string name, JsonValue value) {
+    m_entries.push_back(std::move(value));
+    const std::size_t entry = m_entries.size() - 1;
     if (auto found = m_index.find(name); found != m_index.end()) {
-        m_values[found->second] = std::move(value);
+        m_latest[found->second] = entry;
         return;
     }
     m_index.emplace(name, m_names.size());
     m_names.push_back(std::move(name));
-    m_values.push_back(std::move(value));
+    m_latest.push_back(entry);
+}
+
+void JsonHashtable::Set(std::string name, JsonValue value) {
+    if (auto found = m_index.find(name); found != m_index.end()) {
+        m_entries[m_latest[found->second]] = std::move(value);
+        return;
+    }
+    Add(std::move(name), std::move(value));
 }
 
 bool JsonHashtable::ContainsKey(std::string_view name) const { return Find(name) != nullptr; }
 
 const JsonValue* JsonHashtable::Find(std::string_view name) const {
     auto found = m_index.find(std::string(name));
-    return found == m_index.end() ? nullptr : &m_values[found->second];
+    return found == m_index.end() ? nullptr : &m_entries[m_latest[found->second]];
 }
 
-const JsonValue& JsonHashtable::ValueAt(std::size_t index) const { return m_values.at(index); }
+const JsonValue& JsonHashtable::ValueAt(std::size_t index) const { return m_entries.at(m_latest.at(index)); }
+
+const JsonList& JsonHashtable::ValueList() const { return m_entries; }
 
 std::string FCJson::s_lastDecode;
 int FCJson::s_lastErrorIndex = -1;

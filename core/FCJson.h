@@ -18,11 +18,13 @@ class JsonValue;
 using JsonList = std::vector<JsonValue>;
 
 // A decoded JSON object: the last value per member name, plus every member value in document order.
+// Each value is stored once (a nested object held twice per level would grow as two to the depth).
 class JsonHashtable {
 public:
-    // Overwrites an existing name in place (keeping its enumeration position) and always appends to
+    // Overwrites an existing name (keeping its enumeration position) and always appends to
     // ValueList.
     void Add(std::string name, JsonValue value);
+    // Overwrites an existing name's value in place; a new name is added.
     void Set(std::string name, JsonValue value);
     [[nodiscard]] bool ContainsKey(std::string_view name) const;
     // Null for a missing name.
@@ -31,13 +33,14 @@ public:
     // Enumeration order: first insertion of each name.
     [[nodiscard]] const std::vector<std::string>& Keys() const { return m_names; }
     [[nodiscard]] const JsonValue& ValueAt(std::size_t index) const;
-
-    JsonList ValueList;
+    // Every value added, in document order, a repeated name's earlier values included.
+    [[nodiscard]] const JsonList& ValueList() const;
 
 private:
     std::vector<std::string> m_names;
-    std::vector<JsonValue> m_values;
-    std::unordered_map<std::string, std::size_t> m_index;
+    std::vector<std::size_t> m_latest;  // per name: its value's place in m_entries
+    JsonList m_entries;
+    std::unordered_map<std::string, std::size_t> m_index;  // name -> its place in m_names
 };
 
 enum class JsonKind { Null, Bool, Int, Float, Double, String, List, Table };

@@ -344,8 +344,8 @@ void CardSaveManager::DeleteResVersionData() { CommonUtil::DeleteLocalFile(LiveP
 
 // ---- Kinds kept as JSON rows ----
 
+// An empty list is a list: the server has no banner or theme to show now.
 bool CardSaveManager::SaveTopBannerData(const nlohmann::json::array_t& dataList, bool isCacheSuffix) {
-    if (dataList.empty()) return false;
     return SaveRows(kBanner, dataList, isCacheSuffix);
 }
 void CardSaveManager::ReCacheTopBannerData() { Move(cacheBannerFile); }
@@ -358,7 +358,6 @@ void CardSaveManager::LoadTopBannerData() {
 }
 
 bool CardSaveManager::SaveThemeData(const nlohmann::json::array_t& dataList, bool isCacheSuffix) {
-    if (dataList.empty()) return false;
     return SaveRows(kTheme, dataList, isCacheSuffix);
 }
 void CardSaveManager::ReCacheThemeData() { Move(cacheThemeFile); }
@@ -406,6 +405,7 @@ bool CardSaveManager::SaveFruitionData(const nlohmann::json::array_t& list) {
 void CardSaveManager::ReCacheFruitionData() { Move(kFruition.name); }
 void CardSaveManager::LoadFruitionData() {
     if (!LoadRows(kFruition, false)) StaticResourceManager::RequestFruitionData();
+    GameDataManager::fruitionConfigLoaded.Raise();
 }
 
 void CardSaveManager::SaveTextureServerAssetData() {

@@ -20,6 +20,7 @@ const bool g_hubReset = engine::RegisterProcessReset(engine::ResetStage::Objects
     GameDataManager::gameErrorEvent.Clear();
     GameDataManager::accountConflictEvent.Clear();
     GameDataManager::localDataLoadedEvent.Clear();
+    GameDataManager::fruitionConfigLoaded.Clear();
 });
 
 std::vector<std::string> SplitIds(std::string_view text) {
@@ -70,9 +71,10 @@ GameDataManager& GameDataManager::Instance() {
 
 void GameDataManager::CardVOListToDict(std::vector<CardPtr> list) {
     m_cards.clear();
-    m_cardIndex.clear();
+    m_cardIndex.Clear();
     m_release.Restart(true);
     m_cards.reserve(list.size());
+    m_cardIndex.Reserve(list.size(), m_cards);
     for (CardPtr& card : list) {
         if (!card) continue;
         card->index = static_cast<std::int32_t>(m_cards.size());
@@ -80,7 +82,7 @@ void GameDataManager::CardVOListToDict(std::vector<CardPtr> list) {
         card->isRestriction = card->IsResCard() && m_release.IsToday(card->releaseDate);
         card->isShow = true;
         // A repeated id keeps its first record: the server sends unique ids.
-        if (!m_cardIndex.emplace(card->id, m_cards.size()).second) continue;
+        if (!m_cardIndex.Insert(card->id, static_cast<std::uint32_t>(m_cards.size()), m_cards)) continue;
         m_cards.push_back(std::move(card));
     }
 }
@@ -99,8 +101,8 @@ void GameDataManager::CheckCardsConfig() {
 }
 
 CardPtr GameDataManager::GetCardVO(std::string_view id) const {
-    const auto found = m_cardIndex.find(std::string(id));
-    return found == m_cardIndex.end() ? nullptr : m_cards[found->second];
+    const std::optional<std::size_t> found = m_cardIndex.Find(id, m_cards);
+    return found ? m_cards[*found] : nullptr;
 }
 
 std::string GameDataManager::GetCardVOKey(std::size_t position) const {

@@ -13,6 +13,7 @@
 #include "core/ConfigRecords.h"
 #include "core/NextPicVO.h"
 #include "data/ActivityRows.h"
+#include "data/CardIdIndex.h"
 #include "data/CatalogueQueries.h"
 #include "data/DataType.h"
 #include "ui/ObjectAssetDataManager.h"
@@ -135,6 +136,8 @@ public:
     void RequestRecommendDataByChangeAccount();
 
     void UpdateServerData(bool isInGame);
+    // A batch whose moves a kill cut short goes live whole (run before the local files load).
+    void FinishInterruptedBatch();
     [[nodiscard]] bool IsAllDataLoadFinish() const;
     [[nodiscard]] bool IsCanReconnect(DataType kind, bool isInGame);
     void LoadAllDataFromLocal();
@@ -197,6 +200,9 @@ public:
     // Raised at the end of every LoadLocalAllData: the account layer binds or re-initialises the
     // account there (OfflineAccountManager's IsNeedBindAccount and IsChangeAccount).
     static inline engine::Event<> localDataLoadedEvent;
+    // Raised after every load of the achievement rows (FruitionConfig): the local load at start and
+    // each server batch that carried them; the achievements rebuild their model.
+    static inline engine::Event<> fruitionConfigLoaded;
     // Re-logins asked for by conflict replies in one run; past it a conflict is a plain failure.
     static constexpr int kMaxConflictRelogins = 3;
 
@@ -206,7 +212,9 @@ private:
                      const std::string& data, const std::string& message);
     void FailFetch(DataType kind, bool isInGame, int code, const std::string& message);
     [[nodiscard]] bool IsAwaited(DataType kind) const;
-    [[nodiscard]] std::vector<DataType> ReCacheFileName(bool recommendChanged);
+    [[nodiscard]] static bool WriteBatchMarker(const std::vector<DataType>& kinds);
+    // Moves the kinds' staging files live, then their versions, then drops the marker.
+    std::vector<DataType> CommitBatch(const std::vector<DataType>& kinds);
     void LoadCacheData(const std::vector<DataType>& kinds);
 
     static void FillRegistry(JsonRows& registry, const JsonRows& list);
@@ -237,7 +245,7 @@ private:
 
     ReleaseTimes m_release;
     std::vector<CardPtr> m_cards;
-    std::unordered_map<std::string, std::size_t> m_cardIndex;
+    CardIdIndex m_cardIndex;
     std::vector<std::string> m_cardsConfigKeys;
     std::vector<CategoryPtr> m_categoryConfig;
     std::vector<CategoryPtr> m_curCategoryConfig;

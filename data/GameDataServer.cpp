@@ -8,6 +8,7 @@
 #include "ui/LocalLanguageManager.h"
 #include "ui/ObjectAssetDataManager.h"
 
+#include "core/CatalogueSource.h"
 #include "core/CommonUtil.h"
 #include "core/ExceptionReports.h"
 #include "core/PlayerPrefHelper.h"
@@ -193,13 +194,16 @@ void GameDataManager::OnAllDataReply(bool isInGame, int code, const std::string&
         nlohmann::json arr = reply.value("arr", nlohmann::json::array());
         if (arr.is_string()) arr = nlohmann::json::parse(arr.get<std::string>(), nullptr, false);
         if (arr.is_array()) {
+            // The version list is written once for the whole reply, however many entries it has.
             for (const nlohmann::json& element : arr) {
                 nlohmann::json item = element.is_string()
                                           ? nlohmann::json::parse(element.get<std::string>(), nullptr, false)
                                           : element;
                 if (!item.is_object() || !item.contains("dataName") || !item.contains("version")) continue;
-                CommonUtil::SetResNewVersion(MemberText(item["dataName"]), MemberText(item["version"]));
+                CommonUtil::SetResNewVersion(MemberText(item["dataName"]), MemberText(item["version"]),
+                                             /*save=*/false);
             }
+            CatalogueSource::Get().SaveResVersionData();
         }
         for (DataType kind : {DataType::Cards, DataType::Category, DataType::Banner})
             SetLoadServerData(kind, true);
@@ -474,10 +478,16 @@ void GameDataManager::UpdateServerData(bool isInGame) {
     }
     if (isInGame && !recommendChanged)
         std::erase_if(m_cacheJsonData, [](const auto& entry) { return entry.first == DataType::Recommend; });
-    const std::vector<DataType> moved = ReCacheFileName(recommendChanged);
-    // The versions follow the live files: a kind whose move failed is fetched again next time.
-    for (DataType kind : moved)
-        if (Info(kind)->marksVersion) CommonUtil::SetResNewVersionToCurVersion(Info(kind)->resourceName);
+    // Every staging file is written: the batch goes live as one. The marker names its kinds, so a
+    // kill during the moves is finished at the next start instead of leaving two generations live.
+    std::vector<DataType> kinds;
+    for (const auto& [kind, text] : m_cacheJsonData)
+        if (kind != DataType::Recommend || recommendChanged) kinds.push_back(kind);
+    if (!WriteBatchMarker(kinds)) {
+        UpdateDataError(isInGame);
+        return;
+    }
+    const std::vector<DataType> moved = CommitBatch(kinds);
     m_isNeedLoadServerData = false;
     if (isInGame)
         LoadCacheData(moved);
@@ -493,22 +503,59 @@ void GameDataManager::UpdateServerData(bool isInGame) {
     engine::Log::Info("[GameDataManager] load server data sucessful !");
 }
 
-std::vector<DataType> GameDataManager::ReCacheFileName(bool recommendChanged) {
+namespace {
+
+std::string BatchMarkerPath() { return CardSaveManager::LivePath("/batch.pending"); }
+
+}  // namespace
+
+bool GameDataManager::WriteBatchMarker(const std::vector<DataType>& kinds) {
+    nlohmann::json list = nlohmann::json::array();
+    for (DataType kind : kinds) list.push_back(static_cast<std::int32_t>(kind));
+    return CommonUtil::SaveDataToLocal(list.dump(), BatchMarkerPath());
+}
+
+std::vector<DataType> GameDataManager::CommitBatch(const std::vector<DataType>& kinds) {
     std::vector<DataType> moved;
-    for (const auto& [kind, text] : m_cacheJsonData) {
+    for (DataType kind : kinds) {
         const std::string_view file = Info(kind)->liveFile;
-        // An unchanged recommendation list wrote no staging file this time; one left by an
-        // earlier dropped batch must not go live.
-        if (kind == DataType::Recommend && !recommendChanged) continue;
-        if (auto done =
-                engine::io::MoveFile(CardSaveManager::StagingPath(file), CardSaveManager::LivePath(file));
-            !done) {
+        const std::string staging = CardSaveManager::StagingPath(file);
+        // Moved before a kill: the live file already holds this batch.
+        if (!engine::io::Exists(staging)) {
+            moved.push_back(kind);
+            continue;
+        }
+        if (auto done = engine::io::MoveFile(staging, CardSaveManager::LivePath(file)); !done) {
             engine::Log::Error("ReFileName {} ex:{}", file, done.GetError().Message());
             continue;
         }
         moved.push_back(kind);
     }
+    // The versions follow the live files: a kind whose move failed is fetched again next time.
+    for (DataType kind : moved)
+        if (Info(kind)->marksVersion)
+            CommonUtil::SetResNewVersionToCurVersion(Info(kind)->resourceName, /*save=*/false);
+    CatalogueSource::Get().SaveResVersionData();
+    static_cast<void>(engine::io::DeleteFile(BatchMarkerPath()));
     return moved;
+}
+
+void GameDataManager::FinishInterruptedBatch() {
+    const std::string path = BatchMarkerPath();
+    if (!engine::io::Exists(path)) return;
+    std::vector<DataType> kinds;
+    const auto text = CommonUtil::LoadDataToLocal(path);
+    const nlohmann::json list = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (list.is_array()) {
+        for (const nlohmann::json& entry : list) {
+            if (!entry.is_number_integer()) continue;
+            const auto kind = static_cast<DataType>(entry.get<std::int32_t>());
+            if (Info(kind)) kinds.push_back(kind);
+        }
+    }
+    engine::Log::Warning("[GameDataManager] finishing the batch a stop cut short ({} kinds)", kinds.size());
+    CardSaveManager::LoadResVersionData();
+    static_cast<void>(CommitBatch(kinds));
 }
 
 void GameDataManager::LoadCacheData(const std::vector<DataType>& kinds) {
@@ -535,10 +582,9 @@ void GameDataManager::LoadAllDataFromLocal() {
 }
 
 void GameDataManager::LoadLocalAllData() {
+    FinishInterruptedBatch();
     CardSaveManager::LoadResVersionData();
     CardSaveManager::LoadCardData();
-    // A date that did not read this run: every kind is fetched again next run.
-    if (CommonUtil::isDecodeError) CardSaveManager::DeleteResVersionData();
     CardSaveManager::LoadCategoryData();
     CardSaveManager::LoadRecommendData();
     CardSaveManager::LoadTopBannerData();

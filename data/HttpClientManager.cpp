@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/device/Reachability.h"
+#include "engine/io/JsonDepth.h"
 #include "platform/sdk/Sdk.h"
 
 #include <nlohmann/json.hpp>
@@ -140,6 +141,8 @@ engine::Task<> HttpClientManager::CreateBaseRequest(std::string url, std::string
     request.headers = std::move(headers);
     request.body = std::move(body);
     request.timeout = std::chrono::seconds(std::max(0, timeOut));
+    // The identity headers and the body go to the configured server only.
+    request.followRedirects = false;
     const engine::HttpResponse response = co_await client->Fetch(std::move(request));
     answer(ReadReply(response, url));
 }
@@ -151,6 +154,10 @@ HttpResponseMessage HttpClientManager::ReadReply(const engine::HttpResponse& res
         return Failed(std::move(body));
     }
     if (response.statusCode != 200) return Failed(std::move(body));
+    if (!engine::io::WithinJsonDepth(body)) {
+        engine::Log::Error("RF : reply nested too deep , request:{}", url);
+        return Failed({});
+    }
     const nlohmann::json reply = nlohmann::json::parse(body, nullptr, false);
     if (reply.is_discarded() || !reply.is_object()) {
         engine::Log::Error("RF : reply is not a JSON object , request:{}", url);

@@ -9,6 +9,7 @@
 #include "core/CommonUtil.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Setting.h"
 
 #include <charconv>
 #include <initializer_list>
@@ -18,6 +19,10 @@
 namespace {
 
 using Json = nlohmann::json;
+
+// Far above any real catalogue; a reply past it would take hundreds of megabytes at every start.
+const engine::Setting<std::int64_t> kMaxCatalogueCards{
+    "catalogue.maxPictures", 50000, "the most pictures a catalogue update keeps (the first ones)"};
 
 // The reply's array of rows (each a text holding an object, or an object); also read when the
 // whole array arrives as a text. None when it is neither.
@@ -163,6 +168,12 @@ bool GameDataManager::DecodeCardData(std::string_view text) {
     engine::Log::Info("card data size :{}", text.size());
     std::optional<Json::array_t> elements = ReadArray(text);
     if (!elements) return false;
+    if (const auto cap = static_cast<std::size_t>(std::max<std::int64_t>(1, kMaxCatalogueCards.Get()));
+        elements->size() > cap) {
+        engine::Log::Error("card data: {} pictures are over the catalogue's cap of {}; the first {} are kept",
+                           elements->size(), cap, cap);
+        elements->resize(cap);
+    }
     // The hub's own new and today tests against the player clock, on a converter of this batch.
     ReleaseTimes dates;
     dates.Restart(true);
@@ -178,7 +189,14 @@ bool GameDataManager::DecodeCardData(std::string_view text) {
             engine::Log::Warning("card row {} does not read: {}", i, error.what());
             return false;
         }
-        card->releaseDate = CommonUtil::DateFormat(card->releaseDate);
+        const std::string given = card->releaseDate;
+        card->releaseDate = CommonUtil::DateFormat(given);
+        if (card->releaseDate.empty() && !given.empty()) {
+            // One picture the library cannot date is left out, not the whole catalogue.
+            engine::Log::Warning("card row {} ({}) skipped: unreadable release date '{}'", i, card->id,
+                                 given);
+            continue;
+        }
         card->index = static_cast<std::int32_t>(i);
         card->isShow = true;
         const std::string& date = card->isRecommended ? card->recDate : card->releaseDate;

@@ -12,16 +12,20 @@
 
 #include "core/ActivityCardSource.h"
 #include "core/FileHelper.h"
+#include "core/PathConstant.h"
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/device/Device.h"
+#include "engine/io/Io.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiDraw.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -95,7 +99,7 @@ const std::string& ContentItemPicture::ShowTexKey() const {
     return m_showTexKey;
 }
 
-bool ContentItemPicture::IsCardGot() const { return cardVO && PictureAccess::Get().HaveCard(cardVO->id); }
+bool ContentItemPicture::IsCardGot() const { return cardVO && PictureAccess::Get().HaveCard(*cardVO); }
 
 namespace {
 
@@ -229,7 +233,18 @@ engine::Task<> ContentItemPicture::RequestThumbnailData() {
                 if (ContentItemPicture* card = self.Get())
                     card->OnThumbnailArrived(std::move(texture), answered, bind);
             };
-            if (finished || vector) {
+            // A vector picture of the built-in library ships its line-art preview.
+            const std::filesystem::path shipped =
+                engine::Folders::Assets() / "vector" / cardVO->uid / (cardVO->uid + "_thu.png");
+            if (vector && !finished && PathConstant::IsSafeName(cardVO->uid, "picture uid") &&
+                engine::io::IsFile(shipped)) {
+                auto preview = TextureUtils::LoadTextureAsyncFromLocal(shipped.string(), keep);
+                co_await std::move(preview);
+                if (TextureAssetHelper::ValidateTexture(*arrived)) {
+                    ShowTexture(*arrived);
+                    static_cast<void>(cache.AddTextureToPool(id, std::move(*arrived)));
+                }
+            } else if (finished || vector) {
                 if (base.empty()) co_return;  // no server copy to fetch
                 const std::string url =
                     finished ? base + "Thumbnails/" + id + (vector ? "_colthu.jpg" : "_colthu.png")

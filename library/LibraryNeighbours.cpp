@@ -27,8 +27,8 @@ Interface& Found(std::unique_ptr<Placeholder>& fallback) {
 
 }  // namespace
 
-bool OpenPictureAccess::HaveCard(std::string_view cardId) {
-    return GameDataManager::Instance().GetCardVO(cardId) != nullptr;
+bool OpenPictureAccess::HaveCard(const CardVO& card) {
+    return GameDataManager::Instance().GetCardVO(card.id) != nullptr;
 }
 
 PictureAccess& PictureAccess::Get() {
@@ -72,6 +72,10 @@ PictureDecorations& PictureDecorations::Get() {
 }
 
 void NoLibraryRewards::ShowGameStore() { engine::Log::Info("[UITab] no token store yet"); }
+
+void NoLibraryRewards::ShowAchievementPage(int toggleIndex) {
+    engine::Log::Info("[Library] no achievement page yet (page {})", toggleIndex);
+}
 
 LibraryRewards& LibraryRewards::Get() {
     static std::unique_ptr<NoLibraryRewards> fallback;

@@ -1,6 +1,7 @@
 #include "library/Module.h"
 
 #include "library/ClimbTowerPages.h"
+#include "library/LibraryAchievements.h"
 #include "library/LibraryNeighbours.h"
 #include "library/LibraryPages.h"
 #include "library/NewPageController.h"
@@ -8,11 +9,15 @@
 #include "library/PageDecorations.h"
 #include "library/PictureGeneralManager.h"
 #include "library/RewardAnswers.h"
+#include "library/ThemePages.h"
+#include "library/ThemeRecommend.h"
 #include "library/ThumbnailPackages.h"
 #include "library/UIPictureSelection.h"
 
 #include "activities/ActivityCenter.h"
 #include "activities/ActivityNeighbours.h"
+
+#include "rewards/UIAchievement.h"
 
 #include "paint/canvas/ZipPicturePackages.h"
 
@@ -22,6 +27,7 @@
 #include "data/GameDataManager.h"
 #include "data/account/OfflineAccountManager.h"
 
+#include "core/MManager.h"
 #include "core/PaintedIdsSource.h"
 
 #include "ui/UILoading.h"
@@ -57,8 +63,9 @@ public:
         else
             menu->isRefreshListForActivity = true;
     }
-    // FIXME: the theme page refreshes here once it is built.
-    void RefreshThemePage() override {}
+    void RefreshThemePage() override {
+        if (UIThemePage* page = UIPage::TryGetUIPage<UIThemePage>()) page->RefreshPage();
+    }
     void MarkNewActivityCard() override {
         if (UIMainMenu* menu = UIPage::TryGetUIPage<UIMainMenu>())
             if (TypeBarController* bar = menu->Bar()) bar->SetIsAddNewActivityCard(true);
@@ -69,9 +76,10 @@ public:
             if (TypeBarController* bar = menu->Bar())
                 bar->MoveToTargetType(ActivityCenter::kActivityCategoryTextId);
     }
-    // FIXME: opens the theme page on the record once it is built.
     void ShowThemePage(const nlohmann::json& theme) override {
-        engine::Log::Info("[UIMainMenu] no theme page yet for theme {}", theme.value("id", std::string()));
+        OpenThemePage(
+            std::make_shared<const ThemeGeneralCellViewData>(ThemeGeneralCellViewData::FromJson(theme)),
+            EThemeSourceType::MainMenu);
     }
     [[nodiscard]] engine::Event<>& MainMenuAwake() override { return UIMainMenu::OnMainMenuAwake; }
     [[nodiscard]] engine::Event<>& MainMenuFirstRefresh() override {
@@ -133,6 +141,7 @@ void RegisterLibraryTypes() {
     types.Register<MainMenuPicture>("MainMenuPicture");
     types.Register<MyWorkPicture>("MyWorkPicture");
     types.Register<NewPageController>("NewPageController");
+    RegisterThemeRecommendTypes();
 }
 
 // The splash opens the library's main menu, and the catalogue orders its New list by the library's rules.
@@ -143,21 +152,27 @@ void StartLibrary(engine::EngineServices& services) {
     if (const auto* next = services.Find<TrackingSources>())
         services.Provide<TrackingSources>(services.Create<PagerTrackingSources>(*next));
     services.Provide<PictureSharing>(services.Create<ShareManagerPictures>());
+    // The achievement views reach the tab bar and the category bar through the library.
+    services.Provide<AchievementLibrary>(services.Create<LibraryAchievementPages>());
     services.Provide<PictureDecorations>(services.Create<PageDecorations>());
     services.Provide<ActivityLibraryPages>(services.Create<LibraryActivityPages>());
     services.Provide<PictureAccess>(services.Create<RewardPictureAccess>());
     services.Provide<LibraryRewards>(services.Create<RewardLibraryRewards>());
     services.Provide<ClimbTowerLibrary>(services.Create<LibraryClimbTowerPages>());
     SubscribeRewardRedraws(&services);
+    MManager::RegisterStep("ThemeRecommendManager", [](MManager& host) -> engine::Component& {
+        return host.InitManager<ThemeRecommendManager>();
+    });
     GameDataManager::Instance().newListOrder = [](std::vector<std::string>& ids) {
         PictureGeneralManager::OrderNewList(ids);
     };
     UILoading::mainMenuFactory = [] { return std::make_unique<UIMainMenu>(); };
-    // The settings page's switches rebuild the registered lists (the achievement page's comes with
-    // its folder).
+    UITab::showThemeList = &UITheme::Open;
+    // The settings page's switches rebuild the registered lists.
     UISettings::refreshLists = [] {
         if (auto* menu = UIPage::TryGetUIPage<UIMainMenu>()) menu->RefreshList(false);
         if (auto* myWork = UIPage::TryGetUIPage<UIMyWork>()) myWork->RefreshList(-1);
+        if (auto* awards = UIPage::TryGetUIPage<UIAchievement>()) awards->RefreshList(-1);
     };
     UISettings::refreshMyWork = [] {
         if (auto* myWork = UIPage::TryGetUIPage<UIMyWork>()) myWork->RefreshList(-1);
@@ -167,6 +182,7 @@ void StartLibrary(engine::EngineServices& services) {
 void StopLibrary(engine::EngineServices& services) {
     UnsubscribeRewardRedraws(&services);
     UILoading::mainMenuFactory = {};
+    UITab::showThemeList = {};
     UISettings::refreshLists = {};
     UISettings::refreshMyWork = {};
     GameDataManager::Instance().newListOrder = {};

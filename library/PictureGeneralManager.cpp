@@ -76,19 +76,16 @@ RecommendPicCounts Quota(const std::string& text) {
     return std::move(*parsed);
 }
 
-std::vector<CardConfigData> Keys(const std::vector<std::string>& ids, std::vector<CardPtr>* records,
-                                 InstantCache& instants) {
+std::vector<CardConfigData> Keys(const std::vector<std::string>& ids, InstantCache& instants) {
     std::vector<CardConfigData> keys;
     keys.reserve(ids.size());
-    if (records) records->reserve(ids.size());
     const GameDataManager& hub = GameDataManager::Instance();
     for (const std::string& id : ids) {
-        CardPtr card = hub.GetCardVO(id);
+        const CardPtr card = hub.GetCardVO(id);
         // An id without a record cannot be dated: it leaves the list.
         if (!card) continue;
         keys.emplace_back(card->index, card->id, card->releaseDate, card->recDate,
                           instants(card->releaseDate), card->recDate.empty() ? 0 : instants(card->recDate));
-        if (records) records->push_back(std::move(card));
     }
     return keys;
 }
@@ -145,29 +142,62 @@ bool PictureGeneralManager::IsStartToday(std::string_view date) {
     return parsed && static_cast<double>(parsed->ToUtcMilliseconds()) > Now();
 }
 
+namespace {
+
+// The New list's sort key: CardConfigData's order without the texts it keeps, small enough that
+// the sort moves the keys themselves.
+struct NewListKey {
+    std::int64_t release = 0;
+    std::int64_t rec = 0;
+    std::int32_t index = 0;
+    std::uint32_t record = 0;
+    bool hasRec = false;
+
+    // CardConfigData::CompareTo's order.
+    [[nodiscard]] static bool Before(const NewListKey& a, const NewListKey& b) {
+        if (a.release != b.release) return a.release > b.release;
+        if (a.hasRec != b.hasRec) return a.hasRec;
+        if (a.hasRec && a.rec != b.rec) return a.rec < b.rec;
+        return a.index < b.index;
+    }
+};
+
+}  // namespace
+
 std::vector<std::string>& PictureGeneralManager::OrderNewList(std::vector<std::string>& ids) {
     std::vector<CardPtr> records;
+    records.reserve(ids.size());
+    std::vector<NewListKey> keys;
+    keys.reserve(ids.size());
     InstantCache instants;
-    std::vector<CardConfigData> keys = Keys(ids, &records, instants);
-    std::vector<std::size_t> order(keys.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::ranges::sort(
-        order, [&keys](std::size_t a, std::size_t b) { return CardConfigData::Before(keys[a], keys[b]); });
+    const GameDataManager& hub = GameDataManager::Instance();
+    for (const std::string& id : ids) {
+        CardPtr card = hub.GetCardVO(id);
+        // An id without a record cannot be dated: it leaves the list.
+        if (!card) continue;
+        keys.push_back({instants(card->releaseDate), card->recDate.empty() ? 0 : instants(card->recDate),
+                        card->index, static_cast<std::uint32_t>(records.size()), !card->recDate.empty()});
+        records.push_back(std::move(card));
+    }
+    std::ranges::sort(keys, &NewListKey::Before);
 
     ids.clear();
     newPicNum = 0;
     newPicCategoryList.clear();
     const double now = Now();
     std::vector<std::string> freeToday;  // front of the list, in reverse sorted order
-    for (std::size_t position = 0; position < order.size(); ++position) {
-        CardVO& card = *records[order[position]];
+    for (std::size_t position = 0; position < keys.size(); ++position) {
+        const NewListKey& key = keys[position];
+        CardVO& card = *records[key.record];
         card.isShow = true;
         card.index = static_cast<std::int32_t>(position);
         if (!card.gid.empty()) continue;
-        const std::int64_t effective = instants(card.isRecommended ? card.recDate : card.releaseDate);
+        const std::int64_t effective = !card.isRecommended ? key.release
+                                       : key.hasRec        ? key.rec
+                                                           : instants(card.recDate);
         card.isNew = IsNewAt(effective, now);
         card.isRestriction = card.IsResCard() && IsTodayAt(effective, now);
-        if (IsTodayAt(instants(card.releaseDate), now)) {
+        if (IsTodayAt(key.release, now)) {
             ++newPicNum;
             if (!card.categoryGroup.empty()) newPicCategoryList.push_back(card.categoryGroup);
         }
@@ -185,7 +215,7 @@ std::vector<std::string>& PictureGeneralManager::OrderNewList(std::vector<std::s
 
 std::vector<std::string>& PictureGeneralManager::OrderList(std::vector<std::string>& ids) {
     InstantCache instants;
-    std::vector<CardConfigData> keys = Keys(ids, nullptr, instants);
+    std::vector<CardConfigData> keys = Keys(ids, instants);
     std::ranges::sort(keys, &CardConfigData::Before);
     ids.clear();
     for (CardConfigData& key : keys) ids.push_back(std::move(key.strID));

@@ -3,12 +3,19 @@
 #include "library/LibraryPages.h"
 
 #include "rewards/ClimbTowerActivityManager.h"
+#include "rewards/FruitionDataManager.h"
+#include "rewards/FruitionManager.h"
 #include "rewards/RedDotManager.h"
 #include "rewards/Restriction.h"
+#include "rewards/UIAchievement.h"
+#include "rewards/UIFruitionPopup.h"
 #include "rewards/UIGameStore.h"
 #include "rewards/Warehouse.h"
 
-bool RewardPictureAccess::HaveCard(std::string_view cardId) { return Warehouse::HaveCard(cardId); }
+#include <memory>
+#include <utility>
+
+bool RewardPictureAccess::HaveCard(const CardVO& card) { return Warehouse::HaveCard(card); }
 
 bool RewardPictureAccess::IsCardTimeFree(const CardVO& card) { return Restriction::IsCardTimeFree(card); }
 
@@ -20,6 +27,21 @@ bool RewardPictureAccess::IsShowFree() {
 void RewardPictureAccess::SetShowFree(bool show) {
     if (Restriction* restriction = Restriction::Instance()) restriction->isShowFree = show;
     m_showFree = show;
+}
+
+std::optional<PictureAccess::RewardAchievement> RewardPictureAccess::AchievementOfReward(
+    std::string_view cardId) {
+    const FruitionDataPtr achievement = FruitionDataManager::Instance().RewardAchievementOfCard(cardId);
+    if (!achievement) return std::nullopt;
+    return RewardAchievement{achievement->idText(), achievement->progress(), achievement->isGetReward()};
+}
+
+void RewardPictureAccess::ShowAchievementLook(const RewardAchievement& achievement) {
+    const FruitionDataPtr data = FruitionDataManager::Instance().GetFruitionData(achievement.id);
+    if (!data) return;
+    if (FruitionManager* manager = FruitionManager::Instance())
+        manager->rewardPopupType = GameFruitionRewardPopupType::Look;
+    UIPage::ShowPage<UIFruitionReward>(UIPage::PageData(data));
 }
 
 bool RewardPictureAccess::IsCurrentClimbTowerCard(std::string_view cardId) {
@@ -63,6 +85,21 @@ bool RewardLibraryRewards::InitRedDotState(std::string_view name, bool isNew) {
 }
 
 void RewardLibraryRewards::ShowGameStore() { UIPage::ShowPage<UIGameStore>(); }
+
+// Shown directly: the Awards tab may still be the current one under the theme page.
+void RewardLibraryRewards::ShowAchievementPage(int toggleIndex) {
+    UIPage::PageData data;
+    if (toggleIndex != -1) data = std::make_shared<AchievementData>(AchievementData{toggleIndex});
+    UIPage::ShowPage<UIAchievement>(std::move(data));
+}
+
+bool RewardLibraryRewards::HasFruitionGroupsToCheck() {
+    return !FruitionManager::needCheckFruitionGroupIDs().empty();
+}
+
+bool RewardLibraryRewards::TakeJumpUI() { return std::exchange(FruitionManager::isJumpUI, false); }
+
+void RewardLibraryRewards::UpdateFruitionLogin() { FruitionDataManager::Instance().UpdateFruitionLogin(); }
 
 void SubscribeRewardRedraws(const void* key) {
     RedDotManager::OnNewDotChanged().Subscribe(key, [](bool) {

@@ -1,22 +1,20 @@
 #pragma once
-// The library's neighbours answered by the rewards: who may paint a picture (the warehouse) and
-// which pictures are free today (the time-limited free pictures), the limited-free badge and its
-// countdown, the New red dot and the token store, and the climb tower's pictures and panel. The
-// achievement answers stay the placeholders' until those exist. The library's module provides both.
+// The library's neighbours answered by the rewards: who may paint a picture (the warehouse), which
+// pictures are free today (the time-limited free pictures), the achievement a reward picture
+// belongs to and its look page, the limited-free badge and its countdown, the New red dot, the
+// token store, the climb tower's pictures and panel, and the tab bar's and the main menu's
+// achievement checks. The library's module provides both.
 
 #include "library/LibraryNeighbours.h"
 
 class RewardPictureAccess final : public PictureAccess {
 public:
-    [[nodiscard]] bool HaveCard(std::string_view cardId) override;
+    [[nodiscard]] bool HaveCard(const CardVO& card) override;
     [[nodiscard]] bool IsCardTimeFree(const CardVO& card) override;
     [[nodiscard]] bool IsShowFree() override;
     void SetShowFree(bool show) override;
-    // No achievement reward is known yet.
-    [[nodiscard]] std::optional<RewardAchievement> AchievementOfReward(std::string_view) override {
-        return std::nullopt;
-    }
-    void ShowAchievementLook(const RewardAchievement&) override {}
+    [[nodiscard]] std::optional<RewardAchievement> AchievementOfReward(std::string_view cardId) override;
+    void ShowAchievementLook(const RewardAchievement& achievement) override;
     [[nodiscard]] bool IsCurrentClimbTowerCard(std::string_view cardId) override;
     void ActiveClimbTowerDetail(bool show) override;
 
@@ -34,6 +32,10 @@ public:
     void CancelRedDot(std::string_view name) override;
     [[nodiscard]] bool InitRedDotState(std::string_view name, bool isNew) override;
     void ShowGameStore() override;
+    void ShowAchievementPage(int toggleIndex) override;
+    [[nodiscard]] bool HasFruitionGroupsToCheck() override;
+    [[nodiscard]] bool TakeJumpUI() override;
+    void UpdateFruitionLogin() override;
 };
 
 // The tab bar redraws the New dot when it changes, and the main menu its list on a new day.

@@ -64,8 +64,44 @@ std::size_t Utf8Length(std::string_view text) {
         std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+namespace {
+
+// The code points of a UTF-8 text; a malformed byte counts as one point of its own.
+std::vector<char32_t> CodePoints(std::string_view text) {
+    std::vector<char32_t> points;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 1;
+        char32_t point = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        std::size_t next = i + 1;
+        for (; next < i + static_cast<std::size_t>(length) && next < text.size(); ++next)
+            point = (point << 6) | (static_cast<unsigned char>(text[next]) & 0x3F);
+        if ((lead & 0xC0) != 0x80) points.push_back(point);
+        i = next;
+    }
+    return points;
+}
+
+// A character drawn a full em wide: the East Asian scripts and the full-width forms.
+bool IsWide(char32_t c) {
+    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+}  // namespace
+
 float TabWidth(std::string_view name, float unitPerCharacter, float minWidth) {
-    return std::max(minWidth, unitPerCharacter * static_cast<float>(Utf8Length(name)));
+    // A wide character takes the width a Chinese system language gives every character, so a
+    // Japanese or Korean name fits its tab on one line too.
+    const float wideUnit = std::max(unitPerCharacter, TypeBarController::kChineseCellSizeUnit);
+    float width = 0.0f;
+    for (const char32_t c : CodePoints(name)) width += IsWide(c) ? wideUnit : unitPerCharacter;
+    return std::max(minWidth, width);
 }
 
 // ---- TypeCellView ----

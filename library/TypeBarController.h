@@ -43,7 +43,8 @@ struct TypeCellViewData {
 
 // Code points of a UTF-8 text; a stray continuation byte counts as nothing.
 [[nodiscard]] std::size_t Utf8Length(std::string_view text);
-// The bar's width for a tab name.
+// The bar's width for a tab name: the unit a character, the Chinese unit at least for a wide
+// (East Asian) one, and never below the minimum.
 [[nodiscard]] float TabWidth(std::string_view name, float unitPerCharacter, float minWidth);
 
 class TypeBarController;

@@ -41,6 +41,7 @@ bool Shown(const engine::Handle<engine::Object>& object) { return object && obje
 }  // namespace
 
 UIPictureSelection::UIPictureSelection() : UIPage("UIPictureSelection") {}
+UIPictureSelection::UIPictureSelection(std::string_view className) : UIPage(className) {}
 
 void UIPictureSelection::SetButtonShown(const engine::Handle<engine::Object>& button, bool shown) {
     if (engine::Object* object = button.Get(); object && object->ActiveSelf() != shown)
@@ -118,7 +119,7 @@ void UIPictureSelection::InitEffectLayers(const std::string& effects) {
     PictureDecorations::Get().AppendEffectLayers(*image->GetObject(), effects, rect.width, rect.height);
 }
 
-bool UIPictureSelection::IsCardGot() const { return cVO && PictureAccess::Get().HaveCard(cVO->id); }
+bool UIPictureSelection::IsCardGot() const { return cVO && PictureAccess::Get().HaveCard(*cVO); }
 
 bool UIPictureSelection::SendsToClimbTower() const {
     if (!cVO) return false;

@@ -3,6 +3,8 @@
 #include "library/PictureGeneralManager.h"
 #include "library/UITabController.h"
 
+#include "rewards/UIAchievement.h"
+
 #include "ui/Dialogs.h"
 
 #include "engine/core/Log.h"
@@ -177,19 +179,25 @@ void UITab::OnClickMyWork(int toggleIndex) {
     SelectedStateRefresh(curType);
 }
 
-// The theme list and the achievement page are not in the game yet: their tabs take the click, the
-// throttle and the selection, and open nothing.
-void UITab::OnClickTheme(int) {
+// The theme list comes with its own page, which sets the hook. Until then its tab says so and
+// leaves the selection where it is, so no tab shows selected over a page it did not open.
+void UITab::OnClickTheme(int toggleIndex) {
     if (!CheckCanClick() || curType == ETabType::Theme) return;
+    if (!showThemeList) {
+        ShowPage<UIToast>(kComingSoonTextId);
+        return;
+    }
     curType = ETabType::Theme;
-    engine::Log::Info("[UITab] no theme list yet");
+    showThemeList(toggleIndex);
     SelectedStateRefresh(curType);
 }
 
-void UITab::OnFruitionClicked(int) {
+void UITab::OnFruitionClicked(int toggleIndex) {
     if (!CheckCanClick() || curType == ETabType::Achievement) return;
     curType = ETabType::Achievement;
-    engine::Log::Info("[UITab] no achievement page yet");
+    UIPage::PageData data;
+    if (toggleIndex != -1) data = std::make_shared<AchievementData>(AchievementData{toggleIndex});
+    UIPage::ShowPage<UIAchievement>(std::move(data));
     SelectedStateRefresh(curType);
 }
 

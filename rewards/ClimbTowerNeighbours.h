@@ -58,8 +58,9 @@ public:
     [[nodiscard]] static ClimbTowerAchievements& Get();
 };
 
-// Until the achievement model exists: the configured row (GameDataManager.FruitionConfig) with
-// the progress the player record holds for it.
+// Where rewards' module does not run (its own tests, tools): the configured row
+// (GameDataManager.FruitionConfig) with the progress the player record holds for it. The module
+// answers from the achievement model.
 class ConfiguredClimbTowerAchievements final : public ClimbTowerAchievements {
 public:
     [[nodiscard]] std::optional<ClimbTowerAchievement> Find(std::string_view achievementId) override;

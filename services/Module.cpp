@@ -15,7 +15,6 @@
 #include "services/bridges/StartAnswers.h"
 #include "services/bridges/ZolvaUtils.h"
 #include "services/share/ShareManager.h"
-#include "services/share/ShareSeams.h"
 
 #include "ui/Dialogs.h"
 #include "ui/Launcher.h"
@@ -44,7 +43,7 @@ void StartServices(engine::EngineServices& services) {
     services.Provide<ExceptionReports>(services.Create<ReportCenterExceptions>());
     services.Provide<LocalNotificationBridge>(services.Create<BridgeNotifications>());
     services.Provide<CurrentPageSource>(services.Create<UiCurrentPage>());
-    // FIXME: the achievements, warehouse, library and player clock provide the rest of these.
+    // The rewards module answers the achievement counts and the token balance over these.
     services.Provide<TrackingSources>(services.Create<CatalogueTrackingSources>());
     services.Provide<RemoteTuningTargets>(services.Create<InMemoryRemoteTuning>());
     // The data fetch's failures go out as the analytics error event.
@@ -69,8 +68,6 @@ void StartServices(engine::EngineServices& services) {
     });
     // The deep link hears the advertising id and asks the stored agreement here.
     services.Provide<DeepLinkDevice>(services.Create<DeepLinkBridge>());
-    // FIXME: the achievements count the shares and complete their stages once they exist.
-    services.Provide<ShareAchievements>(services.Create<CountingShareAchievements>());
     if (engine::World* world = services.Find<engine::World>()) {
         services.Create<BridgeStartup>();
         services.Create<AnalyticsStartup>();

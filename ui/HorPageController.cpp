@@ -165,3 +165,19 @@ void HorPageController::RecycleCellView(engine::CellView& cell) {
     engine::Transform& transform = view->GetObject()->GetTransform();
     transform.SetPosition(transform.Position() + engine::Vector3{10000.0f, 10000.0f, 0.0f});
 }
+
+void PreparePagerObject(engine::Object& object) {
+    engine::World& world = object.GetWorld();
+    engine::Object* container = object.FindChild("Container");
+    if (!container) container = &engine::CreateUiObject(world, "Container", &object);
+    // A drag on the empty parts of the pager needs a raycast target.
+    if (!object.GetComponent<engine::Graphic>())
+        object.AddComponent<engine::UiImage>().SetColor({1, 1, 1, 0});
+    if (!object.GetComponent<engine::RectMask2D>()) object.AddComponent<engine::RectMask2D>();
+    auto& page = object.AddComponent<ScrollRectPage>();
+    page.SetContent(&engine::GetRectTransform(*container));
+    page.SetHorizontal(true);
+    page.SetVertical(false);
+    auto& pages = object.AddComponent<engine::Scroller>();
+    pages.SetScrollDirection(engine::ScrollDirection::Horizontal);
+}

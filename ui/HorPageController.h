@@ -104,3 +104,12 @@ private:
     engine::Handle<TypePageView> m_curType;
     std::shared_ptr<TypePageViewData> m_curTypeData;
 };
+
+// A horizontal pager on `object`: a paged scroll view whose child "Container" holds the pages (made
+// when the object has none), clipped to the object. Answers the pager component it added.
+void PreparePagerObject(engine::Object& object);
+template <typename Pager>
+Pager& MakePager(engine::Object& object) {
+    PreparePagerObject(object);
+    return object.AddComponent<Pager>();
+}

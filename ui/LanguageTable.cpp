@@ -117,6 +117,13 @@ LanguageTableRead ReadLanguageTable(std::span<const std::uint8_t> bytes) {
         read.status = engine::Status(count.GetError());
         return read;
     }
+    // A table of no records (or a negative count) would blank every text once it replaced the
+    // cached one.
+    if (count.Value() <= 0) {
+        read.status =
+            engine::Status(engine::Error(fmt::format("record count {} is not positive", count.Value())));
+        return read;
+    }
     // The count is checked against the bytes, record by record, never trusted for a reservation.
     for (std::int32_t i = 0; i < count.Value(); ++i) {
         auto bean = reader.readLanguageRecord();

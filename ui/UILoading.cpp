@@ -10,6 +10,7 @@
 #include "core/Player.h"
 #include "core/PlayerPrefHelper.h"
 #include "core/StartSources.h"
+#include "core/TextTable.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -111,6 +112,8 @@ void UILoading::Awake() {
     maskImg = Child<engine::UiImage>(view, "mask");
     flowerImg = Child<engine::UiImage>(view, "flower");
     pgText = Child<engine::Text>(view, "blank/text");
+    if (engine::Text* caption = pgText.Get())
+        caption->SetText(TextTable::Get().GetStringById(kLoadingTextId));
     line1 = Child<engine::UiImage>(view, "blank/line1");
     line = Child<engine::UiImage>(view, "blank/line");
     pageBg = Child<engine::UiImage>(view, "");

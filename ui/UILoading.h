@@ -19,6 +19,7 @@ public:
     static constexpr const char* kTemplate = "UI/Prefabs/UILoading";
     static constexpr int kSortingOrder = 15;
     static constexpr float kCameraDepth = 2.0f;
+    static constexpr int kLoadingTextId = 601;  // the caption under the flower
 
     // Makes "LoadCanvas" with its camera and the splash view under it; returns the splash.
     static UILoading& Create(engine::World& world);

@@ -7,6 +7,7 @@
 #include "engine/ui/Ui.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace ui_view {
@@ -15,6 +16,11 @@ template <typename T>
 engine::Handle<T> Find(engine::Object& view, std::string_view path) {
     engine::Object* child = view.FindChild(path);
     return engine::Handle<T>(child ? child->GetComponent<T>() : nullptr);
+}
+
+// Puts a text on the part's text widget; a missing part is left alone.
+inline void SetText(engine::Object& view, std::string_view path, const std::string& text) {
+    if (engine::Text* widget = Find<engine::Text>(view, path).Get()) widget->SetText(text);
 }
 
 inline void OnClick(engine::Object* target, std::function<void()> click) {

@@ -8,24 +8,17 @@
 //   "servicesMs"  the main thread's share spent making the services and modules
 
 #include "app/App.h"
-#include "app/Options.h"
 
 #include "core/Login.h"
 
+#include "bench/app/OfflineGame.h"
+
 #include "engine/core/Log.h"
-#include "engine/core/ProcessState.h"
-#include "engine/core/Settings.h"
 #include "engine/core/World.h"
-#include "engine/device/Device.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 namespace {
 
@@ -42,25 +35,12 @@ void ColdStartToMainMenu(benchmark::State& state) {
     double constructMs = 0.0;
     double processMs = 0.0;
     for (auto _ : state) {
-        engine::ResetProcessState();
-        std::string pattern = (std::filesystem::temp_directory_path() / "startbench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        AppOptions options;
-        options.headless = true;
-        options.virtualClock = true;
-        options.frames = 600;  // a bound: the run quits once the main menu is up
-        options.dataDir = pattern;
-        options.overrides = {"consent=yes", "net.reachability=none"};
-        engine::Settings& settings = engine::Settings::Instance();
-        for (const std::string& assignment : options.overrides)
-            if (!settings.ApplyOverride(assignment)) std::abort();
-        (void)settings.LoadFile(engine::Folders::Assets() / "config" / "platform.json",
-                                engine::Settings::Merge::KeepExisting);
+        const bench::OfflineGame game("startbench", 600);  // the run quits once the main menu is up
 
         const double before = CpuMilliseconds();
         const double processBefore = CpuMilliseconds(RUSAGE_SELF);
         {
-            App app(options);
+            App app(game.options);
             constructMs += CpuMilliseconds() - before;
             bool menuShown = false;
             Login::AllDataLoaded.Subscribe(static_cast<const void*>(&menuShown), [&menuShown] {
@@ -73,7 +53,6 @@ void ColdStartToMainMenu(benchmark::State& state) {
             if (!menuShown) state.SkipWithError("the main menu never came");
             totalMs += spent;
         }
-        std::filesystem::remove_all(pattern);
     }
     const double perStart = totalMs / static_cast<double>(state.iterations());
     state.counters["gameCpuMs"] = perStart;

@@ -2,6 +2,8 @@
 //   60 thumbnails of 256 x 256 requested cold from local files (RequestThumbnailData, decoded on
 //   the worker pool while the frame loop keeps ticking)  vs  the same 60 PNGs read and decoded in
 //   a plain loop                                                          (goal: ratio within 1.3)
+// Once with the game's pool and once with a pool of one thread, so the plain loop's one core is
+// also met by one core ("workers" says which).
 // Each iteration also asks for the 60 again, warm: every answer must come from the pool, so
 // "warmDecodes" (answers that are not the pooled texture) must be 0. "longestFrameMs" is the
 // slowest frame of the cold pass: it stays far below one decode when nothing decodes on the loop.
@@ -115,7 +117,7 @@ Pass RequestAll(engine::World& world, Host& host) {
 void BM_ColdThumbnailsAgainstPlainDecodes(benchmark::State& state) {
     static_cast<void>(Folder());
     engine::World world{engine::ClockMode::Virtual};
-    engine::WorkerPool pool;
+    engine::WorkerPool pool(state.range(0) == 0 ? engine::WorkerPool::DefaultThreadCount() : 1);
     pool.AttachTo(world.Hooks());
     engine::EngineServices owner;
     owner.Provide(pool);
@@ -149,6 +151,10 @@ void BM_ColdThumbnailsAgainstPlainDecodes(benchmark::State& state) {
     manager.ClearAllTexture();
     pool.Detach();
 }
-BENCHMARK(BM_ColdThumbnailsAgainstPlainDecodes)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdThumbnailsAgainstPlainDecodes)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

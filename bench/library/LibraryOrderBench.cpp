@@ -1,7 +1,8 @@
 // The New list's order and the daily re-sort of a 20,000-picture catalogue, each against the
 // standard sort of the same records by one key (their release date text), timed in turn in each
 // iteration so both see the same cache state (goal: ratio within 3).
-//   order:  PictureGeneralManager::OrderNewList over the catalogue's ids
+//   order:  PictureGeneralManager::OrderNewList over the catalogue's ids, shuffled as a server
+//           sends them (the baseline sorts the same records in the same shuffled order)
 //   resort: ResortNewPictureList picking 12 pictures, without the catalogue file's write (the
 //           write is the file store's cost, timed by the catalogue bench)
 
@@ -30,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,16 @@ struct World {
         }
         GameDataManager::Instance().CardVOListToDict(cards);
         for (const CardPtr& card : cards) originals.push_back(*card);
+        // A server's list does not come in generation order: the ids and the baseline's records
+        // are shuffled alike, with a fixed seed.
+        std::mt19937 shuffle(20260101);
+        std::vector<std::size_t> order(ids.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::shuffle(order.begin(), order.end(), shuffle);
+        for (const std::size_t i : order) {
+            shuffledIds.push_back(ids[i]);
+            shuffledCards.push_back(cards[i]);
+        }
     }
     ~World() {
         owner.Clear();
@@ -90,6 +102,8 @@ struct World {
     std::vector<CardPtr> cards;
     std::vector<CardVO> originals;
     std::vector<std::string> ids;
+    std::vector<std::string> shuffledIds;
+    std::vector<CardPtr> shuffledCards;
 };
 
 World& Shared() {
@@ -101,8 +115,8 @@ void BM_OrderNewListAgainstSortByOneKey(benchmark::State& state) {
     World& world = Shared();
     bench::SideBySide timer;
     for (auto _ : state) {
-        std::vector<std::string> list = world.ids;
-        std::vector<CardPtr> records = world.cards;
+        std::vector<std::string> list = world.shuffledIds;
+        std::vector<CardPtr> records = world.shuffledCards;
         timer.StartEngine();
         PictureGeneralManager::OrderNewList(list);
         benchmark::DoNotOptimize(list.data());

@@ -1,13 +1,18 @@
-// Costs of the picture canvas, each beside the baseline it is judged against, in the same program:
-//   a built-in 2048 x 2048 package opened to ready (region map, region sets, white mask, line art,
-//   final image) on the frame loop  vs  its three PNGs decoded one after another with plain libpng
-//   (goal: within 1.0x wall time; the longest frame is reported beside it)
+// Costs of the picture canvas, each beside the baselines it is judged against, in the same program:
+//   a built-in 2048 x 2048 package opened to ready on the frame loop with a graphics device, as
+//   the painting page opens it: the three PNGs decoded, the pixel model and white mask built, the
+//   textures uploaded and the first frame showing the whole picture drawn and finished on the GPU
+//     vs  the same three PNGs decoded one after another on one thread with plain libpng
+//         (goal: within 1.0x wall time)
+//     vs  the same with libspng, the fastest plain PNG decoder Debian packages (goal: within 1.5x)
+//   The engine decodes on the worker pool (its thread count is reported) and the baselines on one
+//   thread, so the CPU times of both are reported too; the longest frame of the load is reported
+//   against an idle frame of the open picture (goal: within 2x).
 //   a painting frame at 540 x 960 with 300 labels on screen  vs  the same frame without labels
 //   (goal: labels add at most 30 %, in ms; draw calls reported)
-// Release build on a shared 15-core machine, 3 repetitions: open 125 ms against libpng's 146 ms
-// (ratio 0.86), longest frame of the load 14-20 ms; the frame 7.4 ms with labels against 7.2 ms
-// without (ratio 1.04), 4 draw calls against 3.
 
+#include "bench/support/Clocks.h"
+#include "bench/support/Device.h"
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -23,17 +28,29 @@
 
 #include <benchmark/benchmark.h>
 #include <png.h>
+#include <spng.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
+#include <thread>
 
 namespace {
 
 constexpr const char* kPicture = "cats";  // 2048 x 2048
+constexpr double kFramePeriod = 1.0 / 60.0;
 
-double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+double Now() { return bench::WallSeconds(); }
+
+// CPU time of every thread of the process: the engine's decodes run on the worker pool.
+double ProcessCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 std::vector<engine::io::Bytes> PictureFiles() {
@@ -45,77 +62,138 @@ std::vector<engine::io::Bytes> PictureFiles() {
     return files;
 }
 
-// The baseline: libpng's simplified reader, one image after another, into RGBA.
+// libpng's simplified reader, one image after another, each into its own format (RGB or RGBA).
 void DecodeWithLibpng(const std::vector<engine::io::Bytes>& files) {
-    {
-        for (const engine::io::Bytes& bytes : files) {
-            png_image image;
-            std::memset(&image, 0, sizeof image);
-            image.version = PNG_IMAGE_VERSION;
-            png_image_begin_read_from_memory(&image, bytes.data(), bytes.size());
-            image.format = PNG_FORMAT_RGBA;
-            std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
-            png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
-            benchmark::DoNotOptimize(pixels.data());
-        }
+    for (const engine::io::Bytes& bytes : files) {
+        png_image image;
+        std::memset(&image, 0, sizeof image);
+        image.version = PNG_IMAGE_VERSION;
+        png_image_begin_read_from_memory(&image, bytes.data(), bytes.size());
+        image.format = (image.format & PNG_FORMAT_FLAG_ALPHA) ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+        auto pixels = std::make_unique_for_overwrite<png_byte[]>(PNG_IMAGE_SIZE(image));
+        if (!png_image_finish_read(&image, nullptr, pixels.get(), 0, nullptr)) std::abort();
+        benchmark::DoNotOptimize(pixels.get());
     }
 }
 
+// libspng, one image after another, each in its own format.
+void DecodeWithLibspng(const std::vector<engine::io::Bytes>& files) {
+    for (const engine::io::Bytes& bytes : files) {
+        spng_ctx* context = spng_ctx_new(0);
+        spng_set_png_buffer(context, bytes.data(), bytes.size());
+        size_t size = 0;
+        spng_decoded_image_size(context, SPNG_FMT_PNG, &size);
+        auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+        if (spng_decode_image(context, pixels.get(), size, SPNG_FMT_PNG, 0) != 0) std::abort();
+        benchmark::DoNotOptimize(pixels.get());
+        spng_ctx_free(context);
+    }
+}
+
+struct Timed {
+    double wall = 0, cpu = 0;
+    template <typename F>
+    void Run(F work) {
+        const double wall0 = Now(), cpu0 = ProcessCpuSeconds();
+        work();
+        wall += Now() - wall0;
+        cpu += ProcessCpuSeconds() - cpu0;
+    }
+};
+
 void BM_OpenBuiltInPackageToReady(benchmark::State& state) {
-    engine::Log::SetEngineLogEnabled(false);
+    engine::GraphicsDevice* device = bench::HeadlessDevice(540, 960);
+    if (!device) {
+        state.SkipWithError("no headless device");
+        return;
+    }
     const std::vector<engine::io::Bytes> files = PictureFiles();
-    double longestFrame = 0.0;
-    double baselineSeconds = 0.0;
-    double canvasSeconds = 0.0;
+    Timed libpng, libspng, open;
+    double longestFrame = 0.0, idleFrames = 0.0;
+    int frames = 0, idleCount = 0, workers = 0;
     for (auto _ : state) {
-        // Alternating in one loop keeps both in the same cache state.
-        const double baselineStart = Now();
-        DecodeWithLibpng(files);
-        baselineSeconds += Now() - baselineStart;
-        const double canvasStart = Now();
+        // In turn in one loop, so all three see the same machine state.
+        libspng.Run([&] { DecodeWithLibspng(files); });
+        libpng.Run([&] { DecodeWithLibpng(files); });
         engine::EngineServices owner;
         engine::World world(engine::ClockMode::Virtual);
+        engine::RenderHooks hooks = engine::InstallRenderHooks(world, *device);
         engine::WorkerPool pool;
+        workers = pool.ThreadCount();
         pool.AttachTo(world.Hooks());
         owner.Provide(pool);
         ZipPicturePackages packages(ZipPicturePackages::BuiltInRoot(), nullptr);
         owner.Provide<PicturePackages>(packages);
+        engine::Object& cameraObject = world.CreateObject("DragCamera");
+        cameraObject.GetTransform().SetPosition({0, 0, -10});
+        cameraObject.AddComponent<engine::Camera>();
         CardVO picture;
         picture.id = kPicture;
         picture.categoryId = "bench";
-        engine::Object* object = CardFactory::CreateCardMask(&picture);
-        auto* canvas = object->GetComponent<CardMaskController>();
-        canvas->BeginCanvas(picture, true);
-        using Step = CardMaskController::LoadingStep;
         bool failed = false;
         CardMaskController::OnErrorOccur.Subscribe(&failed,
                                                    [&failed](CardMaskError, std::string) { failed = true; });
-        while (!failed && !(canvas->IsReady() && canvas->HasFinishStep(Step::InitWhite) &&
-                            canvas->SelectedColorIndex() != 0 && canvas->BaseSpriteRender &&
-                            canvas->BaseSpriteRender->Enabled())) {
+        CardMaskController* canvas = nullptr;
+        using Step = CardMaskController::LoadingStep;
+        const auto shown = [&] {
+            return canvas->IsReady() && canvas->HasFinishStep(Step::InitWhite) &&
+                   canvas->SelectedColorIndex() != 0 && canvas->BaseSpriteRender &&
+                   canvas->BaseSpriteRender->Enabled() && canvas->HasFinishStep(Step::InitLA);
+        };
+        const auto frame = [&] {
             const double start = Now();
             world.Tick();
-            longestFrame = std::max(longestFrame, Now() - start);
-        }
+            device->Finish();
+            return Now() - start;
+        };
+        const double openBefore = open.wall;
+        open.Run([&] {
+            canvas = CardFactory::CreateCardMask(&picture)->GetComponent<CardMaskController>();
+            canvas->BeginCanvas(picture, true);
+            // Each frame is finished on the GPU, as a shown frame is; the last one shows it all.
+            while (!failed && !shown()) {
+                const double took = frame();
+                longestFrame = std::max(longestFrame, took);
+                // Paced as the game paces its frames (60 a second): a frame that ends early
+                // leaves the rest of its period to the decoding threads.
+                if (took < kFramePeriod)
+                    std::this_thread::sleep_for(std::chrono::duration<double>(kFramePeriod - took));
+                ++frames;
+            }
+        });
         CardMaskController::OnErrorOccur.Unsubscribe(&failed);
         if (failed) {
             state.SkipWithError("the package did not load");
             break;
         }
-        canvasSeconds += Now() - canvasStart;
-        state.SetIterationTime(Now() - canvasStart);
+        state.SetIterationTime(open.wall - openBefore);
+        for (int i = 0; i < 10; ++i, ++idleCount) idleFrames += frame();
         world.DestroyAllObjects();
+        world.Tick();
         pool.WaitIdle();
         pool.Detach();
+        world.Hooks().Remove(hooks.render);
+        world.Hooks().Remove(hooks.present);
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["canvas_ms"] = canvasSeconds / n * 1000.0;
-    state.counters["libpng_ms"] = baselineSeconds / n * 1000.0;
-    state.counters["ratio"] = canvasSeconds / baselineSeconds;
+    const double idle = idleFrames / std::max(idleCount, 1);
+    state.counters["open_ms"] = open.wall / n * 1e3;
+    state.counters["open_cpu_ms"] = open.cpu / n * 1e3;
+    state.counters["libpng_ms"] = libpng.wall / n * 1e3;
+    state.counters["libpng_cpu_ms"] = libpng.cpu / n * 1e3;
+    state.counters["libspng_ms"] = libspng.wall / n * 1e3;
+    state.counters["ratio"] = open.wall / libpng.wall;
     state.counters["goal_ratio"] = 1.0;
-    state.counters["longest_frame_ms"] = longestFrame * 1000.0;
+    state.counters["libspng_ratio"] = open.wall / libspng.wall;
+    state.counters["libspng_goal_ratio"] = 1.5;
+    state.counters["workers"] = workers;
+    state.counters["load_frames"] = frames / n;
+    state.counters["longest_frame_ms"] = longestFrame * 1e3;
+    state.counters["idle_frame_ms"] = idle * 1e3;
+    state.counters["frame_ratio"] = longestFrame / idle;
+    state.counters["frame_goal_ratio"] = 2.0;
 }
-BENCHMARK(BM_OpenBuiltInPackageToReady)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_OpenBuiltInPackageToReady)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // 300 regions spread over a 2048 picture, 1 to 3 digits, sizes 2 to 4.
 ArtRawData LabelledRegions() {
@@ -133,14 +211,14 @@ ArtRawData LabelledRegions() {
 
 void BM_PaintingFrameWith300Labels(benchmark::State& state) {
     engine::Log::SetEngineLogEnabled(false);
-    auto device = engine::GraphicsDevice::CreateHeadless(540, 960);
+    engine::GraphicsDevice* device = bench::HeadlessDevice(540, 960);
     if (!device) {
         state.SkipWithError("no headless device");
         return;
     }
     {
         engine::World world(engine::ClockMode::Virtual);
-        engine::RenderHooks hooks = engine::InstallRenderHooks(world, **device);
+        engine::RenderHooks hooks = engine::InstallRenderHooks(world, *device);
         engine::Object& cameraObject = world.CreateObject("DragCamera");
         cameraObject.GetTransform().SetPosition({0, 0, -10});
         cameraObject.AddComponent<engine::Camera>().SetOrthographicSize(18.3f);
@@ -163,7 +241,7 @@ void BM_PaintingFrameWith300Labels(benchmark::State& state) {
             manager.UpdateNumberHideStatus(labels ? 1.0f : 0.0f);
             const double start = Now();
             world.Tick();
-            std::vector<std::uint8_t> pixels = (*device)->ReadScreen().pixels;
+            engine::PixelBytes pixels = device->ReadScreen().pixels;
             benchmark::DoNotOptimize(pixels.data());
             seconds += Now() - start;
             calls = engine::CurrentFrameStats().drawCalls;

@@ -4,6 +4,7 @@
 //   peak heap of one loaded 2048x2048 picture                                    (goal: under 80 MB)
 
 #include "bench/support/Allocations.h"
+#include "bench/support/Device.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/image/Image.h"
@@ -24,14 +25,7 @@ namespace {
 constexpr int kSide = 2048;
 
 // The uploads run through a headless device, as the game's white mask does before each draw.
-engine::GraphicsDevice* Device() {
-    static const std::unique_ptr<engine::GraphicsDevice> device = [] {
-        engine::Log::SetEngineLogEnabled(false);
-        auto created = engine::GraphicsDevice::CreateHeadless(64, 64);
-        return created ? std::move(created.Value()) : nullptr;
-    }();
-    return device.get();
-}
+engine::GraphicsDevice* Device() { return bench::HeadlessDevice(64, 64); }
 
 struct Fixture {
     picturegen::Picture picture;

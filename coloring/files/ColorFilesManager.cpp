@@ -6,6 +6,7 @@
 #include "core/FileUtils.h"
 #include "core/PathConstant.h"
 
+#include "engine/device/Device.h"
 #include "engine/io/Io.h"
 
 #include <fmt/format.h>
@@ -64,6 +65,18 @@ void ColorFilesManager::CheckFilesStatus() {
         _svgPath = svg;
         _svgConfigPath = PathConstant::GetSvgConfigPath(n);
         _isExistsSvgConfig = engine::io::IsFile(_svgConfigPath);
+        return;
+    }
+    // A picture of the built-in library ships in the package layout under the assets.
+    const std::filesystem::path shipped = engine::Folders::Assets() / "vector" / n;
+    if (engine::io::IsFile(shipped / (n + "_svgfile.svg"))) {
+        _isNewPath = true;
+        _isExistsSvg = true;
+        _svgPath = (shipped / (n + "_svgfile.svg")).string();
+        _svgConfigPath = (shipped / (n + "_config.json")).string();
+        _isExistsSvgConfig = engine::io::IsFile(_svgConfigPath);
+        _svgTexturePath = (shipped / (n + "_texture_pic.jpg")).string();
+        _isExistsSvgTexture = engine::io::IsFile(_svgTexturePath);
     }
 }
 

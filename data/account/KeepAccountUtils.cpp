@@ -7,6 +7,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Setting.h"
 #include "engine/device/Device.h"
+#include "platform/common/Common.h"
 
 #include <dlfcn.h>
 
@@ -121,6 +122,7 @@ bool KeepAccountUtils::Init(LoginType type, std::int64_t gameId, const std::stri
                             const std::string& url) {
     auto* function = Find<decltype(::init)>(kInit, "init");
     if (!function) return false;
+    platform::EnsureMaskKey();
     const auto path = ByteArrayText(engine::Folders::Persistent().string());
     const auto deviceBytes = ByteArrayText(device);
     const auto urlBytes = ByteArrayText(url);
@@ -183,8 +185,19 @@ GameDataResponse KeepAccountUtils::DoStoreOperation(const std::string& jsonData)
     return WholeBufferOperation(serversdk::kStoreRecord, jsonData);
 }
 
+// Game data larger than the operation buffer is read into a larger one: an account that grew past
+// it must still log in on this device.
 GameDataResponse KeepAccountUtils::LoadGameData() {
-    return WholeBufferOperation(serversdk::kLoadGameData, "");
+    GameDataResponse result = WholeBufferOperation(serversdk::kLoadGameData, "");
+    auto* function = Find<decltype(::doOfflineOperation)>(kDoOfflineOperation, "doOfflineOperation");
+    constexpr std::size_t kLargestBuffer = 64u << 20;
+    for (std::size_t size = len * 4; function && result.code == kTooLarge && size <= kLargestBuffer;
+         size *= 4) {
+        std::vector<std::uint8_t> buffer(size, 0);
+        function(serversdk::kLoadGameData, buffer.data(), static_cast<std::int32_t>(size));
+        result = ReadResult(buffer);
+    }
+    return result;
 }
 
 GameDataResponse KeepAccountUtils::WholeBufferOperation(std::int32_t operationCode, std::string_view input) {
@@ -256,6 +269,14 @@ void KeepAccountUtils::OnLoginEvent() {
         engine::Log::Warning("serversdk: login event dropped: a length runs past the buffer");
         return;
     }
+    if (event.code == kTooLarge) {
+        // The login went through but its data did not fit the event: read the data apart.
+        GameDataResponse loaded = LoadGameData();
+        if (loaded.code == 0) {
+            event.code = 0;
+            event.data = std::move(loaded.data);
+        }
+    }
     if (event.code != 0) {
         engine::Log::Warning("login exception : {}", event.data);
         engine::Log::Warning("login exception : {}", event.message);
@@ -269,9 +290,11 @@ void KeepAccountUtils::OnLoginEvent() {
         loginDataAct().Raise(GameDataResponse{kNotExported, "", "Login Failed!", ""});
         return;
     }
-    static_cast<void>(function(constBuffer.data(), static_cast<std::int32_t>(constBuffer.size())));
-    if (!identity.setData(constBuffer, 0)) {
-        // An identity that cannot be read is no login: the game server would refuse every request.
+    const std::int32_t identityCode =
+        function(constBuffer.data(), static_cast<std::int32_t>(constBuffer.size()));
+    if (identityCode != 0 || !identity.setData(constBuffer, 0)) {
+        // An identity that does not fit or cannot be read is no login: the game server would
+        // refuse every request.
         loginDataAct().Raise(GameDataResponse{kUnreadable, "", "Login Failed!", ""});
         return;
     }

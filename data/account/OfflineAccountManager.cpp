@@ -1,5 +1,7 @@
 #include "data/account/OfflineAccountManager.h"
 
+#include "core/ServerAddress.h"
+
 #include "data/GameDataManager.h"
 #include "data/HttpClientManager.h"
 #include "data/account/KeepAccountUtils.h"
@@ -182,8 +184,9 @@ bool OfflineAccountManager::Init(const std::string& userID) {
     std::int64_t gameId = 0;
     const std::string gameIdText = ConstantUtils::GetGameID();
     std::from_chars(gameIdText.data(), gameIdText.data() + gameIdText.size(), gameId);
-    return KeepAccountUtils::GetInstance().Init(type, gameId, id, kPlatform, false,
-                                                ServerTypeOf(GameConfig::Environment), kAccountServer.Get());
+    return KeepAccountUtils::GetInstance().Init(
+        type, gameId, id, kPlatform, false, ServerTypeOf(GameConfig::Environment),
+        SecureServerAddress(kAccountServer.Key(), kAccountServer.Get()));
 }
 
 void OfflineAccountManager::LoginGameBySelf() {
@@ -319,6 +322,23 @@ void OfflineAccountManager::ReadGameData(const std::string& gameData) {
                 ReportError("OfflineAccountManager: the account's player record cannot be read");
         }
     }
+    if (Prefs().WasSetAside()) RebuildStoreFromAccount();
+}
+
+// The preference store was damaged and started empty: what the account also holds goes back in,
+// instead of the lists and counts being lost for every reader of the store.
+void OfflineAccountManager::RebuildStoreFromAccount() {
+    if (m_storeRebuilt) return;
+    m_storeRebuilt = true;
+    for (const ListInfo& info : kLists) SaveList(info.name);
+    for (const char* count : {"TipCount", "CurBombCount", "VTLToken"}) {
+        const std::string value = GetPlayerString(count, "");
+        if (!value.empty()) Prefs().SetInt(count, ParseInt(value));
+    }
+    static_cast<void>(Prefs().Save());
+    engine::Log::Warning(
+        "OfflineAccountManager: the preference store was damaged; its lists and counts "
+        "were rebuilt from the account record");
 }
 
 void OfflineAccountManager::SwitchAccount() {

@@ -134,6 +134,7 @@ private:
     void FinishLogin(const GameDataResponse& response);
     void SwitchAccount();
     void ReadGameData(const std::string& gameData);
+    void RebuildStoreFromAccount();
     void SetLoadCameraDepth(float depth);
     void SaveList(std::string_view name);
     // Loads one list from the store; its ids in the account's order are appended to array, when given.
@@ -149,6 +150,7 @@ private:
     bool _isDoLoginCallback = false;
     bool _isNeedPullData = false;
     bool m_loggedIn = false;
+    bool m_storeRebuilt = false;  // once per run
     bool m_askingSwitch = false;
     engine::PreferenceStore* m_prefs = nullptr;
     std::unique_ptr<engine::PreferenceStore> m_ownPrefs;

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -222,12 +223,17 @@ void MailCenter::Grant(const EmailItem& item, std::vector<std::string>& pictures
     const std::optional<int> amount = ParseInt(item.value);
     if (!amount || *amount < 1) return;
     PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
+    // A counter stops at the largest int instead of wrapping round to a negative count.
+    const auto bounded = [amount = *amount](int count) {
+        return count > std::numeric_limits<int>::max() - amount ? std::numeric_limits<int>::max()
+                                                                : count + amount;
+    };
     switch (static_cast<ItemType>(*kind)) {
         case ItemType::Tips:
-            prefs.SetCurTipCount(prefs.CurTipCount() + *amount);
+            prefs.SetCurTipCount(bounded(prefs.CurTipCount()));
             break;
         case ItemType::Bomb:
-            prefs.SetCurBombCount(prefs.curBombCount() + *amount);
+            prefs.SetCurBombCount(bounded(prefs.curBombCount()));
             break;
         case ItemType::Token:
             MailRewards::Get().AddToken(*amount);

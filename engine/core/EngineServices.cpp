@@ -31,8 +31,21 @@ EngineServices::~EngineServices() {
 
 EngineServices* EngineServices::Current() { return g_current; }
 
-void EngineServices::Register(std::type_index type, void* service) {
-    m_lookup[type] = Entry{service, m_owned.size()};
+void EngineServices::Register(std::type_index type, void* service, const Entity* entity) {
+    std::vector<Entry>& answers = m_lookup[type];
+    // A destroyed entity answers nothing again; the same service provided twice stands once.
+    std::erase_if(answers,
+                  [service](const Entry& entry) { return !entry.Answers() || entry.service == service; });
+    answers.push_back(Entry{service, m_owned.size(), Handle<Entity>(entity)});
+}
+
+void* EngineServices::FindEntry(std::type_index type) const {
+    auto it = m_lookup.find(type);
+    if (it == m_lookup.end()) return nullptr;
+    for (auto entry = it->second.rbegin(); entry != it->second.rend(); ++entry) {
+        if (entry->Answers()) return entry->service;
+    }
+    return nullptr;
 }
 
 void EngineServices::AtTeardown(std::string name, std::function<void()> call) {
@@ -46,7 +59,8 @@ void EngineServices::Clear() {
     while (!m_owned.empty()) {
         // Unlinked before it goes: what it calls while destroyed finds only older services.
         const std::size_t index = m_owned.size() - 1;
-        std::erase_if(m_lookup, [index](const auto& entry) { return entry.second.ownedBefore > index; });
+        for (auto& [type, answers] : m_lookup)
+            std::erase_if(answers, [index](const Entry& entry) { return entry.ownedBefore > index; });
         // Moved out first, so a destructor that adds a service does not move the one being destroyed.
         Owned last = std::move(m_owned.back());
         m_owned.pop_back();

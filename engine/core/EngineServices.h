@@ -5,7 +5,11 @@
 // service made before it for its whole life. Game code finds a service by its type:
 // FindService<HttpClient>() asks the current owner (the most recently constructed one still
 // alive), and a test makes its own owner with stand-ins in place of the real services.
+// A provided component (any engine::Entity) is held by handle: once it is destroyed it answers no
+// more, and the lookup falls back to what answered before it (a stand-in) or to nothing.
 // Main thread only.
+
+#include "engine/core/Handle.h"
 
 #include <cassert>
 #include <functional>
@@ -45,13 +49,19 @@ public:
         return object;
     }
     // Makes the borrowed service (often one this owner holds under its own type) answer for the
-    // interface I too. The caller keeps it alive as long as this owner.
+    // interface I too, in front of what answered before. The caller keeps it alive as long as this
+    // owner, unless it is an entity (a component): that one is withdrawn when it is destroyed.
     template <typename I>
     void Provide(I& service) {
+        const Entity* entity = nullptr;
+        if constexpr (std::is_base_of_v<Entity, I>)
+            entity = &service;
+        else if constexpr (std::is_polymorphic_v<I>)
+            entity = dynamic_cast<const Entity*>(&service);
         // typeid drops const: a const service answers Find<I>() as well.
-        Register(std::type_index(typeid(I)), const_cast<void*>(static_cast<const void*>(&service)));
+        Register(std::type_index(typeid(I)), const_cast<void*>(static_cast<const void*>(&service)), entity);
     }
-    // Forgets the lookup for T (an owned T is still destroyed at teardown).
+    // Forgets every answer for T (an owned T is still destroyed at teardown).
     template <typename T>
     void Withdraw() {
         m_lookup.erase(std::type_index(typeid(T)));
@@ -62,8 +72,7 @@ public:
 
     template <typename T>
     [[nodiscard]] T* Find() const {
-        auto it = m_lookup.find(std::type_index(typeid(T)));
-        return it == m_lookup.end() ? nullptr : static_cast<T*>(it->second.service);
+        return static_cast<T*>(FindEntry(std::type_index(typeid(T))));
     }
     // For a service the caller cannot do without: its absence is a start-up bug.
     template <typename T>
@@ -88,11 +97,16 @@ private:
         // How many services were owned when this entry was made. Tearing down owned service i
         // drops every entry made after it: it may point at that service or at a newer one.
         std::size_t ownedBefore = 0;
+        // Set for a provided entity: the entry answers only while the entity lives.
+        Handle<Entity> entity;
+        [[nodiscard]] bool Answers() const { return entity.IsEmpty() || entity.Get() != nullptr; }
     };
-    void Register(std::type_index type, void* service);
+    void Register(std::type_index type, void* service, const Entity* entity = nullptr);
+    [[nodiscard]] void* FindEntry(std::type_index type) const;
 
-    // Keyed by what is asked for; a borrowed entry points into m_owned or into the caller's objects.
-    std::unordered_map<std::type_index, Entry> m_lookup;
+    // Keyed by what is asked for, newest answer last; a borrowed entry points into m_owned or into
+    // the caller's objects.
+    std::unordered_map<std::type_index, std::vector<Entry>> m_lookup;
     std::vector<Owned> m_owned;  // creation order
     EngineServices* m_previousCurrent = nullptr;
 };

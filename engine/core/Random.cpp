@@ -4,12 +4,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <optional>
 
 namespace engine {
 namespace {
 
-const Setting<std::int64_t> kRandomSeed{"device.randomSeed", 0,
-                                        "seed of the shared random generator; unset: a fresh seed each run"};
+const Setting<std::int64_t> kRandomSeed{
+    "device.randomSeed", 0,
+    "seed of every random pick; unset: a fresh seed each run (seed 1 under the virtual clock)"};
+
+constexpr std::uint64_t kReproducibleSeed = 1;
+
+struct EntropySource {
+    std::mutex mutex;
+    std::optional<std::mt19937_64> seeded;  // set in a reproducible run
+};
+
+EntropySource& TheEntropy() {
+    static EntropySource source;
+    return source;
+}
+
+std::uint64_t ReproducibleSeed() {
+    return kRandomSeed.IsSet() ? static_cast<std::uint64_t>(kRandomSeed.Get()) : kReproducibleSeed;
+}
+
+// Apart from the shared sequence, so an id made earlier or later moves no pick of the game.
+void SeedEntropy(std::uint64_t seed) {
+    EntropySource& source = TheEntropy();
+    std::lock_guard lock(source.mutex);
+    source.seeded.emplace(seed ^ 0x9e3779b97f4a7c15ull);
+}
 
 }  // namespace
 
@@ -19,8 +45,30 @@ std::uint64_t Random::StartSeed() {
 }
 
 Random& Random::Shared() {
-    static Random shared(StartSeed());
+    static Random shared = [] {
+        if (kRandomSeed.IsSet()) SeedEntropy(ReproducibleSeed());
+        return Random(StartSeed());
+    }();
     return shared;
+}
+
+void Random::MakeReproducible() {
+    SeedEntropy(ReproducibleSeed());
+    Shared().Seed(ReproducibleSeed());
+}
+
+bool Random::IsReproducible() {
+    EntropySource& source = TheEntropy();
+    std::lock_guard lock(source.mutex);
+    return source.seeded.has_value();
+}
+
+std::uint64_t Random::Entropy() {
+    EntropySource& source = TheEntropy();
+    std::lock_guard lock(source.mutex);
+    if (source.seeded) return (*source.seeded)();
+    std::random_device device;
+    return (std::uint64_t{device()} << 32) | device();
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {

@@ -48,7 +48,10 @@ const Setting<std::string> kModel{"device.model", "",
 const Setting<std::string> kAppVersion{"app.version", "1.0.0", "the game's version text"};
 const Setting<std::string> kTimeZone{"device.timeZone", "",
                                      "IANA time zone such as Asia/Shanghai; unset: the system's"};
-const Setting<bool> kOpenUrls{"device.openUrls", false, "the game's links really start the desktop browser"};
+const Setting<bool> kOpenUrls{
+    "device.openUrls", false,
+    "the game's links really start the desktop browser (the game sets it in a window "
+    "with a display unless given)"};
 const Setting<std::string> kStoreUrl{"device.storeUrl", "", "web address the store page opens"};
 const Setting<bool> kPlayServices{"device.playServices", true, "the phone's services are present"};
 

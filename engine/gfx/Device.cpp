@@ -216,7 +216,7 @@ void GraphicsDevice::Present() {
 void GraphicsDevice::Finish() { glFinish(); }
 
 Image GraphicsDevice::ReadScreen() {
-    Image image = Image::Create(m_screenWidth, m_screenHeight, PixelFormat::RGBA32);
+    Image image = Image::CreateUninitialised(m_screenWidth, m_screenHeight, PixelFormat::RGBA32);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_screenFbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     // GL rows start at the bottom, as the image's do.

@@ -180,10 +180,20 @@ public:
 
     void Apply();
     void Apply(RectInt dirty);
+    // Marks each area for an upload of its own, not their union: changes spread over the picture
+    // (a colour's regions) then send only what changed. Clipped to the texture.
+    void ApplyAreas(std::span<const RectInt> areas);
     // Uploads what Apply() marked, if anything; called before the texture is drawn or sampled.
     // Returns the GL texture name (0 without a device or once destroyed).
     unsigned PrepareForDraw();
-    [[nodiscard]] bool IsUploadPending() const { return m_pendingAll || !m_pendingRect.IsEmpty(); }
+    // The first upload of a new texture in bands: about maxBytes of its rows (at least one row)
+    // go up per call, from the bottom; true once the whole texture is on the GPU (at once when
+    // nothing is pending or there is no device). A load calls it once a frame, so no frame pays
+    // for a whole picture; the texture is not drawn before it answers true.
+    bool UploadPart(std::size_t maxBytes);
+    [[nodiscard]] bool IsUploadPending() const {
+        return m_pendingAll || !m_pendingRect.IsEmpty() || !m_pendingAreas.empty();
+    }
     [[nodiscard]] std::uint64_t UploadCount() const { return m_uploadCount; }
 
     void Destroy();
@@ -193,6 +203,9 @@ private:
     Texture2D() = default;
     void ReleaseGl();
     void ApplySamplerState();
+    // Makes the GL texture when it is missing or stale; false when the pixels to rebuild it are gone.
+    bool EnsureGlTexture(bool& fresh);
+    void FinishUpload();
     // False, logged once, when the CPU copy is gone; `what` names the refused call.
     bool CheckCpuCopy(const char* what) const;
     void FreeCpuCopy();
@@ -209,6 +222,8 @@ private:
     bool m_destroyed = false;
     bool m_pendingAll = true;  // a new texture has never been uploaded
     RectInt m_pendingRect;
+    std::vector<RectInt> m_pendingAreas;
+    int m_rowsUploaded = 0;  // of a first upload under way in bands
     bool m_samplerDirty = true;
     unsigned m_glName = 0;
     std::uint64_t m_glGeneration = 0;

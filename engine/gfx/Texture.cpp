@@ -110,6 +110,7 @@ void Texture2D::Destroy() {
     m_image = Image{};
     m_pendingAll = false;
     m_pendingRect = {};
+    m_pendingAreas.clear();
 }
 
 bool Texture2D::CheckCpuCopy(const char* what) const {
@@ -124,7 +125,7 @@ bool Texture2D::CheckCpuCopy(const char* what) const {
 
 void Texture2D::FreeCpuCopy() {
     // The vector's memory must go, not only its contents.
-    std::vector<std::uint8_t>().swap(m_image.pixels);
+    PixelBytes().swap(m_image.pixels);
     m_cpuCopyFreed = true;
 }
 
@@ -288,6 +289,8 @@ void Texture2D::Reinitialize(int width, int height, TextureFormat format) {
     m_cpuCopyFreed = false;
     m_pendingAll = true;
     m_pendingRect = {};
+    m_pendingAreas.clear();
+    m_rowsUploaded = 0;
 }
 
 bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
@@ -324,6 +327,8 @@ void Texture2D::Apply() {
     if (m_destroyed || m_cpuCopyFreed) return;
     m_pendingAll = true;
     m_pendingRect = {};
+    m_pendingAreas.clear();
+    m_rowsUploaded = 0;
 }
 
 void Texture2D::Apply(RectInt dirty) {
@@ -334,6 +339,23 @@ void Texture2D::Apply(RectInt dirty) {
               top = std::min(dirty.y + dirty.height, Height());
     if (right <= left || top <= bottom) return;
     m_pendingRect = m_pendingRect.Union({left, bottom, right - left, top - bottom});
+}
+
+void Texture2D::ApplyAreas(std::span<const RectInt> areas) {
+    if (m_destroyed || m_cpuCopyFreed || m_pendingAll) return;
+    for (const RectInt& area : areas) {
+        const int left = std::max(area.x, 0), bottom = std::max(area.y, 0);
+        const int right = std::min(area.x + area.width, Width()),
+                  top = std::min(area.y + area.height, Height());
+        if (right > left && top > bottom)
+            m_pendingAreas.push_back({left, bottom, right - left, top - bottom});
+    }
+    // Past a few hundred areas one upload of their union is cheaper than the calls.
+    constexpr size_t kMostAreas = 256;
+    if (m_pendingAreas.size() > kMostAreas) {
+        for (const RectInt& area : m_pendingAreas) m_pendingRect = m_pendingRect.Union(area);
+        m_pendingAreas.clear();
+    }
 }
 
 void Texture2D::ApplySamplerState() {
@@ -349,58 +371,101 @@ void Texture2D::ApplySamplerState() {
     m_samplerDirty = false;
 }
 
-unsigned Texture2D::PrepareForDraw() {
-    if (m_destroyed || m_image.IsEmpty() || !gfx_internal::HasContext()) return 0;
+bool Texture2D::EnsureGlTexture(bool& fresh) {
+    fresh = false;
+    if (gfx_internal::GlNameValid(m_glName, m_glGeneration) && m_glWidth == Width() &&
+        m_glHeight == Height()) {
+        glBindTexture(GL_TEXTURE_2D, m_glName);
+        return true;
+    }
+    // The GPU copy died with its context and the pixels to rebuild it are gone.
+    if (!CheckCpuCopy("drawing after the GL context was lost")) return false;
+    ReleaseGl();
     const GlFormat gl = ToGl(m_format);
-    bool uploadAll = m_pendingAll;
-    if (!gfx_internal::GlNameValid(m_glName, m_glGeneration) || m_glWidth != Width() ||
-        m_glHeight != Height()) {
-        // The GPU copy died with its context and the pixels to rebuild it are gone.
-        if (!CheckCpuCopy("drawing after the GL context was lost")) return 0;
-        ReleaseGl();
-        glGenTextures(1, &m_glName);
-        m_glGeneration = GraphicsDevice::ContextGeneration();
-        glBindTexture(GL_TEXTURE_2D, m_glName);
-        const int levels = m_mipmaps == Mipmaps::Yes ? MipLevels(Width(), Height()) : 1;
-        glTexStorage2D(GL_TEXTURE_2D, levels, gl.internalFormat, Width(), Height());
-        if (m_format == TextureFormat::Alpha8) {
-            const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
-        }
-        m_glWidth = Width();
-        m_glHeight = Height();
-        m_samplerDirty = true;
-        uploadAll = true;
-    } else {
-        glBindTexture(GL_TEXTURE_2D, m_glName);
+    glGenTextures(1, &m_glName);
+    m_glGeneration = GraphicsDevice::ContextGeneration();
+    glBindTexture(GL_TEXTURE_2D, m_glName);
+    const int levels = m_mipmaps == Mipmaps::Yes ? MipLevels(Width(), Height()) : 1;
+    glTexStorage2D(GL_TEXTURE_2D, levels, gl.internalFormat, Width(), Height());
+    if (m_format == TextureFormat::Alpha8) {
+        const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
     }
-    if (m_samplerDirty) ApplySamplerState();
-    if (!uploadAll && m_pendingRect.IsEmpty()) return m_glName;
+    m_glWidth = Width();
+    m_glHeight = Height();
+    m_samplerDirty = true;
+    m_rowsUploaded = 0;
+    m_pendingAll = true;
+    fresh = true;
+    return true;
+}
 
-    // RGB24 rows are 3 bytes a pixel: no row padding.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (uploadAll) {
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Width(), Height(), gl.format, GL_UNSIGNED_BYTE,
-                        m_image.pixels.data());
-    } else {
-        const RectInt r = m_pendingRect;
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, Width());
-        glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, gl.format, GL_UNSIGNED_BYTE,
-                        m_image.PixelAt(r.x, r.y));
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    }
+void Texture2D::FinishUpload() {
     if (m_mipmaps == Mipmaps::Yes) glGenerateMipmap(GL_TEXTURE_2D);
     m_pendingAll = false;
     m_pendingRect = {};
+    m_pendingAreas.clear();
+    m_rowsUploaded = 0;
     ++m_uploadCount;
     ++CurrentFrameStats().textureUploads;
     gfx_internal::CheckGl("texture upload");
     if (m_readable == Readable::No) FreeCpuCopy();
+}
+
+unsigned Texture2D::PrepareForDraw() {
+    if (m_destroyed || m_image.IsEmpty() || !gfx_internal::HasContext()) return 0;
+    const GlFormat gl = ToGl(m_format);
+    bool fresh = false;
+    if (!EnsureGlTexture(fresh)) return 0;
+    const bool uploadAll = m_pendingAll || fresh;
+    if (m_samplerDirty) ApplySamplerState();
+    if (!uploadAll && m_pendingRect.IsEmpty() && m_pendingAreas.empty()) return m_glName;
+
+    // RGB24 rows are 3 bytes a pixel: no row padding.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (uploadAll) {
+        // A first upload begun in bands sends only the rows it has not sent yet.
+        const int first = fresh ? 0 : m_rowsUploaded;
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, Width(), Height() - first, gl.format, GL_UNSIGNED_BYTE,
+                        m_image.PixelAt(0, first));
+    } else {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, Width());
+        const auto upload = [&](const RectInt& r) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, gl.format, GL_UNSIGNED_BYTE,
+                            m_image.PixelAt(r.x, r.y));
+        };
+        if (!m_pendingRect.IsEmpty()) upload(m_pendingRect);
+        for (const RectInt& area : m_pendingAreas) upload(area);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+    FinishUpload();
     return m_glName;
+}
+
+bool Texture2D::UploadPart(std::size_t maxBytes) {
+    if (m_destroyed || m_image.IsEmpty() || !gfx_internal::HasContext()) return true;
+    if (!m_pendingAll && gfx_internal::GlNameValid(m_glName, m_glGeneration)) return true;
+    bool fresh = false;
+    if (!EnsureGlTexture(fresh)) return true;
+    if (m_samplerDirty) ApplySamplerState();
+    const size_t rowBytes = m_image.RowBytes();
+    const int rows =
+        std::clamp(static_cast<int>(maxBytes / std::max<size_t>(rowBytes, 1)), 1, Height() - m_rowsUploaded);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, m_rowsUploaded, Width(), rows, ToGl(m_format).format,
+                    GL_UNSIGNED_BYTE, m_image.PixelAt(0, m_rowsUploaded));
+    m_rowsUploaded += rows;
+    if (m_rowsUploaded < Height()) {
+        gfx_internal::CheckGl("texture upload in bands");
+        return false;
+    }
+    FinishUpload();
+    return true;
 }
 
 }  // namespace engine

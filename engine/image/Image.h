@@ -6,12 +6,38 @@
 
 #include "engine/core/Result.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
 namespace engine {
+
+// An allocator whose resize leaves new bytes as they are: a decoder writes every byte it asks
+// for, so zeroing them first would only cost a pass over the memory.
+template <typename T>
+struct DefaultInitAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = DefaultInitAllocator<U>;
+    };
+    DefaultInitAllocator() = default;
+    template <typename U>
+    DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}  // NOLINT: rebinding converts
+    template <typename U>
+    void construct(U* place) noexcept {
+        ::new (static_cast<void*>(place)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* place, Args&&... args) {
+        std::construct_at(place, std::forward<Args>(args)...);
+    }
+};
+
+using PixelBytes = std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>>;
 
 enum class PixelFormat { RGBA32, RGB24, Alpha8 };
 
@@ -31,16 +57,22 @@ struct Image {
     int width = 0;
     int height = 0;
     PixelFormat format = PixelFormat::RGBA32;
-    std::vector<std::uint8_t> pixels;  // tightly packed, width * height * BytesPerPixel(format)
+    PixelBytes pixels;  // tightly packed, width * height * BytesPerPixel(format)
 
+    // Every byte 0.
     [[nodiscard]] static Image Create(int width, int height, PixelFormat format) {
+        Image image = CreateUninitialised(width, height, format);
+        std::fill(image.pixels.begin(), image.pixels.end(), std::uint8_t{0});
+        return image;
+    }
+    // The bytes are left as the allocator gives them, for a writer that sets every one.
+    [[nodiscard]] static Image CreateUninitialised(int width, int height, PixelFormat format) {
         Image image;
         image.width = width;
         image.height = height;
         image.format = format;
-        image.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) *
-                                static_cast<size_t>(BytesPerPixel(format)),
-                            0);
+        image.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) *
+                            static_cast<size_t>(BytesPerPixel(format)));
         return image;
     }
     [[nodiscard]] bool IsEmpty() const { return width <= 0 || height <= 0; }
@@ -82,6 +114,17 @@ struct DecodeOptions {
 [[nodiscard]] Result<Image> DecodeImage(std::span<const std::uint8_t> bytes,
                                         const DecodeOptions& options = {});
 [[nodiscard]] Result<Image> DecodePng(std::span<const std::uint8_t> bytes, const DecodeOptions& options = {});
+
+// A PNG's rows as they decode, for a reader that keeps them in a form of its own and so never
+// holds the whole image: header(width, height, format) first, which may refuse the file; then
+// row(y, bytes) once per row, top row first, y counted from the bottom. The samples are those
+// DecodePng gives; a file that fails after some rows still ends in the error.
+struct PngRowSink {
+    std::function<Status(int width, int height, PixelFormat format)> header;
+    std::function<void(int y, std::span<const std::uint8_t> row)> row;
+};
+[[nodiscard]] Status DecodePngRows(std::span<const std::uint8_t> bytes, const PngRowSink& sink,
+                                   const DecodeOptions& options = {});
 [[nodiscard]] Result<Image> DecodeJpeg(std::span<const std::uint8_t> bytes,
                                        const DecodeOptions& options = {});
 

@@ -62,7 +62,8 @@ bool ReadJpeg(jpeg_decompress_struct& info, JpegErrors& errors, std::span<const 
         std::strncpy(errors.message, "unexpected component count", sizeof errors.message - 1);
         return false;
     }
-    image = Image::Create(static_cast<int>(info.output_width), static_cast<int>(info.output_height), format);
+    image = Image::CreateUninitialised(static_cast<int>(info.output_width),
+                                       static_cast<int>(info.output_height), format);
     while (info.output_scanline < info.output_height) {
         JSAMPROW row =
             image.pixels.data() +

@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 #include <png.h>
+#include <spng.h>
 
 #include <cstring>
+#include <memory>
+#include <optional>
 
 namespace engine {
 
@@ -88,7 +91,7 @@ bool ReadPng(png_structp png, png_infop info, const DecodeOptions& options, Imag
     const PixelFormat format = channels == 4   ? PixelFormat::RGBA32
                                : channels == 3 ? PixelFormat::RGB24
                                                : PixelFormat::Alpha8;
-    image = Image::Create(static_cast<int>(width), static_cast<int>(height), format);
+    image = Image::CreateUninitialised(static_cast<int>(width), static_cast<int>(height), format);
     if (png_get_rowbytes(png, info) != image.RowBytes()) png_error(png, "unexpected row layout");
 
     rows.resize(height);
@@ -122,8 +125,9 @@ bool IsPngSignature(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-Result<Image> DecodePng(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {
-    if (!IsPngSignature(bytes)) return Error("PNG decode: not a PNG file");
+namespace {
+
+Result<Image> DecodeWithLibpng(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {
     PngSource source{bytes};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, OnReadError, OnWarning);
     if (!png) return Error("PNG decode: out of memory");
@@ -139,6 +143,102 @@ Result<Image> DecodePng(std::span<const std::uint8_t> bytes, const DecodeOptions
     png_destroy_read_struct(&png, &info, nullptr);
     if (!decoded) return Error(fmt::format("PNG decode: {}", source.message));
     return image;
+}
+
+struct SpngFree {
+    void operator()(spng_ctx* context) const { spng_ctx_free(context); }
+};
+using SpngContext = std::unique_ptr<spng_ctx, SpngFree>;
+
+// The files the game ships (8-bit RGB or RGBA, not interlaced, no transparency chunk) decode
+// through libspng, which is faster; their samples come out as stored, so the result is the same
+// byte for byte. Every other file, and any file libspng refuses, goes to libpng, which decides.
+struct FastPng {
+    SpngContext context;
+    int width = 0;
+    int height = 0;
+    PixelFormat format = PixelFormat::RGBA32;
+};
+
+std::optional<FastPng> OpenFast(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {
+    FastPng fast{SpngContext(spng_ctx_new(0))};
+    spng_ctx* context = fast.context.get();
+    if (!context) return std::nullopt;
+    spng_set_crc_action(context, SPNG_CRC_ERROR, SPNG_CRC_DISCARD);
+    spng_set_image_limits(context, kMaxImageSide, kMaxImageSide);
+    if (spng_set_png_buffer(context, bytes.data(), bytes.size()) != 0) return std::nullopt;
+    spng_ihdr header{};
+    if (spng_get_ihdr(context, &header) != 0 || header.bit_depth != 8 || header.interlace_method != 0)
+        return std::nullopt;
+    if (header.color_type != SPNG_COLOR_TYPE_TRUECOLOR &&
+        header.color_type != SPNG_COLOR_TYPE_TRUECOLOR_ALPHA)
+        return std::nullopt;
+    if (static_cast<std::int64_t>(header.width) * header.height > PixelBudget(options)) return std::nullopt;
+    spng_trns transparency{};
+    if (spng_get_trns(context, &transparency) != SPNG_ECHUNKAVAIL) return std::nullopt;
+    if (spng_decode_image(context, nullptr, 0, SPNG_FMT_PNG, SPNG_DECODE_PROGRESSIVE) != 0)
+        return std::nullopt;
+    fast.width = static_cast<int>(header.width);
+    fast.height = static_cast<int>(header.height);
+    fast.format =
+        header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ? PixelFormat::RGBA32 : PixelFormat::RGB24;
+    return fast;
+}
+
+// Decodes every row of an opened file, top row first, into rowAt(y) with y from the bottom.
+template <typename RowAt>
+bool DecodeFastRows(FastPng& fast, RowAt rowAt) {
+    const size_t rowBytes = static_cast<size_t>(fast.width) * static_cast<size_t>(BytesPerPixel(fast.format));
+    int status = 0;
+    for (int row = 0; row < fast.height; ++row) {
+        status = spng_decode_row(fast.context.get(), rowAt(fast.height - 1 - row), rowBytes);
+        if (status != 0 && !(status == SPNG_EOI && row == fast.height - 1)) return false;
+    }
+    // The chunks after the image must be whole too, or libpng is asked instead.
+    return status == SPNG_EOI && spng_decode_chunks(fast.context.get()) == 0;
+}
+
+}  // namespace
+
+Result<Image> DecodePng(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {
+    if (!IsPngSignature(bytes)) return Error("PNG decode: not a PNG file");
+    if (std::optional<FastPng> fast = OpenFast(bytes, options)) {
+        Image image = Image::CreateUninitialised(fast->width, fast->height, fast->format);
+        const size_t rowBytes = image.RowBytes();
+        if (DecodeFastRows(*fast,
+                           [&](int y) { return image.pixels.data() + static_cast<size_t>(y) * rowBytes; }))
+            return image;
+    }
+    return DecodeWithLibpng(bytes, options);
+}
+
+Status DecodePngRows(std::span<const std::uint8_t> bytes, const PngRowSink& sink,
+                     const DecodeOptions& options) {
+    if (!IsPngSignature(bytes)) return Error("PNG decode: not a PNG file");
+    if (std::optional<FastPng> fast = OpenFast(bytes, options)) {
+        if (Status accepted = sink.header(fast->width, fast->height, fast->format); !accepted)
+            return accepted;
+        PixelBytes row(static_cast<size_t>(fast->width) * static_cast<size_t>(BytesPerPixel(fast->format)));
+        int pending = -1;
+        const bool decoded = DecodeFastRows(*fast, [&](int y) {
+            if (pending >= 0) sink.row(pending, row);
+            pending = y;
+            return row.data();
+        });
+        if (decoded) {
+            sink.row(pending, row);
+            return {};
+        }
+    }
+    // The reference decoder, whole; its rows are handed over as if they had come one by one.
+    Result<Image> image = DecodeWithLibpng(bytes, options);
+    if (!image) return image.GetError();
+    if (Status accepted = sink.header(image->width, image->height, image->format); !accepted) return accepted;
+    const size_t rowBytes = image->RowBytes();
+    for (int y = image->height - 1; y >= 0; --y)
+        sink.row(y, std::span<const std::uint8_t>(image->pixels.data() + static_cast<size_t>(y) * rowBytes,
+                                                  rowBytes));
+    return {};
 }
 
 Result<std::vector<std::uint8_t>> EncodePng(const Image& image) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 
 namespace engine {
 
@@ -112,6 +113,39 @@ void Input::QueueMousePosition(Vector2 position) {
 }
 void Input::QueueMouseWheel(Vector2 delta) {
     m_queue.push_back({RawEvent::Kind::MouseWheel, 0, delta, true, false});
+}
+
+void WheelPinch::Step(Input& input, Vector2 pointer, Vector2 delta) {
+    input.QueueMousePosition(pointer);
+    input.QueueMouseWheel(delta);
+    if (delta.y == 0.0f) return;
+    m_steppedThisFrame = true;
+    if (!m_active) {
+        m_active = true;
+        m_idleFrames = 0;
+        m_radius = kStartRadius;
+        m_centre = pointer;
+        input.QueueTouchDown(kFirstFinger, m_centre - Vector2{m_radius, 0});
+        input.QueueTouchDown(kSecondFinger, m_centre + Vector2{m_radius, 0});
+        return;
+    }
+    m_radius = std::clamp(m_radius * std::pow(kStep, delta.y), 5.0f, 2000.0f);
+    input.QueueTouchMove(kFirstFinger, m_centre - Vector2{m_radius, 0});
+    input.QueueTouchMove(kSecondFinger, m_centre + Vector2{m_radius, 0});
+}
+
+void WheelPinch::EndFrame(Input& input) {
+    if (!m_active) return;
+    m_idleFrames = m_steppedThisFrame ? 0 : m_idleFrames + 1;
+    m_steppedThisFrame = false;
+    if (m_idleFrames >= kIdleFrames) End(input);
+}
+
+void WheelPinch::End(Input& input) {
+    if (!m_active) return;
+    input.QueueTouchUp(kFirstFinger);
+    input.QueueTouchUp(kSecondFinger);
+    m_active = false;
 }
 
 const Touch* Input::FindTouch(int fingerId) const {

@@ -217,6 +217,36 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
+// The desktop's mouse wheel as touches: each wheel step is queued as the wheel delta and plays a
+// short two-finger pinch about the pointer (wheel up spreads the fingers: zoom in), so code written
+// for fingers runs unchanged. The pinch ends after a few frames without a step. The SDL source and
+// the script's "wheel" step share it.
+
+class WheelPinch {
+public:
+    static constexpr int kFirstFinger = 0;
+    static constexpr int kSecondFinger = 1;
+    // The fingers start this far either side of the pointer; each step scales their distance.
+    static constexpr float kStartRadius = 100.0f;
+    static constexpr float kStep = 1.1f;
+    static constexpr int kIdleFrames = 10;
+
+    void Step(Input& input, Vector2 pointer, Vector2 delta);
+    // Once a frame, after its steps: counts the frames without one and lifts the fingers.
+    void EndFrame(Input& input);
+    // Lifts the fingers now (a button press takes finger 0 over).
+    void End(Input& input);
+    [[nodiscard]] bool Active() const { return m_active; }
+
+private:
+    bool m_active = false;
+    bool m_steppedThisFrame = false;
+    int m_idleFrames = 0;
+    float m_radius = kStartRadius;
+    Vector2 m_centre;
+};
+
+// ---------------------------------------------------------------------------------------------
 // Scripted input for headless runs (format in docs/input-script.md).
 
 struct InputScriptStep {
@@ -230,6 +260,7 @@ struct InputScriptStep {
         WaitSeconds,
         WaitIdle,
         Screenshot,
+        Wheel,
         Pause,
         Resume,
         LowMemory,
@@ -280,6 +311,7 @@ public:
 
 private:
     [[nodiscard]] bool Waiting();
+    void RunSteps(Input& input);
 
     World& m_world;
     std::vector<InputScriptStep> m_steps;
@@ -288,6 +320,7 @@ private:
     InputScriptStep::Kind m_waitKind = InputScriptStep::Kind::WaitFrames;
     std::int64_t m_resumeFrame = 0;
     double m_resumeTime = 0.0;
+    WheelPinch m_wheel;
     std::filesystem::path m_outputFolder = ".";
     std::function<void(const std::filesystem::path&)> m_screenshot;
     std::function<bool()> m_idle;

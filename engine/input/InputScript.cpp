@@ -120,6 +120,14 @@ Result<std::vector<InputScriptStep>> ParseInputScript(std::string_view text,
                                  "expected 'wait frames N' (N up to 86400000), 'wait seconds S' (up to a "
                                  "year) or 'wait idle'");
             }
+        } else if (verb == "wheel") {
+            double notches = 0.0;
+            if (argc != 3 || !ParseFloat(words[1], x) || !ParseFloat(words[2], y) ||
+                !ParseFloat(words[3], notches))
+                return LineError(lineNumber, "expected 'wheel x y steps'");
+            step.kind = InputScriptStep::Kind::Wheel;
+            step.position = {static_cast<float>(x), static_cast<float>(y)};
+            step.seconds = notches;
         } else if (verb == "screenshot") {
             if (argc != 1 || !IsContainedFileName(words[1]))
                 return LineError(lineNumber, "expected 'screenshot name.png' (a relative name without '..')");
@@ -210,6 +218,11 @@ bool ScriptedInputSource::Waiting() {
 }
 
 void ScriptedInputSource::Poll(Input& input) {
+    RunSteps(input);
+    m_wheel.EndFrame(input);
+}
+
+void ScriptedInputSource::RunSteps(Input& input) {
     if (Waiting()) return;
     while (m_next < m_steps.size()) {
         const InputScriptStep& step = m_steps[m_next++];
@@ -252,6 +265,9 @@ void ScriptedInputSource::Poll(Input& input) {
                 m_waiting = true;
                 m_waitKind = step.kind;
                 return;
+            case InputScriptStep::Kind::Wheel:
+                m_wheel.Step(input, step.position, {0.0f, static_cast<float>(step.seconds)});
+                break;
             case InputScriptStep::Kind::Screenshot:
                 if (m_screenshot)
                     m_screenshot(m_outputFolder / step.text);

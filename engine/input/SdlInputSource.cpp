@@ -8,13 +8,8 @@ namespace engine {
 
 namespace {
 
-constexpr int kMouseFinger = 0;
-constexpr int kSecondFinger = 1;
-// A wheel pinch starts with the fingers this far either side of the mouse and ends after this many
-// frames without a wheel step.
-constexpr float kWheelPinchRadius = 100.0f;
-constexpr float kWheelPinchStep = 1.1f;
-constexpr int kWheelPinchIdleFrames = 10;
+constexpr int kMouseFinger = WheelPinch::kFirstFinger;
+constexpr int kSecondFinger = WheelPinch::kSecondFinger;
 
 KeyCode MapKey(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z)
@@ -77,10 +72,7 @@ struct SdlInputSource::State {
     bool leftDown = false;
     bool mirrored = false;  // Ctrl-drag: touch 1 mirrors touch 0 about the window centre
     Vector2 centre;
-    bool wheelPinch = false;
-    int wheelIdleFrames = 0;
-    float wheelRadius = kWheelPinchRadius;
-    Vector2 wheelCentre;
+    WheelPinch wheel;
     Vector2 lastMouse;
 
     // Window points to drawable pixels, origin bottom left.
@@ -102,13 +94,6 @@ struct SdlInputSource::State {
     }
 
     [[nodiscard]] Vector2 Mirror(Vector2 point) const { return centre * 2.0f - point; }
-
-    void EndWheelPinch(Input& input) {
-        if (!wheelPinch) return;
-        input.QueueTouchUp(kMouseFinger);
-        input.QueueTouchUp(kSecondFinger);
-        wheelPinch = false;
-    }
 };
 
 SdlInputSource::SdlInputSource() : m_state(std::make_unique<State>()) {}
@@ -116,7 +101,6 @@ SdlInputSource::~SdlInputSource() = default;
 
 void SdlInputSource::Poll(Input& input) {
     State& state = *m_state;
-    bool wheeled = false;
     SDL_Event event;
     // Only keyboard and mouse events: window life and quit stay queued for the graphics device.
     SDL_PumpEvents();
@@ -142,7 +126,7 @@ void SdlInputSource::Poll(Input& input) {
                 input.QueueMouseButton(MapButton(event.button.button), down);
                 if (event.button.button != SDL_BUTTON_LEFT) break;
                 if (down && !state.leftDown) {
-                    state.EndWheelPinch(input);
+                    state.wheel.End(input);
                     state.leftDown = true;
                     input.QueueTouchDown(kMouseFinger, position);
                     state.mirrored = (SDL_GetModState() & KMOD_CTRL) != 0;
@@ -158,22 +142,11 @@ void SdlInputSource::Poll(Input& input) {
             case SDL_MOUSEWHEEL: {
                 const float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
                 const Vector2 delta{event.wheel.preciseX * sign, event.wheel.preciseY * sign};
-                input.QueueMouseWheel(delta);
-                if (state.leftDown || delta.y == 0.0f) break;
-                wheeled = true;
-                if (!state.wheelPinch) {
-                    state.wheelPinch = true;
-                    state.wheelRadius = kWheelPinchRadius;
-                    state.wheelCentre = state.lastMouse;
-                    input.QueueTouchDown(kMouseFinger, state.wheelCentre - Vector2{state.wheelRadius, 0});
-                    input.QueueTouchDown(kSecondFinger, state.wheelCentre + Vector2{state.wheelRadius, 0});
-                } else {
-                    // Wheel up spreads the fingers (zoom in).
-                    state.wheelRadius =
-                        std::clamp(state.wheelRadius * std::pow(kWheelPinchStep, delta.y), 5.0f, 2000.0f);
-                    input.QueueTouchMove(kMouseFinger, state.wheelCentre - Vector2{state.wheelRadius, 0});
-                    input.QueueTouchMove(kSecondFinger, state.wheelCentre + Vector2{state.wheelRadius, 0});
+                if (state.leftDown) {
+                    input.QueueMouseWheel(delta);
+                    break;
                 }
+                state.wheel.Step(input, state.lastMouse, delta);
                 break;
             }
             case SDL_KEYDOWN:
@@ -185,10 +158,7 @@ void SdlInputSource::Poll(Input& input) {
                 break;
         }
     }
-    if (state.wheelPinch) {
-        state.wheelIdleFrames = wheeled ? 0 : state.wheelIdleFrames + 1;
-        if (state.wheelIdleFrames >= kWheelPinchIdleFrames) state.EndWheelPinch(input);
-    }
+    state.wheel.EndFrame(input);
 }
 
 }  // namespace engine

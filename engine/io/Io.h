@@ -90,6 +90,8 @@ struct ZipLimits {
 class ZipArchive {
 public:
     [[nodiscard]] static Result<ZipArchive> Open(const Path& path);
+    // An archive in memory: what was checked is what is read, whatever happens to the file.
+    [[nodiscard]] static Result<ZipArchive> OpenBytes(std::shared_ptr<const Bytes> bytes);
     ZipArchive(ZipArchive&&) noexcept;
     ZipArchive& operator=(ZipArchive&&) noexcept;
     ~ZipArchive();
@@ -104,6 +106,8 @@ public:
 private:
     struct Handle;
     ZipArchive() = default;
+    [[nodiscard]] static Result<ZipArchive> FromHandle(std::unique_ptr<Handle> handle,
+                                                       const std::string& name);
     std::unique_ptr<Handle> m_handle;
     std::vector<ZipEntry> m_entries;
 };
@@ -117,7 +121,8 @@ private:
 
 // ---- JSON --------------------------------------------------------------------------------
 
-// Never throws; the error names the byte where parsing stopped.
+// Never throws; the error names the byte where parsing stopped. Text nested deeper than
+// kMaxJsonDepth (JsonDepth.h) is refused.
 [[nodiscard]] Result<nlohmann::ordered_json> ParseJson(std::string_view text);
 
 enum class JsonLayout { Compact, Indented };

@@ -1,10 +1,13 @@
 #include "engine/io/Io.h"
+#include "engine/io/JsonDepth.h"
 
 #include <fmt/format.h>
 
 namespace engine::io {
 
 Result<nlohmann::ordered_json> ParseJson(std::string_view text) {
+    if (!WithinJsonDepth(text))
+        return Error(fmt::format("invalid JSON: nested deeper than {}", kMaxJsonDepth));
     // The library reports the position only through its exception; it stops here.
     try {
         return nlohmann::ordered_json::parse(text.begin(), text.end());

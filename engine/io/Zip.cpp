@@ -45,6 +45,7 @@ std::optional<std::string> HostileNameReason(std::string_view name) {
 
 struct ZipArchive::Handle {
     zip_t* archive = nullptr;
+    std::shared_ptr<const Bytes> bytes;  // an archive in memory reads from these
     ~Handle() {
         if (archive) zip_discard(archive);
     }
@@ -58,18 +59,42 @@ Result<ZipArchive> ZipArchive::Open(const Path& path) {
     int code = 0;
     zip_t* raw = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!raw) return Error(fmt::format("cannot open archive {}: {}", path.string(), ArchiveErrorText(code)));
-    ZipArchive archive;
-    archive.m_handle = std::make_unique<Handle>();
-    archive.m_handle->archive = raw;
+    auto handle = std::make_unique<Handle>();
+    handle->archive = raw;
+    return FromHandle(std::move(handle), path.string());
+}
 
+Result<ZipArchive> ZipArchive::OpenBytes(std::shared_ptr<const Bytes> bytes) {
+    if (!bytes) return Error("cannot open archive: no bytes");
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes->data(), bytes->size(), 0, &error);
+    zip_t* raw = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+    if (!raw) {
+        if (source) zip_source_free(source);
+        const std::string text = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        return Error("cannot open archive in memory: " + text);
+    }
+    zip_error_fini(&error);
+    auto handle = std::make_unique<Handle>();
+    handle->archive = raw;
+    handle->bytes = std::move(bytes);
+    return FromHandle(std::move(handle), "in memory");
+}
+
+Result<ZipArchive> ZipArchive::FromHandle(std::unique_ptr<Handle> handle, const std::string& name) {
+    ZipArchive archive;
+    zip_t* raw = handle->archive;
+    archive.m_handle = std::move(handle);
     const zip_int64_t count = zip_get_num_entries(raw, 0);
-    if (count < 0) return Error(fmt::format("cannot read archive {}", path.string()));
+    if (count < 0) return Error(fmt::format("cannot read archive {}", name));
     archive.m_entries.reserve(static_cast<std::size_t>(count));
     for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
         zip_stat_t stat;
         zip_stat_init(&stat);
         if (zip_stat_index(raw, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) || !stat.name)
-            return Error(fmt::format("cannot read entry {} of archive {}", index, path.string()));
+            return Error(fmt::format("cannot read entry {} of archive {}", index, name));
         ZipEntry entry;
         entry.name = stat.name;
         entry.isFolder = !entry.name.empty() && entry.name.back() == '/';

@@ -1,5 +1,7 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/net/Url.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Setting.h"
 #include "engine/threads/WorkerPool.h"
@@ -26,6 +28,7 @@ struct HttpTransfer {
     HttpCallback callback;
     HttpResponse response;
     std::uint64_t sentFrame = 0;
+    std::chrono::steady_clock::time_point sentAt = std::chrono::steady_clock::now();
     std::uint64_t received = 0;
     bool done = false;
 
@@ -43,12 +46,15 @@ struct HttpTransfer {
     Job<Image> decode;
 
     std::array<char, CURL_ERROR_SIZE> errorBuffer{};
+    std::string refusal;  // why the transfer was stopped on our side (a redirect elsewhere)
 };
 
 namespace {
 
 constexpr long kReceiveBufferBytes = 256 * 1024;
 constexpr long kMaxRedirects = 32;
+// How long a reproducible run's frame waits for an answer before letting the game go on.
+constexpr std::chrono::seconds kLongestAnswerWait{5};
 // An error page written in place of a file download is kept for the caller, within reason.
 constexpr std::size_t kMaxErrorBodyBytes = 1024 * 1024;
 
@@ -100,12 +106,39 @@ std::uint64_t DefaultMaxBodyBytes(DownloadHandler handler) {
 
 // Only network addresses: a server-supplied "file:" (or any other) URL must not read local files.
 bool IsNetworkUrl(std::string_view url) {
-    const auto startsWith = [url](std::string_view prefix) {
-        return url.size() >= prefix.size() &&
-               std::equal(prefix.begin(), prefix.end(), url.begin(),
-                          [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-    };
-    return startsWith("http://") || startsWith("https://");
+    const std::optional<net::UrlParts> parts = net::ParseUrl(url);
+    return parts && (parts->scheme == "http" || parts->scheme == "https");
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+// Each header line of each response; a redirect whose target is of another origin than the URL it
+// came from stops the transfer before curl follows it.
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& transfer = *static_cast<HttpTransfer*>(user);
+    const std::size_t bytes = size * count;
+    std::string_view line(data, bytes);
+    if (!transfer.request.followRedirects || !StartsWithNoCase(line, "location:")) return bytes;
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 300 || status >= 400) return bytes;
+    line.remove_prefix(9);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
+        line.remove_suffix(1);
+    char* current = nullptr;
+    curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &current);
+    const std::optional<net::UrlParts> from = net::ParseUrl(current ? current : "");
+    const std::optional<net::UrlParts> to = net::ParseUrl(line, current ? current : "");
+    if (from && to && net::SameOrigin(*from, *to)) return bytes;
+    transfer.refusal = "redirect to another origin refused";
+    return 0;
 }
 
 void InitCurlOnce() {
@@ -317,7 +350,9 @@ std::string Prepare(HttpTransfer& transfer) {
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(std::min<std::uint64_t>(
                          transfer.maxBodyBytes, std::numeric_limits<curl_off_t>::max())));
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // A server must not redirect the game into reading local files.
@@ -348,7 +383,9 @@ void Complete(HttpTransfer& transfer, CURLcode code) {
     HttpResponse& response = transfer.response;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.statusCode);
     if (code != CURLE_OK) {
-        if (!transfer.writeError.empty())
+        if (!transfer.refusal.empty())
+            Fail(transfer, transfer.refusal);
+        else if (!transfer.writeError.empty())
             Fail(transfer, transfer.writeError);
         else if (transfer.errorBuffer[0] != '\0')
             Fail(transfer, transfer.errorBuffer.data());
@@ -526,29 +563,44 @@ void HttpClient::CheckReachability() {
     ReachabilityChanged.Raise(now);
 }
 
+void HttpClient::PerformTransfers() {
+    Impl& impl = *m_impl;
+    if (impl.running.empty()) return;
+    int stillRunning = 0;
+    if (const CURLMcode code = curl_multi_perform(impl.multi, &stillRunning); code != CURLM_OK)
+        Log::EngineError("HTTP: transfers stalled: {}", curl_multi_strerror(code));
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(impl.multi, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        const auto found =
+            std::find_if(impl.running.begin(), impl.running.end(),
+                         [easy = message->easy_handle](const auto& t) { return t->easy == easy; });
+        if (found == impl.running.end()) continue;
+        std::shared_ptr<HttpTransfer> transfer = *found;
+        impl.running.erase(found);
+        Complete(*transfer, message->data.result);
+        FreeTransport(*transfer, impl.multi);
+        if (transfer->request.download == DownloadHandler::Image && transfer->response.IsSuccess())
+            StartDecode(std::move(transfer));
+        else
+            impl.answered.push_back(std::move(transfer));
+    }
+}
+
 void HttpClient::Pump() {
     m_pumpedThisFrame = true;
     CheckReachability();
     Impl& impl = *m_impl;
-    if (!impl.running.empty()) {
-        int stillRunning = 0;
-        if (const CURLMcode code = curl_multi_perform(impl.multi, &stillRunning); code != CURLM_OK)
-            Log::EngineError("HTTP: transfers stalled: {}", curl_multi_strerror(code));
-        int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(impl.multi, &queued)) {
-            if (message->msg != CURLMSG_DONE) continue;
-            const auto found =
-                std::find_if(impl.running.begin(), impl.running.end(),
-                             [easy = message->easy_handle](const auto& t) { return t->easy == easy; });
-            if (found == impl.running.end()) continue;
-            std::shared_ptr<HttpTransfer> transfer = *found;
-            impl.running.erase(found);
-            Complete(*transfer, message->data.result);
-            FreeTransport(*transfer, impl.multi);
-            if (transfer->request.download == DownloadHandler::Image && transfer->response.IsSuccess())
-                StartDecode(std::move(transfer));
-            else
-                impl.answered.push_back(std::move(transfer));
+    PerformTransfers();
+    if (m_answerInNextFrame) {
+        const auto dueNow = [this](const std::shared_ptr<HttpTransfer>& transfer) {
+            return transfer->sentFrame < m_frame &&
+                   std::chrono::steady_clock::now() - transfer->sentAt < kLongestAnswerWait;
+        };
+        while (std::ranges::any_of(impl.running, dueNow)) {
+            int ready = 0;
+            curl_multi_wait(impl.multi, nullptr, 0, 5, &ready);
+            PerformTransfers();
         }
     }
     if (m_waitForDecodes) {

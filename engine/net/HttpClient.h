@@ -54,6 +54,10 @@ struct HttpRequest {
     std::uint64_t maxBodyBytes = 0;
     DownloadHandler download = DownloadHandler::Memory;
     std::filesystem::path filePath;  // the File handler's target
+    // Redirects are followed only to the same scheme, host and port (a redirect elsewhere fails
+    // the request, so the headers and the body never reach another host or go out in plain
+    // HTTP); false follows none, for requests that carry an identity: a 3xx is then the answer.
+    bool followRedirects = true;
 };
 
 struct HttpResponse {
@@ -132,6 +136,11 @@ public:
     // Reproducible runs: the pump waits for the image decodes it started, so an answer's frame
     // does not depend on the worker's speed.
     void SetWaitForDecodes(bool wait) { m_waitForDecodes = wait; }
+    // Reproducible runs: every answer, a failure included, comes in the frame after its request,
+    // the pump waiting for the transfer as long as it takes (up to a few seconds of real time, so a
+    // server that never answers still leaves the game running), however fast the machine or the
+    // name lookup is.
+    void SetAnswerInNextFrame(bool wait) { m_answerInNextFrame = wait; }
 
     // Raised in the Input phase of the first frame that sees "net.reachability" changed.
     Event<Reachability> ReachabilityChanged;
@@ -144,6 +153,7 @@ private:
     void StartDecode(std::shared_ptr<HttpTransfer> transfer);
     void Abort(HttpTransfer& transfer);
     void CheckReachability();
+    void PerformTransfers();
 
     FrameHooks& m_hooks;
     FrameHooks::Id m_inputHook = 0;
@@ -152,6 +162,7 @@ private:
     std::uint64_t m_frame = 1;
     bool m_pumpedThisFrame = false;
     bool m_waitForDecodes = false;
+    bool m_answerInNextFrame = false;
     std::unique_ptr<Impl> m_impl;
 };
 

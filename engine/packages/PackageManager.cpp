@@ -109,7 +109,14 @@ const PackageManifestEntry* PackageManifest::Find(std::string_view name) const {
 }
 
 Result<io::Bytes> AssetPackage::ReadFile(std::string_view entry, std::uint64_t maxBytes) const {
-    auto archive = io::ZipArchive::Open(m_zip);
+    if (!m_checkedAgainst) {
+        auto archive = io::ZipArchive::Open(m_zip);
+        if (!archive) return archive.GetError();
+        return archive->Extract(entry, maxBytes);
+    }
+    auto bytes = ReadVerified(m_zip, *m_checkedAgainst);
+    if (!bytes) return bytes.GetError();
+    auto archive = io::ZipArchive::OpenBytes(std::make_shared<const io::Bytes>(std::move(*bytes)));
     if (!archive) return archive.GetError();
     return archive->Extract(entry, maxBytes);
 }
@@ -190,8 +197,10 @@ void PackageManager::Unload(const PackagePtr& package, bool withAssets) {
     if (found != m_loaded.end() && found->second == package) m_loaded.erase(found);
 }
 
-PackagePtr PackageManager::Loaded(const std::string& name, std::int64_t version, std::filesystem::path zip) {
+PackagePtr PackageManager::Loaded(const std::string& name, std::int64_t version, std::filesystem::path zip,
+                                  const PackageManifestEntry* checkedAgainst) {
     auto package = std::make_shared<AssetPackage>(name, version, std::move(zip));
+    if (checkedAgainst) package->m_checkedAgainst = *checkedAgainst;
     m_loaded[name] = package;
     return package;
 }
@@ -220,14 +229,14 @@ Task<PackagePtr> PackageManager::GetPackage(std::string name) {
     if (io::IsFile(zip)) {
         const auto verified = m_verifiedLocal.find(name);
         if (verified != m_verifiedLocal.end() && verified->second == entry->version)
-            co_return Loaded(name, entry->version, zip);
+            co_return Loaded(name, entry->version, zip, entry);
         if (auto checked = ReadVerified(zip, *entry); !checked) {
             Log::Error("packages: {} discarded: {}", name, checked.GetError().Message());
             if (m_localFolder.empty()) (void)io::DeleteFile(zip);
             if (!m_localFolder.empty()) co_return nullptr;
         } else {
             m_verifiedLocal[name] = entry->version;
-            co_return Loaded(name, entry->version, zip);
+            co_return Loaded(name, entry->version, zip, entry);
         }
     } else if (!m_localFolder.empty()) {
         Log::Warning("packages: {} is listed but not in {}", name, m_localFolder.string());
@@ -267,7 +276,7 @@ Task<PackagePtr> PackageManager::GetPackage(std::string name) {
             if (file != target.filename().string()) (void)io::DeleteFile(target.parent_path() / file);
     }
     m_verifiedLocal[name] = wanted.version;
-    co_return Loaded(name, wanted.version, target);
+    co_return Loaded(name, wanted.version, target, &wanted);
 }
 
 }  // namespace engine

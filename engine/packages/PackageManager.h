@@ -56,7 +56,9 @@ public:
     [[nodiscard]] const std::string& Name() const { return m_name; }
     [[nodiscard]] std::int64_t Version() const { return m_version; }
     [[nodiscard]] const std::filesystem::path& ZipPath() const { return m_zip; }
-    // One entry's bytes; safe on a worker thread (the zip is opened per call).
+    // One entry's bytes; safe on a worker thread (the zip is opened per call). A package checked
+    // against its manifest entry is checked again at each read, on the very bytes it reads, so a
+    // file replaced on disk after the first check is refused.
     [[nodiscard]] Result<io::Bytes> ReadFile(std::string_view entry, std::uint64_t maxBytes) const;
     // False once unloaded with its assets: handles to what was loaded from it read absent.
     [[nodiscard]] bool AssetsAlive() const { return m_assetsAlive; }
@@ -66,6 +68,7 @@ private:
     std::string m_name;
     std::int64_t m_version;
     std::filesystem::path m_zip;
+    std::optional<PackageManifestEntry> m_checkedAgainst;
     bool m_assetsAlive = true;
 };
 using PackagePtr = std::shared_ptr<AssetPackage>;
@@ -102,7 +105,8 @@ public:
 
 private:
     [[nodiscard]] std::optional<std::int64_t> NewestCachedVersion(std::string_view name) const;
-    [[nodiscard]] PackagePtr Loaded(const std::string& name, std::int64_t version, std::filesystem::path zip);
+    [[nodiscard]] PackagePtr Loaded(const std::string& name, std::int64_t version, std::filesystem::path zip,
+                                    const PackageManifestEntry* checkedAgainst = nullptr);
 
     Options m_options;
     std::string m_baseAddress;

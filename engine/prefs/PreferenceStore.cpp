@@ -54,6 +54,13 @@ PreferenceStore::~PreferenceStore() { CloseDatabase(); }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file) {
     std::unique_ptr<PreferenceStore> store(new PreferenceStore(file));
+    // SQLite takes an empty file for a new database: an emptied store is damage all the same.
+    std::error_code error;
+    if (std::filesystem::is_regular_file(file, error) && std::filesystem::file_size(file, error) == 0 &&
+        !error) {
+        store->MoveAside("the file is empty");
+        store->m_wasSetAside = true;
+    }
     Status opened = store->OpenDatabase();
     if (opened) opened = store->LoadAll();
     if (opened) return store;
@@ -70,6 +77,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
         return store;
     }
     store->MoveAside(opened.GetError().Message());
+    store->m_wasSetAside = true;
     Status fresh = store->OpenDatabase();
     if (!fresh) {
         Log::EngineError("{}; keeping preferences in memory only", fresh.GetError().Message());

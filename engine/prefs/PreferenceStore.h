@@ -28,8 +28,8 @@ public:
     // The file name inside the persistent data folder.
     static constexpr std::string_view kFileName = "preferences.sqlite";
 
-    // Never fails: a damaged file is moved aside (".corrupt-<ms>") with a logged error and the store
-    // starts empty. A file that cannot be opened for another reason (locked, unreachable) is left
+    // Never fails: a damaged file (an empty one too) is moved aside (".corrupt-<ms>") with a logged error and
+    // the store starts empty. A file that cannot be opened for another reason (locked, unreachable) is left
     // alone and this run keeps its values in memory only, as it does when no fresh file can be made.
     [[nodiscard]] static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
     // The store of the persistent data folder (engine::Folders).
@@ -63,6 +63,9 @@ public:
     [[nodiscard]] std::size_t Count() const { return m_values.size(); }
     // Times a save met a damaged file and rewrote the values in memory into a fresh one.
     [[nodiscard]] int DamageRecoveries() const { return m_damageRecoveries; }
+    // Whether Open found the file damaged (an empty file included) and started empty: what other
+    // records also hold can be rebuilt from them.
+    [[nodiscard]] bool WasSetAside() const { return m_wasSetAside; }
 
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
@@ -89,6 +92,7 @@ private:
     bool m_clearPending = false;
     bool m_lastFailureIsDamage = false;
     int m_damageRecoveries = 0;
+    bool m_wasSetAside = false;
     std::thread::id m_owner = std::this_thread::get_id();
 };
 

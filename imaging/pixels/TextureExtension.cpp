@@ -116,8 +116,8 @@ std::string TextureExtension::GetCardName(std::string_view textureName) {
 }
 
 void TextureExtension::ResetToColor(Texture* texture, Color32 colour, const FillEngineView& engine) {
-    if (!texture || PixelCount(*texture) == 0 || !engine.whiteMapBuffer) return;
-    std::vector<Color32>& buffer = *engine.whiteMapBuffer;
+    if (!texture || PixelCount(*texture) == 0 || engine.whiteMapBuffer.empty()) return;
+    const std::span<Color32> buffer = engine.whiteMapBuffer;
     const int width = texture->Width();
     // The buffer is the engine's own mask; a texture larger than it is clipped, never overrun.
     const int count = std::min<int>(PixelCount(*texture), static_cast<int>(buffer.size()));
@@ -128,7 +128,13 @@ void TextureExtension::ResetToColor(Texture* texture, Color32 colour, const Fill
             buffer[static_cast<size_t>(i)] = colour;
         }
     }
-    for (int i = 0; i < count; ++i) SetPixel32(*texture, i, buffer[static_cast<size_t>(i)]);
+    // The mask texture's pixels are the buffer itself: nothing to copy.
+    const bool sameStore =
+        texture->HasCpuCopy() && static_cast<const void*>(texture->GetRawTextureData().data()) ==
+                                     static_cast<const void*>(buffer.data());
+    if (!sameStore) {
+        for (int i = 0; i < count; ++i) SetPixel32(*texture, i, buffer[static_cast<size_t>(i)]);
+    }
     texture->Apply();
 }
 

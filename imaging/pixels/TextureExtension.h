@@ -30,7 +30,7 @@ void WritePixel32(std::span<std::uint8_t> store, engine::PixelFormat format, int
 // What the mask helpers need of a picture's fill model: its white mask buffer and its maps.
 // The fill model hands out this view so these helpers stay below it.
 struct FillEngineView {
-    std::vector<engine::Color32>* whiteMapBuffer = nullptr;
+    std::span<engine::Color32> whiteMapBuffer;
     std::span<const std::int16_t> uidMap;
     std::span<const std::uint8_t> filledMap;
     int width = 0;

@@ -51,7 +51,12 @@ void CardFillEngine::Init(int pictureWidth, int pictureHeight) {
     palatteMap.assign(length, 0);
     filledMap.assign(length, 0);
     pointNodeArray.clear();
-    m_dirty = {};
+    whiteMapBuffer = {};
+    m_whiteStore.reset();
+    m_tileColumns = (width + kDirtyTile - 1) / kDirtyTile;
+    const int tileRows = (height + kDirtyTile - 1) / kDirtyTile;
+    m_dirtyTiles.assign(static_cast<size_t>(m_tileColumns) * static_cast<size_t>(tileRows), 0);
+    m_dirtyBounds = {};
 }
 
 engine::Status CardFillEngine::DecodeRegionMap(std::span<const std::uint8_t> rawBytes) {
@@ -85,6 +90,31 @@ engine::Status CardFillEngine::DecodeRegionMap(const engine::Image& regionMap) {
     return PaletteFits(largest);
 }
 
+engine::Status CardFillEngine::DecodeRegionPng(std::span<const std::uint8_t> png, std::int64_t maxPixels) {
+    std::uint32_t largest = 0;
+    int step = 0;
+    engine::PngRowSink sink;
+    sink.header = [&](int mapWidth, int mapHeight, engine::PixelFormat format) -> engine::Status {
+        if (format != engine::PixelFormat::RGB24 && format != engine::PixelFormat::RGBA32)
+            return engine::Error("region map has no colour channels");
+        Init(mapWidth, mapHeight);
+        if (width != mapWidth) return engine::Error("region map is too large");
+        step = engine::BytesPerPixel(format);
+        return {};
+    };
+    sink.row = [&](int y, std::span<const std::uint8_t> row) {
+        const size_t first = static_cast<size_t>(y) * static_cast<size_t>(width);
+        const std::uint8_t* p = row.data();
+        for (size_t i = first; i < first + static_cast<size_t>(width); ++i, p += step)
+            largest = std::max(largest, DecodePixel(p, uidMap[i], palatteMap[i]));
+    };
+    if (engine::Status decoded = engine::DecodePngRows(png, sink, {.maxPixels = maxPixels}); !decoded) {
+        Init(0, 0);
+        return decoded;
+    }
+    return PaletteFits(largest);
+}
+
 engine::Status CardFillEngine::CheckUidsAgainst(const ArtRawData& artData) const {
     std::vector<std::uint8_t> known(RegionPixelSets::kMaxUid + 1, 0);
     for (const ArtRegion& region : artData.regions) {
@@ -108,10 +138,12 @@ void CardFillEngine::DecodeFilledMap(std::span<const std::uint8_t> /*rawBytes*/,
 void CardFillEngine::PrebuildRegionDict(const std::set<int>& uids) { regionDict.Prebuild(uids); }
 
 void CardFillEngine::BuildRegionDictByProgress() {
-    regionDict.Add(uidMap, filledMap, RegionPixelSets::Pixels::Unfilled);
+    regionDict.Add(uidMap, filledMap, width, RegionPixelSets::Pixels::Unfilled);
 }
 
-void CardFillEngine::BuildAllRegionDict() { regionDict.Add(uidMap, filledMap, RegionPixelSets::Pixels::All); }
+void CardFillEngine::BuildAllRegionDict() {
+    regionDict.Add(uidMap, filledMap, width, RegionPixelSets::Pixels::All);
+}
 
 void CardFillEngine::ClearFilledBuffer() { std::fill(filledMap.begin(), filledMap.end(), 0); }
 
@@ -123,33 +155,44 @@ void CardFillEngine::ClearRegionDict() {
 void CardFillEngine::Destory() {
     ClearRegionDict();
     Drop(uidMap);
-    Drop(whiteMapBuffer);
+    whiteMapBuffer = {};
+    m_whiteStore.reset();
     Drop(pointNodeArray);
     Drop(palatteMap);
     Drop(filledMap);
-    m_dirty = {};
+    Drop(m_dirtyTiles);
+    m_dirtyBounds = {};
 }
 
-std::vector<Color32> CardFillEngine::CalcWhiteTexBuffer() const {
-    return std::vector<Color32>(static_cast<size_t>(m_indexLength), Color32::White());
+namespace {
+
+// An RGBA32 image of the engine's size with pixel(i) at every index, written once.
+template <typename Pixel>
+engine::Image MaskImage(const CardFillEngine& engine, Pixel pixel) {
+    engine::Image image =
+        engine::Image::CreateUninitialised(engine.width, engine.height, engine::PixelFormat::RGBA32);
+    auto* out = reinterpret_cast<Color32*>(image.pixels.data());
+    for (size_t i = 0; i < static_cast<size_t>(engine.IndexLength()); ++i) out[i] = pixel(i);
+    return image;
 }
 
-std::vector<Color32> CardFillEngine::CalcProgressWhiteTexBufferWhiteDecal() const {
-    std::vector<Color32> buffer(static_cast<size_t>(m_indexLength));
-    for (size_t i = 0; i < buffer.size(); ++i) {
-        buffer[i] = uidMap[i] != 0
-                        ? Color32{255, 255, 255, static_cast<std::uint8_t>(filledMap[i] == 1 ? 0 : 255)}
-                        : Color32::Clear();
-    }
-    return buffer;
+}  // namespace
+
+engine::Image CardFillEngine::CalcWhiteTexBuffer() const {
+    return MaskImage(*this, [](size_t) { return Color32::White(); });
 }
 
-std::vector<Color32> CardFillEngine::CalcProgressWhiteTexBuffer() const {
-    std::vector<Color32> buffer(static_cast<size_t>(m_indexLength));
-    for (size_t i = 0; i < buffer.size(); ++i) {
-        buffer[i] = {255, 255, 255, static_cast<std::uint8_t>(filledMap[i] == 1 ? 0 : 255)};
-    }
-    return buffer;
+engine::Image CardFillEngine::CalcProgressWhiteTexBufferWhiteDecal() const {
+    return MaskImage(*this, [this](size_t i) {
+        return uidMap[i] != 0 ? Color32{255, 255, 255, static_cast<std::uint8_t>(filledMap[i] == 1 ? 0 : 255)}
+                              : Color32::Clear();
+    });
+}
+
+engine::Image CardFillEngine::CalcProgressWhiteTexBuffer() const {
+    return MaskImage(*this, [this](size_t i) {
+        return Color32{255, 255, 255, static_cast<std::uint8_t>(filledMap[i] == 1 ? 0 : 255)};
+    });
 }
 
 namespace {
@@ -191,32 +234,124 @@ std::vector<Color32> CardFillEngine::CalcProgressTileTexBufferWithDecal(std::spa
     return TileBuffer(*this, tile, tileWidth, tileHeight, /*decal=*/true);
 }
 
-void CardFillEngine::UploadWhiteMap(engine::Texture2D& texture) {
-    const engine::RectInt dirty = m_dirty;
-    m_dirty = {};
-    if (dirty.IsEmpty() || texture.GetImage().format != engine::PixelFormat::RGBA32) return;
-    const int left = std::max(0, dirty.x);
-    const int bottom = std::max(0, dirty.y);
-    const int right = std::min({dirty.x + dirty.width, width, texture.Width()});
-    const int top = std::min({dirty.y + dirty.height, height, texture.Height()});
-    if (left >= right || bottom >= top) return;
-    if (whiteMapBuffer.size() < static_cast<size_t>(m_indexLength)) return;
-    const std::span<std::uint8_t> store = texture.GetRawTextureData();
-    const size_t rowBytes = static_cast<size_t>(right - left) * sizeof(Color32);
-    for (int y = bottom; y < top; ++y) {
-        const size_t offset =
-            (static_cast<size_t>(y) * static_cast<size_t>(texture.Width()) + static_cast<size_t>(left)) * 4;
-        std::memcpy(store.data() + offset, &whiteMapBuffer[static_cast<size_t>(left + y * width)], rowBytes);
+bool CardFillEngine::AttachWhiteMap(std::shared_ptr<engine::Texture2D> texture) {
+    whiteMapBuffer = {};
+    m_whiteStore.reset();
+    if (!texture || texture->Format() != engine::TextureFormat::RGBA32 || texture->Width() != width ||
+        texture->Height() != height || !texture->HasCpuCopy()) {
+        engine::Log::Error("the white mask needs an RGBA texture of {}x{} with its pixels", width, height);
+        return false;
     }
-    texture.Apply({left, bottom, right - left, top - bottom});
+    static_assert(sizeof(Color32) == 4);
+    const std::span<std::uint8_t> store = texture->GetRawTextureData();
+    whiteMapBuffer = {reinterpret_cast<Color32*>(store.data()), store.size() / 4};
+    m_whiteStore = std::move(texture);
+    return true;
+}
+
+void CardFillEngine::MarkDirty(const engine::RectInt& area) {
+    const int left = std::max(0, area.x), bottom = std::max(0, area.y);
+    const int right = std::min(area.x + area.width, width), top = std::min(area.y + area.height, height);
+    if (left >= right || bottom >= top || m_dirtyTiles.empty()) return;
+    for (int row = bottom / kDirtyTile; row <= (top - 1) / kDirtyTile; ++row) {
+        std::uint8_t* tiles =
+            m_dirtyTiles.data() + static_cast<size_t>(row) * static_cast<size_t>(m_tileColumns);
+        std::fill(tiles + left / kDirtyTile, tiles + (right - 1) / kDirtyTile + 1, std::uint8_t{1});
+    }
+    // The exact bounds too: the tiles' areas are cut to them, so one region's change sends no more
+    // than its own box.
+    m_dirtyBounds = m_dirtyBounds.Union({left, bottom, right - left, top - bottom});
+}
+
+void CardFillEngine::MarkDirty(const RegionPixels& pixels) {
+    if (pixels.empty() || width <= 0 || m_dirtyTiles.empty()) return;
+    int lastRow = -1, lastFirst = 0, lastEnd = 0;
+    int left = width, right = 0;
+    for (const PixelRun& run : pixels.Runs()) {
+        const int y = run.start / width;
+        const int x = run.start - y * width;
+        left = std::min(left, x);
+        right = std::max(right, x + run.length);
+        const int row = y / kDirtyTile, first = x / kDirtyTile, end = (x + run.length - 1) / kDirtyTile + 1;
+        // Runs of one tile row mostly hit the tiles the last one did.
+        if (row == lastRow && first >= lastFirst && end <= lastEnd) continue;
+        std::uint8_t* tiles =
+            m_dirtyTiles.data() + static_cast<size_t>(row) * static_cast<size_t>(m_tileColumns);
+        std::fill(tiles + first, tiles + end, std::uint8_t{1});
+        lastRow = row, lastFirst = first, lastEnd = end;
+    }
+    // Runs ascend, so the first and last give the rows.
+    const int bottom = pixels.front() / width, top = pixels.back() / width + 1;
+    m_dirtyBounds = m_dirtyBounds.Union({left, bottom, right - left, top - bottom});
+}
+
+void CardFillEngine::UploadWhiteMap(engine::Texture2D& texture) {
+    if (m_dirtyBounds.IsEmpty()) return;
+    const engine::RectInt bounds = m_dirtyBounds;
+    m_dirtyBounds = {};
+    const bool ownStore = m_whiteStore.get() == &texture;
+    const bool copyable = !ownStore && texture.GetImage().format == engine::PixelFormat::RGBA32 &&
+                          whiteMapBuffer.size() >= static_cast<size_t>(m_indexLength);
+    std::vector<engine::RectInt>& areas = m_uploadAreas;
+    areas.clear();
+    const int tileRows = m_tileColumns > 0 ? static_cast<int>(m_dirtyTiles.size()) / m_tileColumns : 0;
+    for (int row = 0; row < tileRows; ++row) {
+        std::uint8_t* tiles =
+            m_dirtyTiles.data() + static_cast<size_t>(row) * static_cast<size_t>(m_tileColumns);
+        for (int column = 0; column < m_tileColumns;) {
+            if (!tiles[column]) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < m_tileColumns && tiles[column]) tiles[column++] = 0;
+            const int x = std::max(first * kDirtyTile, bounds.x), y = std::max(row * kDirtyTile, bounds.y);
+            const int right = std::min(column * kDirtyTile, bounds.x + bounds.width);
+            const int top = std::min((row + 1) * kDirtyTile, bounds.y + bounds.height);
+            if (right <= x || top <= y) continue;
+            const engine::RectInt area{x, y, right - x, top - y};
+            // A stretch of the same columns as the one below it grows that one upward.
+            auto below = std::find_if(areas.rbegin(), areas.rend(), [&](const engine::RectInt& a) {
+                return a.x == area.x && a.width == area.width && a.y + a.height == area.y;
+            });
+            if (below != areas.rend())
+                below->height += area.height;
+            else
+                areas.push_back(area);
+        }
+    }
+    if (ownStore) {
+        texture.ApplyAreas(areas);
+        return;
+    }
+    if (!copyable) return;
+    // Another texture (a replay layer) takes the same pixels, clipped to its size.
+    const std::span<std::uint8_t> store = texture.GetRawTextureData();
+    // Clipped in place: a texture smaller than the mask takes what falls inside it.
+    size_t kept = 0;
+    for (const engine::RectInt& area : areas) {
+        const int right = std::min(area.x + area.width, texture.Width());
+        const int top = std::min(area.y + area.height, texture.Height());
+        if (area.x >= right || area.y >= top) continue;
+        const size_t rowBytes = static_cast<size_t>(right - area.x) * sizeof(Color32);
+        for (int y = area.y; y < top; ++y) {
+            const size_t offset = (static_cast<size_t>(y) * static_cast<size_t>(texture.Width()) +
+                                   static_cast<size_t>(area.x)) *
+                                  4;
+            std::memcpy(store.data() + offset, &whiteMapBuffer[static_cast<size_t>(area.x + y * width)],
+                        rowBytes);
+        }
+        areas[kept++] = {area.x, area.y, right - area.x, top - area.y};
+    }
+    areas.resize(kept);
+    texture.ApplyAreas(areas);
 }
 
 QuilletSpace::FillEngineView CardFillEngine::View() {
-    return {&whiteMapBuffer, uidMap, filledMap, width, height};
+    return {whiteMapBuffer, uidMap, filledMap, width, height};
 }
 
 size_t CardFillEngine::MemoryBytes() const {
-    return whiteMapBuffer.capacity() * sizeof(Color32) +
-           pointNodeArray.capacity() * sizeof(QuilletSpace::Point) + palatteMap.capacity() +
-           filledMap.capacity() + uidMap.capacity() * 2 + regionDict.MemoryBytes();
+    return whiteMapBuffer.size() * sizeof(Color32) + pointNodeArray.capacity() * sizeof(QuilletSpace::Point) +
+           palatteMap.capacity() + filledMap.capacity() + uidMap.capacity() * 2 + regionDict.MemoryBytes();
 }

@@ -21,7 +21,10 @@ class FillProgress;
 
 class CardFillEngine {
 public:
-    std::vector<engine::Color32> whiteMapBuffer;
+    // The white mask, changed in place: the pixels of the mask texture given to AttachWhiteMap,
+    // so the mask has one copy on the CPU; empty before. Every change is marked dirty and reaches
+    // the GPU as the tiles it touched.
+    std::span<engine::Color32> whiteMapBuffer;
     // Receives the pixels of one fill; grows to the largest region filled rather than holding a
     // point per picture pixel.
     std::vector<QuilletSpace::Point> pointNodeArray;
@@ -32,6 +35,9 @@ public:
     int width = 0;
     int height = 0;
 
+    // Side of the square tiles the dirty area is kept in.
+    static constexpr int kDirtyTile = 64;
+
     [[nodiscard]] int IndexLength() const { return m_indexLength; }
     void SetIndexLength(int length) { m_indexLength = length; }
 
@@ -41,6 +47,9 @@ public:
     [[nodiscard]] engine::Status DecodeRegionMap(std::span<const std::uint8_t> rawBytes);
     // The decoded region map texture (RGB24, or RGBA32 whose alpha is ignored).
     [[nodiscard]] engine::Status DecodeRegionMap(const engine::Image& regionMap);
+    // The region map's PNG decoded straight into the maps, row by row, so its pixels are never held
+    // as an image; the engine takes the map's size.
+    [[nodiscard]] engine::Status DecodeRegionPng(std::span<const std::uint8_t> png, std::int64_t maxPixels);
     // Every uid of the map must be a region of the description; one that is not is an artwork
     // error, since its pixels could never be filled and the picture never completed.
     [[nodiscard]] engine::Status CheckUidsAgainst(const ArtRawData& artData) const;
@@ -52,20 +61,28 @@ public:
     void ClearRegionDict();
     void Destory();
 
-    [[nodiscard]] std::vector<engine::Color32> CalcWhiteTexBuffer() const;
-    [[nodiscard]] std::vector<engine::Color32> CalcProgressWhiteTexBufferWhiteDecal() const;
-    [[nodiscard]] std::vector<engine::Color32> CalcProgressWhiteTexBuffer() const;
+    // The mask buffers as RGBA32 images of the picture's size, ready to become the mask texture.
+    [[nodiscard]] engine::Image CalcWhiteTexBuffer() const;
+    [[nodiscard]] engine::Image CalcProgressWhiteTexBufferWhiteDecal() const;
+    [[nodiscard]] engine::Image CalcProgressWhiteTexBuffer() const;
     [[nodiscard]] std::vector<engine::Color32> CalcProgressTileTexBuffer(std::span<const std::uint8_t> tile,
                                                                          int tileWidth, int tileHeight) const;
     [[nodiscard]] std::vector<engine::Color32> CalcProgressTileTexBufferWithDecal(
         std::span<const std::uint8_t> tile, int tileWidth, int tileHeight) const;
 
-    // Dirty area of whiteMapBuffer not yet copied into the mask texture.
-    void MarkDirty(const engine::RectInt& area) { m_dirty = m_dirty.Union(area); }
-    void MarkAllDirty() { m_dirty = {0, 0, width, height}; }
-    [[nodiscard]] engine::RectInt DirtyRect() const { return m_dirty; }
-    // Copies the dirty area of the buffer into the texture's CPU copy (clipped to both), applies
-    // just that rectangle, and clears it; the buffer mirrors one mask texture.
+    // The texture's pixels become the mask buffer (an RGBA32 texture of the picture's size with
+    // its CPU copy; anything else is refused and logged); the engine holds the texture for them.
+    bool AttachWhiteMap(std::shared_ptr<engine::Texture2D> texture);
+
+    // Dirty area of whiteMapBuffer not yet applied to the mask texture, kept as tiles.
+    void MarkDirty(const engine::RectInt& area);
+    // The tiles of a region's pixels, run by run.
+    void MarkDirty(const RegionPixels& pixels);
+    void MarkAllDirty() { MarkDirty({0, 0, width, height}); }
+    // The bounds of what was marked; empty when nothing is dirty.
+    [[nodiscard]] engine::RectInt DirtyRect() const { return m_dirtyBounds; }
+    // Applies the dirty tiles to the texture and clears them. The mask texture takes them as they
+    // are (its pixels are the buffer); any other texture gets them copied in, clipped to its size.
     void UploadWhiteMap(engine::Texture2D& texture);
 
     [[nodiscard]] QuilletSpace::FillEngineView View();
@@ -73,5 +90,9 @@ public:
 
 private:
     int m_indexLength = 0;
-    engine::RectInt m_dirty;
+    std::shared_ptr<engine::Texture2D> m_whiteStore;
+    std::vector<std::uint8_t> m_dirtyTiles;      // one flag a tile, rows of tiles from the bottom
+    std::vector<engine::RectInt> m_uploadAreas;  // kept between uploads: a fill allocates nothing
+    int m_tileColumns = 0;
+    engine::RectInt m_dirtyBounds;
 };

@@ -1,7 +1,10 @@
 #include "paint/canvas/CardMaskController.h"
 
+#include "core/FileHelper.h"
+#include "core/PlayerPrefHelper.h"
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessMemory.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -11,10 +14,12 @@
 #include "imaging/pixels/ColorSpaceConstant.h"
 #include "imaging/textures/BackgroundWork.h"
 #include "imaging/textures/PicturePackages.h"
+#include "imaging/textures/TextureCachePoolManager.h"
 #include "paint/camera/CameraDrag.h"
 #include "paint/camera/CameraZoomComponent.h"
 #include "paint/canvas/CardNumberManager.h"
 #include "services/analytics/TrackingManager.h"
+#include "ui/Dialogs.h"
 #include "ui/UIRoot.h"
 
 #include <algorithm>
@@ -91,12 +96,30 @@ engine::Status CheckPngHeader(std::span<const std::uint8_t> png) {
     return {};
 }
 
+// The highlight tiles, each read and decoded once a run (RGB, rows from the bottom); null when
+// the file is missing or broken, which is logged once.
+std::map<std::string, std::optional<engine::Image>> g_tiles;
+const bool kTilesReset = engine::RegisterProcessReset(engine::ResetStage::Values, [] { g_tiles.clear(); });
+
+const engine::Image* HighlightTile(const std::string& name) {
+    auto [slot, added] = g_tiles.try_emplace(name);
+    if (added) {
+        const std::filesystem::path path = engine::Folders::Assets() / (name + ".png");
+        if (auto bytes = engine::io::ReadBytes(path)) {
+            if (auto tile = engine::DecodePng(*bytes))
+                slot->second = engine::ConvertImage(*tile, engine::PixelFormat::RGB24);
+        }
+        if (!slot->second) engine::Log::Warning("highlight tile {} is missing", path.string());
+    }
+    return slot->second ? &*slot->second : nullptr;
+}
+
 // Starts a decode on the worker pool now, so the package's images decode side by side.
 std::optional<engine::Job<engine::Image>> StartDecode(PackageFile file, bool& failed, std::string& error,
                                                       std::string_view what) {
     if (file.status == PackageFileStatus::PackageFailed) {
+        if (!failed) error = file.error;
         failed = true;
-        error = file.error;
     }
     if (file.status == PackageFileStatus::FileMissing)
         engine::Log::Error("{} is missing from the package: {}", what, file.error);
@@ -110,18 +133,58 @@ std::optional<engine::Job<engine::Image>> StartDecode(PackageFile file, bool& fa
         [bytes]() -> engine::Result<engine::Image> { return engine::DecodePng(*bytes); });
 }
 
+// The region map decoded on the worker pool straight into a pixel model, row by row.
+std::optional<engine::Job<std::shared_ptr<CardFillEngine>>> StartRegionDecode(PackageFile file, bool& failed,
+                                                                              std::string& error) {
+    if (file.status == PackageFileStatus::PackageFailed) {
+        if (!failed) error = file.error;
+        failed = true;
+    }
+    if (file.status == PackageFileStatus::FileMissing)
+        engine::Log::Error("region map is missing from the package: {}", file.error);
+    if (file.status != PackageFileStatus::Loaded) return std::nullopt;
+    if (engine::Status header = CheckPngHeader(file.bytes); !header) {
+        engine::Log::Error("region map is refused before decoding: {}", header.GetError().Message());
+        return std::nullopt;
+    }
+    auto bytes = std::make_shared<engine::io::Bytes>(std::move(file.bytes));
+    return imaging::TexturePool().Run([bytes]() -> engine::Result<std::shared_ptr<CardFillEngine>> {
+        auto model = std::make_shared<CardFillEngine>();
+        constexpr auto side = static_cast<std::int64_t>(CardMaskController::kMaxPictureSide);
+        if (engine::Status decoded = model->DecodeRegionPng(*bytes, side * side); !decoded)
+            return decoded.GetError();
+        return model;
+    });
+}
+
+// Each frame of a load sends at most this much of a new texture to the GPU.
+constexpr std::size_t kUploadBytesPerFrame = std::size_t{8} << 20;
+
+// Sends a new texture up in bands, one a frame; resumes once all of it is there.
+engine::Task<> UploadOverFrames(std::shared_ptr<engine::Texture2D> texture) {
+    while (texture && !texture->UploadPart(kUploadBytesPerFrame)) co_await engine::NextFrame();
+}
+
 // Resumes once the decode has finished (at once when there is none).
-engine::Task<> DecodeDone(const std::optional<engine::Job<engine::Image>>* job) {
+template <typename T>
+engine::Task<> DecodeDone(const std::optional<engine::Job<T>>* job) {
     if (!*job || (*job)->IsReady()) co_return;
     auto ready = engine::WaitUntil([job] { return !*job || (*job)->IsReady(); });
     co_await ready;
 }
 
+// Resumes once the layer is on the GPU (at once when it is).
+engine::Task<> LayerReady(const PictureBundle::Layer* layer) {
+    if (layer->ready) co_return;
+    auto ready = engine::WaitUntil([layer] { return layer->ready; });
+    co_await ready;
+}
+
 // A finished decode, or none when the job failed or was never started.
-std::optional<engine::Image> TakeImage(std::optional<engine::Job<engine::Image>>& job,
-                                       std::string_view what) {
+template <typename T>
+std::optional<T> TakeImage(std::optional<engine::Job<T>>& job, std::string_view what) {
     if (!job) return std::nullopt;
-    engine::Result<engine::Image> image = job->Take();
+    engine::Result<T> image = job->Take();
     job.reset();
     if (!image) {
         engine::Log::Error("{} does not decode: {}", what, image.GetError().Message());
@@ -139,21 +202,31 @@ struct CardMaskController::WhiteWork {
     WhiteMode mode = WhiteMode::Plain;
     std::atomic<bool> stop{false};
     std::atomic<bool> finished{false};
-    std::vector<engine::Color32> buffer;
+    engine::Image buffer;
 
-    static void Run(const std::shared_ptr<WhiteWork>& work) {
-        std::vector<engine::Color32> result;
-        switch (work->mode) {
-            case WhiteMode::Plain:
-                result = work->input.CalcWhiteTexBuffer();
-                break;
+    static engine::Image Compute(const CardFillEngine& maps, WhiteMode mode) {
+        switch (mode) {
             case WhiteMode::ProgressTransparentLines:
-                result = work->input.CalcProgressWhiteTexBufferWhiteDecal();
-                break;
+                return maps.CalcProgressWhiteTexBufferWhiteDecal();
             case WhiteMode::ProgressWhiteLines:
-                result = work->input.CalcProgressWhiteTexBuffer();
+                return maps.CalcProgressWhiteTexBuffer();
+            case WhiteMode::Plain:
                 break;
         }
+        return maps.CalcWhiteTexBuffer();
+    }
+    // A buffer made elsewhere off the main thread, published as the worker would.
+    static std::shared_ptr<WhiteWork> Published(engine::Image buffer) {
+        auto work = std::make_shared<WhiteWork>();
+        work->buffer = std::move(buffer);
+        work->finished.store(true, std::memory_order_release);
+        return work;
+    }
+
+    static void Run(const std::shared_ptr<WhiteWork>& work) {
+        engine::Image result = Compute(work->input, work->mode);
+        // Its copy of the maps is not needed any more: it goes now, not with the canvas.
+        work->input.Destory();
         if (work->stop.load(std::memory_order_acquire)) return;
         work->buffer = std::move(result);
         work->finished.store(true, std::memory_order_release);
@@ -276,6 +349,8 @@ void CardMaskController::DestoryFinialLayer() {
 
 void CardMaskController::OnDestroy() {
     AbortThreads();
+    // The picture's buffers are gone: what the allocator kept of them goes back to the system.
+    engine::ReturnFreeMemory();
     engine::Log::Info("OnDestroy release memory done!");
 }
 
@@ -295,6 +370,13 @@ int CardMaskController::GetCardTotalBlockNumber() const {
 }
 
 // ---- set-up ----------------------------------------------------------------------------------
+
+void CardMaskController::StartsOverAfterDamage() {
+    if (FileHelper::HasColorThumbnail(cardVO.id)) FileHelper::RemoveColorThumbnails(cardVO.id);
+    TextureCachePoolManager::GetInsatnce().RemoveTexFromPool(cardVO.id);
+    PlayerPrefHelper::GetInstance().SetCardProgress(cardVO.id, 0.0f);
+    UIPage::ShowPage<UIToast>(UIPage::PageData(kProgressLostTextId));
+}
 
 void CardMaskController::InitBaseSetting() {
     if (texWidth == texHeight)
@@ -399,6 +481,19 @@ engine::Task<> CardMaskController::LoadingProgress() {
     }
 }
 
+namespace {
+
+// One file of the package read in the background and handed to take.
+engine::Task<> ReadPackagePart(PicturePackages* source, std::string id, std::string file,
+                               std::shared_ptr<int> pending, std::function<void(PackageFile)> take) {
+    engine::Task<PackageFile> read = source->LoadPackageFile(std::move(id), std::move(file));
+    PackageFile part = co_await std::move(read);
+    take(std::move(part));
+    --*pending;
+}
+
+}  // namespace
+
 engine::Task<> CardMaskController::LoadBundle(std::string id) {
     PicturePackages* source = packages ? packages : engine::FindService<PicturePackages>();
     auto bundle = std::make_shared<PictureBundle>();
@@ -409,32 +504,54 @@ engine::Task<> CardMaskController::LoadBundle(std::string id) {
         co_return;
     }
     m_bundle = bundle;
-    // The images start decoding as each arrives; the description is read meanwhile.
-    engine::Task<PackageFile> regionRead = source->LoadPackageFile(id, id + "_region.png");
-    PackageFile region = co_await std::move(regionRead);
-    bundle->region = StartDecode(std::move(region), bundle->failed, bundle->error, "region map");
-    if (!bundle->failed) {
-        engine::Task<PackageFile> finialRead = source->LoadPackageFile(id, id + "_finial.png");
-        PackageFile finial = co_await std::move(finialRead);
-        bundle->finial = StartDecode(std::move(finial), bundle->failed, bundle->error, "final image");
-    }
-    if (!bundle->failed) {
-        engine::Task<PackageFile> lineArtRead = source->LoadPackageFile(id, id + "_la.png");
-        PackageFile lineArt = co_await std::move(lineArtRead);
-        bundle->lineArt = StartDecode(std::move(lineArt), bundle->failed, bundle->error, "line art");
-    }
-    if (!bundle->failed) {
-        engine::Task<PackageFile> jsonRead = source->LoadPackageFile(id, "result.json");
-        PackageFile json = co_await std::move(jsonRead);
+    // The four files are read side by side; each image starts decoding as it arrives.
+    auto pending = std::make_shared<int>(4);
+    StartTask(ReadPackagePart(source, id, id + "_region.png", pending, [bundle](PackageFile file) {
+        bundle->region = StartRegionDecode(std::move(file), bundle->failed, bundle->error);
+    }));
+    StartTask(ReadPackagePart(source, id, id + "_finial.png", pending, [bundle](PackageFile file) {
+        bundle->finial = StartDecode(std::move(file), bundle->failed, bundle->error, "final image");
+    }));
+    StartTask(ReadPackagePart(source, id, id + "_la.png", pending, [bundle](PackageFile file) {
+        bundle->lineArt = StartDecode(std::move(file), bundle->failed, bundle->error, "line art");
+    }));
+    StartTask(ReadPackagePart(source, id, "result.json", pending, [bundle](PackageFile json) {
         if (json.status == PackageFileStatus::PackageFailed) {
+            if (!bundle->failed) bundle->error = json.error;
             bundle->failed = true;
-            bundle->error = json.error;
         } else if (json.status == PackageFileStatus::Loaded) {
             bundle->resultJson = std::string(json.bytes.begin(), json.bytes.end());
         }
+    }));
+    if (*pending > 0) {
+        auto read = engine::WaitUntil([pending] { return *pending == 0; });
+        co_await read;
     }
     bundle->done = true;
 }
+
+namespace {
+
+// Takes a layer's decode as it finishes and sends the texture up in bands, beside the rest of
+// the load, so the load's own steps find it on the GPU. The bundle is held for the job and the
+// layer it points into.
+engine::Task<> UploadLayer([[maybe_unused]] std::shared_ptr<PictureBundle> bundle,
+                           std::optional<engine::Job<engine::Image>>* job, PictureBundle::Layer* layer,
+                           std::string what) {
+    engine::Task<> decoded = DecodeDone(job);
+    co_await std::move(decoded);
+    if (std::optional<engine::Image> image = TakeImage(*job, what)) {
+        // Drawn, never read: the CPU copy goes once it is uploaded.
+        auto texture =
+            engine::Texture2D::FromImage(std::move(*image), engine::Mipmaps::No, engine::Readable::No);
+        engine::Task<> uploaded = UploadOverFrames(texture);
+        co_await std::move(uploaded);
+        layer->texture = std::move(texture);
+    }
+    layer->ready = true;
+}
+
+}  // namespace
 
 engine::Task<> CardMaskController::LoadCanvas(std::string id, bool allLayer) {
     m_loadStart = m_lastLogged = std::chrono::steady_clock::now();
@@ -455,6 +572,10 @@ engine::Task<> CardMaskController::LoadCanvas(std::string id, bool allLayer) {
         co_return;
     }
     RecordStep(LoadingStep::InitAB);
+    if (!HasFinishStep(LoadingStep::InitLA))
+        StartTask(UploadLayer(m_bundle, &m_bundle->lineArt, &m_bundle->lineArtLayer, id + "_la"));
+    if (!HasFinishStep(LoadingStep::InitFinal))
+        StartTask(UploadLayer(m_bundle, &m_bundle->finial, &m_bundle->finialLayer, id + "_finial"));
 
     engine::Task<> artData = LoadCanvasArtData(id);
     co_await std::move(artData);
@@ -505,7 +626,7 @@ engine::Task<> CardMaskController::LoadCanvasArtData(std::string id) {
     if (!HasFinishStep(LoadingStep::InitOP)) {
         if (bAllLayer) {
             const std::filesystem::path opPath = engine::Folders::Persistent() / (id + ".op");
-            fill.LoadOpCommands(opPath);
+            if (!fill.LoadOpCommands(opPath)) StartsOverAfterDamage();
         }
         // Progress of regions this picture does not have could never be undone or completed.
         const std::set<int> uids = fill.artData->GetUids();
@@ -604,50 +725,49 @@ engine::Status CardMaskController::CheckPictureConsistency(const ArtRawData& art
 engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
     engine::Task<> decoded = DecodeDone(&m_bundle->region);
     co_await std::move(decoded);
-    std::optional<engine::Image> regionMap = TakeImage(m_bundle->region, id + "_region");
-    if (!regionMap && !HasFinishStep(LoadingStep::InitRegion)) {
+    std::optional<std::shared_ptr<CardFillEngine>> decodedModel = TakeImage(m_bundle->region, id + "_region");
+    if (!decodedModel && !HasFinishStep(LoadingStep::InitRegion)) {
         // Without pixel data the canvas could never become playable: the package is broken.
         Fail(CardMaskError::ArtworkError, "no region map");
         co_return;
     }
-    if (!regionMap) co_return;
-    if (regionMap->width > kMaxPictureSide || regionMap->height > kMaxPictureSide) {
-        Fail(CardMaskError::ArtworkError,
-             "picture is larger than " + std::to_string(kMaxPictureSide) + " pixels a side");
-        co_return;
-    }
-    texWidth = regionMap->width;
-    texHeight = regionMap->height;
+    if (!decodedModel) co_return;
+    std::shared_ptr<CardFillEngine> model = std::move(*decodedModel);
+    texWidth = model->width;
+    texHeight = model->height;
     InitBaseSetting();
     if (!HasFinishStep(LoadingStep::InitRegion) && !HasFinishStep(LoadingStep::InitFilledMap)) {
-        // A first load builds the whole pixel model on the worker pool, beside the other decodes,
-        // in an engine of its own that the canvas takes over once it is done.
-        auto image = std::make_shared<engine::Image>(std::move(*regionMap));
-        auto built =
-            std::make_shared<engine::Job<std::shared_ptr<CardFillEngine>>>(imaging::TexturePool().Run(
-                [image, art = *fill.artData,
-                 progress = fill.opProgress]() -> engine::Result<std::shared_ptr<CardFillEngine>> {
-                    auto model = std::make_shared<CardFillEngine>();
-                    model->Init(image->width, image->height);
-                    if (engine::Status regions = model->DecodeRegionMap(*image); !regions)
-                        return regions.GetError();
-                    if (engine::Status consistent = CheckPictureConsistency(art, *model); !consistent)
-                        return consistent.GetError();
-                    model->DecodeFilledMap({}, progress);
-                    std::set<int> uids = art.GetUids();
-                    model->PrebuildRegionDict(progress.UnfilledUids(uids));
-                    model->BuildRegionDictByProgress();
-                    return model;
-                }));
-        const engine::Job<std::shared_ptr<CardFillEngine>>* watched = built.get();
+        // A first load finishes the pixel model on the worker pool, beside the other decodes; the
+        // canvas takes it over once it is done.
+        // The white mask comes from the same job, from the maps it has just made.
+        struct Built {
+            std::shared_ptr<CardFillEngine> model;
+            engine::Image white;
+        };
+        auto built = std::make_shared<engine::Job<Built>>(
+            imaging::TexturePool().Run([model, art = *fill.artData, progress = fill.opProgress,
+                                        mode = WhiteBufferMode()]() -> engine::Result<Built> {
+                if (engine::Status consistent = CheckPictureConsistency(art, *model); !consistent)
+                    return consistent.GetError();
+                model->DecodeFilledMap({}, progress);
+                std::set<int> uids = art.GetUids();
+                model->PrebuildRegionDict(progress.UnfilledUids(uids));
+                model->BuildRegionDictByProgress();
+                engine::Image white = WhiteWork::Compute(*model, mode);
+                return Built{model, std::move(white)};
+            }));
+        model.reset();
+        const engine::Job<Built>* watched = built.get();
         auto ready = engine::WaitUntil([watched] { return watched->IsReady(); });
         co_await ready;
-        engine::Result<std::shared_ptr<CardFillEngine>> model = built->Take();
-        if (!model) {
-            Fail(CardMaskError::ArtworkError, model.GetError().Message());
+        engine::Result<Built> finished = built->Take();
+        if (!finished) {
+            Fail(CardMaskError::ArtworkError, finished.GetError().Message());
             co_return;
         }
-        fill.fillEng = std::move(**model);
+        fill.fillEng = std::move(*finished->model);
+        AbortThreads();
+        m_white = WhiteWork::Published(std::move(finished->white));
         m_regionSetsBuilt = true;
         RecordStep(LoadingStep::InitRegion);
         RecordStep(LoadingStep::InitFilledMap);
@@ -655,11 +775,7 @@ engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
         co_return;
     }
     if (!HasFinishStep(LoadingStep::InitRegion)) {
-        fill.fillEng.Init(texWidth, texHeight);
-        if (engine::Status mapped = fill.fillEng.DecodeRegionMap(*regionMap); !mapped) {
-            Fail(CardMaskError::ArtworkError, mapped.GetError().Message());
-            co_return;
-        }
+        fill.fillEng = std::move(*model);
         if (engine::Status consistent = CheckPictureConsistency(*fill.artData, fill.fillEng); !consistent) {
             Fail(CardMaskError::ArtworkError, consistent.GetError().Message());
             co_return;
@@ -687,27 +803,30 @@ CardMaskController::WhiteMode CardMaskController::WhiteBufferMode() const {
 }
 
 void CardMaskController::CalcCommonBuffer() {
-    const std::filesystem::path tilePath = engine::Folders::Assets() / (randomTilePath() + ".png");
-    if (auto bytes = engine::io::ReadBytes(tilePath)) {
-        engine::DecodeOptions options;
-        if (auto tile = engine::DecodePng(*bytes, options)) {
-            engine::Image rgb = engine::ConvertImage(*tile, engine::PixelFormat::RGB24);
-            fill.SetTile(std::move(rgb.pixels), rgb.width, rgb.height);
-        }
-    } else {
-        engine::Log::Warning("highlight tile {} is missing", tilePath.string());
-    }
+    if (const engine::Image* tile = HighlightTile(randomTilePath()))
+        fill.SetTile(std::vector<std::uint8_t>(tile->pixels.begin(), tile->pixels.end()), tile->width,
+                     tile->height);
+    // A first load's pixel-model job has published the mask already (its buffer is taken over by
+    // a work of this load, so a mask task of an earlier load gives way); any other load starts the
+    // worker on its own copy of the maps.
+    const std::shared_ptr<WhiteWork> made =
+        CalcWhiteFinished() && !m_white->buffer.pixels.empty() ? m_white : nullptr;
     AbortThreads();
-    auto work = std::make_shared<WhiteWork>();
-    work->mode = WhiteBufferMode();
-    work->input.Init(texWidth, texHeight);
-    work->input.uidMap = fill.fillEng.uidMap;
-    work->input.filledMap = fill.fillEng.filledMap;
-    m_white = work;
-    std::thread([work] {
-        WhiteWork::Run(work);
-        if (work->finished.load(std::memory_order_acquire)) engine::Log::Info("CalcWhiteTex done");
-    }).detach();
+    if (made) {
+        m_white = WhiteWork::Published(std::move(made->buffer));
+        engine::Log::Info("CalcWhiteTex done");
+    } else {
+        auto work = std::make_shared<WhiteWork>();
+        work->mode = WhiteBufferMode();
+        work->input.Init(texWidth, texHeight);
+        work->input.uidMap = fill.fillEng.uidMap;
+        work->input.filledMap = fill.fillEng.filledMap;
+        m_white = work;
+        std::thread([work] {
+            WhiteWork::Run(work);
+            if (work->finished.load(std::memory_order_acquire)) engine::Log::Info("CalcWhiteTex done");
+        }).detach();
+    }
     StartTask(InitWhiteTex());
 }
 
@@ -718,43 +837,41 @@ engine::Task<> CardMaskController::InitWhiteTex() {
         engine::WaitUntil([watched] { return watched->finished.load(std::memory_order_acquire); });
     co_await published;
     if (work != m_white) co_return;  // a later load replaced this worker
-    fill.whiteTex = engine::Texture2D::Create(texWidth, texHeight, engine::TextureFormat::RGBA32);
-    if (!fill.whiteTex) {
+    // The worker's buffer becomes the mask texture's pixels, which the engine then works in.
+    auto texture = engine::Texture2D::FromImage(std::move(work->buffer));
+    if (!fill.fillEng.AttachWhiteMap(texture)) {
         engine::Log::Error("InitWhiteTex Failed.");
         co_return;
     }
-    // The buffer becomes the engine's mask copy; the texture takes its own copy of the pixels.
-    fill.fillEng.whiteMapBuffer = std::move(work->buffer);
-    fill.whiteTex->SetPixels32(fill.fillEng.whiteMapBuffer);
-    fill.whiteTex->Apply();
+    fill.whiteTex = texture;
+    engine::Task<> uploaded = UploadOverFrames(texture);
+    co_await std::move(uploaded);
+    if (work != m_white) co_return;
     engine::SpriteRenderer& white = LayerSprite(whiteTileGo, "WhiteTile", 1);
     white.SetSprite(WholeSprite(fill.whiteTex));
     RecordStep(LoadingStep::InitWhite);
     engine::Log::Info("Init white finished : {}", fill.fillEng.whiteMapBuffer.size());
 }
 
-engine::Task<> CardMaskController::InitLALayer(std::string id) {
+engine::Task<> CardMaskController::InitLALayer(std::string /*id*/) {
     if (HasFinishStep(LoadingStep::InitLA)) co_return;
-    engine::Task<> decoded = DecodeDone(&m_bundle->lineArt);
-    co_await std::move(decoded);
-    std::optional<engine::Image> lineArt = TakeImage(m_bundle->lineArt, id + "_la");
-    if (!lineArt) {
+    engine::Task<> uploaded = LayerReady(&m_bundle->lineArtLayer);
+    co_await std::move(uploaded);
+    std::shared_ptr<engine::Texture2D> texture = m_bundle->lineArtLayer.texture;
+    if (!texture) {
         // Without its outlines the picture cannot be played: the page shows the error and leaves.
         Fail(CardMaskError::ArtworkError, "no line art");
         co_return;
     }
-    if (lineArt->width != texWidth || lineArt->height != texHeight) {
+    if (texture->Width() != texWidth || texture->Height() != texHeight) {
         Fail(CardMaskError::ArtworkError, "line art size differs from the region map");
         co_return;
     }
-    if (lineArt->format != engine::PixelFormat::RGBA32) {
+    if (texture->Format() != engine::TextureFormat::RGBA32) {
         // Opaque line art would cover the whole picture in black.
         Fail(CardMaskError::ArtworkError, "line art has no transparency");
         co_return;
     }
-    // Drawn, never read: the CPU copy goes once it is uploaded.
-    auto texture =
-        engine::Texture2D::FromImage(std::move(*lineArt), engine::Mipmaps::No, engine::Readable::No);
     engine::Task<> shown = InitLineArtTex(std::move(texture));
     co_await std::move(shown);
     RecordStep(LoadingStep::InitLA);
@@ -795,21 +912,19 @@ engine::Task<> CardMaskController::LoadCanvasCommonData(std::string id) {
     }
 }
 
-engine::Task<> CardMaskController::InitFinialTex(std::string id) {
-    engine::Task<> decoded = DecodeDone(&m_bundle->finial);
-    co_await std::move(decoded);
-    std::optional<engine::Image> finial = TakeImage(m_bundle->finial, id + "_finial");
-    if (!finial) {
+engine::Task<> CardMaskController::InitFinialTex(std::string /*id*/) {
+    engine::Task<> uploaded = LayerReady(&m_bundle->finialLayer);
+    co_await std::move(uploaded);
+    std::shared_ptr<engine::Texture2D> texture = m_bundle->finialLayer.texture;
+    if (!texture) {
         engine::Log::Error("LoadCanvas load finial texture. failed, sprite null, need to check.");
         Fail(CardMaskError::ArtworkError, "no final image");
         co_return;
     }
-    if (finial->width != texWidth || finial->height != texHeight) {
+    if (texture->Width() != texWidth || texture->Height() != texHeight) {
         Fail(CardMaskError::ArtworkError, "final image size differs from the region map");
         co_return;
     }
-    auto texture =
-        engine::Texture2D::FromImage(std::move(*finial), engine::Mipmaps::No, engine::Readable::No);
     finialSprite = WholeSprite(std::move(texture));
     engine::Object* slot = BaseSpriteRender ? BaseSpriteRender->GetObject() : nullptr;
     BaseSpriteRender = &LayerSprite(slot, "Finial", 0);

@@ -56,12 +56,21 @@ public:
     virtual void SetProgressOfPalatte(int /*palatteId*/, float /*progress*/) {}
 };
 
-// The decoded files of one picture package, decoded side by side on the worker pool.
+// The decoded files of one picture package, decoded side by side on the worker pool; the region
+// map decodes straight into a pixel model.
 struct PictureBundle {
     std::optional<std::string> resultJson;
-    std::optional<engine::Job<engine::Image>> region;
+    std::optional<engine::Job<std::shared_ptr<CardFillEngine>>> region;
     std::optional<engine::Job<engine::Image>> lineArt;
     std::optional<engine::Job<engine::Image>> finial;
+    // A layer's texture, made as its decode finishes and sent up in bands beside the rest of the
+    // load; ready once it is all on the GPU, or once its decode failed (no texture).
+    struct Layer {
+        std::shared_ptr<engine::Texture2D> texture;
+        bool ready = false;
+    };
+    Layer lineArtLayer;
+    Layer finialLayer;
     std::string error;  // why the package itself failed; empty when it came
     bool failed = false;
     bool done = false;
@@ -203,6 +212,10 @@ public:
     // The completion itself, once every reveal has ended: thumbnail, events, saves, replay.
     void RunCompletion();
     void DumpThumbnail();
+    // The progress file was damaged (set aside): the card loses its colours and progress, and the
+    // player is told the picture starts over.
+    void StartsOverAfterDamage();
+    static constexpr int kProgressLostTextId = 1076;
     [[nodiscard]] std::shared_ptr<engine::Texture2D> GetCurrentProgressTexture();
     void SavePlayerPerfs();
     void TrackCompleteEvent();
@@ -267,14 +280,16 @@ public:
     [[nodiscard]] std::vector<int> GetUnfilledRegions() const { return fill.GetUnfilledRegions(); }
     void DoRadialFill(std::span<QuilletSpace::Point> points, IntPoint fillPoint, std::function<void()> action,
                       int count);
-    // Multi-frame: the save of one fill, started when its reveal ends.
-    engine::Task<> SaveAfterFill();
+    // Multi-frame: the save of one fill of that colour, started when its reveal ends.
+    engine::Task<> SaveAfterFill(int palatteId);
     // The progress file now; a failure opens the no-space page and is returned.
     engine::Status SaveOp();
     // SaveOp, and for a kept fill its count and the picture's lists; false when it was not kept.
-    bool SaveFillStep();
+    // Saves the progress and, unless the caller writes it once after several fills, the card's
+    // coloured thumbnail with it.
+    bool SaveFillStep(bool writeThumbnail = true);
     void UpdatePaintedDataList();
-    void UpdateProgress();
+    // The colour's progress and the picture's, after a fill of that colour.
     void UpdateProgressBomb(int palatteId);
     [[nodiscard]] bool IsPainted() const { return !fill.opProgress.filledRegions.empty(); }
     // Every region of the picture filled, each counted once.
@@ -321,6 +336,8 @@ public:
     int DoFillBomb(IntPoint point, int uid);
     void SaveAfterBombFill(int palatteId);
     void PlayBombEffect();
+    // Screen pixels across the bomb's reach (twice its range) at the camera's zoom now.
+    [[nodiscard]] std::optional<float> BombReachOnScreen() const;
     void CloseBombEffect() {}
 
     // The load sequence; virtual where the vector line-art canvas differs.

@@ -10,24 +10,6 @@
 
 using engine::Color32;
 
-namespace {
-
-engine::RectInt CoverOf(std::span<const std::int32_t> pixels, int width) {
-    if (pixels.empty()) return {};
-    int left = width, right = -1;
-    // Pixels are listed in index order, so the first and last give the rows.
-    const int bottom = pixels.front() / width;
-    const int top = pixels.back() / width;
-    for (const std::int32_t p : pixels) {
-        const int x = p % width;
-        left = std::min(left, x);
-        right = std::max(right, x);
-    }
-    return {left, bottom, right - left + 1, top - bottom + 1};
-}
-
-}  // namespace
-
 engine::Status CardMaskFill::Load(ArtRawData description, const engine::Image& regionMap,
                                   FillProgress progress) {
     fillEng.Init(regionMap.width, regionMap.height);
@@ -50,10 +32,8 @@ engine::Status CardMaskFill::Load(ArtRawData description, int width, int height,
     std::set<int> uids = artData->GetUids();
     fillEng.PrebuildRegionDict(opProgress.UnfilledUids(uids));
     fillEng.BuildRegionDictByProgress();
-    fillEng.whiteMapBuffer = fillEng.CalcProgressWhiteTexBufferWhiteDecal();
-    whiteTex = engine::Texture2D::Create(width, height, engine::TextureFormat::RGBA32);
-    fillEng.MarkAllDirty();
-    fillEng.UploadWhiteMap(*whiteTex);
+    whiteTex = engine::Texture2D::FromImage(fillEng.CalcProgressWhiteTexBufferWhiteDecal());
+    if (!fillEng.AttachWhiteMap(whiteTex)) return engine::Error("the white mask cannot be made");
     return {};
 }
 
@@ -92,13 +72,14 @@ std::vector<int> CardMaskFill::GetUnfilledRegions() const {
 void CardMaskFill::HightlightRegionsByUid() {
     const int width = fillEng.width;
     if (width <= 0 || fillEng.whiteMapBuffer.size() < static_cast<size_t>(fillEng.IndexLength())) return;
+    Color32* mask = fillEng.whiteMapBuffer.data();
     for (const int uid : lastHighlightList) {
-        const std::span<const std::int32_t> pixels = fillEng.regionDict.Get(uid);
-        for (const std::int32_t p : pixels) {
-            Color32& pixel = fillEng.whiteMapBuffer[static_cast<size_t>(p)];
-            pixel.r = pixel.g = pixel.b = 255;
+        const RegionPixels pixels = fillEng.regionDict.Get(uid);
+        for (const PixelRun& run : pixels.Runs()) {
+            for (Color32* pixel = mask + run.start; pixel != mask + run.start + run.length; ++pixel)
+                pixel->r = pixel->g = pixel->b = 255;
         }
-        fillEng.MarkDirty(CoverOf(pixels, width));
+        fillEng.MarkDirty(pixels);
     }
     std::vector<int> unfilled = GetUnfilledRegions();
     const bool hasTile = baseWidth > 0 && baseHeight > 0;
@@ -107,20 +88,26 @@ void CardMaskFill::HightlightRegionsByUid() {
             engine::Log::Info("this uid is none --- {}", uid);
             continue;
         }
-        const std::span<const std::int32_t> pixels = fillEng.regionDict.Get(uid);
-        for (const std::int32_t p : pixels) {
-            Color32& pixel = fillEng.whiteMapBuffer[static_cast<size_t>(p)];
+        const RegionPixels pixels = fillEng.regionDict.Get(uid);
+        for (const PixelRun& run : pixels.Runs()) {
+            Color32* pixel = mask + run.start;
             if (!hasTile) {
-                pixel.r = pixel.g = pixel.b = 255;
+                for (int k = 0; k < run.length; ++k, ++pixel) pixel->r = pixel->g = pixel->b = 255;
                 continue;
             }
-            const int x = p % width;
-            const int y = p / width;
-            const std::uint8_t* tile =
-                baseC.data() + 3 * static_cast<size_t>((x % baseWidth) + (y % baseHeight) * baseWidth);
-            pixel.r = tile[0], pixel.g = tile[1], pixel.b = tile[2];
+            // Along a run only x moves: the tile row is fixed and its column wraps.
+            const int y = run.start / width;
+            const int x = run.start - y * width;
+            const std::uint8_t* tileRow =
+                baseC.data() + 3 * static_cast<size_t>((y % baseHeight) * baseWidth);
+            int column = x % baseWidth;
+            for (int k = 0; k < run.length; ++k, ++pixel) {
+                const std::uint8_t* tile = tileRow + 3 * column;
+                pixel->r = tile[0], pixel->g = tile[1], pixel->b = tile[2];
+                if (++column == baseWidth) column = 0;
+            }
         }
-        fillEng.MarkDirty(CoverOf(pixels, width));
+        fillEng.MarkDirty(pixels);
     }
     if (whiteTex) fillEng.UploadWhiteMap(*whiteTex);
     lastHighlightList = std::move(unfilled);
@@ -150,13 +137,15 @@ void CardMaskFill::InitFillProgress(PaletteProgressTarget* palette) {
     m_fillProgressInitialised = true;
 }
 
-void CardMaskFill::LoadOpCommands(const std::filesystem::path& opPath) {
-    if (!std::filesystem::exists(opPath)) return;
-    FillProgress loaded = LoadOpProgress(opPath);
+bool CardMaskFill::LoadOpCommands(const std::filesystem::path& opPath) {
+    if (!std::filesystem::exists(opPath)) return true;
+    bool damaged = false;
+    FillProgress loaded = LoadOpProgress(opPath, &damaged);
     // A file that parses to nothing leaves the progress made at construction.
-    if (loaded.filledRegions.empty()) return;
+    if (loaded.filledRegions.empty()) return !damaged;
     opProgress = std::move(loaded);
     opProgress.ToHash();
+    return true;
 }
 
 engine::Status CardMaskFill::SaveOpCommands(const std::filesystem::path& opPath) const {
@@ -164,8 +153,9 @@ engine::Status CardMaskFill::SaveOpCommands(const std::filesystem::path& opPath)
 }
 
 void CardMaskFill::UpdateWhiteTex() {
-    if (fillEng.IndexLength() <= 0) return;
-    fillEng.whiteMapBuffer.resize(static_cast<size_t>(fillEng.IndexLength()));
+    if (fillEng.IndexLength() <= 0 ||
+        fillEng.whiteMapBuffer.size() < static_cast<size_t>(fillEng.IndexLength()))
+        return;
     for (size_t i = 0; i < fillEng.whiteMapBuffer.size(); ++i) {
         const std::uint8_t rgb = fillEng.uidMap[i] != 0 ? 255 : 0;
         fillEng.whiteMapBuffer[i] = {rgb, rgb, rgb,

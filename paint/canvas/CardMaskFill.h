@@ -63,7 +63,8 @@ public:
     void ForgetFillProgress() { m_fillProgressInitialised = false; }
 
     // Reads "<id>.op" when it exists; a missing or damaged file leaves the progress as it is.
-    void LoadOpCommands(const std::filesystem::path& opPath);
+    // False when the file was damaged (set aside): the picture starts over.
+    bool LoadOpCommands(const std::filesystem::path& opPath);
     [[nodiscard]] engine::Status SaveOpCommands(const std::filesystem::path& opPath) const;
     // Rewrites the mask from the maps: white over regions, black elsewhere, clear where filled.
     void UpdateWhiteTex();

@@ -144,8 +144,11 @@ int CardMaskController::FillBestMatchRegion(IntPoint point) {
     fill.opProgress.AddStep(uid, fillPoint.x, fillPoint.y);
     if (NumberManager) NumberManager->ShowNumberByID(uid, false);
     std::erase(fill.lastHighlightList, uid);
+    // The save runs when the reveal ends, by when the player may have picked another colour: the
+    // progress it reports is the filled region's colour's.
+    const int colour = PalatteIndexAtPoint(fillPoint.x, fillPoint.y);
     DoRadialFill(
-        fill.fillEng.pointNodeArray, fillPoint, [this] { StartTask(SaveAfterFill()); }, count);
+        fill.fillEng.pointNodeArray, fillPoint, [this, colour] { StartTask(SaveAfterFill(colour)); }, count);
     OnClickImg.Raise();
     return kFillDone;
 }
@@ -197,7 +200,7 @@ void CardMaskController::DoRadialFill(std::span<QuilletSpace::Point> points, Int
     radialMgr->Fill(click, centre, size, std::move(texture), std::move(action));
 }
 
-engine::Task<> CardMaskController::SaveAfterFill() {
+engine::Task<> CardMaskController::SaveAfterFill(int palatteId) {
     if (!isClearBundleCache) {
         isClearBundleCache = true;
         const std::string package = FileHelper::ThumbnailFileNameForCard(cardVO.id);
@@ -205,19 +208,21 @@ engine::Task<> CardMaskController::SaveAfterFill() {
         if (records && records->IsPackageCached(package)) records->DropCachedPackage(package);
     }
     if (SaveFillStep()) {
-        UpdateProgress();
+        UpdateProgressBomb(palatteId);
         CheckCompletion();
     }
     SetIsFilling(false);
     co_await engine::NextFrame();
 }
 
-bool CardMaskController::SaveFillStep() {
+bool CardMaskController::SaveFillStep(bool writeThumbnail) {
     if (!SaveOp()) return false;
     ++m_savedFillCount;
     if (PaintedPictureRecords* records = engine::FindService<PaintedPictureRecords>())
         records->PictureChanged(cardName);
     UpdatePaintedDataList();
+    // The card shows this progress even if the game is killed before the page is left.
+    if (writeThumbnail) DumpThumbnail();
     return true;
 }
 
@@ -245,13 +250,12 @@ void CardMaskController::UpdatePaintedDataList() {
         records->AddPictureData(ConstantUtils::PaintedNewPictureID, cardName);
 }
 
-void CardMaskController::UpdateProgress() { UpdateProgressBomb(SelectedColorIndex()); }
-
 void CardMaskController::UpdateProgressBomb(int palatteId) {
     const float colour = fill.FillProgressOfPalatteIndex(palatteId);
     fill.palProgressDict[palatteId] = colour;
+    // The strip fills the colour's ring, and a finished colour leaves the row.
     if (CanvasPalette* strip = palette ? palette : engine::FindService<CanvasPalette>())
-        strip->SetPaletteProgress(fill.palProgressDict);
+        strip->SetProgressOfPalatte(palatteId, colour);
     const float total = std::max(FilledProgress(), 0.01f);
     PlayerPrefHelper::GetInstance().SetCardProgress(cardVO.id, total);
     OnProgressShow.Raise(total);

@@ -43,93 +43,76 @@ bool MaskReady(const CardFillEngine& engine) {
 
 using Word = std::uint32_t __attribute__((may_alias));
 
-#if defined(__x86_64__) && defined(__GNUC__)
+// The clones' resolver runs while the program is loaded, before a sanitizer's runtime has started:
+// a sanitized build keeps one plain version.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define PAINT_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define PAINT_SANITIZED 1
+#endif
+#endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(PAINT_SANITIZED)
 #define PAINT_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define PAINT_WIDE_VECTORS
 #endif
 
-// One row run of a fill: alpha cleared in the mask, copied to the mirror and the points written,
-// in one loop. The three are separate buffers. Built for wide vectors where the processor has
-// them: the loop is bound by its stores.
-PAINT_WIDE_VECTORS void ClearRow(Word* __restrict mask, Word* __restrict mirror, Word* __restrict points,
-                                 std::uint32_t firstPoint, int length) {
+// One row run of a fill: alpha cleared in the mask and the points written, in one loop. Built for
+// wide vectors where the processor has them: the loop is bound by its stores.
+PAINT_WIDE_VECTORS void ClearRow(Word* __restrict mask, Word* __restrict points, std::uint32_t firstPoint,
+                                 int length) {
     constexpr std::uint32_t kKeepColour = 0x00FFFFFFu;
-    if (mirror && points) {
+    if (points) {
         for (int k = 0; k < length; ++k) {
-            mirror[k] = mask[k] &= kKeepColour;
+            mask[k] &= kKeepColour;
             points[k] = firstPoint + static_cast<std::uint32_t>(k);
         }
-    } else if (mirror) {
-        for (int k = 0; k < length; ++k) mirror[k] = mask[k] &= kKeepColour;
     } else {
         for (int k = 0; k < length; ++k) mask[k] &= kKeepColour;
-        if (points) {
-            for (int k = 0; k < length; ++k) points[k] = firstPoint + static_cast<std::uint32_t>(k);
-        }
     }
 }
 
-// The texture's CPU copy can take the cleared pixels in the same pass when it mirrors the mask
-// pixel for pixel; any other texture is brought up to date through the dirty rectangle.
-std::uint32_t* MirrorStore(CardFillEngine& engine, Texture2D* texture) {
-    if (!texture || texture->GetImage().format != engine::PixelFormat::RGBA32 ||
-        texture->Width() != engine.width || texture->Height() != engine.height) {
-        return nullptr;
-    }
-    const std::span<std::uint8_t> store = texture->GetRawTextureData();
-    if (store.size() < static_cast<size_t>(engine.IndexLength()) * 4) return nullptr;
-    return reinterpret_cast<std::uint32_t*>(store.data());
-}
-
-// Clears the alpha of the uid's pixels and returns the area they cover. With a mirror texture the
-// pixels go into its store as well and that area is applied; else the area is marked dirty.
-engine::RectInt ClearRegionAlpha(CardFillEngine& engine, int uid, Texture2D* texture,
-                                 std::vector<Point>* points, int* count, Point* minPoint, Point* maxPoint) {
-    const std::span<const std::int32_t> pixels = engine.regionDict.Get(uid);
+// Clears the alpha of the uid's pixels in the mask, marks their tiles dirty and returns the area
+// they cover; with points, the pixels are appended to them and the box grown.
+engine::RectInt ClearRegionAlpha(CardFillEngine& engine, int uid, std::vector<Point>* points, int* count,
+                                 Point* minPoint, Point* maxPoint) {
+    const RegionPixels pixels = engine.regionDict.Get(uid);
     if (pixels.empty()) return {};
     if (points && points->size() < static_cast<size_t>(*count) + pixels.size()) {
         points->resize(static_cast<size_t>(*count) + pixels.size());
     }
     static_assert(sizeof(engine::Color32) == sizeof(std::uint32_t) && sizeof(Point) == sizeof(std::uint32_t));
     static_assert(std::endian::native == std::endian::little, "pixel and point words are little-endian");
-    // An earlier change still waiting for the texture goes first, so the direct write below
-    // leaves nothing behind.
-    Word* mirror = MirrorStore(engine, texture);
-    if (mirror && !engine.DirtyRect().IsEmpty()) engine.UploadWhiteMap(*texture);
     // Alpha is the high byte of each pixel word: one AND per pixel, in loops the compiler widens.
     Word* words = reinterpret_cast<Word*>(engine.whiteMapBuffer.data());
     int left = engine.width, right = -1;
     Word* out = points ? reinterpret_cast<Word*>(points->data() + *count) : nullptr;
-    ForEachRowRun(pixels, engine.width, [&](std::int32_t start, int length, int x, int y) {
+    for (const PixelRun& run : pixels.Runs()) {
+        const int y = run.start / engine.width;
+        const int x = run.start - y * engine.width;
         left = std::min(left, x);
-        right = std::max(right, x + length - 1);
-        const std::uint32_t first = Point(x, y).ToWord();
+        right = std::max(right, x + run.length - 1);
         // A point's word is (y << 16) | x: along a row only x counts up, so the words do while x
         // stays within 16 bits; past that each point keeps its low 16 bits on its own.
-        if (out && x + length > 0x10000) {
-            for (int k = 0; k < length; ++k) out[k] = Point(x + k, y).ToWord();
-            ClearRow(words + start, mirror ? mirror + start : nullptr, nullptr, 0, length);
+        if (out && x + run.length > 0x10000) {
+            for (int k = 0; k < run.length; ++k) out[k] = Point(x + k, y).ToWord();
+            ClearRow(words + run.start, nullptr, 0, run.length);
         } else {
-            ClearRow(words + start, mirror ? mirror + start : nullptr, out, first, length);
+            ClearRow(words + run.start, out, Point(x, y).ToWord(), run.length);
         }
-        if (out) out += length;
-    });
+        if (out) out += run.length;
+    }
     if (points) *count += static_cast<int>(pixels.size());
-    // Indexes ascend, so the first and last pixel give the rows.
+    // Runs ascend, so the first and last give the rows.
     const int bottom = pixels.front() / engine.width;
     const int top = pixels.back() / engine.width;
     if (minPoint && maxPoint) {
         Grow(*minPoint, *maxPoint, left, bottom);
         Grow(*minPoint, *maxPoint, right, top);
     }
-    const engine::RectInt area{left, bottom, right - left + 1, top - bottom + 1};
-    if (mirror) {
-        texture->Apply(area);
-    } else {
-        engine.MarkDirty(area);
-    }
-    return area;
+    engine.MarkDirty(pixels);
+    return {left, bottom, right - left + 1, top - bottom + 1};
 }
 
 }  // namespace
@@ -149,7 +132,7 @@ bool ColorHelper::FillByRegionUid(CardFillEngine* engine, Texture2D* fillTexture
     const int uid = engine->uidMap[i];
     if (uid <= 0) return false;
     if (engine->regionDict.Contains(uid)) {
-        ClearRegionAlpha(*engine, uid, fillTexture, &points, &count, &minPoint, &maxPoint);
+        ClearRegionAlpha(*engine, uid, &points, &count, &minPoint, &maxPoint);
         engine->regionDict.Remove(uid);
     }
     if (fillTexture) engine->UploadWhiteMap(*fillTexture);
@@ -161,7 +144,7 @@ bool ColorHelper::FillLayerByUid(CardFillEngine& engine, Texture2D* layerTexture
         engine::Log::Error("Layer texture is null.");
         return false;
     }
-    if (MaskReady(engine)) ClearRegionAlpha(engine, uid, layerTexture, nullptr, nullptr, nullptr, nullptr);
+    if (MaskReady(engine)) ClearRegionAlpha(engine, uid, nullptr, nullptr, nullptr, nullptr);
     engine.UploadWhiteMap(*layerTexture);
     return true;
 }

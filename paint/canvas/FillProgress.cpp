@@ -1,6 +1,9 @@
 #include "paint/canvas/FillProgress.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "engine/io/Io.h"
 #include "paint/canvas/ArtRawData.h"
 
@@ -52,7 +55,8 @@ engine::Result<FillProgress> FillProgress::FromJson(std::string_view json) {
     return progress;
 }
 
-FillProgress LoadOpProgress(const std::filesystem::path& path) {
+FillProgress LoadOpProgress(const std::filesystem::path& path, bool* damaged) {
+    if (damaged) *damaged = false;
     if (!engine::io::IsFile(path)) return FillProgress{};
     const engine::Result<std::string> text = engine::io::ReadText(path);
     if (!text) {
@@ -62,8 +66,12 @@ FillProgress LoadOpProgress(const std::filesystem::path& path) {
     }
     engine::Result<FillProgress> progress = FillProgress::FromJson(*text);
     if (!progress) {
-        engine::Log::Warning("progress file {} is damaged ({}); starting without filled regions",
-                             path.string(), progress.GetError().Message());
+        const std::string aside =
+            fmt::format("{}.corrupt-{}", path.string(), engine::WallClock::UtcNowMilliseconds());
+        const engine::Status moved = engine::io::MoveFile(path, aside);
+        engine::Log::Warning("progress file {} is damaged ({}); the picture starts over{}", path.string(),
+                             progress.GetError().Message(), moved ? ", the file is kept as " + aside : "");
+        if (damaged) *damaged = true;
         return FillProgress{};
     }
     return std::move(progress).Value();

@@ -38,8 +38,9 @@ private:
 
 // The file of a picture's progress is FileHelper::OpDataPathForCard(id), which refuses unsafe ids.
 // A missing file gives an empty progress; so does one that is not a valid progress, which is
-// logged and replaced at the next save. The lookup set is rebuilt.
-[[nodiscard]] FillProgress LoadOpProgress(const std::filesystem::path& path);
+// logged, set aside ("<name>.corrupt-<ms>", kept for a look) and reported through damaged, so the
+// picture can say that it starts over. The lookup set is rebuilt.
+[[nodiscard]] FillProgress LoadOpProgress(const std::filesystem::path& path, bool* damaged = nullptr);
 // Replaces the whole file in one step: a crash leaves the old file or the new one, never a torn one.
 [[nodiscard]] engine::Status SaveOpProgress(const std::filesystem::path& path, const FillProgress& progress);
 void DeleteOpProgress(const std::filesystem::path& path);

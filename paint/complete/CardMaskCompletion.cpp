@@ -23,6 +23,7 @@
 #include "paint/canvas/ColorHelper.h"
 #include "paint/canvas/GameShaders.h"
 #include "paint/complete/CompletionNeighbours.h"
+#include "paint/complete/CompletionRecords.h"
 #include "paint/complete/CompletionRules.h"
 #include "paint/fill/RadialFillManager.h"
 #include "paint/ui/PaletteController.h"
@@ -37,24 +38,6 @@
 namespace {
 
 constexpr std::string_view kReplayStep = "InvokeFill";
-constexpr int kLargePictureRegions = 600;
-
-// A built-in material ("Meterial/LightFlow"): its JSON file under the assets, with the game's
-// shader folder loaded first. Null (logged) when it cannot be made.
-std::shared_ptr<engine::Material> BuiltInMaterial(std::string_view path) {
-    static std::map<std::string, std::shared_ptr<engine::Material>, std::less<>> loaded;
-    if (auto found = loaded.find(path); found != loaded.end()) return found->second;
-    // The material file names its shader, which must be known before it loads.
-    FindGameShader("Paint/LightFlow");
-    const std::filesystem::path file = engine::Folders::Assets() / (std::string(path) + ".json");
-    auto material = engine::Material::LoadFile(file, nullptr);
-    if (!material) {
-        engine::Log::Error("material {}: {}", path, material.GetError().Message());
-        return nullptr;
-    }
-    loaded.emplace(std::string(path), *material);
-    return *material;
-}
 
 }  // namespace
 
@@ -157,7 +140,7 @@ void CardMaskController::RunCompletion() {
             }
         }
         if (canvas->BaseSpriteRender) {
-            if (auto sweep = BuiltInMaterial("Meterial/LightFlow"))
+            if (auto sweep = LoadBuiltInMaterial("Meterial/LightFlow"))
                 canvas->BaseSpriteRender->SetMaterial(sweep);
         }
         canvas->flowLight = true;
@@ -220,55 +203,21 @@ std::shared_ptr<engine::Texture2D> CardMaskController::GetCurrentProgressTexture
     return progressTexture;
 }
 
+// The canvas knows its picture by the id it loaded, which a bare canvas's record may lack.
 void CardMaskController::SavePlayerPerfs() {
-    CompletionNeighbours& rewards = CompletionNeighbours::Current();
-    OfflineAccountManager* account = OfflineAccountManager::Instance();
-    if (!account) engine::Log::Error("completion of {}: no player account to keep it", cardName);
-    auto add = [account, this](std::string_view list) {
-        if (account) account->AddPictureData(std::string(list), cardName);
-    };
-    const bool inHistory = account && std::ranges::find(account->completedHistoryIdsList, cardName) !=
-                                          account->completedHistoryIdsList.end();
-    if (!inHistory) {
-        add(ConstantUtils::CompletedHistory);
-        rewards.UpdateFruitionPainter(cardVO.categoryId);
-    }
-    rewards.UpdateFruitionsState(cardName);
-    if (cardVO.isRestriction) add(ConstantUtils::TImeFreeCompleted);
-    add(ConstantUtils::CompletedPictureID);
-    // A finished picture is kept at once: the store would otherwise write it only when the app
-    // pauses or quits, and a crash before that would lose it.
-    if (!account) return;
-    if (engine::Status saved = account->SaveLists(); !saved) {
-        engine::Log::Error("completion of {} not saved: {}", cardName, saved.GetError().Message());
-        ReportCenter::PrintLog("completion lists not saved: " + saved.GetError().Message(),
-                               LogSeverity::LogError, CustomLogType::Paint);
-        return;
-    }
-    OnCompletionSaved.Raise(cardName);
+    CardVO picture = cardVO;
+    picture.id = cardName;
+    if (completion::KeepCompletedPicture(picture)) OnCompletionSaved.Raise(cardName);
 }
 
 void CardMaskController::TrackCompleteEvent() {
-    PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
-    // Once per picture for the installation: the painting pages never clear the flag again.
-    if (prefs.GetCardCompletedState(cardName)) return;
-    prefs.SetCardCompletedState(cardName, 1);
-    const int regions = GetCardTotalBlockNumber();
-    if (TrackingManager* tracking = TrackingManager::Instance()) {
-        tracking->ReportFirstStart(4, cardName);
-        tracking->TrackFirstCompletion(cardVO.categoryId, regions);
-    }
-    if (regions >= kLargePictureRegions)
-        prefs.SetCompletedLargeNumberNew(prefs.completedLargeNumberNew() + 1);
-    ReportEnterLevel(cardVO, BI_ENTER_LEVEL::FINISH);
+    CardVO picture = cardVO;
+    picture.id = cardName;
+    completion::ReportCompletion(picture, GetCardTotalBlockNumber(), paintedNum);
 }
 
 void CardMaskController::ReportEnterLevel(const CardVO& picture, BI_ENTER_LEVEL action) const {
-    TrackingManager* tracking = TrackingManager::Instance();
-    if (!tracking) return;
-    // FIXME: the catalogue record has no step member yet; a theme picture reports as unstepped.
-    for (const int type : LevelReportPictureTypes(picture.purchaseType, picture.theme, ""))
-        tracking->ReportEnterLevel(action, GetCardTotalBlockNumber(), paintedNum, picture.id, type);
+    completion::ReportEnterLevel(picture, action, GetCardTotalBlockNumber(), paintedNum);
 }
 
 void CardMaskController::TranlateToFinishPage() {
@@ -301,7 +250,8 @@ engine::Task<> CardMaskController::ReadyToDrawAnimation() {
     co_await engine::WaitSeconds(flowLightTime);
     OnReadyToDrawAnimation.Raise();
     if (BaseSpriteRender) {
-        if (auto plain = BuiltInMaterial("Meterial/Sprites_Default0")) BaseSpriteRender->SetMaterial(plain);
+        if (auto plain = LoadBuiltInMaterial("Meterial/Sprites_Default0"))
+            BaseSpriteRender->SetMaterial(plain);
     }
     co_await engine::WaitSeconds(1.0);
     AnimateDrawNow([this] {

@@ -1,7 +1,7 @@
 #pragma once
 // What the completion of a picture asks of the achievements and the climb tower (rewards/, above
-// this folder). Their module provides the real answer as a service: the climb tower answers its two
-// calls; until the achievements exist a placeholder writes theirs to the log and does nothing else.
+// this folder). Their module provides the real answer as a service; without it (tools, tests) a
+// placeholder writes each call to the log and does nothing else.
 
 #include <string_view>
 

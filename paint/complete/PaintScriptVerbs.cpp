@@ -1,7 +1,8 @@
 // Script verbs for headless runs of a picture from opening to completion:
 //   paint open ID CATEGORY   a canvas of the built-in picture ID, with a "DragCamera" if none exists
 //   paint fill N | all       fills the next N open regions (or all) from their label points as taps
-//                            would, once the canvas takes fills, then asks for completion
+//                            would, each saved as a tap's fill, once the canvas takes fills, then asks
+//                            for completion
 // The completion's events are written to the log with whether the thumbnail file exists then.
 
 #include "paint/complete/PaintScriptVerbs.h"
@@ -84,7 +85,10 @@ void FillNow(CardMaskController& canvas, int count) {
         if (canvas.NumberManager) canvas.NumberManager->ShowNumberByID(region.uid, false);
         ++canvas.paintedNum;
         ++filled;
+        // Saved as a tap's fill is, so a kill after it never shows more than the file holds.
+        if (canvas.SaveFillStep(/*writeThumbnail=*/false)) canvas.UpdateProgressBomb(region.palatteId);
     }
+    if (filled > 0) canvas.DumpThumbnail();
     engine::Log::Info("script: paint fill filled {} regions", filled);
     canvas.CheckCompletion();
 }

@@ -7,6 +7,7 @@
 #include "paint/camera/CameraDrag.h"
 #include "paint/camera/CameraZoomComponent.h"
 #include "paint/canvas/CardMaskController.h"
+#include "paint/page/VectorPainting.h"
 #include "paint/ui/PaletteController.h"
 #include "platform/common/Common.h"
 #include "ui/UIPage.h"
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -60,6 +62,10 @@ engine::Vector2 Centre(const engine::Rect& area) {
 void PressNextRegion() {
     CardMaskController* canvas = LiveCanvas();
     engine::Input* input = engine::Input::Current();
+    if (!canvas && VectorPainting::Get().HasPicture()) {
+        if (!VectorPainting::Get().PressNextBlock()) engine::Log::Info("script: every block is filled");
+        return;
+    }
     if (!canvas || !canvas->IsReady() || !canvas->fill.artData || !canvas->dragCam || !input) {
         engine::Log::Warning("script: no picture ready to press");
         return;
@@ -74,12 +80,20 @@ void PressNextRegion() {
     engine::Log::Info("script: every region is filled");
 }
 
+bool ParseCount(const std::string& word, int& count) {
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), count);
+    return error == std::errc() && end == word.data() + word.size() && count > 0;
+}
+
 }  // namespace
 
-void ScriptedPainter::Start() {
+void ScriptedPainter::Start(int fills) {
     m_active = true;
+    m_fillLimit = fills;
+    m_fillsAtStart = -1;
     m_canvas = {};
     m_sawCanvas = false;
+    m_playingVector = false;
     m_framesWithoutPicture = 0;
     m_target = 0;
     m_attempts = 0;
@@ -112,8 +126,49 @@ void ScriptedPainter::Drag(engine::Vector2 from, engine::Vector2 to, int settleF
     for (int i = 0; i < settleFrames; ++i) m_steps.push_back({});
 }
 
+// A vector picture plays through its own engine, which plans the touches.
+void ScriptedPainter::PlanVector() {
+    std::deque<VectorPainting::Gesture> planned;
+    switch (VectorPainting::Get().PlanPlay(planned)) {
+        case VectorPainting::Play::NoPicture:
+            if (m_playingVector) Stop("saw the picture end");
+            return;
+        case VectorPainting::Play::Finished:
+            Stop("finished the picture");
+            return;
+        case VectorPainting::Play::Waiting:
+        case VectorPainting::Play::Planned:
+            break;
+    }
+    m_playingVector = true;
+    for (const VectorPainting::Gesture& gesture : planned) {
+        Step step;
+        step.at = gesture.at;
+        switch (gesture.kind) {
+            case VectorPainting::Gesture::Kind::Down:
+                step.kind = Step::Kind::Down;
+                break;
+            case VectorPainting::Gesture::Kind::Move:
+                step.kind = Step::Kind::Move;
+                break;
+            case VectorPainting::Gesture::Kind::Up:
+                step.kind = Step::Kind::Up;
+                break;
+            case VectorPainting::Gesture::Kind::Wait:
+                step.kind = Step::Kind::Wait;
+                break;
+        }
+        m_steps.push_back(step);
+    }
+}
+
 void ScriptedPainter::Poll(engine::Input& input) {
     if (!m_active) return;
+    if (m_steps.empty() && !m_sawCanvas &&
+        (m_playingVector || (!LiveCanvas() && VectorPainting::Get().HasPicture()))) {
+        PlanVector();
+        if (!m_active || m_steps.empty()) return;
+    }
     if (m_steps.empty()) {
         CardMaskController* canvas = m_sawCanvas ? m_canvas.Get() : LiveCanvas();
         if (!canvas) {
@@ -213,6 +268,11 @@ void ScriptedPainter::Plan(CardMaskController& canvas) {
         Stop("finished the picture");
         return;
     }
+    if (m_fillsAtStart < 0) m_fillsAtStart = canvas.SavedFillCount();
+    if (m_fillLimit > 0 && canvas.SavedFillCount() - m_fillsAtStart >= m_fillLimit && !canvas.IsFilling()) {
+        Stop("saved the fills it was asked for");
+        return;
+    }
     const bool cameraMoving = (canvas.czc && (canvas.czc->moving || canvas.czc->useSmooth)) ||
                               (canvas.dragComp && canvas.dragComp->doingHelp);
     PaletteController* strip = PaletteController::Instance();
@@ -299,9 +359,21 @@ void RegisterFillScriptCommands(engine::ScriptedInputSource& script, ScriptedPai
     static const platform::JsonLinesRecorder fills("fills.jsonl");
     CardMaskController::OnSingleStepPaintedForActivity.Unsubscribe(&fills);
     CardMaskController::OnSingleStepPaintedForActivity.Subscribe(&fills, [] {
-        if (CardMaskController* canvas = LiveCanvas())
-            fills.Record(
-                {{"picture", canvas->cardVO.id}, {"regions", canvas->fill.opProgress.filledRegions}});
+        CardMaskController* canvas = LiveCanvas();
+        if (!canvas) return;
+        // What the player sees of the colours: those finished, and those the strip still offers.
+        std::vector<int> finished;
+        for (const auto& [id, progress] : canvas->fill.palProgressDict)
+            if (progress >= 1.0f) finished.push_back(id);
+        std::vector<int> strip;
+        if (const PaletteController* palette = PaletteController::Instance())
+            for (const ColorCellDataPtr& cell : palette->Data())
+                if (cell) strip.push_back(cell->cellID + 1);
+        fills.Record({{"picture", canvas->cardVO.id},
+                      {"regions", canvas->fill.opProgress.filledRegions},
+                      {"frame", engine::Time::FrameCount()},
+                      {"finished", finished},
+                      {"strip", strip}});
     });
     // Raised once a finished picture's lists are on disk.
     static const platform::JsonLinesRecorder completions("completions.jsonl");
@@ -314,8 +386,10 @@ void RegisterFillScriptCommands(engine::ScriptedInputSource& script, ScriptedPai
             PressNextRegion();
         } else if (words.size() == 1 && words[0] == "play") {
             painter.Start();
+        } else if (int fills = 0; words.size() == 2 && words[0] == "play" && ParseCount(words[1], fills)) {
+            painter.Start(fills);
         } else {
-            engine::Log::Error("script: picture takes press or play");
+            engine::Log::Error("script: picture takes press, play or play COUNT (a count above 0)");
         }
     });
 }

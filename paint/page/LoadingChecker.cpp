@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Ui.h"
 #include "paint/canvas/CardMaskController.h"
+#include "paint/page/VectorPainting.h"
 #include "paint/ui/UIPaint.h"
 #include "ui/UIPage.h"
 
@@ -25,10 +26,10 @@ void VantrelManager::ShowPaintRecord(const CardVO& picture) {
 }
 
 void VantrelManager::ShowPaintPage(const std::string& page, std::any pageData) {
-    // The vector page registers its own class; until it has, a page of that name stands in.
+    // The vector page is the vector engine's, which sits above this folder.
     std::unique_ptr<UIPage> instance;
     if (!UIPage::TryGetUIPage(page))
-        instance = page == "UIPaint" ? std::make_unique<UIPaint>() : std::make_unique<UIPage>(page);
+        instance = page == "UIPaint" ? std::make_unique<UIPaint>() : VectorPainting::Get().MakePaintingPage();
     UIPage::ShowPage(page, std::move(instance), nullptr, std::move(pageData), false);
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/DebugDataStore.h"
 #include "core/PlayerPrefHelper.h"
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -12,10 +13,13 @@
 #include "paint/camera/CameraZoomComponent.h"
 #include "paint/canvas/CardMaskController.h"
 #include "paint/canvas/CardNumberManager.h"
+#include "paint/powerups/HintAchievements.h"
 #include "services/ads/AdManager.h"
 #include "services/analytics/TrackingManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 // ---- hints ----
 
@@ -56,6 +60,8 @@ bool CardMaskController::DoHint() {
     // Counted even when inconsistent data gave no region: the hint was asked for and is spent.
     PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
     prefs.SetTipUsedNumber(prefs.tipUsedNumber() + 1);
+    if (HintAchievements* achievements = engine::FindService<HintAchievements>())
+        achievements->UpdateFruitionTipMaster();
     return true;
 }
 
@@ -166,6 +172,15 @@ void CardMaskController::SaveAfterBombFill(int palatteId) {
     SetIsFilling(false);
 }
 
+std::optional<float> CardMaskController::BombReachOnScreen() const {
+    if (!dragCam || !GetTransform() || bombRange <= 0) return std::nullopt;
+    const engine::Vector3 centre = GetTransform()->Position();
+    const float across = 2.0f * static_cast<float>(bombRange) * pixelToUnit;
+    const engine::Vector3 a = dragCam->WorldToScreenPoint(centre);
+    const engine::Vector3 b = dragCam->WorldToScreenPoint(centre + engine::Vector3{across, 0.0f, 0.0f});
+    return std::abs(b.x - a.x);
+}
+
 void CardMaskController::PlayBombEffect() {
     engine::Object* parent = powerupHost ? powerupHost->BombEffectParent() : nullptr;
     if (!parent) return;
@@ -183,9 +198,17 @@ void CardMaskController::PlayBombEffect() {
         const engine::Input* input = engine::Input::Current();
         engine::Canvas* canvas = parent->GetComponentInParent<engine::Canvas>();
         if (input && canvas) {
-            const engine::Vector3 world = canvas->ScreenToWorld(input->PointerPosition());
-            const engine::Vector3 local = parent->GetTransform().InverseTransformPoint(world);
+            const engine::Vector2 pointer = input->PointerPosition();
+            const engine::Vector3 local =
+                parent->GetTransform().InverseTransformPoint(canvas->ScreenToWorld(pointer));
             rect->SetAnchoredPosition({local.x, local.y});
+            // The ring spans the bomb's reach as the picture stands on screen now.
+            if (const std::optional<float> across = BombReachOnScreen()) {
+                const engine::Vector3 edge = parent->GetTransform().InverseTransformPoint(
+                    canvas->ScreenToWorld({pointer.x + *across, pointer.y}));
+                const float size = std::abs(edge.x - local.x);
+                if (size > 0.0f) rect->SetSizeDelta({size, size});
+            }
         }
     }
     effect.SetActive(true);

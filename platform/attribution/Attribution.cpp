@@ -2,15 +2,32 @@
 #include "engine/io/Io.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Setting.h"
 #include "engine/core/Settings.h"
 #include "engine/core/WallClock.h"
 #include "platform/common/Common.h"
 
+#include <algorithm>
 #include <random>
 
 namespace platform {
 
 namespace {
+const engine::Setting<std::string> kAttributionId{
+    "attribution.id", "",
+    "the attribution service's device id; empty: made once and kept in the data folder"};
+
+// "<milliseconds>-<random number>", as made below.
+bool IsAttributionId(std::string_view id) {
+    const std::size_t dash = id.find('-');
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && part.size() <= 20 &&
+               std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return dash != std::string_view::npos && digits(id.substr(0, dash)) && digits(id.substr(dash + 1));
+}
+
 const JsonLinesRecorder& Recorder() {
     static const JsonLinesRecorder recorder("attribution.jsonl");
     return recorder;
@@ -57,20 +74,14 @@ void Attribution::TrackRichEvent(std::string_view name, const std::map<std::stri
 }
 
 std::string Attribution::DeviceId() const {
-    const auto path = DataFolder() / "attribution-id";
-    if (auto stored = engine::io::ReadText(path); stored && !stored->empty()) {
-        std::string id = *stored;
-        while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
-        if (!id.empty()) return id;
-    }
-    std::random_device device;
-    const std::uint64_t random = (static_cast<std::uint64_t>(device()) << 32) | device();
-    const std::string id =
-        std::to_string(engine::WallClock::UtcNowMilliseconds()) + "-" + std::to_string(random);
-    if (auto written = WriteFileAtomic(path, id + "\n"); !written) {
-        engine::Log::EngineWarning("attribution: id not kept: {}", written.GetError().Message());
-    }
-    return id;
+    if (std::string configured = kAttributionId.Get(); !configured.empty()) return configured;
+    return KeptId(
+        "attribution-id",
+        [] {
+            const std::uint64_t random = engine::Random::Entropy();
+            return std::to_string(engine::WallClock::UtcNowMilliseconds()) + "-" + std::to_string(random);
+        },
+        IsAttributionId);
 }
 
 void Attribution::Reset() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/Random.h"
 #include "engine/core/Setting.h"
 #include "engine/core/WallClock.h"
 #include "engine/core/World.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -117,6 +119,9 @@ MaskKeyCache& KeyCache() {
     return cache;
 }
 
+const engine::Setting<std::string> kMaskKey{
+    "platform.maskKey", "", "this installation's masking key (32 hex digits); empty: made once and kept"};
+
 // Random per installation, kept in the data folder so lines about one id match across runs.
 std::array<std::uint64_t, 2> MaskKey() {
     const fs::path folder = DataFolder();
@@ -125,11 +130,17 @@ std::array<std::uint64_t, 2> MaskKey() {
     if (!cache.folder.empty() && cache.folder == folder) return cache.key;
     const fs::path path = folder / kMaskKeyFileName;
     std::optional<std::array<std::uint64_t, 2>> key;
-    if (auto stored = engine::io::ReadText(path)) key = ParseKey(*stored);
+    std::optional<std::string> stored;
+    if (auto text = engine::io::ReadText(path)) stored = *text;
+    // A configured key wins, and the file holds it too: the native account library reads it there.
+    const std::optional<std::array<std::uint64_t, 2>> configured = ParseKey(kMaskKey.Get());
+    if (stored && !configured) key = ParseKey(*stored);
+    if (!key && configured && stored && ParseKey(*stored) == configured) key = configured;
     if (!key) {
-        std::random_device device;
-        const auto draw = [&device] { return (std::uint64_t{device()} << 32) | device(); };
-        key = std::array<std::uint64_t, 2>{draw(), draw()};
+        if (!kMaskKey.Get().empty() && !configured)
+            engine::Log::EngineWarning("platform: {} is not 32 hex digits; not used", kMaskKey.Key());
+        key = configured ? *configured
+                         : std::array<std::uint64_t, 2>{engine::Random::Entropy(), engine::Random::Entropy()};
         if (auto written = WriteFileAtomic(path, fmt::format("{:016x}{:016x}\n", (*key)[0], (*key)[1]));
             !written)
             engine::Log::EngineWarning("platform: masking key not kept: {}", written.GetError().Message());
@@ -156,6 +167,8 @@ std::string Lowered(std::string_view text) {
 }
 
 }  // namespace
+
+void EnsureMaskKey() { static_cast<void>(MaskKey()); }
 
 std::string MaskId(std::string_view id) {
     if (id.empty()) return "";
@@ -200,6 +213,47 @@ engine::Status WriteFileAtomic(const fs::path& path, std::string_view text) {
     return engine::io::WriteText(path, text);
 }
 
+namespace {
+struct KeptIds {
+    std::map<fs::path, std::pair<std::string, bool>> ids;  // the id and whether it is on disk
+};
+KeptIds& TheKeptIds() {
+    static KeptIds kept;
+    return kept;
+}
+[[maybe_unused]] const bool kKeptIdsResetRegistered =
+    engine::RegisterProcessReset(engine::ResetStage::Values, [] { TheKeptIds().ids.clear(); });
+}  // namespace
+
+std::string KeptId(const std::string& fileName, const std::function<std::string()>& make,
+                   const std::function<bool(std::string_view)>& valid) {
+    const fs::path path = DataFolder() / fileName;
+    auto& [id, stored] = TheKeptIds().ids[path];
+    if (id.empty()) {
+        if (auto text = engine::io::ReadText(path)) {
+            std::string_view read = *text;
+            while (!read.empty() && std::isspace(static_cast<unsigned char>(read.back())))
+                read.remove_suffix(1);
+            if (valid(read)) {
+                id = std::string(read);
+                stored = true;
+            } else {
+                engine::Log::EngineWarning("platform: {} is damaged ({} bytes); a new id replaces it",
+                                           fileName, text->size());
+            }
+        }
+        if (id.empty()) id = make();
+    }
+    if (!stored) {
+        if (auto written = WriteFileAtomic(path, id + "\n"); !written)
+            engine::Log::EngineWarning("platform: {} not kept yet: {}", fileName,
+                                       written.GetError().Message());
+        else
+            stored = true;
+    }
+    return id;
+}
+
 engine::Result<nlohmann::json> ReadJsonObjectFile(const fs::path& path) {
     auto text = engine::io::ReadText(path);
     if (!text) return text.GetError();
@@ -226,6 +280,10 @@ void JsonLinesRecorder::RecordTo(const fs::path& path, nlohmann::json line) {
     if (!line.contains("time")) line["time"] = engine::WallClock::UtcNowMilliseconds();
     // Invalid UTF-8 in a caller's text must not turn a record into an exception.
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    AppendWholeLine(path, text);
+}
+
+void AppendWholeLine(const fs::path& path, std::string_view line) {
     std::lock_guard lock(RecorderMutex());
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
@@ -234,10 +292,16 @@ void JsonLinesRecorder::RecordTo(const fs::path& path, nlohmann::json line) {
         engine::Log::EngineWarning("platform: cannot append to {}", path.string());
         return;
     }
-    // One write per line keeps lines whole even when another process appends too.
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n != static_cast<ssize_t>(text.size()))
-        engine::Log::EngineWarning("platform: short write to {}", path.string());
+    // One write per line keeps lines whole even when another process appends too; a line cut short
+    // (a full disk) is taken back, so the file never holds half a line before the next one.
+    const off_t before = ::lseek(fd, 0, SEEK_END);
+    const ssize_t n = ::write(fd, line.data(), line.size());
+    if (n != static_cast<ssize_t>(line.size())) {
+        if (n > 0 && before >= 0 && ::ftruncate(fd, before) != 0) {
+            engine::Log::EngineWarning("platform: cannot take back a cut line in {}", path.string());
+        }
+        engine::Log::EngineWarning("platform: line not kept in {}: short write", path.string());
+    }
     ::close(fd);
 }
 

@@ -40,6 +40,9 @@ namespace platform {
 // (kMaskKeyFileName in the data folder), stable across runs, never the id itself.
 [[nodiscard]] std::string MaskId(std::string_view id);
 inline constexpr std::string_view kMaskKeyFileName = "mask-key";
+// Makes the key (and its file) now, so the native account library, which reads the file, seals
+// with the same key.
+void EnsureMaskKey();
 // A name that says its value identifies a person or a device ("user_id", "gaid", "deviceId").
 [[nodiscard]] bool IsIdentifierName(std::string_view name);
 // A value shaped like a device or advertising id (a UUID).
@@ -49,6 +52,12 @@ inline constexpr std::string_view kMaskKeyFileName = "mask-key";
 
 // The engine's durable whole-file write, creating the folder first.
 engine::Status WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
+// An id made once by make and kept in the data folder's file fileName, so it survives restarts like
+// a phone's id does. A stored text that valid refuses (a damaged file) is replaced, with a log
+// line. While the file cannot be written (a full disk) the id made answers for the rest of the run
+// and is written again at the next ask, so one run never has two identities. Main thread.
+[[nodiscard]] std::string KeptId(const std::string& fileName, const std::function<std::string()>& make,
+                                 const std::function<bool(std::string_view)>& valid);
 // A JSON file that must hold an object; a missing or malformed file is an error (the caller logs it).
 [[nodiscard]] engine::Result<nlohmann::json> ReadJsonObjectFile(const std::filesystem::path& path);
 
@@ -67,6 +76,9 @@ public:
 private:
     std::string m_fileName;
 };
+
+// Appends line (ending in '\n') whole or not at all; safe from any thread.
+void AppendWholeLine(const std::filesystem::path& path, std::string_view line);
 
 // Reads every line of a recorder file (tests and the listing tools use it).
 [[nodiscard]] std::vector<nlohmann::json> ReadJsonLines(const std::filesystem::path& path);

@@ -1,5 +1,6 @@
 #include "engine/device/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Setting.h"
 #include "engine/io/Io.h"
 #include "platform/common/Common.h"
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -92,10 +94,13 @@ fs::path ExistingAncestor(fs::path path) {
 }
 
 std::string RandomHex(std::size_t digits) {
-    std::random_device device;
-    std::uniform_int_distribution<int> nibble(0, 15);
     std::string text;
-    for (std::size_t i = 0; i < digits; ++i) text += "0123456789abcdef"[nibble(device)];
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (i % 16 == 0) bits = engine::Random::Entropy();
+        text += "0123456789abcdef"[bits & 15];
+        bits >>= 4;
+    }
     return text;
 }
 
@@ -103,20 +108,22 @@ std::string RandomHex(std::size_t digits) {
 std::string StableId(const Setting<std::string>& setting, const std::string& fileName, bool uuidForm) {
     const std::string configured = setting.Get();
     if (!configured.empty()) return configured;
-    const fs::path path = DataFolder() / fileName;
-    if (auto stored = engine::io::ReadText(path)) {
-        std::string id = Trim(*stored);
-        if (!id.empty()) return id;
-    }
-    std::string id = RandomHex(uuidForm ? 32 : 16);
-    if (uuidForm) {
-        id = id.substr(0, 8) + "-" + id.substr(8, 4) + "-" + id.substr(12, 4) + "-" + id.substr(16, 4) + "-" +
-             id.substr(20);
-    }
-    if (auto written = WriteFileAtomic(path, id + "\n"); !written) {
-        engine::Log::EngineWarning("sdk: cannot keep {}: {}", fileName, written.GetError().Message());
-    }
-    return id;
+    const std::size_t digits = uuidForm ? 32 : 16;
+    return KeptId(
+        fileName,
+        [digits, uuidForm] {
+            std::string id = RandomHex(digits);
+            if (!uuidForm) return id;
+            return id.substr(0, 8) + "-" + id.substr(8, 4) + "-" + id.substr(12, 4) + "-" + id.substr(16, 4) +
+                   "-" + id.substr(20);
+        },
+        [uuidForm](std::string_view stored) {
+            if (uuidForm) return LooksLikeDeviceId(stored);
+            return !stored.empty() && stored.size() <= 64 &&
+                   std::all_of(stored.begin(), stored.end(), [](char c) {
+                       return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+                   });
+        });
 }
 
 std::int64_t Figure(const Setting<std::int64_t>& setting, std::int64_t measured) {

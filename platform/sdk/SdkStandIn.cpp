@@ -305,12 +305,7 @@ void AppendReportRow(const std::string& table, std::string row) {
     }
     std::replace(row.begin(), row.end(), '\n', ' ');
     std::replace(row.begin(), row.end(), '\r', ' ');
-    static std::mutex mutex;
-    std::lock_guard lock(mutex);
-    std::error_code error;
-    fs::create_directories(ReportFolder(), error);
-    std::ofstream out(ReportFolder() / (table + ".log"), std::ios::app);
-    out << row << '\n';
+    AppendWholeLine(ReportFolder() / (table + ".log"), row + '\n');
 }
 
 // ---- Network ----

@@ -1,10 +1,16 @@
 #include "platform/serversdk/ServerSdk.h"
 
+#include "platform/serversdk/AccountFile.h"
 #include "platform/serversdk/BufferLayout.h"
+
+#include "engine/net/Url.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -21,20 +27,16 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 using namespace serversdk;
 
 constexpr std::size_t kListBufferSize = 512000;
 constexpr auto kConnectSeconds = 3;
 constexpr auto kReadSeconds = 10;
-
-std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
-std::optional<Json> ParseObject(std::string_view text) {
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return std::nullopt;
-    return json;
-}
+// Every exchange with a server ends within this, however slowly the server answers.
+constexpr auto kRequestDeadline = std::chrono::seconds(30);
+// The largest reply body taken (the whole account's data comes in one).
+constexpr std::size_t kMaxReplyBytes = 32u << 20;
+constexpr std::uintmax_t kMaxUploadBytes = 32u << 20;
 
 // A zero-ended text inside a buffer of known size, or nothing when no zero byte ends it there.
 std::optional<std::string> TextInBuffer(const std::uint8_t* buffer, std::size_t size) {
@@ -42,6 +44,22 @@ std::optional<std::string> TextInBuffer(const std::uint8_t* buffer, std::size_t 
     const void* end = std::memchr(buffer, 0, size);
     if (!end) return std::nullopt;
     return std::string(reinterpret_cast<const char*>(buffer), static_cast<const std::uint8_t*>(end) - buffer);
+}
+
+// A header name or value that cannot start another header line or end the request head.
+bool IsSafeHeaderText(std::string_view text) {
+    constexpr std::string_view kBreaks("\r\n\0", 3);
+    return text.find_first_of(kBreaks) == std::string_view::npos;
+}
+
+// No exception leaves the library into its caller's frames (a C caller cannot catch it).
+template <typename Answer, typename Call>
+Answer Guarded(Answer failed, Call&& call) noexcept {
+    try {
+        return call();
+    } catch (...) {
+        return failed;
+    }
 }
 
 struct Result {
@@ -73,14 +91,23 @@ struct ServerAddress {
     std::string prefix;  // "" or "/some/path"
 };
 
+// Plain HTTP only to loopback: the identity headers and the game data must not cross a network
+// in the clear. The URL parser is the game's own (scheme and host as libcurl reads them).
 std::optional<ServerAddress> SplitAddress(const std::string& url) {
-    const std::size_t scheme = url.find("://");
-    if (scheme == std::string::npos) return std::nullopt;
-    const std::size_t slash = url.find('/', scheme + 3);
-    ServerAddress address{url.substr(0, slash), slash == std::string::npos ? "" : url.substr(slash)};
+    const std::optional<engine::net::UrlParts> parts = engine::net::ParseUrl(url);
+    if (!parts || !engine::net::IsSecureOrLoopback(*parts)) return std::nullopt;
+    ServerAddress address{parts->scheme + "://" + parts->host + ":" + parts->port, parts->path};
     while (!address.prefix.empty() && address.prefix.back() == '/') address.prefix.pop_back();
     return address;
 }
+
+// What one exchange with a server brought back.
+struct Exchange {
+    bool answered = false;
+    int status = 0;
+    std::string body;
+    std::string error;
+};
 
 struct Reply {
     bool reached = false;
@@ -89,30 +116,24 @@ struct Reply {
     std::string message;
 };
 
-Reply PostJson(const ServerAddress& address, const std::string& route, const Json& body,
-               const httplib::Headers& headers = {}) {
-    httplib::Client client(address.origin);
-    client.set_connection_timeout(kConnectSeconds);
-    client.set_read_timeout(kReadSeconds);
-    const httplib::Result answer =
-        client.Post(address.prefix + route, headers, Dump(body), "application/json");
+Reply ReadReply(const Exchange& answer) {
     Reply reply;
-    if (!answer || answer->status != 200) {
-        reply.message =
-            answer ? "account server status " + std::to_string(answer->status) : "account server unreachable";
+    if (!answer.answered || answer.status != 200) {
+        reply.message = answer.answered ? "account server status " + std::to_string(answer.status)
+                                        : "account server unreachable: " + answer.error;
         return reply;
     }
     reply.reached = true;
-    const std::optional<Json> parsed = ParseObject(answer->body);
-    if (!parsed || !parsed->contains("code") || !(*parsed)["code"].is_number_integer()) {
+    const std::optional<Json> parsed = ParseObject(answer.body);
+    const std::optional<std::int64_t> code = parsed ? IntegerMember(*parsed, "code") : std::nullopt;
+    if (!code || *code < INT32_MIN || *code > INT32_MAX) {
         reply.code = kBadArgument;
         reply.message = "unreadable account server reply";
         return reply;
     }
-    reply.code = (*parsed)["code"].get<std::int32_t>();
+    reply.code = static_cast<std::int32_t>(*code);
     if (parsed->contains("data")) reply.data = (*parsed)["data"];
-    if (parsed->contains("message") && (*parsed)["message"].is_string())
-        reply.message = (*parsed)["message"].get<std::string>();
+    reply.message = TextMember(*parsed, "message").value_or("");
     return reply;
 }
 
@@ -127,25 +148,19 @@ std::string Hex(std::string_view text) {
     return hex;
 }
 
-// What one login id keeps on the device.
-struct LocalAccount {
-    std::string userId;
-    std::string sceneId;
-    std::string token;
-    std::int64_t revision = 0;  // the server's revision this copy is based on
-    bool dirty = false;         // changes the server has not acknowledged
-    Json gameData = Json::object();
-};
-
 class Account {
 public:
+    // At quit: a request in flight is cut off at once, so the process never waits on a server.
     ~Account() {
         {
             std::lock_guard lock(m_mutex);
             m_stopping = true;
+            if (m_inFlight) m_inFlight->stop();
         }
         m_wake.notify_all();
+        m_watch.notify_all();
         if (m_worker.joinable()) m_worker.join();
+        if (m_watchdog.joinable()) m_watchdog.join();
     }
 
     bool Init(std::int32_t type, std::string folder, std::string loginId, std::string url) {
@@ -159,7 +174,9 @@ public:
         {
             std::lock_guard lock(m_mutex);
             m_type = type;
+            m_dataFolder = folder;
             m_folder = std::filesystem::path(folder) / "serversdk";
+            m_key = ReadInstallationKey(m_dataFolder);
             m_loginId = std::move(loginId);
             m_address = std::move(address);
             m_loggedIn = false;
@@ -211,8 +228,7 @@ public:
             m_account.gameData[kRecordMember] = std::move(*record);
         else
             m_account.gameData[kRecordMember] = text;
-        ChangedLocked();
-        return {};
+        return ChangedLocked();
     }
 
     Result ListOperation(const std::string& key, const std::string& value, bool isAdd) {
@@ -224,8 +240,7 @@ public:
         auto found = std::find(list.begin(), list.end(), Json(value));
         if (isAdd && found == list.end()) list.push_back(value);
         if (!isAdd && found != list.end()) list.erase(found);
-        ChangedLocked();
-        return {};
+        return ChangedLocked();
     }
 
     Result KeyOperation(const std::string& key, const std::string& value) {
@@ -233,8 +248,7 @@ public:
         if (!m_loggedIn) return {kNotStarted, "", "not logged in"};
         if (key.empty()) return {kBadArgument, "", "empty key"};
         m_account.gameData[key] = value;
-        ChangedLocked();
-        return {};
+        return ChangedLocked();
     }
 
     std::int32_t StoreDefault(const std::string& data, const std::string& detail) {
@@ -250,8 +264,7 @@ public:
             if (std::optional<Json> object = ParseObject(record->get<std::string>()))
                 *record = std::move(*object);
         }
-        ChangedLocked();
-        return kSuccess;
+        return ChangedLocked().code;
     }
 
     std::int32_t WriteIdentity(std::uint8_t* buffer, std::size_t size) {
@@ -291,86 +304,190 @@ public:
 private:
     void QueueLocked(std::function<void()> job) {
         m_jobs.push_back(std::move(job));
-        if (!m_worker.joinable()) m_worker = std::thread([this] { Work(); });
+        if (!m_worker.joinable()) {
+            m_worker = std::thread([this] { Work(); });
+            m_watchdog = std::thread([this] { Watch(); });
+        }
         m_wake.notify_all();
     }
 
     void PushLocked(Event event) { m_events.push_back(std::move(event)); }
 
-    void ChangedLocked() {
+    // Saved at once; a change that could not be written stays in memory (and is sent), and the
+    // caller hears that the device does not hold it.
+    Result ChangedLocked() {
         m_account.dirty = true;
-        WriteLocal(m_account);
+        const bool saved = WriteLocal(m_account);
         if (m_address && !m_syncStopped) {
             m_syncWanted = true;
             m_wake.notify_all();
         }
+        if (saved) return {};
+        return {kNotSaved, "", "the change could not be written on the device"};
     }
 
+    // Nothing thrown on this thread may end the process: a job that throws is dropped (a login
+    // answers as failed).
     void Work() {
         std::unique_lock lock(m_mutex);
         while (true) {
             m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty() || m_syncWanted; });
             if (m_stopping) return;
+            std::function<void()> job;
             if (!m_jobs.empty()) {
-                std::function<void()> job = std::move(m_jobs.front());
+                job = std::move(m_jobs.front());
                 m_jobs.pop_front();
-                lock.unlock();
-                job();
-                lock.lock();
-                continue;
+            } else {
+                m_syncWanted = false;
+                job = [this] { Sync(); };
             }
-            m_syncWanted = false;
             lock.unlock();
-            Sync();
+            try {
+                job();
+            } catch (...) {
+            }
             lock.lock();
         }
     }
 
+    // Stops the request in flight once its deadline has passed.
+    void Watch() {
+        std::unique_lock lock(m_mutex);
+        while (!m_stopping) {
+            if (!m_inFlight) {
+                m_watch.wait(lock);
+                continue;
+            }
+            if (std::chrono::steady_clock::now() >= m_inFlightDeadline) {
+                m_inFlight->stop();
+                m_watch.wait(lock);
+                continue;
+            }
+            m_watch.wait_until(lock, m_inFlightDeadline);
+        }
+    }
+
+    // One request, its reply body bounded, the whole exchange bounded in time and cut off at quit.
+    Exchange Send(const ServerAddress& address, const std::string& method, const std::string& path,
+                  const httplib::Headers& headers, const std::string& body, const char* contentType) {
+        Exchange exchange;
+        for (const auto& [name, value] : headers) {
+            if (name.empty() || !IsSafeHeaderText(name) || !IsSafeHeaderText(value)) {
+                exchange.error = "a header holds a line break";
+                return exchange;
+            }
+        }
+        httplib::Client client(address.origin);
+        client.set_connection_timeout(kConnectSeconds);
+        client.set_read_timeout(kReadSeconds);
+        client.set_write_timeout(kReadSeconds);
+        client.set_follow_location(false);
+        httplib::Request request;
+        request.method = method;
+        request.path = path.empty() ? "/" : path;
+        request.headers = headers;
+        if (method == "POST") {
+            request.body = body;
+            request.set_header("Content-Type", contentType);
+        }
+        bool tooLarge = false;
+        request.content_receiver = [&](const char* data, std::size_t size, std::uint64_t, std::uint64_t) {
+            if (exchange.body.size() + size > kMaxReplyBytes) {
+                tooLarge = true;
+                return false;
+            }
+            exchange.body.append(data, size);
+            return true;
+        };
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopping) {
+                exchange.error = "stopping";
+                return exchange;
+            }
+            m_inFlight = &client;
+            m_inFlightDeadline = std::chrono::steady_clock::now() + kRequestDeadline;
+        }
+        m_watch.notify_all();
+        httplib::Response response;
+        httplib::Error error = httplib::Error::Success;
+        const bool sent = client.send(request, response, error);
+        {
+            std::lock_guard lock(m_mutex);
+            m_inFlight = nullptr;
+        }
+        if (tooLarge) {
+            exchange.error = "reply too large";
+        } else if (!sent) {
+            exchange.error = httplib::to_string(error);
+        } else {
+            exchange.answered = true;
+            exchange.status = response.status;
+        }
+        if (!exchange.answered) exchange.body.clear();
+        return exchange;
+    }
+
+    Reply PostJson(const ServerAddress& address, const std::string& route, const Json& body,
+                   const httplib::Headers& headers = {}) {
+        return ReadReply(
+            Send(address, "POST", address.prefix + route, headers, Dump(body), "application/json"));
+    }
+
     // ---- Local file ----
 
-    std::filesystem::path LocalFile() const {
+    std::filesystem::path LocalFile() const { return m_folder / AccountFileName(m_type, m_loginId); }
+    // Where files were kept before their names were digests (the login id in hex).
+    std::filesystem::path EarlierLocalFile() const {
         return m_folder / (Hex(std::to_string(m_type) + ":" + m_loginId) + ".json");
     }
 
-    LocalAccount ReadLocal() const {
-        LocalAccount account;
-        std::ifstream in(LocalFile(), std::ios::binary);
-        if (!in) return account;
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::optional<Json> json = ParseObject(text.str());
-        if (!json) return account;
-        account.userId = json->value("userId", "");
-        account.sceneId = json->value("sceneId", "");
-        account.token = json->value("token", "");
-        account.revision = json->value("revision", std::int64_t{0});
-        account.dirty = json->value("dirty", false);
-        if (json->contains("gameData") && (*json)["gameData"].is_object())
-            account.gameData = (*json)["gameData"];
-        return account;
+    // A damaged file is set aside under the engine's set-aside name and the account starts empty.
+    LocalAccount ReadLocal() {
+        for (const std::filesystem::path& file : {LocalFile(), EarlierLocalFile()}) {
+            std::error_code error;
+            if (!std::filesystem::exists(file, error)) continue;
+            std::optional<std::string> text = ReadBoundedFile(file, kMaxReplyBytes);
+            DecodedAccount decoded;
+            if (text) decoded = DecodeAccountFile(*text, m_key);
+            if (decoded.state == FileState::Read) {
+                m_earlierFile = file == EarlierLocalFile() ? file : std::filesystem::path();
+                return decoded.account;
+            }
+            const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+            std::filesystem::rename(file, file.string() + ".corrupt-" + std::to_string(now), error);
+            return {};
+        }
+        return {};
     }
 
-    // Written whole to a side file and moved over the old one, so a crash keeps one of the two.
-    void WriteLocal(const LocalAccount& account) const {
+    bool WriteLocal(const LocalAccount& account) {
         std::error_code error;
         std::filesystem::create_directories(m_folder, error);
-        const Json json{{"userId", account.userId}, {"sceneId", account.sceneId},
-                        {"token", account.token},   {"revision", account.revision},
-                        {"dirty", account.dirty},   {"gameData", account.gameData}};
-        const std::filesystem::path file = LocalFile();
-        const std::filesystem::path side = file.string() + ".new";
-        {
-            std::ofstream out(side, std::ios::binary | std::ios::trunc);
-            out << Dump(json);
-            if (!out) return;
+        std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all, error);
+        if (!WriteDurably(LocalFile(), EncodeAccountFile(account, m_key))) return false;
+        if (!m_earlierFile.empty()) {
+            std::filesystem::remove(m_earlierFile, error);
+            m_earlierFile.clear();
         }
-        std::filesystem::rename(side, file, error);
+        return true;
     }
 
     // ---- Worker jobs ----
 
     // A login started before the latest init answers nothing: the caller waits for the new one.
     void Login(std::uint64_t generation) {
+        try {
+            LoginNow(generation);
+        } catch (...) {
+            std::lock_guard lock(m_mutex);
+            if (generation == m_generation) PushLocked({kEventLogin, kBadArgument, "", "login failed"});
+        }
+    }
+
+    void LoginNow(std::uint64_t generation) {
         std::unique_lock lock(m_mutex);
         if (generation != m_generation) return;
         const std::optional<ServerAddress> address = m_address;
@@ -395,23 +512,31 @@ private:
                 local.token = "local";
             }
             m_account = local;
-            WriteLocal(m_account);
+            static_cast<void>(WriteLocal(m_account));
             m_loggedIn = true;
             PushLocked({kEventLogin, kSuccess, Dump(m_account.gameData), "offline"});
             return;
         }
-        if (reply->code != kSuccess || !reply->data.is_object()) {
-            PushLocked(
-                {kEventLogin, reply->code == kSuccess ? kBadArgument : reply->code, "", reply->message});
+        const Json& data = reply->data;
+        // Every member with its type, or the reply is refused whole.
+        const std::optional<std::string> userId = TextMember(data, "userId");
+        const std::optional<std::string> token = TextMember(data, "token");
+        const bool typed = userId && !userId->empty() && token && IsSafeHeaderText(*userId) &&
+                           IsSafeHeaderText(*token) &&
+                           (!data.contains("sceneId") || TextMember(data, "sceneId")) &&
+                           (!data.contains("revision") || IntegerMember(data, "revision")) &&
+                           (!data.contains("gameData") || data["gameData"].is_object());
+        if (reply->code != kSuccess || !data.is_object() || !typed) {
+            PushLocked({kEventLogin, reply->code == kSuccess ? kBadArgument : reply->code, "",
+                        reply->code == kSuccess ? "unreadable account server reply" : reply->message});
             return;
         }
-        const Json& data = reply->data;
         LocalAccount fresh;
-        fresh.userId = data.value("userId", "");
-        fresh.sceneId = data.value("sceneId", "");
-        fresh.token = data.value("token", "");
-        fresh.revision = data.value("revision", std::int64_t{0});
-        if (data.contains("gameData") && data["gameData"].is_object()) fresh.gameData = data["gameData"];
+        fresh.userId = *userId;
+        fresh.sceneId = TextMember(data, "sceneId").value_or("");
+        fresh.token = *token;
+        fresh.revision = IntegerMember(data, "revision").value_or(0);
+        if (data.contains("gameData")) fresh.gameData = data["gameData"];
         const bool keepLocal =
             local.dirty && local.userId == fresh.userId && local.revision == fresh.revision;
         if (keepLocal) {
@@ -421,7 +546,7 @@ private:
         m_account = std::move(fresh);
         m_loggedIn = true;
         m_syncStopped = false;
-        WriteLocal(m_account);
+        static_cast<void>(WriteLocal(m_account));
         if (keepLocal) m_syncWanted = true;
         PushLocked({kEventLogin, kSuccess, Dump(m_account.gameData), ""});
     }
@@ -446,10 +571,10 @@ private:
             return;
         }
         if (reply.code != kSuccess) return;
-        if (reply.data.is_object()) m_account.revision = reply.data.value("revision", m_account.revision);
+        m_account.revision = IntegerMember(reply.data, "revision").value_or(m_account.revision);
         // A change made while the send was under way is sent next.
         m_account.dirty = m_syncWanted;
-        WriteLocal(m_account);
+        static_cast<void>(WriteLocal(m_account));
     }
 
     void BindNow(const std::string& socialId, std::int32_t type) {
@@ -482,25 +607,18 @@ private:
             const std::size_t value = line.find_first_not_of(' ', colon + 1);
             headers.emplace(line.substr(0, colon), value == std::string::npos ? "" : line.substr(value));
         }
-        for (std::int32_t attempt = 0; address && attempt <= std::max(0, retries); ++attempt) {
-            httplib::Client client(address->origin);
-            client.set_connection_timeout(kConnectSeconds);
-            client.set_read_timeout(kReadSeconds);
-            const std::string path = address->prefix.empty() ? "/" : address->prefix;
-            const httplib::Result answer = [&] {
-                if (type == 2) return client.Post(path, headers, body, "application/json");
-                if (type != 4) return client.Get(path, headers);
-                std::ifstream in(filename, std::ios::binary);
-                std::stringstream file;
-                file << in.rdbuf();
-                return client.Post(path, headers, file.str(), "application/octet-stream");
-            }();
-            if (!answer) continue;
-            event.code = answer->status;
-            if (type == 3 && answer->status == 200) {
-                std::ofstream(filename, std::ios::binary | std::ios::trunc) << answer->body;
+        std::string upload = body;
+        if (type == 4) upload = ReadBoundedFile(filename, kMaxUploadBytes).value_or("");
+        const bool post = type == 2 || type == 4;
+        for (std::int32_t attempt = 0; address && attempt <= std::clamp(retries, 0, 5); ++attempt) {
+            Exchange answer = Send(*address, post ? "POST" : "GET", address->prefix, headers, upload,
+                                   type == 4 ? "application/octet-stream" : "application/json");
+            if (!answer.answered) continue;
+            event.code = answer.status;
+            if (type == 3 && answer.status == 200) {
+                if (!WriteDurably(filename, answer.body)) event.code = -1;
             } else {
-                event.data = answer->body;
+                event.data = std::move(answer.body);
             }
             break;
         }
@@ -510,7 +628,11 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_watch;
     std::thread m_worker;
+    std::thread m_watchdog;
+    httplib::Client* m_inFlight = nullptr;
+    std::chrono::steady_clock::time_point m_inFlightDeadline;
     std::deque<std::function<void()>> m_jobs;
     std::deque<Event> m_events;
     bool m_stopping = false;
@@ -519,7 +641,10 @@ private:
 
     std::uint64_t m_generation = 0;  // counts inits
     std::int32_t m_type = 1;
+    std::filesystem::path m_dataFolder;
     std::filesystem::path m_folder;
+    std::filesystem::path m_earlierFile;  // the file of the earlier name, removed once the new one is written
+    InstallationKey m_key{};
     std::string m_loginId;
     std::optional<ServerAddress> m_address;
     bool m_loggedIn = false;
@@ -540,62 +665,73 @@ extern "C" {
 std::int32_t init(std::int32_t type, const char* path, std::int64_t, const char* device, std::int32_t,
                   std::int32_t, std::int32_t, const char* url) {
     if (!path || !device) return 0;
-    return TheAccount().Init(type, path, device, Text(url)) ? 1 : 0;
+    return Guarded(0, [&] { return TheAccount().Init(type, path, device, Text(url)) ? 1 : 0; });
 }
 
-void loginGameBySelf() { TheAccount().Relogin(); }
+void loginGameBySelf() {
+    Guarded(0, [] {
+        TheAccount().Relogin();
+        return 0;
+    });
+}
 
 std::int32_t bindAccount(const char* device, std::int32_t type) {
-    return TheAccount().Bind(Text(device), type) ? 1 : 0;
+    return Guarded(0, [&] { return TheAccount().Bind(Text(device), type) ? 1 : 0; });
 }
 
 void doOfflineOperation(std::int32_t operationCode, std::uint8_t* buffer, std::int32_t bufferSize) {
     if (!buffer || bufferSize <= 0) return;
     const auto size = static_cast<std::size_t>(bufferSize);
-    Result result;
-    if (operationCode == kLoadGameData) {
-        result = TheAccount().LoadGameData();
-    } else if (operationCode == kStoreRecord) {
-        const std::optional<std::string> json = TextInBuffer(buffer, size);
-        result = json ? TheAccount().StoreRecord(*json) : Result{kBadArgument, "", "the record has no end"};
-    } else {
-        result = {kUnknownOperation, "", "unknown operation " + std::to_string(operationCode)};
-    }
+    const Result result = Guarded(Result{kBadArgument, "", "failed"}, [&]() -> Result {
+        if (operationCode == kLoadGameData) return TheAccount().LoadGameData();
+        if (operationCode == kStoreRecord) {
+            const std::optional<std::string> json = TextInBuffer(buffer, size);
+            return json ? TheAccount().StoreRecord(*json) : Result{kBadArgument, "", "the record has no end"};
+        }
+        return {kUnknownOperation, "", "unknown operation " + std::to_string(operationCode)};
+    });
     WriteResult(buffer, size, result);
 }
 
 void doOfflineOperationByList(const char* key, const char* val, std::int32_t isAdd, std::uint8_t* buffer) {
-    const Result result =
-        key && val ? TheAccount().ListOperation(key, val, isAdd != 0) : Result{kBadArgument, "", "null text"};
+    const Result result = Guarded(Result{kBadArgument, "", "failed"}, [&] {
+        return key && val ? TheAccount().ListOperation(key, val, isAdd != 0)
+                          : Result{kBadArgument, "", "null text"};
+    });
     WriteResult(buffer, kListBufferSize, result);
 }
 
 void doOfflineOperationByKey(const char* key, const char* val, std::uint8_t* buffer) {
-    const Result result =
-        key && val ? TheAccount().KeyOperation(key, val) : Result{kBadArgument, "", "null text"};
+    const Result result = Guarded(Result{kBadArgument, "", "failed"}, [&] {
+        return key && val ? TheAccount().KeyOperation(key, val) : Result{kBadArgument, "", "null text"};
+    });
     WriteResult(buffer, kListBufferSize, result);
 }
 
 std::int32_t getEvent(std::uint8_t* buffer, std::int32_t bufferSize) {
     if (!buffer || bufferSize <= 0) return 0;
-    return TheAccount().NextEvent(buffer, static_cast<std::size_t>(bufferSize));
+    return Guarded(0, [&] { return TheAccount().NextEvent(buffer, static_cast<std::size_t>(bufferSize)); });
 }
 
 std::int32_t storeUserDefineData(const char* pData, const char* pDefaultDataDetail) {
     if (!pData || !pDefaultDataDetail) return kBadArgument;
-    return TheAccount().StoreDefault(pData, pDefaultDataDetail);
+    return Guarded(kBadArgument, [&] { return TheAccount().StoreDefault(pData, pDefaultDataDetail); });
 }
 
 std::int32_t getGameConstData(std::uint8_t* buffer, std::int32_t bufferSize) {
     if (!buffer || bufferSize <= 0) return kTooLarge;
-    return TheAccount().WriteIdentity(buffer, static_cast<std::size_t>(bufferSize));
+    return Guarded(kBadArgument,
+                   [&] { return TheAccount().WriteIdentity(buffer, static_cast<std::size_t>(bufferSize)); });
 }
 
 void addHttpTask(const char* key, std::int32_t type, const char* url, const char** headers,
                  const char* postData, const char* filename, std::int32_t retryCount) {
-    std::vector<std::string> lines;
-    for (const char** header = headers; header && *header; ++header) lines.emplace_back(*header);
-    TheAccount().HttpTask(Text(key), type, Text(url), std::move(lines), Text(postData), Text(filename),
-                          retryCount);
+    Guarded(0, [&] {
+        std::vector<std::string> lines;
+        for (const char** header = headers; header && *header; ++header) lines.emplace_back(*header);
+        TheAccount().HttpTask(Text(key), type, Text(url), std::move(lines), Text(postData), Text(filename),
+                              retryCount);
+        return 0;
+    });
 }
 }

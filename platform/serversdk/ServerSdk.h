@@ -26,11 +26,17 @@
 //   unless this device holds changes the server has not seen and nobody else wrote since; then
 //   the local copy is kept and sent. Without a server, or when it cannot be reached, a device that
 //   logged in before logs in offline with its local copy; one that never did fails with kUnreachable.
-// - Every change is saved locally at once and then sent whole to the server; a send refused
+// - Every change is saved locally at once (a durable replace, mode 0600; kNotSaved when the device
+//   cannot hold it) and then sent whole to the server; a send refused
 //   because another device wrote the account since this one's login raises event 4 with code
 //   kConflict (-999), and sending stops until the next login.
 // - bindAccount answers, as event 2, code 0 when bound, or kBindFailed (-209) when the server
 //   refuses (the social id belongs to another account) or cannot be reached.
+// - Replies and stored files are read with their types and a nesting bound: a wrong-typed login
+//   reply is a failed login, a damaged local file is set aside ("<name>.corrupt-<ms>"). Every
+//   exchange has a bounded body and an overall deadline, and is cut off when the library unloads.
+//   Plain HTTP goes only to loopback; redirects are not followed; a header value with a line break
+//   is never sent. The identity is stored sealed with the installation key ("mask-key").
 // - A record that does not fit the buffer it is to be written to is never cut: a result becomes
 //   code kTooLarge with empty texts; an event becomes its type with code kTooLarge (HTTP: retCode)
 //   and empty texts, or, when even that does not fit, getEvent returns kTooLarge and drops it.
@@ -50,7 +56,8 @@ inline constexpr std::int32_t kNotStarted = -1;   // no init, or no login yet
 inline constexpr std::int32_t kBadArgument = -2;  // a null text, an unreadable JSON text
 inline constexpr std::int32_t kUnknownOperation = -3;
 inline constexpr std::int32_t kUnreachable = -4;  // the account server could not be reached
-inline constexpr std::int32_t kTooLarge = -7;     // the record does not fit the buffer
+inline constexpr std::int32_t kNotSaved = -5;  // held in memory, but the device's file could not be written
+inline constexpr std::int32_t kTooLarge = -7;  // the record does not fit the buffer
 inline constexpr std::int32_t kBindFailed = -209;
 inline constexpr std::int32_t kConflict = -999;
 

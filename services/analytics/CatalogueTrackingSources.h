@@ -1,8 +1,9 @@
 #pragma once
 // The analytics reporter's sources as far as the game data answers them: the offline account's
 // counts and the login identity, whether categories are loaded (the data hub) and the server
-// clock (the player clock). The achievements and the token balance still come from the stand-in;
-// the library's module answers the current category over this.
+// clock (the player clock). The rewards module answers the achievement counts and the token
+// balance over this (without it they are the stand-in's zeros); the library's module answers the
+// current category over this.
 
 #include "services/analytics/TrackingSources.h"
 
@@ -28,6 +29,6 @@ public:
     [[nodiscard]] std::int64_t ServerNowMilliseconds() const override;
 
 private:
-    // FIXME: the achievements and the warehouse answer these (rewards/).
+    // Zeros for what the rewards and the library answer over this.
     InMemoryTrackingSources m_standIn;
 };

@@ -34,8 +34,8 @@ public:
     [[nodiscard]] static const TrackingSources& Get();
 };
 
-// FIXME: stands in for the offline account, the achievements, the warehouse, the library pager
-// and the player clock until they exist.
+// Knows what a test sets; in the game only the zeros under the owners' answers
+// (CatalogueTrackingSources).
 class InMemoryTrackingSources final : public TrackingSources {
 public:
     [[nodiscard]] int CompletedCount() const override { return completedCount; }

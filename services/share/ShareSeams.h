@@ -1,7 +1,8 @@
 #pragma once
 // What picture sharing asks of folders above it. The painting engine writes the share images
-// (its render-texture dumps); the achievements count the shares. Each is provided through the
-// service owner; without the writer nothing is shared, without the counter shares count nowhere.
+// (its render-texture dumps); the achievements count the shares (rewards' module provides it).
+// Each is provided through the service owner; without the writer nothing is shared, without the
+// counter shares count nowhere.
 
 #include "engine/core/Result.h"
 #include "engine/gfx/Gfx.h"
@@ -23,14 +24,4 @@ public:
     virtual ~ShareAchievements() = default;
     // Counts one finished share; true when that completed a stage of a share achievement.
     virtual bool UpdateFruitionSharePerson() = 0;
-};
-
-// Counts in memory and completes no stage, until the achievements provide theirs.
-class CountingShareAchievements final : public ShareAchievements {
-public:
-    bool UpdateFruitionSharePerson() override {
-        ++shares;
-        return false;
-    }
-    int shares = 0;
 };

@@ -61,6 +61,7 @@ TEST_F(CommandLineTest, EveryBadInputEndsTheGameWithAMessage) {
          1,
          "--screenshot " + In("no/such/folder/shot.png")},
         {{"--frames", "-1"}, 2, "--frames takes a whole number"},
+        {{"--frames", "0"}, 2, "--frames takes a whole number of frames, 1 or more"},
         {{"--bogus"}, 2, "unknown option --bogus"},
         {{"--scene", "../UI/Prefabs/UIToast"}, 2, "--scene takes a scene name"},
         {{"--scene", "nosuch"}, 2, "--scene nosuch: no scene file"},

@@ -24,6 +24,12 @@ down 0 495 903
 wait frames 2
 up 0
 wait frames 60
+// From the start (the running card-flop event's theme poster closed) to the library's Food category.
+constexpr const char* kFood = R"(wait frames 240
+down 0 448 723
+wait frames 2
+up 0
+wait frames 30
 down 0 433 683
 wait frames 2
 up 0

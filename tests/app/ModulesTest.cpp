@@ -3,6 +3,14 @@
 
 #include "app/GameModules.h"
 
+#include "activities/ActivityNeighbours.h"
+#include "paint/complete/CompletionNeighbours.h"
+#include "paint/powerups/HintAchievements.h"
+#include "rewards/FruitionDataManager.h"
+#include "services/analytics/TrackingSources.h"
+#include "services/share/ShareSeams.h"
+#include "ui/Neighbours.h"
+
 #include "core/FileHelper.h"
 #include "core/NoneSpaceTipPage.h"
 #include "core/PlayerPrefHelper.h"
@@ -104,6 +112,41 @@ TEST(GameModulesTest, TheCacheClearingWalkGetsThePaintedPicturesSources) {
         EXPECT_FALSE(sources.colorThumbnailExists("apple"));
         ASSERT_TRUE(engine::io::WriteText(FileHelper::ColorThumbnailPathForCard("apple"), "png"));
         EXPECT_TRUE(sources.colorThumbnailExists("apple"));
+    }
+    engine::ResetProcessState();
+}
+
+// The achievements as the game's modules answer the folders that ask for them: the page-show
+// popups, the share and hint counts, the completion's updates, the analytics counts and the
+// activities' login-popup question all reach the one model.
+TEST(GameModulesTest, TheAchievementsAnswerEveryFolderThatAsksForThem) {
+    test_support::TempFolder folder;
+    engine::ResetProcessState();
+    engine::Settings::Instance().Set("folders.persistent", folder.Path().string());
+    {
+        engine::EngineServices services;
+        services.Adopt(engine::PreferenceStore::Open(folder.Path() / "prefs.db"));
+        engine::World& world = services.Create<engine::World>(engine::ClockMode::Virtual);
+        world.RegisterScene("Empty", [](engine::World&) {});
+        engine::StartModules(GameModules(), services);
+        FruitionDataManager* model = services.Find<FruitionDataManager>();
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(&FruitionDataManager::Instance(), model);
+        EXPECT_EQ(dynamic_cast<FruitionDataManager*>(services.Find<AchievementPopups>()), model);
+        EXPECT_EQ(dynamic_cast<FruitionDataManager*>(services.Find<ShareAchievements>()), model);
+        EXPECT_EQ(dynamic_cast<FruitionDataManager*>(services.Find<HintAchievements>()), model);
+        EXPECT_FALSE(model->gameFruitionDatas().empty()) << "the built-in rows";
+        // Painter 1 is one completed picture away.
+        OfflineAccountManager::Instance()->completedHistoryIdsList.push_back("apple");
+        CompletionNeighbours::Current().UpdateFruitionPainter("10");
+        const FruitionDataPtr painter = model->GetFruitionData("101");
+        ASSERT_NE(painter, nullptr);
+        EXPECT_TRUE(painter->IsReached());
+        EXPECT_EQ(TrackingSources::Get().CompletedGameFruitionCount(), model->completedGameFruitionCount());
+        FruitionDataManager::isPopupLoginFruition = true;
+        EXPECT_TRUE(ActivityAchievements::Get().IsPopupLoginFruition());
+        FruitionDataManager::isPopupLoginFruition = false;
+        EXPECT_FALSE(ActivityAchievements::Get().IsPopupLoginFruition());
     }
     engine::ResetProcessState();
 }

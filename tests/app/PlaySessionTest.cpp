@@ -3,8 +3,10 @@
 // page, the library, the apple opened from its card and painted to its end, the replay, the
 // completion page, Continue, the library and My Work; then the game started again on the same
 // data folder (docs/play/restart-session.script). The stages are checked by their pixels and the
-// account's stored lists. With GAME_PLAY_SCREENSHOTS set to a folder the screenshots are copied
-// there (docs/play holds the committed ones).
+// account's stored lists. A player who leaves a picture part way (docs/play/leave-session.script)
+// is played headless in English, Japanese and Arabic; a settings link opens the browser only in a
+// window. With GAME_PLAY_SCREENSHOTS set to a folder
+// the screenshots are copied there (docs/play holds the committed ones).
 
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +114,123 @@ std::optional<std::string> PlayInWindow(const std::filesystem::path& data, const
     return output;
 }
 
+// Each saved fill as the game reported it: the colours finished by then and the strip's colours.
+struct FillReport {
+    std::int64_t frame = 0;
+    std::vector<int> finished;
+    std::vector<int> strip;
+};
+
+std::vector<FillReport> FillReports(const std::filesystem::path& data) {
+    std::vector<FillReport> reports;
+    std::ifstream file(data / "platform-logs" / "fills.jsonl");
+    for (std::string line; std::getline(file, line);) {
+        const auto report = nlohmann::json::parse(line, nullptr, false);
+        if (report.is_discarded()) continue;
+        reports.push_back({report["frame"].get<std::int64_t>(), report["finished"].get<std::vector<int>>(),
+                           report["strip"].get<std::vector<int>>()});
+    }
+    return reports;
+}
+
+void CopyScreenshots(const std::filesystem::path& out, const std::string& prefix = "") {
+    const char* folder = std::getenv("GAME_PLAY_SCREENSHOTS");
+    if (!folder) return;
+    for (const auto& entry : std::filesystem::directory_iterator(out))
+        std::filesystem::copy_file(
+            entry.path(), std::filesystem::path(folder) / (prefix + entry.path().filename().string()),
+            std::filesystem::copy_options::overwrite_existing);
+}
+
+// One language a test, so each stays well inside the test time limit.
+class LeaveSessionHeadless : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LeaveSessionHeadless, APictureLeftPartWay) {
+    const std::string language = GetParam();
+    test_support::TempFolder temp;
+    const std::filesystem::path data = temp.Path() / "data";
+    const std::filesystem::path out = temp.Path() / "shots";
+    std::filesystem::create_directories(out);
+    const test_support::ProgramOutcome run = test_support::RunProgram(
+        GAME_PROGRAM,
+        {"--headless", "--virtual-clock", "--set", "consent=yes", "--set", "start.tutorial=false", "--set",
+         "device.language=" + language, "--data-dir", data.string(), "--output", out.string(), "--script",
+         (std::filesystem::path(PLAY_SCRIPTS) / "leave-session.script").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("GetElementById null"), std::string::npos) << "a template names a missing text";
+
+    // Colours leave the strip as they finish, during play: a finished colour's cell plays its
+    // leaving animation, and a second later the strip no longer offers it.
+    const std::vector<FillReport> fills = FillReports(data);
+    ASSERT_GE(fills.size(), 2u) << run.output;
+    constexpr std::int64_t kLeavingFrames = 60;
+    for (const FillReport& earlier : fills)
+        for (const FillReport& later : fills)
+            if (later.frame >= earlier.frame + kLeavingFrames)
+                for (const int colour : earlier.finished)
+                    EXPECT_EQ(std::ranges::count(later.strip, colour), 0)
+                        << "colour " << colour << " finished by frame " << earlier.frame << ", offered at "
+                        << later.frame;
+    EXPECT_LT(fills.back().strip.size(), fills.front().strip.size());
+
+    // One press of the armed bomb sets off one bomb.
+    std::size_t bombs = 0;
+    for (std::size_t at = run.output.find("bomb at ("); at != std::string::npos;
+         at = run.output.find("bomb at (", at + 1))
+        ++bombs;
+    EXPECT_EQ(bombs, 1u) << run.output;
+
+    // The leave popup: its picture's line art, and both buttons with their texts (white on the
+    // purple Continue, purple on the pale Leave).
+    const std::filesystem::path popup = out / "leave-popup.png";
+    EXPECT_GT(CountPixels(popup, 130, 250, 410, 620, [](Rgb p) { return p.r < 80 && p.g < 80 && p.b < 80; }),
+              400);
+    EXPECT_GT(CountPixels(popup, 90, 665, 450, 720, [](Rgb p) { return Near(p, kButtonPurple); }), 10000);
+    EXPECT_GT(CountPixels(popup, 100, 670, 440, 715, [](Rgb p) { return Near(p, kWhite, 40); }), 150);
+    EXPECT_GT(CountPixels(popup, 100, 752, 440, 800, [](Rgb p) { return p.b > 150 && p.r < 150; }), 150);
+    // My Work's action popup: its main button and the button's text.
+    const std::filesystem::path action = out / "leave-mywork-popup.png";
+    EXPECT_GT(CountPixels(action, 120, 790, 420, 845, [](Rgb p) { return Near(p, kButtonPurple); }), 10000);
+    EXPECT_GT(CountPixels(action, 130, 795, 410, 840, [](Rgb p) { return Near(p, kWhite, 40); }), 150);
+    CopyScreenshots(out, language.substr(0, 2) + "-");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LeaveSessionHeadless, ::testing::Values("English", "Japanese", "Arabic"));
+
+TEST(PlaySessionUnderXvfb, TheSettingsLinksOpenTheBrowserInAWindowButNotHeadless) {
+    if (!test_support::OnPath("xvfb-run") || !test_support::OnPath("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed (xvfb-run, Xvfb)";
+    test_support::TempFolder temp;
+    // A stand-in browser that writes down the links it is handed.
+    const std::filesystem::path bin = temp.Path() / "bin";
+    const std::filesystem::path opened = temp.Path() / "opened";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" >> '" << opened.string() << "'\n";
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    // The theme poster over the first main menu closed, the settings button, then Terms of use.
+    const std::filesystem::path script = temp.Path() / "terms.script";
+    std::ofstream(script) << "wait frames 240\ndown 0 448 723\nwait frames 2\nup 0\nwait frames 30\n"
+                             "down 0 480 900\nwait frames 2\nup 0\nwait frames 90\n"
+                             "down 0 200 451\nwait frames 3\nup 0\nwait frames 60\nquit\n";
+    for (const bool window : {false, true}) {
+        const std::filesystem::path data = temp.Path() / (window ? "window" : "headless");
+        // Only our own program and temp paths go into the command.
+        const std::string command = "PATH='" + bin.string() + "':\"$PATH\" " +
+                                    (window ? "xvfb-run -a -s '-screen 0 1024x1024x24' '" : "'") +
+                                    GAME_PROGRAM + "' " + (window ? "" : "--headless ") +
+                                    "--virtual-clock --set consent=yes --set start.tutorial=false "
+                                    "--set build.siteAddress=https://site.example.org --data-dir '" +
+                                    data.string() + "' --script '" + script.string() + "' > /dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream links(opened);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(links, line);) lines.push_back(line);
+        EXPECT_EQ(lines, window ? std::vector<std::string>{"https://site.example.org/index.html?id=service"}
+                                : std::vector<std::string>{})
+            << (window ? "in a window" : "headless");
+    }
+}
+
 TEST(PlaySessionUnderXvfb, AFirstSessionFromTheTutorialToAFinishedPictureSurvivesARestart) {
     if (!test_support::OnPath("xvfb-run") || !test_support::OnPath("Xvfb"))
         GTEST_SKIP() << "Xvfb is not installed (xvfb-run, Xvfb)";
@@ -181,11 +301,7 @@ TEST(PlaySessionUnderXvfb, AFirstSessionFromTheTutorialToAFinishedPictureSurvive
               300);
     EXPECT_EQ(StoredList(data, "CompletedPictureID"), (std::vector<std::string>{"apple", "000butterfly1"}));
 
-    if (const char* folder = std::getenv("GAME_PLAY_SCREENSHOTS")) {
-        for (const auto& entry : std::filesystem::directory_iterator(out))
-            std::filesystem::copy_file(entry.path(), std::filesystem::path(folder) / entry.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-    }
+    CopyScreenshots(out);
 }
 
 }  // namespace

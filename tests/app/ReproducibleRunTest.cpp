@@ -1,5 +1,8 @@
 // A virtual-clock headless session gives the same stand-in logs and pictures on a busy machine as
 // on an idle one: the stand-ins' delays follow the game's clock and each frame waits for what is due.
+// A painting session, run with nothing set but the consent and the tutorial off (it is about a library
+// picture), gives the same bytes in every screenshot and every file of its data folder: ids, keys,
+// random picks and the clock's start all follow from the virtual clock.
 
 #include "tests/support/TempFolder.h"
 
@@ -8,6 +11,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +32,26 @@ std::string FileBytes(const fs::path& path) {
     return bytes.str();
 }
 
+int Run(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Every file below root, by its path relative to root.
+std::vector<fs::path> FilesBelow(const fs::path& root) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), root));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 // Runs the session into its own data and output folders; returns the exit status.
 int RunSession(const fs::path& root) {
     const fs::path data = root / "data";
@@ -45,14 +69,16 @@ int RunSession(const fs::path& root) {
         "--set", "app.virtualClockStartUtcMilliseconds=1767225600000", "--set", "device.id=0123456789abcdef",
         "--set", "device.advertisingId=ad-id-for-tests", "--set", "device.advertisingIdDelayMs=700", "--set",
         "ads.rewardedAdUnitId=rewarded-unit"};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return Run(std::move(arguments));
+}
+
+int RunPaintingSession(const fs::path& root) {
+    fs::create_directories(root / "data");
+    fs::create_directories(root / "output");
+    return Run({GAME_BINARY, "--headless", "--virtual-clock", "--set", "consent=yes", "--set",
+                "start.tutorial=false", "--script",
+                std::string(GAME_TEST_DATA_DIR) + "/app/painting-session.txt", "--data-dir",
+                (root / "data").string(), "--output", (root / "output").string()});
 }
 
 // Keeps every core busy while alive.
@@ -105,6 +131,24 @@ TEST(ReproducibleRun, AVirtualClockSessionIsTheSameOnABusyMachine) {
     // The device tier runs the game at 60 frames a second: 700 ms is frame 42.
     EXPECT_NE(answers.find(R"({"frame":42,"method":"onAndroidGAIDCallBack")"), std::string::npos) << answers;
     EXPECT_NE(answers.find(R"("method":"onRewardReceived")"), std::string::npos) << answers;
+}
+
+TEST(ReproducibleRun, APaintingSessionGivesTheSameBytesIdleAndOnABusyMachine) {
+    test_support::TempFolder idle;
+    test_support::TempFolder busy;
+    ASSERT_EQ(RunPaintingSession(idle.Path()), 0);
+    {
+        BusyThreads load;
+        ASSERT_EQ(RunPaintingSession(busy.Path()), 0);
+    }
+    const std::vector<fs::path> files = FilesBelow(idle.Path());
+    ASSERT_EQ(files, FilesBelow(busy.Path()));
+    // The session painted: its progress, the card's colours and every screenshot are among them.
+    for (const char* expected : {"data/flower_butterfly.op", "data/flower_butterfly_colthu.png",
+                                 "output/painted.png", "output/my-work.png"})
+        EXPECT_NE(std::find(files.begin(), files.end(), fs::path(expected)), files.end()) << expected;
+    for (const fs::path& file : files)
+        EXPECT_TRUE(FileBytes(idle.Path() / file) == FileBytes(busy.Path() / file)) << file << " differs";
 }
 
 }  // namespace

@@ -41,9 +41,27 @@ TEST_F(FCJsonTest, ObjectCommasAreOptionalAndRepeatedNamesKeepTheLastValue) {
     const JsonHashtable& table = *repeated.AsTable();
     EXPECT_EQ(table.Count(), 1u);
     EXPECT_EQ(*table.Find("a")->AsInt(), 2);
-    ASSERT_EQ(table.ValueList.size(), 2u);
-    EXPECT_EQ(*table.ValueList[0].AsInt(), 1);
-    EXPECT_EQ(*table.ValueList[1].AsInt(), 2);
+    ASSERT_EQ(table.ValueList().size(), 2u);
+    EXPECT_EQ(*table.ValueList()[0].AsInt(), 1);
+    EXPECT_EQ(*table.ValueList()[1].AsInt(), 2);
+}
+
+// Each nested object is stored once: 60 levels decode at once (held twice per level, they took
+// time and memory growing as two to the depth).
+TEST_F(FCJsonTest, NestedObjectsCostTheirSizeNotTwoToTheirDepth) {
+    std::string text;
+    for (int i = 0; i < 60; ++i) text += R"({"a":)";
+    text += "1";
+    for (int i = 0; i < 60; ++i) text += "}";
+    JsonValue value = FCJson::jsonDecode(text);
+    ASSERT_TRUE(FCJson::lastDecodeSuccessful());
+    const JsonValue* inner = &value;
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_NE(inner->AsTable(), nullptr);
+        ASSERT_EQ(inner->AsTable()->ValueList().size(), 1u);
+        inner = inner->AsTable()->Find("a");
+    }
+    EXPECT_EQ(*inner->AsInt(), 1);
 }
 
 TEST_F(FCJsonTest, ArrayElementsDecodeToTheirKinds) {

@@ -1,5 +1,6 @@
 // A process applying server batches over and over, killed at random moments: every kind's live
-// file is afterwards whole, and holds one batch's content or the other's, never neither.
+// file is afterwards whole, and holds one batch's content or the other's, never neither; once the
+// next start has finished an interrupted batch, every kind holds the same batch.
 
 #include "CatalogueFixture.h"
 
@@ -98,6 +99,11 @@ TEST_F(BatchKillLoopTest, AKilledApplyNeverLeavesALiveFileTornOrMissing) {
         for (const Kind& kind : kKinds)
             ASSERT_TRUE(Mark(kind).has_value())
                 << "round " << round << ": " << kind.file << " torn or missing";
+        // The next start finishes a batch the kill cut short: one generation is live, not two.
+        GameDataManager::Instance().FinishInterruptedBatch();
+        for (const Kind& kind : kKinds)
+            ASSERT_EQ(Mark(kind), Mark(kKinds[0]))
+                << "round " << round << ": " << kind.file << " of another batch";
         changed += Mark(kKinds[0]) == 1 ? 1 : 0;
     }
     // The kills landed while batches were being applied, not only before the first.

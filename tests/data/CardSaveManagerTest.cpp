@@ -47,12 +47,10 @@ TEST_F(CardSaveManagerTest, EmptyListsFollowTheirKindsRule) {
     EXPECT_EQ(nlohmann::json::parse(Read(Live(CardSaveManager::RecommendName)))["recommendConfig"].size(),
               Hub().RecommendConfig.size());
 
-    // Banners and themes refuse an empty list and touch neither file.
-    Write(Live(CardSaveManager::cacheBannerFile), "keep");
-    EXPECT_FALSE(CardSaveManager::SaveTopBannerData({}, true));
-    EXPECT_FALSE(CardSaveManager::SaveTopBannerData({}, false));
-    EXPECT_EQ(Read(Live(CardSaveManager::cacheBannerFile)), "keep");
-    EXPECT_FALSE(Exists(Staging(CardSaveManager::cacheBannerFile)));
+    // An empty banner or theme list is a valid list too: the server shows none now.
+    EXPECT_TRUE(CardSaveManager::SaveTopBannerData({}, true));
+    EXPECT_TRUE(CardSaveManager::SaveThemeData({}, true));
+    EXPECT_EQ(Read(Staging(CardSaveManager::cacheBannerFile)), R"({"bannerConfig":[]})");
 }
 
 TEST_F(CardSaveManagerTest, DamagedFilesAreReplacedByTheBuiltInTable) {
@@ -77,7 +75,7 @@ TEST_F(CardSaveManagerTest, DamagedFilesAreReplacedByTheBuiltInTable) {
         EXPECT_FALSE(rewritten[std::string(c.member)].empty());
     }
     EXPECT_GE(Hub().CardsConfig().size(), 40u);
-    EXPECT_EQ(Hub().ThemeConfig.size(), 2u);
+    EXPECT_EQ(Hub().ThemeConfig.size(), 3u);
 }
 
 TEST_F(CardSaveManagerTest, KindsWithoutTableStayEmptyWithoutAFile) {

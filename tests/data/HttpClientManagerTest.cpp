@@ -155,6 +155,31 @@ TEST_F(HttpClientManagerTest, ReadsTheReplyMembersAsTheirTexts) {
     }
 }
 
+// A hostile game server: a reply nested deep enough to overflow the stack when read, and a
+// redirect that would carry the identity headers to another host.
+TEST_F(HttpClientManagerTest, ADeepReplyFailsAndNoRedirectIsFollowed) {
+    LogIn();
+    auto started = tools::TestServer::Start({});
+    ASSERT_TRUE(started) << started.GetError().Message();
+    const std::unique_ptr<tools::TestServer> other = std::move(started).Value();
+    const std::string deep =
+        R"({"code":0,"data":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    server->Script("/gamedata/firstEntry", {.status = 200, .body = deep});
+    Answers answers;
+    client->FirstEntryPic("p1", answers.Callback());
+    WaitFor(answers);
+    EXPECT_EQ(answers.received[0].code, -1);
+
+    server->Script("/gamedata/firstEntry",
+                   {.status = 307, .headers = {{"Location", other->Url("/gamedata/firstEntry")}}});
+    Answers redirected;
+    client->FirstEntryPic("p1", redirected.Callback());
+    WaitFor(redirected);
+    EXPECT_EQ(redirected.received[0].code, -1);
+    EXPECT_TRUE(other->Requests().empty());
+    other->Stop();
+}
+
 // The stand-in refuses a stale token and answers the conflict codes when told to.
 TEST_F(HttpClientManagerTest, TheServerCodesReachTheCallerAsSent) {
     const auto identity = LogIn();

@@ -63,6 +63,10 @@ TEST_F(HttpUrlConfigTest, PlainHttpIsKeptOnlyForLoopback) {
         {"http://127.0.0.1.example.com/", "https://127.0.0.1.example.com/"},
         {"http://localhost.example.com/", "https://localhost.example.com/"},
         {"https://gs.example.com/", "https://gs.example.com/"},
+        // The scheme in capitals and a user part before the host do not pass for loopback.
+        {"HTTP://gs.example.com/", "https://gs.example.com/"},
+        {"http://127.0.0.1:1@gs.example.com/", "https://127.0.0.1:1@gs.example.com/"},
+        {"http://localhost@gs.example.com:8081/", "https://localhost@gs.example.com:8081/"},
     };
     for (const auto& c : cases) {
         engine::Settings::Instance().Set("server.production", c.given);

@@ -12,6 +12,8 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+
 namespace datatest {
 namespace {
 
@@ -109,6 +111,17 @@ TEST_F(MailCenterTest, EachItemKindIsGrantedOnceAndEveryItemGetsOnePopupPerRecei
     for (int tap = 0; tap < 7; ++tap) mails.ShowEmailItem(false, false);
     EXPECT_THAT(Queued(), ElementsAre("1,c1,0", "2,t1,0", "3,2,0", "4,3,0", "5,40,0", "7,9,0", "2,nope,0"));
     EXPECT_EQ(mails.CurItemIndex(), 7);
+}
+
+// A mail's amount near the largest int stops the counter there instead of wrapping it negative.
+TEST_F(MailCenterTest, CountersStopAtTheLargestIntInsteadOfWrapping) {
+    LogIn();
+    PlayerPrefHelper::GetInstance().SetCurTipCount(std::numeric_limits<int>::max() - 1);
+    PlayerPrefHelper::GetInstance().SetCurBombCount(std::numeric_limits<int>::max());
+    MailCenter::Instance().ReqeustGetEmails();
+    WaitForRequests("/checkorder/receiveMaills", 1);
+    EXPECT_EQ(Hints(), std::numeric_limits<int>::max());
+    EXPECT_EQ(Bombs(), std::numeric_limits<int>::max());
 }
 
 TEST_F(MailCenterTest, AFailedClaimGrantsNothingAndTheRefetchClaimsTheSameItemsOnlyOnce) {

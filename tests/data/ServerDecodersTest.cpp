@@ -5,6 +5,9 @@
 
 #include "data/CatalogueServices.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+
 namespace datatest {
 namespace {
 
@@ -49,8 +52,8 @@ TEST_F(ServerDecodersTest, RowsThatDoNotReadFailTheirKindExceptThemesAndActiviti
         {DataType::Category, Rows({{{"id", "3"}, {"category", "Animal"}}}), false},
         {DataType::Category, "", false},
         {DataType::Cards, "", false},
-        {DataType::Banner, "[]", false},
-        {DataType::Theme, "[]", false},
+        {DataType::Banner, "[]", true},
+        {DataType::Theme, "[]", true},
         {DataType::Theme, "not json", false},
         {DataType::Activity, Rows({activity}), true},
         {DataType::Activity, Rows({activity, badActivity}), true},
@@ -62,6 +65,19 @@ TEST_F(ServerDecodersTest, RowsThatDoNotReadFailTheirKindExceptThemesAndActiviti
         bool changed = false;
         EXPECT_EQ(Hub().Decode(c.kind, c.text, changed), c.ok) << DataTypeName(c.kind) << " " << c.text;
     }
+}
+
+TEST_F(ServerDecodersTest, ACatalogueOverItsCapKeepsTheFirstPicturesWithALogLine) {
+    engine::Settings::Instance().Set("catalogue.maxPictures", std::int64_t{3});
+    Json rows = Json::array();
+    for (int i = 0; i < 5; ++i)
+        rows.push_back(Json{{"id", "p" + std::to_string(i)}, {"categoryId", "3"}}.dump());
+    engine::ScopedLogCapture log;
+    bool changed = false;
+    ASSERT_TRUE(Hub().Decode(DataType::Cards, rows.dump(), changed));
+    EXPECT_EQ(Staged(CardSaveManager::CardName)["cardsConfig"].size(), 3u);
+    EXPECT_TRUE(log.Contains("over the catalogue's cap"));
+    engine::Settings::Instance().Set("catalogue.maxPictures", std::int64_t{50000});
 }
 
 TEST_F(ServerDecodersTest, ThemesSkipUnreadableRowsAndCategoriesDefaultTheirName) {

@@ -9,6 +9,7 @@
 
 #include "core/PlayerPrefHelper.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
 #include "engine/io/Io.h"
 
@@ -242,9 +243,57 @@ TEST_F(ServerFetchTest, InGameAKindFailingFourTimesDropsTheBatch) {
     EXPECT_TRUE(Hub().CacheJsonData().empty());
 }
 
+// The hub's catalogue, counting how often the version list is written.
+class CountingCatalogue final : public CatalogueSource {
+public:
+    const std::vector<GlobalConfigVo>& GlobalConfig() override { return hub.GlobalConfig(); }
+    CardPtr GetCardVO(std::string_view id) override { return hub.GetCardVO(id); }
+    const std::vector<CategoryPtr>& CategoryConfig() override { return hub.CategoryConfig(); }
+    const std::vector<nlohmann::json>& ThemeConfig() override { return hub.ThemeConfig(); }
+    std::vector<ResVersionVo>& ResVersionConfig() override { return hub.ResVersionConfig(); }
+    void SaveResVersionData() override {
+        ++saves;
+        hub.SaveResVersionData();
+    }
+    HubCatalogue hub;
+    int saves = 0;
+};
+
+TEST_F(ServerFetchTest, TheVersionListIsWrittenOncePerStepHoweverLongTheReply) {
+    // Every resource file of the stand-in is an entry of the reply's version list.
+    for (int i = 0; i < 5000; ++i) WriteResource("Extra" + std::to_string(i) + ".json", "[]");
+    ServerVersions({{"Cards", "2"}});
+    CountingCatalogue counting;
+    services.Provide<CatalogueSource>(counting);
+    Hub().GetAllStaticData(false);
+    WaitForReplies();
+    EXPECT_TRUE(Hub().TryFinishLoginData());
+    EXPECT_EQ(Version("Cards"), "2");
+    EXPECT_LE(counting.saves, 4);
+}
+
+// One picture the library cannot date is left out with a log line; the catalogue and its versions
+// stand, so the next start does not fetch and apply everything again.
+TEST_F(ServerFetchTest, AnUnreadableReleaseDateSkipsOnlyItsPicture) {
+    Json bad = CardRow("undated", "8");
+    bad["releaseDate"] = "the day after tomorrow";
+    WriteResource("Cards.json", Json::array({CardRow("flower_butterfly", "8"), bad}).dump());
+    ServerVersions({{"Cards", "2"}});
+    engine::ScopedLogCapture log;
+    Hub().GetAllStaticData(false);
+    WaitForReplies();
+    EXPECT_TRUE(Hub().TryFinishLoginData());
+    EXPECT_NE(Hub().GetCardVO("flower_butterfly"), nullptr);
+    EXPECT_EQ(Hub().GetCardVO("undated"), nullptr);
+    EXPECT_TRUE(log.Contains("undated"));
+    Hub().LoadLocalAllData();  // the next start
+    EXPECT_EQ(Version("Cards"), "2");
+    EXPECT_NE(Hub().GetCardVO("flower_butterfly"), nullptr);
+}
+
 TEST_F(ServerFetchTest, AFailingDecoderKeepsEveryLiveFileAndEveryVersion) {
     ServerVersions({{"Cards", "2"}, {"Theme", "2"}});
-    WriteResource("Theme.json", "[]");  // a theme list may not be empty
+    WriteResource("Theme.json", "not json");
     const std::string cards = Live(CardSaveManager::CardName);
     const std::string theme = Live(CardSaveManager::cacheThemeFile);
     Hub().GetAllStaticData(false);

@@ -57,8 +57,16 @@ TEST(CategoryBarTest, TabWidthsCountCharactersNotBytes) {
         float width;
     };
     const Case cases[] = {
-        {"New", 43.0f, 200.0f},       {"Animals", 43.0f, 301.0f},  {"最新", 107.5f, 215.0f},
-        {"Créations", 43.0f, 387.0f}, {"Животные", 43.0f, 344.0f}, {"", 43.0f, 200.0f},
+        {"New", 43.0f, 200.0f},
+        {"Animals", 43.0f, 301.0f},
+        {"最新", 107.5f, 215.0f},
+        {"Créations", 43.0f, 387.0f},
+        {"Животные", 43.0f, 344.0f},
+        {"", 43.0f, 200.0f},
+        // Wide characters take the Chinese unit in any language, so a Japanese name stays on one line.
+        {"おすすめ", 43.0f, 430.0f},
+        {"인물", 43.0f, 215.0f},
+        {"New 新", 43.0f, 279.5f},
     };
     for (const Case& c : cases) EXPECT_EQ(TabWidth(c.name, c.unit, 200.0f), c.width) << c.name;
     EXPECT_EQ(Utf8Length("\x80\x80"), 0u);

@@ -27,7 +27,7 @@ namespace librarytest {
 
 class TestAccess final : public PictureAccess {
 public:
-    [[nodiscard]] bool HaveCard(std::string_view id) override { return owned.contains(std::string(id)); }
+    [[nodiscard]] bool HaveCard(const CardVO& card) override { return owned.contains(card.id); }
     [[nodiscard]] bool IsCardTimeFree(const CardVO& card) override { return freeToday.contains(card.id); }
     [[nodiscard]] bool IsShowFree() override { return showFree; }
     void SetShowFree(bool show) override { showFree = show; }

@@ -87,7 +87,8 @@ TEST_F(PaintedCardTest, BackFromAPartlyPaintedPictureWritesItsThumbnailAndTheCar
     for (int row = 0; row < kCells; ++row) FillCell(*canvas, 0, row);
     ASSERT_EQ(canvas->fill.opProgress.filledRegions.size(), static_cast<size_t>(kCells));
     const std::filesystem::path file = FileHelper::ColorThumbnailPathForCard("gift");
-    ASSERT_FALSE(std::filesystem::exists(file)) << "a fill writes no thumbnail";
+    // Each saved fill writes it already, so a kill before the page is left keeps the card's colours.
+    ASSERT_TRUE(std::filesystem::exists(file)) << "a saved fill writes the card's thumbnail";
     page.BackToMainMenu();
 
     // The file: the filled column in the picture's colour, the open cells white.

@@ -10,10 +10,15 @@
 #include "library/LibraryNeighbours.h"
 #include "library/LibraryPages.h"
 #include "library/Module.h"
+#include "library/ThemePages.h"
 #include "library/ThumbnailPackages.h"
 #include "library/UITabController.h"
 
+#include "ui/Module.h"
+
 #include "paint/canvas/ZipPicturePackages.h"
+
+#include "rewards/UIGameStore.h"
 
 #include "core/ConstantUtils.h"
 #include "core/TextTable.h"
@@ -73,6 +78,7 @@ protected:
         LibraryTest::SetUp();
         const std::string failed = rig.Open(kWidth, kHeight);
         ASSERT_TRUE(failed.empty()) << failed;
+        UiModule().registerTypes();
         LibraryModule().registerTypes();
         owner.Create<engine::UiSpriteLoader>(engine::UiSpriteLoader{engine::LoadUiSprite});
         owner.Provide<TextTable>(texts);
@@ -208,19 +214,37 @@ TEST_F(TabBarTest, ClicksWithinTheThrottleAreDroppedAndAClickOnTheCurrentTabRest
     EXPECT_EQ(tab.curType, ETabType::MainMenu);
 }
 
-// The theme list and the achievement page are not built yet: their tabs select and open nothing.
-TEST_F(TabBarTest, TheThemeAndAchievementTabsSelectWithoutAPage) {
+// Until the library's module sets its hook the Themes tab says so and keeps the library selected;
+// the Awards tab opens the achievement page; with the hook set the Themes tab opens the theme list.
+TEST_F(TabBarTest, TheThemeTabSaysComingSoonUntilHookedAndTheAwardsTabOpensTheAchievementPage) {
+    engine::TypeRegistry::Instance().Register<TokenBar>("TokenBar");
     UITab& tab = ShowMainMenu();
-    for (const auto& [path, type] :
-         {std::pair{"Bg/Theme", ETabType::Theme}, std::pair{"Bg/Achievement", ETabType::Achievement}}) {
-        Seconds(0.3f);
-        ClickTab(tab, path);
-        Seconds(0.3f);
-        EXPECT_EQ(tab.curType, type) << path;
-        EXPECT_TRUE(LooksSelected(tab, path)) << path;
-        EXPECT_FALSE(LooksSelected(tab, "Bg/MainMenu")) << path;
-        EXPECT_EQ(UIPage::GetCurrentPageType(), EUIPageType::UIMainMenu) << path;
-    }
+    const int toasts = shows["UIToast"];
+    Seconds(0.3f);
+    ClickTab(tab, "Bg/Theme");
+    Seconds(0.3f);
+    EXPECT_EQ(shows["UIToast"], toasts + 1);
+    EXPECT_EQ(tab.curType, ETabType::MainMenu);
+    EXPECT_FALSE(LooksSelected(tab, "Bg/Theme"));
+    EXPECT_TRUE(LooksSelected(tab, "Bg/MainMenu"));
+
+    ClickTab(tab, "Bg/Achievement");
+    Seconds(0.3f);
+    EXPECT_EQ(tab.curType, ETabType::Achievement);
+    EXPECT_TRUE(LooksSelected(tab, "Bg/Achievement"));
+    EXPECT_FALSE(LooksSelected(tab, "Bg/MainMenu"));
+    EXPECT_EQ(UIPage::GetCurrentPageType(), EUIPageType::UIAchievement);
+    EXPECT_EQ(shows["UIAchievement"], 1);
+
+    // The library's module answers the Themes tab with the theme list.
+    UITab::showThemeList = &UITheme::Open;
+    Seconds(0.3f);
+    ClickTab(tab, "Bg/Theme");
+    Seconds(0.3f);
+    EXPECT_EQ(tab.curType, ETabType::Theme);
+    EXPECT_TRUE(LooksSelected(tab, "Bg/Theme"));
+    EXPECT_FALSE(LooksSelected(tab, "Bg/Achievement"));
+    EXPECT_EQ(shows["UITheme"], 1);
     // The library tab is no longer current, so a click shows the main menu again.
     const int menuShows = shows["UIMainMenu"];
     ClickTab(tab, "Bg/MainMenu");

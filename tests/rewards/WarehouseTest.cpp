@@ -1,6 +1,7 @@
 // The warehouse over the real saved state: the token balance and its bounds, the owned-asset and
 // bonus lists in their stored form, and the ownership test with each of its terms.
 
+#include "rewards/FruitionDataManager.h"
 #include "rewards/Warehouse.h"
 
 #include "tests/rewards/RewardsFixture.h"
@@ -190,6 +191,7 @@ TEST_F(WarehouseTest, HaveCardAnswersAtTheFirstOfItsTermsThatHolds) {
     };
     helper->SetIsFruitionGetReward("31", 1);
     helper->SetIsFruitionGetReward("33", 1);
+    FruitionDataManager::Instance().InitFruitionData();
 
     const struct {
         std::string_view id;

@@ -136,7 +136,7 @@ TEST_F(AdPopupsTest, TheGiftPopupShowsHalfAsFiftyPercentAndWaitsForItsScaleIn) {
     EXPECT_FLOAT_EQ(popup->Progress(), 0.5f);
     EXPECT_EQ(TextAt(view, "content/textDescribe"),
               "You have painted 50% of this picture! Watch a video to get 3 hints.");
-    EXPECT_EQ(TextAt(view, "content/btnReward/Text"), "Get 3 hints");
+    EXPECT_EQ(TextAt(view, "content/btnReward/Text"), "Claim");
     EXPECT_FALSE(camera.drag);
     engine::Button* reward = ButtonAt(view, "content/btnReward");
     ASSERT_NE(reward, nullptr);

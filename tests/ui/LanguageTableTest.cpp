@@ -11,11 +11,17 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/device/Device.h"
 #include "engine/io/Io.h"
 
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -70,8 +76,9 @@ TEST(LanguageTableReader, GeneratedTables) {
     Bytes trailing = two;
     trailing.insert(trailing.end(), {1, 2, 3});
     const std::vector<Case> cases = {
-        {"zero count", zeroCount, {}, true},
-        {"negative count", negativeCount, {}, true},
+        // A table of no records would blank every text once cached.
+        {"zero count", zeroCount, {}, false},
+        {"negative count", negativeCount, {}, false},
         {"no count at all", Bytes{0, 0}, {}, false},
         {"count larger than the records", hugeCount, {1, 2}, false},
         {"a string count below 2", countBelowTwo, {1}, false},
@@ -178,6 +185,46 @@ TEST_F(LanguageManagerTest, TheBuiltInTableAnswersInEveryLanguageItsColumnsName)
     engine::ScopedLogCapture log;
     EXPECT_EQ(language.GetStringById(999999), "");
     EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Error, "GetElementById null:999999"));
+}
+
+// Every text id that a shipped template puts on a text reads in every language the game shows.
+TEST_F(LanguageManagerTest, EveryTextIdOfTheTemplatesIsInTheTableInEveryShippedLanguage) {
+    std::map<int, std::string> used;  // id -> a template that names it
+    const std::function<void(const nlohmann::json&, const std::string&)> walk =
+        [&](const nlohmann::json& node, const std::string& file) {
+            if (node.is_object()) {
+                const auto type = node.find("type");
+                const auto id = node.find("id");
+                if (type != node.end() && id != node.end() && id->is_number_integer() &&
+                    (*type == "LocaliztionText" || *type == "LocaliztionRichText"))
+                    used.emplace(id->get<int>(), file);
+            }
+            if (node.is_structured())
+                for (const nlohmann::json& child : node) walk(child, file);
+        };
+    const std::filesystem::path assets = engine::Folders::Assets();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assets)) {
+        if (entry.path().extension() != ".json") continue;
+        const auto text = engine::io::ReadText(entry.path());
+        ASSERT_TRUE(text) << entry.path();
+        const nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
+        if (!parsed.is_discarded()) walk(parsed, std::filesystem::relative(entry.path(), assets).string());
+    }
+    ASSERT_FALSE(used.empty());
+    const LocalModels::Model::Language_languagetableModel& table =
+        language.GetLanguage_languagetableModelInstance();
+    using LocalModels::LanguageColumn;
+    for (const auto& [id, file] : used) {
+        const auto* record = table.GetElementById(id);
+        ASSERT_NE(record, nullptr) << "text " << id << " of " << file << " is not in the table";
+        for (const LanguageColumn column :
+             {LanguageColumn::english, LanguageColumn::chinesesimplified, LanguageColumn::chinesetraditional,
+              LanguageColumn::spanish, LanguageColumn::japanese, LanguageColumn::french,
+              LanguageColumn::german, LanguageColumn::russian, LanguageColumn::arabic, LanguageColumn::korean,
+              LanguageColumn::portuguese})
+            EXPECT_FALSE(record->Text(column).empty())
+                << "text " << id << " of " << file << " has no " << LocalModels::LanguageColumnName(column);
+    }
 }
 
 TEST_F(LanguageManagerTest, IdMinusOneNeverLoadsAndALaterDuplicateWins) {

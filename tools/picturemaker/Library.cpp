@@ -76,10 +76,7 @@ engine::Result<std::vector<LibraryEntry>> ReadLibraryList(std::string_view text)
             return engine::Error(fmt::format("line {}: expected \"id WIDTHxHEIGHT source licence\"", number));
         std::string word;
         while (words >> word) entry.licence += (entry.licence.empty() ? "" : " ") + word;
-        const bool plainId = std::all_of(entry.id.begin(), entry.id.end(), [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-        });
-        if (!plainId || entry.id.size() > 64)
+        if (!IsPictureId(entry.id))
             return engine::Error(fmt::format("line {}: ids are a-z, 0-9 and _", number));
         if (entry.source.find("..") != std::string::npos || entry.source.starts_with('/'))
             return engine::Error(fmt::format("line {}: sources are paths below the source root", number));

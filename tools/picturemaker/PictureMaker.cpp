@@ -843,7 +843,16 @@ bool AbsorbSmallRegions(Regions& regions, const Picture& picture, const MakeOpti
     return true;
 }
 
+bool IsPictureId(std::string_view id) {
+    return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
 engine::Result<Picture> Make(std::span<const std::uint8_t> source, const MakeOptions& options) {
+    if (!IsPictureId(options.id))
+        return engine::Error("picture id \"" + options.id +
+                             "\": ids are a-z, 0-9 and _, at most 64 characters");
     engine::Result<Raster> raster = Rasterise(source, options);
     if (!raster) return raster.GetError();
     Quantised quantised = Quantise(*raster, options);

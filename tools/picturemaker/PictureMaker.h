@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace picturemaker {
@@ -114,6 +115,9 @@ struct Picture {
 // with, or become ink (intoInk, or where the clip art's ink encloses them); false: none was short.
 bool AbsorbSmallRegions(Regions& regions, const Picture& picture, const MakeOptions& options, bool intoInk);
 
+// A picture id: 1 to 64 of a-z, 0-9 and _, so it is a file name on any system and one record key.
+[[nodiscard]] bool IsPictureId(std::string_view id);
+// Refuses an id IsPictureId refuses.
 [[nodiscard]] engine::Result<Picture> Make(std::span<const std::uint8_t> source, const MakeOptions& options);
 
 // The package: "result.json", "<id>_region.png", "<id>_la.png", "<id>_finial.png",

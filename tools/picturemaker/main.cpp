@@ -111,11 +111,14 @@ int main(int argc, char** argv) {
             return Fail(written.GetError().Message());
         return 0;
     }
-    std::fprintf(stderr,
+    // Asked for, the usage is the answer; otherwise it explains a refused command line.
+    const bool asked = command == "--help" || command == "-h" || command == "help";
+    std::fprintf(asked ? stdout : stderr,
                  "usage: %s make SOURCE ID WIDTHxHEIGHT OUT_FOLDER\n"
                  "       %s library LIST SOURCE_ROOT OUT_FOLDER\n"
                  "       %s montage LIBRARY_FOLDER OUT_PNG\n"
-                 "       %s check PACKAGE_OR_FOLDER...\n",
+                 "       %s check PACKAGE_OR_FOLDER...\n"
+                 "IDs are a-z, 0-9 and _, at most 64 characters.\n",
                  argv[0], argv[0], argv[0], argv[0]);
-    return 2;
+    return asked ? 0 : 2;
 }

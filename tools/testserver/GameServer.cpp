@@ -498,7 +498,8 @@ private:
         FirstOf("entries", user, request, response);
     }
 
-    // action 1 records the achievement; every action answers the player's rank among its holders.
+    // action 1 records the achievement; every action answers the player's place among its holders,
+    // counted from 0 as "order" (the game shows it from 1); a player who does not hold it has none.
     void Achievement(const std::string& user, const RecordedRequest& request, httplib::Response& response) {
         const Json body = Body(request);
         if (!body.is_object() || !body.value("achId", Json()).is_number_integer() ||
@@ -514,7 +515,9 @@ private:
             "SELECT (SELECT COUNT(*) FROM achievements a WHERE a.achid = b.achid AND a.rowid <= b.rowid) "
             "FROM achievements b WHERE achid = ? AND userid = ?");
         rank.Bind(1, achievement).Bind(2, user);
-        Reply(response, 0, Json{{"achId", achievement}, {"rank", rank.Step() ? rank.Integer(0) : 0}}, "ok");
+        Json data{{"achId", achievement}};
+        if (rank.Step()) data["order"] = rank.Integer(0) - 1;
+        Reply(response, 0, std::move(data), "ok");
     }
 
     void SeedMails() {

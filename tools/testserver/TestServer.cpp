@@ -256,6 +256,11 @@ public:
     void ClearScripts() {
         std::lock_guard lock(m_mutex);
         m_scripts.clear();
+        m_everyPath.reset();
+    }
+    void ScriptEveryPath(ScriptedReply reply) {
+        std::lock_guard lock(m_mutex);
+        m_everyPath = std::move(reply);
     }
     void Route(std::string method, std::string path, Handler handler) {
         std::lock_guard lock(m_mutex);
@@ -325,6 +330,8 @@ private:
                     route = entry.handler;
             if (const auto found = m_scripts.find(request.path); found != m_scripts.end())
                 script = found->second;
+            else if (m_everyPath)
+                script = m_everyPath;
         }
         // A script wins over a route, so a test can make one path of a stand-in fail.
         if (script) {
@@ -355,28 +362,48 @@ private:
             else
                 response.headers.emplace(name, value);
         }
-        const bool streamed = reply.generatedBytes > 0 || reply.truncateAt || reply.chunkDelay.count() > 0;
+        const bool streamed =
+            reply.generatedBytes > 0 || reply.truncateAt || reply.chunkDelay.count() > 0 || reply.chunked;
         if (!streamed) {
             response.set_content(reply.body, contentType);
             return;
         }
         const std::uint64_t length = reply.generatedBytes > 0 ? reply.generatedBytes : reply.body.size();
+        const std::size_t chunk =
+            reply.chunkBytes > 0 ? std::min(reply.chunkBytes, kChunkBytes) : kChunkBytes;
         auto buffer = std::make_shared<std::vector<char>>(kChunkBytes);
+        if (reply.chunked) {
+            response.set_chunked_content_provider(contentType, [this, reply, buffer, length, chunk](
+                                                                   size_t offset, httplib::DataSink& sink) {
+                if (offset >= length) {
+                    sink.done();
+                    return true;
+                }
+                return Send(reply, *buffer, offset, std::min<std::uint64_t>(length - offset, chunk), sink);
+            });
+            return;
+        }
         response.set_content_provider(
             static_cast<size_t>(length), contentType,
-            [this, reply, buffer](size_t offset, size_t left, httplib::DataSink& sink) {
-                std::uint64_t count = std::min<std::uint64_t>(left, kChunkBytes);
+            [this, reply, buffer, chunk](size_t offset, size_t left, httplib::DataSink& sink) {
+                std::uint64_t count = std::min<std::uint64_t>(left, chunk);
                 if (reply.truncateAt) {
                     if (offset >= *reply.truncateAt) return false;
                     count = std::min<std::uint64_t>(count, *reply.truncateAt - offset);
                 }
-                if (reply.generatedBytes > 0)
-                    FillGenerated(offset, buffer->data(), count);
-                else
-                    std::memcpy(buffer->data(), reply.body.data() + offset, count);
-                if (!sink.write(buffer->data(), count)) return false;
-                return reply.chunkDelay.count() <= 0 || Sleep(reply.chunkDelay);
+                return Send(reply, *buffer, offset, count, sink);
             });
+    }
+
+    // One chunk of a streamed body, then the reply's pause; false ends the stream.
+    bool Send(const ScriptedReply& reply, std::vector<char>& buffer, std::uint64_t offset,
+              std::uint64_t count, httplib::DataSink& sink) {
+        if (reply.generatedBytes > 0)
+            FillGenerated(offset, buffer.data(), count);
+        else
+            std::memcpy(buffer.data(), reply.body.data() + offset, count);
+        if (!sink.write(buffer.data(), count)) return false;
+        return reply.chunkDelay.count() <= 0 || Sleep(reply.chunkDelay);
     }
 
     static void DropConnection() {
@@ -423,6 +450,7 @@ private:
     std::condition_variable m_wake;
     bool m_stopping = false;
     std::map<std::string, ScriptedReply> m_scripts;
+    std::optional<ScriptedReply> m_everyPath;
     std::vector<RouteEntry> m_routes;
     std::vector<RecordedRequest> m_requests;
 };
@@ -445,6 +473,7 @@ void TestServer::Script(const std::string& path, ScriptedReply reply) {
     m_impl->Script(path, std::move(reply));
 }
 void TestServer::ClearScripts() { m_impl->ClearScripts(); }
+void TestServer::ScriptEveryPath(ScriptedReply reply) { m_impl->ScriptEveryPath(std::move(reply)); }
 void TestServer::Route(std::string method, std::string path, Handler handler) {
     m_impl->Route(std::move(method), std::move(path), std::move(handler));
 }

@@ -46,6 +46,10 @@ struct ScriptedReply {
     std::uint64_t generatedBytes = 0;
     // Pause between body chunks, to keep a transfer in flight long enough to interrupt it.
     std::chrono::milliseconds chunkDelay{0};
+    // Sent with chunked transfer encoding: no length is announced.
+    bool chunked = false;
+    // Bytes per streamed chunk; zero takes the server's own size.
+    std::size_t chunkBytes = 0;
 };
 
 // The content of generated bodies: cheap, position-dependent, so a shifted or dropped chunk shows.
@@ -77,6 +81,8 @@ public:
 
     // Every method on this exact path answers with reply until replaced.
     void Script(const std::string& path, ScriptedReply reply);
+    // Every request on any path answers with reply (a hostile server), ahead of routes and files.
+    void ScriptEveryPath(ScriptedReply reply);
     void ClearScripts();
     // A handler for one method (empty: any) on an exact path; wins over files, and a script on
     // the same path wins over it.

@@ -1,10 +1,12 @@
 // testserver --root DIR [--port N] [--host ADDRESS] [--resources DIR [--database FILE]
-//            [--conflicts N]] [--lay-built-in ASSETS]: serves DIR over HTTP until SIGINT or SIGTERM; with
-// --resources, also answers as the stand-in game server; with --lay-built-in, first lays DIR out
-// as the resource server of the game's shipped content (ResourceFolder.h) and, unless --resources
-// is given, answers as the game server with DIR/gamedata.
+//            [--conflicts N]] [--lay-built-in ASSETS] [--hostile MODE [--redirect-to ORIGIN]]: serves
+// DIR over HTTP until SIGINT or SIGTERM; with --resources, also answers as the stand-in game server;
+// with --lay-built-in, first lays DIR out as the resource server of the game's shipped content
+// (ResourceFolder.h) and, unless --resources is given, answers as the game server with
+// DIR/gamedata; with --hostile, answers every request with that hostile reply (HostileReplies.h).
 
 #include "tools/testserver/GameServer.h"
+#include "tools/testserver/HostileReplies.h"
 #include "tools/testserver/ResourceFolder.h"
 #include "tools/testserver/TestServer.h"
 
@@ -12,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,12 +22,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: testserver --root DIR [--port N] [--host ADDRESS] [--resources DIR [--database FILE]\n"
-    "                  [--conflicts N]] [--lay-built-in ASSETS]\n"
+    "                  [--conflicts N]] [--lay-built-in ASSETS] [--hostile MODE [--redirect-to ORIGIN]]\n"
     "  --resources DIR  answer as the stand-in game server, with the resource files of DIR\n"
     "  --database FILE  keep the game server's players and records in this SQLite file\n"
     "  --conflicts N    answer the first N all-resource requests with the account conflict (-999)\n"
     "  --lay-built-in ASSETS  first lay DIR out from the game's assets folder ASSETS, the packages,\n"
-    "                   thumbnails and data tables the game ships, and serve them\n";
+    "                   thumbnails and data tables the game ships, and serve them\n"
+    "  --hostile MODE   answer every request with a hostile reply: huge, chunked, drip, silent,\n"
+    "                   truncated, garbage, wrong-types, deep, redirect-host, redirect-scheme, gzip-bomb\n"
+    "  --redirect-to ORIGIN  where the redirect replies point (default http://127.0.0.1:9)\n";
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "testserver: %s\n%s", message.c_str(), kUsage);
@@ -38,6 +44,8 @@ int main(int argc, char** argv) {
     bool rootGiven = false;
     tools::GameServer::Options game;
     std::filesystem::path layFrom;
+    std::string hostile;
+    std::string redirectTo = "http://127.0.0.1:9";
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
@@ -46,7 +54,7 @@ int main(int argc, char** argv) {
         }
         if (argument != "--root" && argument != "--port" && argument != "--host" &&
             argument != "--resources" && argument != "--database" && argument != "--lay-built-in" &&
-            argument != "--conflicts")
+            argument != "--conflicts" && argument != "--hostile" && argument != "--redirect-to")
             return Refuse("unknown option " + std::string(argument));
         if (i + 1 >= argc) return Refuse(std::string(argument) + " takes a value");
         const std::string_view value = argv[++i];
@@ -64,6 +72,10 @@ int main(int argc, char** argv) {
             game.resources = std::string(value);
         } else if (argument == "--lay-built-in") {
             layFrom = std::string(value);
+        } else if (argument == "--hostile") {
+            hostile = std::string(value);
+        } else if (argument == "--redirect-to") {
+            redirectTo = std::string(value);
         } else if (argument == "--database") {
             game.database = std::string(value);
         } else if (argument == "--conflicts") {
@@ -89,6 +101,13 @@ int main(int argc, char** argv) {
         return Refuse("--resources " + game.resources.string() + " is not a folder");
     if (game.resources.empty() && !game.database.empty()) return Refuse("--database needs --resources");
 
+    std::optional<tools::ScriptedReply> hostileReply;
+    if (!hostile.empty()) {
+        auto made = tools::HostileReply(hostile, redirectTo);
+        if (!made) return Refuse("--hostile: " + made.GetError().Message());
+        hostileReply = std::move(made).Value();
+    }
+
     // Blocked before the server starts, so its threads inherit the mask and sigwait gets them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -110,7 +129,9 @@ int main(int argc, char** argv) {
         }
         gameServer = std::move(attached).Value();
     }
-    std::printf("listening on %s%s\n", (*server)->BaseUrl().c_str(), gameServer ? " (game server)" : "");
+    if (hostileReply) (*server)->ScriptEveryPath(*hostileReply);
+    std::printf("listening on %s%s%s\n", (*server)->BaseUrl().c_str(), gameServer ? " (game server)" : "",
+                hostileReply ? (" (hostile: " + hostile + ")").c_str() : "");
     std::fflush(stdout);
 
     int received = 0;

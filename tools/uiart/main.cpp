@@ -275,10 +275,118 @@ engine::Image DrawRewardRays() {
     return image;
 }
 
+// ---- The achievements' art ----
+
+struct Rgb {
+    float r, g, b;
+};
+
+// Coverage of the band between two radii around the image centre (an anti-aliased disc when inner is 0).
+float Band(float d, float inner, float outer) {
+    return std::clamp(0.5f - (d - outer), 0.0f, 1.0f) *
+           (inner > 0 ? std::clamp(0.5f + (d - inner), 0.0f, 1.0f) : 1.0f);
+}
+
+void Blend(std::uint8_t* pixel, Rgb colour, float alpha) {
+    const float under = static_cast<float>(pixel[3]) / 255.0f;
+    const float out = alpha + under * (1.0f - alpha);
+    if (out <= 0.0f) return;
+    const float channels[3] = {colour.r, colour.g, colour.b};
+    for (int c = 0; c < 3; ++c) {
+        const float below = static_cast<float>(pixel[c]) / 255.0f;
+        pixel[c] = ToByte((channels[c] * alpha + below * under * (1.0f - alpha)) / out);
+    }
+    pixel[3] = ToByte(out);
+}
+
+// A medal: a disc in a rim, lighter at the top, with a white glyph in the middle. A medal's rim is
+// gold; the medal of an achievement not reached yet is all pale lilac grey.
+engine::Image DrawMedal(Rgb disc, Rgb rimTop, Rgb rimBottom, const engine::Image& glyph) {
+    constexpr int kSize = 256;
+    constexpr float kOuter = 124.0f, kRim = 108.0f;
+    engine::Image image = engine::Image::Create(kSize, kSize, engine::PixelFormat::RGBA32);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float px = static_cast<float>(x) + 0.5f - kSize * 0.5f;
+            const float py = static_cast<float>(y) + 0.5f - kSize * 0.5f;
+            const float d = std::hypot(px, py);
+            // Image rows run bottom-up on screen: y grows upwards.
+            const float t = std::clamp(0.5f + py / (2.0f * kOuter), 0.0f, 1.0f);
+            std::uint8_t* pixel = image.PixelAt(x, y);
+            Blend(pixel,
+                  {rimBottom.r + (rimTop.r - rimBottom.r) * t, rimBottom.g + (rimTop.g - rimBottom.g) * t,
+                   rimBottom.b + (rimTop.b - rimBottom.b) * t},
+                  Band(d, kRim, kOuter));
+            const float shade = 0.9f + 0.1f * t;
+            Blend(pixel, {disc.r * shade, disc.g * shade, disc.b * shade}, Band(d, 0.0f, kRim));
+        }
+    // The 128-pixel glyph, at the middle.
+    const int offset = (kSize - glyph.width) / 2;
+    for (int y = 0; y < glyph.height; ++y)
+        for (int x = 0; x < glyph.width; ++x)
+            Blend(image.PixelAt(x + offset, y + offset), {1, 1, 1},
+                  static_cast<float>(glyph.PixelAt(x, y)[3]) / 255.0f);
+    return image;
+}
+
+// A ring laid over a medal (the theme medals' frame).
+engine::Image DrawRing(Rgb top, Rgb bottom) {
+    constexpr int kSize = 256;
+    engine::Image image = engine::Image::Create(kSize, kSize, engine::PixelFormat::RGBA32);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float px = static_cast<float>(x) + 0.5f - kSize * 0.5f;
+            const float py = static_cast<float>(y) + 0.5f - kSize * 0.5f;
+            const float t = std::clamp(0.5f + py / 256.0f, 0.0f, 1.0f);
+            Blend(image.PixelAt(x, y),
+                  {bottom.r + (top.r - bottom.r) * t, bottom.g + (top.g - bottom.g) * t,
+                   bottom.b + (top.b - bottom.b) * t},
+                  Band(std::hypot(px, py), 112.0f, 127.0f));
+        }
+    return image;
+}
+
+// The hint tip's panel: white with a soft lilac band along its top, in rounded corners.
+engine::Image DrawTipBackground() {
+    engine::Image image = DrawShape({"", 510, 450, 0, 28, 0, 1.0f, false, 0});
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            std::uint8_t* pixel = image.PixelAt(x, y);
+            const float t = std::clamp((static_cast<float>(y) - 300.0f) / 150.0f, 0.0f, 1.0f);
+            pixel[0] = ToByte(1.0f - 0.06f * t);
+            pixel[1] = ToByte(1.0f - 0.08f * t);
+            pixel[2] = ToByte(1.0f - 0.0f * t);
+        }
+    return image;
+}
+
+Rgb FromHex(std::uint32_t rgb) {
+    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(rgb & 0xFF) / 255.0f};
+}
+
+struct Medal {
+    const char* name;
+    std::uint32_t colour;
+    Icon glyph;
+};
+
+// The built-in achievements' medals, named by their rows' madelIconRemote.
+constexpr Medal kMedals[] = {
+    {"medal_paint", 0xFF8F7A, {"brush", 0xE3AE}},     {"medal_animal", 0x6CCB8F, {"pets", 0xE91D}},
+    {"medal_food", 0xF5B841, {"restaurant", 0xE56C}}, {"medal_hint", 0x5FB8E6, {"lightbulb", 0xE90F}},
+    {"medal_share", 0x9A84F0, {"share", 0xE80D}},     {"medal_login", 0xF08BB4, {"event", 0xE878}},
+    {"medal_theme_101", 0xF2A65A, {"cake", 0xE7E9}},  {"medal_theme_102", 0x7FB5E8, {"ac_unit", 0xEB3B}},
+};
+constexpr Rgb kGoldTop{1.0f, 0.88f, 0.52f}, kGoldBottom{0.87f, 0.62f, 0.22f};
+constexpr Rgb kPaleTop{0.92f, 0.9f, 0.96f}, kPaleBottom{0.8f, 0.77f, 0.88f};
+
+// The built-in reward pictures' finished thumbnails ("<id>_fthu"), from their packages.
+constexpr const char* kRewardPictures[] = {"moon", "lobster", "swallowtail"};
+constexpr int kRewardThumbnailSide = 512;
+
 // A round medallion: a disc with a soft darker rim and an icon glyph in the middle, for the reward
-// icons of the mail popup, the token store's items and the climb tower's reward popup, and the
-// built-in climb tower's medal (a remote texture name the medal loader finds among the built-in
-// textures first).
+// icons of the mail popup, the token store's items and the climb tower's reward popup.
 struct Medallion {
     const char* file;  // below the assets folder
     Icon icon;
@@ -331,7 +439,213 @@ constexpr Medallion kMedallions[] = {
     {"Textures/Activity_new/store_bombs.png", {"bomb", 0xE80E}, {255, 159, 138}, {255, 255, 255}, 240},
     {"Textures/Activity_new/store_tokens.png", {"star", 0xE838}, {255, 190, 60}, {255, 255, 255}, 240},
     {"Textures/Activity_new/store_bundle.png", {"gift", 0xE8F6}, {124, 92, 255}, {255, 255, 255}, 240},
-    {"Textures/Activity_new/medal_theme_101.png", {"trophy", 0xE7AF}, {255, 159, 138}, {255, 255, 255}, 192},
+};
+
+// ---- Banner and theme art: the built-in pictures' finished images on a soft two-colour ground ----
+
+// A colour of 8-bit channels.
+struct Rgb8 {
+    int r, g, b;
+};
+
+struct Placed {
+    const char* picture;  // built-in picture id; its finished image is drawn on a white card
+    int x, y, size;       // the card's top-left corner (from the art's top-left) and side, in pixels
+};
+
+struct Art {
+    const char* file;  // below the assets folder
+    int width, height;
+    Rgb8 top, bottom;  // the ground's gradient, left-top to right-bottom
+    int radius;        // 0: square corners
+    std::vector<Placed> cards;
+};
+
+// The finished image of a built-in picture, from its package.
+engine::Result<engine::Image> FinishedPicture(const std::filesystem::path& pictures, const std::string& id) {
+    auto archive = engine::io::ZipArchive::Open(pictures / (id + ".zip"));
+    if (!archive) return archive.GetError();
+    auto bytes = archive->Extract(id + "_finial.png", 64u << 20);
+    if (!bytes) return bytes.GetError();
+    auto image = engine::DecodePng(*bytes);
+    if (!image) return image.GetError();
+    return engine::ConvertImage(*image, engine::PixelFormat::RGBA32);
+}
+
+// Over an opaque ground.
+void Tint(std::uint8_t* pixel, Rgb8 colour, float alpha) {
+    const int c[3] = {colour.r, colour.g, colour.b};
+    for (int i = 0; i < 3; ++i)
+        pixel[i] = static_cast<std::uint8_t>(std::lround(pixel[i] * (1.0f - alpha) + c[i] * alpha));
+}
+
+engine::Result<engine::Image> DrawArt(const std::filesystem::path& pictures, const Art& art) {
+    engine::Image image = engine::Image::Create(art.width, art.height, engine::PixelFormat::RGBA32);
+    const float halfWidth = art.width * 0.5f, halfHeight = art.height * 0.5f;
+    for (int y = 0; y < art.height; ++y)
+        for (int x = 0; x < art.width; ++x) {
+            const float t = std::clamp(
+                (static_cast<float>(x) / art.width + static_cast<float>(y) / art.height) * 0.5f, 0.0f, 1.0f);
+            std::uint8_t* pixel = image.PixelAt(x, y);
+            pixel[0] = ToByte((art.top.r + (art.bottom.r - art.top.r) * t) / 255.0f);
+            pixel[1] = ToByte((art.top.g + (art.bottom.g - art.top.g) * t) / 255.0f);
+            pixel[2] = ToByte((art.top.b + (art.bottom.b - art.top.b) * t) / 255.0f);
+            const float d = art.radius > 0
+                                ? RoundedBoxDistance(x + 0.5f - halfWidth, y + 0.5f - halfHeight, halfWidth,
+                                                     halfHeight, static_cast<float>(art.radius))
+                                : -1.0f;
+            pixel[3] = ToByte(std::clamp(0.5f - d, 0.0f, 1.0f));
+        }
+    for (const Placed& card : art.cards) {
+        auto picture = FinishedPicture(pictures, card.picture);
+        if (!picture) return picture.GetError();
+        const int margin = std::max(card.size / 24, 4);
+        const engine::Image scaled = engine::Resize(*picture, card.size - 2 * margin, card.size - 2 * margin);
+        const float half = card.size * 0.5f;
+        const float corner = card.size * 0.12f;
+        for (int y = 0; y < card.size; ++y)
+            for (int x = 0; x < card.size; ++x) {
+                // Rows count from the bottom; the cards' places are given from the top.
+                const int ax = card.x + x, ay = art.height - card.y - card.size + y;
+                if (ax < 0 || ay < 0 || ax >= art.width || ay >= art.height) continue;
+                const float d = RoundedBoxDistance(x + 0.5f - half, y + 0.5f - half, half, half, corner);
+                // A soft shadow under the card, then the white card, then the picture on it.
+                const float shadow = std::clamp(1.0f - (d + 2.0f) / 10.0f, 0.0f, 1.0f) * 0.18f;
+                std::uint8_t* pixel = image.PixelAt(ax, ay);
+                if (d > 0.0f) {
+                    Tint(pixel, {43, 37, 64}, shadow * 0.6f);
+                    continue;
+                }
+                Tint(pixel, {255, 255, 255}, std::clamp(0.5f - d, 0.0f, 1.0f));
+                const int px = x - margin, py = y - margin;
+                if (px < 0 || py < 0 || px >= scaled.width || py >= scaled.height) continue;
+                const std::uint8_t* from = scaled.PixelAt(px, py);
+                Tint(pixel, {from[0], from[1], from[2]}, from[3] / 255.0f);
+            }
+    }
+    return image;
+}
+
+// Sizes in pixels of the reference canvas: banners 1146 x 298 (the carousel's cell less its
+// margins), theme list images 1146 x 380, theme posters 1242 x 638 (1342 x 802 on tablets) and the
+// recommendation poster 900 x 1200.
+const Art kArts[] = {
+    {"UI/Pictures/BannerBg1.png", 1146, 298, {239, 234, 255}, {201, 184, 255}, 56, {}},
+    {"UI/Pictures/DefaultContent.png",
+     520,
+     298,
+     {255, 255, 255},
+     {255, 255, 255},
+     0,
+     {{"sunflowers", 20, 44, 210}, {"hot_air_balloon", 170, 24, 250}, {"puppy", 330, 60, 190}}},
+    {"Textures/Activity_new/banner_pick_bg.png", 1146, 298, {255, 230, 214}, {255, 179, 207}, 56, {}},
+    {"Textures/Activity_new/banner_houses.png",
+     1146,
+     298,
+     {214, 240, 255},
+     {143, 211, 244},
+     56,
+     {{"castle", 560, 34, 230}, {"wooden_hut", 740, 50, 200}, {"modern_house", 900, 70, 180}}},
+    {"Textures/Activity_new/banner_event.png",
+     1146,
+     298,
+     {255, 244, 204},
+     {255, 214, 107},
+     56,
+     {{"green_monster", 640, 40, 220}, {"hot_air_balloon", 830, 60, 190}}},
+    {"Textures/Activity_new/banner_link.png",
+     1146,
+     298,
+     {222, 247, 231},
+     {158, 227, 181},
+     56,
+     {{"balloons", 700, 40, 220}, {"gift", 880, 60, 190}}},
+    {"Textures/Activity_new/theme_101_list.png",
+     1146,
+     380,
+     {255, 240, 230},
+     {255, 190, 170},
+     56,
+     {{"layer_cake", 60, 40, 300},
+      {"breakfast", 320, 60, 280},
+      {"pancakes", 560, 50, 290},
+      {"wedding_cake", 810, 40, 300}}},
+    {"Textures/Activity_new/theme_102_list.png",
+     1146,
+     380,
+     {255, 236, 214},
+     {255, 159, 138},
+     56,
+     {{"fire_engine", 60, 40, 300},
+      {"dump_truck", 320, 60, 280},
+      {"stilt_house", 560, 50, 290},
+      {"three_cars", 810, 40, 300}}},
+    {"Textures/Activity_new/theme_103_list.png",
+     1146,
+     380,
+     {226, 240, 255},
+     {143, 211, 244},
+     56,
+     {{"castle", 60, 40, 300},
+      {"wooden_hut", 320, 60, 280},
+      {"modern_house", 560, 50, 290},
+      {"stone_cottage", 810, 40, 300}}},
+    {"Textures/Activity_new/theme_101_item_iPhone.png",
+     1242,
+     638,
+     {255, 240, 230},
+     {255, 190, 170},
+     0,
+     {{"layer_cake", 120, 110, 420}, {"pancakes", 440, 160, 360}, {"wedding_cake", 760, 90, 400}}},
+    {"Textures/Activity_new/theme_102_item_iPhone.png",
+     1242,
+     638,
+     {255, 236, 214},
+     {255, 159, 138},
+     0,
+     {{"fire_engine", 120, 110, 420}, {"dump_truck", 440, 160, 360}, {"stilt_house", 760, 90, 400}}},
+    {"Textures/Activity_new/theme_103_item_iPhone.png",
+     1242,
+     638,
+     {226, 240, 255},
+     {143, 211, 244},
+     0,
+     {{"castle", 120, 110, 420}, {"wooden_hut", 440, 160, 360}, {"stone_cottage", 760, 90, 400}}},
+    {"Textures/Activity_new/theme_101_item_iPad.png",
+     1342,
+     802,
+     {255, 240, 230},
+     {255, 190, 170},
+     0,
+     {{"layer_cake", 130, 150, 480}, {"pancakes", 480, 220, 420}, {"wedding_cake", 820, 140, 460}}},
+    {"Textures/Activity_new/theme_102_item_iPad.png",
+     1342,
+     802,
+     {255, 236, 214},
+     {255, 159, 138},
+     0,
+     {{"fire_engine", 130, 150, 480}, {"dump_truck", 480, 220, 420}, {"stilt_house", 820, 140, 460}}},
+    {"Textures/Activity_new/theme_103_item_iPad.png",
+     1342,
+     802,
+     {226, 240, 255},
+     {143, 211, 244},
+     0,
+     {{"castle", 130, 150, 480}, {"wooden_hut", 480, 220, 420}, {"stone_cottage", 820, 140, 460}}},
+    {"Textures/Activity_new/theme_102_rec_English.png",
+     900,
+     1200,
+     {255, 236, 214},
+     {255, 159, 138},
+     64,
+     {{"fire_engine", 150, 120, 600}, {"dump_truck", 90, 640, 340}, {"stilt_house", 470, 640, 340}}},
+    {"Textures/Activity_new/theme_102_rec_Chinese.png",
+     900,
+     1200,
+     {255, 236, 214},
+     {255, 159, 138},
+     64,
+     {{"fire_engine", 150, 120, 600}, {"dump_truck", 90, 640, 340}, {"stilt_house", 470, 640, 340}}},
 };
 
 engine::Status Write(const std::filesystem::path& file, const engine::Image& image) {
@@ -359,6 +673,7 @@ int main(int argc, char** argv) {
     // The pictures and the built-in tables the art is drawn from; the output folder unless a check
     // draws into a fresh one.
     const std::filesystem::path sources = argc == 3 ? argv[2] : argv[1];
+    const std::filesystem::path packages = sources / "pictures";
     const std::filesystem::path common = assets / "UI" / "Common";
     const std::filesystem::path icons = assets / "UI" / "Icons";
     std::filesystem::create_directories(common);
@@ -442,21 +757,62 @@ int main(int argc, char** argv) {
         if (engine::Status written = Write(assets / "Textures" / "share_print.png", *mark); !written)
             return 1;
     }
+    for (const Art& art : kArts) {
+        const std::filesystem::path file = assets / art.file;
+        std::filesystem::create_directories(file.parent_path());
+        engine::Result<engine::Image> image = DrawArt(packages, art);
+        engine::Status written = image ? Write(file, *image) : image.GetError();
+        if (!written) {
+            std::fprintf(stderr, "%s: %s\n", art.file, written.GetError().Message().c_str());
+            return 1;
+        }
+    }
+    const std::filesystem::path fruition = assets / "UI" / "Fruition";
+    const std::filesystem::path medals = assets / "Textures" / "Activity_new";
+    std::filesystem::create_directories(fruition);
+    std::filesystem::create_directories(medals);
+    for (const Medal& medal : kMedals) {
+        engine::Result<engine::Image> glyph = DrawIcon(medal.glyph, **fonts, atlas);
+        engine::Status written = glyph
+                                     ? Write(medals / (std::string(medal.name) + ".png"),
+                                             DrawMedal(FromHex(medal.colour), kGoldTop, kGoldBottom, *glyph))
+                                     : glyph.GetError();
+        if (!written) {
+            std::fprintf(stderr, "%s: %s\n", medal.name, written.GetError().Message().c_str());
+            return 1;
+        }
+    }
+    if (auto lock = DrawIcon({"lock", 0xE897}, **fonts, atlas)) {
+        const engine::Image white = DrawMedal({0.86f, 0.84f, 0.92f}, kPaleTop, kPaleBottom, *lock);
+        for (const char* name : {"whiteIcon", "whiteIcon1"})
+            if (!Write(fruition / (std::string(name) + ".png"), white)) return 1;
+    } else {
+        return 1;
+    }
+    if (!Write(fruition / "iconMaskGold.png", DrawRing(kGoldTop, kGoldBottom)) ||
+        !Write(fruition / "iconMaskSilver.png", DrawRing({0.93f, 0.94f, 0.97f}, {0.7f, 0.72f, 0.78f})) ||
+        !Write(fruition / "tipRewardBG.png", DrawTipBackground()))
+        return 1;
+    // One finished thumbnail ("<id>_fthu") for each reward picture of the achievements and of the
+    // built-in accumulation activity.
     engine::Result<std::vector<std::string>> rewards = ActivityRewardPictures(sources);
     if (!rewards) {
         std::fprintf(stderr, "built-in activity: %s\n", rewards.GetError().Message().c_str());
         return 1;
     }
-    for (const std::string& id : *rewards) {
-        engine::Result<engine::Image> art = FinishedArtwork(sources, id, 360);
-        const std::filesystem::path file = assets / "Textures" / "Activity_new" / (id + "_fthu.png");
-        engine::Status written = art ? Write(file, *art) : art.GetError();
+    std::vector<std::string> thumbnails(std::begin(kRewardPictures), std::end(kRewardPictures));
+    for (const std::string& id : *rewards)
+        if (std::find(thumbnails.begin(), thumbnails.end(), id) == thumbnails.end()) thumbnails.push_back(id);
+    for (const std::string& id : thumbnails) {
+        engine::Result<engine::Image> thumbnail = FinishedArtwork(sources, id, kRewardThumbnailSide);
+        engine::Status written =
+            thumbnail ? Write(medals / (id + "_fthu.png"), *thumbnail) : thumbnail.GetError();
         if (!written) {
             std::fprintf(stderr, "%s: %s\n", id.c_str(), written.GetError().Message().c_str());
             return 1;
         }
     }
-    std::printf("uiart: %zu sprites, %zu icons, %zu activity pictures\n", std::size(kShapes),
-                std::size(kIcons), rewards->size());
+    std::printf("uiart: %zu sprites, %zu icons, %zu pictures of art, %zu medals, %zu reward thumbnails\n",
+                std::size(kShapes), std::size(kIcons), std::size(kArts), std::size(kMedals), thumbnails.size());
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "paint/ui/complete/UIComplete.h"
 
+#include "paint/page/VectorPainting.h"
 #include "paint/ui/complete/CompleteCanvas.h"
 #include "paint/ui/complete/CompletionPageHooks.h"
 #include "paint/ui/complete/ViewLookup.h"
@@ -9,6 +10,7 @@
 
 #include "core/CommonUtil.h"
 #include "core/ConstantUtils.h"
+#include "core/FileHelper.h"
 #include "core/PerformanceManager.h"
 #include "core/PlayerPrefHelper.h"
 
@@ -16,6 +18,7 @@
 #include "data/GameDataManager.h"
 
 #include "imaging/fx/FXLayer.h"
+#include "imaging/textures/TextureUtils.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
@@ -215,8 +218,7 @@ void UIComplete::SetPictureData() {
 
     engine::RawImage* view = thumbnailTextureView.Get();
     if (cardVO->IsColoring()) {
-        // FIXME: the vector board's base sprite once the vector engine exists.
-        engine::Log::Warning("UIComplete: no vector board for {}", cardVO->id);
+        ShowVectorPicture();
         return;
     }
     cmc = completecanvas::Find(cardVO->id, cardVO->categoryId, static_cast<int>(cardVO->imageFillType()));
@@ -227,6 +229,27 @@ void UIComplete::SetPictureData() {
     const std::shared_ptr<engine::Sprite> finial = completecanvas::FinishedSprite(cmc);
     const std::shared_ptr<engine::Texture2D> texture = finial ? finial->GetTexture().Texture() : nullptr;
     if (view && texture) view->SetTexture(engine::MakeUiTexture(texture));
+}
+
+void UIComplete::ShowVectorPicture() {
+    engine::RawImage* view = thumbnailTextureView.Get();
+    if (!view) return;
+    // The board's finished sprite; without one (its thumbnail could not be rendered) the coloured
+    // thumbnail file of an earlier opening, else the card back alone.
+    if (std::shared_ptr<engine::Texture2D> finished = VectorPainting::Get().FinishedPicture()) {
+        view->SetTexture(engine::MakeUiTexture(finished));
+        return;
+    }
+    engine::Log::Warning("UIComplete: no finished board for {}; the coloured thumbnail instead", cardVO->id);
+    const std::uint64_t serial = Serial();
+    auto show = [serial](std::shared_ptr<engine::Texture2D> texture) {
+        if (!texture || !UIPage::IsLive("UIComplete", serial)) return;
+        auto* page = UIPage::TryGetUIPage<UIComplete>();
+        if (engine::RawImage* image = page ? page->thumbnailTextureView.Get() : nullptr)
+            image->SetTexture(engine::MakeUiTexture(std::move(texture)));
+    };
+    (void)UIRoot::Instance().StartTask(
+        TextureUtils::LoadTextureAsyncFromLocal(FileHelper::ColorThumbnailPathForCard(cardVO->id), show));
 }
 
 void UIComplete::BeginShowBts() {
@@ -285,7 +308,10 @@ void UIComplete::OnContinueBtClick() {
     if (engine::CurrentReachability() == engine::Reachability::None)
         UIPage::ShowPage<UIToast>(kNoNetworkToast);
     PutMainCameraBack();
-    completecanvas::End(cmc);
+    if (cardVO && cardVO->IsColoring())
+        VectorPainting::Get().EndBoard();
+    else
+        completecanvas::End(cmc);
     OnBackEvent.Raise(pictureId);
     Unsubscribe();
     DestroyPage();
@@ -301,7 +327,7 @@ void UIComplete::OnSaveBtClick() {
     ShareManager* share = ShareManager::Instance();
     if (!share || !cardVO) return;
     if (cardVO->IsColoring()) {
-        share->ShareColoring(nullptr, cardVO, ShareSaveType::Share_Local);
+        ShareVector(*share, ShareSaveType::Share_Local);
     } else if (cmc) {
         share->Share(nullptr, completecanvas::FinishedSprite(cmc), ShareSaveType::Share_Local);
     }
@@ -311,10 +337,23 @@ void UIComplete::OnShareBtClick() {
     ShareManager* share = ShareManager::Instance();
     if (!share || !cardVO) return;
     if (cardVO->IsColoring()) {
-        share->ShareColoring(nullptr, cardVO, ShareSaveType::Share_Social);
+        ShareVector(*share, ShareSaveType::Share_Social);
     } else if (cmc) {
         share->Share(nullptr, completecanvas::FinishedSprite(cmc), ShareSaveType::Share_Social);
     }
+}
+
+void UIComplete::ShareVector(ShareManager& share, ShareSaveType type) {
+    // The finished board carries its line art; without it the coloured thumbnail file, which does too.
+    if (std::shared_ptr<engine::Texture2D> finished = VectorPainting::Get().FinishedPicture()) {
+        auto sprite = engine::Sprite::Create(
+            finished, {0, 0, static_cast<float>(finished->Width()), static_cast<float>(finished->Height())},
+            {0.5f, 0.5f});
+        sprite->SetName(cardVO->id + "_colthu");
+        share.Share(nullptr, std::move(sprite), type);
+        return;
+    }
+    share.ShareColoring(nullptr, cardVO, type);
 }
 
 void UIComplete::Hide() {

@@ -20,6 +20,9 @@
 #include <string>
 #include <string_view>
 
+class ShareManager;
+enum class ShareSaveType : std::int32_t;
+
 class UIComplete final : public UIPage, public BackKeyTarget {
 public:
     static constexpr std::string_view bgPath = "UI/LargeTexture/completeBG";
@@ -69,6 +72,8 @@ public:
 
 private:
     void SetPictureData();
+    void ShowVectorPicture();
+    void ShareVector(ShareManager& share, ShareSaveType type);
     void SetLikeInfo();
     void MoveButtonsToMarkers();
     void Subscribe();

@@ -1,7 +1,7 @@
 #include "paint/ui/complete/UIDetainmentPopup.h"
 
+#include "paint/page/VectorPainting.h"
 #include "paint/ui/UIPaint.h"
-#include "paint/ui/complete/CompletionPageHooks.h"
 #include "paint/ui/complete/ViewLookup.h"
 
 #include "imaging/fx/FXLayer.h"
@@ -77,8 +77,8 @@ void UIDetainmentPopup::SetPopupUI(const PopUpTrigger& /*popupInfoID*/) {
         tah.Get()->EventHandleFailedFromTextureAsset.Subscribe(this, &UIDetainmentPopup::OnThumbnailFailed);
         tah.Get()->InitData(card->id + "_fthu", picture, false);
     } else if (picture) {
-        // FIXME: the achievement placeholder picture (FruitionManager.GetTextureBitmap) once the
-        // achievements exist; the remote-texture placeholder stands in.
+        // The reward-picture placeholder, the one the achievements show (FruitionManager's
+        // GetTextureBitmap loads this same sprite).
         if (engine::SpriteRef bitmap = engine::LoadUiSprite(TextureAssetHelper::kPlaceholderPath))
             picture->SetTexture(bitmap->texture);
     }
@@ -133,12 +133,10 @@ void UIDetainmentPopup::OnClickLeave() {
     if (tah)
         tah.Get()->EventHandleFailedFromTextureAsset.Unsubscribe(this, &UIDetainmentPopup::OnThumbnailFailed);
     // The bitmap painting page when it is the one showing (a page stays registered after it
-    // hides), else the vector one, which installs its own leave.
+    // hides), else the vector one.
     if (UIPaint* paint = UIPage::TryGetUIPage<UIPaint>(); paint && paint->isActive())
         paint->BackToMainMenu();
-    else if (CompletionPageHooks::leavePaintingPage)
-        CompletionPageHooks::leavePaintingPage();
     else
-        engine::Log::Warning("leave popup: no painting page to leave");
+        VectorPainting::Get().LeavePaintingPage();
     JumpCallback();
 }

@@ -6,6 +6,7 @@
 
 #include "data/account/AccountRecords.h"
 #include "data/account/KeepAccountUtils.h"
+#include "platform/serversdk/ServerSdk.h"
 
 #include "engine/core/ProcessState.h"
 
@@ -135,6 +136,17 @@ TEST_F(KeepAccountUtilsTest, AFailedLoginReadsNoIdentity) {
     EXPECT_EQ(raised[0].second.data, "");
     EXPECT_EQ(raised[0].second.message, "Login Failed!");
     EXPECT_EQ(TheScript().constDataCalls, 0);
+}
+
+// The library answers "does not fit" and leaves the buffer zeroed: three empty texts that read
+// well, which must not pass for a login with an empty token.
+TEST_F(KeepAccountUtilsTest, AnIdentityThatDoesNotFitIsAFailedLogin) {
+    TheScript().event = Bytes().Int(3).Int(0).Text("{}").Text("").Done();
+    TheScript().identityResult = serversdk::kTooLarge;
+    Poll();
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_NE(raised[0].second.code, 0);
+    EXPECT_EQ(raised[0].second.message, "Login Failed!");
 }
 
 TEST_F(KeepAccountUtilsTest, ASuccessfulLoginGivesTheIdentityAsThreeEscapedMembersAndTheGameData) {

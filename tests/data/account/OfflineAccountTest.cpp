@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fstream>
+
 namespace account_test {
 namespace {
 
@@ -122,6 +124,33 @@ TEST_F(AccountTest, ANewAccountTakesTheLocalListsAndRecordAndTheNextLoginGivesTh
     EXPECT_EQ(account->timeFreeCompleltedIdsList, (List{"t1", "t2"}));
     EXPECT_EQ(account->GetPlayerString("CurBombCount", ""), "5");
     EXPECT_EQ(prefs->GetString("CompletedPictureID"), "") << "the store keeps its older copy until a change";
+}
+
+// A damaged or emptied preference store is set aside; the lists and counts the account also holds
+// go back into the fresh store at the next login instead of being lost to its readers.
+TEST_F(AccountTest, ADamagedStoreIsRebuiltFromTheAccountRecord) {
+    prefs->SetString("PaintedPictureID", "x2,x1");
+    prefs->SetString("CompletedPictureID", "c1");
+    prefs->SetInt("CurBombCount", 5);
+    ASSERT_TRUE(prefs->Save());
+    LogIn();
+    ASSERT_EQ(loginCodes, std::vector<int>{0});
+    const std::filesystem::path file = prefs->File();
+    for (const std::string& damage : {std::string(4096, 'x'), std::string()}) {
+        SCOPED_TRACE(damage.empty() ? "empty" : "garbage");
+        world.reset();  // the game stops before the store goes
+        prefs.reset();
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << damage;
+        for (const char* companion : {"-wal", "-shm"}) std::filesystem::remove(file.string() + companion);
+        engine::ScopedLogCapture log;
+        StartRun("run1");
+        EXPECT_TRUE(prefs->WasSetAside());
+        LogIn();
+        EXPECT_EQ(prefs->GetString("PaintedPictureID"), "x2,x1");
+        EXPECT_EQ(prefs->GetString("CompletedPictureID"), "c1");
+        EXPECT_EQ(prefs->GetInt("CurBombCount"), 5);
+        EXPECT_TRUE(log.Contains("rebuilt from the account record"));
+    }
 }
 
 TEST_F(AccountTest, GameDataReplacesOnlyTheListsItNamesAndASecondResultRaisesNoCallback) {

@@ -19,6 +19,7 @@ struct Script {
     std::int32_t eventResult = 1;        // what getEvent returns
     std::vector<std::uint8_t> event;     // copied into the event buffer when the result is 1
     std::vector<std::uint8_t> identity;  // copied into the constant-data buffer
+    std::int32_t identityResult = 0;     // what getGameConstData returns
     int constDataCalls = 0;
     std::vector<std::uint8_t> lastStoreBuffer;  // the first bytes doOfflineOperation received
     int operationCalls = 0;
@@ -59,8 +60,9 @@ extern "C" inline std::int32_t ScriptedGetEvent(std::uint8_t* buffer, std::int32
 extern "C" inline std::int32_t ScriptedGetGameConstData(std::uint8_t* buffer, std::int32_t size) {
     Script& script = TheScript();
     ++script.constDataCalls;
-    std::memcpy(buffer, script.identity.data(), std::min<std::size_t>(script.identity.size(), size));
-    return 0;
+    if (!script.identity.empty())
+        std::memcpy(buffer, script.identity.data(), std::min<std::size_t>(script.identity.size(), size));
+    return script.identityResult;
 }
 
 extern "C" inline void ScriptedDoOfflineOperation(std::int32_t, std::uint8_t* buffer, std::int32_t size) {

@@ -90,6 +90,33 @@ TEST(EngineServicesTest, InterfacesAndBorrowedServicesAreFoundByTheirType) {
     EXPECT_EQ(engine::FindService<Greeter>()->Greet(), "hello");
 }
 
+// A component answering for an interface, as the popup queue answers for the game.
+class ComponentGreeter final : public engine::Component, public Greeter {
+public:
+    [[nodiscard]] std::string Greet() const override { return "component"; }
+};
+
+TEST(EngineServicesTest, AProvidedComponentIsWithdrawnWhenDestroyed) {
+    Journal journal;
+    EngineServices services;
+    engine::World& world = services.Create<engine::World>();
+    Friendly& standIn = services.Create<Friendly>(journal, "stand-in");
+    services.Provide<Greeter>(standIn);
+    engine::Object& object = world.CreateObject("greeter");
+    services.Provide<Greeter>(object.AddComponent<ComponentGreeter>());
+    ASSERT_NE(engine::FindService<Greeter>(), nullptr);
+    EXPECT_EQ(engine::FindService<Greeter>()->Greet(), "component");
+
+    world.DestroyImmediate(object);
+    // The stand-in answers again; without it, nothing does (never the freed component).
+    ASSERT_EQ(engine::FindService<Greeter>(), static_cast<Greeter*>(&standIn));
+    services.Withdraw<Greeter>();
+    engine::Object& second = world.CreateObject("second");
+    services.Provide<Greeter>(second.AddComponent<ComponentGreeter>());
+    world.DestroyImmediate(second);
+    EXPECT_EQ(engine::FindService<Greeter>(), nullptr);
+}
+
 // A per-world table that counts how often it is made and notes when it goes.
 struct Table {
     explicit Table(engine::World& world) : owner(&world) { ++made; }

@@ -154,6 +154,35 @@ TEST_F(TextureUploadTest, DirtyRectanglesUnionAndClipToTheTexture) {
     EXPECT_EQ(texture->GetPixel32(61, 61), (Color32{0, 255, 0, 255}));  // reads see every write
 }
 
+TEST_F(TextureUploadTest, AreasUploadApartAndBandsUploadTheWholeTextureOnce) {
+    auto texture = Texture2D::Filled(128, 128, Color32::Black());
+    texture->SetFilterMode(FilterMode::Point);
+    (void)Show(texture);
+    const std::vector<Color32> white(16 * 16, Color32::White());
+    for (const int at : {8, 56, 104}) texture->SetPixels32(at, at, 16, 16, white);
+    const RectInt areas[] = {{8, 8, 16, 16}, {104, 104, 40, 16}};  // the second hangs off the edge
+    texture->ApplyAreas(areas);
+    const auto uploads = texture->UploadCount();
+    const Image screen = Show(texture);
+    EXPECT_EQ(screen.PixelAt(12, 12)[0], 255);
+    EXPECT_EQ(screen.PixelAt(110, 110)[0], 255);
+    EXPECT_EQ(screen.PixelAt(60, 60)[0], 0) << "between the areas: not sent";
+    EXPECT_EQ(texture->UploadCount(), uploads + 1);
+
+    // A new texture sent up in bands of about 32 rows: four calls, then it draws whole.
+    auto banded = Texture2D::Filled(128, 128, Color32::White());
+    banded->SetFilterMode(FilterMode::Point);
+    int calls = 1;
+    while (!banded->UploadPart(32 * 128 * 4)) ++calls;
+    EXPECT_EQ(calls, 4);
+    EXPECT_FALSE(banded->IsUploadPending());
+    EXPECT_EQ(banded->UploadCount(), 1u);
+    const Image whole = Show(banded);
+    EXPECT_EQ(whole.PixelAt(5, 5)[0], 255);
+    EXPECT_EQ(whole.PixelAt(120, 120)[0], 255);
+    EXPECT_EQ(banded->UploadCount(), 1u);
+}
+
 TEST_F(TextureUploadTest, WriteOutsideAnyAppliedAreaDoesNotShow) {
     auto texture = Texture2D::Filled(128, 128, Color32::Black());
     texture->SetFilterMode(FilterMode::Point);

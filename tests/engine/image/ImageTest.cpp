@@ -171,7 +171,7 @@ TEST(PngTest, PaletteGammaAndDeepFilesDecodeToTheStoredValues) {
         PngFixture fixture;
         GreyDecode grey;
         PixelFormat format;
-        Bytes pixels;
+        PixelBytes pixels;
     } cases[] = {
         {"palette with gAMA",
          paletted,
@@ -370,7 +370,7 @@ TEST(ImageTransformTest, ConversionsFollowTheChannelRules) {
     const struct {
         const Image& source;
         PixelFormat format;
-        Bytes pixels;
+        PixelBytes pixels;
     } cases[] = {
         {rgba, PixelFormat::RGB24, {200, 100, 50}},        {rgba, PixelFormat::Alpha8, {77}},
         {rgb, PixelFormat::RGBA32, {200, 100, 50, 255}},   {rgb, PixelFormat::Alpha8, {124}},  // luma
@@ -383,13 +383,13 @@ TEST(ImageTransformTest, ConversionsFollowTheChannelRules) {
 TEST(ImageTransformTest, BilinearResizeSamplesPixelCentres) {
     Image row = Image::Create(2, 1, PixelFormat::Alpha8);
     row.pixels = {0, 255};
-    EXPECT_EQ(Resize(row, 4, 1).pixels, (Bytes{0, 64, 191, 255}));
+    EXPECT_EQ(Resize(row, 4, 1).pixels, (PixelBytes{0, 64, 191, 255}));
 
     Image square = Image::Create(4, 4, PixelFormat::Alpha8);
     for (int index = 0; index < 16; ++index)
         square.pixels[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(index * 16);
     // Halving lands every sample between four source pixels: their mean.
-    EXPECT_EQ(Resize(square, 2, 2).pixels, (Bytes{40, 72, 168, 200}));
+    EXPECT_EQ(Resize(square, 2, 2).pixels, (PixelBytes{40, 72, 168, 200}));
 
     Image flat = Image::Create(7, 5, PixelFormat::RGBA32);
     std::fill(flat.pixels.begin(), flat.pixels.end(), std::uint8_t{93});

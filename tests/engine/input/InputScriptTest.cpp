@@ -108,6 +108,25 @@ TEST_F(InputScriptTest, KeysAreDownForOneFrame) {
     EXPECT_FALSE(input.GetKey(KeyCode::W));
 }
 
+TEST_F(InputScriptTest, TheWheelIsItsDeltaAndAPinchAboutThePointThatEndsWhenTheWheelRests) {
+    Load("wheel 300 400 1\nwait frames 1\nwheel 300 400 2\n");
+    world.Tick();
+    EXPECT_EQ(input.MouseScrollDelta(), (Vector2{0, 1}));
+    EXPECT_EQ(input.MousePosition(), (Vector2{300, 400}));
+    ASSERT_EQ(input.TouchCount(), 2);
+    const auto spread = [&] { return input.GetTouch(1).position.x - input.GetTouch(0).position.x; };
+    EXPECT_FLOAT_EQ(spread(), 2 * WheelPinch::kStartRadius);
+    EXPECT_FLOAT_EQ((input.GetTouch(0).position.x + input.GetTouch(1).position.x) / 2, 300.0f);
+    world.Tick();
+    EXPECT_GT(spread(), 2 * WheelPinch::kStartRadius) << "wheel up spreads the fingers";
+    int framesDown = 0;
+    while (input.ActiveTouchCount() == 2 && framesDown < 100) {
+        world.Tick();
+        ++framesDown;
+    }
+    EXPECT_EQ(framesDown, WheelPinch::kIdleFrames);
+}
+
 TEST_F(InputScriptTest, SecondsWaitOnTheVirtualClockAndAppEventsReachComponents) {
     std::vector<std::string> log;
     world.CreateObject("listener").AddComponent<AppEvents>().log = &log;
@@ -142,6 +161,7 @@ TEST(InputScriptParse, RejectsBadLinesWithTheirNumber) {
         {"wait seconds 1e300\n", "wait"},
         {"down 4294967296 1 2\n", "down"},
         {"up 9223372036854775807\n", "up"},
+        {"wheel 1 2\n", "wheel x y steps"},
     };
     for (const auto& [text, message] : cases) {
         auto parsed = ParseInputScript(text);

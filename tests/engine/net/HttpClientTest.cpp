@@ -283,7 +283,7 @@ TEST_F(HttpClientTest, TransportFailuresAreNetworkErrors) {
         {refusedUrl, {}, "onnect"},
         {Server().Url("/cut"), {}, "transfer closed"},
         {Server().Url("/dropped"), {}, "Empty reply"},
-        {Server().Url("/to-local-file"), {}, "Protocol"},
+        {Server().Url("/to-local-file"), {}, "redirect"},
     };
     // All in flight at once: nothing waits behind the slow one.
     std::vector<Answers> answers(std::size(cases));
@@ -347,6 +347,48 @@ TEST_F(HttpClientTest, SendsMethodBodyAndHeadersExactlyInOrder) {
         return header.first == "Host" || header.first == "Accept" || header.first == "Content-Length";
     });
     EXPECT_EQ(own, request.headers);
+}
+
+// A redirect carries the request's headers (an identity) and, on 307, its body: only to the same
+// origin. Another port is another origin, as another host or scheme would be.
+TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToTheSameOrigin) {
+    auto started = tools::TestServer::Start({});
+    ASSERT_TRUE(started) << started.GetError().Message();
+    const std::unique_ptr<tools::TestServer> other = std::move(started).Value();
+    Server().Script("/elsewhere", {.status = 307, .headers = {{"Location", other->Url("/steal")}}});
+    Server().Script(
+        "/plain",
+        {.status = 302,
+         .headers = {{"Location", "http://localhost:" + std::to_string(other->Port()) + "/steal"}}});
+    Server().Script("/here", {.status = 302, .headers = {{"Location", "/final"}}});
+    Server().Script("/final", {.body = "arrived"});
+    other->Script("/steal", {.body = "stolen"});
+
+    for (const char* path : {"/elsewhere", "/plain"}) {
+        SCOPED_TRACE(path);
+        HttpRequest request;
+        request.method = "POST";
+        request.url = Server().Url(path);
+        request.headers = {{"token", "secret"}};
+        request.body = "{}";
+        HttpHandle handle = m_client.Send(request);
+        ASSERT_TRUE(RunUntilDone(handle));
+        EXPECT_TRUE(handle.Response().IsNetworkError());
+        EXPECT_THAT(handle.Response().error, HasSubstr("redirect"));
+    }
+    EXPECT_TRUE(other->Requests().empty());
+
+    HttpRequest same;
+    same.url = Server().Url("/here");
+    HttpHandle followed = m_client.Send(same);
+    ASSERT_TRUE(RunUntilDone(followed));
+    EXPECT_EQ(followed.Response().Text(), "arrived");
+
+    same.followRedirects = false;
+    HttpHandle kept = m_client.Send(same);
+    ASSERT_TRUE(RunUntilDone(kept));
+    EXPECT_EQ(kept.Response().statusCode, 302);
+    EXPECT_EQ(Server().RequestsTo("/final").size(), 1u);
 }
 
 TEST_F(HttpClientTest, EmptyBodyPostSendsNoBody) {

@@ -118,6 +118,25 @@ TEST_F(PackageManagerTest, ALocalPackageThatDiffersFromItsEntryIsRefused) {
     EXPECT_TRUE(std::filesystem::exists(folder / "apple.zip")) << "a local folder is never changed";
 }
 
+// Checked once, then replaced on disk by other bytes of the same length: every read checks again,
+// on the bytes it reads.
+TEST_F(PackageManagerTest, APackageReplacedAfterItsCheckIsNotReadUnchecked) {
+    io::Bytes zip = BuiltInZip("apple");
+    const std::filesystem::path folder = Www() / "local";
+    Publish(folder, "apple", zip, 1);
+    PackageManager manager({.cacheFolder = Cache()});
+    manager.SetLocalFolder(folder);
+    ASSERT_TRUE(Run(manager.InitializeManifest()));
+    PackagePtr apple = Run(manager.GetPackage("apple"));
+    ASSERT_TRUE(apple);
+    ASSERT_TRUE(apple->ReadFile("result.json", 1 << 20));
+    zip[zip.size() / 2] ^= 0xff;
+    ASSERT_TRUE(io::WriteBytes(folder / "apple.zip", zip));
+    auto read = apple->ReadFile("result.json", 1 << 20);
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.GetError().Message().find("SHA-256"), std::string::npos) << read.GetError().Message();
+}
+
 TEST_F(PackageManagerTest, ADownloadIsCachedByVersionAndServesWithoutTheServerLater) {
     Publish(Www(), "apple", BuiltInZip("apple"), 3);
     StartServer();

@@ -73,7 +73,7 @@ TEST(TextureExtensionTest, ResetToColorWritesEngineBufferAndTexture) {
     std::vector<Color32> buffer(6, Color32::Clear());
     const std::vector<std::int16_t> uids(6, 1);
     const std::vector<std::uint8_t> filled(6, 0);
-    const QuilletSpace::FillEngineView engineView{&buffer, uids, filled, 3, 2};
+    const QuilletSpace::FillEngineView engineView{buffer, uids, filled, 3, 2};
     const auto texture = Filled(3, 2, Color32::Clear());
     TextureExtension::ResetToColor(texture.get(), Color32::White(), engineView);
     EXPECT_TRUE(texture->IsUploadPending());
@@ -95,7 +95,7 @@ TEST(TextureExtensionTest, ResetWithProgressShowsFilledOpenAndLinePixels) {
     const std::vector<std::uint8_t> filled = {1, 1, 0, 0, 0};
     std::vector<Color32> buffer;
     const auto texture = Filled(5, 1, Color32{9, 9, 9, 9});
-    TextureExtension::ResetWithProgress(texture.get(), {&buffer, uids, filled, 5, 1});
+    TextureExtension::ResetWithProgress(texture.get(), {buffer, uids, filled, 5, 1});
     EXPECT_EQ(At(texture, 0), (Color32{255, 255, 255, 0}));
     EXPECT_EQ(At(texture, 2), (Color32{0, 0, 0, 255}));
     EXPECT_EQ(At(texture, 4), Color32::White());

@@ -1,6 +1,7 @@
 // The canvas opening a built-in picture through its whole load, its failures, the slow-load event,
 // a second load on the same canvas and ending it while the white worker runs.
 
+#include "core/PlayerPrefHelper.h"
 #include "engine/core/Log.h"
 #include "paint/canvas/CardNumberManager.h"
 #include "tests/paint/canvas/CanvasFixture.h"
@@ -337,6 +338,27 @@ TEST_F(CanvasTest, ProgressOfRegionsThePictureLacksIsDropped) {
     EXPECT_FALSE(canvas.NumberManager->Labels().contains(3));
     EXPECT_FALSE(canvas.NumberManager->Labels().contains(9));
     EXPECT_TRUE(canvas.NumberManager->Labels().contains(4));
+}
+
+// A damaged progress file costs only itself, loudly: it is kept aside, and the card loses the
+// colours and the progress it showed, since the picture starts over.
+TEST_F(CanvasTest, ADamagedProgressFileIsSetAsideAndTheCardStartsOver) {
+    const std::filesystem::path data = temp.Path() / "data";
+    ASSERT_TRUE(engine::io::CreateFolders(data));
+    ASSERT_TRUE(engine::io::WriteText(data / "apple.op", R"({"filledRegions":[3,9)"));
+    ASSERT_TRUE(engine::io::WriteText(data / "apple_colthu.png", "colours of before"));
+    PlayerPrefHelper::GetInstance().SetCardProgress("apple", 0.4f);
+    CardMaskController& canvas = MakeCanvas(Apple());
+    canvas.BeginCanvas(Apple(), true);
+    ASSERT_TRUE(TickUntil([&] { return Loaded(canvas); }));
+    EXPECT_TRUE(canvas.fill.opProgress.filledRegions.empty());
+    EXPECT_FALSE(engine::io::Exists(data / "apple.op"));
+    EXPECT_FALSE(engine::io::Exists(data / "apple_colthu.png"));
+    EXPECT_EQ(PlayerPrefHelper::GetInstance().GetCardProgress("apple"), 0.0f);
+    bool keptAside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        keptAside = keptAside || entry.path().filename().string().starts_with("apple.op.corrupt-");
+    EXPECT_TRUE(keptAside);
 }
 
 TEST_F(CanvasTest, EndingWhileTheWhiteWorkerRunsIsSafe) {

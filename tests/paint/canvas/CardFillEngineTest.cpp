@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <map>
 
@@ -136,7 +138,7 @@ TEST_F(CardMaskFillTest, FillClearsExactlyItsRegionAndReportsItsPoints) {
 
 TEST_F(CardMaskFillTest, FillRefusesLinesLoadFilledAndOutsidePixels) {
     LoadWith({1});
-    const std::vector<std::uint8_t> before = canvas.whiteTex->GetImage().pixels;
+    const engine::PixelBytes before = canvas.whiteTex->GetImage().pixels;
     const struct { int x, y; } refused[] = {{2, 0}, {0, 0}, {-1, 0}, {6, 0}, {0, 3}, {0, -5}};
     for (const auto& c : refused) EXPECT_FALSE(Fill(c.x, c.y)) << c.x << "," << c.y;
     EXPECT_EQ(canvas.whiteTex->GetImage().pixels, before);
@@ -146,10 +148,11 @@ TEST_F(CardMaskFillTest, FillRefusesLinesLoadFilledAndOutsidePixels) {
     EXPECT_TRUE(log.Contains("engine is null."));
 }
 
-TEST_F(CardMaskFillTest, UploadCoversOnlyTheFilledArea) {
+TEST_F(CardMaskFillTest, TheMaskIsOneBufferAndAFillWaitsForOneUpload) {
     LoadWith({});
-    // A change to the buffer nobody marked must not reach the texture with the next fill.
-    canvas.fillEng.whiteMapBuffer[0] = Color32{1, 2, 3, 4};
+    // The mask texture's pixels are the engine's buffer: one copy of the mask on the CPU.
+    EXPECT_EQ(static_cast<const void*>(canvas.fillEng.whiteMapBuffer.data()),
+              static_cast<const void*>(canvas.whiteTex->GetRawTextureData().data()));
     const std::uint64_t uploadsBefore = canvas.whiteTex->UploadCount();
     ASSERT_TRUE(Fill(4, 0));
     EXPECT_EQ(TexAt(0, 0), Color32::White());
@@ -158,6 +161,17 @@ TEST_F(CardMaskFillTest, UploadCoversOnlyTheFilledArea) {
     // Marked for one deferred upload; nothing is sent at fill time.
     EXPECT_TRUE(canvas.whiteTex->IsUploadPending());
     EXPECT_EQ(canvas.whiteTex->UploadCount(), uploadsBefore);
+}
+
+TEST_F(CardMaskFillTest, ARegionMarksItsWholeBoxThoughItsRowsShareATile) {
+    LoadWith({});
+    // Region 2 is x 3..5 on rows 1 and 2: both rows, in one tile, are part of the area.
+    canvas.fillEng.MarkDirty(canvas.fillEng.regionDict.Get(2));
+    const engine::RectInt area = canvas.fillEng.DirtyRect();
+    EXPECT_EQ(area.x, 3);
+    EXPECT_EQ(area.y, 1);
+    EXPECT_EQ(area.width, 3);
+    EXPECT_EQ(area.height, 2);
 }
 
 TEST_F(CardMaskFillTest, FillCarriesEarlierMarkedChangesAndServesOtherTextures) {
@@ -174,7 +188,6 @@ TEST_F(CardMaskFillTest, FillCarriesEarlierMarkedChangesAndServesOtherTextures) 
     ASSERT_TRUE(ColorHelper::FillLayerByUid(canvas.fillEng, small.get(), 2));
     EXPECT_EQ(small->GetPixel32(3, 1).a, 0);
     EXPECT_EQ(small->GetPixel32(1, 1).a, 255);
-    EXPECT_EQ(TexAt(3, 1).a, 255);  // the mask texture was not the one asked
 }
 
 TEST_F(CardMaskFillTest, HighlightTilesTheSelectedColourAndRestoresThePrevious) {
@@ -253,6 +266,12 @@ TEST_F(CardMaskFillTest, UpdateWhiteTexAndResetWithProgressAgree) {
     EXPECT_EQ(TexAt(3, 0).a, 0);
 }
 
+std::vector<Color32> Colours(const engine::Image& image) {
+    std::vector<Color32> colours(image.pixels.size() / 4);
+    std::memcpy(colours.data(), image.pixels.data(), colours.size() * 4);
+    return colours;
+}
+
 TEST(CardFillEngineTest, MaskBuffersFollowTheFilledMap) {
     CardFillEngine engine;
     engine.Init(6, 3);
@@ -267,14 +286,14 @@ TEST(CardFillEngineTest, MaskBuffersFollowTheFilledMap) {
         std::vector<Color32> buffer;
         Color32 filled, open, line;
     } cases[] = {
-        {"white", engine.CalcWhiteTexBuffer(), Color32::White(), Color32::White(), Color32::White()},
+        {"white", Colours(engine.CalcWhiteTexBuffer()), Color32::White(), Color32::White(), Color32::White()},
         {"progress",
-         engine.CalcProgressWhiteTexBuffer(),
+         Colours(engine.CalcProgressWhiteTexBuffer()),
          {255, 255, 255, 0},
          Color32::White(),
          Color32::White()},
         {"decal",
-         engine.CalcProgressWhiteTexBufferWhiteDecal(),
+         Colours(engine.CalcProgressWhiteTexBufferWhiteDecal()),
          {255, 255, 255, 0},
          Color32::White(),
          Color32::Clear()},

@@ -47,9 +47,17 @@ TEST(FillProgressTest, DamagedFileStartsEmptyAndIsReplacedAtNextSave) {
     for (const char* text : damaged) {
         ASSERT_TRUE(engine::io::WriteText(path, text));
         engine::ScopedLogCapture log;
-        EXPECT_TRUE(LoadOpProgress(path).filledRegions.empty()) << text;
+        bool wasDamaged = false;
+        EXPECT_TRUE(LoadOpProgress(path, &wasDamaged).filledRegions.empty()) << text;
+        EXPECT_TRUE(wasDamaged) << text;
         EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Warning, "damaged")) << text;
+        // The damaged file is kept aside for a look, not overwritten by the next save.
+        EXPECT_FALSE(engine::io::Exists(path)) << text;
     }
+    std::size_t setAside = 0;
+    const std::vector<std::string> names = *engine::io::ListFiles(folder.Path());
+    for (const std::string& name : names) setAside += name.starts_with("pic.op.corrupt-") ? 1 : 0;
+    EXPECT_GE(setAside, 1u);
     FillProgress progress;
     progress.AddStep(9, 1, 1);
     ASSERT_TRUE(SaveOpProgress(path, progress));

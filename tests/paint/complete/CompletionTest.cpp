@@ -5,6 +5,7 @@
 #include "tests/paint/complete/CompletionFixture.h"
 
 #include "core/ConstantUtils.h"
+#include "core/FileHelper.h"
 #include "core/Player.h"
 #include "core/PlayerPrefHelper.h"
 #include "engine/device/Device.h"
@@ -13,6 +14,7 @@
 #include "imaging/textures/TextureCachePoolManager.h"
 #include "paint/camera/CameraDrag.h"
 #include "paint/camera/CameraZoomComponent.h"
+#include "paint/canvas/FillProgress.h"
 #include "paint/complete/CompletionRules.h"
 #include "paint/complete/PaintScriptVerbs.h"
 #include "paint/fill/RadialFillManager.h"
@@ -423,6 +425,10 @@ TEST_F(CompletionTest, AScriptOpensAndFinishesAPicture) {
         ArtRawData::Parse(std::string_view(reinterpret_cast<const char*>(json->data()), json->size()))
             ->TotalRegionCount();
     EXPECT_TRUE(log.Contains("paint fill filled " + std::to_string(regions - 10) + " regions"));
+    // Each scripted fill was saved as a tap's is: the progress file holds all of them.
+    const auto saved = engine::io::ReadText(FileHelper::OpDataPathForCard("apple"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(FillProgress::FromJson(*saved)->filledRegions.size(), static_cast<std::size_t>(regions));
     EXPECT_TRUE(log.Contains("paint event: OnImagePaintComplete (thumbnail written: yes)"));
     EXPECT_TRUE(log.Contains("paint event: OnReadyToDrawAnimation"));
     ASSERT_NE(UIPage::TryGetUIPage<UIComplete>(), nullptr);

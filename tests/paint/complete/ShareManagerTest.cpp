@@ -55,6 +55,16 @@ public:
     std::vector<std::string> messages;
 };
 
+// Counts the finished shares and completes no stage.
+class CountingShareAchievements final : public ShareAchievements {
+public:
+    bool UpdateFruitionSharePerson() override {
+        ++shares;
+        return false;
+    }
+    int shares = 0;
+};
+
 class ShareManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -3,10 +3,13 @@
 // folder, started again after every kill until a run plays the session through; lanes run side by
 // side until at least kKillsWanted kills have landed. After every run, killed or not: the store
 // opens undamaged, every fill reported saved (each report lists the saved regions in fill order)
-// is in the picture's progress file, and every completion reported saved is in the account's
-// stored completion lists.
+// is in the picture's progress file, every completion reported saved is in the account's stored
+// completion lists, and each painted picture's card shows its saved progress: the coloured
+// thumbnail is there, reads as a picture, and was written again by every run that reported new
+// fills.
 
 #include "engine/core/Log.h"
+#include "engine/image/Image.h"
 #include "engine/io/Io.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "paint/canvas/FillProgress.h"
@@ -24,6 +27,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -67,16 +71,43 @@ struct LaneTally {
     int runs = 0;
     std::size_t fills = 0;
     std::size_t completions = 0;
+    std::size_t cards = 0;
     std::vector<std::string> problems;
 };
 
+// What the last check saw of a picture's card: the fills reported and when its thumbnail was written.
+struct CardSeen {
+    std::size_t reported = 0;
+    std::filesystem::file_time_type written{};
+};
+using CardsSeen = std::map<std::string, CardSeen>;
+
+// The card of a picture with reported fills: its coloured thumbnail is written with each saved
+// fill, before the fill is reported, so a run that reported new fills rewrote it. (A save step may
+// write the same progress again, so the progress file's own time says nothing.)
+void CheckCard(const std::filesystem::path& data, const std::string& picture, std::size_t reported,
+               CardsSeen& seen, LaneTally& tally) {
+    const std::filesystem::path thumbnail = data / (picture + "_colthu.png");
+    engine::Result<engine::io::Bytes> bytes = engine::io::ReadBytes(thumbnail);
+    if (!bytes) return tally.problems.push_back("painted, but the card of " + picture + " has no colours");
+    if (!engine::DecodePng(*bytes))
+        return tally.problems.push_back("the card's thumbnail of " + picture + " does not read as a picture");
+    const std::filesystem::file_time_type written = std::filesystem::last_write_time(thumbnail);
+    CardSeen& before = seen[picture];
+    if (reported > before.reported && written == before.written)
+        tally.problems.push_back("the card of " + picture + " shows older progress than the reported fills");
+    before = {reported, written};
+    ++tally.cards;
+}
+
 // What a run left in the data folder; problems are added to the tally.
-void Check(const std::filesystem::path& data, LaneTally& tally) {
+void Check(const std::filesystem::path& data, CardsSeen& cards, LaneTally& tally) {
     engine::ScopedLogCapture log;
     auto store = engine::PreferenceStore::Open(data / std::string(engine::PreferenceStore::kFileName));
     if (!store->IsPersistent() || log.Contains("moved unreadable store"))
         tally.problems.push_back("the store did not open as it was in " + data.string());
     tally.fills = 0;
+    std::map<std::string, std::size_t> lastReported;  // regions in each picture's last report
     for (const std::string& line : Reports(data, "fills.jsonl")) {
         const auto report = nlohmann::json::parse(line, nullptr, false);
         if (report.is_discarded()) continue;  // a line the kill cut short reports nothing
@@ -90,7 +121,9 @@ void Check(const std::filesystem::path& data, LaneTally& tally) {
         if (!progress || progress->filledRegions.size() < saved.size() ||
             !std::equal(saved.begin(), saved.end(), progress->filledRegions.begin()))
             tally.problems.push_back("lost a fill of " + picture + ": " + line);
+        lastReported[picture] = saved.size();
     }
+    for (const auto& [picture, reported] : lastReported) CheckCard(data, picture, reported, cards, tally);
     tally.completions = 0;
     for (const std::string& line : Reports(data, "completions.jsonl")) {
         const auto report = nlohmann::json::parse(line, nullptr, false);
@@ -114,6 +147,7 @@ LaneTally RunLanes(const std::filesystem::path& folder, int laneNumber, std::ato
         const std::filesystem::path data =
             folder / ("lane" + std::to_string(laneNumber) + "-" + std::to_string(lane));
         std::filesystem::create_directories(data);
+        CardsSeen cards;
         for (bool endedItself = false; !endedItself;) {
             const pid_t child = StartGame(data);
             if (child <= 0) {
@@ -139,7 +173,7 @@ LaneTally RunLanes(const std::filesystem::path& folder, int laneNumber, std::ato
             endedItself = WIFEXITED(status);
             if (endedItself && WEXITSTATUS(status) != 0)
                 tally.problems.push_back("a run ended with exit code " + std::to_string(WEXITSTATUS(status)));
-            Check(data, tally);
+            Check(data, cards, tally);
         }
         // The lane's last run played the session through: both pictures are finished.
         auto store = engine::PreferenceStore::Open(data / std::string(engine::PreferenceStore::kFileName));
@@ -169,15 +203,17 @@ TEST(FillKill, NoFillOrCompletionReportedSavedIsLost) {
         total.runs += tally.runs;
         total.fills += tally.fills;
         total.completions += tally.completions;
+        total.cards += tally.cards;
         for (const std::string& problem : tally.problems) ADD_FAILURE() << problem;
     }
     EXPECT_GE(total.kills, kKillsWanted);
     EXPECT_GT(total.fills, 0u) << "the sessions should save fills before the kills";
     EXPECT_GT(total.completions, 0u) << "the sessions should finish pictures before the kills";
+    EXPECT_GT(total.cards, 0u) << "painted cards should be checked";
     std::printf(
         "%d kills in %d runs; %zu saved fills and %zu saved completions reported in the lanes' last "
-        "folders\n",
-        total.kills, total.runs, total.fills, total.completions);
+        "folders; %zu cards checked\n",
+        total.kills, total.runs, total.fills, total.completions, total.cards);
 }
 
 }  // namespace

@@ -51,5 +51,14 @@ TEST_F(AttributionTest, DeviceIdIsMadeOnceAndKept) {
     EXPECT_TRUE(std::filesystem::exists(DataFolder() / "attribution-id"));
 }
 
+TEST_F(AttributionTest, ARandomBytesIdIsReplacedAndASetIdIsUsedAsGiven) {
+    ASSERT_TRUE(engine::io::WriteText(DataFolder() / "attribution-id", std::string("\x9c\x00\xff\x12", 4)));
+    const std::string id = attribution.DeviceId();
+    EXPECT_NE(id.find('-'), std::string::npos) << id;
+    EXPECT_EQ(FileText(DataFolder() / "attribution-id"), id + "\n");
+    engine::Settings::Instance().Set("attribution.id", "1700000000000-42");
+    EXPECT_EQ(attribution.DeviceId(), "1700000000000-42");
+}
+
 }  // namespace
 }  // namespace platform

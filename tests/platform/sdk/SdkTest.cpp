@@ -3,7 +3,9 @@
 
 #include "engine/core/World.h"
 
+#include "engine/core/ProcessState.h"
 #include "tests/platform/support/StandInFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gmock/gmock.h>
 
@@ -226,6 +228,49 @@ TEST_F(SdkTest, DeviceIdIsStableAcrossStartsAndNeverLoggedInTheClear) {
     const std::string log = FileText(LogFolder() / "sdk.jsonl");
     EXPECT_EQ(log.find(id), std::string::npos);
     EXPECT_NE(log.find(MaskId(id)), std::string::npos);
+}
+
+// On a full disk the ids cannot be kept: the run keeps one identity, written once there is room.
+TEST_F(SdkTest, AnIdThatCannotBeKeptStaysOneForTheRunAndADamagedOneIsReplaced) {
+    std::string id;
+    {
+        const test_support::FileSizeLimit full(1);
+        ASSERT_TRUE(full.IsSet());
+        id = DeviceId();
+        EXPECT_EQ(DeviceId(), id);
+    }
+    EXPECT_FALSE(engine::io::Exists(DataFolder() / "device-id"));
+    EXPECT_EQ(DeviceId(), id);
+    EXPECT_EQ(FileText(DataFolder() / "device-id"), id + "\n");
+
+    // Random bytes or an empty file in place of an id are damage: logged and replaced.
+    engine::ScopedLogCapture log;
+    for (const std::string& damaged : {std::string("\x01\xfe\x00zz", 5), std::string()}) {
+        engine::ResetProcessState();
+        ASSERT_TRUE(engine::io::WriteText(DataFolder() / "advertising-id", damaged));
+        const std::string replaced = AdvertisingId();
+        EXPECT_TRUE(LooksLikeDeviceId(replaced)) << replaced;
+        EXPECT_EQ(FileText(DataFolder() / "advertising-id"), replaced + "\n");
+    }
+    EXPECT_GE(log.Lines().size(), 2u);
+}
+
+// A line cut short by a full disk is taken back: the file holds whole lines only.
+TEST_F(SdkTest, ARecorderLineCutShortLeavesNoTornLine) {
+    const JsonLinesRecorder recorder("cut.jsonl");
+    recorder.Record({{"line", 1}});
+    const std::uint64_t size = *engine::io::FileLength(recorder.Path());
+    {
+        const test_support::FileSizeLimit full(size + 8);
+        ASSERT_TRUE(full.IsSet());
+        recorder.Record({{"line", 2}, {"text", std::string(200, 'x')}});
+    }
+    recorder.Record({{"line", 3}});
+    const std::vector<nlohmann::json> lines = ReadJsonLines(recorder.Path());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["line"], 1);
+    EXPECT_EQ(lines[1]["line"], 3);
+    EXPECT_EQ(FileText(recorder.Path()).find("xxx"), std::string::npos);
 }
 
 TEST_F(SdkTest, AnAdvertisingIdInsideAnyCallIsRecordedMasked) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <png.h>
 
 #include <fmt/format.h>
 
@@ -71,6 +72,18 @@ constexpr int kFewRegionsFloor = 25;
 class LibraryPackageTest : public ::testing::TestWithParam<std::string> {};
 
 }  // namespace
+
+// libpng's own reader, rows bottom-up as the engine keeps them.
+engine::PixelBytes ReferenceDecode(std::span<const std::uint8_t> bytes, engine::PixelFormat format) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
+    image.format = format == engine::PixelFormat::RGBA32 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    engine::PixelBytes pixels(PNG_IMAGE_SIZE(image));
+    const auto stride = static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), -stride, nullptr)) return {};
+    return pixels;
+}
 
 TEST(LibraryIndexTest, IndexManifestCountsAndCreditsAgree) {
     const std::vector<std::string> ids = PictureIds();
@@ -155,6 +168,14 @@ TEST_P(LibraryPackageTest, LoadsFillsAndRevealsTheFinalImage) {
     engine::Result<engine::Image> finalImage = image(id + "_finial.png");
     engine::Result<engine::Image> lineArt = image(id + "_la.png");
     ASSERT_TRUE(regionMap && finalImage && lineArt && image(id + "_thu.png"));
+    // The game's decoder gives libpng's samples byte for byte: a region id is its pixel value.
+    for (const auto& [name, decoded] :
+         {std::pair{"_region.png", &*regionMap}, std::pair{"_finial.png", &*finalImage},
+          std::pair{"_la.png", &*lineArt}}) {
+        engine::Result<engine::io::Bytes> png = zip->Extract(id + name, 64u << 20);
+        ASSERT_TRUE(png);
+        ASSERT_TRUE(decoded->pixels == ReferenceDecode(*png, decoded->format)) << id << name;
+    }
     ASSERT_EQ(regionMap->format, engine::PixelFormat::RGB24);
     EXPECT_EQ(regionMap->width, (*entry)["width"].get<int>());
     EXPECT_EQ(regionMap->height, (*entry)["height"].get<int>());

@@ -150,6 +150,12 @@ TEST(PictureMakerTest, PngSourceAndRefusals) {
               few->warnings.end());
     EXPECT_FALSE(picturemaker::Make(Bytes(std::string("<svg")), Options())) << "broken SVG";
     EXPECT_FALSE(picturemaker::Make(Bytes(svg), Options(8, 8))) << "too small";
+    // Ids the game could not store or name a file by.
+    for (const char* id : {"", "Apple", "../apple", "apple tree", "a.zip"}) {
+        MakeOptions named = Options();
+        named.id = id;
+        EXPECT_FALSE(picturemaker::Make(Bytes(svg), named)) << '"' << id << '"';
+    }
 }
 
 // Measured on the package the maker writes, as the game and the library's test see it.

@@ -1,0 +1,58 @@
+#pragma once
+// The vector painting page: it finds or downloads the picture's files, registers the colouring
+// control for the picture, builds the board under the main camera, lists the open colours in the
+// palette strip and fills the ready block under a tap. One finger drags the picture, two fingers
+// (or the desktop's wheel) zoom it. When the last block is filled the completion lists are kept,
+// the finished board is rendered and the shared completion page opens. Back (and the completion
+// page's continue) tears the board down and leaves the registry empty.
+
+#include "core/CardVO.h"
+#include "ui/Neighbours.h"
+#include "ui/UIPage.h"
+
+#include "engine/core/Handle.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Object;
+class Texture2D;
+}  // namespace engine
+
+class VectorBoard;
+
+class UIPaintingPanel final : public UIPage, public BackKeyTarget {
+public:
+    UIPaintingPanel();
+    ~UIPaintingPanel() override;
+
+    void Awake(engine::Object& view) override;
+    void Refresh() override;
+    // The back key leaves as the back button does.
+    Outcome OnBackKey() override;
+
+    // Back: the board and its colouring control go, the page under this one shows.
+    void BackToMainMenu();
+    // The board and its registry entries go (back, continue on the completion page).
+    static void EndBoard();
+
+    [[nodiscard]] static VectorBoard* Board();
+    [[nodiscard]] const std::optional<CardVO>& Picture() const { return m_picture; }
+
+    // The overlay while the files and the board are being made; its message on a failure.
+    void ShowLoading(bool shown);
+    void ShowLoadFailure(const std::string& message, bool canRetry);
+    // The open colours, from the colouring control; the selected one marked.
+    void RebuildStrip();
+    void UpdateProgressText();
+
+private:
+    void OnCellClick(int groupID);
+
+    std::optional<CardVO> m_picture;
+    engine::Handle<engine::Object> m_strip;
+    engine::Handle<engine::Object> m_cellTemplate;
+    engine::Handle<engine::Object> m_loading;
+};

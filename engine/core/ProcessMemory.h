@@ -1,0 +1,21 @@
+#pragma once
+// The process's memory as the system sees it, and how freed memory goes back to it.
+
+#include <cstddef>
+
+namespace engine {
+
+// Resident set of the process in bytes (GPU copies included on a software renderer); 0 when
+// the system does not say.
+[[nodiscard]] std::size_t ResidentBytes();
+// Bytes the allocator has handed out and not had back.
+[[nodiscard]] std::size_t HeapInUseBytes();
+
+// Made once at start: large blocks (a picture's buffers) are mapped on their own, so freeing
+// one gives its pages back at once, and the worker threads share a few allocator arenas rather
+// than each keeping what it freed.
+void LimitAllocatorRetention();
+// Gives the free pages the allocator still holds back to the system; after a picture is left.
+void ReturnFreeMemory();
+
+}  // namespace engine

@@ -2,14 +2,15 @@
 
 #include "activities/AccActivityDetail.h"
 #include "activities/ActivityCenter.h"
+#include "activities/ActivityNeighbours.h"
 #include "activities/ActivityTipsPopups.h"
 #include "activities/ActivityToggles.h"
-#include "activities/ActivityNeighbours.h"
 #include "activities/RookiePlan.h"
 #include "activities/UIAccumulation.h"
 
 #include "rewards/ClimbTowerNeighbours.h"
 #include "rewards/FruitionDataManager.h"
+#include "rewards/FruitionManager.h"
 #include "rewards/Warehouse.h"
 
 #include "services/analytics/TrackingSources.h"
@@ -23,6 +24,8 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/resources/TypeRegistry.h"
+
+#include <charconv>
 
 namespace {
 
@@ -99,10 +102,23 @@ public:
     void AddToken(int amount) override { Warehouse::AddToken(amount); }
 };
 
-// A login-day achievement popup is queued: the achievements know.
+// The achievements answer: a login-day popup queued, the rows the detail panels show, the one the
+// achievement page opens on.
 class RewardActivityAchievements final : public ActivityAchievements {
 public:
     [[nodiscard]] bool IsPopupLoginFruition() override { return FruitionDataManager::isPopupLoginFruition; }
+    [[nodiscard]] std::optional<ActivityAchievement> GetAchievement(std::string_view id) override {
+        const FruitionDataPtr data = FruitionDataManager::Instance().GetFruitionData(id);
+        if (!data) return std::nullopt;
+        int nameTextId = 0;
+        std::from_chars(data->fruitionV0.name.data(),
+                        data->fruitionV0.name.data() + data->fruitionV0.name.size(), nameTextId);
+        return ActivityAchievement{data->idText(), nameTextId, data->fruitionV0.madelIcon};
+    }
+    void LookAtThemeAchievement(std::string_view id) override {
+        if (FruitionManager* manager = FruitionManager::Instance())
+            manager->SetCurLookedToThemeFruitionID(std::string(id));
+    }
 };
 
 // What the climb tower asks of the centre: its won pictures and the New list go through the

@@ -813,6 +813,7 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("uiart: %zu sprites, %zu icons, %zu pictures of art, %zu medals, %zu reward thumbnails\n",
-                std::size(kShapes), std::size(kIcons), std::size(kArts), std::size(kMedals), thumbnails.size());
+                std::size(kShapes), std::size(kIcons), std::size(kArts), std::size(kMedals),
+                thumbnails.size());
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "library/PictureGeneralManager.h"
 #include "library/RewardAnswers.h"
 #include "library/ThemePages.h"
+#include "library/ThemePicture.h"
 #include "library/ThemeRecommend.h"
 #include "library/ThumbnailPackages.h"
 #include "library/UIPictureSelection.h"
@@ -94,8 +95,9 @@ public:
         if (!list) return std::nullopt;
         return CategoryListMotion{list->ScrollPosition(), list->Velocity().y};
     }
-    // FIXME: a theme picture opens UIPictureSelectionTheme once the theme pages are built.
-    void ShowPictureActions(const CardPtr& card) override { UIPage::ShowPage<UIPictureSelection>(card); }
+    void ShowPictureActions(const CardPtr& card) override {
+        if (card) ::ShowPictureActions(*card);
+    }
     void ShowThemeAchievements() override {
         if (UITab* tabs = UIPage::TryGetUIPage<UITab>()) tabs->OnFruitionClicked(1);
     }

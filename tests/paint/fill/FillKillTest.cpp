@@ -49,7 +49,7 @@ pid_t StartGame(const std::filesystem::path& data) {
     return test_support::StartQuietProgram(
         GAME_PROGRAM,
         {"--headless", "--virtual-clock", "--set", "consent=ask", "--set", "activities.panelAtStart=false",
-         "--data-dir", data.string(), "--script", PLAY_SCRIPT});
+         "--set", "library.themePosterAtStart=false", "--data-dir", data.string(), "--script", PLAY_SCRIPT});
 }
 
 std::vector<std::string> Reports(const std::filesystem::path& data, const char* log) {

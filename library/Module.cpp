@@ -10,8 +10,10 @@
 #include "library/PictureGeneralManager.h"
 #include "library/RewardAnswers.h"
 #include "library/ThemePages.h"
+#include "library/ThemePicture.h"
 #include "library/ThemeRecommend.h"
 #include "library/ThumbnailPackages.h"
+#include "library/UIPictureSelection.h"
 
 #include "activities/ActivityCenter.h"
 #include "activities/ActivityNeighbours.h"
@@ -83,6 +85,21 @@ public:
     [[nodiscard]] engine::Event<>& MainMenuAwake() override { return UIMainMenu::OnMainMenuAwake; }
     [[nodiscard]] engine::Event<>& MainMenuFirstRefresh() override {
         return UIMainMenu::OnMainMenuFirstRefresh;
+    }
+    // TypePageController.CurType: the page the pager shows, once its view is bound.
+    [[nodiscard]] std::optional<CategoryListMotion> CurrentCategoryList() override {
+        const UIMainMenu* menu = UIPage::TryGetUIPage<UIMainMenu>();
+        const TypePageController* pager = menu ? menu->Pager() : nullptr;
+        const auto* page = pager ? dynamic_cast<const LibraryPageView*>(pager->CurType()) : nullptr;
+        const engine::Scroller* list = page ? page->ListScroller() : nullptr;
+        if (!list) return std::nullopt;
+        return CategoryListMotion{list->ScrollPosition(), list->Velocity().y};
+    }
+    void ShowPictureActions(const CardPtr& card) override {
+        if (card) ::ShowPictureActions(*card);
+    }
+    void ShowThemeAchievements() override {
+        if (UITab* tabs = UIPage::TryGetUIPage<UITab>()) tabs->OnFruitionClicked(1);
     }
 };
 

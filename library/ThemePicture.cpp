@@ -28,6 +28,7 @@
 #include "engine/ui/UiDraw.h"
 
 #include <any>
+#include <memory>
 
 namespace {
 
@@ -315,4 +316,12 @@ void UIPictureSelectionTheme::CleanData(bool isRestart) {
     UIPictureSelection::CleanData(isRestart);
     if (cVO && PathConstant::IsSafeName(cVO->id, "picture id"))
         PlayerPrefHelper::GetInstance().SetCardProgress(cVO->id, 0.0f);
+}
+
+void ShowPictureActions(const CardVO& card) {
+    auto record = std::make_shared<CardVO>(card);
+    if (ThemeOfCard(card))
+        UIPage::ShowPage<UIPictureSelectionTheme>(std::move(record));
+    else
+        UIPage::ShowPage<UIPictureSelection>(std::move(record));
 }

@@ -73,3 +73,7 @@ private:
     // else a climb tower picture opens the tower and a token theme's picture is offered for sale.
     bool MayGoOn();
 };
+
+// The picture action popup of a finished picture: the theme form for a theme picture, the plain
+// form for any other.
+void ShowPictureActions(const CardVO& card);

@@ -1,12 +1,16 @@
 // uiart ASSETS_FOLDER: draws the UI sprites under <ASSETS_FOLDER>/UI/Common and the icons under
 // <ASSETS_FOLDER>/UI/Icons. Panels and buttons are rounded rectangles filled by their exact signed
 // distance (one pixel of anti-aliasing, no supersampling noise); icons are glyphs of the packaged
-// icon font drawn through the engine's text layout. Every step is integer or fixed float work on
-// one thread, so two runs write the same bytes.
+// icon font drawn through the engine's text layout. It also writes the finished artwork of the
+// built-in accumulation activity's reward pictures ("<id>_fthu" under Textures/Activity_new), from
+// the final images of their built-in packages. Every step is integer or fixed float work on one
+// thread, so two runs write the same bytes.
 
 #include "engine/image/Image.h"
 #include "engine/io/Io.h"
 #include "engine/text/Text.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +62,8 @@ constexpr Shape kShapes[] = {
     {"ring_thin", 192, 192, 0, 96, 0, 1.0f, false, 0, 8},
     // The corner flag of a picture card (NEW, DAILY, FREE): a small tag that grows with its label.
     {"Flag", 96, 64, 0, 22, 0, 1.0f, false, 28},
+    // The frame over a reward picture of the activity panels: the panel's outline.
+    {"panel_frame", 192, 192, 0, 56, 0, 1.0f, false, 64, 10},
 };
 
 engine::Image DrawShape(const Shape& shape) {
@@ -103,8 +109,8 @@ constexpr Icon kIcons[] = {
     {"arrow_back", 0xE5C4}, {"lightbulb", 0xE90F},     {"cart", 0xE8CC},        {"fast_forward", 0xE01F},
     {"bomb", 0xE80E},       {"add", 0xE145},           {"done", 0xE876},        {"gift", 0xE8F6},
     {"play", 0xE038},       {"share", 0xE80D},         {"download", 0xE2C4},    {"favorite_border", 0xE87E},
-    {"replay", 0xE042},     {"delete", 0xE872},        {"completed", 0xE86C},   {"terrain", 0xE564},
-    {"token", 0xE263},
+    {"replay", 0xE042},     {"delete", 0xE872},        {"completed", 0xE86C},   {"lock", 0xE897},
+    {"timer", 0xE425},      {"terrain", 0xE564},       {"token", 0xE263},
 };
 constexpr int kIconSize = 128;
 constexpr int kGlyphPixels = 112;
@@ -158,32 +164,40 @@ engine::Result<engine::Image> DrawIcon(const Icon& icon, const engine::FontChain
     return image;
 }
 
-// The completion page's celebration background: a soft lilac-to-cream wash from the top with
-// scattered confetti dots, whose places come from a fixed integer sequence.
-engine::Image DrawCelebration() {
-    constexpr int kWidth = 414, kHeight = 736;
+// A soft wash from `top` (the top row) to `bottom` with scattered confetti dots, whose places come
+// from a fixed integer sequence: the completion page's celebration and the activity panel's
+// background.
+struct Wash {
+    int width, height;
+    float top[3], bottom[3];
+    std::uint32_t seed;
+    int dots;
+    bool sparseTop;  // the completion page keeps its fireworks' sky clearer
+};
+
+engine::Image DrawWash(const Wash& wash) {
+    const int kWidth = wash.width, kHeight = wash.height;
     engine::Image image = engine::Image::Create(kWidth, kHeight, engine::PixelFormat::RGBA32);
-    const float top[3] = {236, 228, 255}, bottom[3] = {255, 248, 238};
     for (int y = 0; y < kHeight; ++y) {
         const float t = static_cast<float>(y) / static_cast<float>(kHeight - 1);  // 0 at the bottom row
         for (int x = 0; x < kWidth; ++x) {
             std::uint8_t* pixel = image.PixelAt(x, y);
-            for (int c = 0; c < 3; ++c) pixel[c] = ToByte((bottom[c] + (top[c] - bottom[c]) * t) / 255.0f);
+            for (int c = 0; c < 3; ++c)
+                pixel[c] = ToByte((wash.bottom[c] + (wash.top[c] - wash.bottom[c]) * t) / 255.0f);
             pixel[3] = 255;
         }
     }
     constexpr std::uint8_t kConfetti[][3] = {{255, 159, 138}, {143, 211, 244}, {158, 227, 181},
                                              {255, 214, 107}, {201, 184, 255}, {255, 179, 207}};
-    std::uint32_t seed = 12345;
+    std::uint32_t seed = wash.seed;
     auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 8) & 0xFFFFu;
     };
-    for (int dot = 0; dot < 70; ++dot) {
+    for (int dot = 0; dot < wash.dots; ++dot) {
         const float cx = static_cast<float>(next() % kWidth);
         const float cy = static_cast<float>(next() % kHeight);
-        // Denser towards the top, where the fireworks go off.
-        if (cy < kHeight * 0.35f && next() % 3 != 0) continue;
+        if (wash.sparseTop && cy < kHeight * 0.35f && next() % 3 != 0) continue;
         const float radius = 2.5f + static_cast<float>(next() % 5);
         const std::uint8_t* colour = kConfetti[next() % std::size(kConfetti)];
         for (int y = std::max(0, int(cy - radius - 1)); y <= std::min(kHeight - 1, int(cy + radius + 1)); ++y)
@@ -200,6 +214,44 @@ engine::Image DrawCelebration() {
             }
     }
     return image;
+}
+
+constexpr Wash kCelebration{414, 736, {236, 228, 255}, {255, 248, 238}, 12345, 70, true};
+constexpr Wash kActivityBackground{414, 736, {226, 216, 255}, {251, 247, 242}, 2027, 46, false};
+
+// The reward pictures of the built-in accumulation activity, in table order, each once.
+engine::Result<std::vector<std::string>> ActivityRewardPictures(const std::filesystem::path& assets) {
+    engine::Result<std::string> text = engine::io::ReadText(assets / "Base" / "JsonData" / "Activity.json");
+    if (!text) return text.GetError();
+    engine::Result<nlohmann::ordered_json> rows = engine::io::ParseJson(*text);
+    if (!rows) return rows.GetError();
+    std::vector<std::string> pictures;
+    for (const auto& row : *rows)
+        for (const char* key : {"pic_id1", "pic_id2", "pic_id3"})
+            if (row.contains(key) && row[key].is_string()) {
+                const std::string id = row[key].get<std::string>();
+                if (std::find(pictures.begin(), pictures.end(), id) == pictures.end()) pictures.push_back(id);
+            }
+    return pictures;
+}
+
+// A picture's final image, halved (a 2x2 box at each step) until it is within twice the side, then
+// brought to `side` pixels on its long side.
+engine::Result<engine::Image> FinishedArtwork(const std::filesystem::path& assets, const std::string& id,
+                                              int side) {
+    engine::Result<engine::io::ZipArchive> package =
+        engine::io::ZipArchive::Open(assets / "pictures" / (id + ".zip"));
+    if (!package) return package.GetError();
+    auto bytes = package->Extract(id + "_finial.png", 72ull << 20);
+    if (!bytes) return bytes.GetError();
+    engine::Result<engine::Image> image = engine::DecodePng(*bytes);
+    if (!image) return image.GetError();
+    engine::Image art = std::move(*image);
+    while (std::max(art.width, art.height) >= 2 * side)
+        art = engine::Resize(art, art.width / 2, art.height / 2);
+    const float scale = static_cast<float>(side) / static_cast<float>(std::max(art.width, art.height));
+    return engine::Resize(art, static_cast<int>(std::lround(static_cast<float>(art.width) * scale)),
+                          static_cast<int>(std::lround(static_cast<float>(art.height) * scale)));
 }
 
 // The reward popup's backdrop behind an item: soft sun rays from the middle, fading to clear.
@@ -467,16 +519,6 @@ engine::Result<engine::Image> FinishedPicture(const std::filesystem::path& pictu
     return engine::ConvertImage(*image, engine::PixelFormat::RGBA32);
 }
 
-engine::Result<engine::Image> RewardThumbnail(const std::filesystem::path& pictures, const std::string& id) {
-    engine::Result<engine::Image> finished = FinishedPicture(pictures, id);
-    if (!finished) return finished.GetError();
-    const float scale = static_cast<float>(kRewardThumbnailSide) /
-                        static_cast<float>(std::max(finished->width, finished->height));
-    return engine::Resize(*finished,
-                          static_cast<int>(std::lround(static_cast<float>(finished->width) * scale)),
-                          static_cast<int>(std::lround(static_cast<float>(finished->height) * scale)));
-}
-
 // Over an opaque ground.
 void Tint(std::uint8_t* pixel, Rgb8 colour, float alpha) {
     const int c[3] = {colour.r, colour.g, colour.b};
@@ -671,13 +713,14 @@ engine::Status WriteSliceFile(const std::filesystem::path& file, int border) {
 
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: %s ASSETS_FOLDER [PICTURES_FOLDER]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s ASSETS_FOLDER [SOURCE_ASSETS_FOLDER]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path assets = argv[1];
-    // The banner and theme art is drawn from the built-in pictures, by default those of the folder
-    // written.
-    const std::filesystem::path packages = argc == 3 ? std::filesystem::path(argv[2]) : assets / "pictures";
+    // The pictures and the built-in tables the art is drawn from; the output folder unless a check
+    // draws into a fresh one.
+    const std::filesystem::path sources = argc == 3 ? argv[2] : argv[1];
+    const std::filesystem::path packages = sources / "pictures";
     const std::filesystem::path common = assets / "UI" / "Common";
     const std::filesystem::path icons = assets / "UI" / "Icons";
     std::filesystem::create_directories(common);
@@ -713,7 +756,8 @@ int main(int argc, char** argv) {
         engine::Image image;
     };
     Placed pictures[] = {
-        {assets / "UI" / "LargeTexture" / "completeBG.png", DrawCelebration()},
+        {assets / "UI" / "LargeTexture" / "completeBG.png", DrawWash(kCelebration)},
+        {assets / "UI" / "Activity" / "AccumulationActivity" / "showBG.png", DrawWash(kActivityBackground)},
         {assets / "UI" / "LargeTexture" / "squareDefault.png",
          DrawShape({"", 256, 256, 0, 40, 0, 1.0f, false, 0})},
         {assets / "UI" / "LargeTexture" / "rectangleDefault.png",
@@ -823,16 +867,27 @@ int main(int argc, char** argv) {
         if (!WriteSliceFile(fruition / (std::string(sliced) + ".sprite.json"), pill.border)) return 1;
     for (const char* sliced : {"rewardBgUncompleted", "rewardBgCompleted"})
         if (!WriteSliceFile(fruition / (std::string(sliced) + ".sprite.json"), panel.border)) return 1;
-    for (const char* id : kRewardPictures) {
-        engine::Result<engine::Image> thumbnail = RewardThumbnail(packages, id);
+    // One finished thumbnail ("<id>_fthu") for each reward picture of the achievements and of the
+    // built-in accumulation activity.
+    engine::Result<std::vector<std::string>> rewards = ActivityRewardPictures(sources);
+    if (!rewards) {
+        std::fprintf(stderr, "built-in activity: %s\n", rewards.GetError().Message().c_str());
+        return 1;
+    }
+    std::vector<std::string> thumbnails(std::begin(kRewardPictures), std::end(kRewardPictures));
+    for (const std::string& id : *rewards)
+        if (std::find(thumbnails.begin(), thumbnails.end(), id) == thumbnails.end()) thumbnails.push_back(id);
+    for (const std::string& id : thumbnails) {
+        engine::Result<engine::Image> thumbnail = FinishedArtwork(sources, id, kRewardThumbnailSide);
         engine::Status written =
-            thumbnail ? Write(medals / (std::string(id) + "_fthu.png"), *thumbnail) : thumbnail.GetError();
+            thumbnail ? Write(medals / (id + "_fthu.png"), *thumbnail) : thumbnail.GetError();
         if (!written) {
-            std::fprintf(stderr, "%s: %s\n", id, written.GetError().Message().c_str());
+            std::fprintf(stderr, "%s: %s\n", id.c_str(), written.GetError().Message().c_str());
             return 1;
         }
     }
-    std::printf("uiart: %zu sprites, %zu icons, %zu pictures of art, %zu medals\n", std::size(kShapes),
-                std::size(kIcons), std::size(kArts), std::size(kMedals));
+    std::printf("uiart: %zu sprites, %zu icons, %zu pictures of art, %zu medals, %zu reward thumbnails\n",
+                std::size(kShapes), std::size(kIcons), std::size(kArts), std::size(kMedals),
+                thumbnails.size());
     return 0;
 }

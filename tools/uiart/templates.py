@@ -1320,6 +1320,225 @@ def email_popup(s):
     ])
 
 
+# ---- The activity pages ----
+
+ACC = "UI/Prefabs/Activity/AccumulationActivity/"
+WON_GREEN = "#2F9E5BFF"
+RED_DOT = "#FF4D4FFF"
+
+
+def sliced_pill(colour, raycast=False):
+    return image(colour, "UI/Common/button_pill", sliced=True, raycast=raycast)
+
+
+def sliced_panel(colour, raycast=False):
+    return image(colour, "UI/Common/panel", sliced=True, raycast=raycast)
+
+
+def activity_toggle(s):
+    """A day (or level) of an activity's toggle strip: the unselected look with its marker (open, all
+    won, not open yet) and the selected look. The scroller gives it its width and the strip's height."""
+    markers = [
+        node("Point_Open_Normal", [rect((0.5, 0), size=(22, 22), position=(0, 26)), image(s.colour("textMuted"), "UI/Common/circle")]),
+        node("Point_Open_GotAll", [rect((0.5, 0), size=(40, 40), position=(0, 26)), image(s.colour("textMuted"), "UI/Icons/check")],
+             active=False),
+        node("Point_NotOpen", [rect((0.5, 0), size=(36, 36), position=(0, 26)), image(s.colour("textMuted"), "UI/Icons/lock")],
+             active=False),
+    ]
+    return node("AccActivityToggle", [rect(size=(204, 120)), image(s.colour("clear"), raycast=True),
+                                      {"type": "Button", "transition": "Scale", "pressedScale": 0.94},
+                                      {"type": "ActivityToggleCellView", "normalColor": "#7A7390FF",
+                                       "activeColor": "#FF7A59FF"}], [
+        node("Off", [stretch((8, 8, 8, 8)), sliced_pill(s.colour("surface"))], [
+            node("Text", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-16, 60), position=(0, -6)),
+                          text("7.3", s.type["body"], s.colour("textMuted"), best_fit=(s.type["caption"], s.type["body"]))]),
+        ] + markers),
+        node("On", [stretch((8, 8, 8, 8)), sliced_pill(s.colour("primary"))], [
+            node("Text", [stretch((8, 0, 8, 0)),
+                          text("7.3", s.type["title"], s.colour("onPrimary"), best_fit=(s.type["body"], s.type["title"]))]),
+        ], active=False),
+    ])
+
+
+def lock_cover(s, size, position):
+    """The locked look over a reward picture: a veil with a lock in a white disc."""
+    return node("LockPanel", [rect(size=size, position=position), sliced_panel("#2B254052")], [
+        node("LockImg", [rect(size=(112, 112)), image(s.colour("surface"), "UI/Common/circle")], [
+            node("Icon", [rect(size=(68, 68)), image(s.colour("primary"), "UI/Icons/lock")]),
+        ]),
+    ])
+
+
+def detail_card(s, name, picture, theme_tag=False):
+    """One reward card of the accumulation panel: the picture on a white card under a frame, its lock,
+    the line under it and, for a day that is over, the buy button in that line's place."""
+    width, height = picture[0] + 40, picture[1] + 40
+    up = 40
+    children = [
+        node("Back", [rect(size=(width, height), position=(0, up)), sliced_panel(s.colour("surface"))]),
+        node("Card", [rect(size=picture, position=(0, up)), dict(image("#FFFFFFFF", "UI/Pictures/bitmap", raycast=True),
+                                                                 preserveAspect=True),
+                      {"type": "Button", "transition": "Scale", "pressedScale": 0.96}]),
+        node("Mask", [rect(size=(width, height), position=(0, up)), image(s.colour("accentLilac"), "UI/Common/panel_frame",
+                                                                          sliced=True)]),
+        lock_cover(s, (width, height), (0, up)),
+        node("Tips", [rect(size=(width + 60, 70), position=(0, up - height / 2 - 48)),
+                      text("", s.type["caption"], s.colour("textMuted"), best_fit=(28, s.type["caption"]))]),
+        node("BuyButton", [rect(size=(250, 84), position=(0, up - height / 2 - 48)), sliced_pill(s.colour("accentSun"), raycast=True),
+                           {"type": "Button", "transition": "Scale", "pressedScale": 0.94}], [
+            node("Icon", [rect((0, 0.5), pivot=(0, 0.5), size=(48, 48), position=(22, 0)), image(s.colour("textStrong"), "UI/Icons/star")]),
+            node("Text", [stretch((76, 0, 20, 0)), text("", s.type["caption"], s.colour("textStrong"), best_fit=(26, s.type["caption"]))]),
+        ], active=False),
+    ]
+    if theme_tag:
+        children.insert(3, node("ThemeTag", [rect(size=(64, 64), position=(width / 2 - 34, up + height / 2 - 34)),
+                                             image(s.colour("primary"), "UI/Common/circle")], [
+            node("Icon", [rect(size=(40, 40)), image(s.colour("onPrimary"), "UI/Icons/palette")]),
+        ]))
+    return node(name, [rect(size=(width, height + 110)), {"type": "AccDetailCardItem", "lockColor": "#7A7390FF",
+                                                            "unlockColor": WON_GREEN}], children)
+
+
+def detail_normal_card(s):
+    return detail_card(s, "Detail_NormalCardItem", (270, 270))
+
+
+def detail_theme_card(s):
+    return detail_card(s, "Detail_ThemeCardItem", (206, 330), theme_tag=True)
+
+
+def detail_theme_square_card(s):
+    return detail_card(s, "Detail_ThemeSquareCardItem", (270, 270), theme_tag=True)
+
+
+def list_card(name):
+    """The veil a theme picture card of the library puts over a reward whose day has not begun."""
+    return lambda s: node(name, [stretch(), sliced_panel("#2B254052"), {"type": "AccListCardItem"}], [
+        node("LockImg", [rect(size=(112, 112)), image(s.colour("surface"), "UI/Common/circle")], [
+            node("Icon", [rect(size=(68, 68)), image(s.colour("primary"), "UI/Icons/lock")]),
+        ]),
+    ])
+
+
+def tips_card(name, size):
+    """The reward picture inside the accumulation banner."""
+    return lambda s: node(name, [rect(size=size), {"type": "AccTipsCardItem"}], [
+        node("CardMask", [stretch(), sliced_panel(s.colour("surface")), {"type": "RectMask2D"}], [
+            node("Card", [stretch((10, 10, 10, 10)), dict(image("#FFFFFFFF", "UI/Pictures/bitmap"), preserveAspect=True)]),
+        ]),
+    ])
+
+
+def level_marker(s, k):
+    """A threshold of the panel's bar: its number in a lilac disc, and the star that replaces it once
+    reached."""
+    return [
+        node("Level%dRoot" % k, [rect((0.5, 0), size=(104, 104)), image(s.colour("surface"), "UI/Common/circle")], [
+            node("Ring", [rect(size=(104, 104)), image(s.colour("accentLilac"), "UI/Common/ring")]),
+            node("Text", [stretch(), text(str(k), s.type["body"], s.colour("onSecondary"))]),
+        ]),
+        node("Level%d" % k, [rect((0.5, 0), size=(112, 112)), image(s.colour("accentSun"), "UI/Common/circle")], [
+            node("Icon", [rect(size=(72, 72)), image(s.colour("surface"), "UI/Icons/star")]),
+        ], active=False),
+    ]
+
+
+def card_slot(s, k):
+    return node("Card%d" % k, [rect((0.5, 0), size=(400, 440))], [
+        node("BG", [stretch(), sliced_panel(s.colour("secondary"))]),
+        node("Root", [rect(size=(10, 10), position=(0, 0))]),
+    ])
+
+
+def acc_detail(s):
+    """The accumulation detail panel, over the whole screen: title, countdown and the row toggles at
+    the top, the bar with its three markers and the reward cards beside it in the middle, the
+    achievement, the tips line and the go-paint button at the bottom."""
+    bar_height = 900
+    bar = node("Bar", [rect(size=(40, bar_height), position=(0, -60)), sliced_pill("#FFFFFFFF")], [
+        # Vertical: the panel sets the bar's kind (a template's "type" names the component).
+        node("Progresser", [rect((0.5, 0), pivot=(0.5, 0), size=(40, 0)), sliced_pill(s.colour("primary")),
+                            {"type": "MiniProgresser"}]),
+    ] + [card_slot(s, k) for k in (1, 2, 3)] + [m for k in (1, 2, 3) for m in level_marker(s, k)])
+    timer_text = lambda name, active=True: node(name, [stretch((96, 0, 24, 0)), {"type": "MiniTimer"}], [
+        node("Text", [stretch(), text("00:00:00", s.type["body"], s.colour("onSecondary"))])], active=active)
+    toggles = node("Toggles", [rect(size=(866, 120)), image(s.colour("clear"), raycast=True),
+                               {"type": "ScrollRect", "horizontal": True, "vertical": False, "movementType": "Elastic",
+                                "content": "AccActivityDetail/TimeTogglePanel/Toggles/Viewport/Content",
+                                "viewport": "AccActivityDetail/TimeTogglePanel/Toggles/Viewport"},
+                               {"type": "Scroller", "scrollDirection": "Horizontal", "spacing": 10, "padding": [10, 10]},
+                               {"type": "ScrollToggleController"}], [
+        node("Viewport", [stretch(), {"type": "RectMask2D"}], [
+            node("Content", [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0))]),
+        ]),
+    ])
+    achievement = node("Achievement", [rect(size=(940, 120), position=(0, -616)), sliced_pill("#FFFFFFCC")], [
+        node("Img", [rect((0, 0.5), size=(96, 96), position=(70, 0)), image("#FFFFFFFF", "UI/Pictures/bitmap_round", raycast=True),
+                     {"type": "Button", "transition": "Scale", "pressedScale": 0.9}]),
+        node("Name", [rect((0, 0.5), pivot=(0, 0.5), size=(440, 100), position=(136, 0)),
+                      text("", s.type["body"], s.colour("textStrong"), "MiddleLeft", best_fit=(s.type["caption"], s.type["body"]))]),
+        node("ProgresserPanel", [rect((1, 0.5), pivot=(1, 0.5), size=(300, 80), position=(-40, 0))], [
+            node("Track", [rect((0, 0.5), pivot=(0, 0.5), size=(170, 24)), sliced_pill(s.colour("secondary"))], [
+                node("Progresser", [rect((0, 0.5), pivot=(0, 0.5), size=(0, 24)), sliced_pill(s.colour("accentMint")),
+                                    {"type": "MiniProgresser"}]),
+            ]),
+            node("Tips", [rect((1, 0.5), pivot=(1, 0.5), size=(120, 80)),
+                          text("0/0", s.type["body"], s.colour("textStrong"), "MiddleRight")]),
+        ]),
+    ])
+    go_paint = node("GoToPaintButton", [rect(size=(640, s.shape["buttonHeight"]), position=(0, -900)),
+                                        sliced_pill(s.colour("primary"), raycast=True),
+                                        {"type": "Button", "transition": "Scale", "pressedScale": 0.94}], [
+        node("Icon", [rect((0, 0.5), pivot=(0, 0.5), size=(84, 84), position=(56, 0)), image(s.colour("onPrimary"), "UI/Icons/brush")]),
+        node("Text", [stretch((150, 0, 56, 0)), text("", s.type["button"], s.colour("onPrimary"), best_fit=(s.type["body"], s.type["button"]))]),
+    ])
+    return node("AccActivityDetail", [stretch(), {"type": "AccActivityDetail"}], [
+        node("ShowBg", [stretch(), image("#FFFFFFFF", "UI/Activity/AccumulationActivity/showBG", raycast=True)]),
+        node("Title", [rect(size=(860, 140), position=(0, 972)),
+                       text("", s.type["headline"], s.colour("textStrong"), best_fit=(s.type["title"], s.type["headline"]))]),
+        close_button(s, "CloseButton", anchor=(1, 1), position=(-100, -132)),
+        node("TimerPanel", [rect(size=(460, 88), position=(0, 856)), sliced_pill(s.colour("secondary"))], [
+            node("Icon", [rect((0, 0.5), pivot=(0, 0.5), size=(60, 60), position=(30, 0)), image(s.colour("onSecondary"), "UI/Icons/timer")]),
+            timer_text("Timer"),
+            timer_text("RookieTimer", active=False),
+        ]),
+        node("TimeTogglePanel", [rect(size=(1100, 130), position=(0, 734))], [toggles]),
+        node("ContentPanel", [rect(size=(1242, 1180), position=(0, 60))], [bar]),
+        achievement,
+        node("Tips", [rect(size=(1040, 110), position=(0, -750)),
+                      text("", s.type["body"], s.colour("textStrong"), best_fit=(s.type["caption"], s.type["body"]))]),
+        go_paint,
+    ], active=False)
+
+
+def acc_suspension(s):
+    """The accumulation activity's floating entry at the right of the library: a gift button with a
+    red dot of won pictures not painted yet, the day's progress and the time left."""
+    return node("AccActivitySuspension", [rect((1, 1), size=(250, 320), position=(-150, -890)),
+                                          {"type": "AccActivitySuspension", "hidePos": [150, -890], "showPos": [-150, -890],
+                                           "showCurve": 8, "hideCurve": 7}], [
+        node("Shadow", [rect((0.5, 1), pivot=(0.5, 1), size=(212 + 96, 212 + 96), position=(0, 30)),
+                        image("#FFFFFFFF", "UI/Common/panel_shadow", sliced=True)]),
+        node("EnterButton", [rect((0.5, 1), pivot=(0.5, 1), size=(212, 212)), sliced_panel(s.colour("primary"), raycast=True),
+                             {"type": "Button", "transition": "Scale", "pressedScale": 0.92}], [
+            node("Icon", [rect(size=(132, 132), position=(0, 6)), image(s.colour("onPrimary"), "UI/Icons/gift")]),
+            node("RedDot", [rect((1, 1), size=(76, 76), position=(-12, -12)), image(RED_DOT, "UI/Common/circle"),
+                            {"type": "MiniRedDot"}], [
+                node("Ring", [stretch(), image(s.colour("surface"), "UI/Common/ring_thin")]),
+                node("Text", [stretch(), text("0", s.type["caption"], s.colour("onPrimary"))]),
+            ], active=False),
+        ]),
+        node("ProgressBG", [rect((0.5, 1), pivot=(0.5, 1), size=(196, 30), position=(0, -226)), sliced_pill(s.colour("accentLilac"))], [
+            node("Bar", [rect((0, 0.5), pivot=(0, 0.5), size=(0, 30)), sliced_pill(s.colour("accentSun")), {"type": "MiniProgresser"}]),
+        ]),
+        node("Timer", [rect((0.5, 1), pivot=(0.5, 1), size=(246, 60), position=(0, -262)), sliced_pill(s.colour("toast")),
+                       {"type": "MiniTimer"}], [
+            node("Text", [stretch((12, 0, 12, 0)), text("00:00:00", s.type["caption"], s.colour("onPrimary"),
+                                                        best_fit=(26, s.type["caption"]))]),
+        ]),
+    ])
+
+
 TOKEN_COLOUR = "#FFBE3CFF"
 
 
@@ -1412,6 +1631,74 @@ def theme_toggle(s, name, y):
             ]),
         ]),
     ])
+
+
+def ui_accumulation(s):
+    return node("UIAccumulation", [stretch()], [acc_suspension(s), acc_detail(s)])
+
+
+def banner_base(s, name, size, components):
+    """A banner above the tab bar: its shadow and white card, sliding as one box."""
+    return node(name, [rect((0.5, 0), size=size, position=(0, 460))] + components, [
+        node("Shadow", [rect(size=(size[0] + 192, size[1] + 192), position=(0, -18)),
+                        image("#FFFFFFFF", "UI/Common/panel_shadow", sliced=True)]),
+        node("Panel", [stretch(), sliced_panel(s.colour("surface"), raycast=True)]),
+    ])
+
+
+def small_close(s, name, position):
+    return node(name, [rect((1, 1), size=(88, 88), position=position), image(s.colour("secondary"), "UI/Common/circle", raycast=True),
+                       {"type": "Button", "transition": "Scale", "pressedScale": 0.9}], [
+        node("Icon", [rect(size=(52, 52)), image(s.colour("onSecondary"), "UI/Icons/close")]),
+    ])
+
+
+def acc_tips_popup(s):
+    """The accumulation banner: the next reward picture on the left; on the right either the won look
+    (a line and a go-see label) or the progress look (a line, a bar and the count)."""
+    size = (1140, 300)
+    body = banner_base(s, "AccActivityTips", size, [{"type": "AccActivityTips"}])
+    body["children"] += [
+        node("EnterButton", [stretch(), image(s.colour("clear"), raycast=True), {"type": "Button"}]),
+        node("CardRoot", [rect((0, 0.5), size=(10, 10), position=(160, 0))]),
+        node("GotPanel", [stretch((300, 30, 130, 30))], [
+            node("Text", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 120)),
+                          text("", s.type["title"], s.colour("textStrong"), "MiddleLeft", best_fit=(s.type["body"], s.type["title"]))]),
+            node("Enter", [rect((0, 0), pivot=(0, 0), size=(320, 96)), sliced_pill(s.colour("primary"))], [
+                node("Text", [stretch((20, 0, 20, 0)), text("", s.type["body"], s.colour("onPrimary"), best_fit=(s.type["caption"], s.type["body"]))]),
+            ]),
+        ], active=False),
+        node("ProgressPanel", [stretch((300, 30, 130, 30))], [
+            node("TipsText", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 130)),
+                              text("", s.type["body"], s.colour("textStrong"), "MiddleLeft", best_fit=(s.type["caption"], s.type["body"]))]),
+            node("ProgressBG", [rect((0, 0), pivot=(0, 0), size=(500, 36), position=(0, 30)), sliced_pill(s.colour("secondary"))], [
+                node("Bar", [rect((0, 0.5), pivot=(0, 0.5), size=(0, 36)), sliced_pill(s.colour("primary")), {"type": "MiniProgresser"}]),
+            ]),
+            node("ProgressText", [rect((1, 0), pivot=(1, 0), size=(180, 96)),
+                                  text("0/0", s.type["title"], s.colour("onSecondary"), "MiddleRight")]),
+        ], active=False),
+        small_close(s, "CloseButton", (-56, -56)),
+    ]
+    return node("AccActivityTipsPop", [stretch(), {"type": "AccActivityTipsPop"}], [body])
+
+
+def flop_tips_popup(s):
+    """The card-flop banner: one line about the flip chances, and for the video tip a play button."""
+    size = (1140, 220)
+    body = banner_base(s, "TipRoot", size, [image(s.colour("clear"), raycast=True), {"type": "Button"}])
+    body["children"] += [
+        node("Icon", [rect((0, 0.5), size=(132, 132), position=(110, 0)), image(s.colour("accentCoral"), "UI/Common/circle")], [
+            node("Glyph", [rect(size=(84, 84)), image(s.colour("onPrimary"), "UI/Icons/star")]),
+        ]),
+        node("DescText", [stretch((210, 24, 360, 24)),
+                          text("", s.type["body"], s.colour("textStrong"), "MiddleLeft", best_fit=(s.type["caption"], s.type["body"]))]),
+        node("BtnAds", [rect((1, 0.5), pivot=(1, 0.5), size=(200, 110), position=(-130, 0)), sliced_pill(s.colour("accentSun"), raycast=True),
+                        {"type": "Button", "transition": "Scale", "pressedScale": 0.94}], [
+            node("Icon", [rect(size=(76, 76)), image(s.colour("textStrong"), "UI/Icons/play")]),
+        ], active=False),
+        small_close(s, "BtnClose", (-56, -56)),
+    ]
+    return node("UIFlopActivityTipsPop", [stretch(), {"type": "UIFlopActivityTipsPop"}], [body])
 
 
 def token_bar(s, position):
@@ -1791,6 +2078,16 @@ TEMPLATES = {
     "UI/Prefabs/GameStore/StoreBarView": store_bar_view,
     "UI/Prefabs/GameStore/StoreGridItem": store_grid_item,
     "UI/Prefabs/GameStore/StoreBarItem": store_bar_item,
+    ACC + "UIAccumulation": ui_accumulation,
+    ACC + "AccActivityToggle": activity_toggle,
+    ACC + "Detail_NormalCardItem": detail_normal_card,
+    ACC + "Detail_ThemeCardItem": detail_theme_card,
+    ACC + "Detail_ThemeSquareCardItem": detail_theme_square_card,
+    ACC + "List_ThemeCardItem": list_card("List_ThemeCardItem"),
+    ACC + "List_ThemeSquareCardItem": list_card("List_ThemeSquareCardItem"),
+    ACC + "Tips_NormalCardItem": tips_card("Tips_NormalCardItem", (240, 240)),
+    ACC + "Tips_ThemeCardItem": tips_card("Tips_ThemeCardItem", (176, 260)),
+    ACC + "Tips_ThemeSquareCardItem": tips_card("Tips_ThemeSquareCardItem", (240, 240)),
     "UI/Prefabs/Banner/BannerDefault": banner_default,
     "UI/Prefabs/Banner/BannerFeatureSinglePic": banner_single_picture,
     "UI/Prefabs/Banner/BannerFeaturePictures": banner_pictures,
@@ -1825,6 +2122,8 @@ POPUP_TEMPLATES = {
     "UIProgressRewardPopup": progress_reward_popup,
     "UISocialPopup": social_popup,
     "UIEmailPopup": email_popup,
+    "AccActivityTipsPop": acc_tips_popup,
+    "UIFlopActivityTipsPop": flop_tips_popup,
     "ThemeRecommendPop": theme_recommend_pop,
     "UIClimbTowerRewardPopup": tower_reward_popup,
 }

@@ -157,10 +157,10 @@ std::optional<engine::Job<std::shared_ptr<CardFillEngine>>> StartRegionDecode(Pa
     });
 }
 
-// Each frame of a load sends at most this much of a new texture to the GPU: a 2048 x 2048 layer at
-// once, a 4096 one in four bands. Making the texture costs about as much as filling it, so a frame
-// begins one texture at most, and the layers that decode together go up in frames one after another.
-constexpr std::size_t kUploadBytesPerFrame = std::size_t{16} << 20;
+// Each frame of a load sends at most this much of a new texture to the GPU. Making a 2048 x 2048
+// texture costs more than filling a band of it, so a frame begins one texture at most, and the
+// layers that decode together start going up in frames one after another.
+constexpr std::size_t kUploadBytesPerFrame = std::size_t{8} << 20;
 
 bool BeginUploadThisFrame() {
     static std::int64_t lastBegun = -1;

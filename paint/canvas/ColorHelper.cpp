@@ -327,10 +327,8 @@ std::shared_ptr<Texture2D> ReadBack(const std::shared_ptr<engine::RenderTexture>
     const int height = renderTexture ? renderTexture->Height() : 0;
     if (!texture) texture = Texture2D::Create(width, height, engine::TextureFormat::RGBA32);
     if (!renderTexture) return texture;
-    const std::shared_ptr<engine::RenderTexture> previous = engine::RenderTexture::Active();
     engine::RenderTexture::SetActive(renderTexture);
     engine::ReadPixels(*texture, {0, 0, width, height}, 0, 0);
-    engine::RenderTexture::SetActive(previous);
     texture->Apply();
     return texture;
 }

@@ -13,10 +13,16 @@
 #include "ui/PopUpManager.h"
 
 #include "engine/core/ProcessState.h"
+#include "engine/core/Setting.h"
 
 template class ActivityManager<AccumulationActivity, AccumulationData>;
 
 namespace {
+
+const engine::Setting<bool> kPanelAtStart{
+    "activities.panelAtStart", true,
+    "the accumulation activity's detail panel opens on the main menu's "
+    "first refresh; false leaves it shut (for runs about other things)"};
 
 const bool g_eventsReset = engine::RegisterProcessReset(engine::ResetStage::Objects, [] {
     AccumulationActivity::timerEvent.Clear();
@@ -139,7 +145,9 @@ void AccumulationActivity::HeadStart(const AccumulationData& first) {
     UpdateRewardUnlock(first, false);
 }
 
-void AccumulationActivity::CheckTips() { OpenDetailWhenNothingElseShows(); }
+void AccumulationActivity::CheckTips() {
+    if (kPanelAtStart.Get()) OpenDetailWhenNothingElseShows();
+}
 
 // ---- Grants and purchases ----
 

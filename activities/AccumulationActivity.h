@@ -35,7 +35,7 @@ public:
     static constexpr RookieActivityType kPlanKind = RookieActivityType::RookieAcc;
     static constexpr RefreshType kRefreshType = RefreshType::AccActivity;
     static constexpr std::string_view kRerunStem = PlayerPrefHelper::kIgnoreAccActivityStem;
-    static constexpr ActivityKind kKind = ActivityKind::Accumulation;
+    static constexpr std::string_view kHostPageName = "UIAccumulation";
     // A picture's row offset counts from the first row that holds it; -1 when none does.
     static constexpr bool kIndexFromLastRow = false;
     static constexpr int kMissingRowIndex = -1;
@@ -81,6 +81,8 @@ public:
     void OnNewActivityShown(const std::optional<AccumulationData>& row) { UpdateRewardUnlock(row, true); }
     void OnMainMenuRowShown() {}
     static void AfterActiveDetail() {}
+    // UIAccumulation with the row, or its end without one.
+    static ActivityHostPageBase* ShowHostPage(const std::optional<AccumulationData>& row);
 
 protected:
     void Awake() override;

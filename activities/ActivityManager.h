@@ -7,7 +7,8 @@
 // to its own object, one per kind, for the life of the process; everything runs on the frame loop.
 //
 // "Now" is the device clock, for the rows' dates too. The differences of the twins come from
-// Derived: its rows, plan kind, refresh flag, rerun key, host page, and the hooks named below.
+// Derived: its rows, plan kind, refresh flag, rerun key, host page (kHostPageName, ShowHostPage),
+// and the hooks named below.
 
 #include "activities/ActivityNeighbours.h"
 
@@ -24,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+class ActivityHostPageBase;
 class UIPage;
 
 template <typename Derived, typename Row>
@@ -84,9 +86,9 @@ public:
     void OnPageShow(UIPage& page);
 
     // ---- The host page (through the activity centre's instance) ----
-    // Shows the host page with the current row, or destroys it when there is none; true while a
-    // host page is up.
-    static bool GetPage();
+    // Shows the host page with the current row, or destroys it when there is none; the page while
+    // one is up.
+    static ActivityHostPageBase* GetPage();
     static void ActiveSuspension(bool value);
     static void ActiveDetail(bool value, const std::optional<std::string>& cardId);
     // While the main menu is the current page: the other activities' floating entries hide

@@ -2,6 +2,7 @@
 // instantiates it for its own kind.
 
 #include "activities/ActivityCenter.h"
+#include "activities/ActivityHostPage.h"
 #include "activities/ActivityManager.h"
 #include "activities/ActivityRowQueries.h"
 #include "activities/RookiePlan.h"
@@ -20,7 +21,6 @@
 #include "engine/core/WallClock.h"
 
 #include <algorithm>
-#include <any>
 
 namespace activity_detail {
 
@@ -397,31 +397,26 @@ void ActivityManager<Derived, Row>::OpenDetailWhenNothingElseShows() {
 // ---- Host page ----
 
 template <typename Derived, typename Row>
-bool ActivityManager<Derived, Row>::GetPage() {
+ActivityHostPageBase* ActivityManager<Derived, Row>::GetPage() {
     Derived* manager = Derived::Instance();
-    if (!manager) return false;
-    ActivityHostPages& pages = ActivityHostPages::Get();
-    if (const std::optional<Row> row = manager->GetCurrentActiveData()) return pages.Show(Derived::kKind, std::any(*row));
-    pages.Destroy(Derived::kKind);
-    return false;
+    if (!manager) return nullptr;
+    return Derived::ShowHostPage(manager->GetCurrentActiveData());
 }
 
 template <typename Derived, typename Row>
 void ActivityManager<Derived, Row>::ActiveSuspension(bool value) {
-    if (GetPage()) ActivityHostPages::Get().ActiveSuspension(Derived::kKind, value);
+    if (ActivityHostPageBase* page = GetPage()) page->ActiveSuspension(value);
 }
 
 template <typename Derived, typename Row>
 void ActivityManager<Derived, Row>::ActiveDetail(bool value, const std::optional<std::string>& cardId) {
-    if (GetPage()) ActivityHostPages::Get().ActiveDetail(Derived::kKind, value, cardId);
+    if (ActivityHostPageBase* page = GetPage()) page->ActiveDetail(value, cardId);
     Derived::AfterActiveDetail();
 }
 
 template <typename Derived, typename Row>
 void ActivityManager<Derived, Row>::CheckOtherAciticityState(bool isOpen) {
     if (UIPage::GetCurrentPageType() != EUIPageType::UIMainMenu) return;
-    ActivityHostPages& pages = ActivityHostPages::Get();
-    for (ActivityKind other : {ActivityKind::Accumulation, ActivityKind::Flop})
-        if (other != Derived::kKind && pages.IsRegistered(other)) pages.ActiveSuspension(other, !isOpen);
+    ActivityHostPageBase::ActiveOtherSuspensions(Derived::kHostPageName, !isOpen);
     if (UIClimbTower* tower = UIPage::TryGetUIPage<UIClimbTower>()) tower->ActiveSuspension(!isOpen);
 }

@@ -12,7 +12,6 @@ ActivityLibraryPages& ActivityLibraryPages::Get() {
 ActivityAchievements& ActivityAchievements::Get() {
     return ServiceOrStandIn<ActivityAchievements, NoActivityAchievements>();
 }
-ActivityHostPages& ActivityHostPages::Get() { return ServiceOrStandIn<ActivityHostPages, NoHostPages>(); }
 
 void NoLibraryPages::RefreshMainMenu() { engine::Log::Info("[Activity] no main menu to refresh"); }
 
@@ -22,4 +21,8 @@ void NoLibraryPages::JumpToActivityCategory() {
 
 void NoLibraryPages::ShowThemePage(const nlohmann::json& theme) {
     engine::Log::Info("[Activity] no theme page for theme {}", theme.value("id", std::string()));
+}
+
+void NoLibraryPages::ShowPictureActions(const CardPtr& card) {
+    engine::Log::Info("[Activity] no picture actions for {}", card ? card->id : std::string());
 }

@@ -1,15 +1,16 @@
 #pragma once
 // What the activities ask of folders above them or not built yet: the library's pages (refreshes
-// after grants, the category bar's new-picture dot, the jumps, the main menu's two events), the
-// achievements (a login popup waiting) and the activities' own host pages with their floating
-// entries and detail panels. Each is found through
-// the service owner; until its owner provides it, a stand-in answers: no page, no popup, no tower.
+// after grants, the category bar's new-picture dot, the jumps, the main menu's two events, the
+// category list the floating entries watch, the picture actions) and the achievements (a login
+// popup waiting, the achievement an activity leads to). Each is found through the service owner;
+// until its owner provides it, a stand-in answers: no page, no popup, no achievement.
+
+#include "core/CardVO.h"
 
 #include "engine/core/Event.h"
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <any>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,13 @@ struct Duration {
     std::int64_t start = 0;
     std::int64_t end = 0;
     bool operator==(const Duration&) const = default;
+};
+
+// The list of the category page the library's pager shows (TypePageController.CurType): its scroll
+// position from the top and its vertical speed, in UI units.
+struct CategoryListMotion {
+    float scrollPosition = 0.0f;
+    float verticalVelocity = 0.0f;
 };
 
 class ActivityLibraryPages {
@@ -38,6 +46,13 @@ public:
     // UIMainMenu.OnMainMenuAwake and UIMainMenu.OnMainMenuFirstRefresh.
     [[nodiscard]] virtual engine::Event<>& MainMenuAwake() = 0;
     [[nodiscard]] virtual engine::Event<>& MainMenuFirstRefresh() = 0;
+    // The list the main menu's pager shows now; none without a main menu or a bound page.
+    [[nodiscard]] virtual std::optional<CategoryListMotion> CurrentCategoryList() = 0;
+    // The picture action popup on a record (UIPictureSelection, UIPictureSelectionTheme).
+    virtual void ShowPictureActions(const CardPtr& card) = 0;
+    // UITab.OnFruitionClicked(1): the achievement page on its theme achievements, when the tab bar
+    // is registered.
+    virtual void ShowThemeAchievements() = 0;
 
     [[nodiscard]] static ActivityLibraryPages& Get();
 };
@@ -52,51 +67,40 @@ public:
     void ShowThemePage(const nlohmann::json& theme) override;
     [[nodiscard]] engine::Event<>& MainMenuAwake() override { return m_awake; }
     [[nodiscard]] engine::Event<>& MainMenuFirstRefresh() override { return m_firstRefresh; }
+    [[nodiscard]] std::optional<CategoryListMotion> CurrentCategoryList() override { return std::nullopt; }
+    void ShowPictureActions(const CardPtr& card) override;
+    void ShowThemeAchievements() override {}
 
 private:
     engine::Event<> m_awake;
     engine::Event<> m_firstRefresh;
 };
 
-// FruitionDataManager.isPopupLoginFruition: a login-day achievement popup is queued; the activity
-// managers then leave their detail panels shut at the main menu's first refresh.
+// An achievement row as the detail panels show it (FruitionManager.GetAchievement): its id, the
+// text id of its name and the remote texture of its medal.
+struct ActivityAchievement {
+    std::string id;
+    int nameTextId = 0;
+    std::string medalTexture;
+};
+
 class ActivityAchievements {
 public:
     virtual ~ActivityAchievements() = default;
+    // FruitionDataManager.isPopupLoginFruition: a login-day achievement popup is queued; the
+    // activity managers then leave their detail panels shut at the main menu's first refresh.
     [[nodiscard]] virtual bool IsPopupLoginFruition() = 0;
+    [[nodiscard]] virtual std::optional<ActivityAchievement> GetAchievement(std::string_view id) = 0;
+    // FruitionManager.curLookedToThemeFruitionID: the achievement the achievement page opens on.
+    virtual void LookAtThemeAchievement(std::string_view id) = 0;
     [[nodiscard]] static ActivityAchievements& Get();
 };
 
 class NoActivityAchievements final : public ActivityAchievements {
 public:
     [[nodiscard]] bool IsPopupLoginFruition() override { return false; }
-};
-
-enum class ActivityKind { Accumulation, Flop };
-
-// The host page of each activity ("UIAccumulation", "UIFlop") with its floating entry and detail
-// panel.
-class ActivityHostPages {
-public:
-    virtual ~ActivityHostPages() = default;
-    // Shows the host page with the row (an AccumulationData or a FlopData) as page data; true
-    // when the page of that class is registered afterwards.
-    virtual bool Show(ActivityKind kind, const std::any& row) = 0;
-    // Destroys the registered host page, when there is one, and lets go of its resources.
-    virtual void Destroy(ActivityKind kind) = 0;
-    // The page of that name is registered and of its class.
-    [[nodiscard]] virtual bool IsRegistered(ActivityKind kind) = 0;
-    virtual void ActiveSuspension(ActivityKind kind, bool show) = 0;
-    virtual void ActiveDetail(ActivityKind kind, bool open, const std::optional<std::string>& cardId) = 0;
-    [[nodiscard]] static ActivityHostPages& Get();
-};
-
-// No host pages yet: nothing is shown, so the floating entries and panels stay closed.
-class NoHostPages final : public ActivityHostPages {
-public:
-    bool Show(ActivityKind, const std::any&) override { return false; }
-    void Destroy(ActivityKind) override {}
-    [[nodiscard]] bool IsRegistered(ActivityKind) override { return false; }
-    void ActiveSuspension(ActivityKind, bool) override {}
-    void ActiveDetail(ActivityKind, bool, const std::optional<std::string>&) override {}
+    [[nodiscard]] std::optional<ActivityAchievement> GetAchievement(std::string_view) override {
+        return std::nullopt;
+    }
+    void LookAtThemeAchievement(std::string_view) override {}
 };

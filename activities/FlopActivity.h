@@ -54,7 +54,7 @@ public:
     static constexpr RookieActivityType kPlanKind = RookieActivityType::RookieFlop;
     static constexpr RefreshType kRefreshType = RefreshType::FlopActivity;
     static constexpr std::string_view kRerunStem = PlayerPrefHelper::kIgnoreFlopActivityStem;
-    static constexpr ActivityKind kKind = ActivityKind::Flop;
+    static constexpr std::string_view kHostPageName = "UIFlop";
     // A picture's row offset counts from the last row that holds it; 0 when none does.
     static constexpr bool kIndexFromLastRow = true;
     static constexpr int kMissingRowIndex = 0;
@@ -103,6 +103,8 @@ public:
     void OnNewActivityShown(const std::optional<FlopData>&) {}
     void OnMainMenuRowShown() { CheckTips(); }
     static void AfterActiveDetail() { _isFirstRookieActivity = false; }
+    // The card-flop pages (UIFlop) are not built yet: no page shows.
+    static ActivityHostPageBase* ShowHostPage(const std::optional<FlopData>&) { return nullptr; }
 
 protected:
     void Awake() override;

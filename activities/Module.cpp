@@ -1,11 +1,16 @@
 #include "activities/Module.h"
 
+#include "activities/AccActivityDetail.h"
 #include "activities/ActivityCenter.h"
 #include "activities/ActivityNeighbours.h"
+#include "activities/ActivityTipsPopups.h"
+#include "activities/ActivityToggles.h"
 #include "activities/RookiePlan.h"
+#include "activities/UIAccumulation.h"
 
 #include "rewards/ClimbTowerNeighbours.h"
 #include "rewards/FruitionDataManager.h"
+#include "rewards/FruitionManager.h"
 #include "rewards/Warehouse.h"
 
 #include "services/analytics/TrackingSources.h"
@@ -18,6 +23,9 @@
 #include "core/MManager.h"
 
 #include "engine/core/EngineServices.h"
+#include "engine/resources/TypeRegistry.h"
+
+#include <charconv>
 
 namespace {
 
@@ -94,10 +102,23 @@ public:
     void AddToken(int amount) override { Warehouse::AddToken(amount); }
 };
 
-// A login-day achievement popup is queued: the achievements know.
+// The achievements answer: a login-day popup queued, the rows the detail panels show, the one the
+// achievement page opens on.
 class RewardActivityAchievements final : public ActivityAchievements {
 public:
     [[nodiscard]] bool IsPopupLoginFruition() override { return FruitionDataManager::isPopupLoginFruition; }
+    [[nodiscard]] std::optional<ActivityAchievement> GetAchievement(std::string_view id) override {
+        const FruitionDataPtr data = FruitionDataManager::Instance().GetFruitionData(id);
+        if (!data) return std::nullopt;
+        int nameTextId = 0;
+        std::from_chars(data->fruitionV0.name.data(),
+                        data->fruitionV0.name.data() + data->fruitionV0.name.size(), nameTextId);
+        return ActivityAchievement{data->idText(), nameTextId, data->fruitionV0.madelIcon};
+    }
+    void LookAtThemeAchievement(std::string_view id) override {
+        if (FruitionManager* manager = FruitionManager::Instance())
+            manager->SetCurLookedToThemeFruitionID(std::string(id));
+    }
 };
 
 // What the climb tower asks of the centre: its won pictures and the New list go through the
@@ -112,14 +133,26 @@ public:
         ActivityCenter::RemoveCardFromNew(cardList);
     }
     [[nodiscard]] bool HasOtherCurrentActivity() override {
-        return FlopActivity::GetPage() || AccumulationActivity::GetPage();
+        return FlopActivity::GetPage() != nullptr || AccumulationActivity::GetPage() != nullptr;
     }
     void ActiveOtherSuspensions(bool show) override {
-        ActivityHostPages& pages = ActivityHostPages::Get();
-        for (ActivityKind kind : {ActivityKind::Accumulation, ActivityKind::Flop})
-            if (pages.IsRegistered(kind)) pages.ActiveSuspension(kind, show);
+        ActivityHostPageBase::ActiveOtherSuspensions({}, show);
     }
 };
+
+// The pages' components travel on their templates.
+void RegisterActivityTypes() {
+    engine::TypeRegistry& types = engine::TypeRegistry::Instance();
+    RegisterToggleTypes();
+    RegisterTipsTypes();
+    auto entry = types.Register<AccActivitySuspension>("AccActivitySuspension");
+    RegisterSuspensionFields(entry);
+    types.Register<AccActivityDetail>("AccActivityDetail");
+    types.Register<AccDetailCardItem>("AccDetailCardItem")
+        .Field("lockColor", &AccDetailCardItem::lockColor)
+        .Field("unlockColor", &AccDetailCardItem::unlockColor);
+    types.Register<AccListCardItem>("AccListCardItem");
+}
 
 // The key of the module's own subscriptions.
 const int kSubscriber = 0;
@@ -155,7 +188,9 @@ void StopActivities(engine::EngineServices&) {
 }  // namespace
 
 const engine::Module& ActivitiesModule() {
-    static const engine::Module module{
-        .name = "activities", .start = &StartActivities, .stop = &StopActivities};
+    static const engine::Module module{.name = "activities",
+                                       .registerTypes = &RegisterActivityTypes,
+                                       .start = &StartActivities,
+                                       .stop = &StopActivities};
     return module;
 }

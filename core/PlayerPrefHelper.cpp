@@ -1349,6 +1349,12 @@ std::string PlayerPrefHelper::ActivityRowText(std::string_view key) const { retu
 void PlayerPrefHelper::SetActivityRowText(std::string_view key, std::string_view value) {
     WriteText(key, value, Flush::Yes);
 }
+std::string PlayerPrefHelper::DailyFirstShowThemeRecommend() const {
+    return ReadText(kDailyFirstShowThemeRecommendKey);
+}
+void PlayerPrefHelper::SetDailyFirstShowThemeRecommend(std::string_view day) {
+    WriteText(kDailyFirstShowThemeRecommendKey, day, Flush::Yes);
+}
 
 std::string PlayerPrefHelper::RecentRookiePlan() {
     return m_record.GetPlayerString(kRecentRookiePlanKey, "");

@@ -512,6 +512,11 @@ public:
     [[nodiscard]] std::string ActivityRowText(std::string_view key) const;
     void SetActivityRowText(std::string_view key, std::string_view value);
 
+    // The day the theme recommendation last showed (preference "DailyFirstShow_ThemeRecommend").
+    static constexpr std::string_view kDailyFirstShowThemeRecommendKey = "DailyFirstShow_ThemeRecommend";
+    [[nodiscard]] std::string DailyFirstShowThemeRecommend() const;
+    void SetDailyFirstShowThemeRecommend(std::string_view day);
+
     // The rookie chain's values in the player record: the plan last made current, and the two
     // flags, which read true only for a text that is the integer 1 ("NormalActivityValid" is
     // true when absent).

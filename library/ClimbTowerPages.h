@@ -1,7 +1,7 @@
 #pragma once
 // The library's pages that the climb tower opens: the picture action popup of a finished tower
-// picture and the achievement page on the tab bar. The top banner carousel is not built yet, so a
-// tower that ends or is rewarded has no banner to take out.
+// picture (the theme form for a theme picture), the achievement page on the tab bar, and the main
+// menu's banner carousel, which takes out the tower's banner when the tower ends or is rewarded.
 
 #include "rewards/ClimbTowerNeighbours.h"
 

@@ -1,9 +1,12 @@
 #include "library/LibraryAchievements.h"
 
 #include "library/LibraryPages.h"
+#include "library/ThemePages.h"
 #include "library/UIPictureSelection.h"
 
 #include "ui/UIPage.h"
+
+#include <memory>
 
 engine::Object* LibraryAchievementPages::FruitionButton() {
     const UITab* tab = UIPage::TryGetUIPage<UITab>();
@@ -42,4 +45,16 @@ void LibraryAchievementPages::ClosePictureSelection() {
     if (UIPictureSelection* selection = UIPage::TryGetUIPage<UIPictureSelection>()) selection->OnClose();
     if (auto* theme = dynamic_cast<UIPictureSelection*>(UIPage::TryGetUIPage("UIPictureSelectionTheme")))
         theme->OnClose();
+}
+
+void LibraryAchievementPages::CloseThemePage() {
+    if (UIThemePage* page = UIPage::TryGetUIPage<UIThemePage>()) {
+        page->Hide();
+        page->DestroyPage();
+    }
+}
+
+void LibraryAchievementPages::ShowThemePage(const nlohmann::json& theme) {
+    OpenThemePage(std::make_shared<const ThemeGeneralCellViewData>(ThemeGeneralCellViewData::FromJson(theme)),
+                  EThemeSourceType::Achievement);
 }

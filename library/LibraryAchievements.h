@@ -1,6 +1,6 @@
 #pragma once
 // What the achievement views (rewards/) ask of the library's pages: the tab bar, the category bar
-// and the picture action popups. The library's module provides it.
+// the picture action popups and the theme page. The library's module provides it.
 
 #include "rewards/AchievementLibrary.h"
 
@@ -16,6 +16,6 @@ public:
     void OnClickMainMenu() override;
     void MoveToTargetType(int textId) override;
     void ClosePictureSelection() override;
-    // FIXME: the theme page closes here once the themes are built.
-    void CloseThemePage() override {}
+    void CloseThemePage() override;
+    void ShowThemePage(const nlohmann::json& theme) override;
 };

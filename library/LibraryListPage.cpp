@@ -1,12 +1,18 @@
 #include "library/LibraryListPage.h"
 
 #include "library/NormalContentPicture.h"
+#include "library/ThemePages.h"
+#include "library/ThemePicture.h"
 
 #include "rewards/Restriction.h"
+
+#include "services/analytics/TrackingManager.h"
 
 #include "ui/ScrollViews.h"
 #include "ui/UIPage.h"
 #include "ui/UIRoot.h"
+
+#include "data/GameDataManager.h"
 
 #include "core/ConstantUtils.h"
 
@@ -23,6 +29,8 @@ namespace {
 
 constexpr engine::Vector3 kOffScreen{10000.0f, 10000.0f, 0.0f};
 constexpr std::string_view kTimeFreeCellPath = "UI/Prefabs/RestrictionCell";
+constexpr std::string_view kFeatureThemeCellPath = "UI/Prefabs/ThemeCell1";
+constexpr std::string_view kWideFeatureThemeCellPath = "UI/Prefabs/ThemeCell1_ipad";
 
 std::string_view MarkerOf(LeadingRow leading) {
     switch (leading) {
@@ -76,6 +84,8 @@ template <typename Card>
 void AddCards(engine::Object& row) {
     for (std::string_view slot : SquareCellView2::kSlotNames)
         if (engine::Object* child = row.FindChild(slot)) child->AddComponent<Card>();
+    for (std::string_view slot : SquareCellView2::kThemeSlotNames)
+        if (engine::Object* child = row.FindChild(slot)) child->AddComponent<ThemePicture>();
 }
 
 template <typename Row>
@@ -94,9 +104,15 @@ engine::Handle<VerCellView> MakeRow(engine::Object& holder, std::string_view pat
     return engine::Handle<VerCellView>(&view);
 }
 
-// The leading row's place where it has no cell of its own: the featured theme's comes with the
-// themes; until then the row keeps its height and shows nothing.
+// The leading row's place where it has no cell of its own: the row keeps its height and shows
+// nothing.
 class LeadingCellView final : public engine::CellView {};
+
+ThemePtr FeaturedTheme() {
+    const std::optional<nlohmann::json>& featured = GameDataManager::Instance().featureThemeData;
+    if (!featured) return nullptr;
+    return std::make_shared<const ThemeGeneralCellViewData>(ThemeGeneralCellViewData::FromJson(*featured));
+}
 
 }  // namespace
 
@@ -181,6 +197,11 @@ void LibraryPageView::InitDatas() {
     if (!thisData) return;
     m_leading = leadingRowOf ? leadingRowOf(typeContent) : LeadingRow::None;
     _data = PageRowIds(thisData->picList, m_leading);
+    if (m_leading == LeadingRow::FeatureTheme)
+        if (TrackingManager* tracking = TrackingManager::Instance())
+            if (const ThemePtr theme = FeaturedTheme())
+                tracking->ReportPagesShow(BI_PAGESHOW_ACTION::Show, theme->Id(),
+                                          BI_PAGESHOW_SCENE::MainThemeRecomBit, "");
     LoadData();
 }
 
@@ -208,11 +229,14 @@ float LibraryPageView::GetCellViewSize(engine::Scroller&, int rowIndex) {
 
 engine::CellView* LibraryPageView::GetCellView(engine::Scroller& list, int rowIndex, int) {
     if (rowIndex == 0 && m_leading != LeadingRow::None) {
-        engine::CellView* leading = m_leading == LeadingRow::TimeLimitFree && timeFreeCellTemplate
-                                        ? timeFreeCellTemplate.Get()
-                                        : leadingCellTemplate.Get();
+        engine::CellView* leading = leadingCellTemplate.Get();
+        if (m_leading == LeadingRow::TimeLimitFree && timeFreeCellTemplate)
+            leading = timeFreeCellTemplate.Get();
+        if (m_leading == LeadingRow::FeatureTheme && featureThemeCellTemplate)
+            leading = featureThemeCellTemplate.Get();
         engine::CellView* cell = leading ? list.GetCellView(*leading) : nullptr;
         if (auto* free = dynamic_cast<RestrictionCellView*>(cell)) free->InitData();
+        if (auto* theme = dynamic_cast<MMFeatureTheme*>(cell)) theme->SetData(FeaturedTheme());
         return cell;
     }
     VerCellView* rowTemplate =
@@ -237,6 +261,7 @@ engine::CellView* LibraryPageView::GetCellView(engine::Scroller& list, int rowIn
 
 void LibraryPageView::OnRowRecycled(engine::CellView& cell) {
     if (auto* row = dynamic_cast<VerCellView*>(&cell)) row->RecyleCellBase();
+    if (auto* theme = dynamic_cast<MMFeatureTheme*>(&cell)) theme->RecyleCell();
     MoveOffScreen(*cell.GetObject());
 }
 
@@ -269,7 +294,31 @@ LibraryTemplates LibraryTemplates::Make(engine::Object& host, std::string_view r
         made.timeFreeCell = engine::Handle<engine::CellView>(&freeView);
     }
 
-    engine::Object& page = engine::CreateUiObject(world, "LibraryPage", &holder);
+    const bool wide = Wide();
+    engine::Object* theme = engine::Templates::Instantiate(
+        world, wide ? kWideFeatureThemeCellPath : kFeatureThemeCellPath, &holder);
+    if (!theme && wide) theme = engine::Templates::Instantiate(world, kFeatureThemeCellPath, &holder);
+    if (theme) {
+        auto& themeView = theme->AddComponent<MMFeatureTheme>();
+        themeView.cellIdentifier = std::string(kFeatureThemeCellPath);
+        made.featureThemeCell = engine::Handle<engine::CellView>(&themeView);
+    }
+
+    engine::Object& page = MakeListPageObject(holder, "LibraryPage");
+    auto& view = page.AddComponent<LibraryPageView>();
+    view.cellIdentifier = "LibraryPage";
+    view.cellViewTemplate = made.row2;
+    view.wideCellViewTemplate = made.row3;
+    view.leadingCellTemplate = made.leadingCell;
+    view.timeFreeCellTemplate = made.timeFreeCell;
+    view.featureThemeCellTemplate = made.featureThemeCell;
+    made.pageView = engine::Handle<LibraryPageView>(&view);
+    return made;
+}
+
+engine::Object& MakeListPageObject(engine::Object& holder, std::string_view name) {
+    engine::World& world = holder.GetWorld();
+    engine::Object& page = engine::CreateUiObject(world, std::string(name), &holder);
     Stretch(page);
     // The pager around it clips; a mask of its own would clip against the template's rect.
     DragSurface(page);
@@ -283,12 +332,5 @@ LibraryTemplates LibraryTemplates::Make(engine::Object& host, std::string_view r
     auto& rows = page.AddComponent<engine::Scroller>();
     rows.SetScrollDirection(engine::ScrollDirection::Vertical);
     rows.SetPadding(24.0f, 260.0f);
-    auto& view = page.AddComponent<LibraryPageView>();
-    view.cellIdentifier = "LibraryPage";
-    view.cellViewTemplate = made.row2;
-    view.wideCellViewTemplate = made.row3;
-    view.leadingCellTemplate = made.leadingCell;
-    view.timeFreeCellTemplate = made.timeFreeCell;
-    made.pageView = engine::Handle<LibraryPageView>(&view);
-    return made;
+    return page;
 }

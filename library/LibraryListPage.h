@@ -50,6 +50,7 @@ public:
           wideCellViewTemplate(other.wideCellViewTemplate),
           leadingCellTemplate(other.leadingCellTemplate),
           timeFreeCellTemplate(other.timeFreeCellTemplate),
+          featureThemeCellTemplate(other.featureThemeCellTemplate),
           leadingRowOf(other.leadingRowOf),
           isNewPage(other.isNewPage) {}
 
@@ -59,6 +60,8 @@ public:
     engine::Handle<engine::CellView> leadingCellTemplate;
     // The time-limited free row's cell; the plain leading cell when it has none.
     engine::Handle<engine::CellView> timeFreeCellTemplate;
+    // The featured theme's cell (an MMFeatureTheme).
+    engine::Handle<engine::CellView> featureThemeCellTemplate;
     // The host's answer to which row leads a page of this type; none when absent.
     std::function<LeadingRow(const std::string& typeContent)> leadingRowOf;
     // The New page's single page: it starts at the New page's own remembered offset.
@@ -99,16 +102,22 @@ private:
 inline constexpr std::string_view kSquareRow2Template = "UI/Prefabs/ImageSelection2_Square";
 inline constexpr std::string_view kSquareRow3Template = "UI/Prefabs/ImageSelection3_Square";
 
-// Hidden templates a host keeps under its own view: the picture rows with their card components,
-// the leading cell and the page view with its vertical list. All die with the host's view.
+// Hidden templates a host keeps under its own view: the picture rows with their card components
+// (a library card and a theme picture card in every slot), the leading cells and the page view
+// with its vertical list. All die with the host's view.
 struct LibraryTemplates {
     engine::Handle<VerCellView> row2;
     engine::Handle<VerCellView> row3;
     engine::Handle<engine::CellView> leadingCell;
     engine::Handle<engine::CellView> timeFreeCell;
+    engine::Handle<engine::CellView> featureThemeCell;
     engine::Handle<LibraryPageView> pageView;
 
     // Under a new inactive child "Templates" of `host`; rows from their templates (2 and 3 cards).
     static LibraryTemplates Make(engine::Object& host, std::string_view row2Path, std::string_view row3Path,
                                  CardKind cards);
 };
+
+// A vertical list page under `holder`, stretched over its page: a nested scroll view and its
+// list scroller (rows under its child "Rows"); the caller adds the page view.
+engine::Object& MakeListPageObject(engine::Object& holder, std::string_view name);

@@ -73,6 +73,10 @@ PictureDecorations& PictureDecorations::Get() {
 
 void NoLibraryRewards::ShowGameStore() { engine::Log::Info("[UITab] no token store yet"); }
 
+void NoLibraryRewards::ShowAchievementPage(int toggleIndex) {
+    engine::Log::Info("[Library] no achievement page yet (page {})", toggleIndex);
+}
+
 LibraryRewards& LibraryRewards::Get() {
     static std::unique_ptr<NoLibraryRewards> fallback;
     return Found<LibraryRewards>(fallback);

@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,23 @@ public:
     // ClimbTowerActivityManager.IsCurrentActivityCard and ActiveDetail.
     [[nodiscard]] virtual bool IsCurrentClimbTowerCard(std::string_view cardId) = 0;
     virtual void ActiveClimbTowerDetail(bool show) = 0;
+    // The current tower (curClimbTowerData): none without one; whether its rewards were handed out
+    // (IsReward) and whether it is completed. Until the climb tower exists there is no tower.
+    struct ClimbTowerState {
+        bool isReward = false;
+        bool isCompleted = false;
+    };
+    [[nodiscard]] virtual std::optional<ClimbTowerState> CurrentClimbTower() { return std::nullopt; }
+    [[nodiscard]] bool ClimbTowerRewardsHandedOut() {
+        const std::optional<ClimbTowerState> tower = CurrentClimbTower();
+        return tower && tower->isReward;
+    }
+    // GetNowClimbTowerDataByBannerData: the start (UTC milliseconds) of the first tower that
+    // starts after the banner's start and ends within a day after its end; none without one.
+    [[nodiscard]] virtual std::optional<std::int64_t> ClimbTowerStartForBanner(std::optional<std::int64_t>,
+                                                                               std::optional<std::int64_t>) {
+        return std::nullopt;
+    }
 
     [[nodiscard]] static PictureAccess& Get();
 };
@@ -154,6 +172,9 @@ public:
 
     // Opens the token store page (UIGameStore) without page data.
     virtual void ShowGameStore() = 0;
+    // The achievement page (UIAchievement) on a page (-1 keeps the last): where a theme page opened
+    // from a theme achievement returns.
+    virtual void ShowAchievementPage(int toggleIndex) = 0;
 
     // RedDotManager.InitState: stores a category's dot (with isNew, on only while the category
     // has new pictures; without, forced on); whether that category's dot is visible.
@@ -176,6 +197,8 @@ public:
     [[nodiscard]] bool TakeJumpUI() override { return false; }
     void UpdateFruitionLogin() override {}
     void ShowGameStore() override;
+    // No achievement page yet: logged.
+    void ShowAchievementPage(int toggleIndex) override;
     [[nodiscard]] bool InitRedDotState(std::string_view, bool) override { return false; }
     void HideResOnce() override {}
 

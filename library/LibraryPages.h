@@ -6,6 +6,7 @@
 
 #include "library/LibraryListPage.h"
 #include "library/MainBarMoveTogether.h"
+#include "library/TopBanner.h"
 #include "library/TypeBarController.h"
 #include "library/TypePageController.h"
 
@@ -56,6 +57,7 @@ public:
     [[nodiscard]] TypeBarController* Bar() const { return m_bar.Get(); }
     [[nodiscard]] MainBarMoveTogether* Header() const { return m_header.Get(); }
     [[nodiscard]] TypePageController* Pager() const { return m_pager.Get(); }
+    [[nodiscard]] TopBannerController* Banner() const { return m_banner.Get(); }
     // How many times the bar and pages were built (creation counts once).
     [[nodiscard]] int Builds() const { return m_builds; }
 
@@ -64,6 +66,7 @@ private:
     engine::Handle<TypeBarController> m_bar;
     engine::Handle<TypePageController> m_pager;
     engine::Handle<MainBarMoveTogether> m_header;
+    engine::Handle<TopBannerController> m_banner;
     int m_builds = 0;
 };
 
@@ -79,9 +82,9 @@ public:
 
     UITab() : UIPage("UITab") {}
 
-    // Opens the theme list; set by the folder that owns it. While empty the Themes tab shows "coming
-    // soon" and is not selected.
-    static inline std::function<void()> showThemeList;
+    // Opens the theme list (on its common 0 or activity 1 page; -1 keeps the last); set by the folder
+    // that owns it. While empty the Themes tab shows "coming soon" and is not selected.
+    static inline std::function<void(int toggleIndex)> showThemeList;
     static constexpr int kComingSoonTextId = 603;
 
     ETabType curType = ETabType::MainMenu;
@@ -143,7 +146,8 @@ private:
     std::shared_ptr<TypePageViewData> m_data;
 };
 
-// The two-button toggle over My Work's pages, with the highlight that slides between them.
+// The two-button toggle over the pages of My Work and of the theme list, with the highlight that
+// slides between them.
 class MyWorkToggle {
 public:
     engine::Handle<engine::Object> toggleOn;
@@ -152,8 +156,16 @@ public:
     engine::Event<int> OnButtonClickEvent;
     int _lastIndex = -1;
 
+    // Finds the highlight "<base>/ToggleOn" and the buttons "<base>/ToggleLayout/Normal" and
+    // "<base>/ToggleLayout/Theme", labels them and wires their taps.
+    void Bind(engine::Object& view, std::string_view base, const std::string& label0,
+              const std::string& label1);
     void DoClickAction(int index);
     void ToggleMoveTo(int index, float duration);
+    // Bind, and the pager on the view's child "HorPageController" made to follow it: a drag that
+    // ends on a page moves the toggle, a tap on the toggle turns the pager. Answers the pager.
+    engine::Handle<HorPageController> BindWithPager(engine::Object& view, std::string_view base,
+                                                    const std::string& label0, const std::string& label1);
 };
 
 class UIMyWork final : public UIPage {

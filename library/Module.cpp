@@ -9,7 +9,11 @@
 #include "library/PageDecorations.h"
 #include "library/PictureGeneralManager.h"
 #include "library/RewardAnswers.h"
+#include "library/ThemePages.h"
+#include "library/ThemePicture.h"
+#include "library/ThemeRecommend.h"
 #include "library/ThumbnailPackages.h"
+#include "library/UIPictureSelection.h"
 
 #include "activities/ActivityCenter.h"
 #include "activities/ActivityNeighbours.h"
@@ -24,6 +28,7 @@
 #include "data/GameDataManager.h"
 #include "data/account/OfflineAccountManager.h"
 
+#include "core/MManager.h"
 #include "core/PaintedIdsSource.h"
 
 #include "ui/UILoading.h"
@@ -59,8 +64,9 @@ public:
         else
             menu->isRefreshListForActivity = true;
     }
-    // FIXME: the theme page refreshes here once it is built.
-    void RefreshThemePage() override {}
+    void RefreshThemePage() override {
+        if (UIThemePage* page = UIPage::TryGetUIPage<UIThemePage>()) page->RefreshPage();
+    }
     void MarkNewActivityCard() override {
         if (UIMainMenu* menu = UIPage::TryGetUIPage<UIMainMenu>())
             if (TypeBarController* bar = menu->Bar()) bar->SetIsAddNewActivityCard(true);
@@ -71,13 +77,29 @@ public:
             if (TypeBarController* bar = menu->Bar())
                 bar->MoveToTargetType(ActivityCenter::kActivityCategoryTextId);
     }
-    // FIXME: opens the theme page on the record once it is built.
     void ShowThemePage(const nlohmann::json& theme) override {
-        engine::Log::Info("[UIMainMenu] no theme page yet for theme {}", theme.value("id", std::string()));
+        OpenThemePage(
+            std::make_shared<const ThemeGeneralCellViewData>(ThemeGeneralCellViewData::FromJson(theme)),
+            EThemeSourceType::MainMenu);
     }
     [[nodiscard]] engine::Event<>& MainMenuAwake() override { return UIMainMenu::OnMainMenuAwake; }
     [[nodiscard]] engine::Event<>& MainMenuFirstRefresh() override {
         return UIMainMenu::OnMainMenuFirstRefresh;
+    }
+    // TypePageController.CurType: the page the pager shows, once its view is bound.
+    [[nodiscard]] std::optional<CategoryListMotion> CurrentCategoryList() override {
+        const UIMainMenu* menu = UIPage::TryGetUIPage<UIMainMenu>();
+        const TypePageController* pager = menu ? menu->Pager() : nullptr;
+        const auto* page = pager ? dynamic_cast<const LibraryPageView*>(pager->CurType()) : nullptr;
+        const engine::Scroller* list = page ? page->ListScroller() : nullptr;
+        if (!list) return std::nullopt;
+        return CategoryListMotion{list->ScrollPosition(), list->Velocity().y};
+    }
+    void ShowPictureActions(const CardPtr& card) override {
+        if (card) ::ShowPictureActions(*card);
+    }
+    void ShowThemeAchievements() override {
+        if (UITab* tabs = UIPage::TryGetUIPage<UITab>()) tabs->OnFruitionClicked(1);
     }
 };
 
@@ -121,6 +143,7 @@ void RegisterLibraryTypes() {
     types.Register<MainMenuPicture>("MainMenuPicture");
     types.Register<MyWorkPicture>("MyWorkPicture");
     types.Register<NewPageController>("NewPageController");
+    RegisterThemeRecommendTypes();
 }
 
 // The splash opens the library's main menu, and the catalogue orders its New list by the library's rules.
@@ -139,10 +162,14 @@ void StartLibrary(engine::EngineServices& services) {
     services.Provide<LibraryRewards>(services.Create<RewardLibraryRewards>());
     services.Provide<ClimbTowerLibrary>(services.Create<LibraryClimbTowerPages>());
     SubscribeRewardRedraws(&services);
+    MManager::RegisterStep("ThemeRecommendManager", [](MManager& host) -> engine::Component& {
+        return host.InitManager<ThemeRecommendManager>();
+    });
     GameDataManager::Instance().newListOrder = [](std::vector<std::string>& ids) {
         PictureGeneralManager::OrderNewList(ids);
     };
     UILoading::mainMenuFactory = [] { return std::make_unique<UIMainMenu>(); };
+    UITab::showThemeList = &UITheme::Open;
     // The settings page's switches rebuild the registered lists.
     UISettings::refreshLists = [] {
         if (auto* menu = UIPage::TryGetUIPage<UIMainMenu>()) menu->RefreshList(false);
@@ -157,6 +184,7 @@ void StartLibrary(engine::EngineServices& services) {
 void StopLibrary(engine::EngineServices& services) {
     UnsubscribeRewardRedraws(&services);
     UILoading::mainMenuFactory = {};
+    UITab::showThemeList = {};
     UISettings::refreshLists = {};
     UISettings::refreshMyWork = {};
     GameDataManager::Instance().newListOrder = {};

@@ -7,10 +7,12 @@
 #include "rewards/FruitionManager.h"
 #include "rewards/RedDotManager.h"
 #include "rewards/Restriction.h"
+#include "rewards/UIAchievement.h"
 #include "rewards/UIFruitionPopup.h"
 #include "rewards/UIGameStore.h"
 #include "rewards/Warehouse.h"
 
+#include <memory>
 #include <utility>
 
 bool RewardPictureAccess::HaveCard(const CardVO& card) { return Warehouse::HaveCard(card); }
@@ -83,6 +85,13 @@ bool RewardLibraryRewards::InitRedDotState(std::string_view name, bool isNew) {
 }
 
 void RewardLibraryRewards::ShowGameStore() { UIPage::ShowPage<UIGameStore>(); }
+
+// Shown directly: the Awards tab may still be the current one under the theme page.
+void RewardLibraryRewards::ShowAchievementPage(int toggleIndex) {
+    UIPage::PageData data;
+    if (toggleIndex != -1) data = std::make_shared<AchievementData>(AchievementData{toggleIndex});
+    UIPage::ShowPage<UIAchievement>(std::move(data));
+}
 
 bool RewardLibraryRewards::HasFruitionGroupsToCheck() {
     return !FruitionManager::needCheckFruitionGroupIDs().empty();

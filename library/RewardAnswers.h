@@ -32,6 +32,7 @@ public:
     void CancelRedDot(std::string_view name) override;
     [[nodiscard]] bool InitRedDotState(std::string_view name, bool isNew) override;
     void ShowGameStore() override;
+    void ShowAchievementPage(int toggleIndex) override;
     [[nodiscard]] bool HasFruitionGroupsToCheck() override;
     [[nodiscard]] bool TakeJumpUI() override;
     void UpdateFruitionLogin() override;

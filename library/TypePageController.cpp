@@ -3,7 +3,12 @@
 #include "library/LibraryNeighbours.h"
 #include "library/TypeBarController.h"
 
+#include "services/analytics/TrackingSources.h"
+
 #include "data/GameDataManager.h"
+
+#include "core/CommonUtil.h"
+#include "core/ConstantUtils.h"
 
 #include "engine/core/Object.h"
 
@@ -23,9 +28,12 @@ std::vector<HorPageData> PagesOf(const std::vector<CategoryPtr>& categories, Typ
 
 LeadingRow TypePageController::LeadingRowOf(const std::string& typeContent) {
     // The New category leads with the time-limited free cell while a free picture runs; the
-    // featured theme row waits for the themes.
+    // featured category with the featured theme once the player has finished enough pictures.
     if (typeContent == GameDataManager::newTypeString && PictureAccess::Get().IsShowFree())
         return LeadingRow::TimeLimitFree;
+    if (typeContent == ConstantUtils::featureTypeStr && GameDataManager::Instance().featureThemeData &&
+        CommonUtil::CheckCanFeatureThmInMM(TrackingSources::Get().CompletedHistoryCount()))
+        return LeadingRow::FeatureTheme;
     return LeadingRow::None;
 }
 

@@ -1,6 +1,7 @@
 #include "library/LibraryNeighbours.h"
 #include "library/LibraryPages.h"
 #include "library/PictureGeneralManager.h"
+#include "library/TopBanner.h"
 
 #include "services/analytics/TrackingManager.h"
 #include "services/analytics/TrackingSources.h"
@@ -38,8 +39,8 @@ constexpr std::string_view kTabTemplate = "UI/Prefabs/TypeCell";
 constexpr float kPageTurnSeconds = 0.3f;
 constexpr std::string_view kPageContentPath = "Body/pageContent";
 constexpr std::string_view kSettingPath = "Body/pageContent/HeaderArea/Header/Setting";
+constexpr std::string_view kBannerPath = "Body/pageContent/HeaderArea/TopBanner";
 constexpr int kTitleTextId = 60;
-constexpr int kBannerTextId = 602;
 
 void WireButton(engine::Object* object, std::function<void()> click) {
     if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr)
@@ -71,8 +72,6 @@ void UIMainMenu::Awake(engine::Object& view) {
     view.AddComponent<BuildVersionChecker>();
     WireButton(view.FindChild(kSettingPath), &UIMainMenu::OnClickSettingBt);
     ui_view::SetText(view, "Body/pageContent/HeaderArea/Header/Title", LocalText(kTitleTextId));
-    ui_view::SetText(view, "Body/pageContent/HeaderArea/TopBanner/Placeholder/Title",
-                     LocalText(kBannerTextId));
     m_templates = LibraryTemplates::Make(view, kSquareRow2Template, kSquareRow3Template, CardKind::MainMenu);
 
     if (engine::Object* barObject = view.FindChild("Body/pageContent/TypeBar")) {
@@ -101,6 +100,9 @@ void UIMainMenu::Awake(engine::Object& view) {
         bar->onTabPicked = [pager = m_pager](int index) {
             if (TypePageController* live = pager.Get()) live->ChangePageByTypeBarOrDrag(index, nullptr);
         };
+    engine::Object* place = view.FindChild(kBannerPath);
+    if (engine::Object* holder = view.FindChild("Templates"); place && holder)
+        m_banner = engine::Handle<TopBannerController>(&MakeTopBanner(*place, *holder));
     if (engine::Object* content = view.FindChild(kPageContentPath)) {
         auto& header = view.AddComponent<MainBarMoveTogether>();
         header.rt_pageContent = engine::Handle<engine::RectTransform>(&engine::GetRectTransform(*content));
@@ -129,7 +131,10 @@ void UIMainMenu::OnClickSettingBt() { UIPage::ShowPage<UISettings>(); }
 
 void UIMainMenu::OnClickMyWorkBt() { UIPage::ShowPage<UIMyWork>(); }
 
-void UIMainMenu::Hide() { UIPage::Hide(); }
+void UIMainMenu::Hide() {
+    UIPage::Hide();
+    if (TopBannerController* banner = m_banner.Get()) banner->CleanData();
+}
 
 engine::Task<> UIMainMenu::LoadServerData() {
     co_await engine::WaitSeconds(3.0);
@@ -146,6 +151,7 @@ void UIMainMenu::Refresh() {
     PictureGeneralManager::ResortNewPictureList();
     TrackingManager* tracking = TrackingManager::Instance();
     if (tracking) tracking->ReportPagesShow(BI_PAGESHOW_ACTION::Show, "0", BI_PAGESHOW_SCENE::MainUI, "");
+    if (TopBannerController* banner = m_banner.Get()) banner->LoadData();
     UIPage::Refresh();
     const bool featuredWanted = ConstantUtils::isShowFeatured == 1;
     // The server-data flag is tested (and lowered) first.

@@ -95,6 +95,36 @@ void UINew::Hide() {
 
 // ---- My Work ----
 
+engine::Handle<HorPageController> MyWorkToggle::BindWithPager(engine::Object& view, std::string_view base,
+                                                              const std::string& label0,
+                                                              const std::string& label1) {
+    engine::Handle<HorPageController> pager;
+    if (engine::Object* object = view.FindChild("HorPageController")) {
+        auto& horPage = MakePager<HorPageController>(*object);
+        horPage.hScrollerTweenTime = 0.3f;
+        horPage.OnChangePageEvent.Subscribe(this, [this](int index) { ToggleMoveTo(index, 0.2f); });
+        pager = engine::Handle<HorPageController>(&horPage);
+    }
+    Bind(view, base, label0, label1);
+    OnButtonClickEvent.Subscribe(this, [pager](int index) {
+        if (HorPageController* horPage = pager.Get()) horPage->ChangePageByTypeBarOrDrag(index, nullptr);
+    });
+    return pager;
+}
+
+void MyWorkToggle::Bind(engine::Object& view, std::string_view base, const std::string& label0,
+                        const std::string& label1) {
+    const std::string root(base);
+    toggleOn = engine::Handle<engine::Object>(view.FindChild(root + "/ToggleOn"));
+    normalButton = engine::Handle<engine::Object>(view.FindChild(root + "/ToggleLayout/Normal"));
+    themeButton = engine::Handle<engine::Object>(view.FindChild(root + "/ToggleLayout/Theme"));
+    SetLabel(normalButton.Get(), label0);
+    SetLabel(themeButton.Get(), label1);
+    for (auto [object, index] : {std::pair{normalButton.Get(), 0}, std::pair{themeButton.Get(), 1}})
+        if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr)
+            button->onClick.AddListener([this, index] { DoClickAction(index); });
+}
+
 void MyWorkToggle::DoClickAction(int index) {
     engine::Log::Info("lastIndex = {0}, index = {1}", _lastIndex, index);
     if (index == _lastIndex) return;
@@ -163,27 +193,8 @@ void UIMyWork::Awake(engine::Object& view) {
     m_squareTemplates =
         LibraryTemplates::Make(view, kSquareRow2Template, kSquareRow3Template, CardKind::MyWork);
     m_rectangleTemplates = LibraryTemplates::Make(view, kRectRow2, kRectRow3, CardKind::MyWork);
-    if (engine::Object* pager = view.FindChild("HorPageController")) {
-        auto& horPage = MakePager<HorPageController>(*pager);
-        horPage.hScrollerTweenTime = 0.3f;
-        horPage.OnChangePageEvent.Subscribe(&m_toggle,
-                                            [this](int index) { m_toggle.ToggleMoveTo(index, 0.2f); });
-        m_horPage = engine::Handle<HorPageController>(&horPage);
-    }
-    m_toggle.toggleOn = engine::Handle<engine::Object>(view.FindChild("TopBar/ToggleBG/ToggleOn"));
-    m_toggle.normalButton =
-        engine::Handle<engine::Object>(view.FindChild("TopBar/ToggleBG/ToggleLayout/Normal"));
-    m_toggle.themeButton =
-        engine::Handle<engine::Object>(view.FindChild("TopBar/ToggleBG/ToggleLayout/Theme"));
-    SetLabel(m_toggle.normalButton.Get(), LocalText(kSquareLabelTextId));
-    SetLabel(m_toggle.themeButton.Get(), LocalText(kRectangleLabelTextId));
-    for (auto [object, index] :
-         {std::pair{m_toggle.normalButton.Get(), 0}, std::pair{m_toggle.themeButton.Get(), 1}})
-        if (auto* button = object ? object->GetComponent<engine::Button>() : nullptr)
-            button->onClick.AddListener([this, index] { m_toggle.DoClickAction(index); });
-    m_toggle.OnButtonClickEvent.Subscribe(&m_toggle, [this](int index) {
-        if (HorPageController* horPage = m_horPage.Get()) horPage->ChangePageByTypeBarOrDrag(index, nullptr);
-    });
+    m_horPage = m_toggle.BindWithPager(view, "TopBar/ToggleBG", LocalText(kSquareLabelTextId),
+                                       LocalText(kRectangleLabelTextId));
 }
 
 void UIMyWork::Refresh() {

@@ -41,6 +41,7 @@ bool Shown(const engine::Handle<engine::Object>& object) { return object && obje
 }  // namespace
 
 UIPictureSelection::UIPictureSelection() : UIPage("UIPictureSelection") {}
+UIPictureSelection::UIPictureSelection(std::string_view className) : UIPage(className) {}
 
 void UIPictureSelection::SetButtonShown(const engine::Handle<engine::Object>& button, bool shown) {
     if (engine::Object* object = button.Get(); object && object->ActiveSelf() != shown)

@@ -30,6 +30,8 @@ public:
     static constexpr std::string_view kLikeBadgeTemplate = "UI/Prefabs/GiveLike";
 
     UIPictureSelection();
+    // The theme popup's page class.
+    explicit UIPictureSelection(std::string_view className);
 
     engine::Handle<engine::Object> targetOb;
     CardMaskController* cmc = nullptr;

@@ -181,14 +181,14 @@ void UITab::OnClickMyWork(int toggleIndex) {
 
 // The theme list comes with its own page, which sets the hook. Until then its tab says so and
 // leaves the selection where it is, so no tab shows selected over a page it did not open.
-void UITab::OnClickTheme(int) {
+void UITab::OnClickTheme(int toggleIndex) {
     if (!CheckCanClick() || curType == ETabType::Theme) return;
     if (!showThemeList) {
         ShowPage<UIToast>(kComingSoonTextId);
         return;
     }
     curType = ETabType::Theme;
-    showThemeList();
+    showThemeList(toggleIndex);
     SelectedStateRefresh(curType);
 }
 

@@ -4,6 +4,8 @@
 // category, and the library's popups and pages that an achievement popup closes. The library's
 // module provides the answer; the stand-in knows no library and does nothing.
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <string_view>
 
 namespace engine {
@@ -35,6 +37,9 @@ public:
     virtual void ClosePictureSelection() = 0;
     // The theme page (UIThemePage), hidden and destroyed when it is registered.
     virtual void CloseThemePage() = 0;
+    // UIPage.ShowPage<UIThemePage> with the theme record (a row of the catalogue's theme table) as
+    // its page data and RunTimeDataPoster.lastThemeData.
+    virtual void ShowThemePage(const nlohmann::json& theme) = 0;
 
     // The provided answer, else the stand-in.
     [[nodiscard]] static AchievementLibrary& Get();
@@ -52,4 +57,5 @@ public:
     void MoveToTargetType(int) override {}
     void ClosePictureSelection() override {}
     void CloseThemePage() override {}
+    void ShowThemePage(const nlohmann::json&) override {}
 };

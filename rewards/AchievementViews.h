@@ -4,11 +4,14 @@
 
 #include "rewards/FruitionData.h"
 
+#include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "engine/core/Task.h"
+#include "engine/ui/Ui.h"
 
 #include <functional>
 #include <string>
+#include <type_traits>
 
 namespace AchievementViews {
 
@@ -23,6 +26,19 @@ void ShowMedal(engine::Object& rawImage, const FruitionData& data, bool white,
 // The reward picture on a raw image: "<picture id>_fthu" through the remote-texture binder, whose
 // failure runs `failed`; the placeholder picture when the catalogue does not hold the picture.
 void ShowRewardPicture(engine::Object& rawImage, const std::string& cardId, std::function<void()> failed);
+// A view part shown or hidden, a sprite set; a part that is gone is left alone.
+template <typename T>
+void SetShown(const engine::Handle<T>& part, bool shown) {
+    if (T* live = part.Get()) {
+        if constexpr (std::is_same_v<T, engine::Object>)
+            live->SetActive(shown);
+        else
+            live->GetObject()->SetActive(shown);
+    }
+}
+inline void SetSprite(const engine::Handle<engine::UiImage>& image, engine::SpriteRef sprite) {
+    if (engine::UiImage* live = image.Get()) live->SetSprite(std::move(sprite));
+}
 // A built-in texture onto a raw image (nothing when it is missing).
 void ShowTexture(engine::Object& rawImage, std::string_view path);
 // The reward picture's thumbnail after the binder failed: the pool, the file, then the server

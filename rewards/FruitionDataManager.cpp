@@ -1,6 +1,7 @@
 #include "rewards/FruitionDataManager.h"
 
 #include "rewards/FruitionManager.h"
+#include "rewards/GameFruitionCell.h"
 #include "rewards/UIAchievement.h"
 
 #include "services/analytics/TrackingManager.h"
@@ -328,7 +329,7 @@ void FruitionDataManager::UpdateSecond() {
     for (const int groupId : std::vector<int>(m_cantUpdate)) {
         const FruitionDataPtr stage = GroupEntry(groupId);
         if (!stage) continue;
-        if (AchievementGameCell* cell = page->GetGameCell(groupId)) {
+        if (GameFruitionCellNew* cell = page->GetGameCell(groupId)) {
             stage->isUpdateSecond = true;
             cell->InitData(stage);
         }

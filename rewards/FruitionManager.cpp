@@ -2,6 +2,7 @@
 
 #include "rewards/AchievementLibrary.h"
 #include "rewards/FruitionDataManager.h"
+#include "rewards/GameFruitionCell.h"
 #include "rewards/UIAchievement.h"
 #include "rewards/Warehouse.h"
 
@@ -286,12 +287,13 @@ void FruitionManager::PushConstellationCard(const std::string& cardID) {
 
 // ---- Claims ----
 
-bool FruitionManager::RequestClaim(const FruitionDataPtr& stage) {
+bool FruitionManager::RequestClaim(const FruitionDataPtr& stage, engine::Handle<GameFruitionCellData> slot) {
     if (!CanClaim(stage)) return false;
     CommonUtil::InitIsRewardAchievementAds();
     if (ConstantUtils::isRewardAchievementAds != 1) return GrantReward(stage);
     engine::Log::Info("广告领奖");
     m_waitingClaim = stage;
+    m_waitingSlot = slot;
     if (AdManager* ads = AdManager::Instance()) ads->TryPlayRewardAd(AdsScene::Reward_Achievement, "");
     return true;
 }
@@ -300,10 +302,16 @@ void FruitionManager::GetReward(AdsScene scene) {
     if (scene != AdsScene::Reward_Achievement || !m_waitingClaim) return;
     // The claim stays through leaving the achievement page: its video's reward grants it.
     const FruitionDataPtr claim = std::exchange(m_waitingClaim, nullptr);
+    const engine::Handle<GameFruitionCellData> slot = std::exchange(m_waitingSlot, {});
+    if (GameFruitionCellData* live = slot.Get();
+        live && live->thisData == claim && live->GetObject()->ActiveInHierarchy()) {
+        live->GetReward(static_cast<int>(scene));
+        return;
+    }
     (void)GrantReward(claim);
 }
 
-bool FruitionManager::GrantReward(const FruitionDataPtr& stage, Delivery delivery) {
+bool FruitionManager::GrantReward(const FruitionDataPtr& stage, Delivery delivery, Redraw redraw) {
     if (!CanClaim(stage)) return false;
     FruitionDataManager& model = FruitionDataManager::Instance();
     const std::vector<FruitionDataPtr>& group = model.GroupOf(stage->groupID());
@@ -365,7 +373,7 @@ bool FruitionManager::GrantReward(const FruitionDataPtr& stage, Delivery deliver
         model.RemoveGroupIDToCantUpdateDatas(stage->groupID());
     }
     CancelRedDot(1);
-    OnRewardGranted.Raise(stage);
+    if (redraw == Redraw::Page) OnRewardGranted.Raise(stage);
     return true;
 }
 

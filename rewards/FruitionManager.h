@@ -25,6 +25,7 @@
 #include <vector>
 
 struct CardVO;
+class GameFruitionCellData;
 enum class AdsScene : std::int32_t;
 
 enum class GameFruitionRewardPopupType : std::int32_t { preview = 0, obtain = 1, Look = 2 };
@@ -109,7 +110,8 @@ public:
     // The claim button of a reached, unclaimed stage with a reward: with the video setting at 1 a
     // rewarded video of scene 16 plays first and the claim waits for its reward, wherever the player
     // goes meanwhile; otherwise the claim runs at once. False when the stage cannot be claimed.
-    bool RequestClaim(const FruitionDataPtr& stage);
+    // The slot that asked for it plays the claim when the reward comes while it still shows the stage.
+    bool RequestClaim(const FruitionDataPtr& stage, engine::Handle<GameFruitionCellData> slot = {});
     // The claim waiting for its video, or null.
     [[nodiscard]] const FruitionDataPtr& curRewardFruitionCellData() const { return m_waitingClaim; }
     // A rewarded video's reward: scene 16 with a claim waiting grants it.
@@ -119,9 +121,12 @@ public:
     // (hints), TokenMoney (tokens into the warehouse). False, and nothing changes, for a stage
     // without a reward, not reached, or claimed already.
     // Quiet: a Picture reward is granted at once, without its reward popup (the player goes on to
-    // paint it).
+    // paint it). ByCell: the claim's game cell plays it (stamp, slide), so the page's lists are not
+    // redrawn.
     enum class Delivery { Announced, Quiet };
-    bool GrantReward(const FruitionDataPtr& stage, Delivery delivery = Delivery::Announced);
+    enum class Redraw { Page, ByCell };
+    bool GrantReward(const FruitionDataPtr& stage, Delivery delivery = Delivery::Announced,
+                     Redraw redraw = Redraw::Page);
     // Raised after a claim was granted (the page redraws its lists).
     static inline engine::Event<const FruitionDataPtr&> OnRewardGranted;
 
@@ -163,6 +168,7 @@ private:
     std::string m_lookedTheme;
     bool m_jumpToTheme = false;
     FruitionDataPtr m_waitingClaim;
+    engine::Handle<GameFruitionCellData> m_waitingSlot;
     std::map<std::string, engine::SpriteRef, std::less<>> m_sprites;
     std::optional<engine::UiTexture> m_blankTexture;
     std::optional<engine::UiTexture> m_whiteIcon;

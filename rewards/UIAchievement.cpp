@@ -4,6 +4,8 @@
 #include "rewards/AchievementViews.h"
 #include "rewards/FruitionDataManager.h"
 #include "rewards/FruitionManager.h"
+#include "rewards/GameFruitionCell.h"
+#include "rewards/ThemeFruitionCell.h"
 #include "rewards/UIFruitionPopup.h"
 #include "rewards/UIFruitionRewardPopup.h"
 
@@ -50,44 +52,10 @@ engine::Text* TextAt(engine::Object& root, std::string_view path) {
     return child ? child->GetComponent<engine::Text>() : nullptr;
 }
 
-void SetActiveAt(engine::Object& root, std::string_view path, bool active) {
-    if (engine::Object* child = root.FindChild(path)) child->SetActive(active);
-}
-
-void SetTextAt(engine::Object& root, std::string_view path, const std::string& value) {
-    if (engine::Text* text = TextAt(root, path)) text->SetText(value);
-}
-
-// The bar's fill reaches the progress; an empty bar shows no fill.
-void SetBar(engine::Object& root, std::string_view path, float progress) {
-    engine::Object* fill = root.FindChild(path);
-    if (!fill) return;
-    const float reached = std::clamp(progress, 0.0f, 1.0f);
-    fill->SetActive(reached > 0.0f);
-    engine::GetRectTransform(*fill).SetAnchorMax({reached, 1.0f});
-}
-
-std::string CountText(const FruitionData& data) {
-    return std::to_string(std::min(data.currentCompletedNumber(), data.tgNumber())) + "/" +
-           std::to_string(data.tgNumber());
-}
-
-bool CanClaim(const FruitionData& stage) {
-    return stage.rewardType() != FruitionRewardType::None && stage.IsReached() && !stage.isGetReward();
-}
-
-// Opens the popup of a tapped achievement (popup type 8).
-void OpenClickedPopup(const FruitionDataPtr& data) {
-    if (!data) return;
-    data->popupType = FruitionPopupType::Clicked;
-    if (PopUpManager* popups = PopUpManager::Instance())
-        popups->PushPopUpData(PopUpType::AchievementPage, data->idText());
-}
-
 // A list page from its template: the vertical list over the template's "Rows", and the page view.
 engine::Handle<AchievementListPage> MakeListPage(engine::Object& holder, std::string_view path,
-                                                 engine::Handle<AchievementGameCell> gameCell,
-                                                 engine::Handle<AchievementThemeRow> themeRow) {
+                                                 engine::Handle<GameFruitionCellNew> gameCell,
+                                                 engine::Handle<ThemeFruition2> themeRow) {
     engine::Object* page = engine::Templates::Instantiate(holder.GetWorld(), path, &holder);
     if (!page) {
         engine::Log::Error("[UIAchievement] no list page template at {}", path);
@@ -195,164 +163,6 @@ void FruitionToggle::ToggleMoveToButton(engine::Object& targetButton, float dura
         });
 }
 
-// ---- AchievementGameCell ----
-
-void AchievementGameCell::Awake() {
-    engine::Object& root = *GetObject();
-    const engine::Handle<AchievementGameCell> self(this);
-    auto bound = [self](void (AchievementGameCell::*method)()) {
-        return [self, method] {
-            if (AchievementGameCell* live = self.Get()) (live->*method)();
-        };
-    };
-    ui_view::OnClick(root.FindChild("Card/objBtnReward"), bound(&AchievementGameCell::OnGetRewardClick));
-    ui_view::OnClick(root.FindChild("Card/imgRewardBg/btnRewardPic"),
-                     bound(&AchievementGameCell::OnClickRewardPic));
-    ui_view::OnClick(root.FindChild("Card"), bound(&AchievementGameCell::OnClickCell));
-}
-
-void AchievementGameCell::OnDisable() { m_thumbnail.Stop(); }
-
-void AchievementGameCell::InitData(const FruitionDataPtr& data) {
-    if (!data) return;
-    // A group with a reward shows its first unclaimed stage; a group without one its entry stage.
-    FruitionDataPtr stage = data;
-    if (data->rewardType() != FruitionRewardType::None)
-        for (const FruitionDataPtr& candidate : FruitionDataManager::Instance().GroupOf(data->groupID()))
-            if (!candidate->isGetReward()) {
-                stage = candidate;
-                break;
-            }
-    stage->isUpdateSecond = false;
-    m_data = stage;
-    engine::Object& root = *GetObject();
-    SetTextAt(root, "Card/textName", stage->name());
-    SetTextAt(root, "Card/textDescribe", stage->DescribeStage());
-    SetTextAt(root, "Card/textProgress", CountText(*stage));
-    SetBar(root, "Card/sliderProgress/Fill", stage->progress());
-    const int stages = stage->groupCount();
-    for (int i = 0; i < 5; ++i) {
-        engine::Object* dot = root.FindChild("Card/dotsParent/dot" + std::to_string(i));
-        if (!dot) continue;
-        dot->SetActive(stages > 1 && i < stages);
-        if (auto* image = dot->GetComponent<engine::UiImage>())
-            image->SetColor(i < stage->subID() - 1 || (i == stage->subID() - 1 && stage->IsReached())
-                                ? engine::Color{1.0f, 216 / 255.0f, 97 / 255.0f, 1.0f}
-                                : engine::Color{133 / 255.0f, 126 / 255.0f, 220 / 255.0f, 1.0f});
-    }
-    if (engine::Object* icon = root.FindChild("Card/imgIconBg/imgIcon"))
-        AchievementViews::ShowMedal(*icon, *stage,
-                                    stage->groupCount() > 1 && stage->subID() == 1 && !stage->IsReached());
-    ShowReward(*stage);
-    const bool claimable = CanClaim(*stage);
-    SetActiveAt(root, "Card/objBtnReward", claimable);
-    SetActiveAt(root, "Card/imgRewardBg/objReddot", claimable);
-    SetActiveAt(root, "Card/imgRewardBg/imgGotReward", stage->isGetReward());
-}
-
-void AchievementGameCell::ShowReward(const FruitionData& stage) {
-    engine::Object& root = *GetObject();
-    engine::Object* frame = root.FindChild("Card/imgRewardBg");
-    if (!frame) return;
-    const FruitionRewardType kind = stage.rewardType();
-    frame->SetActive(kind != FruitionRewardType::None);
-    SetActiveAt(*frame, "imgRewardTips",
-                kind == FruitionRewardType::Tip || kind == FruitionRewardType::TokenMoney);
-    if (engine::Object* icon = frame->FindChild("imgRewardTips"))
-        if (auto* image = icon->GetComponent<engine::UiImage>())
-            image->SetSprite(engine::ResolveUiSprite(
-                kind == FruitionRewardType::TokenMoney ? "UI/Icons/star" : "UI/Icons/lightbulb"));
-    SetTextAt(*frame, "rewardNumText",
-              kind == FruitionRewardType::Picture ? "" : "x" + stage.fruitionV0.rewardVar);
-    engine::Object* picture = frame->FindChild("rawImageRewardPicIcon");
-    if (!picture) return;
-    picture->SetActive(kind == FruitionRewardType::Picture);
-    if (kind != FruitionRewardType::Picture) return;
-    const engine::Handle<AchievementGameCell> self(this);
-    AchievementViews::ShowRewardPicture(*picture, stage.fruitionV0.rewardVar, [self] {
-        if (AchievementGameCell* live = self.Get()) live->OnRewardTextureFailed();
-    });
-}
-
-void AchievementGameCell::OnRewardTextureFailed() {
-    engine::Object* picture = GetObject()->FindChild("Card/imgRewardBg/rawImageRewardPicIcon");
-    if (!picture || !m_data) return;
-    m_thumbnail.Stop();
-    m_thumbnail = StartTask(AchievementViews::LoadRewardThumbnail(*picture, m_data->fruitionV0.rewardVar));
-}
-
-void AchievementGameCell::OnGetRewardClick() {
-    if (!m_data || m_data->isGetReward()) return;
-    if (FruitionManager* manager = FruitionManager::Instance())
-        (void)manager->RequestClaim(m_data);
-    else
-        engine::Log::Error("achievement {}: no achievement services to claim with", m_data->idText());
-}
-
-void AchievementGameCell::OnClickRewardPic() {
-    if (!m_data) return;
-    if (m_data->IsReached()) {
-        OnGetRewardClick();
-        return;
-    }
-    if (FruitionManager* manager = FruitionManager::Instance())
-        manager->rewardPopupType = GameFruitionRewardPopupType::preview;
-    if (m_data->rewardType() == FruitionRewardType::Picture)
-        UIPage::ShowPage<UIFruitionReward>(UIPage::PageData(m_data));
-    else
-        UIPage::ShowPage<UIFruitionRewardTip>(UIPage::PageData(m_data));
-}
-
-void AchievementGameCell::OnClickCell() {
-    if (!m_data) return;
-    // An unreached stage shows the stage before it; the first stage shows itself.
-    FruitionDataPtr shown = m_data;
-    const std::vector<FruitionDataPtr>& group = FruitionDataManager::Instance().GroupOf(m_data->groupID());
-    if (!m_data->IsReached() && !group.empty())
-        shown = m_data->subID() >= 3 ? group[static_cast<std::size_t>(m_data->subID() - 2)] : group.front();
-    OpenClickedPopup(shown);
-}
-
-// ---- AchievementThemeRow ----
-
-void AchievementThemeRow::Awake() {
-    engine::Object& root = *GetObject();
-    const engine::Handle<AchievementThemeRow> self(this);
-    for (int i = 0; i < 2; ++i)
-        ui_view::OnClick(root.FindChild("item" + std::to_string(i) + "/Card"), [self, i] {
-            if (AchievementThemeRow* live = self.Get()) live->OnClickItem(i);
-        });
-}
-
-void AchievementThemeRow::SetDataBase(const FruitionDataPtr& first, const FruitionDataPtr& second) {
-    m_items = {first, second};
-    const std::vector<std::string> fresh = PlayerPrefHelper::GetInstance().currentCompletedThemeFruitionIDs();
-    for (int i = 0; i < 2; ++i) {
-        engine::Object* item = GetObject()->FindChild("item" + std::to_string(i));
-        if (!item) continue;
-        const FruitionDataPtr& data = m_items[static_cast<std::size_t>(i)];
-        item->SetActive(data != nullptr);
-        if (!data) continue;
-        SetTextAt(*item, "Card/textName", data->name());
-        SetTextAt(*item, "Card/textProgress", CountText(*data));
-        SetBar(*item, "Card/sliderProgress/Fill", data->progress());
-        SetActiveAt(*item, "Card/objReddot", std::ranges::find(fresh, data->idText()) != fresh.end());
-        if (engine::Object* icon = item->FindChild("Card/Medal/imgIcon")) {
-            AchievementViews::ShowMedal(*icon, *data, !data->IsReached());
-            SetActiveAt(*icon, "imgIconMask", data->IsReached());
-        }
-    }
-}
-
-void AchievementThemeRow::OnClickItem(int index) {
-    const FruitionDataPtr data = m_items[static_cast<std::size_t>(index)];
-    if (!data) return;
-    // Looked at: the achievement leaves the theme tab's new list.
-    FruitionManager::DeletsCurCompletedThemeFruition(*data);
-    FruitionManager::CancelRedDot(2);
-    OpenClickedPopup(data);
-}
-
 // ---- AchievementListPage ----
 
 void AchievementListPage::Awake() {
@@ -450,28 +260,28 @@ float AchievementListPage::GetCellViewSize(engine::Scroller&, int) {
 engine::CellView* AchievementListPage::GetCellView(engine::Scroller& list, int position, int) {
     const auto index = static_cast<std::size_t>(position);
     if (IsGamePage()) {
-        AchievementGameCell* cellTemplate = gameCellTemplate.Get();
+        GameFruitionCellNew* cellTemplate = gameCellTemplate.Get();
         auto* cell =
-            cellTemplate ? dynamic_cast<AchievementGameCell*>(list.GetCellView(*cellTemplate)) : nullptr;
+            cellTemplate ? dynamic_cast<GameFruitionCellNew*>(list.GetCellView(*cellTemplate)) : nullptr;
         if (!cell || index >= m_entries.size()) return cell;
         cell->InitData(m_entries[index]);
         cell->GetObject()->SetName("gameFruitionCell_" + std::to_string(position + 1));
         return cell;
     }
-    AchievementThemeRow* rowTemplate = themeRowTemplate.Get();
-    auto* row = rowTemplate ? dynamic_cast<AchievementThemeRow*>(list.GetCellView(*rowTemplate)) : nullptr;
+    ThemeFruition2* rowTemplate = themeRowTemplate.Get();
+    auto* row = rowTemplate ? dynamic_cast<ThemeFruition2*>(list.GetCellView(*rowTemplate)) : nullptr;
     if (!row) return nullptr;
-    auto at = [this](std::size_t i) { return i < m_entries.size() ? m_entries[i] : nullptr; };
+    auto at = [this](std::size_t i) { return i < m_entries.size() ? m_entries[i]->idText() : std::string(); };
     row->SetDataBase(at(2 * index), at(2 * index + 1));
     return row;
 }
 
-AchievementGameCell* AchievementListPage::GameCellOf(int groupId) const {
+GameFruitionCellNew* AchievementListPage::GameCellOf(int groupId) const {
     engine::Scroller* list = m_scroller.Get();
     if (!list) return nullptr;
     for (const engine::Handle<engine::CellView>& handle : list->ActiveCellViews())
-        if (auto* cell = dynamic_cast<AchievementGameCell*>(handle.Get());
-            cell && cell->fruitData() && cell->fruitData()->groupID() == groupId)
+        if (auto* cell = dynamic_cast<GameFruitionCellNew*>(handle.Get());
+            cell && cell->fruitData && cell->fruitData->groupID() == groupId)
             return cell;
     return nullptr;
 }
@@ -501,9 +311,10 @@ void UIAchievement::Awake(engine::Object& view) {
     holder.SetActive(false);
     const bool wide = Wide();
     const auto gameCell =
-        MakeCell<AchievementGameCell>(holder, wide ? kWideGameCellTemplate : kGameCellTemplate);
+        MakeCell<GameFruitionCellNew>(holder, wide ? kWideGameCellTemplate : kGameCellTemplate);
     const auto themeRow =
-        MakeCell<AchievementThemeRow>(holder, wide ? kWideThemeRowTemplate : kThemeRowTemplate);
+        wide ? engine::Handle<ThemeFruition2>(MakeCell<ThemeFruition3>(holder, kWideThemeRowTemplate).Get())
+             : MakeCell<ThemeFruition2>(holder, kThemeRowTemplate);
     _viewTemplateDic.emplace(std::string(kGameType),
                              MakeListPage(holder, _gaViewTemplatePath, gameCell, themeRow));
     _viewTemplateDic.emplace(std::string(kThemeType),
@@ -572,7 +383,7 @@ void UIAchievement::Hide() {
 
 void UIAchievement::OnClickMainMenu() { AchievementLibrary::Get().OnClickMainMenu(); }
 
-AchievementGameCell* UIAchievement::GetGameCell(int groupId) const {
+GameFruitionCellNew* UIAchievement::GetGameCell(int groupId) const {
     const HorPageController* pages = horPage.Get();
     if (!pages) return nullptr;
     for (const engine::Handle<TypePageView>& handle : pages->CellList())

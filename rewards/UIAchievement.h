@@ -2,10 +2,8 @@
 // The achievement page: a pager with the game and theme achievement lists under a two-button tab
 // strip whose indicator slides to the selected page, each tab with its red dot. The bottom tab bar's
 // Awards tab opens it (AchievementData picks the tab). The lists come from the achievement model.
-//
-// FIXME: the game list shows each group in a one-stage cell and the theme list two medals a row
-// (AchievementGameCell, AchievementThemeRow) until the game and theme achievement cells with
-// their stage slide, medals and animations take their place.
+// The game list holds a sliding two-slot cell per group (GameFruitionCellNew), the theme list a
+// row of two medals (ThemeFruition2, ThemeFruition3 on the tablet layout).
 
 #include "rewards/FruitionData.h"
 
@@ -25,6 +23,8 @@
 #include <vector>
 
 class TextureAssetHelper;
+class GameFruitionCellNew;
+class ThemeFruition2;
 
 enum class UIAchievementType : std::int32_t { GameAchievement = 0, ThemeAchievement = 1 };
 
@@ -63,47 +63,12 @@ private:
     void ToggleMoveToButton(engine::Object& targetButton, float duration);
 };
 
-// A game achievement group in the list: the medal, name, description, progress and reward of the
-// stage it stands on, and the claim button of a reached, unclaimed stage.
-class AchievementGameCell final : public engine::CellView {
-public:
-    void InitData(const FruitionDataPtr& data);
-    [[nodiscard]] const FruitionDataPtr& fruitData() const { return m_data; }
-    void OnGetRewardClick();
-    void OnClickRewardPic();
-    void OnClickCell();
-
-protected:
-    void Awake() override;
-    void OnDisable() override;
-
-private:
-    void ShowReward(const FruitionData& stage);
-    void OnRewardTextureFailed();
-
-    FruitionDataPtr m_data;
-    engine::TaskHandle m_thumbnail;
-};
-
-// Two theme achievements side by side: medal, name and progress each.
-class AchievementThemeRow final : public engine::CellView {
-public:
-    void SetDataBase(const FruitionDataPtr& first, const FruitionDataPtr& second);
-    void OnClickItem(int index);
-
-protected:
-    void Awake() override;
-
-private:
-    std::array<FruitionDataPtr, 2> m_items;
-};
-
 // One page of the pager: the game list (one cell per group entry) or the theme list (a row per two
 // achievements), scrolled to the achievement the page was asked to show.
 class AchievementListPage final : public TypePageView, public engine::ScrollerDataSource {
 public:
-    engine::Handle<AchievementGameCell> gameCellTemplate;
-    engine::Handle<AchievementThemeRow> themeRowTemplate;
+    engine::Handle<GameFruitionCellNew> gameCellTemplate;
+    engine::Handle<ThemeFruition2> themeRowTemplate;
 
     void SetData(std::shared_ptr<TypePageViewData> data) override;
     void RecyclePageView() override;
@@ -111,7 +76,7 @@ public:
     [[nodiscard]] const std::vector<FruitionDataPtr>& Entries() const { return m_entries; }
     [[nodiscard]] engine::Scroller* ListScroller() const { return m_scroller.Get(); }
     // The live cell of a game group, or null.
-    [[nodiscard]] AchievementGameCell* GameCellOf(int groupId) const;
+    [[nodiscard]] GameFruitionCellNew* GameCellOf(int groupId) const;
 
     int GetNumberOfCells(engine::Scroller& list) override;
     float GetCellViewSize(engine::Scroller& list, int dataIndex) override;
@@ -151,7 +116,7 @@ public:
     void RefreshRedDot();
     void OnClickMainMenu();
     // The first game cell of the group on the game page, or null.
-    [[nodiscard]] AchievementGameCell* GetGameCell(int groupId) const;
+    [[nodiscard]] GameFruitionCellNew* GetGameCell(int groupId) const;
 
     [[nodiscard]] HorPageController* HorPage() const { return horPage.Get(); }
     [[nodiscard]] FruitionToggle& Toggle() { return toggle; }

@@ -392,9 +392,13 @@ void UIGameStore::CloseUI() {
 
 // ---- TokenBar ----
 
+std::string TokenBar::CountText(int balance) {
+    return balance < kShownLimit ? std::to_string(balance) : std::string(kCappedText);
+}
+
 void TokenBar::Refresh() {
     if (auto* text = ui_view::Find<engine::Text>(*GetObject(), "Text").Get())
-        text->SetText(std::to_string(Warehouse::Token()));
+        text->SetText(CountText(Warehouse::Token()));
 }
 
 void TokenBar::OnEnable() {

@@ -156,9 +156,15 @@ private:
     engine::Vector2 _tokenBarPos;
 };
 
-// The token counter: shows the balance, and every write of it while the bar is shown.
+// The token counter: shows the balance, and every write of it while the bar is shown. Page
+// templates that show the balance carry it (the store's child "TokenBar", the theme page's bar).
 class TokenBar final : public engine::Component {
 public:
+    // Balances from here on show as "999+": the bar has room for three digits.
+    static constexpr int kShownLimit = 1000;
+    static constexpr std::string_view kCappedText = "999+";
+
+    [[nodiscard]] static std::string CountText(int balance);
     void Refresh();
 
 protected:

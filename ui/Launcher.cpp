@@ -104,9 +104,12 @@ void Launcher::RouteBackKey() {
         popups.CloseByBackKey();
         return;
     }
-    const std::vector<UIPage*>& list = UIPage::pageList();
-    if (list.empty()) return;
-    UIPage& top = *list.back();
+    const std::vector<UIPage*> list = UIPage::pageList();
+    for (auto page = list.rbegin(); page != list.rend(); ++page)
+        if (RouteBackKeyTo(**page)) return;
+}
+
+bool Launcher::RouteBackKeyTo(UIPage& top) {
     BackAction action = ActionFor(top.Name());
     auto* target = dynamic_cast<BackKeyTarget*>(&top);
     // A page of a later folder that is not built yet goes like any other page.
@@ -114,21 +117,23 @@ void Launcher::RouteBackKey() {
     switch (action) {
         case BackAction::ExitDialog:
             ShowExitDialog();
-            return;
+            return true;
         case BackAction::Ignored:
-            return;
+            return true;
         case BackAction::Delegated:
             switch (target->OnBackKey()) {
                 case BackKeyTarget::Outcome::Removed:
                     RemoveIfListed(top);
-                    return;
+                    return true;
                 case BackKeyTarget::Outcome::ExitDialog:
                     ShowExitDialog();
-                    return;
+                    return true;
                 case BackKeyTarget::Outcome::Stays:
-                    return;
+                    return true;
+                case BackKeyTarget::Outcome::PassDown:
+                    return false;
             }
-            return;
+            return true;
         case BackAction::DestroyView:
             // The handle reads empty once the view is gone, so a page whose view was destroyed
             // elsewhere is only taken off the list.
@@ -136,8 +141,9 @@ void Launcher::RouteBackKey() {
             top.viewObject = {};
             top.isActived = false;
             RemoveIfListed(top);
-            return;
+            return true;
     }
+    return true;
 }
 
 void Launcher::ReceiveLocalNotification(std::string_view payload) {

@@ -22,6 +22,8 @@ public:
     [[nodiscard]] static NotificationTargets& Get();
 };
 
+class UIPage;
+
 class Launcher final : public engine::Component {
 public:
     // Raised on pause (true) and resume after the launcher's own work; the ad rules listen.
@@ -32,7 +34,8 @@ public:
     static void InitCrashReporter();
     // Frame rate 30, the engine's own log output below warnings off, the production server environment.
     static void InitByServer();
-    // One back-key press: the top popup, else the top page by its class name.
+    // One back-key press: the top popup, else the top page by its class name (a page that passes
+    // the key down hands it to the one below).
     static void RouteBackKey();
     // A tapped notification's JSON payload.
     static void ReceiveLocalNotification(std::string_view payload);
@@ -43,4 +46,8 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+
+private:
+    // True when the page took the key.
+    static bool RouteBackKeyTo(UIPage& top);
 };

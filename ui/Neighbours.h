@@ -37,11 +37,12 @@ public:
 };
 
 // A page whose back-key handling its own folder defines (painting, activity, store and completion
-// pages). Returns whether the page leaves the z-order list.
+// pages). Returns whether the page leaves the z-order list, or that the key is not its own (a
+// fixed-layer page showing nothing of its own then): the page below it takes the key.
 class BackKeyTarget {
 public:
     virtual ~BackKeyTarget() = default;
-    enum class Outcome { Removed, Stays, ExitDialog };
+    enum class Outcome { Removed, Stays, ExitDialog, PassDown };
     virtual Outcome OnBackKey() = 0;
 };
 

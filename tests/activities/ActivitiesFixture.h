@@ -95,8 +95,14 @@ public:
     }
     [[nodiscard]] engine::Event<>& MainMenuAwake() override { return awake; }
     [[nodiscard]] engine::Event<>& MainMenuFirstRefresh() override { return firstRefresh; }
+    [[nodiscard]] std::optional<CategoryListMotion> CurrentCategoryList() override { return list; }
+    void ShowPictureActions(const CardPtr& card) override {
+        engine::Log::Info("[test] picture actions of {}", card->id);
+    }
+    void ShowThemeAchievements() override { engine::Log::Info("[test] theme achievements"); }
 
     engine::Event<> awake;
+    std::optional<CategoryListMotion> list;
     engine::Event<> firstRefresh;
     int mainMenuRefreshes = 0;
 };

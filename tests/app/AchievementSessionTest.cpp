@@ -1,8 +1,8 @@
 // The game headless from start-up, playing the achievements session script: the Awards tab, the
 // library tab, the turkey painted press by press to its completion, the automatic popups, the
-// achievement page opened from the popup's View button, a claim paid after the rewarded video, and
-// the next stage's reward page. The saved fills, the tracking rows of the reached and claimed
-// stages and the screenshots show each step.
+// achievement page opened from the popup's View button, a claim paid after the rewarded video that
+// stamps the stage and slides the next one in, the next stage's reward page and the theme medal row. The
+// saved fills, the tracking rows of the reached and claimed stages and the screenshots show each step.
 
 #include "tests/support/TempFolder.h"
 
@@ -110,6 +110,17 @@ TEST(AchievementSession, TheCompletionRaisesItsStageWhosePopupLeadsToThePageAndA
     };
     EXPECT_GT(CountPixels(out / "session-reward-page.png", 110, 170, 430, 490, grey), 5000)
         << "Painter 2's reward picture";
+    // Mid-slide: Painter 1's claimed stamp leaves to the left as Painter 2's gold star comes in.
+    const auto stampGreen = [](Rgb p) { return p.g > 150 && p.r < 110 && p.b < 130; };
+    const auto gold = [](Rgb p) { return p.r > 200 && p.g > 130 && p.g < 200 && p.b < 90; };
+    EXPECT_GT(CountPixels(out / "session-stage-slide.png", 0, 180, 240, 310, stampGreen), 1500)
+        << "the claimed stamp on the leaving slot";
+    EXPECT_GT(CountPixels(out / "session-stage-slide.png", 240, 180, 540, 310, gold), 1500)
+        << "the next stage's slot sliding in";
+    // The theme row: a medal on its blue name plate.
+    const auto plateBlue = [](Rgb p) { return p.b > 200 && p.r > 70 && p.r < 120 && p.g > 95 && p.g < 135; };
+    EXPECT_GT(CountPixels(out / "session-theme-row.png", 40, 290, 250, 330, plateBlue), 3000)
+        << "the theme medal's plate";
 }
 
 }  // namespace

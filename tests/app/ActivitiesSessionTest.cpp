@@ -1,8 +1,11 @@
 // The game headless on its offline default, playing the two activity session scripts over one
-// data folder: a picture tapped in the library and painted to its end wins the accumulation
-// activity's first reward; the next start's library lists it in the "Activity" category, which
-// the player opens from the category bar, and the running activities' reward pictures are not in
-// their own categories.
+// data folder. The accumulation activity's detail panel opens over the library at the start; the
+// player closes it and meets its floating entry. A picture tapped in the library and painted to its
+// end wins the activity's first reward: back in the library the accumulation banner says so and its
+// button opens the panel on the won reward, and a fast flick of the list slides the entry aside
+// until the list slows. The next start's library lists the reward in the "Activity" category, which
+// the player opens from the category bar, the running activities' reward pictures are not in their
+// own categories, and a tap on the entry opens the panel.
 
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
@@ -13,35 +16,58 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 namespace {
 
-// Pixels of the 540 x 960 screenshot inside a box (rows from the top) that differ from the
-// library's background.
-int MarkedPixels(const std::filesystem::path& shot, int left, int top, int right, int bottom) {
+// Pixels of the 540 x 960 screenshot inside a box (rows from the top) that pass the test.
+template <typename Test>
+int CountPixels(const std::filesystem::path& shot, int left, int top, int right, int bottom, Test test) {
     auto bytes = engine::io::ReadBytes(shot);
     if (!bytes) return -1;
     auto image = engine::DecodePng(*bytes);
     if (!image || image->width != 540 || image->height != 960) return -1;
-    int marked = 0;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            const std::uint8_t* p = image->PixelAt(x, image->height - 1 - y);
-            if (std::abs(p[0] - 251) > 12 || std::abs(p[1] - 247) > 12 || std::abs(p[2] - 242) > 12) ++marked;
-        }
-    }
-    return marked;
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (test(image->PixelAt(x, image->height - 1 - y))) ++count;
+    return count;
 }
+
+// Pixels that differ from the library's background.
+int MarkedPixels(const std::filesystem::path& shot, int left, int top, int right, int bottom) {
+    return CountPixels(shot, left, top, right, bottom, [](const std::uint8_t* p) {
+        return std::abs(p[0] - 251) > 12 || std::abs(p[1] - 247) > 12 || std::abs(p[2] - 242) > 12;
+    });
+}
+
+// The strong violet of the floating entry and the banner's button.
+int VioletPixels(const std::filesystem::path& shot, int left, int top, int right, int bottom) {
+    return CountPixels(shot, left, top, right, bottom,
+                       [](const std::uint8_t* p) { return p[2] > 230 && p[0] < 170 && p[1] < 150; });
+}
+
+// The pale lilac behind the detail panel's title.
+bool PanelShown(const std::filesystem::path& shot) {
+    return CountPixels(shot, 0, 0, 540, 40, [](const std::uint8_t* p) {
+               return std::abs(p[0] - 227) < 16 && std::abs(p[1] - 217) < 16 && p[2] > 240;
+           }) > 10000;
+}
+
+// The floating entry's button, right of the library's list.
+int EntryPixels(const std::filesystem::path& shot) { return VioletPixels(shot, 430, 320, 520, 405); }
 
 test_support::ProgramOutcome Session(const std::filesystem::path& data, const std::filesystem::path& out,
                                      const std::string& script) {
     // Noon of a fixed day, so that no midnight falls inside a session.
     return test_support::RunProgram(
-        GAME_PROGRAM, {"--headless", "--virtual-clock", "--set", "consent=yes", "--set",
-                       "app.virtualClockStartUtcMilliseconds=1798545600000", "--data-dir", data.string(),
-                       "--output", out.string(), "--script", std::string(SESSION_DIR) + "/" + script});
+        GAME_PROGRAM,
+        {"--headless", "--virtual-clock", "--set", "consent=yes", "--set", "start.tutorial=false", "--set",
+         "app.virtualClockStartUtcMilliseconds=1798545600000", "--data-dir", data.string(), "--output",
+         out.string(), "--script", std::string(SESSION_DIR) + "/" + script});
 }
 
 TEST(ActivitiesSession, APictureWonByCompletingOneIsInTheActivityCategoryNextTime) {
@@ -58,6 +84,14 @@ TEST(ActivitiesSession, APictureWonByCompletingOneIsInTheActivityCategoryNextTim
     EXPECT_NE(first.output.find("[Activity] accumulation grant hot_air_balloon"), std::string::npos)
         << "the first completion of the day reaches the first threshold";
 
+    EXPECT_TRUE(PanelShown(out / "activities-panel-today.png")) << "the panel opens at the start";
+    EXPECT_FALSE(PanelShown(out / "activities-library-new.png"));
+    EXPECT_GT(EntryPixels(out / "activities-library-new.png"), 3000) << "closed, it leaves its entry";
+    EXPECT_GT(VioletPixels(out / "activities-acc-banner.png", 150, 765, 295, 815), 3000) << "the banner";
+    EXPECT_TRUE(PanelShown(out / "activities-panel-won.png")) << "the banner's button opens the panel";
+    EXPECT_EQ(EntryPixels(out / "activities-entry-aside.png"), 0) << "a fast list slides the entry aside";
+    EXPECT_GT(EntryPixels(out / "activities-entry-back.png"), 3000) << "and back once it slows";
+
     const test_support::ProgramOutcome second = Session(data, out, "activities-session-2.script");
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_NE(second.output.find("[Activity] category Activity: hot_air_balloon"), std::string::npos)
@@ -66,16 +100,17 @@ TEST(ActivitiesSession, APictureWonByCompletingOneIsInTheActivityCategoryNextTim
         << "the player picked the Activity tab";
     EXPECT_NE(second.output.find("source=Vehicle"), std::string::npos);
 
-    // One card: the won balloon; the place of a second card is bare below the climb tower's
-    // floating entry, which stands at the right edge under the category bar.
+    // One card: the won balloon; the place of a second card is bare left of the accumulation
+    // activity's floating entry and below the climb tower's.
     const std::filesystem::path activity = out / "activities-activity-category.png";
     EXPECT_GT(MarkedPixels(activity, 40, 350, 240, 560), 2000);
-    EXPECT_EQ(MarkedPixels(activity, 290, 440, 510, 560), 0);
+    EXPECT_EQ(MarkedPixels(activity, 290, 440, 420, 560), 0);
     // The page of Vehicles opens with its pictures (which ones the locks leave out is the lock
     // passes' golden log).
     const std::filesystem::path vehicles = out / "activities-vehicles.png";
     EXPECT_GT(MarkedPixels(vehicles, 40, 610, 240, 820), 2000);
     EXPECT_GT(MarkedPixels(vehicles, 290, 610, 510, 820), 2000);
+    EXPECT_TRUE(PanelShown(out / "activities-panel-entry.png")) << "a tap on the entry opens the panel";
 }
 
 }  // namespace

@@ -18,14 +18,15 @@
 
 namespace {
 
-// Pixels of the entry's purple mark (#7C5CFF) where the entry sits on a 540 x 960 main menu.
+// Pixels of the entry's purple mark (#7C5CFF) where the entry sits on a 540 x 960 main menu: the
+// second slot, below the accumulation activity's entry.
 int EntryPixels(const std::filesystem::path& shot) {
     auto bytes = engine::io::ReadBytes(shot);
     if (!bytes) return -1;
     auto image = engine::DecodePng(*bytes);
     if (!image || image->width != 540 || image->height != 960) return -1;
     int purple = 0;
-    for (int top = 290; top < 380; ++top) {
+    for (int top = 480; top < 570; ++top) {
         for (int x = 430; x < 520; ++x) {
             const std::uint8_t* p = image->PixelAt(x, image->height - 1 - top);
             if (std::abs(p[0] - 0x7C) < 20 && std::abs(p[1] - 0x5C) < 20 && std::abs(p[2] - 0xFF) < 20)
@@ -41,9 +42,10 @@ TEST(ClimbTowerSession, FiveWinsThroughTheTowerThenItsBonusesTaken) {
     const std::filesystem::path out = temp.Path() / "shots";
     std::filesystem::create_directories(out);
     const test_support::ProgramOutcome run = test_support::RunProgram(
-        GAME_PROGRAM, {"--headless", "--virtual-clock", "--set", "consent=yes", "--set",
-                       "start.tutorial=false", "--set", "app.virtualClockStartUtcMilliseconds=1803290400000",
-                       "--data-dir", data.string(), "--output", out.string(), "--script", SESSION_SCRIPT});
+        GAME_PROGRAM,
+        {"--headless", "--virtual-clock", "--set", "consent=yes", "--set", "start.tutorial=false", "--set",
+         "activities.panelAtStart=false", "--set", "app.virtualClockStartUtcMilliseconds=1803290400000",
+         "--data-dir", data.string(), "--output", out.string(), "--script", SESSION_SCRIPT});
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     std::unique_ptr<engine::PreferenceStore> prefs =

@@ -18,8 +18,17 @@
 
 namespace {
 
-// From the start to the library's Food category.
+// From the start to the library's Food category, past the running card-flop event's theme poster
+// and the accumulation panel that open at every start.
 constexpr const char* kFood = R"(wait frames 240
+down 0 448 723
+wait frames 2
+up 0
+wait frames 30
+down 0 495 903
+wait frames 2
+up 0
+wait frames 60
 down 0 433 683
 wait frames 2
 up 0

@@ -63,6 +63,8 @@ Outcome RunGame(const fs::path& data, const fs::path& script, const std::vector<
     std::vector<std::string> arguments = {"--headless", "--data-dir", data.string(), "--script",
                                           script.string()};
     if (virtualClock) arguments.push_back("--virtual-clock");
+    // The theme poster would sit over the painting page the script opens.
+    arguments.insert(arguments.end(), {"--set", "library.themePosterAtStart=false"});
     for (const std::string& setting : settings) {
         arguments.push_back("--set");
         arguments.push_back(setting);

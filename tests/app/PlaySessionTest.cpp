@@ -207,9 +207,12 @@ TEST(PlaySessionUnderXvfb, TheSettingsLinksOpenTheBrowserInAWindowButNotHeadless
     std::filesystem::create_directories(bin);
     std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" >> '" << opened.string() << "'\n";
     std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
-    // The settings button, then Terms of use.
+    // The theme poster and the accumulation panel over the first main menu closed, the settings
+    // button, then Terms of use.
     const std::filesystem::path script = temp.Path() / "terms.script";
-    std::ofstream(script) << "wait frames 240\ndown 0 480 900\nwait frames 2\nup 0\nwait frames 90\n"
+    std::ofstream(script) << "wait frames 240\ndown 0 448 723\nwait frames 2\nup 0\nwait frames 30\n"
+                             "down 0 495 903\nwait frames 2\nup 0\nwait frames 60\n"
+                             "down 0 480 900\nwait frames 2\nup 0\nwait frames 90\n"
                              "down 0 200 451\nwait frames 3\nup 0\nwait frames 60\nquit\n";
     for (const bool window : {false, true}) {
         const std::filesystem::path data = temp.Path() / (window ? "window" : "headless");

@@ -76,7 +76,8 @@ int RunPaintingSession(const fs::path& root) {
     fs::create_directories(root / "data");
     fs::create_directories(root / "output");
     return Run({GAME_BINARY, "--headless", "--virtual-clock", "--set", "consent=yes", "--set",
-                "start.tutorial=false", "--script",
+                "start.tutorial=false", "--set", "library.themePosterAtStart=false", "--set",
+                "activities.panelAtStart=false", "--script",
                 std::string(GAME_TEST_DATA_DIR) + "/app/painting-session.txt", "--data-dir",
                 (root / "data").string(), "--output", (root / "output").string()});
 }

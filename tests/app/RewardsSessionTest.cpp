@@ -4,16 +4,12 @@
 // mail's popups one after another, then a confirmed purchase in the store with the mail's tokens).
 // Both play the scripts of docs/rewards/.
 
-#include "tests/support/RunProgram.h"
+#include "tests/support/HeadlessSession.h"
 #include "tests/support/StandInServers.h"
 #include "tests/support/TempFolder.h"
 
-#include "engine/image/Image.h"
-#include "engine/io/Io.h"
-
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,52 +19,18 @@ namespace {
 // 2026-12-20 10:00 UTC: the built-in free picture came out that morning.
 constexpr const char* kFreePictureDay = "app.virtualClockStartUtcMilliseconds=1797760800000";
 
-int Count(const std::string& text, const std::string& fragment) {
-    int count = 0;
-    for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
-        ++count;
-    return count;
-}
+using test_support::Count;
+using test_support::PixelsNear;
 
-// Pixels within 24 of (r, g, b) in a rectangle of a 540 x 960 screenshot (rows from the top).
-int PixelsNear(const std::filesystem::path& shot, int left, int top, int right, int bottom, int r, int g,
-               int b) {
-    auto bytes = engine::io::ReadBytes(shot);
-    if (!bytes) return -1;
-    auto image = engine::DecodePng(*bytes);
-    if (!image || image->width != 540 || image->height != 960) return -1;
-    int near = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const std::uint8_t* p = image->PixelAt(x, image->height - 1 - y);
-            if (std::abs(p[0] - r) <= 24 && std::abs(p[1] - g) <= 24 && std::abs(p[2] - b) <= 24) ++near;
-        }
-    return near;
-}
-
-struct Session {
-    test_support::ProgramOutcome outcome;
-    std::filesystem::path shots;
-};
-
-Session Play(const test_support::TempFolder& temp, const char* script, std::vector<std::string> settings) {
-    Session session{{}, temp.Path() / "shots"};
-    std::filesystem::create_directories(session.shots);
-    std::vector<std::string> arguments = {
-        "--headless", "--virtual-clock",      "--data-dir", (temp.Path() / "data").string(),
-        "--output",   session.shots.string(), "--script",   std::string(REWARDS_SCRIPTS) + "/" + script,
-        "--set",      "consent=yes",          "--set",      "start.tutorial=false"};
-    for (std::string& setting : settings) {
-        arguments.push_back("--set");
-        arguments.push_back(std::move(setting));
-    }
-    session.outcome = test_support::RunProgram(GAME_PROGRAM, std::move(arguments));
-    return session;
+test_support::HeadlessSession Play(const test_support::TempFolder& temp, const char* script,
+                                   std::vector<std::string> settings) {
+    return test_support::PlayHeadless(GAME_PROGRAM, temp, std::string(REWARDS_SCRIPTS) + "/" + script,
+                                      std::move(settings));
 }
 
 TEST(RewardsSession, FreePictureBadgeAndStoreOffline) {
     test_support::TempFolder temp;
-    const Session session = Play(temp, "free-pictures.script", {kFreePictureDay});
+    const test_support::HeadlessSession session = Play(temp, "free-pictures.script", {kFreePictureDay});
     const std::string& log = session.outcome.output;
     ASSERT_EQ(session.outcome.exitCode, 0) << log;
     // The free row leads the New list: its pink band under the category bar.
@@ -90,7 +52,7 @@ TEST(RewardsSession, MailPopupsThenAConfirmedPurchaseOnline) {
     test_support::StandInServers servers(TESTSERVER_PROGRAM, ASSETS_DIR, temp.Path() / "server");
     ASSERT_TRUE(servers.Listening());
     const std::string address = servers.Address();
-    const Session session =
+    const test_support::HeadlessSession session =
         Play(temp, "mail-and-store.script",
              {"server.production=" + address, "account.server=" + address, "server.resources=" + address});
     const std::string& log = session.outcome.output;

@@ -75,7 +75,7 @@ TEST_F(CardSaveManagerTest, DamagedFilesAreReplacedByTheBuiltInTable) {
         EXPECT_FALSE(rewritten[std::string(c.member)].empty());
     }
     EXPECT_GE(Hub().CardsConfig().size(), 40u);
-    EXPECT_EQ(Hub().ThemeConfig.size(), 2u);
+    EXPECT_EQ(Hub().ThemeConfig.size(), 3u);
 }
 
 TEST_F(CardSaveManagerTest, KindsWithoutTableStayEmptyWithoutAFile) {

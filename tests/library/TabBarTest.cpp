@@ -10,12 +10,15 @@
 #include "library/LibraryNeighbours.h"
 #include "library/LibraryPages.h"
 #include "library/Module.h"
+#include "library/ThemePages.h"
 #include "library/ThumbnailPackages.h"
 #include "library/UITabController.h"
 
 #include "ui/Module.h"
 
 #include "paint/canvas/ZipPicturePackages.h"
+
+#include "rewards/UIGameStore.h"
 
 #include "core/ConstantUtils.h"
 #include "core/TextTable.h"
@@ -211,9 +214,10 @@ TEST_F(TabBarTest, ClicksWithinTheThrottleAreDroppedAndAClickOnTheCurrentTabRest
     EXPECT_EQ(tab.curType, ETabType::MainMenu);
 }
 
-// The theme list is not built yet: its tab says so and the library stays selected; the Awards tab
-// opens the achievement page.
-TEST_F(TabBarTest, TheThemeTabSaysComingSoonAndTheAwardsTabOpensTheAchievementPage) {
+// Until the library's module sets its hook the Themes tab says so and keeps the library selected;
+// the Awards tab opens the achievement page; with the hook set the Themes tab opens the theme list.
+TEST_F(TabBarTest, TheThemeTabSaysComingSoonUntilHookedAndTheAwardsTabOpensTheAchievementPage) {
+    engine::TypeRegistry::Instance().Register<TokenBar>("TokenBar");
     UITab& tab = ShowMainMenu();
     const int toasts = shows["UIToast"];
     Seconds(0.3f);
@@ -231,6 +235,16 @@ TEST_F(TabBarTest, TheThemeTabSaysComingSoonAndTheAwardsTabOpensTheAchievementPa
     EXPECT_FALSE(LooksSelected(tab, "Bg/MainMenu"));
     EXPECT_EQ(UIPage::GetCurrentPageType(), EUIPageType::UIAchievement);
     EXPECT_EQ(shows["UIAchievement"], 1);
+
+    // The library's module answers the Themes tab with the theme list.
+    UITab::showThemeList = &UITheme::Open;
+    Seconds(0.3f);
+    ClickTab(tab, "Bg/Theme");
+    Seconds(0.3f);
+    EXPECT_EQ(tab.curType, ETabType::Theme);
+    EXPECT_TRUE(LooksSelected(tab, "Bg/Theme"));
+    EXPECT_FALSE(LooksSelected(tab, "Bg/Achievement"));
+    EXPECT_EQ(shows["UITheme"], 1);
     // The library tab is no longer current, so a click shows the main menu again.
     const int menuShows = shows["UIMainMenu"];
     ClickTab(tab, "Bg/MainMenu");

@@ -10,11 +10,16 @@
 #include "rewards/AchievementLibrary.h"
 #include "rewards/FruitionDataManager.h"
 #include "rewards/FruitionManager.h"
+#include "rewards/GameFruitionCell.h"
 #include "rewards/Module.h"
+#include "rewards/ThemeFruitionCell.h"
 #include "rewards/UIAchievement.h"
 #include "rewards/UIFruitionPopup.h"
 #include "rewards/UIFruitionRewardPopup.h"
 
+#include "services/ads/AdManager.h"
+
+#include "ui/InputHelpers.h"
 #include "ui/LanguageTable.h"
 #include "ui/Module.h"
 #include "ui/PopUpManager.h"
@@ -70,8 +75,10 @@ public:
     void MoveToTargetType(int textId) override { categories.push_back(textId); }
     void ClosePictureSelection() override {}
     void CloseThemePage() override {}
+    void ShowThemePage(const nlohmann::json& theme) override { themes.push_back(theme.value("id", "")); }
 
     engine::Handle<engine::Object> button;
+    std::vector<std::string> themes;
     bool dot = false;
     int dotRedraws = 0;
     int mainMenuClicks = 0;
@@ -150,6 +157,36 @@ protected:
     [[nodiscard]] static bool Active(const engine::Handle<engine::Object>& object) {
         return object && object.Get()->ActiveInHierarchy();
     }
+    template <typename T>
+    [[nodiscard]] static bool Shown(const engine::Handle<T>& part) {
+        return part && part.Get()->GetObject()->ActiveInHierarchy();
+    }
+    // The live medal of a theme achievement on the theme page, or null.
+    [[nodiscard]] static ThemeFruitionCell* Medal(UIAchievement& page, const std::string& id) {
+        for (const engine::Handle<TypePageView>& handle : page.HorPage()->CellList()) {
+            auto* list = dynamic_cast<AchievementListPage*>(handle.Get());
+            if (!list || list->IsGamePage()) continue;
+            for (const engine::Handle<engine::CellView>& cell : list->ListScroller()->ActiveCellViews())
+                if (auto* row = dynamic_cast<ThemeFruition2*>(cell.Get()))
+                    for (ThemeFruitionCell* medal : {row->themeFruition1.Get(), row->themeFruition2.Get()})
+                        if (medal && medal->GetObject()->ActiveSelf() && medal->id == id) return medal;
+        }
+        return nullptr;
+    }
+    // A theme achievement of theme 102 with its own target, beside the shipped ones.
+    static void AddThemeRow(const std::string& id, int target) {
+        GameDataManager::Instance().FruitionConfig.push_back({{"id", id},
+                                                              {"largeType", "2"},
+                                                              {"ord", id},
+                                                              {"isValid", "1"},
+                                                              {"type", "1"},
+                                                              {"value1", "102"},
+                                                              {"tgNumber", std::to_string(target)},
+                                                              {"name", "422"},
+                                                              {"describe", "431"},
+                                                              {"madelIconRemote", "medal_theme_102"},
+                                                              {"rewardType", "0"}});
+    }
 
     test_support::UiScreenshotRig rig;
     EnglishTexts texts;
@@ -189,10 +226,10 @@ TEST_F(ViewsTest, ThePageOpensOnTheAskedTabAndItsTabsSwitchPages) {
     auto* list = dynamic_cast<AchievementListPage*>(pager->CurType());
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->Entries().size(), 7U) << "six groups and the first picture's own";
-    AchievementGameCell* hints = page.GetGameCell(4);
+    GameFruitionCellNew* hints = page.GetGameCell(4);
     ASSERT_NE(hints, nullptr);
-    EXPECT_EQ(hints->fruitData()->idText(), "401") << "the reached, unclaimed hint stage";
-    EXPECT_TRUE(hints->GetObject()->FindChild("Card/objBtnReward")->ActiveSelf());
+    EXPECT_EQ(hints->curCelldata()->thisData->idText(), "401") << "the reached, unclaimed hint stage";
+    EXPECT_TRUE(hints->curCelldata()->objBtnReward.Get()->ActiveSelf());
     EXPECT_EQ(list->Entries()[0]->idText(), "102") << "painter 1 is claimed";
     page.Toggle().OnButtonClickEvent.Unsubscribe(this);
 }
@@ -243,9 +280,9 @@ TEST_F(ViewsTest, AHeldBackStageChangeIsPlayedForItsGroupWhenTheGameTabIsShown) 
     page.Toggle().ToggleMoveTo(1, 0.0f);
     page.Toggle().ToggleMoveTo(0, 0.0f);
     EXPECT_FALSE(manager->isJumpToThemeFruition());
-    AchievementGameCell* cell = page.GetGameCell(4);
+    GameFruitionCellNew* cell = page.GetGameCell(4);
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->fruitData()->idText(), "402") << "the group's cell was refilled";
+    EXPECT_EQ(cell->curCelldata()->thisData->idText(), "402") << "the group's cell was refilled";
 }
 
 TEST_F(ViewsTest, AnAutomaticPopupShowsItsStageAndFliesIntoTheAwardsTabBeforeTheNextOne) {
@@ -329,10 +366,10 @@ TEST_F(ViewsTest, AComingHintRewardShowsItsTipWithTheStageAndTheHints) {
     UIAchievement& page = ShowPage(0);
     Seconds(1.0f);
     // Animal friend 1 is under way (1 of 3): its reward, two hints, opens the tip.
-    AchievementGameCell* animals = page.GetGameCell(2);
+    GameFruitionCellNew* animals = page.GetGameCell(2);
     ASSERT_NE(animals, nullptr);
-    ASSERT_EQ(animals->fruitData()->idText(), "201");
-    Click(animals->GetObject()->FindChild("Card/imgRewardBg/btnRewardPic"));
+    ASSERT_EQ(animals->curCelldata()->thisData->idText(), "201");
+    Click(animals->curCelldata()->imgRewardTips.Get()->GetObject());
     Seconds(0.5f);
     auto* tip = UIPage::TryGetUIPage<UIFruitionRewardTip>();
     ASSERT_NE(tip, nullptr);
@@ -434,12 +471,214 @@ TEST_F(ViewsTest, AStageReachedWhileThePageWasAwayShowsItsClaimButtonUnderItsRew
     model->InitFruitionData();
     ShowPage(0);
     Seconds(1.0f);
-    AchievementGameCell* cell = page.GetGameCell(1);
+    GameFruitionCellNew* cell = page.GetGameCell(1);
     ASSERT_NE(cell, nullptr);
-    engine::Object* button = cell->GetObject()->FindChild("Card/objBtnReward");
-    engine::Object* reward = cell->GetObject()->FindChild("Card/imgRewardBg");
+    engine::Object* button = cell->curCelldata()->objBtnReward.Get();
+    engine::Object* reward = cell->curCelldata()->GetObject()->FindChild("Reward");
     ASSERT_TRUE(button->ActiveInHierarchy());
     EXPECT_FLOAT_EQ(button->GetTransform().LocalPosition().x, reward->GetTransform().LocalPosition().x);
+}
+
+// The reached first hint stage (401) behind the video setting: the claim waits for the video's
+// reward, then pays the hint, flies the icon up 150 over half a second, stamps the slot over the
+// next half and slides the next stage in from one cell width to the right.
+TEST_F(ViewsTest, AVideoClaimOfAHintStageFliesTheIconStampsTheSlotAndSlidesTheNextStageIn) {
+    ConstantUtils::isRewardAchievementAds = 1;
+    SomeProgress();
+    UIAchievement& page = ShowPage(0);
+    Seconds(1.0f);
+    GameFruitionCellNew* cell = page.GetGameCell(4);
+    ASSERT_NE(cell, nullptr);
+    GameFruitionCellData* slot = cell->curCelldata();
+    ASSERT_EQ(slot->thisData->idText(), "401");
+    EXPECT_TRUE(Shown(slot->imgAdsIcon)) << "the claim button wears the video mark";
+    EXPECT_TRUE(Active(slot->objReddot));
+    // Refilled by the list meanwhile: the claim still slides once.
+    cell->InitData(cell->fruitData);
+    cell->InitData(cell->fruitData);
+    const int hints = helper->CurTipCount();
+    Click(slot->objBtnReward.Get());
+    EXPECT_EQ(helper->CurTipCount(), hints) << "nothing before the video's reward";
+    EXPECT_EQ(manager->curRewardFruitionCellData(), Stage("401"));
+    AdManager::GetReward.Raise(AdsScene::Reward_Achievement);
+    EXPECT_EQ(helper->CurTipCount(), hints + 1);
+    EXPECT_TRUE(helper->GetIsFruitionGetReward("401"));
+    EXPECT_FALSE(Active(slot->objBtnReward));
+    EXPECT_FALSE(Active(slot->objReddot));
+
+    engine::Object& icon = *slot->imgRewardTips.Get()->GetObject();
+    const float start = icon.GetTransform().LocalPosition().y;
+    Seconds(0.25f);
+    EXPECT_GT(icon.GetTransform().LocalPosition().y, start + 30.0f) << "flying up";
+    EXPECT_GT(icon.GetTransform().LocalScale().x, 1.1f);
+    Seconds(0.3f);
+    EXPECT_FALSE(icon.ActiveSelf()) << "landed and hidden";
+    EXPECT_FLOAT_EQ(icon.GetTransform().LocalPosition().y, start) << "put back for the next fill";
+    ASSERT_TRUE(Shown(slot->imgGotReward));
+    EXPECT_LT(slot->imgGotReward.Get()->FillAmount(), 1.0f) << "the stamp is filling";
+    EXPECT_EQ(cell->curCelldata(), slot) << "no slide before the stamp is full";
+    Seconds(0.6f);
+    Shoot("game-cell-sliding.png");
+    Seconds(0.8f);
+    EXPECT_EQ(cell->curCelldata()->thisData->idText(), "402") << "the next stage slid in";
+    EXPECT_EQ(cell->newDataCell.Get(), slot) << "the slots swapped roles";
+    const float size = cell->SlideDistance();
+    EXPECT_GE(size, FruitionManager::gameFruitionCellSize());
+    EXPECT_NEAR(cell->cellsBg.Get()->GetTransform().LocalPosition().x, -size, 0.5f);
+    EXPECT_NEAR(cell->curCelldata()->GetObject()->GetTransform().LocalPosition().x, size, 0.5f);
+    EXPECT_NEAR(slot->GetObject()->GetTransform().LocalPosition().x, 2 * size, 0.5f)
+        << "the spare slot waits one width to the right of the visible one";
+    EXPECT_TRUE(Active(cell->curCelldata()->effectsWave));
+    Shoot("game-cell-next-stage.png");
+}
+
+// Painter 2 reached (a picture) without the video setting: the claim runs at the tap, the stamp at
+// once, the picture's reward popup half a second later; the last stage of a group slides nothing.
+TEST_F(ViewsTest, APictureClaimStampsAtOnceAndAnnouncesThePictureHalfASecondLater) {
+    SomeProgress();
+    helper->SetFruitionProgress("102", 5);
+    helper->SetCurrentCompletedGameFruitionIDs({"1"});
+    model->InitFruitionData();
+    UIAchievement& page = ShowPage(0);
+    Seconds(1.0f);
+    GameFruitionCellNew* cell = page.GetGameCell(1);
+    ASSERT_NE(cell, nullptr);
+    GameFruitionCellData* slot = cell->curCelldata();
+    ASSERT_EQ(slot->thisData->idText(), "102");
+    EXPECT_FALSE(Shown(slot->imgAdsIcon));
+    EXPECT_TRUE(Shown(slot->btnRewardPic)) << "the picture's tap area";
+    Click(slot->objBtnReward.Get());
+    EXPECT_TRUE(helper->GetIsFruitionGetReward("102"));
+    EXPECT_FALSE(Shown(slot->rawImageRewardPicIcon));
+    EXPECT_TRUE(Shown(slot->imgGotReward)) << "stamped at once";
+    Seconds(1.0f);
+    auto* popup = dynamic_cast<UIFruitionRewardPopup*>(popups->PopUpUI());
+    ASSERT_NE(popup, nullptr) << "the picture's reward popup";
+    EXPECT_EQ(manager->GetFruitionPoptype(102), GameFruitionRewardPopupType::obtain);
+    popup->OnClose();
+    Seconds(1.0f);
+    EXPECT_EQ(cell->curCelldata()->thisData->idText(), "103") << "then the last stage slid in";
+    EXPECT_FALSE(Active(cell->curCelldata()->objBtnReward)) << "not reached";
+    // The group's last stage: its cell shows the gold effect and no white medal.
+    EXPECT_TRUE(Active(cell->curCelldata()->effectsGold));
+}
+
+// A group the reward migration left waiting stands on its first claimable stage; one claim marks the
+// earlier stages claimed, hands over their pictures in the preview form and ends the wait.
+TEST_F(ViewsTest, AClaimInAWaitingGroupClaimsItsEarlierStagesAndEndsTheWait) {
+    helper->SetFruitionProgress("101", 1);
+    helper->SetFruitionProgress("102", 5);
+    helper->SetFruitionProgress("103", 20);
+    FruitionManager::SetNeedCheckFruitionGroupIDs({1});
+    model->InitFruitionData();
+    UIAchievement& page = ShowPage(0);
+    Seconds(1.0f);
+    GameFruitionCellNew* cell = page.GetGameCell(1);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->curCelldata()->thisData->idText(), "103") << "the last reached stage of the group";
+    Click(cell->curCelldata()->objBtnReward.Get());
+    for (const char* stage : {"101", "102", "103"})
+        EXPECT_TRUE(helper->GetIsFruitionGetReward(stage)) << stage;
+    EXPECT_TRUE(FruitionManager::needCheckFruitionGroupIDs().empty());
+    EXPECT_EQ(manager->GetFruitionPoptype(102), GameFruitionRewardPopupType::preview);
+    Frames(3);
+    EXPECT_NE(dynamic_cast<UIFruitionRewardPopup*>(popups->PopUpUI()), nullptr) << "painter 2's picture";
+}
+
+// The stage slots of a three-stage group: the dots, the white medal of the unreached first stage.
+TEST_F(ViewsTest, AGameCellShowsItsStageDotsAndTheWhiteMedalOnlyForAnUnreachedFirstStage) {
+    UIAchievement& page = ShowPage(0);
+    Seconds(1.0f);
+    GameFruitionCellData* painter = page.GetGameCell(1)->curCelldata();
+    ASSERT_EQ(painter->thisData->idText(), "101");
+    EXPECT_TRUE(Active(painter->dotsParent));
+    ASSERT_EQ(painter->imgsDot.size(), 5U);
+    EXPECT_TRUE(painter->imgsDot[2].Get()->GetObject()->ActiveSelf());
+    EXPECT_FALSE(painter->imgsDot[3].Get()->GetObject()->ActiveSelf()) << "three stages, three dots";
+    EXPECT_EQ(painter->imgsDot[0].Get()->GetColor().g, 126 / 255.0f) << "the shown, unreached stage is light";
+    EXPECT_EQ(painter->imgIcon.Get()->Texture(), manager->GetWhiteIcon());
+    auto* list = dynamic_cast<AchievementListPage*>(page.HorPage()->CurType());
+    ASSERT_NE(list, nullptr);
+    list->ListScroller()->JumpToDataIndex(static_cast<int>(list->Entries().size()) - 1);
+    Frames(2);
+    ASSERT_NE(page.GetGameCell(13), nullptr);
+    GameFruitionCellData* first = page.GetGameCell(13)->curCelldata();
+    EXPECT_FALSE(Active(first->dotsParent)) << "a group of one stage";
+    EXPECT_TRUE(Active(first->effectsGold)) << "its stage has no next one";
+}
+
+// The theme medals at progress 0, one half, 1 and past 1, drawn statically (nothing new since the
+// last visit), and a medal reached meanwhile, animated once.
+TEST_F(ViewsTest, ThemeMedalsDrawTheirRingLineArtAndMarkerForTheirProgress) {
+    for (const char* id : {"2902", "2903", "2904"}) AddThemeRow(id, 2);
+    helper->SetFruitionProgress("2902", 1);
+    helper->SetFruitionProgress("2903", 2);
+    helper->SetFruitionProgress("2904", 5);
+    model->InitFruitionData();
+    UIAchievement& page = ShowPage(1);
+    Seconds(1.0f);
+    struct Case {
+        const char* id;
+        float lineArt, ring, marker;
+        bool reached;
+    };
+    for (const Case& c : {Case{"2002", 1.0f, 0.0f, 360.0f, false}, Case{"2902", 0.5f, 0.5f, 180.0f, false},
+                          Case{"2903", 0.0f, 1.0f, 0.0f, true}, Case{"2904", 0.0f, 1.0f, 0.0f, true}}) {
+        SCOPED_TRACE(c.id);
+        ThemeFruitionCell* medal = Medal(page, c.id);
+        ASSERT_NE(medal, nullptr);
+        EXPECT_FLOAT_EQ(medal->imgIconMask.Get()->FillAmount(), c.lineArt);
+        EXPECT_FLOAT_EQ(medal->imgCircleFill.Get()->FillAmount(), c.ring);
+        EXPECT_NEAR(std::fmod(medal->MarkerAngle() + 360.0f, 360.0f), std::fmod(c.marker, 360.0f), 0.5f);
+        EXPECT_EQ(Shown(medal->imgBg), c.reached);
+        EXPECT_EQ(Shown(medal->imgCircle), !c.reached);
+        EXPECT_EQ(Active(medal->effectsGold), c.reached);
+        EXPECT_LE(medal->progress, 1.0f) << "drawn with the values of progress 1 at most";
+    }
+    EXPECT_EQ(Medal(page, "2002")->imgIcon.Get()->Texture(), manager->GetBlankIcon())
+        << "nothing completed: the placeholder disc";
+    Shoot("theme-medals.png");
+
+    // 2002 reached while the player was away: drawn at what it showed last, then animated to gold.
+    page.Hide();
+    Frames(2);
+    helper->SetFruitionProgress("2002", 3);
+    model->InitFruitionData();
+    Stage("2002")->preProgress = 1.0f / 3.0f;
+    helper->SetCurrentCompletedThemeFruitionIDs({"2002"});
+    popups->PushPopUpData(PopUpType::Achievement, "2002");
+    ShowPage(1);
+    ThemeFruitionCell* medal = Medal(page, "2002");
+    ASSERT_NE(medal, nullptr);
+    EXPECT_NEAR(medal->imgCircleFill.Get()->FillAmount(), 1.0f / 3.0f, 0.01f) << "the old state first";
+    EXPECT_FALSE(Shown(medal->imgBg));
+    EXPECT_TRUE(helper->currentCompletedThemeFruitionIDs().empty()) << "its red-dot entry went";
+    EXPECT_EQ(popups->PopUpUI(), nullptr) << "its queued popup went";
+    Seconds(0.9f);
+    EXPECT_GT(medal->imgCircleFill.Get()->FillAmount(), 0.4f) << "the ring fills after half a second";
+    Seconds(0.8f);
+    EXPECT_FLOAT_EQ(medal->imgCircleFill.Get()->FillAmount(), 1.0f);
+    EXPECT_TRUE(Shown(medal->imgBg)) << "the reached look once the fill ends";
+    EXPECT_TRUE(Active(medal->effectsWave));
+    EXPECT_FLOAT_EQ(Stage("2002")->preProgress, 1.0f);
+}
+
+// A tap on an unfinished theme medal opens its theme's page; on a finished one its popup.
+TEST_F(ViewsTest, AThemeMedalTapOpensTheThemePageOrThePopup) {
+    AddThemeRow("2902", 2);
+    helper->SetFruitionProgress("2902", 2);
+    model->InitFruitionData();
+    UIAchievement& page = ShowPage(1);
+    Seconds(1.0f);
+    Click(Medal(page, "2002")->GetObject());
+    EXPECT_EQ(tabBar.themes, (std::vector<std::string>{"102"}));
+    EXPECT_EQ(RunTimeDataPoster::sourceType, EThemeSourceType::Achievement);
+    Click(Medal(page, "2902")->GetObject());
+    Frames(3);
+    auto* popup = dynamic_cast<UIFruitionPopup*>(popups->PopUpUI());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->fruitionData()->idText(), "2902");
+    EXPECT_EQ(tabBar.themes.size(), 1U);
 }
 
 }  // namespace

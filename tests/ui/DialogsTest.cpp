@@ -203,6 +203,24 @@ TEST_F(DialogsTest, BackKeyOnPagesThatHandleItThemselves) {
     EXPECT_EQ(complete->backs, 2);
 }
 
+// A fixed-layer page that only carries an activity's row passes the key to the page beneath.
+class UIFlop final : public UIPage, public BackKeyTarget {
+public:
+    UIFlop() : UIPage("UIFlop") { uiPath.clear(); }
+    Outcome OnBackKey() override { return Outcome::PassDown; }
+};
+
+TEST_F(DialogsTest, APageThatPassesTheBackKeyDownLeavesItToThePageBelow) {
+    world->CreateObject("Launcher").AddComponent<Launcher>();
+    UIPage::ShowPage<UIComplete>();
+    UIPage::ShowPage<UIFlop>();
+    auto* complete = UIPage::TryGetUIPage<UIComplete>();
+    complete->outcome = BackKeyTarget::Outcome::Stays;
+    PressBack();
+    EXPECT_EQ(complete->backs, 1);
+    EXPECT_EQ(UIPage::pageList().back(), UIPage::TryGetUIPage<UIFlop>());
+}
+
 TEST_F(DialogsTest, AnAsynchronousShowWaitsForItsLoaderAndGivesUpAfterTenSeconds) {
     std::function<void(std::optional<engine::Json>)> finish;
     UIPage::SetAsyncLoader(

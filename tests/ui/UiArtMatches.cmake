@@ -1,7 +1,7 @@
 # Runs the art tool into a fresh folder and compares every file it writes with the committed one:
 # the art is reproducible and the committed copy is what the tool draws.
 file(REMOVE_RECURSE ${OUT})
-execute_process(COMMAND ${UIART} ${OUT} RESULT_VARIABLE drawn)
+execute_process(COMMAND ${UIART} ${OUT} ${ASSETS} RESULT_VARIABLE drawn)
 if(NOT drawn EQUAL 0)
     message(FATAL_ERROR "uiart failed (${drawn})")
 endif()

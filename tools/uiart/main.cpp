@@ -1,12 +1,16 @@
 // uiart ASSETS_FOLDER: draws the UI sprites under <ASSETS_FOLDER>/UI/Common and the icons under
 // <ASSETS_FOLDER>/UI/Icons. Panels and buttons are rounded rectangles filled by their exact signed
 // distance (one pixel of anti-aliasing, no supersampling noise); icons are glyphs of the packaged
-// icon font drawn through the engine's text layout. Every step is integer or fixed float work on
-// one thread, so two runs write the same bytes.
+// icon font drawn through the engine's text layout. It also writes the finished artwork of the
+// built-in accumulation activity's reward pictures ("<id>_fthu" under Textures/Activity_new), from
+// the final images of their built-in packages. Every step is integer or fixed float work on one
+// thread, so two runs write the same bytes.
 
 #include "engine/image/Image.h"
 #include "engine/io/Io.h"
 #include "engine/text/Text.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +62,8 @@ constexpr Shape kShapes[] = {
     {"ring_thin", 192, 192, 0, 96, 0, 1.0f, false, 0, 8},
     // The corner flag of a picture card (NEW, DAILY, FREE): a small tag that grows with its label.
     {"Flag", 96, 64, 0, 22, 0, 1.0f, false, 28},
+    // The frame over a reward picture of the activity panels: the panel's outline.
+    {"panel_frame", 192, 192, 0, 56, 0, 1.0f, false, 64, 10},
 };
 
 engine::Image DrawShape(const Shape& shape) {
@@ -103,8 +109,8 @@ constexpr Icon kIcons[] = {
     {"arrow_back", 0xE5C4}, {"lightbulb", 0xE90F},     {"cart", 0xE8CC},        {"fast_forward", 0xE01F},
     {"bomb", 0xE80E},       {"add", 0xE145},           {"done", 0xE876},        {"gift", 0xE8F6},
     {"play", 0xE038},       {"share", 0xE80D},         {"download", 0xE2C4},    {"favorite_border", 0xE87E},
-    {"replay", 0xE042},     {"delete", 0xE872},        {"completed", 0xE86C},   {"terrain", 0xE564},
-    {"token", 0xE263},
+    {"replay", 0xE042},     {"delete", 0xE872},        {"completed", 0xE86C},   {"lock", 0xE897},
+    {"timer", 0xE425},      {"terrain", 0xE564},       {"token", 0xE263},
 };
 constexpr int kIconSize = 128;
 constexpr int kGlyphPixels = 112;
@@ -158,32 +164,40 @@ engine::Result<engine::Image> DrawIcon(const Icon& icon, const engine::FontChain
     return image;
 }
 
-// The completion page's celebration background: a soft lilac-to-cream wash from the top with
-// scattered confetti dots, whose places come from a fixed integer sequence.
-engine::Image DrawCelebration() {
-    constexpr int kWidth = 414, kHeight = 736;
+// A soft wash from `top` (the top row) to `bottom` with scattered confetti dots, whose places come
+// from a fixed integer sequence: the completion page's celebration and the activity panel's
+// background.
+struct Wash {
+    int width, height;
+    float top[3], bottom[3];
+    std::uint32_t seed;
+    int dots;
+    bool sparseTop;  // the completion page keeps its fireworks' sky clearer
+};
+
+engine::Image DrawWash(const Wash& wash) {
+    const int kWidth = wash.width, kHeight = wash.height;
     engine::Image image = engine::Image::Create(kWidth, kHeight, engine::PixelFormat::RGBA32);
-    const float top[3] = {236, 228, 255}, bottom[3] = {255, 248, 238};
     for (int y = 0; y < kHeight; ++y) {
         const float t = static_cast<float>(y) / static_cast<float>(kHeight - 1);  // 0 at the bottom row
         for (int x = 0; x < kWidth; ++x) {
             std::uint8_t* pixel = image.PixelAt(x, y);
-            for (int c = 0; c < 3; ++c) pixel[c] = ToByte((bottom[c] + (top[c] - bottom[c]) * t) / 255.0f);
+            for (int c = 0; c < 3; ++c)
+                pixel[c] = ToByte((wash.bottom[c] + (wash.top[c] - wash.bottom[c]) * t) / 255.0f);
             pixel[3] = 255;
         }
     }
     constexpr std::uint8_t kConfetti[][3] = {{255, 159, 138}, {143, 211, 244}, {158, 227, 181},
                                              {255, 214, 107}, {201, 184, 255}, {255, 179, 207}};
-    std::uint32_t seed = 12345;
+    std::uint32_t seed = wash.seed;
     auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 8) & 0xFFFFu;
     };
-    for (int dot = 0; dot < 70; ++dot) {
+    for (int dot = 0; dot < wash.dots; ++dot) {
         const float cx = static_cast<float>(next() % kWidth);
         const float cy = static_cast<float>(next() % kHeight);
-        // Denser towards the top, where the fireworks go off.
-        if (cy < kHeight * 0.35f && next() % 3 != 0) continue;
+        if (wash.sparseTop && cy < kHeight * 0.35f && next() % 3 != 0) continue;
         const float radius = 2.5f + static_cast<float>(next() % 5);
         const std::uint8_t* colour = kConfetti[next() % std::size(kConfetti)];
         for (int y = std::max(0, int(cy - radius - 1)); y <= std::min(kHeight - 1, int(cy + radius + 1)); ++y)
@@ -200,6 +214,44 @@ engine::Image DrawCelebration() {
             }
     }
     return image;
+}
+
+constexpr Wash kCelebration{414, 736, {236, 228, 255}, {255, 248, 238}, 12345, 70, true};
+constexpr Wash kActivityBackground{414, 736, {226, 216, 255}, {251, 247, 242}, 2027, 46, false};
+
+// The reward pictures of the built-in accumulation activity, in table order, each once.
+engine::Result<std::vector<std::string>> ActivityRewardPictures(const std::filesystem::path& assets) {
+    engine::Result<std::string> text = engine::io::ReadText(assets / "Base" / "JsonData" / "Activity.json");
+    if (!text) return text.GetError();
+    engine::Result<nlohmann::ordered_json> rows = engine::io::ParseJson(*text);
+    if (!rows) return rows.GetError();
+    std::vector<std::string> pictures;
+    for (const auto& row : *rows)
+        for (const char* key : {"pic_id1", "pic_id2", "pic_id3"})
+            if (row.contains(key) && row[key].is_string()) {
+                const std::string id = row[key].get<std::string>();
+                if (std::find(pictures.begin(), pictures.end(), id) == pictures.end()) pictures.push_back(id);
+            }
+    return pictures;
+}
+
+// A picture's final image, halved (a 2x2 box at each step) until it is within twice the side, then
+// brought to `side` pixels on its long side.
+engine::Result<engine::Image> FinishedArtwork(const std::filesystem::path& assets, const std::string& id,
+                                              int side) {
+    engine::Result<engine::io::ZipArchive> package =
+        engine::io::ZipArchive::Open(assets / "pictures" / (id + ".zip"));
+    if (!package) return package.GetError();
+    auto bytes = package->Extract(id + "_finial.png", 72ull << 20);
+    if (!bytes) return bytes.GetError();
+    engine::Result<engine::Image> image = engine::DecodePng(*bytes);
+    if (!image) return image.GetError();
+    engine::Image art = std::move(*image);
+    while (std::max(art.width, art.height) >= 2 * side)
+        art = engine::Resize(art, art.width / 2, art.height / 2);
+    const float scale = static_cast<float>(side) / static_cast<float>(std::max(art.width, art.height));
+    return engine::Resize(art, static_cast<int>(std::lround(static_cast<float>(art.width) * scale)),
+                          static_cast<int>(std::lround(static_cast<float>(art.height) * scale)));
 }
 
 // The reward popup's backdrop behind an item: soft sun rays from the middle, fading to clear.
@@ -308,6 +360,55 @@ engine::Image DrawTipBackground() {
     return image;
 }
 
+constexpr Rgb kGoldTop{1.0f, 0.88f, 0.52f}, kGoldBottom{0.87f, 0.62f, 0.22f};
+constexpr Rgb kPaleTop{0.92f, 0.9f, 0.96f}, kPaleBottom{0.8f, 0.77f, 0.88f};
+
+// A shape filled with one colour (the achievement cells' plates and frames).
+engine::Image Tinted(engine::Image image, Rgb colour) {
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            std::uint8_t* pixel = image.PixelAt(x, y);
+            pixel[0] = ToByte(colour.r), pixel[1] = ToByte(colour.g), pixel[2] = ToByte(colour.b);
+        }
+    return image;
+}
+
+// A disc whose edge has `points` soft scallops (the star behind a game medal), with a lighter
+// inner disc; or a glow fading out from the middle (the finished background).
+engine::Image DrawBadge(Rgb outer, Rgb inner, int points, bool glow) {
+    constexpr int kSize = 256;
+    engine::Image image = engine::Image::Create(kSize, kSize, engine::PixelFormat::RGBA32);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float px = static_cast<float>(x) + 0.5f - kSize * 0.5f;
+            const float py = static_cast<float>(y) + 0.5f - kSize * 0.5f;
+            const float d = std::hypot(px, py);
+            std::uint8_t* pixel = image.PixelAt(x, y);
+            if (glow) {
+                const float rays = 0.75f + 0.25f * std::cos(static_cast<float>(points) * std::atan2(py, px));
+                const float fade = std::clamp(1.0f - d / 127.0f, 0.0f, 1.0f);
+                Blend(pixel, outer, fade * fade * rays);
+                continue;
+            }
+            const float edge = 112.0f + 10.0f * std::cos(static_cast<float>(points) * std::atan2(py, px));
+            Blend(pixel, outer, Band(d, 0.0f, edge));
+            Blend(pixel, inner, Band(d, 0.0f, 96.0f));
+        }
+    return image;
+}
+
+// The line art of a medal: the same glyph and rims, drawn uncoloured in pale lilac grey.
+engine::Image DrawLineArt(const engine::Image& glyph) {
+    engine::Image image = DrawMedal({0.95f, 0.94f, 0.98f}, kPaleTop, kPaleBottom,
+                                    engine::Image::Create(1, 1, engine::PixelFormat::RGBA32));
+    const int offset = (image.width - glyph.width) / 2;
+    for (int y = 0; y < glyph.height; ++y)
+        for (int x = 0; x < glyph.width; ++x)
+            Blend(image.PixelAt(x + offset, y + offset), {0.72f, 0.69f, 0.82f},
+                  static_cast<float>(glyph.PixelAt(x, y)[3]) / 255.0f);
+    return image;
+}
+
 Rgb FromHex(std::uint32_t rgb) {
     return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
             static_cast<float>(rgb & 0xFF) / 255.0f};
@@ -326,26 +427,10 @@ constexpr Medal kMedals[] = {
     {"medal_share", 0x9A84F0, {"share", 0xE80D}},     {"medal_login", 0xF08BB4, {"event", 0xE878}},
     {"medal_theme_101", 0xF2A65A, {"cake", 0xE7E9}},  {"medal_theme_102", 0x7FB5E8, {"ac_unit", 0xEB3B}},
 };
-constexpr Rgb kGoldTop{1.0f, 0.88f, 0.52f}, kGoldBottom{0.87f, 0.62f, 0.22f};
-constexpr Rgb kPaleTop{0.92f, 0.9f, 0.96f}, kPaleBottom{0.8f, 0.77f, 0.88f};
 
 // The built-in reward pictures' finished thumbnails ("<id>_fthu"), from their packages.
 constexpr const char* kRewardPictures[] = {"moon", "lobster", "swallowtail"};
 constexpr int kRewardThumbnailSide = 512;
-
-engine::Result<engine::Image> RewardThumbnail(const std::filesystem::path& pictures, const std::string& id) {
-    engine::Result<engine::io::ZipArchive> zip = engine::io::ZipArchive::Open(pictures / (id + ".zip"));
-    if (!zip) return zip.GetError();
-    engine::Result<engine::io::Bytes> bytes = zip->Extract(id + "_finial.png", 64ull << 20);
-    if (!bytes) return bytes.GetError();
-    engine::Result<engine::Image> finished = engine::DecodePng(*bytes);
-    if (!finished) return finished.GetError();
-    const float scale = static_cast<float>(kRewardThumbnailSide) /
-                        static_cast<float>(std::max(finished->width, finished->height));
-    return engine::Resize(*finished,
-                          static_cast<int>(std::lround(static_cast<float>(finished->width) * scale)),
-                          static_cast<int>(std::lround(static_cast<float>(finished->height) * scale)));
-}
 
 // A round medallion: a disc with a soft darker rim and an icon glyph in the middle, for the reward
 // icons of the mail popup, the token store's items and the climb tower's reward popup.
@@ -403,6 +488,213 @@ constexpr Medallion kMedallions[] = {
     {"Textures/Activity_new/store_bundle.png", {"gift", 0xE8F6}, {124, 92, 255}, {255, 255, 255}, 240},
 };
 
+// ---- Banner and theme art: the built-in pictures' finished images on a soft two-colour ground ----
+
+// A colour of 8-bit channels.
+struct Rgb8 {
+    int r, g, b;
+};
+
+struct Placed {
+    const char* picture;  // built-in picture id; its finished image is drawn on a white card
+    int x, y, size;       // the card's top-left corner (from the art's top-left) and side, in pixels
+};
+
+struct Art {
+    const char* file;  // below the assets folder
+    int width, height;
+    Rgb8 top, bottom;  // the ground's gradient, left-top to right-bottom
+    int radius;        // 0: square corners
+    std::vector<Placed> cards;
+};
+
+// The finished image of a built-in picture, from its package.
+engine::Result<engine::Image> FinishedPicture(const std::filesystem::path& pictures, const std::string& id) {
+    auto archive = engine::io::ZipArchive::Open(pictures / (id + ".zip"));
+    if (!archive) return archive.GetError();
+    auto bytes = archive->Extract(id + "_finial.png", 64u << 20);
+    if (!bytes) return bytes.GetError();
+    auto image = engine::DecodePng(*bytes);
+    if (!image) return image.GetError();
+    return engine::ConvertImage(*image, engine::PixelFormat::RGBA32);
+}
+
+// Over an opaque ground.
+void Tint(std::uint8_t* pixel, Rgb8 colour, float alpha) {
+    const int c[3] = {colour.r, colour.g, colour.b};
+    for (int i = 0; i < 3; ++i)
+        pixel[i] = static_cast<std::uint8_t>(std::lround(pixel[i] * (1.0f - alpha) + c[i] * alpha));
+}
+
+engine::Result<engine::Image> DrawArt(const std::filesystem::path& pictures, const Art& art) {
+    engine::Image image = engine::Image::Create(art.width, art.height, engine::PixelFormat::RGBA32);
+    const float halfWidth = art.width * 0.5f, halfHeight = art.height * 0.5f;
+    for (int y = 0; y < art.height; ++y)
+        for (int x = 0; x < art.width; ++x) {
+            const float t = std::clamp(
+                (static_cast<float>(x) / art.width + static_cast<float>(y) / art.height) * 0.5f, 0.0f, 1.0f);
+            std::uint8_t* pixel = image.PixelAt(x, y);
+            pixel[0] = ToByte((art.top.r + (art.bottom.r - art.top.r) * t) / 255.0f);
+            pixel[1] = ToByte((art.top.g + (art.bottom.g - art.top.g) * t) / 255.0f);
+            pixel[2] = ToByte((art.top.b + (art.bottom.b - art.top.b) * t) / 255.0f);
+            const float d = art.radius > 0
+                                ? RoundedBoxDistance(x + 0.5f - halfWidth, y + 0.5f - halfHeight, halfWidth,
+                                                     halfHeight, static_cast<float>(art.radius))
+                                : -1.0f;
+            pixel[3] = ToByte(std::clamp(0.5f - d, 0.0f, 1.0f));
+        }
+    for (const Placed& card : art.cards) {
+        auto picture = FinishedPicture(pictures, card.picture);
+        if (!picture) return picture.GetError();
+        const int margin = std::max(card.size / 24, 4);
+        const engine::Image scaled = engine::Resize(*picture, card.size - 2 * margin, card.size - 2 * margin);
+        const float half = card.size * 0.5f;
+        const float corner = card.size * 0.12f;
+        for (int y = 0; y < card.size; ++y)
+            for (int x = 0; x < card.size; ++x) {
+                // Rows count from the bottom; the cards' places are given from the top.
+                const int ax = card.x + x, ay = art.height - card.y - card.size + y;
+                if (ax < 0 || ay < 0 || ax >= art.width || ay >= art.height) continue;
+                const float d = RoundedBoxDistance(x + 0.5f - half, y + 0.5f - half, half, half, corner);
+                // A soft shadow under the card, then the white card, then the picture on it.
+                const float shadow = std::clamp(1.0f - (d + 2.0f) / 10.0f, 0.0f, 1.0f) * 0.18f;
+                std::uint8_t* pixel = image.PixelAt(ax, ay);
+                if (d > 0.0f) {
+                    Tint(pixel, {43, 37, 64}, shadow * 0.6f);
+                    continue;
+                }
+                Tint(pixel, {255, 255, 255}, std::clamp(0.5f - d, 0.0f, 1.0f));
+                const int px = x - margin, py = y - margin;
+                if (px < 0 || py < 0 || px >= scaled.width || py >= scaled.height) continue;
+                const std::uint8_t* from = scaled.PixelAt(px, py);
+                Tint(pixel, {from[0], from[1], from[2]}, from[3] / 255.0f);
+            }
+    }
+    return image;
+}
+
+// Sizes in pixels of the reference canvas: banners 1146 x 298 (the carousel's cell less its
+// margins), theme list images 1146 x 380, theme posters 1242 x 638 (1342 x 802 on tablets) and the
+// recommendation poster 900 x 1200.
+const Art kArts[] = {
+    {"UI/Pictures/BannerBg1.png", 1146, 298, {239, 234, 255}, {201, 184, 255}, 56, {}},
+    {"UI/Pictures/DefaultContent.png",
+     520,
+     298,
+     {255, 255, 255},
+     {255, 255, 255},
+     0,
+     {{"sunflowers", 20, 44, 210}, {"hot_air_balloon", 170, 24, 250}, {"puppy", 330, 60, 190}}},
+    {"Textures/Activity_new/banner_pick_bg.png", 1146, 298, {255, 230, 214}, {255, 179, 207}, 56, {}},
+    {"Textures/Activity_new/banner_houses.png",
+     1146,
+     298,
+     {214, 240, 255},
+     {143, 211, 244},
+     56,
+     {{"castle", 560, 34, 230}, {"wooden_hut", 740, 50, 200}, {"modern_house", 900, 70, 180}}},
+    {"Textures/Activity_new/banner_event.png",
+     1146,
+     298,
+     {255, 244, 204},
+     {255, 214, 107},
+     56,
+     {{"green_monster", 640, 40, 220}, {"hot_air_balloon", 830, 60, 190}}},
+    {"Textures/Activity_new/banner_link.png",
+     1146,
+     298,
+     {222, 247, 231},
+     {158, 227, 181},
+     56,
+     {{"balloons", 700, 40, 220}, {"gift", 880, 60, 190}}},
+    {"Textures/Activity_new/theme_101_list.png",
+     1146,
+     380,
+     {255, 240, 230},
+     {255, 190, 170},
+     56,
+     {{"layer_cake", 60, 40, 300},
+      {"breakfast", 320, 60, 280},
+      {"pancakes", 560, 50, 290},
+      {"wedding_cake", 810, 40, 300}}},
+    {"Textures/Activity_new/theme_102_list.png",
+     1146,
+     380,
+     {255, 236, 214},
+     {255, 159, 138},
+     56,
+     {{"fire_engine", 60, 40, 300},
+      {"dump_truck", 320, 60, 280},
+      {"stilt_house", 560, 50, 290},
+      {"three_cars", 810, 40, 300}}},
+    {"Textures/Activity_new/theme_103_list.png",
+     1146,
+     380,
+     {226, 240, 255},
+     {143, 211, 244},
+     56,
+     {{"castle", 60, 40, 300},
+      {"wooden_hut", 320, 60, 280},
+      {"modern_house", 560, 50, 290},
+      {"stone_cottage", 810, 40, 300}}},
+    {"Textures/Activity_new/theme_101_item_iPhone.png",
+     1242,
+     638,
+     {255, 240, 230},
+     {255, 190, 170},
+     0,
+     {{"layer_cake", 120, 110, 420}, {"pancakes", 440, 160, 360}, {"wedding_cake", 760, 90, 400}}},
+    {"Textures/Activity_new/theme_102_item_iPhone.png",
+     1242,
+     638,
+     {255, 236, 214},
+     {255, 159, 138},
+     0,
+     {{"fire_engine", 120, 110, 420}, {"dump_truck", 440, 160, 360}, {"stilt_house", 760, 90, 400}}},
+    {"Textures/Activity_new/theme_103_item_iPhone.png",
+     1242,
+     638,
+     {226, 240, 255},
+     {143, 211, 244},
+     0,
+     {{"castle", 120, 110, 420}, {"wooden_hut", 440, 160, 360}, {"stone_cottage", 760, 90, 400}}},
+    {"Textures/Activity_new/theme_101_item_iPad.png",
+     1342,
+     802,
+     {255, 240, 230},
+     {255, 190, 170},
+     0,
+     {{"layer_cake", 130, 150, 480}, {"pancakes", 480, 220, 420}, {"wedding_cake", 820, 140, 460}}},
+    {"Textures/Activity_new/theme_102_item_iPad.png",
+     1342,
+     802,
+     {255, 236, 214},
+     {255, 159, 138},
+     0,
+     {{"fire_engine", 130, 150, 480}, {"dump_truck", 480, 220, 420}, {"stilt_house", 820, 140, 460}}},
+    {"Textures/Activity_new/theme_103_item_iPad.png",
+     1342,
+     802,
+     {226, 240, 255},
+     {143, 211, 244},
+     0,
+     {{"castle", 130, 150, 480}, {"wooden_hut", 480, 220, 420}, {"stone_cottage", 820, 140, 460}}},
+    {"Textures/Activity_new/theme_102_rec_English.png",
+     900,
+     1200,
+     {255, 236, 214},
+     {255, 159, 138},
+     64,
+     {{"fire_engine", 150, 120, 600}, {"dump_truck", 90, 640, 340}, {"stilt_house", 470, 640, 340}}},
+    {"Textures/Activity_new/theme_102_rec_Chinese.png",
+     900,
+     1200,
+     {255, 236, 214},
+     {255, 159, 138},
+     64,
+     {{"fire_engine", 150, 120, 600}, {"dump_truck", 90, 640, 340}, {"stilt_house", 470, 640, 340}}},
+};
+
 engine::Status Write(const std::filesystem::path& file, const engine::Image& image) {
     engine::Result<std::vector<std::uint8_t>> png = engine::EncodePng(image);
     if (!png) return png.GetError();
@@ -420,11 +712,15 @@ engine::Status WriteSliceFile(const std::filesystem::path& file, int border) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s ASSETS_FOLDER\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s ASSETS_FOLDER [SOURCE_ASSETS_FOLDER]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path assets = argv[1];
+    // The pictures and the built-in tables the art is drawn from; the output folder unless a check
+    // draws into a fresh one.
+    const std::filesystem::path sources = argc == 3 ? argv[2] : argv[1];
+    const std::filesystem::path packages = sources / "pictures";
     const std::filesystem::path common = assets / "UI" / "Common";
     const std::filesystem::path icons = assets / "UI" / "Icons";
     std::filesystem::create_directories(common);
@@ -460,7 +756,8 @@ int main(int argc, char** argv) {
         engine::Image image;
     };
     Placed pictures[] = {
-        {assets / "UI" / "LargeTexture" / "completeBG.png", DrawCelebration()},
+        {assets / "UI" / "LargeTexture" / "completeBG.png", DrawWash(kCelebration)},
+        {assets / "UI" / "Activity" / "AccumulationActivity" / "showBG.png", DrawWash(kActivityBackground)},
         {assets / "UI" / "LargeTexture" / "squareDefault.png",
          DrawShape({"", 256, 256, 0, 40, 0, 1.0f, false, 0})},
         {assets / "UI" / "LargeTexture" / "rectangleDefault.png",
@@ -472,13 +769,8 @@ int main(int argc, char** argv) {
     };
     for (Placed& picture : pictures) {
         // The placeholders are a soft lilac grey, seen on white cards as well as on pictures.
-        if (picture.file.parent_path().filename() == "Pictures") {
-            for (int y = 0; y < picture.image.height; ++y)
-                for (int x = 0; x < picture.image.width; ++x) {
-                    std::uint8_t* pixel = picture.image.PixelAt(x, y);
-                    pixel[0] = 226, pixel[1] = 220, pixel[2] = 240;
-                }
-        }
+        if (picture.file.parent_path().filename() == "Pictures")
+            picture.image = Tinted(std::move(picture.image), {226 / 255.0f, 220 / 255.0f, 240 / 255.0f});
         std::filesystem::create_directories(picture.file.parent_path());
         if (engine::Status written = Write(picture.file, picture.image); !written) {
             std::fprintf(stderr, "%s: %s\n", picture.file.string().c_str(),
@@ -507,6 +799,16 @@ int main(int argc, char** argv) {
         if (engine::Status written = Write(assets / "Textures" / "share_print.png", *mark); !written)
             return 1;
     }
+    for (const Art& art : kArts) {
+        const std::filesystem::path file = assets / art.file;
+        std::filesystem::create_directories(file.parent_path());
+        engine::Result<engine::Image> image = DrawArt(packages, art);
+        engine::Status written = image ? Write(file, *image) : image.GetError();
+        if (!written) {
+            std::fprintf(stderr, "%s: %s\n", art.file, written.GetError().Message().c_str());
+            return 1;
+        }
+    }
     const std::filesystem::path fruition = assets / "UI" / "Fruition";
     const std::filesystem::path medals = assets / "Textures" / "Activity_new";
     std::filesystem::create_directories(fruition);
@@ -517,6 +819,7 @@ int main(int argc, char** argv) {
                                      ? Write(medals / (std::string(medal.name) + ".png"),
                                              DrawMedal(FromHex(medal.colour), kGoldTop, kGoldBottom, *glyph))
                                      : glyph.GetError();
+        if (written) written = Write(medals / (std::string(medal.name) + "_line.png"), DrawLineArt(*glyph));
         if (!written) {
             std::fprintf(stderr, "%s: %s\n", medal.name, written.GetError().Message().c_str());
             return 1;
@@ -533,16 +836,58 @@ int main(int argc, char** argv) {
         !Write(fruition / "iconMaskSilver.png", DrawRing({0.93f, 0.94f, 0.97f}, {0.7f, 0.72f, 0.78f})) ||
         !Write(fruition / "tipRewardBG.png", DrawTipBackground()))
         return 1;
-    for (const char* id : kRewardPictures) {
-        engine::Result<engine::Image> thumbnail = RewardThumbnail(GAME_SOURCE_ASSETS "/pictures", id);
+    // The achievement cells: the progress ring (tinted by its image), the name plates and count
+    // icons of unreached (blue) and reached (red) theme medals, the finished glow, the stars behind
+    // game medals, the reward frames and the claimed stamp.
+    const Shape pill = kShapes[2];
+    const Shape panel = kShapes[0];
+    const Rgb blue{0.36f, 0.45f, 0.93f}, red{0.93f, 0.36f, 0.4f};
+    engine::Result<engine::Image> checkGlyph = DrawIcon({"check", 0xE86C}, **fonts, atlas);
+    engine::Result<engine::Image> pictureGlyph = DrawIcon({"image", 0xE3F4}, **fonts, atlas);
+    if (!checkGlyph || !pictureGlyph) return 1;
+    const engine::Image& check = *checkGlyph;
+    const engine::Image& picture = *pictureGlyph;
+    const Placed cells[] = {
+        {fruition / "themeProgressRing.png", DrawRing({1, 1, 1}, {1, 1, 1})},
+        {fruition / "themeNameBlue.png", Tinted(DrawShape(pill), blue)},
+        {fruition / "themeNameRed.png", Tinted(DrawShape(pill), red)},
+        {fruition / "themeProgressIconBlue.png", DrawMedal(blue, blue, blue, picture)},
+        {fruition / "themeProgressIconRed.png", DrawMedal(red, red, red, picture)},
+        {fruition / "themeFinishedIconBG.png", DrawBadge({1.0f, 0.84f, 0.42f}, {}, 16, true)},
+        {fruition / "gameStarWhite.png", DrawBadge({0.9f, 0.88f, 0.96f}, {0.97f, 0.96f, 0.99f}, 12, false)},
+        {fruition / "gameStarFinish.png", DrawBadge(kGoldBottom, {1.0f, 0.93f, 0.7f}, 12, false)},
+        {fruition / "rewardBgUncompleted.png", Tinted(DrawShape(panel), {0.94f, 0.92f, 1.0f})},
+        {fruition / "rewardBgCompleted.png", Tinted(DrawShape(panel), {1.0f, 0.93f, 0.7f})},
+        {fruition / "GetReward.png",
+         DrawMedal({0.24f, 0.75f, 0.42f}, {0.4f, 0.85f, 0.55f}, {0.16f, 0.6f, 0.32f}, check)},
+    };
+    for (const Placed& cell : cells)
+        if (!Write(cell.file, cell.image)) return 1;
+    for (const char* sliced : {"themeNameBlue", "themeNameRed"})
+        if (!WriteSliceFile(fruition / (std::string(sliced) + ".sprite.json"), pill.border)) return 1;
+    for (const char* sliced : {"rewardBgUncompleted", "rewardBgCompleted"})
+        if (!WriteSliceFile(fruition / (std::string(sliced) + ".sprite.json"), panel.border)) return 1;
+    // One finished thumbnail ("<id>_fthu") for each reward picture of the achievements and of the
+    // built-in accumulation activity.
+    engine::Result<std::vector<std::string>> rewards = ActivityRewardPictures(sources);
+    if (!rewards) {
+        std::fprintf(stderr, "built-in activity: %s\n", rewards.GetError().Message().c_str());
+        return 1;
+    }
+    std::vector<std::string> thumbnails(std::begin(kRewardPictures), std::end(kRewardPictures));
+    for (const std::string& id : *rewards)
+        if (std::find(thumbnails.begin(), thumbnails.end(), id) == thumbnails.end()) thumbnails.push_back(id);
+    for (const std::string& id : thumbnails) {
+        engine::Result<engine::Image> thumbnail = FinishedArtwork(sources, id, kRewardThumbnailSide);
         engine::Status written =
-            thumbnail ? Write(medals / (std::string(id) + "_fthu.png"), *thumbnail) : thumbnail.GetError();
+            thumbnail ? Write(medals / (id + "_fthu.png"), *thumbnail) : thumbnail.GetError();
         if (!written) {
-            std::fprintf(stderr, "%s: %s\n", id, written.GetError().Message().c_str());
+            std::fprintf(stderr, "%s: %s\n", id.c_str(), written.GetError().Message().c_str());
             return 1;
         }
     }
-    std::printf("uiart: %zu sprites, %zu icons, %zu medals\n", std::size(kShapes), std::size(kIcons),
-                std::size(kMedals));
+    std::printf("uiart: %zu sprites, %zu icons, %zu pictures of art, %zu medals, %zu reward thumbnails\n",
+                std::size(kShapes), std::size(kIcons), std::size(kArts), std::size(kMedals),
+                thumbnails.size());
     return 0;
 }

@@ -89,71 +89,110 @@ def progress_bar(s, name, size, position, anchor=(0, 0)):
     ])
 
 
-def game_cell(s, width):
-    """A game achievement group in the list: its stage's medal, name, description, progress and reward."""
-    height = 330
+def filled(colour, sprite, clockwise=True, amount=1.0):
+    """A radial fill from the top (the theme medals' ring and line art, the claimed stamp)."""
+    return dict(image(colour, sprite), imageType="Filled", fillMethod="Radial360", fillOrigin=2,
+                fillClockwise=clockwise, fillAmount=amount)
+
+
+def game_slot(s, name):
+    """One stage of a game achievement group: medal, name, description, dots, progress and reward."""
     pad = s.space["m"]
     text_left = pad + 220 + s.space["s"]
-    reward_x = -pad - 100
+    # The reward area's centre, from the slot's right edge; the claim button sits below it.
+    reward_x, reward_y = -pad - 100, 28
     dots = [node("dot%d" % i, [rect((0, 0.5), pivot=(0, 0.5), size=(26, 26), position=(i * 40, 0)),
                                image(s.colour("accentLilac"), "UI/Common/circle")]) for i in range(5)]
-    return node("gameFruitionCell", [rect((0.5, 1), pivot=(0.5, 1), size=(width, height))], [
-        node("Card", [stretch((s.space["m"], s.space["xs"], s.space["m"], s.space["xs"])),
-                      image(s.colour("surface"), "UI/Common/panel", sliced=True, raycast=True),
-                      {"type": "Button", "transition": "None"}], [
-            node("imgIconBg", [rect((0, 0.5), pivot=(0, 0.5), size=(220, 220), position=(pad, 0)),
-                               image(s.colour("secondary"), "UI/Common/circle")], [medal(s, "imgIcon", 190, ring=False)]),
-            node("textName", [rect((0, 1), (1, 1), pivot=(0, 1), size=(-text_left - 280, 80), position=(text_left, -34))] +
-                 label("", s.type["title"] - 8, s.colour("textStrong"), "MiddleLeft", best_fit=(s.type["caption"], s.type["title"] - 8))),
-            node("textDescribe", [rect((0, 1), (1, 1), pivot=(0, 1), size=(-text_left - 280, 60), position=(text_left, -116))] +
-                 label("", s.type["caption"] - 2, s.colour("textMuted"), "MiddleLeft", best_fit=(s.type["caption"] - 12, s.type["caption"] - 2))),
-            node("dotsParent", [rect((0, 0), pivot=(0, 0.5), size=(200, 26), position=(text_left, 104))], dots),
-            progress_bar(s, "sliderProgress", (440, 34), (text_left, 58)),
-            node("textProgress", [rect((0, 0), pivot=(0, 0.5), size=(200, 60), position=(text_left + 460, 58))] +
-                 label("0/0", s.type["caption"], s.colour("textMuted"), "MiddleLeft")),
-            node("imgRewardBg", [rect((1, 0.5), pivot=(0.5, 0.5), size=(185, 185), position=(reward_x, 28)),
-                                 image(s.colour("secondary"), "UI/Common/panel", sliced=True)], [
+    claim = pill(s, "objBtnReward", "Claim", s.colour("primary"), s.colour("onPrimary"), (230, 90),
+                 position=(reward_x, reward_y - 132), anchor=(1, 0.5), text_id=213)
+    claim["children"].append(node("adsIcon", [rect((0, 0.5), pivot=(0.5, 0.5), size=(36, 36), position=(32, 0)),
+                                              image(s.colour("onPrimary"), "UI/Icons/play")], active=False))
+    return node(name, [stretch((pad, s.space["xs"], pad, s.space["xs"])),
+                       image(s.colour("surface"), "UI/Common/panel", sliced=True, raycast=True),
+                       {"type": "Button", "transition": "None"}], [
+        node("effectsWave", [stretch(), image("#FFD66B4D", "UI/Common/panel", sliced=True)], active=False),
+        node("imgIconBg", [rect((0, 0.5), pivot=(0, 0.5), size=(230, 230), position=(pad - 5, 0)),
+                           image("#FFFFFFFF", "UI/Fruition/gameStarWhite")], [
+            node("effectsGold", [rect(size=(250, 250)), image("#FFFFFFFF", "UI/Fruition/themeFinishedIconBG")],
+                 active=False),
+            medal(s, "imgIcon", 170, ring=False),
+        ]),
+        node("textName", [rect((0, 1), (1, 1), pivot=(0, 1), size=(-text_left - 280, 80), position=(text_left, -34))] +
+             label("", s.type["title"] - 8, s.colour("textStrong"), "MiddleLeft", best_fit=(s.type["caption"], s.type["title"] - 8))),
+        node("textDescribe", [rect((0, 1), (1, 1), pivot=(0, 1), size=(-text_left - 280, 60), position=(text_left, -116))] +
+             label("", s.type["caption"] - 2, s.colour("textMuted"), "MiddleLeft", best_fit=(s.type["caption"] - 12, s.type["caption"] - 2))),
+        node("dotsParent", [rect((0, 0), pivot=(0, 0.5), size=(200, 26), position=(text_left, 104))], dots),
+        progress_bar(s, "sliderProgress", (360, 34), (text_left, 58)),
+        node("textProgress", [rect((0, 0), pivot=(0, 0.5), size=(150, 60), position=(text_left + 375, 58))] +
+             label("0/0", s.type["caption"], s.colour("textMuted"), "MiddleLeft")),
+        node("btnShare", [rect(size=(10, 10)), image(s.colour("clear")), {"type": "Button"}], active=False),
+        node("Reward", [rect((1, 0.5), size=(185, 185), position=(reward_x, reward_y))], [
+            node("imgRewardBg", [rect(size=(185, 185)), image("#FFFFFFFF", "UI/Fruition/rewardBgUncompleted", sliced=True)], [
                 node("rawImageRewardPicIcon", [rect(size=(146, 146)), {"type": "RawImage", "color": "#FFFFFFFF",
                                                                       "raycastTarget": False}], active=False),
-                node("imgRewardTips", [rect(size=(110, 110), position=(0, 12)), image(s.colour("accentSun"), "UI/Icons/lightbulb")],
-                     active=False),
                 node("rewardNumText", [rect((0.5, 0), pivot=(0.5, 0), size=(180, 56), position=(0, 4))] +
                      label("", s.type["caption"], s.colour("textStrong"))),
-                node("btnRewardPic", [stretch(), image(s.colour("clear"), raycast=True), {"type": "Button"}]),
-                red_dot("objReddot", position=(-10, -10)),
-                node("imgGotReward", [rect(size=(120, 120)), image("#3DBE6BFF", "UI/Common/completed")], active=False),
             ]),
-            # Active in the template (the cell hides it): a list cell waiting to be reused sits in a
-            # holder of another width, and a child woken there for the first time would be placed
-            # for the holder.
-            pill(s, "objBtnReward", "Claim", s.colour("primary"), s.colour("onPrimary"), (250, 96),
-                 position=(reward_x, -104), anchor=(1, 0.5), text_id=213),
+            node("imgRewardTips", [rect(size=(104, 104), position=(0, 18)), image("#FFFFFFFF", "UI/Common/icon_tips", raycast=True),
+                                   {"type": "Button", "transition": "None"}], active=False),
+            node("btnRewardPic", [stretch(), image(s.colour("clear"), raycast=True), {"type": "Button"}], active=False),
+            node("imgGotReward", [rect(size=(150, 150)), filled("#FFFFFFFF", "UI/Fruition/GetReward")], active=False),
+            red_dot("objReddot", position=(-10, -10)),
         ]),
+        # Active in the template (the slot hides it): a list cell waiting to be reused sits in a
+        # holder of another width, and a child woken there for the first time would be placed
+        # for the holder.
+        claim,
     ])
 
 
-def theme_item(s, name, x):
-    return node(name, [rect((0.5, 0.5), size=(560, 380), position=(x, 0))], [
-        node("Card", [stretch((s.space["xs"], s.space["xs"], s.space["xs"], s.space["xs"])),
-                      image(s.colour("surface"), "UI/Common/panel", sliced=True, raycast=True),
-                      {"type": "Button", "transition": "None"}], [
-            node("Medal", [rect((0.5, 1), pivot=(0.5, 1), size=(200, 200), position=(0, -28)),
-                           image(s.colour("secondary"), "UI/Common/circle")], [medal(s, "imgIcon", 170)]),
-            node("textName", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(-2 * s.space["s"], 64), position=(0, 76))] +
-                 label("", s.type["body"] - 4, s.colour("textStrong"), best_fit=(s.type["caption"] - 6, s.type["body"] - 4))),
-            progress_bar(s, "sliderProgress", (300, 26), (s.space["m"], 40)),
-            node("textProgress", [rect((1, 0), pivot=(1, 0.5), size=(170, 56), position=(-s.space["m"], 40))] +
-                 label("0/0", s.type["caption"] - 4, s.colour("textMuted"), "MiddleRight")),
-            red_dot("objReddot", position=(-30, -30)),
+def game_cell(s, width):
+    """A game achievement group: two stage slots on a strip, the spare one a cell width to the right."""
+    height = 330
+    return node("gameFruitionCell", [rect((0.5, 1), pivot=(0.5, 1), size=(width, height))], [
+        node("imgBG", [stretch(), image(s.colour("clear"))]),
+        node("cellsBg", [stretch()], [game_slot(s, "oldDataCell"), game_slot(s, "newDataCell")]),
+    ])
+
+
+def theme_medal(s, name, x, active=True):
+    """A theme achievement's medal: the ring of the theme's share completed around the medal and its
+    line art, the name plate and the count."""
+    centre = (0, 62)
+    return node(name, [rect(size=(560, 380), position=(x, 0)),
+                       image(s.colour("surface"), "UI/Common/panel", sliced=True, raycast=True),
+                       {"type": "Button", "transition": "None"}], [
+        node("imgBg", [rect(size=(300, 300), position=centre), image("#FFFFFFFF", "UI/Fruition/themeFinishedIconBG")],
+             active=False),
+        node("effectsGold", [rect(size=(276, 276), position=centre), image("#FFD66BA0", "UI/Common/ring")], active=False),
+        node("effectsWave", [rect(size=(300, 300), position=centre), image("#FFD66B60", "UI/Common/ring_thin")],
+             active=False),
+        node("imgCircle", [rect(size=(236, 236), position=centre), image(s.colour("secondary"), "UI/Fruition/themeProgressRing")], [
+            node("imgCircleFill", [stretch(), filled(s.colour("primary"), "UI/Fruition/themeProgressRing", amount=0)]),
         ]),
-    ])
+        node("imgCircleEffect", [rect(size=(236, 236), position=centre), image(s.colour("clear"))], [
+            node("dot", [rect(size=(26, 26), position=(0, 111)), image(s.colour("accentSun"), "UI/Common/circle")]),
+        ]),
+        node("imgIcon", [rect(size=(176, 176), position=centre), {"type": "RawImage", "color": "#FFFFFFFF", "raycastTarget": False}], [
+            node("imgIconMask", [stretch(), filled("#FFFFFFFF", None, clockwise=False)]),
+            node("imgRing", [stretch((-10, -10, -10, -10)), image("#FFFFFFFF", "UI/Fruition/iconMaskSilver")]),
+        ]),
+        node("imgName", [rect(size=(440, 74), position=(0, -96)), image("#FFFFFFFF", "UI/Fruition/themeNameBlue", sliced=True)], [
+            node("nameText", [stretch((24, 0, 24, 0))] +
+                 label("", s.type["body"] - 8, s.colour("onPrimary"), best_fit=(s.type["caption"] - 8, s.type["body"] - 8))),
+        ]),
+        node("imgProgress", [rect(size=(48, 48), position=(-64, -160)), image("#FFFFFFFF", "UI/Fruition/themeProgressIconBlue")]),
+        node("textProgress", [rect(size=(150, 56), position=(44, -160))] +
+             label("0/0", s.type["caption"] - 2, s.colour("textMuted"), "MiddleLeft")),
+    ], active)
 
 
-def theme_row(s, width):
-    """Two theme achievements side by side."""
-    return node("themeFruition", [rect((0.5, 1), pivot=(0.5, 1), size=(width, 400))], [
-        theme_item(s, "item0", -width / 4), theme_item(s, "item1", width / 4),
-    ])
+def theme_row(s, width, medals):
+    """Theme achievements side by side; the tablet row holds a third medal cell it leaves hidden."""
+    children = [theme_medal(s, "themeFruition_1", -width / 4), theme_medal(s, "themeFruition_2", width / 4)]
+    if medals == 3:
+        children.append(theme_medal(s, "themeFruition_3", 0, active=False))
+    return node("themeFruition", [rect((0.5, 1), pivot=(0.5, 1), size=(width, 400))], children)
 
 
 def achievement_cell(s):
@@ -313,8 +352,8 @@ TEMPLATES = {
     "UI/Prefabs/HorPage_Achievement_TA": lambda s: list_page("HorPage_Achievement_TA"),
     "UI/Prefabs/fruition/gameFruitionCell": lambda s: game_cell(s, 1150),
     "UI/Prefabs/fruition/gameFruitionCell1": lambda s: game_cell(s, 1392),
-    "UI/Prefabs/fruition/themeFruition_2": lambda s: theme_row(s, 1150),
-    "UI/Prefabs/fruition/themeFruition_3": lambda s: theme_row(s, 1392),
+    "UI/Prefabs/fruition/themeFruition_2": lambda s: theme_row(s, 1150, 2),
+    "UI/Prefabs/fruition/themeFruition_3": lambda s: theme_row(s, 1392, 3),
     "UI/Prefabs/fruition/AchievementCell": achievement_cell,
     "UI/Prefabs/fruition/UIFruitionRewardPopup": lambda s: fruition_reward_page(s, "UIFruitionRewardPopup"),
     "UI/Prefabs/fruition/UIFruitionRewardCellTip": reward_tip,

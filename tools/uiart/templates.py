@@ -176,24 +176,135 @@ MAIN_MENU_SLIDE = 530
 MAIN_MENU_BAR = 150
 
 
+BANNER_HEIGHT = MAIN_MENU_SLIDE - 200
+BANNER_WIDTH = 1242
+BANNER_INSET = (48, 16)
+
+
 def main_menu_banner_place(s):
-    """Where the banner carousel goes: a soft panel with the game's colours until banners exist."""
-    dots = ["accentCoral", "accentSun", "accentMint", "accentSky", "accentLilac", "accentRose"]
-    dot_size, dot_step = 64, 88
-    return node("TopBanner", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, MAIN_MENU_SLIDE - 200),
-                                   position=(0, -200))], [
-        node("Placeholder", [stretch((s.space["m"], s.space["s"], s.space["m"], s.space["xs"])),
-                             image(s.colour("secondary"), "UI/Common/panel", sliced=True)], [
-            node("Title", [rect((0, 1), (1, 1), pivot=(0, 1), size=(-2 * s.space["l"], 100),
-                                position=(s.space["l"], -s.space["m"])),
-                           text("Paint by numbers", s.type["title"], s.colour("onSecondary"), "MiddleLeft")]),
-            node("Dots", [rect((0, 0), pivot=(0, 0), size=(len(dots) * dot_step, dot_size),
-                               position=(s.space["l"], s.space["m"]))],
-                 [node(name, [rect((0, 0.5), pivot=(0, 0.5), size=(dot_size, dot_size), position=(i * dot_step, 0)),
-                              image(s.colour(name), "UI/Common/circle")]) for i, name in enumerate(dots)]),
-            node("Icon", [rect((1, 0.5), pivot=(1, 0.5), size=(180, 180), position=(-s.space["l"], 0)),
-                          image(s.colour("primary"), "UI/Icons/palette")]),
+    """Where the banner carousel runs: the banner cells slide through its "Container"."""
+    return node("TopBanner", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, BANNER_HEIGHT), position=(0, -200))], [
+        node("Container", [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0))]),
+    ])
+
+
+def banner_cell(s, name, children, colour=None):
+    """One banner of the carousel: a card the width of the screen whose art fills it, with its texts
+    on the left ("Text0", "Text1", ...) and its pictures ("Image0", ...) under them."""
+    x, y = BANNER_INSET
+    return node(name, [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(BANNER_WIDTH, 0)), image(s.colour("clear"), raycast=True),
+                       {"type": "Button", "transition": "Scale", "pressedScale": 0.98}], [
+        node("Panel", [stretch((x, y, x, y)), image(colour or s.colour("secondary"), "UI/Common/panel", sliced=True)]),
+    ] + children)
+
+
+def banner_image(name, inset=BANNER_INSET, size=None, anchor=None):
+    if size:
+        component = rect(anchor or (1, 0.5), pivot=(1, 0.5), size=size, position=(-inset[0], 0))
+    else:
+        component = stretch((inset[0], inset[1], inset[0], inset[1]))
+    return node(name, [component, {"type": "RawImage", "color": "#FFFFFFFF", "raycastTarget": False}])
+
+
+def banner_text(s, name, slot, size, colour, width=560):
+    """A text on the banner's left: the title above the middle, the second line under it."""
+    y = {0: 46, 1: -46, 2: -46}[slot]
+    return node(name, [rect((0, 0.5), pivot=(0, 0.5), size=(width, 90), position=(BANNER_INSET[0] + s.space["l"], y)),
+                       text("", size, colour, "MiddleLeft", best_fit=(s.type["caption"], size))])
+
+
+def banner_button(s, label_id):
+    result = button(s, "Button", "Go", s.colour("primary"), s.colour("onPrimary"), (300, 110), (0, 0))
+    result["components"][0] = rect((0, 0.5), pivot=(0, 0.5), size=(300, 110),
+                                   position=(BANNER_INSET[0] + s.space["l"], -56))
+    result["components"].pop()  # the banner's own button takes the tap
+    result["components"][1]["raycastTarget"] = False
+    return localised(result, label_id) if label_id else result
+
+
+def banner_timer(s):
+    return node("Timer", [rect((0, 0.5), pivot=(0, 0.5), size=(300, 90), position=(BANNER_INSET[0] + s.space["l"], -56)),
+                          image(s.colour("surface"), "UI/Common/button_pill", sliced=True), {"type": "MiniTimer"}],
+                [node("Label", [stretch((20, 0, 20, 0)), text("00:00:00", s.type["body"], s.colour("textStrong"))])],
+                active=False)
+
+
+def banner_default(s):
+    """The built-in banner: its ground ("Image1") and pictures ("Image0"), the title and a line."""
+    return banner_cell(s, "BannerDefault", [
+        banner_image("Image1"),
+        banner_image("Image0", size=(520, 298)),
+        banner_text(s, "Text0", 0, s.type["title"], s.colour("onSecondary")),
+        banner_text(s, "Text1", 1, s.type["body"], s.colour("textMuted")),
+    ])
+
+
+def banner_single_picture(s):
+    """A banner of one picture: its art behind ("Image0"), the picture on a card on the right over a
+    dimmed copy of it, the title and a line on the left."""
+    x, y = BANNER_INSET
+    card = 260
+    return banner_cell(s, "BannerFeatureSinglePic", [
+        banner_image("Image0"),
+        node("ThumbnailBg", [stretch((x, y, x, y)), {"type": "RawImage", "color": "#FFFFFF00", "raycastTarget": False}]),
+        node("Mask", [rect((1, 0.5), pivot=(1, 0.5), size=(card, card), position=(-x - s.space["l"], 0)),
+                      image(s.colour("surface"), "UI/Common/panel", sliced=True)], [
+            node("Thumbnail", [stretch((14, 14, 14, 14)), {"type": "RawImage", "color": "#FFFFFF00", "raycastTarget": False}]),
         ]),
+        node("Flag", [rect((1, 1), pivot=(1, 1), size=(64, 64), position=(-x - s.space["l"], -y - 8)),
+                      image("#FFFFFFFF", "UI/Common/Flag")], active=False),
+        banner_text(s, "Text0", 0, s.type["title"], s.colour("textStrong")),
+        banner_text(s, "Text1", 1, s.type["body"], s.colour("textMuted")),
+    ])
+
+
+def banner_pictures(s):
+    """A banner of pictures drawn into its art ("Image0", "Image1"), no texts."""
+    return banner_cell(s, "BannerFeaturePictures", [banner_image("Image0"), banner_image("Image1")])
+
+
+def banner_activity(s):
+    """The accumulation activity's banner: its art, the title, then a countdown until the activity
+    opens or the button that leads to it."""
+    return banner_cell(s, "BannerActivity", [
+        banner_image("Image0"),
+        banner_text(s, "Text0", 0, s.type["title"], s.colour("textStrong")),
+        banner_timer(s),
+        banner_button(s, None),
+    ])
+
+
+def banner_notice(s, name):
+    """A banner of texts over its art: a title and a line."""
+    return banner_cell(s, name, [
+        banner_image("Image0"),
+        banner_text(s, "Text0", 0, s.type["title"], s.colour("textStrong")),
+        banner_text(s, "Text1", 1, s.type["body"], s.colour("textMuted")),
+    ])
+
+
+def banner_trail_notice(s):
+    return banner_notice(s, "BannerTrailNotice")
+
+
+def banner_link(s):
+    return banner_notice(s, "BannerLink")
+
+
+def banner_time_free(s):
+    return banner_notice(s, "BannerTimeFree")
+
+
+def banner_climb_tower(s):
+    """The climb tower's banner: the title, a notice while the tower is far off ("Text2"), a countdown
+    in its last hours, then the button to the tower."""
+    return banner_cell(s, "BannerClimbTower", [
+        banner_image("Image0"),
+        banner_text(s, "Text0", 0, s.type["title"], s.colour("textStrong")),
+        banner_text(s, "Text1", 1, s.type["body"], s.colour("textMuted")),
+        banner_text(s, "Text2", 2, s.type["body"], s.colour("textMuted")),
+        banner_timer(s),
+        banner_button(s, None),
     ])
 
 
@@ -240,12 +351,17 @@ def library_card(s, name, size, position):
 
 
 def picture_row(s, name, count, card_size, height):
-    """A row of the library grids: two square cards on phones, three on tablets."""
+    """A row of the library grids: two square cards on phones, three on tablets. Each slot holds a
+    library card and, hidden until a theme picture comes, a theme picture card ("leftThm", ...)."""
     step = card_size[0] + (40 if count == 2 else 24)
     first = -step * (count - 1) / 2
     slots = ["left", "right", "right2"][:count]
-    return node(name, [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, height))],
-                [library_card(s, slot, card_size, (first + i * step, 0)) for i, slot in enumerate(slots)])
+    cards = [library_card(s, slot, card_size, (first + i * step, 0)) for i, slot in enumerate(slots)]
+    for i, slot in enumerate(slots):
+        theme_card = library_card(s, slot + "Thm", card_size, (first + i * step, 0))
+        theme_card["active"] = False
+        cards.append(theme_card)
+    return node(name, [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, height))], cards)
 
 
 def image_selection_2(s):
@@ -759,6 +875,8 @@ def picture_card(s):
                                image(s.colour("textMuted"), "UI/Common/circle")], active=False),
         node("sub", [rect((1, 0), pivot=(1, 0), size=(96, 96), position=(-22, 22)),
                      image("#3DBE6BFF", "UI/Common/completed")], active=False),
+        # Where a theme picture card puts the token price of an expired activity picture.
+        node("subLR", [rect((1, 0), pivot=(1, 0), size=(200, 84), position=(-22, 22))], active=False),
         corner_flag(s, "New", "#ff7d1d", "NEW"),
         corner_flag(s, "Free", "#e80169", "FREE", icon="hourglass"),
     ])
@@ -1202,6 +1320,525 @@ def email_popup(s):
     ])
 
 
+# ---- The activity pages ----
+
+ACC = "UI/Prefabs/Activity/AccumulationActivity/"
+WON_GREEN = "#2F9E5BFF"
+RED_DOT = "#FF4D4FFF"
+
+
+def sliced_pill(colour, raycast=False):
+    return image(colour, "UI/Common/button_pill", sliced=True, raycast=raycast)
+
+
+def sliced_panel(colour, raycast=False):
+    return image(colour, "UI/Common/panel", sliced=True, raycast=raycast)
+
+
+def activity_toggle(s):
+    """A day (or level) of an activity's toggle strip: the unselected look with its marker (open, all
+    won, not open yet) and the selected look. The scroller gives it its width and the strip's height."""
+    markers = [
+        node("Point_Open_Normal", [rect((0.5, 0), size=(22, 22), position=(0, 26)), image(s.colour("textMuted"), "UI/Common/circle")]),
+        node("Point_Open_GotAll", [rect((0.5, 0), size=(40, 40), position=(0, 26)), image(s.colour("textMuted"), "UI/Icons/check")],
+             active=False),
+        node("Point_NotOpen", [rect((0.5, 0), size=(36, 36), position=(0, 26)), image(s.colour("textMuted"), "UI/Icons/lock")],
+             active=False),
+    ]
+    return node("AccActivityToggle", [rect(size=(204, 120)), image(s.colour("clear"), raycast=True),
+                                      {"type": "Button", "transition": "Scale", "pressedScale": 0.94},
+                                      {"type": "ActivityToggleCellView", "normalColor": "#7A7390FF",
+                                       "activeColor": "#FF7A59FF"}], [
+        node("Off", [stretch((8, 8, 8, 8)), sliced_pill(s.colour("surface"))], [
+            node("Text", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-16, 60), position=(0, -6)),
+                          text("7.3", s.type["body"], s.colour("textMuted"), best_fit=(s.type["caption"], s.type["body"]))]),
+        ] + markers),
+        node("On", [stretch((8, 8, 8, 8)), sliced_pill(s.colour("primary"))], [
+            node("Text", [stretch((8, 0, 8, 0)),
+                          text("7.3", s.type["title"], s.colour("onPrimary"), best_fit=(s.type["body"], s.type["title"]))]),
+        ], active=False),
+    ])
+
+
+def lock_cover(s, size, position):
+    """The locked look over a reward picture: a veil with a lock in a white disc."""
+    return node("LockPanel", [rect(size=size, position=position), sliced_panel("#2B254052")], [
+        node("LockImg", [rect(size=(112, 112)), image(s.colour("surface"), "UI/Common/circle")], [
+            node("Icon", [rect(size=(68, 68)), image(s.colour("primary"), "UI/Icons/lock")]),
+        ]),
+    ])
+
+
+def detail_card(s, name, picture, theme_tag=False):
+    """One reward card of the accumulation panel: the picture on a white card under a frame, its lock,
+    the line under it and, for a day that is over, the buy button in that line's place."""
+    width, height = picture[0] + 40, picture[1] + 40
+    up = 40
+    children = [
+        node("Back", [rect(size=(width, height), position=(0, up)), sliced_panel(s.colour("surface"))]),
+        node("Card", [rect(size=picture, position=(0, up)), dict(image("#FFFFFFFF", "UI/Pictures/bitmap", raycast=True),
+                                                                 preserveAspect=True),
+                      {"type": "Button", "transition": "Scale", "pressedScale": 0.96}]),
+        node("Mask", [rect(size=(width, height), position=(0, up)), image(s.colour("accentLilac"), "UI/Common/panel_frame",
+                                                                          sliced=True)]),
+        lock_cover(s, (width, height), (0, up)),
+        node("Tips", [rect(size=(width + 60, 70), position=(0, up - height / 2 - 48)),
+                      text("", s.type["caption"], s.colour("textMuted"), best_fit=(28, s.type["caption"]))]),
+        node("BuyButton", [rect(size=(250, 84), position=(0, up - height / 2 - 48)), sliced_pill(s.colour("accentSun"), raycast=True),
+                           {"type": "Button", "transition": "Scale", "pressedScale": 0.94}], [
+            node("Icon", [rect((0, 0.5), pivot=(0, 0.5), size=(48, 48), position=(22, 0)), image(s.colour("textStrong"), "UI/Icons/star")]),
+            node("Text", [stretch((76, 0, 20, 0)), text("", s.type["caption"], s.colour("textStrong"), best_fit=(26, s.type["caption"]))]),
+        ], active=False),
+    ]
+    if theme_tag:
+        children.insert(3, node("ThemeTag", [rect(size=(64, 64), position=(width / 2 - 34, up + height / 2 - 34)),
+                                             image(s.colour("primary"), "UI/Common/circle")], [
+            node("Icon", [rect(size=(40, 40)), image(s.colour("onPrimary"), "UI/Icons/palette")]),
+        ]))
+    return node(name, [rect(size=(width, height + 110)), {"type": "AccDetailCardItem", "lockColor": "#7A7390FF",
+                                                            "unlockColor": WON_GREEN}], children)
+
+
+def detail_normal_card(s):
+    return detail_card(s, "Detail_NormalCardItem", (270, 270))
+
+
+def detail_theme_card(s):
+    return detail_card(s, "Detail_ThemeCardItem", (206, 330), theme_tag=True)
+
+
+def detail_theme_square_card(s):
+    return detail_card(s, "Detail_ThemeSquareCardItem", (270, 270), theme_tag=True)
+
+
+def list_card(name):
+    """The veil a theme picture card of the library puts over a reward whose day has not begun."""
+    return lambda s: node(name, [stretch(), sliced_panel("#2B254052"), {"type": "AccListCardItem"}], [
+        node("LockImg", [rect(size=(112, 112)), image(s.colour("surface"), "UI/Common/circle")], [
+            node("Icon", [rect(size=(68, 68)), image(s.colour("primary"), "UI/Icons/lock")]),
+        ]),
+    ])
+
+
+def tips_card(name, size):
+    """The reward picture inside the accumulation banner."""
+    return lambda s: node(name, [rect(size=size), {"type": "AccTipsCardItem"}], [
+        node("CardMask", [stretch(), sliced_panel(s.colour("surface")), {"type": "RectMask2D"}], [
+            node("Card", [stretch((10, 10, 10, 10)), dict(image("#FFFFFFFF", "UI/Pictures/bitmap"), preserveAspect=True)]),
+        ]),
+    ])
+
+
+def level_marker(s, k):
+    """A threshold of the panel's bar: its number in a lilac disc, and the star that replaces it once
+    reached."""
+    return [
+        node("Level%dRoot" % k, [rect((0.5, 0), size=(104, 104)), image(s.colour("surface"), "UI/Common/circle")], [
+            node("Ring", [rect(size=(104, 104)), image(s.colour("accentLilac"), "UI/Common/ring")]),
+            node("Text", [stretch(), text(str(k), s.type["body"], s.colour("onSecondary"))]),
+        ]),
+        node("Level%d" % k, [rect((0.5, 0), size=(112, 112)), image(s.colour("accentSun"), "UI/Common/circle")], [
+            node("Icon", [rect(size=(72, 72)), image(s.colour("surface"), "UI/Icons/star")]),
+        ], active=False),
+    ]
+
+
+def card_slot(s, k):
+    return node("Card%d" % k, [rect((0.5, 0), size=(400, 440))], [
+        node("BG", [stretch(), sliced_panel(s.colour("secondary"))]),
+        node("Root", [rect(size=(10, 10), position=(0, 0))]),
+    ])
+
+
+def acc_detail(s):
+    """The accumulation detail panel, over the whole screen: title, countdown and the row toggles at
+    the top, the bar with its three markers and the reward cards beside it in the middle, the
+    achievement, the tips line and the go-paint button at the bottom."""
+    bar_height = 900
+    bar = node("Bar", [rect(size=(40, bar_height), position=(0, -60)), sliced_pill("#FFFFFFFF")], [
+        # Vertical: the panel sets the bar's kind (a template's "type" names the component).
+        node("Progresser", [rect((0.5, 0), pivot=(0.5, 0), size=(40, 0)), sliced_pill(s.colour("primary")),
+                            {"type": "MiniProgresser"}]),
+    ] + [card_slot(s, k) for k in (1, 2, 3)] + [m for k in (1, 2, 3) for m in level_marker(s, k)])
+    timer_text = lambda name, active=True: node(name, [stretch((96, 0, 24, 0)), {"type": "MiniTimer"}], [
+        node("Text", [stretch(), text("00:00:00", s.type["body"], s.colour("onSecondary"))])], active=active)
+    toggles = node("Toggles", [rect(size=(866, 120)), image(s.colour("clear"), raycast=True),
+                               {"type": "ScrollRect", "horizontal": True, "vertical": False, "movementType": "Elastic",
+                                "content": "AccActivityDetail/TimeTogglePanel/Toggles/Viewport/Content",
+                                "viewport": "AccActivityDetail/TimeTogglePanel/Toggles/Viewport"},
+                               {"type": "Scroller", "scrollDirection": "Horizontal", "spacing": 10, "padding": [10, 10]},
+                               {"type": "ScrollToggleController"}], [
+        node("Viewport", [stretch(), {"type": "RectMask2D"}], [
+            node("Content", [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0))]),
+        ]),
+    ])
+    achievement = node("Achievement", [rect(size=(940, 120), position=(0, -616)), sliced_pill("#FFFFFFCC")], [
+        node("Img", [rect((0, 0.5), size=(96, 96), position=(70, 0)), image("#FFFFFFFF", "UI/Pictures/bitmap_round", raycast=True),
+                     {"type": "Button", "transition": "Scale", "pressedScale": 0.9}]),
+        node("Name", [rect((0, 0.5), pivot=(0, 0.5), size=(440, 100), position=(136, 0)),
+                      text("", s.type["body"], s.colour("textStrong"), "MiddleLeft", best_fit=(s.type["caption"], s.type["body"]))]),
+        node("ProgresserPanel", [rect((1, 0.5), pivot=(1, 0.5), size=(300, 80), position=(-40, 0))], [
+            node("Track", [rect((0, 0.5), pivot=(0, 0.5), size=(170, 24)), sliced_pill(s.colour("secondary"))], [
+                node("Progresser", [rect((0, 0.5), pivot=(0, 0.5), size=(0, 24)), sliced_pill(s.colour("accentMint")),
+                                    {"type": "MiniProgresser"}]),
+            ]),
+            node("Tips", [rect((1, 0.5), pivot=(1, 0.5), size=(120, 80)),
+                          text("0/0", s.type["body"], s.colour("textStrong"), "MiddleRight")]),
+        ]),
+    ])
+    go_paint = node("GoToPaintButton", [rect(size=(640, s.shape["buttonHeight"]), position=(0, -900)),
+                                        sliced_pill(s.colour("primary"), raycast=True),
+                                        {"type": "Button", "transition": "Scale", "pressedScale": 0.94}], [
+        node("Icon", [rect((0, 0.5), pivot=(0, 0.5), size=(84, 84), position=(56, 0)), image(s.colour("onPrimary"), "UI/Icons/brush")]),
+        node("Text", [stretch((150, 0, 56, 0)), text("", s.type["button"], s.colour("onPrimary"), best_fit=(s.type["body"], s.type["button"]))]),
+    ])
+    return node("AccActivityDetail", [stretch(), {"type": "AccActivityDetail"}], [
+        node("ShowBg", [stretch(), image("#FFFFFFFF", "UI/Activity/AccumulationActivity/showBG", raycast=True)]),
+        node("Title", [rect(size=(860, 140), position=(0, 972)),
+                       text("", s.type["headline"], s.colour("textStrong"), best_fit=(s.type["title"], s.type["headline"]))]),
+        close_button(s, "CloseButton", anchor=(1, 1), position=(-100, -132)),
+        node("TimerPanel", [rect(size=(460, 88), position=(0, 856)), sliced_pill(s.colour("secondary"))], [
+            node("Icon", [rect((0, 0.5), pivot=(0, 0.5), size=(60, 60), position=(30, 0)), image(s.colour("onSecondary"), "UI/Icons/timer")]),
+            timer_text("Timer"),
+            timer_text("RookieTimer", active=False),
+        ]),
+        node("TimeTogglePanel", [rect(size=(1100, 130), position=(0, 734))], [toggles]),
+        node("ContentPanel", [rect(size=(1242, 1180), position=(0, 60))], [bar]),
+        achievement,
+        node("Tips", [rect(size=(1040, 110), position=(0, -750)),
+                      text("", s.type["body"], s.colour("textStrong"), best_fit=(s.type["caption"], s.type["body"]))]),
+        go_paint,
+    ], active=False)
+
+
+def acc_suspension(s):
+    """The accumulation activity's floating entry at the right of the library: a gift button with a
+    red dot of won pictures not painted yet, the day's progress and the time left."""
+    return node("AccActivitySuspension", [rect((1, 1), size=(250, 320), position=(-150, -890)),
+                                          {"type": "AccActivitySuspension", "hidePos": [150, -890], "showPos": [-150, -890],
+                                           "showCurve": 8, "hideCurve": 7}], [
+        node("Shadow", [rect((0.5, 1), pivot=(0.5, 1), size=(212 + 96, 212 + 96), position=(0, 30)),
+                        image("#FFFFFFFF", "UI/Common/panel_shadow", sliced=True)]),
+        node("EnterButton", [rect((0.5, 1), pivot=(0.5, 1), size=(212, 212)), sliced_panel(s.colour("primary"), raycast=True),
+                             {"type": "Button", "transition": "Scale", "pressedScale": 0.92}], [
+            node("Icon", [rect(size=(132, 132), position=(0, 6)), image(s.colour("onPrimary"), "UI/Icons/gift")]),
+            node("RedDot", [rect((1, 1), size=(76, 76), position=(-12, -12)), image(RED_DOT, "UI/Common/circle"),
+                            {"type": "MiniRedDot"}], [
+                node("Ring", [stretch(), image(s.colour("surface"), "UI/Common/ring_thin")]),
+                node("Text", [stretch(), text("0", s.type["caption"], s.colour("onPrimary"))]),
+            ], active=False),
+        ]),
+        node("ProgressBG", [rect((0.5, 1), pivot=(0.5, 1), size=(196, 30), position=(0, -226)), sliced_pill(s.colour("accentLilac"))], [
+            node("Bar", [rect((0, 0.5), pivot=(0, 0.5), size=(0, 30)), sliced_pill(s.colour("accentSun")), {"type": "MiniProgresser"}]),
+        ]),
+        node("Timer", [rect((0.5, 1), pivot=(0.5, 1), size=(246, 60), position=(0, -262)), sliced_pill(s.colour("toast")),
+                       {"type": "MiniTimer"}], [
+            node("Text", [stretch((12, 0, 12, 0)), text("00:00:00", s.type["caption"], s.colour("onPrimary"),
+                                                        best_fit=(26, s.type["caption"]))]),
+        ]),
+    ])
+
+
+TOKEN_COLOUR = "#FFBE3CFF"
+
+
+def token_label(s, name, size, anchor, pivot, position, colour, label_colour, active=True, raycast=False):
+    """A pill with the token star and a number: a theme's price, a picture's price, the balance."""
+    return node(name, [rect(anchor, pivot=pivot, size=size, position=position),
+                       image(colour, "UI/Common/button_pill", sliced=True, raycast=raycast)], [
+        node("tokenImg", [rect((0, 0.5), pivot=(0, 0.5), size=(size[1] - 40, size[1] - 40), position=(20, 0)),
+                          image(TOKEN_COLOUR, "UI/Icons/star")]),
+        node("Text", [stretch((size[1] - 12, 0, 20, 0)),
+                      text("0", s.type["body"], label_colour, best_fit=(s.type["caption"], s.type["body"]))]),
+    ], active)
+
+
+def token_cost_item(s):
+    """The price of an expired activity picture, put by its card in the card's corner."""
+    return token_label(s, "TokenCostItem", (200, 84), (0.5, 0.5), (0.5, 0.5), (0, 0), s.colour("textStrong"),
+                       s.colour("onPrimary"))
+
+
+def theme_cell(s, name, scale=1.0):
+    """One theme of the theme list (and the main menu's featured theme): its list image, its name and
+    line, the share of its pictures painted (or the finished mark), a token flag or the dates of the
+    activity that runs it."""
+    height = round(588 * scale)
+    x = 48
+    image_height = round(380 * scale)
+    flag = corner_flag(s, "TokenFlag", TOKEN_COLOUR, "")
+    flag["children"] = [node("icon", [rect(size=(44, 44)), image("#FFFFFFFF", "UI/Icons/star"),
+                                      {"type": "LayoutElement", "preferredWidth": 44, "preferredHeight": 44}])]
+    flag["components"][0] = rect((0, 1), pivot=(0, 1), size=(100, 64), position=(x + 18, -24))
+    activity = corner_flag(s, "ActivityFlag", "#FF7D1D", "")
+    activity["components"][0] = rect((0, 1), pivot=(0, 1), size=(200, 64), position=(x + 18, -24))
+    activity["children"][-1]["components"][1]["fontSize"] = 34
+    return node(name, [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, height)), image(s.colour("clear"), raycast=True),
+                       {"type": "Button", "transition": "Scale", "pressedScale": 0.98}], [
+        node("Card", [stretch((x, 12, x, 12)), image(s.colour("surface"), "UI/Common/panel", sliced=True)]),
+        node("Content", [rect((0.5, 1), pivot=(0.5, 1), size=(1146, image_height), position=(0, -12)),
+                         {"type": "RawImage", "color": "#FFFFFFFF", "raycastTarget": False}]),
+        node("Name", [rect((0, 0), pivot=(0, 0), size=(700, 80), position=(x + s.space["m"], 92)),
+                      text("", s.type["title"] - 6, s.colour("textStrong"), "MiddleLeft", best_fit=(s.type["body"], s.type["title"] - 6))]),
+        node("Description", [rect((0, 0), pivot=(0, 0), size=(700, 60), position=(x + s.space["m"], 36)),
+                             text("", s.type["caption"], s.colour("textMuted"), "MiddleLeft", best_fit=(28, s.type["caption"]))]),
+        node("Progress", [rect((1, 0), pivot=(1, 0), size=(330, 60), position=(-x - s.space["m"], 64))], [
+            node("Bg", [rect((0, 0.5), pivot=(0, 0.5), size=(210, 24)), image(s.colour("secondary"), "UI/Common/button_pill", sliced=True)]),
+            node("Fill", [rect((0, 0.5), pivot=(0, 0.5), size=(210, 24)),
+                          {"type": "Image", "color": s.colour("primary"), "sprite": "UI/Common/button_pill",
+                           "imageType": "Filled", "raycastTarget": False}]),
+            node("Text", [rect((1, 0.5), pivot=(1, 0.5), size=(110, 60)), text("0%", s.type["caption"], s.colour("onSecondary"), "MiddleRight")]),
+        ]),
+        node("Finish", [rect((1, 0), pivot=(1, 0), size=(84, 84), position=(-x - s.space["m"], 52)),
+                        image("#3DBE6BFF", "UI/Common/completed")], active=False),
+        flag,
+        activity,
+    ])
+
+
+def theme_cell_normal(s):
+    return theme_cell(s, "ThemeCell")
+
+
+def theme_cell_wide(s):
+    return theme_cell(s, "ThemeCell_ipad", 1.3)
+
+
+def featured_theme_cell(s):
+    return theme_cell(s, "ThemeCell1")
+
+
+def featured_theme_cell_wide(s):
+    return theme_cell(s, "ThemeCell1_ipad", 1.3)
+
+
+def theme_toggle(s, name, y):
+    """The two-button toggle with its sliding highlight (the pages' labels are set in code)."""
+    toggle_width, toggle_height = 760, 128
+    half = toggle_width / 4
+    return node(name, [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 150), position=(0, y))], [
+        node("ToggleBG", [rect(size=(toggle_width, toggle_height)),
+                          image(s.colour("secondary"), "UI/Common/button_pill", sliced=True)], [
+            node("ToggleOn", [rect(size=(toggle_width / 2 - 12, toggle_height - 16), position=(-half, 0)),
+                              image(s.colour("primary"), "UI/Common/button_pill", sliced=True)]),
+            node("ToggleLayout", [stretch()], [
+                node("Normal", [rect(size=(toggle_width / 2, toggle_height), position=(-half, 0)),
+                                image(s.colour("clear"), raycast=True), {"type": "Button"}],
+                     [node("Text", [stretch(), text("Themes", s.type["body"], s.colour("onPrimary"))])]),
+                node("Theme", [rect(size=(toggle_width / 2, toggle_height), position=(half, 0)),
+                               image(s.colour("clear"), raycast=True), {"type": "Button"}],
+                     [node("Text", [stretch(), text("Events", s.type["body"], s.colour("textMuted"))])]),
+            ]),
+        ]),
+    ])
+
+
+def ui_accumulation(s):
+    return node("UIAccumulation", [stretch()], [acc_suspension(s), acc_detail(s)])
+
+
+def banner_base(s, name, size, components):
+    """A banner above the tab bar: its shadow and white card, sliding as one box."""
+    return node(name, [rect((0.5, 0), size=size, position=(0, 460))] + components, [
+        node("Shadow", [rect(size=(size[0] + 192, size[1] + 192), position=(0, -18)),
+                        image("#FFFFFFFF", "UI/Common/panel_shadow", sliced=True)]),
+        node("Panel", [stretch(), sliced_panel(s.colour("surface"), raycast=True)]),
+    ])
+
+
+def small_close(s, name, position):
+    return node(name, [rect((1, 1), size=(88, 88), position=position), image(s.colour("secondary"), "UI/Common/circle", raycast=True),
+                       {"type": "Button", "transition": "Scale", "pressedScale": 0.9}], [
+        node("Icon", [rect(size=(52, 52)), image(s.colour("onSecondary"), "UI/Icons/close")]),
+    ])
+
+
+def acc_tips_popup(s):
+    """The accumulation banner: the next reward picture on the left; on the right either the won look
+    (a line and a go-see label) or the progress look (a line, a bar and the count)."""
+    size = (1140, 300)
+    body = banner_base(s, "AccActivityTips", size, [{"type": "AccActivityTips"}])
+    body["children"] += [
+        node("EnterButton", [stretch(), image(s.colour("clear"), raycast=True), {"type": "Button"}]),
+        node("CardRoot", [rect((0, 0.5), size=(10, 10), position=(160, 0))]),
+        node("GotPanel", [stretch((300, 30, 130, 30))], [
+            node("Text", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 120)),
+                          text("", s.type["title"], s.colour("textStrong"), "MiddleLeft", best_fit=(s.type["body"], s.type["title"]))]),
+            node("Enter", [rect((0, 0), pivot=(0, 0), size=(320, 96)), sliced_pill(s.colour("primary"))], [
+                node("Text", [stretch((20, 0, 20, 0)), text("", s.type["body"], s.colour("onPrimary"), best_fit=(s.type["caption"], s.type["body"]))]),
+            ]),
+        ], active=False),
+        node("ProgressPanel", [stretch((300, 30, 130, 30))], [
+            node("TipsText", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 130)),
+                              text("", s.type["body"], s.colour("textStrong"), "MiddleLeft", best_fit=(s.type["caption"], s.type["body"]))]),
+            node("ProgressBG", [rect((0, 0), pivot=(0, 0), size=(500, 36), position=(0, 30)), sliced_pill(s.colour("secondary"))], [
+                node("Bar", [rect((0, 0.5), pivot=(0, 0.5), size=(0, 36)), sliced_pill(s.colour("primary")), {"type": "MiniProgresser"}]),
+            ]),
+            node("ProgressText", [rect((1, 0), pivot=(1, 0), size=(180, 96)),
+                                  text("0/0", s.type["title"], s.colour("onSecondary"), "MiddleRight")]),
+        ], active=False),
+        small_close(s, "CloseButton", (-56, -56)),
+    ]
+    return node("AccActivityTipsPop", [stretch(), {"type": "AccActivityTipsPop"}], [body])
+
+
+def flop_tips_popup(s):
+    """The card-flop banner: one line about the flip chances, and for the video tip a play button."""
+    size = (1140, 220)
+    body = banner_base(s, "TipRoot", size, [image(s.colour("clear"), raycast=True), {"type": "Button"}])
+    body["children"] += [
+        node("Icon", [rect((0, 0.5), size=(132, 132), position=(110, 0)), image(s.colour("accentCoral"), "UI/Common/circle")], [
+            node("Glyph", [rect(size=(84, 84)), image(s.colour("onPrimary"), "UI/Icons/star")]),
+        ]),
+        node("DescText", [stretch((210, 24, 360, 24)),
+                          text("", s.type["body"], s.colour("textStrong"), "MiddleLeft", best_fit=(s.type["caption"], s.type["body"]))]),
+        node("BtnAds", [rect((1, 0.5), pivot=(1, 0.5), size=(200, 110), position=(-130, 0)), sliced_pill(s.colour("accentSun"), raycast=True),
+                        {"type": "Button", "transition": "Scale", "pressedScale": 0.94}], [
+            node("Icon", [rect(size=(76, 76)), image(s.colour("textStrong"), "UI/Icons/play")]),
+        ], active=False),
+        small_close(s, "BtnClose", (-56, -56)),
+    ]
+    return node("UIFlopActivityTipsPop", [stretch(), {"type": "UIFlopActivityTipsPop"}], [body])
+
+
+def token_bar(s, position):
+    """The player's token balance, kept current by its component."""
+    bar = token_label(s, "TokenBar", (260, 104), (1, 1), (1, 0.5), position, s.colour("secondary"), s.colour("onSecondary"))
+    bar["components"].append({"type": "TokenBar"})
+    return bar
+
+
+def theme_list_page(s):
+    """The theme list: the title and the balance, the toggle between common and activity themes, and
+    the two pages of theme cells."""
+    header = library_header(s, "Themes", settings=False)
+    header["children"].append(token_bar(s, (-s.space["l"], 0)))
+    header["children"][-1]["components"][0] = rect((1, 0.5), pivot=(1, 0.5), size=(260, 104), position=(-s.space["l"], 0))
+    return node("UITheme", [stretch(), image(s.colour("background"), raycast=True)], [
+        header,
+        theme_toggle(s, "TopBar_Theme", -240),
+        node("HorPageController", [stretch((0, 0, 0, LIBRARY_TOP + 3))], [
+            node("Container", [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0))]),
+        ]),
+    ])
+
+
+def round_back_button(s, name, position, anchor=(0, 1)):
+    return node(name, [rect(anchor, pivot=(0.5, 0.5), size=(128, 128), position=position),
+                       image(s.colour("surface"), "UI/Common/circle", raycast=True),
+                       {"type": "Button", "transition": "Scale", "pressedScale": 0.9}],
+                [node("Icon", [rect(size=(80, 80)), image(s.colour("textStrong"), "UI/Icons/arrow_back")])])
+
+
+def theme_token_button(s, name, anchor, position):
+    """The price of the rest of a token theme; a tap buys it."""
+    result = token_label(s, name, (300, 120), anchor, (0.5, 0.5), position, s.colour("primary"),
+                         s.colour("onPrimary"), active=False, raycast=True)
+    result["components"].append({"type": "Button", "transition": "Scale", "pressedScale": 0.94})
+    return result
+
+
+def theme_page(s):
+    """The theme page: the list of its parts and picture rows, and the header bar that slides in from
+    above ("Part2StartPos") to the top ("Part2Destination") once the poster has scrolled away."""
+    bar_height = 300
+    return node("UIThemePage", [stretch(), image(s.colour("background"), raycast=True)], [
+        node("List", [stretch(), image(s.colour("clear"), raycast=True),
+                      {"type": "ScrollRect", "horizontal": False, "vertical": True, "movementType": "Elastic",
+                       "content": "List/Viewport/Content", "viewport": "List/Viewport"},
+                      {"type": "Scroller", "scrollDirection": "Vertical", "padding": [0, 120]}], [
+            node("Viewport", [stretch(), {"type": "RectMask2D"}], [
+                node("Content", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 0))]),
+            ]),
+        ]),
+        node("Part2StartPos", [rect((0.5, 1), pivot=(0.5, 0), size=(10, 10), position=(0, bar_height + 200))]),
+        node("Part2Destination", [rect((0.5, 1), pivot=(0.5, 0), size=(10, 10), position=(0, -bar_height / 2))]),
+        node("Part2", [rect((0, 1), (1, 1), pivot=(0.5, 0.5), size=(0, bar_height), position=(0, bar_height + 200)),
+                       image(s.colour("surface"), raycast=True)], [
+            round_back_button(s, "BackBt", (s.space["l"] + 40, -bar_height / 2 + 20)),
+            node("ThemeDescription", [stretch((s.space["l"] + 130, 20, 380, 20))], [
+                node("Theme", [rect((0, 0.5), (1, 0.5), pivot=(0, 0.5), size=(0, 90), position=(0, 6)),
+                               text("", s.type["title"], s.colour("textStrong"), "MiddleLeft", best_fit=(s.type["body"], s.type["title"]))]),
+                node("Des", [rect((0, 0.5), (1, 0.5), pivot=(0, 0.5), size=(0, 60), position=(0, -64)),
+                             text("", s.type["caption"], s.colour("textMuted"), "MiddleLeft", best_fit=(28, s.type["caption"]))]),
+            ]),
+            theme_token_button(s, "TokenButton", (1, 1), (-203, -415)),
+            node("Divider", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 3)), image(s.colour("divider"))]),
+        ]),
+        token_bar(s, (-s.space["l"], -110)),
+    ])
+
+
+def theme_poster(s, name, height):
+    """The theme page's poster: the theme's picture ("Normal", "Wide" on tablets) and a back button."""
+    return node(name, [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, height))], [
+        node("Normal", [rect((0.5, 1), pivot=(0.5, 1), size=(1242, 638)),
+                        {"type": "RawImage", "color": "#FFFFFFFF", "raycastTarget": False}]),
+        node("Wide", [rect((0.5, 1), pivot=(0.5, 1), size=(1342, 802)),
+                      {"type": "RawImage", "color": "#FFFFFFFF", "raycastTarget": False}], active=False),
+        round_back_button(s, "BackBt", (s.space["l"] + 40, -150)),
+    ])
+
+
+def theme_poster_normal(s):
+    return theme_poster(s, "PosterImg", 638)
+
+
+def theme_poster_wide(s):
+    return theme_poster(s, "PosterImg1", 802)
+
+
+def theme_title_part(s):
+    """The theme's name under the poster, with the token button of a token theme."""
+    return node("Part1", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 175))], [
+        node("Theme", [rect((0, 0.5), pivot=(0, 0.5), size=(760, 120), position=(s.space["l"], 0)),
+                       text("", s.type["headline"] - 8, s.colour("textStrong"), "MiddleLeft", best_fit=(s.type["title"], s.type["headline"] - 8))]),
+        theme_token_button(s, "TokenButton", (1, 1), (-175, -72)),
+    ])
+
+
+def theme_line_part(s):
+    return node("Line", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 5))], [
+        node("Bar", [stretch((s.space["l"], 1, s.space["l"], 1)), image(s.colour("divider"))]),
+    ])
+
+
+def theme_description_part(s):
+    return node("Description", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 250))], [
+        node("Text", [stretch((s.space["l"], 20, s.space["l"], 20)),
+                      text("", s.type["body"], s.colour("textMuted"), "UpperLeft", best_fit=(s.type["caption"], s.type["body"]))]),
+    ])
+
+
+def picture_selection_theme(s):
+    """The theme picture popup: the action popup, framed by its code for square or portrait pictures."""
+    popup = picture_selection(s)
+    popup["name"] = "UIPictureSelectionTheme"
+    return popup
+
+
+def theme_recommend_pop(s):
+    """The theme recommendation: the theme's poster with a close button and the button into its
+    activity (or its theme page)."""
+    width, height = 900, 1200
+    def try_button(name, label_id, active):
+        result = button(s, name, "Play", s.colour("primary"), s.colour("onPrimary"), (640, s.shape["buttonHeight"]), (0, 0))
+        result["components"][0] = rect((0.5, 0), pivot=(0.5, 0.5), size=(640, s.shape["buttonHeight"]), position=(0, 0))
+        result["active"] = active
+        return localised(result, label_id)
+    return node("ThemeRecommendPop", [stretch(), image(s.colour("scrim"), raycast=True), {"type": "ThemeRecommendPop"}], [
+        node("ShowImage", [rect(size=(width, height)), image("#FFFFFFFF", raycast=True),
+                           {"type": "Button", "transition": "Scale", "pressedScale": 0.99}], [
+            close_button(s, "CloseButton", anchor=(1, 1), position=(-40, -40)),
+            node("Try", [rect((0.5, 0), pivot=(0.5, 0.5), size=(640, 200), position=(0, 0))], [
+                try_button("TryButton", 1233, False),
+                try_button("TryButtonFlop", 1234, True),
+                try_button("TryButtonClimbTower", 1234, False),
+            ]),
+        ]),
+    ])
+
+
 # The climb tower: its page (floating entry and detail panel), the rows and gift of the tower view,
 # the three picture items and the reward popup. Heights match the view's code: rows of 800 with the
 # left picture 330 above a row's bottom and the right one 400 higher, the gift cell 400 high.
@@ -1441,6 +2078,37 @@ TEMPLATES = {
     "UI/Prefabs/GameStore/StoreBarView": store_bar_view,
     "UI/Prefabs/GameStore/StoreGridItem": store_grid_item,
     "UI/Prefabs/GameStore/StoreBarItem": store_bar_item,
+    ACC + "UIAccumulation": ui_accumulation,
+    ACC + "AccActivityToggle": activity_toggle,
+    ACC + "Detail_NormalCardItem": detail_normal_card,
+    ACC + "Detail_ThemeCardItem": detail_theme_card,
+    ACC + "Detail_ThemeSquareCardItem": detail_theme_square_card,
+    ACC + "List_ThemeCardItem": list_card("List_ThemeCardItem"),
+    ACC + "List_ThemeSquareCardItem": list_card("List_ThemeSquareCardItem"),
+    ACC + "Tips_NormalCardItem": tips_card("Tips_NormalCardItem", (240, 240)),
+    ACC + "Tips_ThemeCardItem": tips_card("Tips_ThemeCardItem", (176, 260)),
+    ACC + "Tips_ThemeSquareCardItem": tips_card("Tips_ThemeSquareCardItem", (240, 240)),
+    "UI/Prefabs/Banner/BannerDefault": banner_default,
+    "UI/Prefabs/Banner/BannerFeatureSinglePic": banner_single_picture,
+    "UI/Prefabs/Banner/BannerFeaturePictures": banner_pictures,
+    "UI/Prefabs/Banner/BannerActivity": banner_activity,
+    "UI/Prefabs/Banner/BannerTrailNotice": banner_trail_notice,
+    "UI/Prefabs/Banner/BannerLink": banner_link,
+    "UI/Prefabs/Banner/BannerTimeFree": banner_time_free,
+    "UI/Prefabs/Banner/BannerClimbTower": banner_climb_tower,
+    "UI/Prefabs/Token/TokenCostItem": token_cost_item,
+    "ThemeCell": theme_cell_normal,
+    "ThemeCell_ipad": theme_cell_wide,
+    "ThemeCell1": featured_theme_cell,
+    "ThemeCell1_ipad": featured_theme_cell_wide,
+    "UITheme": theme_list_page,
+    "UIThemePage": theme_page,
+    "UI/Prefabs/ThemePage/PosterImg": theme_poster_normal,
+    "UI/Prefabs/ThemePage/PosterImg1": theme_poster_wide,
+    "UI/Prefabs/ThemePage/Part1": theme_title_part,
+    "UI/Prefabs/ThemePage/Line": theme_line_part,
+    "UI/Prefabs/ThemePage/Description": theme_description_part,
+    "UIPictureSelectionTheme": picture_selection_theme,
     TOWER + "UIClimbTower": tower_page,
     TOWER + "ClimbTowerItemCell": tower_row,
     TOWER + "ClimbTowerItemCellGift": tower_gift,
@@ -1454,6 +2122,9 @@ POPUP_TEMPLATES = {
     "UIProgressRewardPopup": progress_reward_popup,
     "UISocialPopup": social_popup,
     "UIEmailPopup": email_popup,
+    "AccActivityTipsPop": acc_tips_popup,
+    "UIFlopActivityTipsPop": flop_tips_popup,
+    "ThemeRecommendPop": theme_recommend_pop,
     "UIClimbTowerRewardPopup": tower_reward_popup,
 }
 

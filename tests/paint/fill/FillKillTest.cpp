@@ -43,10 +43,13 @@ constexpr int kKillsWanted = 100;
 constexpr int kEarliestKillMs = 300;
 constexpr int kLatestKillMs = 20000;
 
+// The accumulation panel opens on a restart's first main menu or not depending on where the kill
+// landed, so it stays shut for the session's taps to land where the script means.
 pid_t StartGame(const std::filesystem::path& data) {
     return test_support::StartQuietProgram(
-        GAME_PROGRAM, {"--headless", "--virtual-clock", "--set", "consent=ask", "--data-dir", data.string(),
-                       "--script", PLAY_SCRIPT});
+        GAME_PROGRAM,
+        {"--headless", "--virtual-clock", "--set", "consent=ask", "--set", "activities.panelAtStart=false",
+         "--set", "library.themePosterAtStart=false", "--data-dir", data.string(), "--script", PLAY_SCRIPT});
 }
 
 std::vector<std::string> Reports(const std::filesystem::path& data, const char* log) {

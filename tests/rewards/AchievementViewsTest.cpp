@@ -642,15 +642,17 @@ TEST_F(ViewsTest, ThemeMedalsDrawTheirRingLineArtAndMarkerForTheirProgress) {
     // 2002 reached while the player was away: drawn at what it showed last, then animated to gold.
     page.Hide();
     Frames(2);
-    helper->SetFruitionProgress("2002", 3);
+    const int target = Stage("2002")->tgNumber();  // the theme's size
+    helper->SetFruitionProgress("2002", target);
     model->InitFruitionData();
-    Stage("2002")->preProgress = 1.0f / 3.0f;
+    Stage("2002")->preProgress = 1.0f / static_cast<float>(target);
     helper->SetCurrentCompletedThemeFruitionIDs({"2002"});
     popups->PushPopUpData(PopUpType::Achievement, "2002");
     ShowPage(1);
     ThemeFruitionCell* medal = Medal(page, "2002");
     ASSERT_NE(medal, nullptr);
-    EXPECT_NEAR(medal->imgCircleFill.Get()->FillAmount(), 1.0f / 3.0f, 0.01f) << "the old state first";
+    EXPECT_NEAR(medal->imgCircleFill.Get()->FillAmount(), 1.0f / static_cast<float>(target), 0.01f)
+        << "the old state first";
     EXPECT_FALSE(Shown(medal->imgBg));
     EXPECT_TRUE(helper->currentCompletedThemeFruitionIDs().empty()) << "its red-dot entry went";
     EXPECT_EQ(popups->PopUpUI(), nullptr) << "its queued popup went";

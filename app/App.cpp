@@ -255,7 +255,7 @@ void App::AttachGraphics() {
     if (!graphics) return;
     engine::World& world = World();
     engine::InstallRenderHooks(world, *graphics);
-    m_services.Create<engine::UiSpriteLoader>(engine::UiSpriteLoader{engine::LoadUiSprite});
+    m_services.Create<engine::UiSpriteLoader>(engine::KeepingUiSpriteLoader());
     // After the cameras' hook: the UI draws over the scene.
     m_services.Create<engine::UiRenderer>(world);
     if (m_options.screenshots.empty()) return;

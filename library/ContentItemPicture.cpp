@@ -226,7 +226,6 @@ engine::Task<> ContentItemPicture::RequestThumbnailData() {
         } else {
             ThumbnailDataSources* sources = engine::FindService<ThumbnailDataSources>();
             const bool finished = sources && sources->IsCompleted(id);
-            const std::string base = sources ? sources->ResourceBaseUri() : std::string();
             engine::Handle<ContentItemPicture> self(this);
             auto answer = [self, bind](std::shared_ptr<engine::Texture2D> texture,
                                        const std::string& answered) {
@@ -245,6 +244,7 @@ engine::Task<> ContentItemPicture::RequestThumbnailData() {
                     static_cast<void>(cache.AddTextureToPool(id, std::move(*arrived)));
                 }
             } else if (finished || vector) {
+                const std::string base = sources ? sources->ResourceBaseUri() : std::string();
                 if (base.empty()) co_return;  // no server copy to fetch
                 const std::string url =
                     finished ? base + "Thumbnails/" + id + (vector ? "_colthu.jpg" : "_colthu.png")

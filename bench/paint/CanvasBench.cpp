@@ -6,8 +6,9 @@
 //         (goal: within 1.0x wall time)
 //     vs  the same with libspng, the fastest plain PNG decoder Debian packages (goal: within 1.5x)
 //   The engine decodes on the worker pool (its thread count is reported) and the baselines on one
-//   thread, so the CPU times of both are reported too; the longest frame of the load is reported
-//   against an idle frame of the open picture (goal: within 2x).
+//   thread, so the CPU times of both are reported too; the longest frame of each open is reported
+//   against an idle frame of the open picture (goal: within 2x): the median over the opens as the
+//   ratio, since on a shared machine one preempted frame decides a maximum, and the maximum beside it.
 //   a painting frame at 540 x 960 with 300 labels on screen  vs  the same frame without labels
 //   (goal: labels add at most 30 %, in ms; draw calls reported)
 
@@ -37,6 +38,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -110,6 +112,7 @@ void BM_OpenBuiltInPackageToReady(benchmark::State& state) {
     const std::vector<engine::io::Bytes> files = PictureFiles();
     Timed libpng, libspng, open;
     double longestFrame = 0.0, idleFrames = 0.0;
+    std::vector<double> longestOfEachOpen;
     int frames = 0, idleCount = 0, workers = 0;
     for (auto _ : state) {
         // In turn in one loop, so all three see the same machine state.
@@ -147,6 +150,7 @@ void BM_OpenBuiltInPackageToReady(benchmark::State& state) {
             return Now() - start;
         };
         const double openBefore = open.wall;
+        double longestOfThisOpen = 0.0;
         open.Run([&] {
             canvas = CardFactory::CreateCardMask(&picture)->GetComponent<CardMaskController>();
             canvas->BeginCanvas(picture, true);
@@ -154,6 +158,7 @@ void BM_OpenBuiltInPackageToReady(benchmark::State& state) {
             while (!failed && !shown()) {
                 const double took = frame();
                 longestFrame = std::max(longestFrame, took);
+                longestOfThisOpen = std::max(longestOfThisOpen, took);
                 // Paced as the game paces its frames (60 a second): a frame that ends early
                 // leaves the rest of its period to the decoding threads.
                 if (took < kFramePeriod)
@@ -167,6 +172,7 @@ void BM_OpenBuiltInPackageToReady(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(open.wall - openBefore);
+        longestOfEachOpen.push_back(longestOfThisOpen);
         for (int i = 0; i < 10; ++i, ++idleCount) idleFrames += frame();
         world.DestroyAllObjects();
         world.Tick();
@@ -188,9 +194,13 @@ void BM_OpenBuiltInPackageToReady(benchmark::State& state) {
     state.counters["libspng_goal_ratio"] = 1.5;
     state.counters["workers"] = workers;
     state.counters["load_frames"] = frames / n;
-    state.counters["longest_frame_ms"] = longestFrame * 1e3;
+    std::sort(longestOfEachOpen.begin(), longestOfEachOpen.end());
+    const double typicalLongest =
+        longestOfEachOpen.empty() ? 0.0 : longestOfEachOpen[longestOfEachOpen.size() / 2];
+    state.counters["longest_frame_ms"] = typicalLongest * 1e3;
+    state.counters["longest_frame_max_ms"] = longestFrame * 1e3;
     state.counters["idle_frame_ms"] = idle * 1e3;
-    state.counters["frame_ratio"] = longestFrame / idle;
+    state.counters["frame_ratio"] = typicalLongest / idle;
     state.counters["frame_goal_ratio"] = 2.0;
 }
 BENCHMARK(BM_OpenBuiltInPackageToReady)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);

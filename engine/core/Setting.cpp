@@ -11,11 +11,10 @@
 namespace engine {
 namespace {
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
+// Settings are read every frame by some callers, so words are compared without copies.
+bool SameWord(std::string_view a, std::string_view b) {
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 std::optional<bool> BoolWord(const nlohmann::json& value) {
@@ -26,9 +25,11 @@ std::optional<bool> BoolWord(const nlohmann::json& value) {
         return std::nullopt;
     }
     if (!value.is_string()) return std::nullopt;
-    const std::string word = Lower(value.get<std::string>());
-    if (word == "true" || word == "yes" || word == "on" || word == "1") return true;
-    if (word == "false" || word == "no" || word == "off" || word == "0") return false;
+    const std::string& word = value.get_ref<const std::string&>();
+    for (std::string_view yes : {"true", "yes", "on", "1"})
+        if (SameWord(word, yes)) return true;
+    for (std::string_view no : {"false", "no", "off", "0"})
+        if (SameWord(word, no)) return false;
     return std::nullopt;
 }
 
@@ -85,60 +86,62 @@ std::string SettingDeclaration::DefaultText() const {
 }
 
 bool SettingDeclaration::IsSet() const {
-    const nlohmann::json value = Settings::Instance().GetJson(m_key);
-    return !value.is_null();
+    const nlohmann::json* value = Settings::Instance().Entry(m_key);
+    return value && !value->is_null();
 }
 
 std::optional<std::size_t> SettingDeclaration::MatchChoice(const nlohmann::json& value) const {
     // A JSON file may say true where a choice is named "true".
     if (!value.is_string() && !value.is_boolean()) return std::nullopt;
-    const std::string wanted = value.is_boolean() ? std::string(value.get<bool>() ? "true" : "false")
-                                                  : Lower(value.get<std::string>());
+    const std::string_view wanted = value.is_boolean()
+                                        ? std::string_view(value.get<bool>() ? "true" : "false")
+                                        : std::string_view(value.get_ref<const std::string&>());
     for (std::size_t i = 0; i < m_choices.size(); ++i) {
         for (const std::string& name : m_choices[i]) {
-            if (Lower(name) == wanted) return i;
+            if (SameWord(name, wanted)) return i;
         }
     }
     return std::nullopt;
 }
 
 Status SettingDeclaration::Check(const nlohmann::json& value) const {
-    const std::string prefix = "setting \"" + m_key + "\": ";
+    // Made only for an error: a valid value is checked without allocating.
+    const auto prefix = [this] { return "setting \"" + m_key + "\": "; };
     switch (m_type) {
         case SettingType::Bool:
             if (BoolWord(value)) return {};
-            return Error(prefix + Shown(value) + " is not true or false");
+            return Error(prefix() + Shown(value) + " is not true or false");
         case SettingType::Integer:
-            if (!value.is_number_integer()) return Error(prefix + Shown(value) + " is not a whole number");
+            if (!value.is_number_integer()) return Error(prefix() + Shown(value) + " is not a whole number");
             if (value.is_number_unsigned() &&
                 value.get<std::uint64_t>() >
                     static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-                return Error(prefix + Shown(value) + " is too large");
+                return Error(prefix() + Shown(value) + " is too large");
             if (const std::int64_t number = value.get<std::int64_t>();
                 number < m_integerRange.first || number > m_integerRange.second)
-                return Error(prefix + Shown(value) + " is out of range (" +
+                return Error(prefix() + Shown(value) + " is out of range (" +
                              std::to_string(m_integerRange.first) + " to " +
                              std::to_string(m_integerRange.second) + ")");
             return {};
         case SettingType::Number:
             if (value.is_number()) return {};
-            return Error(prefix + Shown(value) + " is not a number");
+            return Error(prefix() + Shown(value) + " is not a number");
         case SettingType::Text:
             if (value.is_string()) return {};
-            return Error(prefix + Shown(value) + " is not a text");
+            return Error(prefix() + Shown(value) + " is not a text");
         case SettingType::TextList:
             if (value.is_array() && std::all_of(value.begin(), value.end(),
                                                 [](const nlohmann::json& item) { return item.is_string(); }))
                 return {};
-            return Error(prefix + Shown(value) + " is not a list of texts");
+            return Error(prefix() + Shown(value) + " is not a list of texts");
         case SettingType::Choice: {
             if (MatchChoice(value)) return {};
             std::vector<std::string> allowed;
             for (const auto& names : m_choices) allowed.push_back(names.front());
-            return Error(prefix + Shown(value) + " is not one of " + Joined(allowed, ", "));
+            return Error(prefix() + Shown(value) + " is not one of " + Joined(allowed, ", "));
         }
     }
-    return Error(prefix + "unknown type");
+    return Error(prefix() + "unknown type");
 }
 
 nlohmann::json SettingDeclaration::FromText(std::string_view text) const {
@@ -147,14 +150,14 @@ nlohmann::json SettingDeclaration::FromText(std::string_view text) const {
     return parsed.is_discarded() ? nlohmann::json(std::string(text)) : parsed;
 }
 
-std::optional<nlohmann::json> SettingDeclaration::Stored() const {
-    nlohmann::json value = Settings::Instance().GetJson(m_key);
-    if (value.is_null()) return std::nullopt;
-    if (Status checked = Check(value); !checked) {
+const nlohmann::json* SettingDeclaration::Stored() const {
+    const nlohmann::json* value = Settings::Instance().Entry(m_key);
+    if (!value || value->is_null()) return nullptr;
+    if (Status checked = Check(*value); !checked) {
         // Values from files and the command line were checked on the way in; this one was set by code.
         if (!m_warned.exchange(true))
             Log::EngineWarning("{}; using the default {}", checked.GetError().Message(), DefaultText());
-        return std::nullopt;
+        return nullptr;
     }
     return value;
 }

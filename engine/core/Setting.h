@@ -53,8 +53,9 @@ protected:
                        std::string_view description, std::vector<std::vector<std::string>> choices = {});
     ~SettingDeclaration();
 
-    // The stored value when it is valid, else none (a warning is logged once per setting).
-    [[nodiscard]] std::optional<nlohmann::json> Stored() const;
+    // The stored value when it is valid, else none (a warning is logged once per setting). It
+    // points into the settings table: read it before the table changes.
+    [[nodiscard]] const nlohmann::json* Stored() const;
     // Index into Choices(), matched without regard to case.
     [[nodiscard]] std::optional<std::size_t> MatchChoice(const nlohmann::json& value) const;
     void Store(nlohmann::json value) const;
@@ -84,12 +85,12 @@ public:
     }
 
     [[nodiscard]] T Get() const {
-        const std::optional<nlohmann::json> stored = Stored();
+        const nlohmann::json* stored = Stored();
         return stored ? Convert(*stored) : m_fallback;
     }
     // The stored value, or `measured` when none is set (figures the system reports by default).
     [[nodiscard]] T GetOr(const T& measured) const {
-        const std::optional<nlohmann::json> stored = Stored();
+        const nlohmann::json* stored = Stored();
         return stored ? Convert(*stored) : measured;
     }
     [[nodiscard]] const T& Default() const { return m_fallback; }
@@ -140,7 +141,7 @@ public:
           m_choices(std::move(choices)) {}
 
     [[nodiscard]] E Get() const {
-        const std::optional<nlohmann::json> stored = Stored();
+        const nlohmann::json* stored = Stored();
         if (!stored) return m_fallback;
         const std::optional<std::size_t> index = MatchChoice(*stored);
         return index ? m_choices[*index].value : m_fallback;

@@ -66,7 +66,8 @@ void Settings::Remove(std::string_view key) { m_entries.erase(std::string(key));
 void Settings::Clear() { m_entries = nlohmann::json::object(); }
 
 const nlohmann::json* Settings::Find(std::string_view key) const {
-    auto found = m_entries.find(std::string(key));
+    // The table's comparator is transparent: no key string is made to look one up.
+    auto found = m_entries.find(key);
     return found == m_entries.end() ? nullptr : &*found;
 }
 
@@ -76,5 +77,7 @@ nlohmann::json Settings::GetJson(std::string_view key) const {
     const nlohmann::json* value = Find(key);
     return value ? *value : nlohmann::json();
 }
+
+const nlohmann::json* Settings::Entry(std::string_view key) const { return Find(key); }
 
 }  // namespace engine

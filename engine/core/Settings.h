@@ -39,6 +39,9 @@ public:
     [[nodiscard]] bool Has(std::string_view key) const;
     // The raw entry (null when absent), for the typed declarations.
     [[nodiscard]] nlohmann::json GetJson(std::string_view key) const;
+    // The entry in the table (none when absent), valid until the table next changes: what the
+    // typed declarations read each frame without copying it.
+    [[nodiscard]] const nlohmann::json* Entry(std::string_view key) const;
 
 private:
     using Entries = std::vector<std::pair<std::string, nlohmann::json>>;

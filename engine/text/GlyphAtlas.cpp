@@ -43,6 +43,7 @@ void GlyphAtlas::Clear() {
     m_shelves.clear();
     m_cache->entries.clear();
     ++m_version;
+    ++m_clears;
 }
 
 RectInt GlyphAtlas::Allocate(int width, int height, int& page) {

@@ -34,13 +34,29 @@ struct State {
 
 std::vector<TextSpan> ParseRichText(std::string_view text, const TextStyle& base) {
     std::vector<TextSpan> spans;
-    std::vector<Color> colors{base.color};
-    std::vector<float> sizes{base.fontSize};
+    ParseRichText(text, base, spans);
+    return spans;
+}
+
+void ParseRichText(std::string_view text, const TextStyle& base, std::vector<TextSpan>& spans) {
+    // Kept per thread: a text that changes every second is laid out again without allocating.
+    thread_local std::vector<Color> colors;
+    thread_local std::vector<float> sizes;
+    thread_local std::string pending;
+    colors.assign(1, base.color);
+    sizes.assign(1, base.fontSize);
+    pending.clear();
     State state{base.bold ? 1 : 0, base.italic ? 1 : 0};
-    std::string pending;
+    std::size_t used = 0;
     const auto flush = [&] {
         if (pending.empty()) return;
-        spans.push_back(TextSpan{pending, colors.back(), sizes.back(), state.bold > 0, state.italic > 0});
+        if (used == spans.size()) spans.emplace_back();
+        TextSpan& span = spans[used++];
+        span.text.assign(pending);
+        span.color = colors.back();
+        span.size = sizes.back();
+        span.bold = state.bold > 0;
+        span.italic = state.italic > 0;
         pending.clear();
     };
     size_t i = 0;
@@ -94,7 +110,7 @@ std::vector<TextSpan> ParseRichText(std::string_view text, const TextStyle& base
         i = close + 1;
     }
     flush();
-    return spans;
+    spans.resize(used);
 }
 
 }  // namespace engine

@@ -111,6 +111,8 @@ public:
     [[nodiscard]] std::uint64_t Version() const { return m_version; }
     [[nodiscard]] std::size_t GlyphCount() const;
     void Clear();
+    // Bumped by Clear only: glyph places taken before it are no longer valid.
+    [[nodiscard]] std::uint64_t ClearCount() const { return m_clears; }
 
 private:
     struct Shelf {
@@ -122,6 +124,7 @@ private:
     std::vector<Image> m_pages;
     std::vector<std::vector<Shelf>> m_shelves;
     std::uint64_t m_version = 1;
+    std::uint64_t m_clears = 0;
     struct Cache;
     std::unique_ptr<Cache> m_cache;
 };
@@ -136,10 +139,16 @@ struct TextSpan {
     bool italic = false;
 };
 [[nodiscard]] std::vector<TextSpan> ParseRichText(std::string_view text, const TextStyle& base);
+// The same into a list the caller keeps, reusing its spans' storage.
+void ParseRichText(std::string_view text, const TextStyle& base, std::vector<TextSpan>& spans);
 
 // Lays out text in a box (width, height in canvas units).
 [[nodiscard]] TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, Vector2 boxSize,
                                           const FontChain& fonts, GlyphAtlas& atlas);
+// The same into a result the caller keeps: with its glyph list's storage reused (and the working
+// lists kept per thread), a text laid out again allocates nothing once it has been laid out before.
+void LayoutText(std::string_view text, const TextStyle& style, Vector2 boxSize, const FontChain& fonts,
+                GlyphAtlas& atlas, TextLayoutResult& result);
 // The shaped advance width of one line at the style's font size, without wrapping.
 [[nodiscard]] float PreferredWidth(std::string_view text, const TextStyle& style, const FontChain& fonts);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace engine {
 namespace {
@@ -11,8 +12,8 @@ struct Char {
     std::size_t span = 0;
 };
 
-std::vector<Char> Decode(const std::vector<TextSpan>& spans) {
-    std::vector<Char> chars;
+void Decode(const std::vector<TextSpan>& spans, std::vector<Char>& chars) {
+    chars.clear();
     for (std::size_t s = 0; s < spans.size(); ++s) {
         const std::string& text = spans[s].text;
         for (size_t i = 0; i < text.size();) {
@@ -51,7 +52,6 @@ std::vector<Char> Decode(const std::vector<TextSpan>& spans) {
             i += static_cast<size_t>(length);
         }
     }
-    return chars;
 }
 
 bool IsRightToLeft(char32_t c) {
@@ -95,7 +95,14 @@ void ShapeRun(const FontChain& fonts, const std::vector<Char>& chars, size_t beg
     const int pixelSize = PixelSize(size);
     const float scale = size / static_cast<float>(pixelSize);
     impl.SetSize(face, pixelSize);
-    hb_buffer_t* buffer = hb_buffer_create();
+    // One buffer per thread, emptied for each run.
+    struct Buffer {
+        hb_buffer_t* buffer = hb_buffer_create();
+        ~Buffer() { hb_buffer_destroy(buffer); }
+    };
+    thread_local Buffer kept;
+    hb_buffer_t* buffer = kept.buffer;
+    hb_buffer_clear_contents(buffer);
     for (size_t i = begin; i < end; ++i)
         hb_buffer_add(buffer, static_cast<hb_codepoint_t>(chars[i].code), static_cast<unsigned>(i - begin));
     hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
@@ -117,21 +124,57 @@ void ShapeRun(const FontChain& fonts, const std::vector<Char>& chars, size_t beg
         word.width += shaped.advance;
         word.glyphs.push_back(shaped);
     }
-    hb_buffer_destroy(buffer);
+}
+
+void Reset(Word& word) {
+    word.glyphs.clear();
+    word.width = word.trailingSpace = 0.0f;
+    word.rightToLeft = word.lineBreakAfter = false;
+}
+
+// The working lists of one layout, kept per thread with their storage; entries past a count are
+// spare, not part of the layout.
+struct Line {
+    std::vector<const Word*> words;
+    float width = 0.0f;
+    bool rightToLeft = false;
+};
+struct Scratch {
+    std::vector<TextSpan> spans;
+    std::vector<Char> chars;
+    std::vector<Word> words;
+    std::size_t wordCount = 0;
+    Word space;
+    std::vector<Line> lines;
+    std::size_t lineCount = 0;
+    std::vector<const Word*> ordered;
+    TextLayoutResult probe;
+};
+
+Scratch& ThreadScratch() {
+    thread_local Scratch scratch;
+    return scratch;
 }
 
 // Splits into words and shapes each, falling back across faces by character.
-std::vector<Word> ShapeWords(const FontChain& fonts, const std::vector<Char>& chars,
-                             const std::vector<TextSpan>& spans, float sizeScale) {
-    std::vector<Word> words;
-    if (fonts.FaceCount() == 0) return words;
+void ShapeWords(const FontChain& fonts, const std::vector<TextSpan>& spans, float sizeScale,
+                Scratch& scratch) {
+    const std::vector<Char>& chars = scratch.chars;
+    std::vector<Word>& words = scratch.words;
+    scratch.wordCount = 0;
+    if (fonts.FaceCount() == 0) return;
+    const auto next = [&]() -> Word& {
+        if (scratch.wordCount == words.size()) words.emplace_back();
+        Word& word = words[scratch.wordCount++];
+        Reset(word);
+        return word;
+    };
     size_t i = 0;
     while (i < chars.size()) {
-        Word word;
+        Word& word = next();
         size_t end = i;
         if (chars[i].code == '\n') {
             word.lineBreakAfter = true;
-            words.push_back(word);
             ++i;
             continue;
         }
@@ -162,43 +205,48 @@ std::vector<Word> ShapeWords(const FontChain& fonts, const std::vector<Char>& ch
         }
         // Following spaces belong to the word as trailing advance.
         while (end < chars.size() && IsSpace(chars[end].code)) {
-            Word space;
+            Word& space = scratch.space;
+            Reset(space);
             ShapeRun(fonts, chars, end, end + 1, fonts.FaceFor(chars[end].code), spans, sizeScale, false,
                      space);
             word.trailingSpace += space.width;
             ++end;
         }
-        words.push_back(std::move(word));
         i = end;
     }
-    return words;
 }
 
-struct Line {
-    std::vector<const Word*> words;
-    float width = 0.0f;
-    bool rightToLeft = false;
-};
-
-std::vector<Line> BreakLines(const std::vector<Word>& words, float boxWidth, TextWrap wrap) {
-    std::vector<Line> lines(1);
-    for (const Word& word : words) {
-        Line& line = lines.back();
+void BreakLines(float boxWidth, TextWrap wrap, Scratch& scratch) {
+    std::vector<Line>& lines = scratch.lines;
+    const auto open = [&]() -> Line& {
+        if (scratch.lineCount == lines.size()) lines.emplace_back();
+        Line& line = lines[scratch.lineCount++];
+        line.words.clear();
+        line.width = 0.0f;
+        line.rightToLeft = false;
+        return line;
+    };
+    scratch.lineCount = 0;
+    open();
+    for (std::size_t w = 0; w < scratch.wordCount; ++w) {
+        const Word& word = scratch.words[w];
+        Line& line = lines[scratch.lineCount - 1];
         if (word.lineBreakAfter) {
-            lines.emplace_back();
+            open();
             continue;
         }
         if (wrap == TextWrap::Wrap && !line.words.empty() && line.width + word.width > boxWidth + 0.01f)
-            lines.emplace_back();
-        Line& target = lines.back();
+            open();
+        Line& target = lines[scratch.lineCount - 1];
         if (target.words.empty() && word.rightToLeft) target.rightToLeft = true;
         target.words.push_back(&word);
         target.width += word.width + word.trailingSpace;
     }
     // Trailing spaces do not count towards alignment.
-    for (Line& line : lines)
+    for (std::size_t l = 0; l < scratch.lineCount; ++l) {
+        Line& line = lines[l];
         if (!line.words.empty()) line.width -= line.words.back()->trailingSpace;
-    return lines;
+    }
 }
 
 struct Metrics {
@@ -219,13 +267,19 @@ Metrics PrimaryMetrics(const FontChain& fonts, float size) {
     return metrics;
 }
 
-TextLayoutResult LayoutAtScale(const std::vector<TextSpan>& spans, const std::vector<Char>& chars,
-                               const TextStyle& style, float sizeScale, Vector2 box, const FontChain& fonts,
-                               GlyphAtlas* atlas) {
-    TextLayoutResult result;
+// Into result, whose glyph list keeps its storage.
+void LayoutAtScale(const TextStyle& style, float sizeScale, Vector2 box, const FontChain& fonts,
+                   GlyphAtlas* atlas, Scratch& scratch, TextLayoutResult& result) {
+    const std::vector<TextSpan>& spans = scratch.spans;
+    result.glyphs.clear();
+    result.width = result.height = 0.0f;
+    result.lineCount = 0;
+    result.fits = true;
+    result.missingGlyphs = 0;
     result.usedFontSize = style.fontSize * sizeScale;
-    const std::vector<Word> words = ShapeWords(fonts, chars, spans, sizeScale);
-    const std::vector<Line> lines = BreakLines(words, box.x, style.wrap);
+    ShapeWords(fonts, spans, sizeScale, scratch);
+    BreakLines(box.x, style.wrap, scratch);
+    const std::span<const Line> lines(scratch.lines.data(), scratch.lineCount);
     float largest = result.usedFontSize;
     for (const TextSpan& span : spans) largest = std::max(largest, span.size * sizeScale);
     const Metrics metrics = PrimaryMetrics(fonts, largest);
@@ -244,7 +298,8 @@ TextLayoutResult LayoutAtScale(const std::vector<TextSpan>& spans, const std::ve
         const float baseline = blockTop - metrics.ascender - lineHeight * static_cast<float>(l);
         float pen = column == 0 ? 0.0f : column == 1 ? (box.x - line.width) / 2.0f : box.x - line.width;
         // Right-to-left lines place their words from the right.
-        std::vector<const Word*> ordered = line.words;
+        std::vector<const Word*>& ordered = scratch.ordered;
+        ordered.assign(line.words.begin(), line.words.end());
         if (line.rightToLeft) std::reverse(ordered.begin(), ordered.end());
         for (const Word* word : ordered) {
             // A word's following space is on its left in a right-to-left line; the line's last word
@@ -281,17 +336,23 @@ TextLayoutResult LayoutAtScale(const std::vector<TextSpan>& spans, const std::ve
             if (!line.rightToLeft) pen += word->trailingSpace;
         }
     }
-    return result;
 }
 
 }  // namespace
 
 TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, Vector2 boxSize,
                             const FontChain& fonts, GlyphAtlas& atlas) {
-    TextStyle plain = style;
-    std::vector<TextSpan> spans = ParseRichText(text, plain);
-    const std::vector<Char> chars = Decode(spans);
-    if (!style.bestFit) return LayoutAtScale(spans, chars, style, 1.0f, boxSize, fonts, &atlas);
+    TextLayoutResult result;
+    LayoutText(text, style, boxSize, fonts, atlas, result);
+    return result;
+}
+
+void LayoutText(std::string_view text, const TextStyle& style, Vector2 boxSize, const FontChain& fonts,
+                GlyphAtlas& atlas, TextLayoutResult& result) {
+    Scratch& scratch = ThreadScratch();
+    ParseRichText(text, style, scratch.spans);
+    Decode(scratch.spans, scratch.chars);
+    if (!style.bestFit) return LayoutAtScale(style, 1.0f, boxSize, fonts, &atlas, scratch, result);
     // Largest whole size in the range that fits; the smallest when none does.
     int low = std::max(1, static_cast<int>(std::ceil(style.bestFitMinSize)));
     int high = std::max(low, static_cast<int>(std::floor(std::min(style.bestFitMaxSize, style.fontSize))));
@@ -299,23 +360,25 @@ TextLayoutResult LayoutText(std::string_view text, const TextStyle& style, Vecto
     while (low <= high) {
         const int mid = (low + high) / 2;
         const float scale = static_cast<float>(mid) / style.fontSize;
-        if (LayoutAtScale(spans, chars, style, scale, boxSize, fonts, nullptr).fits) {
+        LayoutAtScale(style, scale, boxSize, fonts, nullptr, scratch, scratch.probe);
+        if (scratch.probe.fits) {
             best = mid;
             low = mid + 1;
         } else {
             high = mid - 1;
         }
     }
-    return LayoutAtScale(spans, chars, style, static_cast<float>(best) / style.fontSize, boxSize, fonts,
-                         &atlas);
+    LayoutAtScale(style, static_cast<float>(best) / style.fontSize, boxSize, fonts, &atlas, scratch, result);
 }
 
 float PreferredWidth(std::string_view text, const TextStyle& style, const FontChain& fonts) {
-    std::vector<TextSpan> spans = ParseRichText(text, style);
-    const std::vector<Char> chars = Decode(spans);
+    Scratch& scratch = ThreadScratch();
+    ParseRichText(text, style, scratch.spans);
+    Decode(scratch.spans, scratch.chars);
     TextStyle single = style;
     single.wrap = TextWrap::Overflow;
-    return LayoutAtScale(spans, chars, single, 1.0f, {1e9f, 1e9f}, fonts, nullptr).width;
+    LayoutAtScale(single, 1.0f, {1e9f, 1e9f}, fonts, nullptr, scratch, scratch.probe);
+    return scratch.probe.width;
 }
 
 }  // namespace engine

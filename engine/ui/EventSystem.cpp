@@ -52,8 +52,10 @@ void WalkCanvas(Object& object, Visit visit, bool forRaycast, F&& each) {
     if (canvas && canvas->Enabled() && canvas->OverrideSorting() && visit.root->GetObject() != &object)
         visit.sortingOrder = canvas->SortingOrder();
     if (forRaycast && RaycasterBlocks(object)) return;
-    for (CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
-        if (!group->Enabled()) continue;
+    // Walked every frame: the components are scanned in place, not gathered into a list.
+    for (const auto& component : object.Components()) {
+        auto* group = dynamic_cast<CanvasGroup*>(component.get());
+        if (!group || !group->Enabled()) continue;
         if (group->IgnoreParentGroups()) {
             visit.blocks = true;
             visit.alpha = 1.0f;
@@ -133,6 +135,8 @@ void CollectUiDraw(const World& world, std::vector<UiDrawItem>& items) {
     // Entries are overwritten in place, so their vertex lists keep their capacity: a steady
     // frame allocates nothing here. The draw runs on the main thread only.
     static std::vector<Canvas*> roots;
+    // Entries a shorter frame left over, with their storage, for the next longer one.
+    static std::vector<UiDrawItem> spare;
     roots.clear();
     for (Canvas* canvas : Canvas::EnabledCanvases(world))
         if (canvas->GetWorld() == &world && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
@@ -155,7 +159,14 @@ void CollectUiDraw(const World& world, std::vector<UiDrawItem>& items) {
                 if (graphic->IsVerticesDirty()) graphic->RebuildIfNeeded();
                 const VertexHelper& mesh = graphic->Mesh();
                 if (mesh.Indices().empty()) continue;
-                if (used == items.size()) items.emplace_back();
+                if (used == items.size()) {
+                    if (spare.empty()) {
+                        items.emplace_back();
+                    } else {
+                        items.push_back(std::move(spare.back()));
+                        spare.pop_back();
+                    }
+                }
                 UiDrawItem& item = items[used++];
                 item.graphic = Handle<Graphic>(graphic);
                 item.texture = graphic->MainTexture();
@@ -180,7 +191,10 @@ void CollectUiDraw(const World& world, std::vector<UiDrawItem>& items) {
             }
         });
     }
-    items.resize(used);
+    while (items.size() > used) {
+        spare.push_back(std::move(items.back()));
+        items.pop_back();
+    }
     // Back to front: lower cameras first, then lower sorting orders; draw order inside. The list
     // comes nearly sorted (orders change only at overriding canvases), so a stable insertion
     // moves little, and needs no buffer as std::stable_sort does.

@@ -619,7 +619,7 @@ public:
     // Computed when read, not at the next layout pass.
     [[nodiscard]] float PreferredWidth() const;
     [[nodiscard]] float PreferredHeight() const;
-    [[nodiscard]] Vector2 PreferredSize() const override { return {PreferredWidth(), PreferredHeight()}; }
+    [[nodiscard]] Vector2 PreferredSize() const override;
     // The size used for drawing: the font size, or the best fit inside the rect.
     [[nodiscard]] int EffectiveFontSize() const;
 
@@ -634,12 +634,37 @@ protected:
     [[nodiscard]] TextStyle Style(float fontSize) const;
 
 private:
+    // What the last layouts answered, kept until the text, its size or its fit settings change:
+    // layout groups ask for preferred sizes every pass, and a list asks for many texts each frame.
+    struct BestFit {
+        float width = 0, height = 0;
+        int size = 0;
+    };
+    // The last mesh's layout and what it was laid out for (size -1: nothing yet): a text shown
+    // again (a list's card rebound, a flag switched on) gets its mesh without another layout, and
+    // a text that changes (a countdown) is laid out into the same glyph list.
+    struct Laid {
+        float width = 0, height = 0;
+        int size = -1;
+        Color color;
+        std::uint64_t atlasClears = 0;
+        TextLayoutResult result;
+    };
+    void ForgetLayouts() {
+        m_measured.reset();
+        m_bestFitSize.reset();
+        m_laid.size = -1;
+    }
+
     std::string m_text;
     int m_fontSize = 14;
     TextAnchor m_alignment = TextAnchor::UpperLeft;
     bool m_bestFit = false;
     int m_bestFitMin = 10;
     int m_bestFitMax = 40;
+    mutable std::optional<Vector2> m_measured;
+    mutable std::optional<BestFit> m_bestFitSize;
+    Laid m_laid;
 };
 
 // ---------------------------------------------------------------------------------------------

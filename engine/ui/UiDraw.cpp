@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <unordered_map>
 
 namespace engine {
 
@@ -64,6 +65,22 @@ SpriteRef LoadUiSprite(std::string_view path) {
         }
     }
     return MakeUiSprite(texture, border, pixelsPerUnit, std::string(path));
+}
+
+UiSpriteLoader KeepingUiSpriteLoader() {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view path) const noexcept {
+            return std::hash<std::string_view>{}(path);
+        }
+    };
+    auto kept = std::make_shared<std::unordered_map<std::string, SpriteRef, Hash, std::equal_to<>>>();
+    return UiSpriteLoader{[kept](std::string_view path) -> SpriteRef {
+        if (auto found = kept->find(path); found != kept->end()) return found->second;
+        SpriteRef sprite = LoadUiSprite(path);
+        if (sprite) kept->emplace(std::string(path), sprite);
+        return sprite;
+    }};
 }
 
 UiRenderer::UiRenderer(World& world) : m_world(world) {

@@ -21,6 +21,9 @@ namespace engine {
 // Loads a sprite by resource path: the image, and an optional side file "<path>.sprite" (JSON:
 // "border" [l, b, r, t], "pixelsPerUnit") for slicing. Missing: none.
 [[nodiscard]] SpriteRef LoadUiSprite(std::string_view path);
+// LoadUiSprite keeping what it loaded for as long as the loader lives: lists resolve the same few
+// flags and badges each time a card is bound. A path that failed is tried again next time.
+[[nodiscard]] UiSpriteLoader KeepingUiSpriteLoader();
 
 class UiRenderer {
 public:

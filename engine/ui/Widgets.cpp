@@ -408,27 +408,33 @@ void RawImage::OnPopulateMesh(VertexHelper& vertices) {
 void Text::SetText(std::string text) {
     if (text == m_text) return;
     m_text = std::move(text);
+    ForgetLayouts();
     SetLayoutDirty();
 }
 void Text::SetFontSize(int size) {
     if (size == m_fontSize) return;
     m_fontSize = std::max(0, size);
+    ForgetLayouts();
     SetLayoutDirty();
 }
 void Text::SetAlignment(TextAnchor alignment) {
     m_alignment = alignment;
+    ForgetLayouts();
     SetVerticesDirty();
 }
 void Text::SetResizeTextForBestFit(bool value) {
     m_bestFit = value;
+    ForgetLayouts();
     SetLayoutDirty();
 }
 void Text::SetResizeTextMinSize(int size) {
     m_bestFitMin = std::max(0, size);
+    ForgetLayouts();
     SetLayoutDirty();
 }
 void Text::SetResizeTextMaxSize(int size) {
     m_bestFitMax = std::max(0, size);
+    ForgetLayouts();
     SetLayoutDirty();
 }
 
@@ -459,33 +465,52 @@ Vector2 Text::Measure(std::string_view text, float fontSize) {
     style.fontSize = fontSize;
     style.wrap = TextWrap::Overflow;
     UiTextSystem& system = UiTextSystem::Instance();
-    const TextLayoutResult laid = LayoutText(text, style, {1e9f, 1e9f}, system.Fonts(), system.Atlas());
+    thread_local TextLayoutResult laid;
+    LayoutText(text, style, {1e9f, 1e9f}, system.Fonts(), system.Atlas(), laid);
     return {laid.width, laid.height};
 }
 
-float Text::PreferredWidth() const { return Measure(m_text, static_cast<float>(m_fontSize)).x; }
-float Text::PreferredHeight() const { return Measure(m_text, static_cast<float>(m_fontSize)).y; }
+float Text::PreferredWidth() const { return PreferredSize().x; }
+float Text::PreferredHeight() const { return PreferredSize().y; }
+
+Vector2 Text::PreferredSize() const {
+    if (!m_measured) m_measured = Measure(m_text, static_cast<float>(m_fontSize));
+    return *m_measured;
+}
 
 int Text::EffectiveFontSize() const {
     if (!m_bestFit || !GetObject()) return m_fontSize;
     const Rect rect = const_cast<Text*>(this)->GetRectTransform().GetRect();
+    if (m_bestFitSize && m_bestFitSize->width == rect.width && m_bestFitSize->height == rect.height)
+        return m_bestFitSize->size;
     TextStyle style = Style(static_cast<float>(std::max(m_bestFitMax, 1)));
     style.bestFit = true;
     style.bestFitMinSize = static_cast<float>(m_bestFitMin);
     style.bestFitMaxSize = static_cast<float>(m_bestFitMax);
     UiTextSystem& system = UiTextSystem::Instance();
-    const TextLayoutResult laid =
-        LayoutText(m_text, style, {rect.width, rect.height}, system.Fonts(), system.Atlas());
-    return static_cast<int>(std::lround(laid.usedFontSize));
+    thread_local TextLayoutResult laid;
+    LayoutText(m_text, style, {rect.width, rect.height}, system.Fonts(), system.Atlas(), laid);
+    m_bestFitSize = BestFit{rect.width, rect.height, static_cast<int>(std::lround(laid.usedFontSize))};
+    return m_bestFitSize->size;
 }
 
 void Text::OnPopulateMesh(VertexHelper& vertices) {
     if (m_text.empty()) return;
     const Rect rect = GetRectTransform().GetRect();
     UiTextSystem& system = UiTextSystem::Instance();
-    const TextLayoutResult laid = LayoutText(m_text, Style(static_cast<float>(EffectiveFontSize())),
-                                             {rect.width, rect.height}, system.Fonts(), system.Atlas());
-    for (const GlyphQuad& glyph : laid.glyphs) {
+    const int size = EffectiveFontSize();
+    const std::uint64_t clears = system.Atlas().ClearCount();
+    if (m_laid.width != rect.width || m_laid.height != rect.height || m_laid.size != size ||
+        m_laid.color != GetColor() || m_laid.atlasClears != clears) {
+        LayoutText(m_text, Style(static_cast<float>(size)), {rect.width, rect.height}, system.Fonts(),
+                   system.Atlas(), m_laid.result);
+        m_laid.width = rect.width;
+        m_laid.height = rect.height;
+        m_laid.size = size;
+        m_laid.color = GetColor();
+        m_laid.atlasClears = clears;
+    }
+    for (const GlyphQuad& glyph : m_laid.result.glyphs) {
         // Glyphs past the first atlas page would need a second texture; a 2048 page holds thousands.
         if (glyph.atlasPage != 0) continue;
         const Rect position{rect.x + glyph.position.x, rect.y + glyph.position.y, glyph.position.width,

@@ -157,12 +157,24 @@ std::optional<engine::Job<std::shared_ptr<CardFillEngine>>> StartRegionDecode(Pa
     });
 }
 
-// Each frame of a load sends at most this much of a new texture to the GPU.
+// Each frame of a load sends at most this much of a new texture to the GPU. Making a 2048 x 2048
+// texture costs more than filling a band of it, so a frame begins one texture at most, and the
+// layers that decode together start going up in frames one after another.
 constexpr std::size_t kUploadBytesPerFrame = std::size_t{8} << 20;
+
+bool BeginUploadThisFrame() {
+    static std::int64_t lastBegun = -1;
+    const std::int64_t frame = engine::Time::FrameCount();
+    if (frame == lastBegun) return false;
+    lastBegun = frame;
+    return true;
+}
 
 // Sends a new texture up in bands, one a frame; resumes once all of it is there.
 engine::Task<> UploadOverFrames(std::shared_ptr<engine::Texture2D> texture) {
-    while (texture && !texture->UploadPart(kUploadBytesPerFrame)) co_await engine::NextFrame();
+    if (!texture) co_return;
+    while (!BeginUploadThisFrame()) co_await engine::NextFrame();
+    while (!texture->UploadPart(kUploadBytesPerFrame)) co_await engine::NextFrame();
 }
 
 // Resumes once the decode has finished (at once when there is none).
@@ -542,12 +554,13 @@ engine::Task<> UploadLayer([[maybe_unused]] std::shared_ptr<PictureBundle> bundl
     co_await std::move(decoded);
     if (std::optional<engine::Image> image = TakeImage(*job, what)) {
         // Drawn, never read: the CPU copy goes once it is uploaded.
-        auto texture =
+        layer->texture =
             engine::Texture2D::FromImage(std::move(*image), engine::Mipmaps::No, engine::Readable::No);
-        engine::Task<> uploaded = UploadOverFrames(texture);
-        co_await std::move(uploaded);
-        layer->texture = std::move(texture);
     }
+    // Kept in the layer while it goes up: a load stopped half way (the canvas begun again) leaves
+    // it to the next load's task, which finishes the upload.
+    engine::Task<> uploaded = UploadOverFrames(layer->texture);
+    co_await std::move(uploaded);
     layer->ready = true;
 }
 
@@ -642,7 +655,7 @@ engine::Task<> CardMaskController::LoadCanvasArtData(std::string id) {
     }
     std::set<int> uids = fill.artData->GetUids();
     fill.fillEng.PrebuildRegionDict(fill.opProgress.UnfilledUids(uids));
-    co_await engine::NextFrame();
+    co_return;
 }
 
 engine::Status CardMaskController::CheckPictureConsistency(const ArtRawData& art,
@@ -758,8 +771,10 @@ engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
             }));
         model.reset();
         const engine::Job<Built>* watched = built.get();
-        auto ready = engine::WaitUntil([watched] { return watched->IsReady(); });
-        co_await ready;
+        if (!watched->IsReady()) {
+            auto ready = engine::WaitUntil([watched] { return watched->IsReady(); });
+            co_await ready;
+        }
         engine::Result<Built> finished = built->Take();
         if (!finished) {
             Fail(CardMaskError::ArtworkError, finished.GetError().Message());
@@ -833,9 +848,11 @@ void CardMaskController::CalcCommonBuffer() {
 engine::Task<> CardMaskController::InitWhiteTex() {
     const std::shared_ptr<WhiteWork> work = m_white;
     const WhiteWork* watched = work.get();
-    auto published =
-        engine::WaitUntil([watched] { return watched->finished.load(std::memory_order_acquire); });
-    co_await published;
+    if (!watched->finished.load(std::memory_order_acquire)) {
+        auto published =
+            engine::WaitUntil([watched] { return watched->finished.load(std::memory_order_acquire); });
+        co_await published;
+    }
     if (work != m_white) co_return;  // a later load replaced this worker
     // The worker's buffer becomes the mask texture's pixels, which the engine then works in.
     auto texture = engine::Texture2D::FromImage(std::move(work->buffer));
@@ -882,7 +899,7 @@ engine::Task<> CardMaskController::InitLineArtTex(std::shared_ptr<engine::Textur
     lineArt.SetSprite(WholeSprite(texture));
     engine::Log::Info("Init lineart success:{}, {}", texture->Width(), texture->Height());
     RecordStep(LoadingStep::InitLA);
-    co_await engine::NextFrame();
+    co_return;
 }
 
 engine::Task<> CardMaskController::LoadCanvasCommonData(std::string id) {
@@ -932,19 +949,25 @@ engine::Task<> CardMaskController::InitFinialTex(std::string /*id*/) {
     BaseSpriteRender->SetEnabled(false);
     engine::Log::Info("LoadCanvas load finial texture. finished.");
     RecordStep(LoadingStep::InitFinal);
-    co_await engine::NextFrame();
+    co_return;
 }
 
 engine::Task<> CardMaskController::EnableFinialTex() {
-    auto published = engine::WaitUntil([this] { return CalcWhiteFinished(); });
-    co_await published;
+    if (!CalcWhiteFinished()) {
+        auto published = engine::WaitUntil([this] { return CalcWhiteFinished(); });
+        co_await published;
+    }
     if (BaseSpriteRender) BaseSpriteRender->SetEnabled(true);
 }
 
 engine::Task<> CardMaskController::InitPalatteBlock() {
-    auto ready = engine::WaitUntil(
-        [this] { return HasFinishStep(LoadingStep::InitWhite) && HasFinishStep(LoadingStep::InitFillDict); });
-    co_await ready;
+    const auto ready = [this] {
+        return HasFinishStep(LoadingStep::InitWhite) && HasFinishStep(LoadingStep::InitFillDict);
+    };
+    if (!ready()) {
+        auto waited = engine::WaitUntil(ready);
+        co_await waited;
+    }
     if (CanvasPalette* strip = palette ? palette : engine::FindService<CanvasPalette>()) {
         strip->SetDefaultSelectedBlock(0);
     } else if (fill.artData && !fill.artData->palatte.empty()) {

@@ -175,8 +175,12 @@ void CardMaskController::DumpThumbnail() {
     if (!texture || texture->Width() != width || texture->Height() != height)
         texture = engine::Texture2D::Create(width, height, engine::TextureFormat::RGBA32);
     engine::Log::Info("lasthighlist length:{}", fill.lastHighlightList.size());
+    // The read-back's target is active only for the read: left active, it would outlive the
+    // canvas (and the device, at the end of a run).
+    const std::shared_ptr<engine::RenderTexture> previous = engine::RenderTexture::Active();
     engine::RenderTexture::SetActive(target);
     engine::ReadPixels(*texture, {0, 0, width, height}, 0, 0);
+    engine::RenderTexture::SetActive(previous);
     const RegionPixelSets& sets = fill.fillEng.regionDict;
     if (!fill.lastHighlightList.empty() && sets.Count() > 0 && texWidth > 0 && texHeight > 0) {
         // The selected colour's highlight pattern is not part of the picture's look.

@@ -382,6 +382,13 @@ std::vector<DelayedWorker*> Workers() {
     return link.workers;
 }
 
+// The same into a list the caller keeps: the frame loop asks every frame.
+void CopyWorkers(std::vector<DelayedWorker*>& into) {
+    StandInClockLink& link = Link();
+    std::lock_guard lock(link.mutex);
+    into.assign(link.workers.begin(), link.workers.end());
+}
+
 }  // namespace
 
 const StandInClock& DefaultClock() {
@@ -430,9 +437,11 @@ void DetachStandInClock() {
 
 void RunDueStandInJobs() {
     // A job may post to another worker for now: go round until a whole pass ran nothing.
+    thread_local std::vector<DelayedWorker*> workers;
     for (int pass = 0; pass < 64; ++pass) {
         std::size_t ran = 0;
-        for (DelayedWorker* worker : Workers()) ran += worker->RunDue();
+        CopyWorkers(workers);
+        for (DelayedWorker* worker : workers) ran += worker->RunDue();
         if (ran == 0) return;
     }
     engine::Log::EngineWarning("platform: stand-in jobs keep posting jobs for now; the rest waits a frame");

@@ -177,6 +177,38 @@ TEST_F(WidgetTest, TextBestFitShrinksIntoItsRect) {
     EXPECT_EQ(text.Mesh().CurrentVertCount(), 10 * 4);
 }
 
+// Sizes and meshes are kept between layouts; each change they depend on lays the text out again.
+TEST_F(WidgetTest, KeptTextLayoutsFollowTheTextItsSizeRectAndColour) {
+    Object& object = Make("Label", nullptr, {0, 0}, {100, 40});
+    auto& text = object.AddComponent<Text>();
+    text.SetFontSize(20);
+    text.SetText("12");
+    EXPECT_EQ(text.PreferredSize(), Text::Measure("12", 20));
+    text.SetText("1234");
+    EXPECT_EQ(text.PreferredSize(), Text::Measure("1234", 20));
+    text.SetFontSize(10);
+    EXPECT_EQ(text.PreferredSize(), Text::Measure("1234", 10));
+    Frames(1);
+    EXPECT_EQ(text.Mesh().CurrentVertCount(), 4 * 4);
+    text.SetText("123");
+    Frames(1);
+    EXPECT_EQ(text.Mesh().CurrentVertCount(), 3 * 4);
+    text.SetColor({1, 0, 0, 1});
+    Frames(1);
+    EXPECT_EQ(text.Mesh().Vertices()[0].color, (Color32{255, 0, 0, 255}));
+
+    text.SetText("0123456789");
+    text.SetFontSize(30);
+    text.SetResizeTextForBestFit(true);
+    text.SetResizeTextMinSize(10);
+    text.SetResizeTextMaxSize(30);
+    const int narrow = text.EffectiveFontSize();
+    GetRectTransform(object).SetSizeDelta({400, 40});
+    EXPECT_GT(text.EffectiveFontSize(), narrow);
+    text.SetResizeTextMaxSize(12);
+    EXPECT_LE(text.EffectiveFontSize(), 12);
+}
+
 TEST_F(WidgetTest, WidgetTweensAnimateAndEndWithTheirWidget) {
     Object& object = Make("Image", nullptr, {0, 0}, {100, 50});
     auto& image = object.AddComponent<UiImage>();

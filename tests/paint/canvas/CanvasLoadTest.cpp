@@ -80,7 +80,11 @@ TEST_F(CanvasTest, ASecondBeginSkipsTheStepsAlreadyDone) {
     ASSERT_TRUE(TickUntil([&] { return canvas.HasFinishStep(Step::InitRegion); }));
     engine::ScopedLogCapture log;
     canvas.BeginCanvas(Apple(), true);
-    ASSERT_TRUE(TickUntil([&] { return Loaded(canvas); }));
+    // The mask may be in place from the first load already: the second makes it again.
+    const auto whiteAgain = [&] {
+        return std::ranges::count(StepsLogged(log), std::string("InitWhite")) > 0;
+    };
+    ASSERT_TRUE(TickUntil([&] { return Loaded(canvas) && whiteAgain(); }));
     const std::vector<std::string> steps = StepsLogged(log);
     for (const char* done : {"InitArtData", "InitOP", "InitFillProgress", "InitRegion"})
         EXPECT_EQ(std::count(steps.begin(), steps.end(), done), 0) << done;

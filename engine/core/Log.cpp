@@ -68,6 +68,16 @@ ScopedLogCapture::~ScopedLogCapture() {
     g_capture = m_previous;
 }
 
+std::vector<LogLine> ScopedLogCapture::Lines() const {
+    std::lock_guard lock(g_mutex);
+    return m_lines;
+}
+
+void ScopedLogCapture::Clear() {
+    std::lock_guard lock(g_mutex);
+    m_lines.clear();
+}
+
 bool ScopedLogCapture::Contains(std::string_view fragment) const {
     std::lock_guard lock(g_mutex);
     for (const LogLine& line : m_lines)

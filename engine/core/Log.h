@@ -74,10 +74,11 @@ public:
     ScopedLogCapture(const ScopedLogCapture&) = delete;
     ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
 
-    [[nodiscard]] const std::vector<LogLine>& Lines() const { return m_lines; }
+    // A copy: other threads may be logging into the capture meanwhile.
+    [[nodiscard]] std::vector<LogLine> Lines() const;
     [[nodiscard]] bool Contains(std::string_view fragment) const;
     [[nodiscard]] bool ContainsAt(LogLevel level, std::string_view fragment) const;
-    void Clear() { m_lines.clear(); }
+    void Clear();
 
 private:
     friend void Log::Write(LogLevel, LogSource, std::string_view);

@@ -35,15 +35,21 @@ inline int FreePort() {
 
 class StandInServers {
 public:
+    // The UTC instant (ms) the headless game's virtual clock starts at
+    // (app.virtualClockStartUtcMilliseconds).
+    static constexpr std::int64_t kVirtualClockStart = 1798459200000;
+
     // server: the testserver program; assets: the game's assets folder; root: an empty folder;
     // conflicts: how many all-data requests answer the account conflict (-999) first.
     StandInServers(const std::string& server, const std::string& assets, const std::filesystem::path& root,
                    int conflicts = 0)
         : m_port(FreePort()) {
-        // The game server answers from the laid-out game data (root/gamedata).
+        // The game server answers from the laid-out game data (root/gamedata), its clock starting
+        // where the game's virtual clock does, so both see the same day of the dated activities.
         m_child =
             StartQuietProgram(server, {"--root", root.string(), "--port", std::to_string(m_port),
-                                       "--lay-built-in", assets, "--conflicts", std::to_string(conflicts)});
+                                       "--lay-built-in", assets, "--conflicts", std::to_string(conflicts),
+                                       "--clock", std::to_string(kVirtualClockStart)});
         // Up once it answers: a connect to its port succeeds.
         for (int attempt = 0; attempt < 100 && !Listening(); ++attempt)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));

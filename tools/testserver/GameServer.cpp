@@ -78,8 +78,10 @@ bool IsPlainName(std::string_view name) {
     return true;
 }
 
-std::string NowUtcText() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+using Clock = std::chrono::system_clock;
+
+std::string UtcText(Clock::time_point instant) {
+    const std::time_t now = Clock::to_time_t(instant);
     std::tm utc{};
     gmtime_r(&now, &utc);
     std::array<char, 32> text{};
@@ -89,15 +91,14 @@ std::string NowUtcText() {
 
 // A built-in activity table dates its rows relative to today ("+Nd", "-Nd"): served, such a date
 // is midnight N days from the server's day, so the activities run whenever the server does.
-std::string ServedDate(const std::string& text) {
+std::string ServedDate(const std::string& text, Clock::time_point now) {
     if (text.size() < 3 || (text.front() != '+' && text.front() != '-') || text.back() != 'd') return text;
     const std::string digits = text.substr(1, text.size() - 2);
     if (digits.empty() ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(c) != 0; }))
         return text;
     const int days = std::stoi(digits) * (text.front() == '-' ? -1 : 1);
-    const std::time_t day = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() +
-                                                                 std::chrono::hours(24 * days));
+    const std::time_t day = Clock::to_time_t(now + std::chrono::hours(24 * days));
     std::tm utc{};
     gmtime_r(&day, &utc);
     std::array<char, 32> served{};
@@ -105,12 +106,13 @@ std::string ServedDate(const std::string& text) {
     return served.data();
 }
 
-void ResolveRelativeDates(Json& rows) {
+void ResolveRelativeDates(Json& rows, Clock::time_point now) {
     if (!rows.is_array()) return;
     for (Json& row : rows) {
         if (!row.is_object()) continue;
         for (const char* key : {"time_s", "time_e"})
-            if (row.contains(key) && row[key].is_string()) row[key] = ServedDate(row[key].get<std::string>());
+            if (row.contains(key) && row[key].is_string())
+                row[key] = ServedDate(row[key].get<std::string>(), now);
     }
 }
 
@@ -147,7 +149,12 @@ private:
 
 class GameServer::Impl {
 public:
-    explicit Impl(Options options) : m_options(std::move(options)) {}
+    explicit Impl(Options options)
+        : m_options(std::move(options)),
+          m_clockOffset(m_options.clockStart
+                            ? Clock::time_point(std::chrono::milliseconds(*m_options.clockStart)) -
+                                  Clock::now()
+                            : Clock::duration::zero()) {}
     ~Impl() { sqlite3_close(m_db); }
 
     engine::Status Open() {
@@ -206,7 +213,7 @@ public:
         server.Route("GET", "/timezone", [this](const RecordedRequest&, httplib::Response& response) {
             std::lock_guard lock(m_mutex);
             response.status = 200;
-            response.set_content(m_timeAnswer ? *m_timeAnswer : NowUtcText(), "text/plain");
+            response.set_content(m_timeAnswer ? *m_timeAnswer : UtcText(Now()), "text/plain");
         });
     }
 
@@ -442,7 +449,7 @@ private:
         const std::string name = body["resource_name"].get<std::string>();
         std::optional<Json> resource = ResourceData(name + std::string(suffix));
         if (!resource) return Reply(response, kNoResource, nullptr, "no such resource");
-        if (name == "Activity" || name == "ActivityFlip") ResolveRelativeDates(*resource);
+        if (name == "Activity" || name == "ActivityFlip") ResolveRelativeDates(*resource, Now());
         Reply(response, 0, std::move(*resource), "ok");
     }
     void Resource(const std::string&, const RecordedRequest& request, httplib::Response& response) {
@@ -587,7 +594,10 @@ private:
         Reply(response, 0, nullptr, "ok");
     }
 
+    Clock::time_point Now() const { return Clock::now() + m_clockOffset; }
+
     Options m_options;
+    Clock::duration m_clockOffset;
     // One connection for every server thread, used under the lock.
     mutable std::mutex m_mutex;
     sqlite3* m_db = nullptr;

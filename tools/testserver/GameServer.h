@@ -13,6 +13,7 @@
 
 #include "engine/core/Result.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -35,6 +36,10 @@ public:
         std::filesystem::path database;   // the SQLite file; empty keeps the data in memory
         // The first this many all-resource requests answer the account conflict (-999).
         int conflictingAllResources = 0;
+        // The server's clock starts at this UTC instant (ms) and runs on from there: the time path
+        // and the activities' relative dates follow it, so they agree with a game on a virtual clock.
+        // None: the system clock.
+        std::optional<std::int64_t> clockStart;
     };
     struct Identity {
         std::string userId;
@@ -58,7 +63,8 @@ public:
     // Every checked request to one path ("/checkorder/receiveMaills") answers code, until cleared.
     void ForcePathCode(const std::string& path, int code);
     void ClearForcedCodes();
-    // The time path's body as given (a trailing newline included); none: now, UTC, with its zone.
+    // The time path's body as given (a trailing newline included); none: the server's now, UTC, with
+    // its zone.
     void SetTimeAnswer(std::optional<std::string> body);
     // Rows of a table ("likes", "finishes", "entries", "reports", "deeplinks", ...), for tests.
     [[nodiscard]] int CountRows(const std::string& table) const;

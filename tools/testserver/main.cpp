@@ -1,9 +1,10 @@
 // testserver --root DIR [--port N] [--host ADDRESS] [--resources DIR [--database FILE]
-//            [--conflicts N]] [--lay-built-in ASSETS] [--hostile MODE [--redirect-to ORIGIN]]: serves
-// DIR over HTTP until SIGINT or SIGTERM; with --resources, also answers as the stand-in game server;
-// with --lay-built-in, first lays DIR out as the resource server of the game's shipped content
-// (ResourceFolder.h) and, unless --resources is given, answers as the game server with
-// DIR/gamedata; with --hostile, answers every request with that hostile reply (HostileReplies.h).
+//            [--conflicts N] [--clock MS]] [--lay-built-in ASSETS] [--hostile MODE
+//            [--redirect-to ORIGIN]]: serves DIR over HTTP until SIGINT or SIGTERM; with
+// --resources, also answers as the stand-in game server; with --lay-built-in, first lays DIR out
+// as the resource server of the game's shipped content (ResourceFolder.h) and, unless --resources
+// is given, answers as the game server with DIR/gamedata; with --hostile, answers every request
+// with that hostile reply (HostileReplies.h).
 
 #include "tools/testserver/GameServer.h"
 #include "tools/testserver/HostileReplies.h"
@@ -12,6 +13,7 @@
 
 #include <charconv>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -22,10 +24,13 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: testserver --root DIR [--port N] [--host ADDRESS] [--resources DIR [--database FILE]\n"
-    "                  [--conflicts N]] [--lay-built-in ASSETS] [--hostile MODE [--redirect-to ORIGIN]]\n"
+    "                  [--conflicts N] [--clock MS]] [--lay-built-in ASSETS] [--hostile MODE\n"
+    "                  [--redirect-to ORIGIN]]\n"
     "  --resources DIR  answer as the stand-in game server, with the resource files of DIR\n"
     "  --database FILE  keep the game server's players and records in this SQLite file\n"
     "  --conflicts N    answer the first N all-resource requests with the account conflict (-999)\n"
+    "  --clock MS       the game server's clock starts at this UTC instant in milliseconds (a game\n"
+    "                   on a virtual clock starts at one) and runs on; default: the system clock\n"
     "  --lay-built-in ASSETS  first lay DIR out from the game's assets folder ASSETS, the packages,\n"
     "                   thumbnails and data tables the game ships, and serve them\n"
     "  --hostile MODE   answer every request with a hostile reply: huge, chunked, drip, silent,\n"
@@ -54,7 +59,8 @@ int main(int argc, char** argv) {
         }
         if (argument != "--root" && argument != "--port" && argument != "--host" &&
             argument != "--resources" && argument != "--database" && argument != "--lay-built-in" &&
-            argument != "--conflicts" && argument != "--hostile" && argument != "--redirect-to")
+            argument != "--conflicts" && argument != "--clock" && argument != "--hostile" &&
+            argument != "--redirect-to")
             return Refuse("unknown option " + std::string(argument));
         if (i + 1 >= argc) return Refuse(std::string(argument) + " takes a value");
         const std::string_view value = argv[++i];
@@ -84,6 +90,13 @@ int main(int argc, char** argv) {
             if (error != std::errc() || end != value.data() + value.size() ||
                 game.conflictingAllResources < 0)
                 return Refuse("--conflicts takes a count, not \"" + std::string(value) + "\"");
+        } else if (argument == "--clock") {
+            std::int64_t start = -1;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), start);
+            if (error != std::errc() || end != value.data() + value.size() || start < 0)
+                return Refuse("--clock takes a UTC instant in milliseconds, not \"" + std::string(value) +
+                              "\"");
+            game.clockStart = start;
         } else {
             options.host = std::string(value);
         }

@@ -117,6 +117,7 @@ TEST_F(TestServerTest, TheProgramRefusesAMissingRootABadPortAndAPortInUse) {
              {{"--root", root, "--port", "80x"}, 2, "--port takes a number from 0"},
              {{"--root", root, "--port"}, 2, "--port takes a value"},
              {{"--root", root, "--verbose"}, 2, "unknown option --verbose"},
+             {{"--root", root, "--clock", "yesterday"}, 2, "--clock takes a UTC instant"},
              {{"--root", root, "--port", inUse}, 1, "cannot bind"},
              {{"--root", root, "--resources", (m_folder / "missing").string()}, 2, "is not a folder"},
              {{"--root", root, "--database", (m_folder / "game.db").string()},

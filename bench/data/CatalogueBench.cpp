@@ -1,7 +1,9 @@
-// The whole catalogue load against its baseline, in one program and one cache state:
-//   a generated catalogue of 10,000 pictures in 50 categories decoded from its JSON text, written
-//   to its cache file, read back from the file and split into the category lists and the New
-//   list  vs  parsing the same JSON text alone into a document       (goal: ratio within 2)
+// The catalogue's two loads against their baselines, in one program and one cache state, over a
+// generated catalogue of 10,000 pictures in 50 categories:
+//   start: the cache file read and split into the category lists and the New list, as every start
+//   does  vs  reading the same file and parsing it into a SIMD JSON document   (goal: ratio within 2)
+//   refresh: the server's JSON text decoded, written to the cache file, read back and split  vs
+//   parsing the same text into a general JSON document                         (goal: ratio within 2)
 // "loadMs" and "parseMs" are the two sides' times per iteration.
 
 #include "data/CardSaveManager.h"
@@ -13,11 +15,14 @@
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <simdjson.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -77,7 +82,49 @@ std::vector<CategoryPtr> Categories() {
     return categories;
 }
 
-void BM_CatalogueLoadAgainstBareParse(benchmark::State& state) {
+void Report(benchmark::State& state, double loadSum, double parseSum) {
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["ratio"] = loadSum / parseSum;
+    state.counters["loadMs"] = loadSum / iterations * 1000.0;
+    state.counters["parseMs"] = parseSum / iterations * 1000.0;
+}
+
+void BM_CatalogueStartAgainstSimdParse(benchmark::State& state) {
+    PrepareFolder();
+    GameDataManager& hub = GameDataManager::Instance();
+    auto decoded = CardSaveManager::CardListFromJson(CatalogueText());
+    if (!decoded) std::abort();
+    hub.CardVOListToDict(std::move(*decoded));
+    CardSaveManager::SaveCardData();
+    const std::string path = CardSaveManager::LivePath(CardSaveManager::CardName);
+    double loadSum = 0;
+    double parseSum = 0;
+    for (auto _ : state) {
+        const auto parseStart = Clock::now();
+        {
+            std::ifstream file(path, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            simdjson::dom::parser parser;
+            simdjson::dom::element document;
+            if (parser.parse(text).get(document)) std::abort();
+            benchmark::DoNotOptimize(document);
+        }
+        const double parse = Seconds(Clock::now() - parseStart);
+
+        const auto loadStart = Clock::now();
+        CardSaveManager::LoadCardData();
+        hub.SetCategoryConfig(Categories());
+        const double load = Seconds(Clock::now() - loadStart);
+        if (hub.CardsConfig().size() != kPictures || hub.CurCategoryConfig().size() != kCategories + 0u)
+            std::abort();
+        state.SetIterationTime(load);
+        loadSum += load;
+        parseSum += parse;
+    }
+    Report(state, loadSum, parseSum);
+}
+
+void BM_CatalogueRefreshAgainstDocumentParse(benchmark::State& state) {
     PrepareFolder();
     const std::string text = CatalogueText();
     GameDataManager& hub = GameDataManager::Instance();
@@ -103,12 +150,10 @@ void BM_CatalogueLoadAgainstBareParse(benchmark::State& state) {
         loadSum += load;
         parseSum += parse;
     }
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["ratio"] = loadSum / parseSum;
-    state.counters["loadMs"] = loadSum / iterations * 1000.0;
-    state.counters["parseMs"] = parseSum / iterations * 1000.0;
+    Report(state, loadSum, parseSum);
 }
 
 }  // namespace
 
-BENCHMARK(BM_CatalogueLoadAgainstBareParse)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatalogueStartAgainstSimdParse)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatalogueRefreshAgainstDocumentParse)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -161,15 +161,19 @@ TEST(CardRecordTest, PictureListReaderDecodesJsonAsTheDocumentParserDoes) {
     EXPECT_EQ((*read)[0]->effects, "a/b\tc");
     EXPECT_EQ((*read)[0]->index, -3);
 
+    // Numbers in text members read as the document form writes them.
+    const std::string numbers =
+        R"({"cardsConfig":[{"id":"n","uid":2.5e3,"gid":-7,"tag":18446744073709551615,"sort":0.1}]})";
+    auto numbered = CardSaveManager::CardListFromJson(numbers);
+    ASSERT_TRUE(numbered && numbered->size() == 1u);
+    EXPECT_EQ(*(*numbered)[0], nlohmann::json::parse(numbers)["cardsConfig"][0].get<CardVO>());
+
     const std::string deep =
         R"({"x":)" + std::string(600, '[') + std::string(600, ']') + R"(,"cardsConfig":[]})";
-    const char* broken[] = {R"({"cardsConfig":[{"id":"a"})",
-                            R"({"cardsConfig":[]} trailing)",
-                            R"({"cardsConfig":[{"id":"a\x"}]})",
-                            R"({"cardsConfig":[{"id":"\ud800"}]})",
-                            R"({"cardsConfig":[{"index":01}]})",
-                            "{\"cardsConfig\":[{\"id\":\"a\nb\"}]}",
-                            deep.c_str()};
+    const char* broken[] = {R"({"cardsConfig":[{"id":"a"})",         R"({"cardsConfig":[]} trailing)",
+                            R"({"cardsConfig":[{"id":"a\x"}]})",     R"({"cardsConfig":[{"id":"\ud800"}]})",
+                            R"({"cardsConfig":[{"id":"\udc00"}]})",  R"({"cardsConfig":[{"index":01}]})",
+                            "{\"cardsConfig\":[{\"id\":\"a\nb\"}]}", deep.c_str()};
     for (const char* bad : broken) EXPECT_FALSE(CardSaveManager::CardListFromJson(bad)) << bad;
 }
 

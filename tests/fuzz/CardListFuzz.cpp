@@ -1,5 +1,5 @@
-// The catalogue's picture list reader over arbitrary text: it reads without a document tree, so
-// any nesting, any length and any bytes must end in a list of records with ids, or in an error.
+// The catalogue's picture list reader over arbitrary text: any nesting, any length and any bytes
+// must end in a list of records with ids, or in an error.
 #include "data/CardListReader.h"
 
 #include <cstddef>

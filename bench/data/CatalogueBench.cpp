@@ -21,8 +21,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,8 +100,8 @@ void BM_CatalogueStartAgainstSimdParse(benchmark::State& state) {
     for (auto _ : state) {
         const auto parseStart = Clock::now();
         {
-            std::ifstream file(path, std::ios::binary);
-            const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            simdjson::padded_string text;
+            if (simdjson::padded_string::load(path).get(text)) std::abort();
             simdjson::dom::parser parser;
             simdjson::dom::element document;
             if (parser.parse(text).get(document)) std::abort();

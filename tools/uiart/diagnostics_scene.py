@@ -26,6 +26,9 @@ INTERSTITIAL_UNIT = "0a1b2c3d4e5f6071"
 REWARDED_UNIT = "1b2c3d4e5f607182"
 BANNER_UNIT = "2c3d4e5f60718293"
 EVENT_PREFIX = "diagnostics_test_event_"
+# The built-in picture package the sprite test reads, and its line art.
+SPRITE_PACKAGE = "000butterfly1"
+SPRITE_NAME = "000butterfly1_la"
 
 ROOT = "Diagnostics"
 
@@ -157,8 +160,11 @@ def render_panel(s):
     fills = [("FillBottomLeft", "Bottom left", [384, 384]), ("FillBottomRight", "Bottom right", [1152, 384]),
              ("FillTopLeft", "Top left", [384, 1152]), ("FillTopRight", "Top right", [1152, 1152])]
     children = [
-        label(s, "Hint", "Drag anywhere to move the camera", (WIDTH - 3 * MARGIN - 140, 64), (MARGIN, 12),
+        label(s, "Hint", "Drag anywhere to move the camera", (WIDTH - 4 * MARGIN - 280, 64), (MARGIN, 12),
               s.colour("textMuted")),
+        node("Sprite", [top_left((140, 140), (WIDTH - 2 * MARGIN - 280, 12)), image("#FFFFFFFF"),
+                        {"type": "SVGTest", "package": SPRITE_PACKAGE, "sprite": SPRITE_NAME}],
+             active=False),
         node("Swatch", [top_left((140, 140), (WIDTH - MARGIN - 140, 12)),
                         image("#FFFFFFFF", "Textures/Diagnostics/colour_swatch"), {"type": "UniqueColors"}],
              active=False),
@@ -168,9 +174,10 @@ def render_panel(s):
     cells = [(name, caption, "RadialFillTest.doTest", quad, args, True) for name, caption, args in fills]
     cells += [("OpaqueBt", "Opaque", "RadialFillTest.ToOpque", quad, None, False),
               ("ClearBt", "Clear", "RadialFillTest.clearRadialLayer", quad, None, False),
-              ("CountBt", "Count colours", "Object.Activate", "Canvas/Panels/Render/Swatch", None, False)]
+              ("CountBt", "Count colours", "Object.Activate", "Canvas/Panels/Render/Swatch", None, False),
+              ("SpriteBt", "Load sprite", "Object.Activate", "Canvas/Panels/Render/Sprite", None, False)]
     # Fills first, then the texture's own buttons, three a row.
-    order = [0, 1, 4, 2, 3, 5, 6]
+    order = [0, 1, 4, 2, 3, 5, 6, 7]
     for cell, index in enumerate(order):
         name, caption, action, target, args, primary = cells[index]
         row, column = divmod(cell, 3)

@@ -160,9 +160,10 @@ def render_panel(s):
     fills = [("FillBottomLeft", "Bottom left", [384, 384]), ("FillBottomRight", "Bottom right", [1152, 384]),
              ("FillTopLeft", "Top left", [384, 1152]), ("FillTopRight", "Top right", [1152, 1152])]
     children = [
-        label(s, "Hint", "Drag anywhere to move the camera", (WIDTH - 4 * MARGIN - 280, 64), (MARGIN, 12),
+        label(s, "Hint", "Drag anywhere to move the camera", (WIDTH - 3 * MARGIN - 140, 64), (MARGIN, 12),
               s.colour("textMuted")),
-        node("Sprite", [top_left((140, 140), (WIDTH - 2 * MARGIN - 280, 12)), image("#FFFFFFFF"),
+        # Left of the quad, under the hint.
+        node("Sprite", [top_left((240, 240), (MARGIN, 100)), image("#FFFFFFFF"),
                         {"type": "SVGTest", "package": SPRITE_PACKAGE, "sprite": SPRITE_NAME}],
              active=False),
         node("Swatch", [top_left((140, 140), (WIDTH - MARGIN - 140, 12)),

@@ -3,6 +3,8 @@
 #include "app/BootScene.h"
 #include "app/GameModules.h"
 #include "app/StandIns.h"
+#include "coloring/data/ColoringProgressData.h"
+#include "diagnostics/vector/Vantreling.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessMemory.h"
 #include "engine/core/Random.h"
@@ -95,6 +97,17 @@ void RegisterSaveCommands(engine::ScriptedInputSource& script, engine::Preferenc
     });
 }
 
+// Each vector fill the game saved, in <logs>/vector-fills.jsonl once its record is on disk: the
+// picture number and its filled blocks in fill order (the bitmap fills go to fills.jsonl).
+void RecordVectorFills() {
+    static const platform::JsonLinesRecorder fills("vector-fills.jsonl");
+    Vantrel::Data::ColoringProgressData::OnFillSaved.Unsubscribe(&fills);
+    Vantrel::Data::ColoringProgressData::OnFillSaved.Subscribe(
+        &fills, [](const std::string& picture, const std::vector<int>& blocks) {
+            fills.Record({{"picture", picture}, {"blocks", blocks}, {"frame", engine::Time::FrameCount()}});
+        });
+}
+
 // "memory LABEL": the process's resident set and heap in use, in <logs>/memory.jsonl, for runs
 // that measure what opening and leaving pictures costs.
 void RegisterMemoryCommand(engine::ScriptedInputSource& script) {
@@ -162,6 +175,20 @@ App::App(const AppOptions& options) : m_options(options) {
     m_services.AtTeardown("world objects", [&world] { world.DestroyAllObjects(); });
     RegisterScenes(world, options.trace);
     if (!options.scene.empty()) RegisterDevelopmentScene(world);
+    if (options.vectorStarter) RegisterVectorStarter(world);
+}
+
+// The vector painting page alone, in place of the boot scene; only a built-in vector picture.
+void App::RegisterVectorStarter(engine::World& world) {
+    const std::string id = m_options.vectorStarter->empty()
+                               ? std::string(ApplicationState::Vantreling::kSamplePicture)
+                               : *m_options.vectorStarter;
+    engine::Result<CardVO> picture = ApplicationState::Vantreling::FindSamplePicture(id);
+    if (!picture) {
+        Fail(kBadInput, "--vector-starter " + id + ": " + picture.GetError().Message());
+        return;
+    }
+    ApplicationState::Vantreling::RegisterScene(world, std::move(*picture));
 }
 
 // Started in place of the boot scene, so the game's own start-up does not run in it.
@@ -220,6 +247,7 @@ void App::StartInput() {
     RegisterSaveCommands(*script, m_services.Get<engine::PreferenceStore>());
     RegisterMemoryCommand(*script);
     RegisterFillScriptCommands(*script, painter);
+    RecordVectorFills();
     if (engine::Status loaded = script->LoadFile(m_options.scriptFile); !loaded) {
         Fail(kBadInput, "--script " + m_options.scriptFile + ": " + loaded.GetError().Message());
         return;
@@ -292,7 +320,10 @@ int App::Run() {
         frames = kDefaultHeadlessFrames;
     std::printf("Colour by Number: starting (%s, %s clock)\n", m_options.headless ? "headless" : "window",
                 world.GetClockMode() == engine::ClockMode::Virtual ? "virtual" : "real");
-    world.LoadScene(m_options.scene.empty() ? std::string(kBootSceneName) : m_options.scene);
+    if (m_options.vectorStarter)
+        world.LoadScene(std::string(ApplicationState::Vantreling::kSceneName));
+    else
+        world.LoadScene(m_options.scene.empty() ? std::string(kBootSceneName) : m_options.scene);
     world.Run(frames);
     std::printf("Colour by Number: ran %lld frames in scene %s, exiting\n",
                 static_cast<long long>(world.Time().frameCount), world.ActiveSceneName().c_str());

@@ -28,6 +28,7 @@ private:
     void AttachGraphics();
     void StartInput();
     void RegisterDevelopmentScene(engine::World& world);
+    void RegisterVectorStarter(engine::World& world);
     void Fail(int exitCode, std::string message);
     [[nodiscard]] engine::World& World() const;
 

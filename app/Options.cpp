@@ -66,6 +66,12 @@ engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& argument
         } else if (argument == "--scene") {
             if (!value(options.scene) || !IsSceneName(options.scene))
                 return engine::Error("--scene takes a scene name (letters, digits, - and _)");
+        } else if (argument == "--vector-starter") {
+            // The picture id is optional: without one (or when an option follows) the sample.
+            if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("-"))
+                options.vectorStarter = arguments[++i];
+            else
+                options.vectorStarter = "";
         } else if (argument == "--set") {
             const size_t equals = value(text) ? text.find('=') : std::string::npos;
             if (equals == std::string::npos || equals == 0) return engine::Error("--set takes key=value");
@@ -74,6 +80,8 @@ engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& argument
             return engine::Error("unknown option " + argument);
         }
     }
+    if (options.vectorStarter && !options.scene.empty())
+        return engine::Error("--vector-starter and --scene each start in place of the game; give one");
     for (const AppOptions::Screenshot& shot : options.screenshots) {
         if (options.frames > 0 && shot.frame > options.frames)
             return engine::Error("--screenshot " + std::to_string(shot.frame) + ":" + shot.file +
@@ -95,8 +103,12 @@ std::string UsageText() {
            "  --script FILE       play an input script (docs/input-script.md); the game quits when it ends\n"
            "  --output DIR        folder for the script's screenshots (default: the current folder)\n"
            "  --scene NAME        start the development scene assets/Scenes/NAME.json instead of the game\n"
+           "  --vector-starter [PICTURE_ID]\n"
+           "                      open the vector painting page alone with a built-in vector picture\n"
+           "                      (default: the garden butterfly) instead of the game\n"
            "  --trace             print lifecycle calls of the start-up components\n"
            "  --help, -h          print this text and exit\n"
-           "A bad option, setting or script exits with code 2 before the game starts; a screenshot\n"
-           "that cannot be written, or whose frame never comes, ends the game with code 1.\n";
+           "A bad option, setting or script, or a vector starter picture that is not a built-in vector\n"
+           "picture, exits with code 2 before the game starts; a screenshot that cannot be written, or\n"
+           "whose frame never comes, ends the game with code 1.\n";
 }

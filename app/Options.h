@@ -19,7 +19,9 @@ struct AppOptions {
     std::string settingsFile;
     std::string scriptFile;
     std::string outputDir = ".";
-    std::string scene;                   // a development scene of assets/Scenes started in place of the game
+    std::string scene;  // a development scene of assets/Scenes started in place of the game
+    // The vector painting page alone with this built-in vector picture, in place of the game.
+    std::optional<std::string> vectorStarter;
     std::vector<std::string> overrides;  // "key=value"
     struct Screenshot {
         std::int64_t frame = 0;  // frames count from 1

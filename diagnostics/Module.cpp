@@ -7,6 +7,7 @@
 #include "diagnostics/account/UIController.h"
 #include "diagnostics/render/DragTest.h"
 #include "diagnostics/render/RadialFillTest.h"
+#include "diagnostics/render/SVGTest.h"
 #include "diagnostics/render/UniqueColors.h"
 #include "diagnostics/sdk/AdMediationTest.h"
 #include "diagnostics/sdk/AnalyticsServiceTest.h"
@@ -52,6 +53,7 @@ void RegisterDiagnosticsTypes() {
     AnalyticsServiceTest::RegisterType();
     types.Register<NativeTest>("NativeTest");
     RadialFillTest::RegisterType();
+    SVGTest::RegisterType();
     DragTest::RegisterType();
     types.Register<UniqueColors>("UniqueColors");
     types.Register<CommonTest>("CommonTest");

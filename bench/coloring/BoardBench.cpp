@@ -18,15 +18,22 @@
 // BM_Tap: a tap on the open picture as the page runs it (the hit test, the fill's start with its
 //   scatter animation, the record of the picture's fills saved) against an idle painting frame of
 //   the same board, each drawn (goal: within 2x).
+// BM_OpenCachedPicture: a later opening of the picture to ready, as the page runs it (the loader
+//   reading the geometry cache the first opening wrote, the blocks classified and grouped, the
+//   empty fill record replayed, the board built and what its first frame draws uploaded), against
+//   reading the same cache file, decoding it with protobuf and uploading each geometry's vertices
+//   in a plain loop, one buffer each (goal: within 1.5x).
 // BM_OpenPictureMemory: the process growth of the built and drawn board, GPU copies included, and
 //   the picture's geometry beside it.
 
 #include "coloring/DebugSvgInfo.h"
 #include "coloring/board/MeshFactory.h"
 #include "coloring/board/TouchArea.h"
+#include "coloring/cache/SvgConvertUtil.h"
 #include "coloring/data/ColoringProgressData.h"
 #include "coloring/data/PaintInfo.h"
 
+#include "core/PathConstant.h"
 #include "core/PlayerPrefHelper.h"
 
 #include "engine/core/Component.h"
@@ -37,6 +44,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Gfx.h"
+#include "engine/io/Io.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/threads/WorkerPool.h"
@@ -207,6 +215,36 @@ std::vector<bench::RawVertexArray> UploadMeshesPlainly(const Vantrel::PaintInfo&
         for (const auto& block : group) upload(block.block.geomery);
     for (const auto& g : picture._lines) upload(g);
     for (const auto& g : picture._withoutBlocks) upload(g);
+    return buffers;
+}
+
+// The cache file decoded and every geometry of it placed as the board places it, one buffer each.
+std::vector<bench::RawVertexArray> DecodeAndUploadPlainly(const engine::io::Bytes& cache) {
+    SvgConvert::SvgConvert record;
+    if (!record.ParseFromArray(cache.data(), static_cast<int>(cache.size()))) return {};
+    const float height = record.sceneviewport_size() == 4 ? record.sceneviewport(3) : 0;
+    std::vector<bench::RawVertexArray> buffers;
+    std::vector<bench::RawVertex> vertices;
+    std::vector<std::uint16_t> indices;
+    for (const SvgConvert::Geometry& geometry : record.data())
+        for (const SvgConvert::Geo& geo : geometry.geolist()) {
+            const auto& m = geo.worldtransform();
+            if (m.size() != 6 || geo.color_size() != 3) continue;
+            const std::array<std::uint8_t, 4> colour{static_cast<std::uint8_t>(geo.color(0)),
+                                                     static_cast<std::uint8_t>(geo.color(1)),
+                                                     static_cast<std::uint8_t>(geo.color(2)), 255};
+            vertices.clear();
+            for (int i = 0; i + 1 < geo.vertices_size(); i += 2) {
+                const float x = geo.vertices(i), y = geo.vertices(i + 1);
+                const float u = i + 1 < geo.uvs_size() ? geo.uvs(i) : 0,
+                            v = i + 1 < geo.uvs_size() ? geo.uvs(i + 1) : 0;
+                vertices.push_back({{m[0] * x + m[2] * y + m[4], height - (m[1] * x + m[3] * y + m[5]), 0},
+                                    {colour[0], colour[1], colour[2], colour[3]},
+                                    {u, v}});
+            }
+            indices.assign(geo.indices().begin(), geo.indices().end());
+            buffers.emplace_back().Upload(vertices, indices);
+        }
     return buffers;
 }
 
@@ -381,6 +419,56 @@ void BM_OpenPictureMemory(benchmark::State& state) {
     state.counters["blocks"] = picture._blocksCount;
 }
 BENCHMARK(BM_OpenPictureMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OpenCachedPicture(benchmark::State& state) {
+    Game& game = TheGame();
+    Device();
+    // The first opening (the Game's) wrote the cache once it had published.
+    const std::string cachePath = PathConstant::GetSvgConvertPath("49");
+    while (!engine::io::IsFile(cachePath)) game.world.Tick();
+    const std::string document = Document();
+    std::vector<double> opens, loads, plains;
+    std::size_t blocks = 0;
+    for (auto _ : state) {
+        {
+            // The previous opening's picture and board are gone before the next (its page was left).
+            Device()->Finish();
+            const double start = bench::WallSeconds();
+            auto material = std::make_unique<Vantrel::Data::MaterialData>();
+            engine::TaskHandle load =
+                game.host.StartTask(material->load(Vantrel::Data::SvgInfo{"49", "49", document, 0}, nullptr));
+            while (load.IsRunning()) game.world.Tick();
+            loads.push_back(bench::WallSeconds() - start);
+            Vantrel::Data::ColoringProgressData progress;
+            progress.init("49", &material->getPaintInfo());
+            Screen screen(false);
+            screen.Build(material->getPaintInfo());
+            screen.UploadDrawnMeshes();
+            Device()->Finish();
+            opens.push_back(bench::WallSeconds() - start);
+            blocks = static_cast<std::size_t>(material->getPaintInfo()._blocksCount);
+            if (!material->getPaintInfo().IsLoaded()) state.SkipWithError("the cached picture did not load");
+        }
+        const double plain = bench::WallSeconds();
+        std::vector<bench::RawVertexArray> buffers;
+        if (engine::Result<engine::io::Bytes> bytes = engine::io::ReadBytes(cachePath))
+            buffers = DecodeAndUploadPlainly(*bytes);
+        Device()->Finish();
+        plains.push_back(bench::WallSeconds() - plain);
+        if (buffers.empty()) state.SkipWithError("the cache file did not decode");
+        for (auto& buffer : buffers) buffer.Delete();
+        state.SetIterationTime(opens.back());
+    }
+    const double open = bench::Median(opens), plain = bench::Median(plains);
+    state.counters["blocks"] = static_cast<double>(blocks);
+    state.counters["open_ms"] = open * 1e3;
+    // The part of the opening before the board's build: the cache read, decoded and classified.
+    state.counters["load_ms"] = bench::Median(loads) * 1e3;
+    state.counters["plain_ms"] = plain * 1e3;
+    state.counters["ratio"] = open / plain;
+    state.counters["goal_ratio"] = 1.5;
+}
+BENCHMARK(BM_OpenCachedPicture)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_BoardBuild(benchmark::State& state) {
     Game& game = TheGame();

@@ -1,8 +1,23 @@
 #include "coloring/data/ColoringProgressData.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
+#include "engine/prefs/PreferenceStore.h"
 
 namespace Vantrel::Data {
+namespace {
+
+const bool kEventReset = engine::RegisterProcessReset(engine::ResetStage::Objects,
+                                                      [] { ColoringProgressData::OnFillSaved.Clear(); });
+
+// The record is written with a flush of the game's store; a flush that failed leaves it pending.
+bool StoreSaved() {
+    const auto* store = engine::FindService<engine::PreferenceStore>();
+    return store && store->IsPersistent() && !store->HasUnsavedChanges();
+}
+
+}  // namespace
 
 void ColoringProgressData::init(std::string svgID, PaintInfo* paintInfo) {
     _svgID = std::move(svgID);
@@ -72,6 +87,8 @@ void ColoringProgressData::filledBlock(int groupID, int blockID) {
     if (groupDone && _onGroupFillChange) _onGroupFillChange(groupID);
     const bool complete = _blockCount >= _paintInfo->_blocksCount;
     _vantrelPerf.saveFilled(_svgID, groupID, blockID, complete);
+    (void)kEventReset;
+    if (StoreSaved()) OnFillSaved.Raise(_svgID, _filledBlocksIds);
     if (groupDone && complete && _onFullCompleted) _onFullCompleted();
 }
 

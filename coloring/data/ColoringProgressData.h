@@ -15,6 +15,8 @@
 #include "coloring/data/PaintInfo.h"
 #include "coloring/data/VantrelPerf.h"
 
+#include "engine/core/Event.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +30,10 @@ public:
     using FullCompleted = std::function<void()>;
 
     ColoringProgressData() : _vantrelPerf(Perf::VantrelPerf::Instance()) {}
+
+    // Raised once a fill by the player is on disk (the game's store saved it), with the picture
+    // number and its filled blocks in fill order; a fill whose save failed raises nothing.
+    static inline engine::Event<const std::string&, const std::vector<int>&> OnFillSaved;
 
     // Reads the picture's record and replays it. paintInfo must outlive this.
     void init(std::string svgID, PaintInfo* paintInfo);

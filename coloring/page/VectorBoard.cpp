@@ -7,6 +7,7 @@
 #include "coloring/files/HomeStruct.h"
 #include "coloring/page/UIPaintingPanel.h"
 
+#include "paint/canvas/CardMaskController.h"
 #include "paint/complete/CompletionRecords.h"
 #include "paint/fill/PaintedPictureRecords.h"
 #include "paint/ui/PaletteController.h"
@@ -331,7 +332,8 @@ void VectorBoard::OnCompleted() {
     Coloring* coloring = ColoringControl();
     const int blocks =
         coloring ? static_cast<int>(coloring->getColoringProgressData().GetTotalBlocksCount()) : 0;
-    (void)completion::KeepCompletedPicture(m_picture);
+    if (completion::KeepCompletedPicture(m_picture))
+        CardMaskController::OnCompletionSaved.Raise(m_picture.id);
     completion::ReportCompletion(m_picture, blocks, blocks);
     // The last fill spreads to its end first: the finished picture shows it whole.
     m_completionDue = true;

@@ -65,6 +65,11 @@ TEST_F(CommandLineTest, EveryBadInputEndsTheGameWithAMessage) {
         {{"--bogus"}, 2, "unknown option --bogus"},
         {{"--scene", "../UI/Prefabs/UIToast"}, 2, "--scene takes a scene name"},
         {{"--scene", "nosuch"}, 2, "--scene nosuch: no scene file"},
+        {{"--vector-starter", "nosuch"},
+         2,
+         "--vector-starter nosuch: no picture nosuch in the built-in library"},
+        {{"--vector-starter", "apple"}, 2, "apple is a bitmap picture"},
+        {{"--vector-starter", "--scene", "diagnostics"}, 2, "--vector-starter and --scene"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = Base();

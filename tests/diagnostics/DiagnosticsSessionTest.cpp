@@ -57,7 +57,7 @@ TEST(DiagnosticsSession, TheScriptReachesEveryPanelThroughItsButtons) {
          {"LoginData Callback : 0 userId #", "DoOfflineOperation 103 : -3 (empty) unknown operation 103",
           "OnRewardedAdClosedEvent isRewarded: true", "ZolvaSDKTest: the SDK has no ad test view",
           "logged diagnostics_test_event_4", "free disk:", "RadialFillTest at (1152, 1152)",
-          "Unique colors count:5", "CommonTest: bombs 13", "2019-04-20 19:00:00", "ran "})
+          "Unique colors count:5", "success!", "CommonTest: bombs 13", "2019-04-20 19:00:00", "ran "})
         EXPECT_THAT(outcome.output, HasSubstr(line));
     // The test ids and the identity stay out of the log.
     EXPECT_THAT(outcome.output, Not(HasSubstr("1b2c3d4e5f607182")));

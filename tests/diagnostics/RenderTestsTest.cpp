@@ -1,11 +1,12 @@
 // The rendering and input test components: the radial fill's texture coordinates for a centre in
 // each quarter and its end state, the drag's accumulated camera movement, and the colour count of
-// a small sprite.
+// a small sprite, and the sprite loaded from a built-in picture package.
 
 #include "tests/diagnostics/SceneFixture.h"
 
 #include "diagnostics/render/DragTest.h"
 #include "diagnostics/render/RadialFillTest.h"
+#include "diagnostics/render/SVGTest.h"
 #include "diagnostics/render/UniqueColors.h"
 
 #include "engine/gfx/Gfx.h"
@@ -135,6 +136,51 @@ TEST_F(RenderComponentsTest, TheColourCountListsEachDistinctColourOnceInFirstSee
         (std::vector<std::string>{"Unique colors count:4", "RGBA(1.000, 0.000, 0.000, 1.000)",
                                   "RGBA(0.000, 0.000, 1.000, 1.000)", "RGBA(0.000, 0.000, 0.000, 0.000)",
                                   "RGBA(0.000, 1.000, 0.000, 1.000)"}));
+}
+
+TEST_F(RenderComponentsTest, LoadSpriteShowsTheLineArtOfTheBuiltInPackage) {
+    BuildScene();
+    Press("Canvas/Tabs/Render");
+    EXPECT_FALSE(Shown("Canvas/Panels/Render/Sprite"));
+    Press("Canvas/Panels/Render/SpriteBt");
+    ASSERT_TRUE(TickUntil([] { return Logged("success!"); })) << DiagnosticsConsole::ScreenText();
+    const auto* image = Node("Canvas/Panels/Render/Sprite").GetComponent<engine::UiImage>();
+    ASSERT_NE(image, nullptr);
+    const std::shared_ptr<engine::Texture2D> texture =
+        image->GetSprite() ? engine::TextureOf(image->GetSprite()->texture) : nullptr;
+    ASSERT_NE(texture, nullptr);
+    // The butterfly's line art: 512 pixels square, black outlines over transparency.
+    EXPECT_EQ(texture->Width(), 512);
+    EXPECT_EQ(texture->Height(), 512);
+    const std::vector<engine::Color32> pixels = texture->GetPixels32();
+    const auto outline = std::count_if(pixels.begin(), pixels.end(), [](engine::Color32 p) {
+        return p.a == 255 && p.r < 40 && p.g < 40 && p.b < 40;
+    });
+    const auto clear =
+        std::count_if(pixels.begin(), pixels.end(), [](engine::Color32 p) { return p.a == 0; });
+    EXPECT_GT(outline, 1000);
+    EXPECT_GT(clear, 100000);
+}
+
+TEST_F(RenderComponentsTest, AMissingPackageOrSpriteIsLoggedAndShowsNothing) {
+    const struct Case {
+        const char* package;
+        const char* sprite;
+        const char* logged;
+    } cases[] = {{"nosuch", "nosuch_la", "SVGTest: no package nosuch"},
+                 {"000butterfly1", "000butterfly1_nosuch", "SVGTest: no sprite 000butterfly1_nosuch"}};
+    for (const Case& c : cases) {
+        engine::Object& node = world->CreateObject(c.sprite);
+        node.SetActive(false);
+        auto& image = node.AddComponent<engine::UiImage>();
+        auto& test = node.AddComponent<SVGTest>();
+        test.package = c.package;
+        test.sprite = c.sprite;
+        node.SetActive(true);
+        EXPECT_TRUE(TickUntil([&] { return Logged(c.logged); })) << DiagnosticsConsole::ScreenText();
+        EXPECT_FALSE(Logged("success!"));
+        EXPECT_EQ(image.GetSprite(), nullptr);
+    }
 }
 
 }  // namespace

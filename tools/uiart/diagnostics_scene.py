@@ -26,6 +26,9 @@ INTERSTITIAL_UNIT = "0a1b2c3d4e5f6071"
 REWARDED_UNIT = "1b2c3d4e5f607182"
 BANNER_UNIT = "2c3d4e5f60718293"
 EVENT_PREFIX = "diagnostics_test_event_"
+# The built-in picture package the sprite test reads, and its line art.
+SPRITE_PACKAGE = "000butterfly1"
+SPRITE_NAME = "000butterfly1_la"
 
 ROOT = "Diagnostics"
 
@@ -159,6 +162,10 @@ def render_panel(s):
     children = [
         label(s, "Hint", "Drag anywhere to move the camera", (WIDTH - 3 * MARGIN - 140, 64), (MARGIN, 12),
               s.colour("textMuted")),
+        # Left of the quad, under the hint.
+        node("Sprite", [top_left((240, 240), (MARGIN, 100)), image("#FFFFFFFF"),
+                        {"type": "SVGTest", "package": SPRITE_PACKAGE, "sprite": SPRITE_NAME}],
+             active=False),
         node("Swatch", [top_left((140, 140), (WIDTH - MARGIN - 140, 12)),
                         image("#FFFFFFFF", "Textures/Diagnostics/colour_swatch"), {"type": "UniqueColors"}],
              active=False),
@@ -168,9 +175,10 @@ def render_panel(s):
     cells = [(name, caption, "RadialFillTest.doTest", quad, args, True) for name, caption, args in fills]
     cells += [("OpaqueBt", "Opaque", "RadialFillTest.ToOpque", quad, None, False),
               ("ClearBt", "Clear", "RadialFillTest.clearRadialLayer", quad, None, False),
-              ("CountBt", "Count colours", "Object.Activate", "Canvas/Panels/Render/Swatch", None, False)]
+              ("CountBt", "Count colours", "Object.Activate", "Canvas/Panels/Render/Swatch", None, False),
+              ("SpriteBt", "Load sprite", "Object.Activate", "Canvas/Panels/Render/Sprite", None, False)]
     # Fills first, then the texture's own buttons, three a row.
-    order = [0, 1, 4, 2, 3, 5, 6]
+    order = [0, 1, 4, 2, 3, 5, 6, 7]
     for cell, index in enumerate(order):
         name, caption, action, target, args, primary = cells[index]
         row, column = divmod(cell, 3)

@@ -29,6 +29,7 @@ struct CategoryListMotion {
     float verticalVelocity = 0.0f;
 };
 
+// answered by library/: ActivityLibraryPages
 class ActivityLibraryPages {
 public:
     virtual ~ActivityLibraryPages() = default;

@@ -19,6 +19,7 @@ struct RookiePlanInfo {
     std::string gid;
 };
 
+// answered by activities/: ActivityCardSource
 class ActivityCardSource {
 public:
     virtual ~ActivityCardSource() = default;

@@ -2,6 +2,7 @@
 // The painting camera's two switches, as the popups that lock it see them. The camera lives in
 // paint/, above core; paint's module answers for this interface, and without it a lock does nothing.
 
+// answered by paint/: CameraLock
 class CameraLock {
 public:
     virtual ~CameraLock() = default;

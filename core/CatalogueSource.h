@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+// answered by data/: CatalogueSource
 class CatalogueSource {
 public:
     virtual ~CatalogueSource() = default;

@@ -76,6 +76,7 @@ public:
 
     // What the on-screen test needs of the UI toolkit and the cameras, found through the service
     // owner; without one every on-screen test is false.
+    // answered by ui/: CommonUtil::ScreenSpace
     class ScreenSpace {
     public:
         virtual ~ScreenSpace() = default;

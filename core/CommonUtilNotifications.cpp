@@ -12,6 +12,7 @@
 #include "core/TextTable.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/core/WallClock.h"
 
@@ -41,11 +42,15 @@ std::string DayText(const engine::LocalDateTime& day) {
     return fmt::format("{:04}-{:02}-{:02}", day.year, day.month, day.day);
 }
 
-// A generator seeded by the local clock; the counter keeps two draws in one tick apart.
+// Draws since the process started: keeps two draws in one tick apart.
+std::uint32_t g_draws = 0;
+[[maybe_unused]] const bool kDrawsReset =
+    engine::RegisterProcessReset(engine::ResetStage::Values, [] { g_draws = 0; });
+
+// A generator seeded by the local clock and the count of draws.
 engine::Random TimeSeeded() {
-    static std::uint32_t draws = 0;
     const auto ticks = static_cast<std::uint64_t>(PlayerPrefHelper::ToTicks(LocalAt(NowMs())));
-    return engine::Random(static_cast<std::uint32_t>(ticks & 0xffffffffu) + draws++);
+    return engine::Random(static_cast<std::uint32_t>(ticks & 0xffffffffu) + g_draws++);
 }
 
 std::optional<PushInfoVo> RandomEntry(std::string_view type) {

@@ -31,6 +31,7 @@ enum class CustomLogType {
 [[nodiscard]] std::string_view LogSeverityName(LogSeverity severity);
 [[nodiscard]] std::string_view CustomLogTypeName(CustomLogType logType);
 
+// answered by services/: ExceptionReports
 class ExceptionReports {
 public:
     virtual ~ExceptionReports() = default;

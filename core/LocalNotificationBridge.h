@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+// answered by services/: LocalNotificationBridge
 class LocalNotificationBridge {
 public:
     virtual ~LocalNotificationBridge() = default;

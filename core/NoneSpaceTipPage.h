@@ -3,6 +3,7 @@
 // ui's module answers for it with the page; the stand-in answers where ui is not running (core's
 // own tests and tools).
 
+// answered by ui/: NoneSpaceTipPage
 class NoneSpaceTipPage {
 public:
     virtual ~NoneSpaceTipPage() = default;

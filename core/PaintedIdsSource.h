@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+// answered by data/: PaintedIdsSource
 class PaintedIdsSource {
 public:
     virtual ~PaintedIdsSource() = default;

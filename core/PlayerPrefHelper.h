@@ -24,6 +24,7 @@ class PreferenceStore;
 
 // What the saved-state accessors need to know about the catalogue, the offline account's lists
 // and the remote constants; the owners of those answer through this.
+// answered by data/: PlayerPrefSources
 class PlayerPrefSources {
 public:
     virtual ~PlayerPrefSources() = default;

@@ -12,6 +12,7 @@ namespace engine {
 class PreferenceStore;
 }
 
+// answered by data/: PlayerRecordRoute
 class PlayerRecordRoute {
 public:
     virtual ~PlayerRecordRoute() = default;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+// answered by data/: PushConfigSource
 class PushConfigSource {
 public:
     virtual ~PushConfigSource() = default;

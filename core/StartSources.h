@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+// answered by data/: StartData
 class StartData {
 public:
     virtual ~StartData() = default;
@@ -31,6 +32,7 @@ public:
     [[nodiscard]] static StartData& Get();
 };
 
+// answered by data/: AccountLogin
 class AccountLogin {
 public:
     virtual ~AccountLogin() = default;
@@ -42,6 +44,7 @@ public:
     [[nodiscard]] static AccountLogin& Get();
 };
 
+// answered by services/: StartBridges
 class StartBridges {
 public:
     virtual ~StartBridges() = default;

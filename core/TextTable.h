@@ -4,6 +4,7 @@
 
 #include <string>
 
+// answered by ui/: TextTable
 class TextTable {
 public:
     virtual ~TextTable() = default;

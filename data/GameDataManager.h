@@ -64,6 +64,7 @@ public:
     // The library's New-list order (newest first, today's free pictures in front), which also marks
     // the pictures' flags; set by the library, reset with the hub. Without it the hub sorts newest
     // first itself.
+    // answered by library/: GameDataManager::newListOrder
     std::function<void(std::vector<std::string>&)> newListOrder;
     void AddCardCategory(const std::string& key, CardIdListPtr list, const CardIdComparison& sort = {});
     void AddCardCategoryByID(std::string_view id, CardIdListPtr list, const CardIdComparison& sort = {});

@@ -12,6 +12,7 @@ namespace engine {
 class Object;
 }
 
+// answered by library/: AchievementLibrary
 class AchievementLibrary {
 public:
     virtual ~AchievementLibrary() = default;

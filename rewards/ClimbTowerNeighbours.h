@@ -13,6 +13,7 @@
 #include <vector>
 
 // The activity centre (ActivityCenter) and its card-flop and accumulation activities.
+// answered by activities/: ClimbTowerActivities
 class ClimbTowerActivities {
 public:
     virtual ~ClimbTowerActivities() = default;
@@ -68,6 +69,7 @@ public:
 };
 
 // The library's pages (UIPictureSelection, UITab) and its top banner carousel (TopBannerController).
+// answered by library/: ClimbTowerLibrary
 class ClimbTowerLibrary {
 public:
     virtual ~ClimbTowerLibrary() = default;

@@ -85,6 +85,7 @@ public:
     void OnNoBtClick() override;
     void OnYesBtClick() override;
     // The notification-permission request; the SDK bridge installs it (none until then).
+    // answered by services/: UIGamePrivilege::requestNotificationPermission
     static inline std::function<void()> requestNotificationPermission;
 };
 

@@ -1,5 +1,6 @@
 #include "ui/Effects.h"
 
+#include "engine/core/ProcessState.h"
 #include "engine/core/World.h"
 #include "engine/fx/Fx.h"
 
@@ -232,6 +233,11 @@ VisibilityChecker& VisibilityChecker::GetInstance() {
     static VisibilityChecker instance;
     return instance;
 }
+
+namespace {
+[[maybe_unused]] const bool kVisibilityCheckerReset =
+    engine::RegisterProcessReset(engine::ResetStage::Values, [] { VisibilityChecker::GetInstance() = {}; });
+}  // namespace
 
 bool VisibilityChecker::InView(engine::Vector3 point, engine::Vector3 cameraPos, float size, float aspect) {
     const float halfWidth = size * aspect;

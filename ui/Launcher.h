@@ -12,6 +12,7 @@
 
 // What the notification receiver calls in folders above this one (analytics, the catalogue, the
 // painting engine). Until they provide it, nothing opens and nothing is reported.
+// answered by paint/: NotificationTargets
 class NotificationTargets {
 public:
     virtual ~NotificationTargets() = default;

@@ -7,6 +7,7 @@
 #include <string>
 
 // FruitionDataManager.PopupFruitions: after every page show, queue the reached achievements.
+// answered by rewards/: AchievementPopups
 class AchievementPopups {
 public:
     virtual ~AchievementPopups() = default;

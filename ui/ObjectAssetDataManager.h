@@ -35,6 +35,7 @@ struct ObjectAssetV0 {
 
 // What the registry needs of the data folder: the saved list (or the built-in table when none is
 // saved), the resource base address, and the server data hub's language mark.
+// answered by data/: ObjectAssetSources
 class ObjectAssetSources {
 public:
     virtual ~ObjectAssetSources() = default;

@@ -75,6 +75,7 @@ struct PopUpInfoData {
 };
 
 // Whether an ad is on screen (AdManager.IsShowAd); the ads folder provides it.
+// answered by services/: AdScreenState
 class AdScreenState {
 public:
     virtual ~AdScreenState() = default;

@@ -25,12 +25,15 @@ public:
     static UILoading& Create(engine::World& world);
     // The main menu page: the picture library gives its page; until then a page built from the
     // main menu's template alone.
+    // answered by library/: UILoading::mainMenuFactory
     static inline std::function<std::unique_ptr<UIPage>()> mainMenuFactory;
     // Opens the tutorial picture in the painting engine and calls back once its images are
     // loaded; none until the painting engine provides it.
+    // answered by paint/: UILoading::openGuidePicture
     static inline std::function<void(std::function<void()> imagesLoaded)> openGuidePicture;
     // Run once the main menu is shown: the free pictures read their window and the red dots scan
     // the catalogue (the rewards set it); nothing until then.
+    // answered by rewards/: UILoading::mainMenuOpened
     static inline std::function<void()> mainMenuOpened;
 
     // The splash's camera depth (2 while it covers the pages; below them, -1, lets a dialog show).

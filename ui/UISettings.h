@@ -22,6 +22,7 @@ class UiImage;
 
 // What the page reads of the folders above ui: the player id shown for support and what clearing
 // the cache walks. data's module provides it; the stand-in knows no player and no cache.
+// answered by data/: SettingsSources
 class SettingsSources {
 public:
     virtual ~SettingsSources() = default;
@@ -82,7 +83,9 @@ public:
     // The clear-cache button was pressed (the analytics page event: the services folder reports it).
     static inline engine::Event<> clearCachePressed;
     // The list pages of later folders rebuild through these (UIMainMenu, UIMyWork, UIAchievement).
+    // answered by library/: UISettings::refreshLists
     static inline std::function<void()> refreshLists;
+    // answered by library/: UISettings::refreshMyWork
     static inline std::function<void()> refreshMyWork;
 
     [[nodiscard]] const std::string& versionLine() const { return m_versionLine; }

@@ -26,6 +26,7 @@ public:
     static constexpr float kSwitchedLineY = -180.0f;
 
     // Starts the account again with a social id; the account layer installs it (data's module).
+    // answered by data/: UISocialPopup::startAccount
     static inline std::function<void(const std::string& socialId)> startAccount;
 
     void SetPopupUI(const PopUpTrigger& type) override;

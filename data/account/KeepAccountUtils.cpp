@@ -117,6 +117,15 @@ engine::Event<const GameDataResponse&>& KeepAccountUtils::conflictDataAct() {
     return event;
 }
 
+namespace {
+// After the objects' reset, so a listener that unsubscribes as it goes still finds its event.
+[[maybe_unused]] const bool kEventsReset = engine::RegisterProcessReset(engine::ResetStage::Values, [] {
+    KeepAccountUtils::gameDataAct().Clear();
+    KeepAccountUtils::loginDataAct().Clear();
+    KeepAccountUtils::conflictDataAct().Clear();
+});
+}  // namespace
+
 bool KeepAccountUtils::Init(LoginType type, std::int64_t gameId, const std::string& device,
                             std::int32_t platform, bool crossPlatform, std::int32_t serverType,
                             const std::string& url) {

@@ -131,6 +131,14 @@ engine::Event<>& OfflineAccountManager::ReloadDataEvent() {
     return event;
 }
 
+namespace {
+// After the objects' reset, so a listener that unsubscribes as it goes still finds its event.
+[[maybe_unused]] const bool kEventsReset = engine::RegisterProcessReset(engine::ResetStage::Values, [] {
+    OfflineAccountManager::LoginCallback().Clear();
+    OfflineAccountManager::ReloadDataEvent().Clear();
+});
+}  // namespace
+
 void OfflineAccountManager::SetSwitchQuestion(SwitchQuestion question) {
     g_switchQuestion = std::move(question);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Template.h"
 #include "engine/ui/Ui.h"
@@ -24,6 +25,11 @@ engine::Event<>& UIPlayerInfoCellView::UserInfoChanged() {
     static engine::Event<> event;
     return event;
 }
+
+namespace {
+[[maybe_unused]] const bool kEventReset = engine::RegisterProcessReset(
+    engine::ResetStage::Values, [] { UIPlayerInfoCellView::UserInfoChanged().Clear(); });
+}  // namespace
 
 UIPlayerInfoCellView* UIPlayerInfoCellView::Make(engine::World& world, engine::Object* parent) {
     engine::Object* view = engine::Templates::Instantiate(world, kTemplate, parent);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+// answered by activities/: MailRewards
 class MailRewards {
 public:
     virtual ~MailRewards() = default;
@@ -24,6 +25,7 @@ public:
     void AddToken(int amount) override;
 };
 
+// answered by services/: DeepLinkDevice
 class DeepLinkDevice {
 public:
     virtual ~DeepLinkDevice() = default;

@@ -1,6 +1,7 @@
 #include "engine/core/Unhandled.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 #include <cxxabi.h>
 
@@ -16,6 +17,10 @@ UnhandledExceptionReporter& Reporter() {
     static UnhandledExceptionReporter reporter;
     return reporter;
 }
+
+// The crash reporter installs one; a fresh process only logs.
+[[maybe_unused]] const bool kReporterReset =
+    RegisterProcessReset(ResetStage::Values, [] { Reporter() = nullptr; });
 
 std::string Demangled(const std::type_info* type) {
     if (!type) return "unknown";

@@ -2,6 +2,7 @@
 #include <span>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/gfx/GlInternal.h"
 
 namespace engine {
@@ -11,6 +12,9 @@ std::vector<std::string>& LayerNames() {
     static std::vector<std::string> names{"Default"};
     return names;
 }
+
+[[maybe_unused]] const bool kLayerNamesReset =
+    RegisterProcessReset(ResetStage::Values, [] { LayerNames() = {"Default"}; });
 
 FrameStats g_stats;
 

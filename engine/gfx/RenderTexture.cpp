@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/gfx/GlInternal.h"
 
 namespace engine {
@@ -10,6 +11,10 @@ std::shared_ptr<RenderTexture>& ActiveTarget() {
     static std::shared_ptr<RenderTexture> active;
     return active;
 }
+
+// A fresh process draws to the screen.
+[[maybe_unused]] const bool kActiveTargetReset =
+    RegisterProcessReset(ResetStage::Objects, [] { ActiveTarget().reset(); });
 
 }  // namespace
 

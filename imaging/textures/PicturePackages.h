@@ -38,6 +38,7 @@ struct PackageFile {
 // Runs a package source's read on the worker pool; a read that could not run is a failed package.
 [[nodiscard]] engine::Task<PackageFile> ReadPackageFileInBackground(std::function<PackageFile()> read);
 
+// answered by library/: PicturePackages
 class PicturePackages {
 public:
     virtual ~PicturePackages() = default;

@@ -3,6 +3,7 @@
 #include "core/FileHelper.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/World.h"
 #include "engine/io/Io.h"
 
@@ -25,6 +26,11 @@ void CardMetaManager::ResetInstance() {
     s_instance.Reset();
     s_detached.reset();
 }
+
+namespace {
+[[maybe_unused]] const bool kInstanceReset =
+    engine::RegisterProcessReset(engine::ResetStage::Objects, &CardMetaManager::ResetInstance);
+}  // namespace
 
 void CardMetaManager::Awake() {
     CardMetaManager* live = s_instance.Get();

@@ -1,12 +1,20 @@
 #include "imaging/tools/FillLayerCacheManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 
 namespace QuilletSpace {
 
 FillLayerCacheManager::~FillLayerCacheManager() {
     if (s_instance == this) s_instance = nullptr;
 }
+
+void FillLayerCacheManager::ForgetInstance() { s_instance = nullptr; }
+
+namespace {
+[[maybe_unused]] const bool kInstanceReset =
+    engine::RegisterProcessReset(engine::ResetStage::Objects, &FillLayerCacheManager::ForgetInstance);
+}  // namespace
 
 void FillLayerCacheManager::Init(int maxSize) { (void)StartTask(PreCache(maxSize)); }
 

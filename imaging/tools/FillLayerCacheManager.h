@@ -20,6 +20,8 @@ public:
     // The last one created.
     [[nodiscard]] static FillLayerCacheManager* Instance() { return s_instance; }
     FillLayerCacheManager() { s_instance = this; }
+    // The process reset: a manager still alive in a world is no longer the one Instance() gives.
+    static void ForgetInstance();
     ~FillLayerCacheManager() override;
 
     [[nodiscard]] const std::shared_ptr<engine::Texture2D>& BaseTileTex() const { return m_baseTileTex; }

@@ -1,6 +1,7 @@
 #include "paint/canvas/GameShaders.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/device/Device.h"
 
 #include <map>
@@ -12,8 +13,21 @@ std::shared_ptr<engine::Shader> FindGameShader(std::string_view name) {
     return engine::Shader::Find(name);
 }
 
-std::shared_ptr<engine::Material> LoadBuiltInMaterial(std::string_view path) {
+namespace {
+
+// Materials hold their shader and textures: a fresh process (a test) loads them again.
+std::map<std::string, std::shared_ptr<engine::Material>, std::less<>>& LoadedMaterials() {
     static std::map<std::string, std::shared_ptr<engine::Material>, std::less<>> loaded;
+    return loaded;
+}
+
+[[maybe_unused]] const bool kMaterialsReset =
+    engine::RegisterProcessReset(engine::ResetStage::Objects, [] { LoadedMaterials().clear(); });
+
+}  // namespace
+
+std::shared_ptr<engine::Material> LoadBuiltInMaterial(std::string_view path) {
+    auto& loaded = LoadedMaterials();
     if (auto found = loaded.find(path); found != loaded.end()) return found->second;
     // The material file names its shader, which must be known before it loads.
     FindGameShader("Paint/LightFlow");

@@ -1,6 +1,7 @@
 #include "paint/canvas/NumberLabelMesh.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/text/Text.h"
 #include "engine/ui/Ui.h"
 
@@ -10,13 +11,31 @@ namespace {
 
 constexpr float kLayoutBox = NumberLabelMesh::kRasterPixels * 4.0f;
 
+// Numbers laid out since the atlas was last cleared.
+struct LaidOutNumbers {
+    std::unordered_map<std::string, std::vector<engine::GlyphQuad>> glyphs;
+    std::uint64_t atlasClears = 0;
+};
+
+LaidOutNumbers& LaidOut() {
+    static LaidOutNumbers laidOut;
+    return laidOut;
+}
+
+[[maybe_unused]] const bool kLaidOutReset =
+    engine::RegisterProcessReset(engine::ResetStage::Values, [] { LaidOut() = {}; });
+
 // A number's glyph quads at the raster size, centred on the origin; laid out once per number and
-// again after the atlas was cleared (which moves every glyph).
+// again after the atlas was cleared (which moves every glyph), even when other text has filled it
+// again since.
 const std::vector<engine::GlyphQuad>& GlyphsOf(const std::string& text) {
-    static std::unordered_map<std::string, std::vector<engine::GlyphQuad>> laidOut;
-    static std::uint64_t atlasVersionSeen = 0;
     engine::UiTextSystem& system = engine::UiTextSystem::Instance();
-    if (system.Atlas().GlyphCount() == 0 && atlasVersionSeen != 0) laidOut.clear();
+    LaidOutNumbers& numbers = LaidOut();
+    if (numbers.atlasClears != system.Atlas().ClearCount()) {
+        numbers.glyphs.clear();
+        numbers.atlasClears = system.Atlas().ClearCount();
+    }
+    auto& laidOut = numbers.glyphs;
     if (auto found = laidOut.find(text); found != laidOut.end()) return found->second;
     engine::TextStyle style;
     style.fontSize = static_cast<float>(NumberLabelMesh::kRasterPixels);
@@ -29,7 +48,6 @@ const std::vector<engine::GlyphQuad>& GlyphsOf(const std::string& text) {
         glyph.position.x -= kLayoutBox * 0.5f;
         glyph.position.y -= kLayoutBox * 0.5f;
     }
-    atlasVersionSeen = system.Atlas().Version();
     return laidOut.emplace(text, std::move(glyphs)).first->second;
 }
 

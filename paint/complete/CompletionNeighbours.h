@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+// answered by rewards/: CompletionNeighbours
 class CompletionNeighbours {
 public:
     virtual ~CompletionNeighbours() = default;

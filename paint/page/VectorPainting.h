@@ -16,6 +16,7 @@ namespace engine {
 class Texture2D;
 }
 
+// answered by coloring/: VectorPainting
 class VectorPainting {
 public:
     virtual ~VectorPainting() = default;

@@ -35,6 +35,7 @@ struct BombPurchaseData {
 [[nodiscard]] std::vector<BombPurchaseData> ParseBombPacks(std::string_view var);
 
 // The token balance and its payment; the warehouse answers (rewards' module provides it).
+// answered by rewards/: TokenBalance
 class TokenBalance {
 public:
     virtual ~TokenBalance() = default;

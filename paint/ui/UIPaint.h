@@ -26,6 +26,7 @@ enum class AdsScene : std::int32_t;
 
 // The token store page, which the rewards build and provide; without them the store button only
 // logs.
+// answered by rewards/: GameStorePage
 class GameStorePage {
 public:
     virtual ~GameStorePage() = default;

@@ -1,6 +1,7 @@
 #include "platform/analytics/Analytics.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Setting.h"
 #include "engine/core/WallClock.h"
 
@@ -303,5 +304,13 @@ void RemoteConfig::Reset() {
     m_impl->log.clear();
     m_impl->worker = std::make_unique<DelayedWorker>("remote-config");
 }
+
+namespace {
+// Tests start from a fresh SDK: collection on, nothing logged, no configuration fetched.
+[[maybe_unused]] const bool kResetRegistered = engine::RegisterProcessReset(engine::ResetStage::Values, [] {
+    Analytics::Instance().Reset();
+    RemoteConfig::Instance().Reset();
+});
+}  // namespace
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include "engine/io/Io.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Setting.h"
 #include "engine/core/Settings.h"
@@ -90,5 +91,11 @@ void Attribution::Reset() {
     m_appId.clear();
     m_started = false;
 }
+
+namespace {
+// Tests start from an SDK that was never started.
+[[maybe_unused]] const bool kResetRegistered =
+    engine::RegisterProcessReset(engine::ResetStage::Values, [] { Attribution::Instance().Reset(); });
+}  // namespace
 
 }  // namespace platform

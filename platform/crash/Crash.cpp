@@ -3,6 +3,7 @@
 #include "engine/core/Unhandled.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "platform/common/Common.h"
 
 #include <cxxabi.h>
@@ -334,5 +335,11 @@ void CrashReporter::Reset() {
     g_userIdMask.clear();
     g_log.clear();
 }
+
+namespace {
+// Tests start with no handler installed and no report file open.
+[[maybe_unused]] const bool kResetRegistered =
+    engine::RegisterProcessReset(engine::ResetStage::Values, [] { CrashReporter::Instance().Reset(); });
+}  // namespace
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "services/analytics/TrackingSources.h"
 
 #include "engine/core/EngineServices.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/WallClock.h"
 
 std::int64_t InMemoryTrackingSources::ServerNowMilliseconds() const {
@@ -14,9 +15,26 @@ const TrackingSources& TrackingSources::Get() {
     return standIn;
 }
 
-RemoteTuningTargets& RemoteTuningTargets::Get() {
-    if (auto* found = engine::FindService<RemoteTuningTargets>()) return *found;
-    // Without a service owner (tools) the values have nowhere to go; they are dropped here.
+namespace {
+
+// Without a service owner (tools) the values have nowhere to go; they are kept here until the
+// process reset.
+InMemoryRemoteTuning& FallbackTuning() {
     static InMemoryRemoteTuning standIn;
     return standIn;
+}
+
+[[maybe_unused]] const bool kFallbackTuningReset =
+    engine::RegisterProcessReset(engine::ResetStage::Values, [] {
+        InMemoryRemoteTuning& tuning = FallbackTuning();
+        tuning.downloadTimeOut.reset();
+        tuning.rookieCompletedLine.reset();
+        tuning.rookieFirstGift.reset();
+    });
+
+}  // namespace
+
+RemoteTuningTargets& RemoteTuningTargets::Get() {
+    if (auto* found = engine::FindService<RemoteTuningTargets>()) return *found;
+    return FallbackTuning();
 }

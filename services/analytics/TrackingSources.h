@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+// answered by library/ rewards/: TrackingSources
 class TrackingSources {
 public:
     virtual ~TrackingSources() = default;
@@ -62,9 +63,10 @@ public:
     std::optional<std::int64_t> serverNowMilliseconds;
 };
 
-// Where the remote configuration writes the values whose owners sit above services or are not
-// built yet: the asset-package download manager and the rookie plans (RookiePlan.CompletedLine,
-// RookiePlan.FirstGift).
+// Where the remote configuration writes the values whose owners sit above services: the rookie
+// plans (RookiePlan.CompletedLine, RookiePlan.FirstGift) and the asset-package download time-out,
+// which nothing takes yet.
+// answered by activities/: RemoteTuningTargets
 class RemoteTuningTargets {
 public:
     virtual ~RemoteTuningTargets() = default;

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+// answered by diagnostics/: SdkDebugLog
 class SdkDebugLog {
 public:
     virtual ~SdkDebugLog() = default;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 
+// answered by paint/: ShareImageWriter
 class ShareImageWriter {
 public:
     virtual ~ShareImageWriter() = default;
@@ -19,6 +20,7 @@ public:
         const std::shared_ptr<engine::RenderTexture>& renderTexture, std::string_view name) = 0;
 };
 
+// answered by rewards/: ShareAchievements
 class ShareAchievements {
 public:
     virtual ~ShareAchievements() = default;

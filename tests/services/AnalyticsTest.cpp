@@ -40,7 +40,6 @@ protected:
         m_remoteFile = platform::DataFolder() / "remote.json";
         settings.Set("remoteConfig.file", m_remoteFile.string());
         WriteRemote("{}");
-        ResetStandIns();
         auto& record = services.Create<InMemoryPlayerRecord>(*prefs);
         auto& prefSources = services.Create<InMemoryPlayerPrefSources>();
         helper = &services.Create<PlayerPrefHelper>(*prefs, record, prefSources);
@@ -49,16 +48,8 @@ protected:
         SetNow(kFirstLogin);
     }
 
-    void TearDown() override {
-        ResetStandIns();
-        BridgeTest::TearDown();
-    }
-
-    static void ResetStandIns() {
-        platform::Analytics::Instance().Reset();
-        platform::RemoteConfig::Instance().Reset();
-        platform::Attribution::Instance().Reset();
-    }
+    // BridgeTest's process reset puts the analytics, remote configuration and attribution
+    // stand-ins back around each test.
 
     static void SetNow(std::int64_t seconds) { engine::WallClock::SetFixedUtcMilliseconds(seconds * 1000); }
 

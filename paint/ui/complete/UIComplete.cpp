@@ -22,6 +22,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/World.h"
 #include "engine/device/Reachability.h"
 #include "engine/fx/Fx.h"
@@ -35,6 +36,9 @@
 namespace {
 
 using completepage::Find;
+
+const bool kEventsReset =
+    engine::RegisterProcessReset(engine::ResetStage::Objects, [] { UIComplete::OnBackEvent.Clear(); });
 
 constexpr float kReferenceAspect = 1242.0f / 2208.0f;
 // Without the completion animation: when the buttons start to come in after the page shows.

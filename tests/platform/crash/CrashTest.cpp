@@ -10,17 +10,8 @@
 namespace platform {
 namespace {
 
-class CrashTest : public testing::StandInFixture {
-protected:
-    void SetUp() override {
-        StandInFixture::SetUp();
-        CrashReporter::Instance().Reset();
-    }
-    void TearDown() override {
-        CrashReporter::Instance().Reset();
-        StandInFixture::TearDown();
-    }
-};
+// The fixture's process reset puts the reporter back (its handlers and set-up) around each test.
+using CrashTest = testing::StandInFixture;
 
 TEST_F(CrashTest, ReportsKeepTheirTextsUnformattedWithTheStack) {
     auto& reporter = CrashReporter::Instance();

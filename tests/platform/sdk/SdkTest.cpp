@@ -49,16 +49,9 @@ Received Msg(std::string object, std::string method, std::string text) {
     return {std::move(object), std::move(method), std::move(text), {}};
 }
 
+// The fixture's process reset puts the SDK stand-in back around each test.
 class SdkTest : public testing::StandInFixture {
 protected:
-    void SetUp() override {
-        StandInFixture::SetUp();
-        ResetSdkStandIn();
-    }
-    void TearDown() override {
-        ResetSdkStandIn();
-        StandInFixture::TearDown();
-    }
     std::vector<Received> received;
 };
 
@@ -614,12 +607,10 @@ class SdkWorldTest : public testing::StandInFixture {
 protected:
     void SetUp() override {
         StandInFixture::SetUp();
-        ResetSdkStandIn();
         StartSdkStandIn();
     }
     void TearDown() override {
         StopSdkStandIn();
-        ResetSdkStandIn();
         StandInFixture::TearDown();
     }
     engine::World world;

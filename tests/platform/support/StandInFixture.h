@@ -1,7 +1,9 @@
 #pragma once
-// A fresh settings table and a private data folder per test, so tests run in parallel.
+// A fresh process state (the stand-ins, the settings table, the clock) and a private data folder per
+// test, so tests run in parallel.
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Settings.h"
 #include "engine/core/WallClock.h"
 #include "engine/io/Io.h"
@@ -23,8 +25,8 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "standin-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_root = pattern;
+        engine::ResetProcessState();
         auto& settings = engine::Settings::Instance();
-        settings.Clear();
         settings.Set("folders.persistent", (m_root / "data").string());
         settings.Set("platform.picturesFolder", (m_root / "pictures").string());
         settings.Set("platform.openUrls", false);
@@ -33,8 +35,7 @@ protected:
     }
 
     void TearDown() override {
-        engine::WallClock::SetFixedUtcMilliseconds(std::nullopt);
-        engine::Settings::Instance().Clear();
+        engine::ResetProcessState();
         std::error_code error;
         std::filesystem::remove_all(m_root, error);
     }

@@ -1,0 +1,3 @@
+#include "library/Popup.h"
+
+int main() { return 0; }

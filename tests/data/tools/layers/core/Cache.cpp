@@ -1,0 +1,5 @@
+#include "core/Cache.h"
+
+#include <vector>
+
+// #include "library/Popup.h" is a comment, not an include

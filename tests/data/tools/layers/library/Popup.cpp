@@ -1,0 +1,1 @@
+#include "library/Popup.h"

@@ -319,7 +319,8 @@ public:
             const bool kept = t.starts_with("[Activity]") || t.starts_with("[test]") ||
                               t.starts_with("[note]") ||
                               t.starts_with("KVReport Data tableName:corvanta_operation") ||
-                              t.starts_with("KVReport Data tableName:corvanta_token");
+                              t.starts_with("KVReport Data tableName:corvanta_token") ||
+                              t.starts_with("KVReport Data tableName:corvanta_lottery");
             if (kept) text += t + "\n";
         }
         return text;

@@ -231,6 +231,7 @@ TEST_F(FlopPagesTest, GoldenADayDealtStartedPickedWithTheProtectionAndBoughtWhol
     Poker::OnBackClickEvent.Raise(*Detail().Pokers().back());
     Seconds(0.5 + 0.1 * 3 + 0.5 + 0.75);
     ASSERT_NE(Popup(), nullptr);
+    log.Note(fmt::format("card tips shown: {}", Detail().Shows("PokerTips")));
     log.Note(fmt::format(
         "others face up: {}",
         std::ranges::count_if(Detail().Pokers(), [](const Poker* card) { return card->IsFaceUp(); })));

@@ -25,9 +25,9 @@ def pressable(scale=0.94):
 
 
 def suspension(s):
-    """The floating entry, under the accumulation's: a card button whose icon spins about its vertical axis
+    """The floating entry, under the accumulation's and the climb tower's: a card button whose icon spins about its vertical axis
     while flips wait, a red dot of the flips, the progress toward the next flip and the time left."""
-    y = -1250
+    y = -1560
     return node("FlopActivitySuspension", [rect((1, 1), size=(250, 320), position=(-150, y)),
                                            {"type": "FlopActivitySuspension", "hidePos": [150, y], "showPos": [-150, y],
                                             "showCurve": 8, "hideCurve": 7}], [
@@ -108,7 +108,7 @@ def detail(s):
                            text("", s.type["caption"], s.colour("textStrong"))]),
         ]),
     ])
-    result_panel = node("ResultPanel", [rect(size=(1242, 700), position=(0, -600))], [
+    result_panel = node("ResultPanel", [rect(size=(1242, 700), position=(0, -450))], [
         node("ResultTimer", [rect(size=(480, 90), position=(0, 120)), pill(s.colour("secondary")), {"type": "MiniTimer"}], [
             node("Text", [stretch(), text("00:00:00", s.type["body"], s.colour("onSecondary"))]),
         ]),
@@ -132,7 +132,7 @@ def detail(s):
             "constraintCount": 3, "childAlignment": "MiddleCenter"}
     return node("FlopActivityDetail", [stretch(), {"type": "FlopActivityDetail"}], [
         node("Bg", [stretch(), image(s.colour("background"), raycast=True)]),
-        node("TitleBg", [rect(size=(1100, 190), position=(0, 960)), image("#FFFFFFFF", "UI/Activity/FlopActivity/titleBG")], [
+        node("TitleBg", [rect(size=(920, 180), position=(-40, 960)), image("#FFFFFFFF", "UI/Activity/FlopActivity/titleBG")], [
             node("Title", [stretch((40, 0, 40, 0)), text("", s.type["headline"], s.colour("onPrimary"),
                                                          best_fit=(s.type["title"], s.type["headline"]))]),
         ]),

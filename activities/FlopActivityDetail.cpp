@@ -312,7 +312,6 @@ void FlopActivityDetail::InitTimer(const FlopData& row) {
     const FlopActivity* manager = Manager();
     const std::int64_t now = Now();
     std::optional<int> seconds;
-    std::optional<int> caption;
     std::string captionText;
     if (row.IsRookie()) {
         if (manager && manager->IsRookieActive(row))
@@ -324,7 +323,6 @@ void FlopActivityDetail::InitTimer(const FlopData& row) {
     } else {
         captionText = Text(kEndedText);
     }
-    (void)caption;
     SetShown(timer, seconds.has_value());
     engine::Text* tips = timerTips.Get();
     if (seconds) {
@@ -876,7 +874,6 @@ void FlopActivityDetail::PokersDisappear(std::function<void()> done) {
     const engine::Vector3 normalTarget = target(normalRewordButton);
     GameDataManager& hub = GameDataManager::Instance();
     const engine::Handle<FlopActivityDetail> self(this);
-    const engine::Handle<Poker> lastCard(cards.back());
     for (Poker* card : cards) {
         const BonusItem& item = card->bonusItem;
         const CardPtr picture = item.itemType == ItemType::Card ? hub.GetCardVO(item.itemContent) : nullptr;
@@ -901,7 +898,6 @@ void FlopActivityDetail::PokersDisappear(std::function<void()> done) {
                 });
             });
     }
-    (void)lastCard;
 }
 
 void FlopActivityDetail::Report(const BonusItem& item, int action) const {

@@ -399,5 +399,35 @@ TEST_F(FlopPagesTest, TheEntryShowsTheFlipsTheNextFlipsShareAndTheEndOfEveryPriz
                 0.5f, 1e-3f);
 }
 
+TEST_F(FlopPagesTest, ThePanelPlacesItsButtonsByConfigurationAndClosesForThePaintingPage) {
+    Day();
+    MainMenu();
+    OpenDetail();
+    const auto anchored = [](engine::Object* object) {
+        return engine::GetRectTransform(*object).AnchoredPosition();
+    };
+    EXPECT_TRUE(Detail().Shows("FunctionPanel/AllFlopButton"));
+    EXPECT_FLOAT_EQ(anchored(Detail().View("FunctionPanel/StartFlopButton")).x, -250.0f);
+    EXPECT_EQ(Detail().TextOf("FunctionPanel/TimerPanel/TimerTips"), "t156");
+    EXPECT_EQ(Detail().TextOf("FunctionPanel/Progress/Tips2"), "t160[0/1]");
+    EXPECT_EQ(Detail().View("FunctionPanel/Progress/StepRoot")->ChildCount(), 3u);
+    ScrollToggleController& strip = *Detail().Toggles();
+    EXPECT_FLOAT_EQ(engine::GetRectTransform(*strip.GetObject()).Width(), 2 * 204 + 10 + 20);
+    Show<UIPaint>();
+    EXPECT_FALSE(Detail().IsShown()) << "the painting page closes the panel";
+
+    // Global configuration 11 at "1": no flip-all, the start button centred.
+    Hub().SetGlobalConfig({{"11", "1"}});
+    Page().DestroyPage();
+    MainMenu();
+    OpenDetail();
+    EXPECT_FALSE(Detail().Shows("FunctionPanel/AllFlopButton"));
+    EXPECT_FLOAT_EQ(anchored(Detail().View("FunctionPanel/StartFlopButton")).x, 0.0f);
+    // No chance: the start button says so and spends nothing.
+    Detail().OnStartFlopButtonClick();
+    EXPECT_TRUE(Detail().Shows("FunctionPanel"));
+    EXPECT_FALSE(Detail().IsCanPick());
+}
+
 }  // namespace
 }  // namespace activitytest

@@ -23,8 +23,9 @@ bool IsGotAll(const AccumulationData& row) {
 }
 
 bool IsGotAll(const FlopData& row) {
-    return std::ranges::all_of(row.bonusItemList,
-                               [](const BonusItem& item) { return Warehouse::HaveBonusItem(item); });
+    return std::ranges::all_of(row.bonusItemList, [](const BonusItem& item) {
+        return item.itemType == ItemType::ThemeGroup || Warehouse::HaveBonusItem(item);
+    });
 }
 
 bool IsGotAllTheme(const AccumulationData& row) { return ThemePicturesOwned(row.RewardPictures()); }

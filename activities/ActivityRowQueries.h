@@ -7,7 +7,8 @@
 
 // pic_id1, pic_id2 and pic_id3 are owned.
 [[nodiscard]] bool IsGotAll(const AccumulationData& row);
-// Every bonus item is owned (a Card item by its picture); true without items.
+// Every bonus item is owned (a Card item by its picture), theme groups aside: they grant nothing
+// of their own. True without items.
 [[nodiscard]] bool IsGotAll(const FlopData& row);
 [[nodiscard]] bool IsGotAllTheme(const AccumulationData& row);
 [[nodiscard]] bool IsGotAllTheme(const FlopData& row);

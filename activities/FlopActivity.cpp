@@ -213,8 +213,10 @@ std::optional<FlopProgress> FlopActivity::GetFlopProgress(const std::optional<Fl
     progress.flopChanceToday = row->FlopChanceToday();
     progress.taskList = row->taskVarList;
     if (progress.taskList.empty()) return progress;
+    // A theme group is no prize of its own: it is neither dealt nor counted.
     for (const BonusItem& item : row->bonusItemList)
-        progress.rewardCardDic.emplace_back(item.bonusId, Warehouse::HaveBonusItem(item));
+        if (item.itemType != ItemType::ThemeGroup)
+            progress.rewardCardDic.emplace_back(item.bonusId, Warehouse::HaveBonusItem(item));
     progress.totalTaskStep = progress.taskList.back();
     const int painted = progress.paintedStepToday;
     for (std::size_t i = 0; i < progress.taskList.size(); ++i) {

@@ -5,7 +5,7 @@
 // paid from the bank. The manager counts the steps and completions, turns thresholds into flip
 // chances, pushes step tips (with the offer of a video that completes the next threshold),
 // applies the video's reward, grants items, sells the remaining ones for tokens and reports when
-// a painting is left or completed. The flips themselves belong to the detail panel; the
+// a painting is left or completed. The flips themselves belong to the detail panel (UIFlop.h); the
 // selection, the countdown and the host page are the shared skeleton's.
 
 #include "activities/ActivityManager.h"
@@ -103,8 +103,8 @@ public:
     void OnNewActivityShown(const std::optional<FlopData>&) {}
     void OnMainMenuRowShown() { CheckTips(); }
     static void AfterActiveDetail() { _isFirstRookieActivity = false; }
-    // The card-flop pages (UIFlop) are not built yet: no page shows.
-    static ActivityHostPageBase* ShowHostPage(const std::optional<FlopData>&) { return nullptr; }
+    // Shows UIFlop with the row (UIFlop.cpp), or destroys it without one.
+    static ActivityHostPageBase* ShowHostPage(const std::optional<FlopData>& row);
 
 protected:
     void Awake() override;

@@ -7,6 +7,7 @@
 #include "activities/ActivityToggles.h"
 #include "activities/RookiePlan.h"
 #include "activities/UIAccumulation.h"
+#include "activities/UIFlop.h"
 
 #include "rewards/ClimbTowerNeighbours.h"
 #include "rewards/FruitionDataManager.h"
@@ -145,6 +146,7 @@ void RegisterActivityTypes() {
     engine::TypeRegistry& types = engine::TypeRegistry::Instance();
     RegisterToggleTypes();
     RegisterTipsTypes();
+    RegisterFlopTypes();
     auto entry = types.Register<AccActivitySuspension>("AccActivitySuspension");
     RegisterSuspensionFields(entry);
     types.Register<AccActivityDetail>("AccActivityDetail");

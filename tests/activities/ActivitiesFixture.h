@@ -125,9 +125,7 @@ protected:
         engine::Settings::Instance().Set("folders.persistent", (temp.Path() / "data").string());
         ASSERT_TRUE(engine::WallClock::SetTimeZone("Europe/Berlin"));
         engine::WallClock::SetFixedUtcMilliseconds(At(2027, 1, 4, 12));  // a Monday, noon
-        world = std::make_unique<engine::World>(engine::ClockMode::Virtual);
-        tweens = std::make_unique<engine::TweenManager>(*world);
-        engine::RegisterUiTypes();
+        MakeWorld();
         prefs = engine::PreferenceStore::Open(temp.Path() / "prefs.db");
         services.Provide(*prefs);
         engine::Object& host = world->CreateObject("MManager");
@@ -151,6 +149,13 @@ protected:
     }
 
     static GameDataManager& Hub() { return GameDataManager::Instance(); }
+
+    // The world with its tweens and the UI types; a drawing fixture gives one with a screen.
+    virtual void MakeWorld() {
+        world = std::make_unique<engine::World>(engine::ClockMode::Virtual);
+        tweens = std::make_unique<engine::TweenManager>(*world);
+        engine::RegisterUiTypes();
+    }
 
     // The catalogue: pictures with their categories (and themes), the categories they name.
     void Catalogue(const std::vector<std::tuple<std::string, std::string, std::string>>& pictures,
@@ -319,7 +324,8 @@ public:
             const bool kept = t.starts_with("[Activity]") || t.starts_with("[test]") ||
                               t.starts_with("[note]") ||
                               t.starts_with("KVReport Data tableName:corvanta_operation") ||
-                              t.starts_with("KVReport Data tableName:corvanta_token");
+                              t.starts_with("KVReport Data tableName:corvanta_token") ||
+                              t.starts_with("KVReport Data tableName:corvanta_lottery");
             if (kept) text += t + "\n";
         }
         return text;

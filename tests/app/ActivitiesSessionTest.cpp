@@ -113,4 +113,36 @@ TEST(ActivitiesSession, APictureWonByCompletingOneIsInTheActivityCategoryNextTim
     EXPECT_TRUE(PanelShown(out / "activities-panel-entry.png")) << "a tap on the entry opens the panel";
 }
 
+// The coral of the card-flop entry's button.
+int CoralPixels(const std::filesystem::path& shot, int left, int top, int right, int bottom) {
+    return CountPixels(shot, left, top, right, bottom, [](const std::uint8_t* p) {
+        return std::abs(p[0] - 255) < 12 && std::abs(p[1] - 159) < 20 && std::abs(p[2] - 138) < 20;
+    });
+}
+
+// The card-flop activity from the library's entry: a picture painted earns three flips; the first
+// taps the theme picture and another prize comes up in its place; the last shows the others first;
+// flip-all buys the rest for their share of the price and the row is finished.
+TEST(ActivitiesSession, TheCardFlopEntryOpensThePanelWhereFlipsAndFlipAllWinTheRow) {
+    test_support::TempFolder temp;
+    const std::filesystem::path out = temp.Path() / "out";
+    std::filesystem::create_directories(out);
+    const test_support::ProgramOutcome run = Session(temp.Path() / "data", out, "flop-session.script");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const char* line :
+         {"card flop 900202 deals 6 face up: 1,2,3,4,5,6", "card flop 900202: step 30 earns a flip (3 left)",
+          "card flop 900202 flip 1: tapped 1, turned 5", "card flop reveals the other 3 cards",
+          "card flop 900202 flip-all: 3 items for 6 tokens", "card flop 3 cards fly off",
+          "card flop 900202 deals 0 face up"})
+        EXPECT_NE(run.output.find(std::string("[Activity] ") + line), std::string::npos) << line;
+    for (const char* report : {"level_id=3&lottery_number=1&lottery_day=900202&action=1",
+                               "level_id=-1&lottery_number=3&lottery_day=900202&action=2"})
+        EXPECT_NE(run.output.find(report), std::string::npos) << "the flips report: " << report;
+    EXPECT_GT(CoralPixels(out / "flop-entry.png", 430, 610, 520, 700), 3000) << "the entry below the others";
+    // The cards' place: six prizes, three after the flips, none once bought.
+    EXPECT_GT(MarkedPixels(out / "flop-dealt.png", 50, 180, 490, 550), 20000);
+    EXPECT_GT(MarkedPixels(out / "flop-in-progress.png", 50, 180, 490, 550), 10000);
+    EXPECT_EQ(MarkedPixels(out / "flop-finished.png", 50, 180, 490, 550), 0);
+}
+
 }  // namespace

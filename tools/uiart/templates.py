@@ -2136,8 +2136,9 @@ def main(argv):
     style = Style(json.loads((assets / "UI" / "Style" / "Style.json").read_text()))
     stale = []
     # The achievement views' templates live in their own module, which builds on the helpers here.
+    import flop_templates
     import rewards_templates
-    templates = TEMPLATES | rewards_templates.TEMPLATES
+    templates = TEMPLATES | rewards_templates.TEMPLATES | flop_templates.TEMPLATES
     popups = POPUP_TEMPLATES | rewards_templates.POPUP_TEMPLATES
     jobs = [((assets / (name + ".json")) if "/" in name else (assets / "UI" / "Prefabs" / (name + ".json")), build)
             for name, build in templates.items()]

@@ -119,7 +119,9 @@ void UIPaintingPanel::ChangePaintUIElementsShowState(bool isShow) {
     for (engine::Graphic* graphic : std::initializer_list<engine::Graphic*>{
              m_backImage.Get(), m_topPatch.Get(), m_bottomPatch.Get(), storeImage})
         FadeTo(graphic, alpha, time);
-    if (engine::Object* prompt = FindChild(*view, "TopBar/SingleRewardTip")) prompt->SetActive(isShow);
+    // The prompt's own timer shows it; a show only lets it stay, a hide ends it.
+    if (engine::Object* prompt = FindChild(*view, "TopBar/SingleRewardTip"))
+        prompt->SetActive(isShow && prompt->ActiveSelf());
 }
 
 bool UIPaintingPanel::HasBoard() const {

@@ -123,6 +123,14 @@ void PaintTools::ShowTools() {
         InitGift();
     else
         HideGift();
+    // The offer wall's button carries no label and no counter of the day's videos.
+    if (engine::Text* counter = progressText.Get())
+        counter->GetObject()->SetActive(!ConstantUtils::isOpenOfferwall);
+    if (engine::Object* offer = doubleRewardBtn.Get()) {
+        if (engine::Object* label = offer->FindChild("Label"))
+            label->SetActive(!ConstantUtils::isOpenOfferwall);
+        if (ConstantUtils::HideDoubleTip) offer->SetActive(false);
+    }
     if (RewardTip* single = singleRewardTip.Get()) single->SetInterAdStatus(false);
     if (DoubleRewardTip* offer = doubleRewardTip.Get()) offer->SetInterAdStatus(false);
     InitShowGameStore();

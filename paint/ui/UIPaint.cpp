@@ -213,17 +213,11 @@ void UIPaint::InitDatas() {
     SetMainCameraBackground();
     if (TrackingManager* tracking = TrackingManager::Instance())
         tracking->ReportFirstStart(static_cast<int>(BI_FISRT_START::FirstLevel), cardId);
-    SetTipNumber(PlayerPrefHelper::GetInstance().CurTipCount(), false);
     CommonUtil::InitIsOpenBomb();
     ChangePaintUIElementsShowState(true);
     UpdateBombState(false);
     RefreshBombShow();
-    if (ConstantUtils::eyeProtectionType == 2)
-        InitGift();
-    else
-        HideGift();
-    if (RewardTip* single = singleRewardTip.Get()) single->SetInterAdStatus(false);
-    if (DoubleRewardTip* offer = doubleRewardTip.Get()) offer->SetInterAdStatus(false);
+    ShowTools();
     if (engine::Button* skip = skipBtn.Get()) skip->SetInteractable(true);
     PaintCanvasLink::SendPaintedData(cVO);
 }

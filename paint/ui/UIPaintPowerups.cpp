@@ -2,25 +2,10 @@
 // button with its shop.
 
 #include "core/CommonUtil.h"
-#include "core/ConstantUtils.h"
 #include "core/PlayerPrefHelper.h"
-#include "engine/core/EngineServices.h"
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "paint/powerups/BombPurchase.h"
-#include "paint/powerups/RewardTip.h"
 #include "paint/ui/UIPaint.h"
-#include "services/ads/AdManager.h"
-#include "services/ads/ui/UIOfferwall.h"
-#include "services/ads/ui/UIProgressRewardPopup.h"
-#include "services/analytics/AnalyticsServiceManager.h"
-#include "services/analytics/TrackingManager.h"
-#include "ui/Dialogs.h"
-#include "ui/PopUpManager.h"
-#include "ui/UIRoot.h"
-
-#include <cmath>
 
 namespace {
 

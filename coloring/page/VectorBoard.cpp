@@ -323,6 +323,13 @@ void VectorBoard::OnTouchUp(const engine::GestureEvent& gesture) {
         FirstTapZoom();
         return;
     }
+    // Both fingers of a pinch lift without a fill, together or one after the other (the desktop's
+    // wheel pinches with two fingers that lift in one frame).
+    if (m_pinchTouchUps > 0) {
+        --m_pinchTouchUps;
+        _isExistDragOrPinch = false;
+        return;
+    }
     if (!_isExistDragOrPinch) (void)TapAt(gesture.position);
     _isExistDragOrPinch = false;
 }
@@ -405,6 +412,7 @@ void VectorBoard::OnPinchEnd(const engine::GestureEvent&) {
     if (!_isPinching) return;
     _isPinching = false;
     _isExistDragOrPinch = true;
+    m_pinchTouchUps = 2;
 }
 
 void VectorBoard::PinchStep() {

@@ -154,6 +154,8 @@ private:
     engine::Vector3 _startPinchCenterInBoardTransform;
     int _pinchCount = 0;
     bool _isExistDragOrPinch = false;
+    // Touch-ups still to come from the fingers of the pinch that ended.
+    int m_pinchTouchUps = 0;
     bool _isFirstTouchUp = true;
     float _imageBoardWidth = 0;
     float _imageBoardHeight = 0;

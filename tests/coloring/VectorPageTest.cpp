@@ -278,8 +278,9 @@ TEST_F(VectorPageTest, ADragFillsNothingStopsAtTheClampAndThePinchKeepsTheZoomIn
     (void)page;
     VectorBoard& vector = *UIPaintingPanel::Board();
     const int group = Selected();
-    // A pinch before the first tap cancels the first-tap zoom.
-    const engine::Vector2 centre{270, 480};
+    // A pinch before the first tap cancels the first-tap zoom; it ends with its second finger on a
+    // block ready to fill, which it does not fill.
+    const engine::Vector2 centre = ScreenOf(group);
     input.QueueTouchDown(0, {centre.x - 20, centre.y});
     input.QueueTouchDown(1, {centre.x + 20, centre.y});
     Frames(1);
@@ -296,11 +297,20 @@ TEST_F(VectorPageTest, ADragFillsNothingStopsAtTheClampAndThePinchKeepsTheZoomIn
         Frames(1);
     }
     EXPECT_FLOAT_EQ(vector.TargetCameraZoom(), VectorBoard::kMaxCameraSize);
+    // The second finger brought onto the block once the view has settled, then both lift.
+    for (int settle = 0; settle < 3; ++settle) {
+        const engine::Vector2 on = ScreenOf(group);
+        input.QueueTouchMove(0, {on.x - 2.0f, on.y});
+        input.QueueTouchMove(1, on);
+        Frames(30);
+    }
     input.QueueTouchUp(0);
     input.QueueTouchUp(1);
     Frames(2);
     EXPECT_FALSE(vector.IsPinching());
     EXPECT_FALSE(vector.isClickScale());
+    Seconds(1.5);
+    EXPECT_FALSE(IsFilled(group));
 
     // A drag far to the right stops at half the picture's width; lifting the finger fills nothing.
     VectorBoard::SetCamOrthSize(5);

@@ -210,7 +210,12 @@ void ColorBtnManager::DeleteItemData(const MaterialInfo& info) {
 }
 
 engine::Task<> ColorBtnManager::RemoveItemData(MaterialInfo info) {
-    std::erase_if(dataList, [&info](const MaterialInfo& entry) { return entry.groupID == info.groupID; });
+    // Other finished colours go too: the reload below would cut their flights short, and their
+    // cells would never come to release them.
+    std::erase_if(dataList, [&info](const MaterialInfo& entry) {
+        const MaterialInfo* live = LiveEntry(entry.groupID);
+        return entry.groupID == info.groupID || (live && live->isCompleted);
+    });
     Vantrel::Control::ColorBarControl* bar = Bar();
     const int next = bar ? bar->FindNextItem(info.groupID) : -1;
     // The next colour's place in the shortened list, when its cell is in view.

@@ -260,6 +260,22 @@ TEST_F(VectorPageTest, AColourFinishedOutOfViewStillLeavesAndTheSelectionMovesOn
     EXPECT_TRUE(UIPaintingPanel::Board()->TapAt(ScreenOf(8)));
 }
 
+TEST_F(VectorPageTest, AColourFinishedDuringAnotherColoursFlightLeavesWithIt) {
+    UIPaintingPanel& page = Open();
+    ASSERT_NE(Strip(page).GetShownItemByItemValue(1), nullptr);
+    coloring->colorBarControl().select(1);
+    ASSERT_TRUE(UIPaintingPanel::Board()->TapAt(ScreenOf(1)));
+    Frames(2);
+    // The last colour, out of view, finished while the first one's cell is still flying.
+    coloring->colorBarControl().select(9);
+    ASSERT_TRUE(UIPaintingPanel::Board()->TapAt(ScreenOf(9)));
+    Seconds(1.5);
+    for (int group : {1, 9})
+        EXPECT_EQ(std::ranges::count(Strip(page).DataList(), group, &Vantrel::Data::MaterialInfo::groupID), 0)
+            << group;
+    EXPECT_EQ(Strip(page).DataList().size(), kColours.size() - 2);
+}
+
 TEST_F(VectorPageTest, TheFirstTouchUpZoomsInAndOnlyTheNextTapFills) {
     UIPaintingPanel& page = Open();
     (void)page;

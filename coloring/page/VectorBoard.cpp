@@ -376,6 +376,13 @@ void VectorBoard::OnDragEnd(const engine::GestureEvent&) {
 void VectorBoard::OnPinchStart(const engine::GestureEvent& gesture) {
     engine::Camera* camera = BoardCamera();
     if (m_finished || _isPinching || !m_ready || !camera) return;
+    // The desktop's wheel plays its steps as a two-finger pinch too; the wheel itself zooms at the
+    // cursor (Update), so its pinch only has to fill nothing.
+    if (engine::Input* input = engine::Input::Current(); input && input->MouseScrollDelta().y != 0) {
+        m_wheelPinch = true;
+        _isFirstTouchUp = false;
+        return;
+    }
     _startFingerDistance = gesture.fingerDistance;
     _isPinching = true;
     _isDraging = false;
@@ -409,6 +416,11 @@ void VectorBoard::OnPinch(const engine::GestureEvent& gesture) {
 }
 
 void VectorBoard::OnPinchEnd(const engine::GestureEvent&) {
+    if (m_wheelPinch) {
+        m_wheelPinch = false;
+        m_pinchTouchUps = 2;
+        return;
+    }
     if (!_isPinching) return;
     _isPinching = false;
     _isExistDragOrPinch = true;

@@ -156,6 +156,8 @@ private:
     bool _isExistDragOrPinch = false;
     // Touch-ups still to come from the fingers of the pinch that ended.
     int m_pinchTouchUps = 0;
+    // The two-finger touch under way is the desktop wheel's.
+    bool m_wheelPinch = false;
     bool _isFirstTouchUp = true;
     float _imageBoardWidth = 0;
     float _imageBoardHeight = 0;

@@ -276,6 +276,28 @@ TEST_F(VectorPageTest, AColourFinishedDuringAnotherColoursFlightLeavesWithIt) {
     EXPECT_EQ(Strip(page).DataList().size(), kColours.size() - 2);
 }
 
+TEST_F(VectorPageTest, AWheelStepZoomsOnceAndItsPinchFillsNothing) {
+    UIPaintingPanel& page = Open();
+    (void)page;
+    const int group = Selected();
+    // A wheel notch as the desktop delivers it: the delta, and a short pinch about the cursor whose
+    // second finger lifts on the block.
+    const engine::Vector2 cursor = ScreenOf(group);
+    input.QueueMouseWheel({0, 1});
+    input.QueueTouchDown(0, {cursor.x - 100, cursor.y});
+    input.QueueTouchDown(1, cursor);
+    Frames(1);
+    input.QueueTouchMove(0, {cursor.x - 110, cursor.y});
+    Frames(10);
+    input.QueueTouchUp(0);
+    input.QueueTouchUp(1);
+    Frames(2);
+    // One notch's zoom, not compounded by its pinch.
+    EXPECT_FLOAT_EQ(camera->OrthographicSize(), 5.0f * 0.9f);
+    Seconds(1.5);
+    EXPECT_FALSE(IsFilled(group));
+}
+
 TEST_F(VectorPageTest, TheFirstTouchUpZoomsInAndOnlyTheNextTapFills) {
     UIPaintingPanel& page = Open();
     (void)page;

@@ -2,6 +2,7 @@
 
 #include "coloring/board/MeshFactory.h"
 #include "coloring/files/ColorFilesManager.h"
+#include "coloring/page/ColorBtnManager.h"
 #include "coloring/page/UIPaintingPanel.h"
 #include "coloring/page/VectorBoard.h"
 
@@ -22,6 +23,9 @@ void RegisterColoringTypes() {
     types.Register<ColorFilesManager>("ColorFilesManager");
     // The board's template: ImageBorad makes its picture group and label layer when it is added.
     types.Register<Vantrel::ImageBorad>("ImageBorad");
+    // The vector page's palette strip and its cell.
+    types.Register<Brushvale::ColorBtnManager>("ColorBtnManager");
+    types.Register<Brushvale::PaletteController>("Brushvale.PaletteController");
     types.Register<Vantrel::ImageControl>("ImageControl")
         .Field("screenRatio", &Vantrel::ImageControl::_ScreenRatio);
 }

@@ -3,13 +3,14 @@
 #include "coloring/control/Coloring.h"
 #include "coloring/page/VectorBoard.h"
 
-#include "paint/powerups/HintAchievements.h"
+#include "coloring/page/ColorBtnManager.h"
+
 #include "paint/ui/UIPaint.h"
 
+#include "core/ConstantUtils.h"
 #include "core/PlayerPrefHelper.h"
 #include "core/SystemManagerContex.h"
-
-#include "services/analytics/TrackingManager.h"
+#include "core/TextTable.h"
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
@@ -17,33 +18,33 @@
 #include "engine/gfx/Gfx.h"
 #include "engine/ui/Ui.h"
 
-#include <fmt/format.h>
-
-#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
 constexpr std::string_view kBoardObject = "VectorBoard";
-// The palette cells' pitch, in the view's units.
-constexpr float kCellWidth = 161.0f;
-constexpr float kStripPadding = 32.0f;
-constexpr int kVisibleCells = 6;
+constexpr std::string_view kStripPath = "PaintingBottomPanel/Scroll View";
 
 engine::Object* FindChild(const engine::Object& root, std::string_view path) {
     engine::Transform* child = root.GetTransform().Find(path);
     return child ? &child->GetObject() : nullptr;
 }
 
-// A colour's number is dark on a light colour and white on a dark one.
-bool IsLight(const engine::svg::Rgba& colour) {
-    return 0.299f * colour.r + 0.587f * colour.g + 0.114f * colour.b > 0.6f;
+template <typename T>
+engine::Handle<T> ChildComponent(const engine::Object& root, std::string_view path) {
+    engine::Object* found = FindChild(root, path);
+    return engine::Handle<T>(found ? found->GetComponent<T>() : nullptr);
+}
+
+void FadeTo(engine::Graphic* graphic, float alpha, float time) {
+    if (graphic) engine::DoFade(*graphic, alpha, time);
 }
 
 }  // namespace
 
 UIPaintingPanel::UIPaintingPanel() : UIPage("UIPaintingPanel") {}
 
-UIPaintingPanel::~UIPaintingPanel() { AdManager::GetReward.Unsubscribe(this); }
+UIPaintingPanel::~UIPaintingPanel() = default;
 
 VectorBoard* UIPaintingPanel::Board() {
     engine::World* world = engine::World::CurrentOrNull();
@@ -63,14 +64,16 @@ void UIPaintingPanel::Awake(engine::Object& view) {
     };
     bind("TopBar/Back", [this] { BackToMainMenu(); });
     bind("Loading/Back", [this] { BackToMainMenu(); });
-    bind("TopBar/TipItem", [this] { OnTipClick(); });
     bind("Loading/Retry", [] {
         if (VectorBoard* board = Board()) board->Retry();
     });
-    m_strip = engine::Handle<engine::Object>(FindChild(view, "Strip/Content"));
-    m_cellTemplate = engine::Handle<engine::Object>(FindChild(view, "Strip/Content/Cell"));
     m_loading = engine::Handle<engine::Object>(FindChild(view, "Loading"));
-    m_tipCount = engine::Handle<engine::Object>(FindChild(view, "TopBar/TipItem/Count/Text"));
+    m_backImage = ChildComponent<engine::UiImage>(view, "TopBar/Back/Back");
+    m_topPatch = ChildComponent<engine::UiImage>(view, "TopPatch");
+    m_bottomPatch = ChildComponent<engine::UiImage>(view, "BottomPatch");
+    if (auto tipText = ChildComponent<engine::Text>(view, "TopBar/Tip/TipText"))
+        tipText->SetText(TextTable::Get().GetStringById(ConstantUtils::tipStr));
+    AwakeTools(view, kStripPath);
 }
 
 void UIPaintingPanel::Refresh() {
@@ -82,14 +85,52 @@ void UIPaintingPanel::Refresh() {
         ShowLoadFailure("This picture cannot be painted.", false);
         return;
     }
+    cVO = *m_picture;
+    cardId = cVO.id;
     PlayerPrefHelper::GetInstance().SetCardCompletedState(m_picture->id, 0);
-    RebuildStrip();
-    UpdateProgressText();
-    UpdateTipCount();
-    engine::World* world = engine::World::CurrentOrNull();
-    if (!world) return;
-    engine::Object& object = world->CreateObject(std::string(kBoardObject));
-    object.AddComponent<VectorBoard>().Open(*m_picture, *this);
+    SubscribeTools();
+    ShowTools();
+    ChangePaintUIElementsShowState(true);
+    if (engine::World* world = engine::World::CurrentOrNull()) {
+        engine::Object& object = world->CreateObject(std::string(kBoardObject));
+        object.AddComponent<VectorBoard>().Open(*m_picture, *this);
+    }
+    UpdatePalattePos();
+}
+
+void UIPaintingPanel::Hide() {
+    UnsubscribeTools();
+    UIPage::Hide();
+}
+
+Brushvale::ColorBtnManager* UIPaintingPanel::Strip() const {
+    engine::Object* strip = palette.Get();
+    return strip ? strip->GetComponent<Brushvale::ColorBtnManager>() : nullptr;
+}
+
+void UIPaintingPanel::ChangePaintUIElementsShowState(bool isShow) {
+    engine::Object* view = viewObject.Get();
+    if (!view) return;
+    for (std::string_view path : {"TopBar/Back", "TopBar/TipItem"})
+        if (auto button = ChildComponent<engine::Button>(*view, path)) button->SetInteractable(isShow);
+    engine::UiImage* storeImage = btnStore ? btnStore->GetObject()->GetComponent<engine::UiImage>() : nullptr;
+    const float alpha = isShow ? 1.0f : 0.0f;
+    const float time = isShow ? 0.001f : 1.0f;
+    for (engine::Graphic* graphic : std::initializer_list<engine::Graphic*>{
+             m_backImage.Get(), m_topPatch.Get(), m_bottomPatch.Get(), storeImage})
+        FadeTo(graphic, alpha, time);
+    // The prompt's own timer shows it; a show only lets it stay, a hide ends it.
+    if (engine::Object* prompt = FindChild(*view, "TopBar/SingleRewardTip"))
+        prompt->SetActive(isShow && prompt->ActiveSelf());
+}
+
+bool UIPaintingPanel::HasBoard() const {
+    VectorBoard* board = Board();
+    return board && board->IsReady() && m_picture;
+}
+
+void UIPaintingPanel::RequestHelp() {
+    if (VectorBoard* board = Board()) board->RequestHelp();
 }
 
 void UIPaintingPanel::EndBoard() {
@@ -108,46 +149,7 @@ BackKeyTarget::Outcome UIPaintingPanel::OnBackKey() {
     return Outcome::Stays;
 }
 
-void UIPaintingPanel::UpdateTipCount() {
-    engine::Object* count = m_tipCount.Get();
-    if (auto* text = count ? count->GetComponent<engine::Text>() : nullptr)
-        text->SetText(UIPaint::TipNumberText(PlayerPrefHelper::GetInstance().CurTipCount()));
-}
-
-void UIPaintingPanel::OnTipClick() {
-    VectorBoard* board = Board();
-    if (!board || !board->IsReady() || !m_picture) return;
-    PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
-    TrackingManager* tracking = TrackingManager::Instance();
-    if (!prefs.HintAvailable()) {
-        // None left: a rewarded video gives one (scene 4), counted when it is watched.
-        AdManager::GetReward.Unsubscribe(this);
-        AdManager::GetReward.Subscribe(this, [this](AdsScene scene) { OnReward(scene); });
-        if (AdManager* ads = AdManager::Instance())
-            ads->TryPlayRewardAd(AdsScene::Reward_Level, m_picture->uid);
-        if (tracking) tracking->ReportPowerup(1, 0, BI_POWERUP_SCENE::SingleTips_Ad);
-        return;
-    }
-    if (!board->DoHint()) return;
-    prefs.UseHint();
-    prefs.SetTipUsedNumber(prefs.tipUsedNumber() + 1);
-    if (HintAchievements* achievements = engine::FindService<HintAchievements>())
-        achievements->UpdateFruitionTipMaster();
-    if (tracking) {
-        tracking->ReportPowerup(0, 1, BI_POWERUP_SCENE::SingleTips_Use);
-        tracking->TrackEventUsedTips();
-    }
-    UpdateTipCount();
-}
-
-void UIPaintingPanel::OnReward(AdsScene scene) {
-    if (scene != AdsScene::Reward_Level) return;
-    AdManager::GetReward.Unsubscribe(this);
-    PlayerPrefHelper::GetInstance().RewardHint();
-    if (TrackingManager* tracking = TrackingManager::Instance())
-        tracking->ReportPowerup(1, 0, BI_POWERUP_SCENE::SingleTips_Fixed);
-    UpdateTipCount();
-}
+void UIPaintingPanel::UpdateTipCount() { SetTipNumber(PlayerPrefHelper::GetInstance().CurTipCount(), false); }
 
 void UIPaintingPanel::BackToMainMenu() {
     if (VectorBoard* board = Board()) board->KeepProgressThumbnail();
@@ -177,69 +179,4 @@ void UIPaintingPanel::ShowLoadFailure(const std::string& message, bool canRetry)
         if (auto* label = text->GetComponent<engine::Text>()) label->SetText(message);
     if (engine::Object* retry = FindChild(*overlay, "Retry")) retry->SetActive(canRetry);
     if (engine::Object* back = FindChild(*overlay, "Back")) back->SetActive(true);
-}
-
-void UIPaintingPanel::UpdateProgressText() {
-    engine::Object* view = viewObject.Get();
-    engine::Object* child = view ? FindChild(*view, "TopBar/Progress") : nullptr;
-    auto* text = child ? child->GetComponent<engine::Text>() : nullptr;
-    if (!text) return;
-    VectorBoard* board = Board();
-    Vantrel::Control::Coloring* coloring = board ? board->ColoringControl() : nullptr;
-    const float percent =
-        coloring && coloring->IsLoaded() ? coloring->getColoringProgressData().getPercent() : 0;
-    text->SetText(fmt::format("{}%", static_cast<int>(percent * 100)));
-}
-
-// The strip shows the open colours in group order, a window of them around the selected one, so
-// the selected cell is always in view.
-void UIPaintingPanel::RebuildStrip() {
-    engine::Object* strip = m_strip.Get();
-    engine::Object* cell = m_cellTemplate.Get();
-    engine::World* world = engine::World::CurrentOrNull();
-    if (!strip || !cell || !world) return;
-    const std::vector<engine::Transform*> children = strip->GetTransform().Children();
-    for (engine::Transform* child : children)
-        if (&child->GetObject() != cell) world->Destroy(child->GetObject());
-    VectorBoard* board = Board();
-    Vantrel::Control::Coloring* coloring = board ? board->ColoringControl() : nullptr;
-    if (!coloring || !coloring->IsLoaded()) return;
-    std::vector<const Vantrel::Data::MaterialInfo*> open;
-    int selected = 0;
-    for (const Vantrel::Data::MaterialInfo& entry : coloring->MeterialList()) {
-        if (entry.isCompleted) continue;
-        if (entry.isSelected) selected = static_cast<int>(open.size());
-        open.push_back(&entry);
-    }
-    const int first = std::clamp(selected - kVisibleCells / 2, 0,
-                                 std::max(0, static_cast<int>(open.size()) - kVisibleCells));
-    const int last = std::min(static_cast<int>(open.size()), first + kVisibleCells);
-    for (int index = first; index < last; ++index) {
-        const Vantrel::Data::MaterialInfo& entry = *open[static_cast<std::size_t>(index)];
-        engine::Object& made = world->Instantiate(*cell, strip);
-        made.SetName(fmt::format("Cell{}", entry.groupID + 1));
-        made.SetActive(true);
-        if (auto* rect = made.GetComponent<engine::RectTransform>())
-            rect->SetAnchoredPosition({kStripPadding + static_cast<float>(index - first) * kCellWidth, 0});
-        if (engine::Object* colour = FindChild(made, "Color"))
-            if (auto* image = colour->GetComponent<engine::UiImage>())
-                image->SetColor({entry.color.r, entry.color.g, entry.color.b, 1});
-        if (engine::Object* number = FindChild(made, "Number")) {
-            if (auto* text = number->GetComponent<engine::Text>()) {
-                text->SetText(std::to_string(entry.groupID + 1));
-                text->SetColor(IsLight(entry.color) ? engine::Color{0.48f, 0.45f, 0.56f, 1}
-                                                    : engine::Color::White());
-            }
-        }
-        if (engine::Object* tag = FindChild(made, "Selected")) tag->SetActive(entry.isSelected);
-        const int group = entry.groupID;
-        if (auto* button = made.GetComponent<engine::Button>())
-            button->onClick.AddListener([this, group] { OnCellClick(group); }, this);
-    }
-}
-
-void UIPaintingPanel::OnCellClick(int groupID) {
-    VectorBoard* board = Board();
-    Vantrel::Control::Coloring* coloring = board ? board->ColoringControl() : nullptr;
-    if (coloring && board->IsReady()) coloring->colorBarControl().select(groupID);
 }

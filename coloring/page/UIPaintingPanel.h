@@ -6,8 +6,9 @@
 // the finished board is rendered and the shared completion page opens. Back (and the completion
 // page's continue) tears the board down and leaves the registry empty.
 
+#include "paint/ui/PaintTools.h"
+
 #include "core/CardVO.h"
-#include "services/ads/AdManager.h"
 #include "ui/Neighbours.h"
 #include "ui/UIPage.h"
 
@@ -23,14 +24,18 @@ class Texture2D;
 }  // namespace engine
 
 class VectorBoard;
+namespace Brushvale {
+class ColorBtnManager;
+}
 
-class UIPaintingPanel final : public UIPage, public BackKeyTarget {
+class UIPaintingPanel final : public UIPage, public BackKeyTarget, public PaintTools {
 public:
     UIPaintingPanel();
     ~UIPaintingPanel() override;
 
     void Awake(engine::Object& view) override;
     void Refresh() override;
+    void Hide() override;
     // The back key leaves as the back button does.
     Outcome OnBackKey() override;
 
@@ -45,20 +50,22 @@ public:
     // The overlay while the files and the board are being made; its message on a failure.
     void ShowLoading(bool shown);
     void ShowLoadFailure(const std::string& message, bool canRetry);
-    // The open colours, from the colouring control; the selected one marked.
-    void RebuildStrip();
-    void UpdateProgressText();
+    // The palette strip of this view, or null.
+    [[nodiscard]] Brushvale::ColorBtnManager* Strip() const;
     // The hint button's count: the hints left, "AD" for none (a video gives one), "99+" past 99.
     void UpdateTipCount();
+    // At every show: the back and hint buttons on, the bands and buttons faded in, the prompt shown.
+    void ChangePaintUIElementsShowState(bool isShow);
 
 private:
-    void OnCellClick(int groupID);
-    void OnTipClick();
-    void OnReward(AdsScene scene);
+    [[nodiscard]] bool HasBoard() const override;
+    void RequestHelp() override;
+    [[nodiscard]] std::string ToolsPageName() const override { return Name(); }
+    [[nodiscard]] std::uint64_t ToolsPageSerial() const override { return Serial(); }
 
     std::optional<CardVO> m_picture;
-    engine::Handle<engine::Object> m_strip;
-    engine::Handle<engine::Object> m_cellTemplate;
     engine::Handle<engine::Object> m_loading;
-    engine::Handle<engine::Object> m_tipCount;
+    engine::Handle<engine::UiImage> m_backImage;
+    engine::Handle<engine::UiImage> m_topPatch;
+    engine::Handle<engine::UiImage> m_bottomPatch;
 };

@@ -5,11 +5,13 @@
 #include "coloring/board/TouchArea.h"
 #include "coloring/files/ColorFilesManager.h"
 #include "coloring/files/HomeStruct.h"
+#include "coloring/page/ColorBtnManager.h"
 #include "coloring/page/UIPaintingPanel.h"
 
 #include "paint/canvas/CardMaskController.h"
 #include "paint/complete/CompletionRecords.h"
 #include "paint/fill/PaintedPictureRecords.h"
+#include "paint/powerups/HintAchievements.h"
 #include "paint/ui/PaletteController.h"
 
 #include "core/ConstantUtils.h"
@@ -18,6 +20,8 @@
 #include "core/SystemManagerContex.h"
 #include "data/HttpUrlConfig.h"
 #include "imaging/textures/TextureCachePoolManager.h"
+#include "services/ads/AdManager.h"
+#include "services/analytics/TrackingManager.h"
 #include "ui/UIPage.h"
 
 #include "engine/core/EngineServices.h"
@@ -28,6 +32,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/Io.h"
 #include "engine/physics2d/Physics2D.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
 
 #include <algorithm>
@@ -66,9 +71,29 @@ void VectorBoard::Open(const CardVO& picture, UIPaintingPanel& page) {
     m_pageSerial = page.Serial();
     m_files = engine::Handle<ColorFilesManager>(&GetObject()->AddComponent<ColorFilesManager>());
     auto& gestures = GetObject()->AddComponent<engine::GestureRecognizer>();
-    gestures.onTap.AddListener([this](const engine::GestureEvent& gesture) { OnTap(gesture); }, this);
-    gestures.onDrag.AddListener([this](const engine::GestureEvent& gesture) { OnDrag(gesture); }, this);
-    gestures.onPinch.AddListener([this](const engine::GestureEvent& gesture) { OnPinch(gesture); }, this);
+    gestures.onDragStart.AddListener([this](const engine::GestureEvent& g) { OnDragStart(g); }, this);
+    gestures.onDrag.AddListener([this](const engine::GestureEvent& g) { OnDrag(g); }, this);
+    gestures.onDragEnd.AddListener([this](const engine::GestureEvent& g) { OnDragEnd(g); }, this);
+    gestures.onTwoFingerStart.AddListener([this](const engine::GestureEvent& g) { OnPinchStart(g); }, this);
+    gestures.onPinch.AddListener([this](const engine::GestureEvent& g) { OnPinch(g); }, this);
+    gestures.onTwoFingerEnd.AddListener([this](const engine::GestureEvent& g) { OnPinchEnd(g); }, this);
+    gestures.onTouchUp.AddListener([this](const engine::GestureEvent& g) { OnTouchUp(g); }, this);
+    // What lies under a finger: the board, anywhere over the picture's rectangle.
+    gestures.SetPicker([this](engine::Vector2 screen) -> engine::Object* {
+        if (!m_ready || _imageBoardWidth <= 0) return nullptr;
+        const engine::Vector3 point = WorldAt(screen);
+        const engine::Vector3 at = GetObject()->GetTransform().Position();
+        const float scale = GetObject()->GetTransform().LocalScale().x;
+        if (std::abs(point.x - at.x) > scale * _imageBoardWidth * 0.5f ||
+            std::abs(point.y - at.y) > scale * _imageBoardHeight * 0.5f)
+            return nullptr;
+        return GetObject();
+    });
+    gestures.SetScreenToWorld([](engine::Vector2 screen, float depth) {
+        engine::Camera* camera = BoardCamera();
+        return camera ? camera->ScreenToWorldPoint({screen.x, screen.y, depth})
+                      : engine::Vector3{screen.x, screen.y, 0};
+    });
     m_gestures = engine::Handle<engine::GestureRecognizer>(&gestures);
     if (engine::Camera* camera = BoardCamera()) {
         camera->SetOrthographicSize(kStartCameraSize);
@@ -131,7 +156,11 @@ void VectorBoard::StartColoring() {
         [this](int blockID) {
             if (Vantrel::ImageBorad* board = m_board.Get()) board->numberControl().FilledBlock(blockID);
             RecordFill();
-            if (UIPaintingPanel* page = Page()) page->UpdateProgressText();
+            if (UIPaintingPanel* page = Page()) {
+                Coloring* control = ColoringControl();
+                const float percent = control ? control->getColoringProgressData().getPercent() : 0.0f;
+                page->UpdateProgressShow(std::max(percent, 0.01f), true);
+            }
         });
 }
 
@@ -146,12 +175,15 @@ void VectorBoard::BuildBoard() {
         Coloring* control = ColoringControl();
         if (!control) return;
         m_ready = true;
-        control->colorBarControl().ExcuteFirstSelect();
-        if (UIPaintingPanel* page = Page()) {
-            page->ShowLoading(false);
-            page->RebuildStrip();
-            page->UpdateProgressText();
+        if (Vantrel::ImageBorad* built = m_board.Get()) {
+            _imageBoardWidth = built->GetWidthInWorldSize();
+            _imageBoardHeight = built->GetHeightInWorldSize();
         }
+        engine::Transform& transform = GetObject()->GetTransform();
+        const engine::Vector3 at = transform.Position();
+        transform.SetPosition({at.x, at.y + kBoardRaise, at.z});
+        control->colorBarControl().ExcuteFirstSelect();
+        if (UIPaintingPanel* page = Page()) page->ShowLoading(false);
         // A picture whose blocks were all filled before completes at once.
         if (control->getColoringProgressData().getPercent() >= 1.0f) OnCompleted();
     });
@@ -207,13 +239,6 @@ void VectorBoard::OnDestroy() {
 
 // ---- gestures ----------------------------------------------------------------------------------
 
-void VectorBoard::OnTap(const engine::GestureEvent& gesture) {
-    if (engine::EventSystem* events = engine::EventSystem::Current();
-        events && events->IsPointerOverUi(gesture.fingerId))
-        return;
-    (void)TapAt(gesture.position);
-}
-
 bool VectorBoard::TapAt(engine::Vector2 screen) {
     engine::World* world = engine::World::CurrentOrNull();
     engine::Camera* camera = BoardCamera();
@@ -258,6 +283,7 @@ bool VectorBoard::DoHint() {
     if (m_finished || !camera || !board) return false;
     const std::optional<engine::Vector3> label = NextBlockLabel();
     if (!label) return false;
+    _isFirstTouchUp = false;
     camera->SetOrthographicSize(std::min(camera->OrthographicSize(), kHintCameraSize));
     board->OnPinch(camera->OrthographicSize());
     // The board moves, not the camera: the label comes to the view's centre.
@@ -265,31 +291,174 @@ bool VectorBoard::DoHint() {
     engine::Transform& transform = GetObject()->GetTransform();
     const engine::Vector3 at = transform.Position();
     transform.SetPosition({at.x + eye.x - label->x, at.y + eye.y - label->y, at.z});
-    ClampBoard();
+    FixPosition();
     engine::Log::Info("vector hint: {} to ({:.2f}, {:.2f})", m_picture.id, label->x, label->y);
     return true;
 }
 
-void VectorBoard::OnDrag(const engine::GestureEvent& gesture) {
+bool VectorBoard::OverUi(const engine::GestureEvent& gesture) const {
+    engine::EventSystem* events = engine::EventSystem::Current();
+    return events && events->IsPointerOverUi(gesture.fingerId);
+}
+
+engine::Vector3 VectorBoard::WorldAt(engine::Vector2 screen) const {
     engine::Camera* camera = BoardCamera();
-    if (!m_ready || !camera || gesture.fingerCount > 1) return;
-    const float pixel =
-        camera->OrthographicSize() * 2 / static_cast<float>(std::max(1, camera->PixelHeight()));
+    if (!camera) return {};
+    const float depth =
+        GetObject()->GetTransform().Position().z - camera->GetObject()->GetTransform().Position().z;
+    return camera->ScreenToWorldPoint({screen.x, screen.y, depth});
+}
+
+void VectorBoard::SetCamOrthSize(float size) {
+    engine::Camera* camera = BoardCamera();
+    if (!camera || camera->OrthographicSize() == size) return;
+    camera->SetOrthographicSize(std::clamp(size, kMinCameraSize, kMaxCameraSize));
+}
+
+// A touch-up is the only way to a fill: the very first one zooms in instead, and the one that ends
+// a drag or a pinch fills nothing. Touches over the page's buttons and strip are theirs.
+void VectorBoard::OnTouchUp(const engine::GestureEvent& gesture) {
+    if (OverUi(gesture)) return;
+    if (_isFirstTouchUp) {
+        _isFirstTouchUp = false;
+        FirstTapZoom();
+        return;
+    }
+    // Both fingers of a pinch lift without a fill, together or one after the other (the desktop's
+    // wheel pinches with two fingers that lift in one frame).
+    if (m_pinchTouchUps > 0) {
+        --m_pinchTouchUps;
+        _isExistDragOrPinch = false;
+        return;
+    }
+    if (!_isExistDragOrPinch) (void)TapAt(gesture.position);
+    _isExistDragOrPinch = false;
+}
+
+// Spent even while the board is still being built: no zoom comes later.
+void VectorBoard::FirstTapZoom() {
+    engine::Camera* camera = BoardCamera();
+    engine::TweenManager* tweens = engine::TweenManager::CurrentOrNull();
+    if (!m_ready || !camera || !tweens) return;
+    engine::Handle<Vantrel::ImageBorad> board = m_board;
+    tweens
+        ->To([] { return BoardCamera() ? BoardCamera()->OrthographicSize() : kStartCameraSize; },
+             [board](float size) {
+                 SetCamOrthSize(size);
+                 if (Vantrel::ImageBorad* live = board.Get()) live->OnPinch(size);
+             },
+             kFirstTapCameraSize, kFirstTapZoomTime)
+        .SetTarget(GetObject());
+}
+
+void VectorBoard::OnDragStart(const engine::GestureEvent& gesture) {
+    if (m_finished || _isPinching || _isDraging || !m_ready || OverUi(gesture) || !gesture.pickedObject)
+        return;
+    _deltaPosition = WorldAt(gesture.position) - GetObject()->GetTransform().Position();
+    _isDraging = true;
+}
+
+void VectorBoard::OnDrag(const engine::GestureEvent& gesture) {
+    if (m_finished || _isPinching || !_isDraging || !m_ready || gesture.fingerCount > 1) return;
+    if (engine::GestureRecognizer* gestures = m_gestures.Get(); gestures && gestures->FingerCount() > 1)
+        return;
     engine::Transform& transform = GetObject()->GetTransform();
-    const engine::Vector3 at = transform.Position();
-    transform.SetPosition({at.x + gesture.delta.x * pixel, at.y + gesture.delta.y * pixel, at.z});
-    ClampBoard();
+    const engine::Vector3 point = WorldAt(gesture.position) - _deltaPosition;
+    transform.SetPosition({point.x, point.y, transform.Position().z});
+    FixPosition();
+}
+
+void VectorBoard::OnDragEnd(const engine::GestureEvent&) {
+    if (!_isDraging) return;
+    _isDraging = false;
+    _isExistDragOrPinch = true;
+}
+
+void VectorBoard::OnPinchStart(const engine::GestureEvent& gesture) {
+    engine::Camera* camera = BoardCamera();
+    if (m_finished || _isPinching || !m_ready || !camera) return;
+    // The desktop's wheel plays its steps as a two-finger pinch too; the wheel itself zooms at the
+    // cursor (Update), so its pinch only has to fill nothing.
+    if (engine::Input* input = engine::Input::Current(); input && input->MouseScrollDelta().y != 0) {
+        m_wheelPinch = true;
+        _isFirstTouchUp = false;
+        return;
+    }
+    _startFingerDistance = gesture.fingerDistance;
+    _isPinching = true;
+    _isDraging = false;
+    _isFirstTouchUp = false;
+    _startCameraZoom = _targetCameraZoom = camera->OrthographicSize();
+    _startPinchCenterInBoardTransform = WorldAt(gesture.centre);
+    _targetBoardTransformLocalPos = GetObject()->GetTransform().LocalPosition();
 }
 
 void VectorBoard::OnPinch(const engine::GestureEvent& gesture) {
+    if (m_finished || !_isPinching || !m_ready || gesture.fingerDistance <= 0) return;
+    _targetCameraZoom = std::clamp(_startCameraZoom * _startFingerDistance / gesture.fingerDistance,
+                                   kMinCameraSize, kMaxCameraSize);
+    if (++_pinchCount > kPinchLabelEvery) {
+        _pinchCount = 0;
+        if (Vantrel::ImageBorad* board = m_board.Get()) board->OnPinch(_targetCameraZoom);
+    }
+    // The picture follows the fingers' centre; the zoom itself is about the view's centre.
+    const engine::Vector3 point = WorldAt(gesture.centre);
+    if (point.x != _startPinchCenterInBoardTransform.x || point.y != _startPinchCenterInBoardTransform.y) {
+        const engine::Vector3 moved = point - _startPinchCenterInBoardTransform;
+        engine::Transform& transform = GetObject()->GetTransform();
+        engine::Transform* parent = transform.Parent();
+        const engine::Vector3 local =
+            parent ? parent->InverseTransformPoint(point) -
+                         parent->InverseTransformPoint(_startPinchCenterInBoardTransform)
+                   : moved;
+        _targetBoardTransformLocalPos = _targetBoardTransformLocalPos + local;
+        _startPinchCenterInBoardTransform = point;
+    }
+}
+
+void VectorBoard::OnPinchEnd(const engine::GestureEvent&) {
+    if (m_wheelPinch) {
+        m_wheelPinch = false;
+        m_pinchTouchUps = 2;
+        return;
+    }
+    if (!_isPinching) return;
+    _isPinching = false;
+    _isExistDragOrPinch = true;
+    m_pinchTouchUps = 2;
+}
+
+void VectorBoard::PinchStep() {
     engine::Camera* camera = BoardCamera();
-    if (!m_ready || !camera || gesture.pinchScale <= 0) return;
-    Zoom(camera->OrthographicSize() / gesture.pinchScale, gesture.centre);
+    engine::World* world = engine::World::CurrentOrNull();
+    if (!_isPinching || !camera || !world) return;
+    const float factor = std::min(1.0f, kPinchSmoothing * world->Time().smoothDeltaTime);
+    const float size = camera->OrthographicSize();
+    SetCamOrthSize(size + (_targetCameraZoom - size) * factor);
+    engine::Transform& transform = GetObject()->GetTransform();
+    const engine::Vector3 at = transform.LocalPosition();
+    transform.SetLocalPosition(at + (_targetBoardTransformLocalPos - at) * factor);
+}
+
+// Once a second of unscaled time the ad rules are asked whether an interstitial is due; none is
+// shown on the board, the interval only starts again.
+void VectorBoard::AdTick() {
+    engine::World* world = engine::World::CurrentOrNull();
+    if (!world || _isFinish) return;
+    _intervalTime += world->Time().unscaledDeltaTime;
+    if (_intervalTime < 1.0f) return;
+    _intervalTime -= 1.0f;
+    AdManager* ads = AdManager::Instance();
+    if (!_isCheckAds || !ads || !ads->IsPlayInterstitialValid()) return;
+    engine::Log::Info("vector board: {:.0f} s since the last ad", ads->LastPlayAdsTimes());
+    ads->InitLastPlayAdsTime(false);
 }
 
 // The desktop's wheel zooms at the cursor.
 void VectorBoard::Update() {
     if (m_completionDue && !IsAnimating()) ShowCompletion();
+    AdTick();
+    PinchStep();
     engine::Input* input = engine::Input::Current();
     engine::Camera* camera = BoardCamera();
     if (!m_ready || m_finished || !input || !camera) return;
@@ -300,28 +469,25 @@ void VectorBoard::Update() {
 void VectorBoard::Zoom(float size, engine::Vector2 aboutScreen) {
     engine::Camera* camera = BoardCamera();
     if (!camera) return;
-    const engine::Vector3 before = camera->ScreenToWorldPoint({aboutScreen.x, aboutScreen.y, 10});
-    camera->SetOrthographicSize(std::clamp(size, kMinCameraSize, kMaxCameraSize));
-    const engine::Vector3 after = camera->ScreenToWorldPoint({aboutScreen.x, aboutScreen.y, 10});
-    // The point under the fingers stays under them.
+    const engine::Vector3 before = WorldAt(aboutScreen);
+    SetCamOrthSize(size);
+    const engine::Vector3 after = WorldAt(aboutScreen);
+    // The point under the cursor stays under it.
     engine::Transform& transform = GetObject()->GetTransform();
     const engine::Vector3 at = transform.Position();
     transform.SetPosition({at.x + after.x - before.x, at.y + after.y - before.y, at.z});
-    ClampBoard();
+    FixPosition();
     if (Vantrel::ImageBorad* board = m_board.Get()) board->OnPinch(camera->OrthographicSize());
 }
 
-// The picture's centre stays within the camera's view.
-void VectorBoard::ClampBoard() {
-    engine::Camera* camera = BoardCamera();
-    if (!camera) return;
-    const float halfHeight = camera->OrthographicSize();
-    const float halfWidth = halfHeight * camera->Aspect();
-    const engine::Vector3 eye = camera->GetObject()->GetTransform().Position();
+void VectorBoard::FixPosition() {
     engine::Transform& transform = GetObject()->GetTransform();
+    const float scale = transform.LocalScale().x;
+    const float halfWidth = scale * _imageBoardWidth * 0.5f;
+    const float halfHeight = scale * _imageBoardHeight * 0.5f;
     const engine::Vector3 at = transform.Position();
-    transform.SetPosition({std::clamp(at.x, eye.x - halfWidth, eye.x + halfWidth),
-                           std::clamp(at.y, eye.y - halfHeight, eye.y + halfHeight), at.z});
+    transform.SetPosition(
+        {std::clamp(at.x, -halfWidth, halfWidth), std::clamp(at.y, -halfHeight, halfHeight), at.z});
 }
 
 // ---- completion --------------------------------------------------------------------------------
@@ -348,6 +514,7 @@ bool VectorBoard::IsAnimating() const {
 
 void VectorBoard::ShowCompletion() {
     m_completionDue = false;
+    _isFinish = true;
     RenderFinishedPicture();
     if (UIPaintingPanel* page = Page()) page->Hide();
     // The completion page shows the finished board; it tears the board down when it is left.
@@ -399,28 +566,48 @@ void VectorBoard::RenderFinishedPicture() {
 
 // ---- the colour bar's strip ----------------------------------------------------------------------
 
-void VectorBoard::TrySetItemProgress(int) {
-    if (UIPaintingPanel* page = Page()) page->UpdateProgressText();
+Brushvale::ColorBtnManager* VectorBoard::Strip() const {
+    UIPaintingPanel* page = Page();
+    return page ? page->Strip() : nullptr;
 }
 
-void VectorBoard::SetColorBarCtrl(Vantrel::Control::ColorBarControl*) {
-    if (UIPaintingPanel* page = Page()) page->RebuildStrip();
+void VectorBoard::TrySetItemProgress(int) {}
+
+void VectorBoard::SetColorBarCtrl(Vantrel::Control::ColorBarControl* control) {
+    if (Brushvale::ColorBtnManager* strip = Strip()) strip->SetColorBarCtrl(control);
 }
 
-void VectorBoard::TrySetItemSelected(int, bool) {
-    if (UIPaintingPanel* page = Page()) page->RebuildStrip();
+void VectorBoard::TrySetItemSelected(int groupID, bool selected) {
+    if (Brushvale::ColorBtnManager* strip = Strip()) strip->TrySetItemSelected(groupID, selected);
 }
 
-// A finished colour leaves the strip whether or not its cell is in view, and the selection moves
-// on to the next open colour, so a tap never lands on a finished colour.
 void VectorBoard::TrySetItemCompleted(int groupID) {
-    Coloring* coloring = ColoringControl();
-    if (!coloring) return;
-    Vantrel::Control::ColorBarControl& bar = coloring->colorBarControl();
-    bar.RemoveItem(coloring->MeterialList()[static_cast<std::size_t>(groupID)]);
-    if (const int next = bar.FindNextItem(groupID); next >= 0) bar.select(next);
+    if (Brushvale::ColorBtnManager* strip = Strip()) strip->TrySetItemCompleted(groupID);
 }
 
-void VectorBoard::DeleteItemData(const Vantrel::Data::MaterialInfo&) {
-    if (UIPaintingPanel* page = Page()) page->RebuildStrip();
+void VectorBoard::DeleteItemData(const Vantrel::Data::MaterialInfo& data) {
+    if (Brushvale::ColorBtnManager* strip = Strip()) strip->DeleteItemData(data);
+}
+
+// ---- the hint button ---------------------------------------------------------------------------
+
+void VectorBoard::RequestHelp() {
+    PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
+    TrackingManager* tracking = TrackingManager::Instance();
+    if (!prefs.HintAvailable()) {
+        if (AdManager* ads = AdManager::Instance())
+            ads->TryPlayRewardAd(AdsScene::Reward_Level, m_picture.uid);
+        if (tracking) tracking->ReportPowerup(1, 0, BI_POWERUP_SCENE::SingleTips_Ad);
+        return;
+    }
+    if (!DoHint()) return;
+    prefs.UseHint();
+    prefs.SetTipUsedNumber(prefs.tipUsedNumber() + 1);
+    if (HintAchievements* achievements = engine::FindService<HintAchievements>())
+        achievements->UpdateFruitionTipMaster();
+    if (tracking) {
+        tracking->ReportPowerup(0, 1, BI_POWERUP_SCENE::SingleTips_Use);
+        tracking->TrackEventUsedTips();
+    }
+    if (UIPaintingPanel* page = Page()) page->OnSetTipNumber(prefs.CurTipCount());
 }

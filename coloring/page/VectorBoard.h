@@ -18,6 +18,9 @@
 #include <string>
 
 class ColorFilesManager;
+namespace Brushvale {
+class ColorBtnManager;
+}
 class UIPaintingPanel;
 namespace engine {
 class Camera;
@@ -29,8 +32,17 @@ struct GestureEvent;
 class VectorBoard final : public engine::Component, public Vantrel::Control::ColorBarView {
 public:
     static constexpr float kStartCameraSize = 5.0f;
-    static constexpr float kMinCameraSize = 0.3f;
+    static constexpr float kMinCameraSize = 0.01f;
     static constexpr float kMaxCameraSize = 5.0f;
+    // The first touch-up zooms in to this size instead of filling.
+    static constexpr float kFirstTapCameraSize = 4.5f;
+    static constexpr float kFirstTapZoomTime = 0.5f;
+    // The board is raised by this much once built.
+    static constexpr float kBoardRaise = 0.6f;
+    // Pinch and pan move towards their targets by this times the smoothed frame time.
+    static constexpr float kPinchSmoothing = 10.0f;
+    // The number labels hear the pinch's zoom on every this-plus-one'th pinch event.
+    static constexpr int kPinchLabelEvery = 5;
     static constexpr int kThumbnailSize = 768;
     // A hint zooms in at least this far, where the numbers of most blocks show.
     static constexpr float kHintCameraSize = 1.5f;
@@ -59,6 +71,16 @@ public:
     // The hint: the view moves to the next open block of the selected colour and zooms in on it;
     // false when the picture has none (nothing moves, nothing is to be spent).
     bool DoHint();
+    // The hint button: a hint shown and spent, or without hints the one-hint video asked for.
+    void RequestHelp();
+    // Whether the first touch-up's zoom is still to come; a hint or a pinch cancels it.
+    [[nodiscard]] bool isClickScale() const { return _isFirstTouchUp; }
+    void cancelClickScale() { _isFirstTouchUp = false; }
+    // Sets the board camera's size clamped to kMinCameraSize..kMaxCameraSize, when it differs.
+    static void SetCamOrthSize(float size);
+    [[nodiscard]] bool IsPinching() const { return _isPinching; }
+    [[nodiscard]] bool IsDragging() const { return _isDraging; }
+    [[nodiscard]] float TargetCameraZoom() const { return _targetCameraZoom; }
     // The camera that draws the board and maps taps onto it: the game's painting camera
     // ("DragCamera", in front of the main camera, which only clears the page's background), else
     // "Main Camera" in a scene without one.
@@ -89,12 +111,24 @@ private:
     void ShowCompletion();
     [[nodiscard]] bool IsAnimating() const;
     void RenderFinishedPicture();
+    [[nodiscard]] bool OverUi(const engine::GestureEvent& gesture) const;
+    void OnDragStart(const engine::GestureEvent& gesture);
     void OnDrag(const engine::GestureEvent& gesture);
+    void OnDragEnd(const engine::GestureEvent& gesture);
+    void OnPinchStart(const engine::GestureEvent& gesture);
     void OnPinch(const engine::GestureEvent& gesture);
-    void OnTap(const engine::GestureEvent& gesture);
+    void OnPinchEnd(const engine::GestureEvent& gesture);
+    void OnTouchUp(const engine::GestureEvent& gesture);
+    void FirstTapZoom();
+    void PinchStep();
+    void AdTick();
+    // The world point under a screen point at the board's depth from the camera.
+    [[nodiscard]] engine::Vector3 WorldAt(engine::Vector2 screen) const;
     void Zoom(float size, engine::Vector2 aboutScreen);
-    void ClampBoard();
+    // The board's centre within half the picture's size (scaled) of the origin.
+    void FixPosition();
     [[nodiscard]] UIPaintingPanel* Page() const;
+    [[nodiscard]] Brushvale::ColorBtnManager* Strip() const;
 
     CardVO m_picture;
     std::uint64_t m_pageSerial = 0;
@@ -108,4 +142,27 @@ private:
     bool m_listed = false;
     // Finished, the completion page waiting for the last fill's animation to end.
     bool m_completionDue = false;
+
+    // ---- input ----
+    engine::Vector3 _deltaPosition;
+    bool _isPinching = false;
+    bool _isDraging = false;
+    float _startFingerDistance = 0;
+    float _startCameraZoom = kStartCameraSize;
+    float _targetCameraZoom = kStartCameraSize;
+    engine::Vector3 _targetBoardTransformLocalPos;
+    engine::Vector3 _startPinchCenterInBoardTransform;
+    int _pinchCount = 0;
+    bool _isExistDragOrPinch = false;
+    // Touch-ups still to come from the fingers of the pinch that ended.
+    int m_pinchTouchUps = 0;
+    // The two-finger touch under way is the desktop wheel's.
+    bool m_wheelPinch = false;
+    bool _isFirstTouchUp = true;
+    float _imageBoardWidth = 0;
+    float _imageBoardHeight = 0;
+    float _intervalTime = 0;
+    bool _isCheckAds = true;
+    // The completion page is open: the ad tick stops.
+    bool _isFinish = false;
 };

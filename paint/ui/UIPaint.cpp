@@ -70,20 +70,9 @@ bool MayLeaveWithoutAsking() {
 
 }  // namespace
 
-GameStorePage& GameStorePage::Get() {
-    if (GameStorePage* found = engine::FindService<GameStorePage>()) return *found;
-    static NoGameStorePage standIn;
-    return standIn;
-}
-
-void NoGameStorePage::Show() { engine::Log::Info("[UIPaint] no token store yet"); }
-
 UIPaint::UIPaint() : UIPage("UIPaint") {}
 
-UIPaint::~UIPaint() {
-    UnregisterEvents();
-    AdManager::GetReward.Unsubscribe(this);
-}
+UIPaint::~UIPaint() { UnregisterEvents(); }
 
 std::optional<CardVO> UIPaint::PictureOf(const PageData& data) {
     if (const auto* card = std::any_cast<CardVO>(&data)) return *card;
@@ -128,9 +117,7 @@ LoadingChecker* UIPaint::LC() {
 void UIPaint::Awake(engine::Object& view) {
     UIPage::Awake(view);
     topBar = ChildObject(view, "TopBar");
-    palette = ChildObject(view, "Scroll View");
     backBtImg = Child<engine::UiImage>(view, "TopBar/Back/Back");
-    tipBtImg = ChildObject(view, "TopBar/TipItem");
     tip = Child<engine::UiImage>(view, "TopBar/Tip");
     tipText = Child<engine::Text>(view, "TopBar/Tip/TipText");
     topPatchImg = Child<engine::UiImage>(view, "TopPatch");
@@ -139,14 +126,9 @@ void UIPaint::Awake(engine::Object& view) {
     skipBtImg = Child<engine::UiImage>(view, "SkipBt");
     skipBtn = Child<engine::Button>(view, "SkipBt");
     bombBGTf = ChildObject(view, "Scroll View/BombBG");
-    btnStore = Child<engine::Button>(view, "TopBar/btnStore");
-    tipNumberText = Child<engine::Text>(view, "TopBar/TipItem/Count/Text");
 
     if (engine::Text* text = tipText.Get())
         text->SetText(TextTable::Get().GetStringById(ConstantUtils::tipStr));
-    UpdatePalattePos();
-
-    Bind("TopBar/btnStore", [] { GameStorePage::Get().Show(); });
     Bind("SkipBt", [this] { OnSkipClick(); });
     Bind("TopBar/Back", [this] { OnBackClick(); });
     Bind("TopBar/Reset", [this] { OnResetClick(); });
@@ -231,17 +213,11 @@ void UIPaint::InitDatas() {
     SetMainCameraBackground();
     if (TrackingManager* tracking = TrackingManager::Instance())
         tracking->ReportFirstStart(static_cast<int>(BI_FISRT_START::FirstLevel), cardId);
-    SetTipNumber(PlayerPrefHelper::GetInstance().CurTipCount(), false);
     CommonUtil::InitIsOpenBomb();
     ChangePaintUIElementsShowState(true);
     UpdateBombState(false);
     RefreshBombShow();
-    if (ConstantUtils::eyeProtectionType == 2)
-        InitGift();
-    else
-        HideGift();
-    if (RewardTip* single = singleRewardTip.Get()) single->SetInterAdStatus(false);
-    if (DoubleRewardTip* offer = doubleRewardTip.Get()) offer->SetInterAdStatus(false);
+    ShowTools();
     if (engine::Button* skip = skipBtn.Get()) skip->SetInteractable(true);
     PaintCanvasLink::SendPaintedData(cVO);
 }
@@ -396,26 +372,6 @@ void UIPaint::ShowAllFilledError() {
     bubble->GetObject()->SetActive(true);
     engine::DoFade(*bubble, 0.0f, 3.0f);
     engine::DoFade(*text, 0.0f, 3.0f);
-}
-
-void UIPaint::InitShowGameStore() {
-    engine::Button* store = btnStore.Get();
-    if (!store) return;
-    bool show = false;
-    for (const GlobalConfigVo& entry : CatalogueSource::Get().GlobalConfig()) {
-        if (entry.id == kStoreButtonConfigId) {
-            show = entry.var == "1";
-            break;
-        }
-    }
-    store->GetObject()->SetActive(show);
-}
-
-void UIPaint::UpdatePalattePos() {
-    engine::Object* strip = palette.Get();
-    auto* rect = strip ? strip->GetComponent<engine::RectTransform>() : nullptr;
-    if (!rect) return;
-    rect->SetAnchoredPosition({rect->AnchoredPosition().x, rect->GetRect().height / 2.0f});
 }
 
 void UIPaint::EndCadrdControl() {

@@ -3,7 +3,9 @@
 // player, and the completion page showing the finished picture in its colours, with the library's
 // coloured thumbnail saved beside it (docs/coloring/vector-session.script). And the built-in vector
 // pictures from their own category: the hint, back with the progress on the card and in My Work,
-// reopened with its fills, deleted (docs/coloring/vector-library.script).
+// reopened with its fills, deleted (docs/coloring/vector-library.script). And the painting page's
+// tools on one of them: the hint spent, the one-hint video, a palette cell, a drag, the wheel and
+// the first colour finished (docs/coloring/vector-tools.script).
 
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
@@ -52,11 +54,16 @@ int PixelsNear(const std::filesystem::path& file, int left, int top, int right, 
 }
 
 test_support::ProgramOutcome Session(const std::filesystem::path& data, const std::filesystem::path& shots,
-                                     const std::string& script) {
-    test_support::ProgramOutcome outcome =
-        test_support::RunProgram(GAME_PROGRAM, {"--headless", "--virtual-clock", "--data-dir", data.string(),
-                                                "--output", shots.string(), "--script", script, "--set",
-                                                "consent=yes", "--set", "start.tutorial=false"});
+                                     const std::string& script,
+                                     const std::vector<std::string>& settings = {}) {
+    std::vector<std::string> arguments{"--headless", "--virtual-clock", "--data-dir", data.string(),
+                                       "--output",   shots.string(),    "--script",   script,
+                                       "--set",      "consent=yes",     "--set",      "start.tutorial=false"};
+    for (const std::string& setting : settings) {
+        arguments.emplace_back("--set");
+        arguments.push_back(setting);
+    }
+    test_support::ProgramOutcome outcome = test_support::RunProgram(GAME_PROGRAM, std::move(arguments));
     if (const char* folder = std::getenv("GAME_VECTOR_SCREENSHOTS"))
         for (const auto& entry : std::filesystem::directory_iterator(shots))
             std::filesystem::copy_file(entry.path(), std::filesystem::path(folder) / entry.path().filename(),
@@ -116,6 +123,35 @@ TEST(VectorSession, TheVectorCategoryTheHintAndTheProgressKeptThenDeleted) {
     EXPECT_GT(PixelsNear(shots / "vector-lib-mywork.png", 20, 180, 270, 440, kSkin), 20);
     const std::optional<engine::Image> thumbnail = ReadPng(data / "sailing_kids_colthu.png");
     EXPECT_FALSE(thumbnail) << "the delete removes the progress thumbnail";
+}
+
+TEST(VectorSession, ThePaintingPagesToolsTheStripAndTheBoardsTouches) {
+    test_support::TempFolder temp;
+    const std::filesystem::path shots = temp.Path() / "shots", data = temp.Path() / "data";
+    std::filesystem::create_directories(shots);
+    // The ad SDK started, so that the hint button's video plays and pays.
+    const test_support::ProgramOutcome outcome =
+        Session(data, shots, TOOLS_SCRIPT, {"ads.sdkKey=session-key", "ads.rewardedAdUnitId=rewarded"});
+    const std::string& log = outcome.output;
+    ASSERT_EQ(outcome.exitCode, 0) << log;
+    // The hint spent, then with none left the one-hint video asked for and its reward paid.
+    EXPECT_NE(log.find("vector hint: sailing_kids"), std::string::npos) << log;
+    EXPECT_NE(log.find("powerup_hint_get=0&powerup_hint_use=1&scene=4"), std::string::npos) << log;
+    EXPECT_NE(log.find("AdManager: reward for Reward_Level"), std::string::npos) << log;
+    EXPECT_NE(log.find("powerup_hint_get=1&powerup_hint_use=0&scene=2"), std::string::npos) << log;
+
+    // The strip's first cell: the first colour (grey) when opened; once the first colour is
+    // finished, its cell is gone and the skin colour's comes first.
+    const auto firstCell = [&](const char* file, Rgb colour) {
+        return PixelsNear(shots / file, 22, 880, 48, 910, colour);
+    };
+    EXPECT_EQ(firstCell("vector-tools-opened.png", kSkin), 0);
+    EXPECT_GT(firstCell("vector-tools-painted.png", kSkin), 300);
+    // The drag moved the picture: the board's pixels before and after it differ.
+    const std::optional<engine::Image> before = ReadPng(shots / "vector-tools-cell.png");
+    const std::optional<engine::Image> after = ReadPng(shots / "vector-tools-dragged.png");
+    ASSERT_TRUE(before && after);
+    EXPECT_NE(before->pixels, after->pixels);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// What the gift popup and the more-hints page ask of the bitmap painting page, registered as
-// "UIPaint". The painting page sits above services, so it answers through this interface.
+// What the gift popup and the more-hints page ask of the painting page, the bitmap one registered
+// as "UIPaint" or the vector one as "UIPaintingPanel". The pages sit above services, so they answer
+// through this interface.
 
 #include <string_view>
 
@@ -9,6 +10,7 @@ class UIPage;
 class PaintRewardHost {
 public:
     static constexpr std::string_view kPageName = "UIPaint";
+    static constexpr std::string_view kVectorPageName = "UIPaintingPanel";
 
     virtual ~PaintRewardHost() = default;
     // Re-registers the page's reward handler and requests the paint-progress video.
@@ -19,7 +21,6 @@ public:
     // Re-registers the page's reward handler before a video it did not request itself.
     virtual void OnAddRewardVideoCallBack() = 0;
 
-    // The registered painting page, or null when none is open (the vector painting page opens
-    // these screens too, and has no such page).
+    // The painting page showing (else a registered one), or null when none is.
     [[nodiscard]] static PaintRewardHost* Find();
 };

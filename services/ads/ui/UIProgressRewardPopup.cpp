@@ -24,7 +24,16 @@ constexpr std::string_view kCloseButton = "content/btnClose";
 }  // namespace
 
 PaintRewardHost* PaintRewardHost::Find() {
-    return dynamic_cast<PaintRewardHost*>(UIPage::TryGetUIPage(kPageName));
+    // The page that is showing; a hidden one may still be registered under its name.
+    PaintRewardHost* registered = nullptr;
+    for (std::string_view name : {kPageName, kVectorPageName}) {
+        UIPage* page = UIPage::TryGetUIPage(name);
+        auto* host = dynamic_cast<PaintRewardHost*>(page);
+        if (!host) continue;
+        if (page->isActive()) return host;
+        if (!registered) registered = host;
+    }
+    return registered;
 }
 
 void UIProgressRewardPopup::Awake() {

@@ -92,6 +92,10 @@ bool AssetProvider::IsVersionCached(std::string_view bundleName) const {
     return m_abm && m_abm->IsVersionCached(bundleName);
 }
 
+bool AssetProvider::IsDownloadCached(std::string_view bundleName) const {
+    return m_abm && m_abm->IsDownloadCached(bundleName);
+}
+
 void AssetProvider::RemoveCachedVersions(std::string_view bundleName) {
     if (m_abm) m_abm->RemoveCachedVersions(bundleName);
 }

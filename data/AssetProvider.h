@@ -38,6 +38,8 @@ public:
     // onComplete is called once, on the main thread, with the package or none.
     void GetBundle(std::string bundleName, std::function<void(engine::PackagePtr)> onComplete);
     [[nodiscard]] bool IsVersionCached(std::string_view bundleName) const;
+    // A download of the package is cached (the shipped pictures' folder holds none).
+    [[nodiscard]] bool IsDownloadCached(std::string_view bundleName) const;
     void RemoveCachedVersions(std::string_view bundleName);
     void UnloadBundle(const engine::PackagePtr& bundle);
     void ForceUnloadAll(const engine::PackagePtr& bundle);

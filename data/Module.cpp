@@ -85,9 +85,11 @@ public:
             const OfflineAccountManager* account = OfflineAccountManager::Instance();
             return account ? account->paintedIdsList : std::vector<std::string>{};
         };
+        // Only downloads can be cleared: a shipped picture is no cached package, and counting it
+        // would make every clearing of a finished shipped picture fail.
         sources.isVersionCached = [](const std::string& package) {
             const AssetProvider* provider = AssetProvider::Instance();
-            return provider && provider->IsVersionCached(package);
+            return provider && provider->IsDownloadCached(package);
         };
         sources.removeCachedVersions = [](const std::string& package) {
             if (AssetProvider* provider = AssetProvider::Instance()) provider->RemoveCachedVersions(package);

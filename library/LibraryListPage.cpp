@@ -1,5 +1,6 @@
 #include "library/LibraryListPage.h"
 
+#include "library/LibraryNeighbours.h"
 #include "library/NormalContentPicture.h"
 #include "library/ThemePages.h"
 #include "library/ThemePicture.h"
@@ -15,6 +16,7 @@
 #include "data/GameDataManager.h"
 
 #include "core/ConstantUtils.h"
+#include "core/PlayerPrefHelper.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -197,6 +199,10 @@ void LibraryPageView::InitDatas() {
     if (!thisData) return;
     m_leading = leadingRowOf ? leadingRowOf(typeContent) : LeadingRow::None;
     _data = PageRowIds(thisData->picList, m_leading);
+    if (hidesCompleted && PlayerPrefHelper::GetInstance().isHideCompletedCard()) {
+        PlayerPictureLists& lists = PlayerPictureLists::Get();
+        std::erase_if(_data, [&lists](const std::string& id) { return lists.IsCompleted(id); });
+    }
     if (m_leading == LeadingRow::FeatureTheme)
         if (TrackingManager* tracking = TrackingManager::Instance())
             if (const ThemePtr theme = FeaturedTheme())
@@ -312,6 +318,7 @@ LibraryTemplates LibraryTemplates::Make(engine::Object& host, std::string_view r
     view.leadingCellTemplate = made.leadingCell;
     view.timeFreeCellTemplate = made.timeFreeCell;
     view.featureThemeCellTemplate = made.featureThemeCell;
+    view.hidesCompleted = cards != CardKind::MyWork;
     made.pageView = engine::Handle<LibraryPageView>(&view);
     return made;
 }

@@ -52,7 +52,8 @@ public:
           timeFreeCellTemplate(other.timeFreeCellTemplate),
           featureThemeCellTemplate(other.featureThemeCellTemplate),
           leadingRowOf(other.leadingRowOf),
-          isNewPage(other.isNewPage) {}
+          isNewPage(other.isNewPage),
+          hidesCompleted(other.hidesCompleted) {}
 
     // The picture rows (two cards) and the wide rows (three cards); both borrowed from the host.
     engine::Handle<VerCellView> cellViewTemplate;
@@ -66,6 +67,9 @@ public:
     std::function<LeadingRow(const std::string& typeContent)> leadingRowOf;
     // The New page's single page: it starts at the New page's own remembered offset.
     bool isNewPage = false;
+    // Finished pictures leave the list while the settings page's hide switch is on; My Work's
+    // lists keep them, as they are where the player goes to find them.
+    bool hidesCompleted = true;
 
     void SetData(std::shared_ptr<TypePageViewData> data) override;
     void InitDatas();

@@ -187,7 +187,7 @@ void UIMyWork::LoadPic(std::vector<std::string>& square, std::vector<std::string
 void UIMyWork::Awake(engine::Object& view) {
     UIPage::Awake(view);
     ui_view::SetText(view, "Header/Title", LocalText(kMyWorkTitleTextId));
-    if (engine::Object* setting = view.FindChild("Setting"))
+    if (engine::Object* setting = view.FindChild("Header/Setting"))
         if (auto* button = setting->GetComponent<engine::Button>())
             button->onClick.AddListener([] { UIPage::ShowPage<UISettings>(); });
     m_squareTemplates =

@@ -3,6 +3,7 @@
 #include "engine/core/EngineServices.h"
 #include "engine/core/World.h"
 #include "engine/resources/TypeRegistry.h"
+#include "engine/ui/Ui.h"
 #include "paint/camera/CameraDrag.h"
 #include "paint/camera/CameraZoomComponent.h"
 #include "paint/camera/LegacyCameraComponents.h"
@@ -26,6 +27,7 @@
 
 #include "ui/Launcher.h"
 #include "ui/UILoading.h"
+#include "ui/UIPage.h"
 
 #include "services/analytics/TrackingManager.h"
 
@@ -104,6 +106,14 @@ public:
     [[nodiscard]] std::optional<float> BorderScreenY() const override {
         const PaletteController* strip = PaletteController::Instance();
         return strip ? strip->BorderScreenY() : std::nullopt;
+    }
+    [[nodiscard]] std::optional<float> TopBarScreenY() const override {
+        const UIPage* page = UIPage::TryGetUIPage("UIPaint");
+        const engine::Object* view = page ? page->viewObject.Get() : nullptr;
+        const engine::Object* bar = view ? view->FindChild("TopBar") : nullptr;
+        const std::optional<engine::Rect> area = bar ? engine::ScreenRectOf(*bar) : std::nullopt;
+        if (!area) return std::nullopt;
+        return area->y;
     }
 };
 

@@ -253,8 +253,18 @@ void UIToast::Awake(engine::Object& view) {
 
 void UIToast::Refresh() {
     UIPage::Refresh();
-    const int textId = TextIdOf(data());
-    if (engine::Text* text = m_content.Get()) text->SetText(LocalText(textId));
+    int textId = -1;
+    std::string shown;
+    if (const auto* filled = std::any_cast<Filled>(&data())) {
+        textId = filled->textId;
+        shown = LocalText(textId);
+        if (const std::size_t at = shown.find("{0}"); at != std::string::npos)
+            shown.replace(at, 3, filled->value);
+    } else {
+        textId = TextIdOf(data());
+        shown = LocalText(textId);
+    }
+    if (engine::Text* text = m_content.Get()) text->SetText(shown);
     const auto found = durations.find(textId);
     const float duration = found != durations.end() ? found->second : kDefaultSeconds;
     engine::UiImage* background = m_background.Get();

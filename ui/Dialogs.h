@@ -130,6 +130,13 @@ private:
 
 class UIToast final : public UIPage {
 public:
+    // Page data of a toast whose text carries a value: the text of `textId` with its "{0}"
+    // replaced by `value`. A plain int text id is shown as it is.
+    struct Filled {
+        int textId = -1;
+        std::string value;
+    };
+
     UIToast();
     void Awake(engine::Object& view) override;
     void Refresh() override;

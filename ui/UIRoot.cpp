@@ -189,10 +189,14 @@ float ScreenUtils::GetScreenSize() {
 bool ScreenUtils::IsPadDesign() { return !CommonUtil::IsIphone11() && IsPadDesignDevice(GetScreenSize()); }
 
 float ScreenUtils::GameCameraOrthoSize(float texWidth, float texHeight, float unitsToPixels,
-                                       float screenWidth, float screenHeight, bool wideScreen) {
+                                       float screenWidth, float screenHeight, bool wideScreen,
+                                       float pixelsPerLayoutUnit) {
     const bool portrait = texWidth < texHeight;
-    const float areaWidth = portrait ? screenWidth - 400.0f : screenWidth;
-    const float areaHeight = portrait ? screenHeight - (wideScreen ? 680.0f : 580.0f) : screenHeight;
+    // The margins are the page's bars and sides in layout units: on a screen narrower than the
+    // layout they shrink with it, or a portrait picture would get a sliver of a small screen.
+    const float scale = pixelsPerLayoutUnit > 0.0f ? pixelsPerLayoutUnit : 1.0f;
+    const float areaWidth = portrait ? screenWidth - 400.0f * scale : screenWidth;
+    const float areaHeight = portrait ? screenHeight - (wideScreen ? 680.0f : 580.0f) * scale : screenHeight;
     float size = texHeight / unitsToPixels * 0.5f;
     const float areaAspect = areaWidth / areaHeight;
     const float textureAspect = texWidth / texHeight;
@@ -202,9 +206,12 @@ float ScreenUtils::GameCameraOrthoSize(float texWidth, float texHeight, float un
 
 float ScreenUtils::GetGameCameraOrthoSize(float texWidth, float texHeight, float unitsToPixels) {
     const UIRoot* root = UIRoot::Existing();
-    return GameCameraOrthoSize(texWidth, texHeight, unitsToPixels,
-                               static_cast<float>(engine::UiScreen::Width()),
-                               static_cast<float>(engine::UiScreen::Height()), root && root->WideScreen());
+    const float width = static_cast<float>(engine::UiScreen::Width());
+    // The canvas scaler matches the layout's width.
+    const float layoutWidth = root ? root->referenceResolution().x : 0.0f;
+    return GameCameraOrthoSize(texWidth, texHeight, unitsToPixels, width,
+                               static_cast<float>(engine::UiScreen::Height()), root && root->WideScreen(),
+                               layoutWidth > 0.0f ? width / layoutWidth : 1.0f);
 }
 
 float ScreenUtils::AdjustCardControlHeight(float texWidth, float texHeight) {

@@ -81,8 +81,10 @@ public:
     [[nodiscard]] static bool IsPadDesign();
     [[nodiscard]] static bool IsPadDesignDevice(float screenSize) { return screenSize > 6.9f; }
     [[nodiscard]] static float GetGameCameraOrthoSize(float texWidth, float texHeight, float unitsToPixels);
+    // The portrait margins are layout units, `pixelsPerLayoutUnit` screen pixels each.
     [[nodiscard]] static float GameCameraOrthoSize(float texWidth, float texHeight, float unitsToPixels,
-                                                   float screenWidth, float screenHeight, bool wideScreen);
+                                                   float screenWidth, float screenHeight, bool wideScreen,
+                                                   float pixelsPerLayoutUnit = 1.0f);
     [[nodiscard]] static float AdjustCardControlHeight(float texWidth, float texHeight);
     [[nodiscard]] static float AdjustCardControlHeight(int shape);
 };

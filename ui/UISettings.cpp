@@ -209,6 +209,8 @@ void UISettings::OnHideCompletedCardClick() {
     PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
     prefs.SetIsHideCompletedCard(prefs.isHideCompletedCard() ? 0 : 1);
     InitHideCompletedCardState();
+    // The lists behind the page drop or take back their finished pictures at once.
+    if (refreshLists) refreshLists();
 }
 
 void UISettings::OnTermClick() { Ambermoss::Utils::Common::OpenUrl(ConstantUtils::termsURL()); }
@@ -222,21 +224,30 @@ void UISettings::OnClearCacheClick() {
     UIRoot::CacheSources sources = SettingsSources::Get().CacheSources();
     // A removal that leaves its package cached makes the run a failure: "cleared" is said only
     // when every package the walk reached is gone.
+    // The toast says how many downloads went, so a run that found nothing says so too.
     auto failed = std::make_shared<bool>(false);
+    auto removed = std::make_shared<int>(0);
     if (sources.removeCachedVersions) {
         sources.removeCachedVersions = [remove = sources.removeCachedVersions,
-                                        cached = sources.isVersionCached,
-                                        failed](const std::string& package) {
+                                        cached = sources.isVersionCached, failed,
+                                        removed](const std::string& package) {
             remove(package);
             if (cached && cached(package)) {
                 engine::Log::Error("clear cache: {} is still cached", package);
                 *failed = true;
+            } else {
+                ++*removed;
             }
         };
     }
-    (void)root.StartTask(root.ClearCache(std::move(sources), [failed] {
+    (void)root.StartTask(root.ClearCache(std::move(sources), [failed, removed] {
         if (UIPage* overlay = TryGetUIPage("UILoadingOffer")) overlay->Hide();
-        ShowPage<UIToast>(*failed ? kClearFailedText : kClearedText);
+        if (*failed)
+            ShowPage<UIToast>(kClearFailedText);
+        else if (*removed == 0)
+            ShowPage<UIToast>(kNothingToClearText);
+        else
+            ShowPage<UIToast>(UIToast::Filled{kClearedText, std::to_string(*removed)});
     }));
 }
 

@@ -42,7 +42,8 @@ class UISettings final : public UIPage {
 public:
     static constexpr int kPowerSavingTipText = 131;
     static constexpr int kClearingText = 238;
-    static constexpr int kClearedText = 239;
+    static constexpr int kClearedText = 239;  // its "{0}" is the downloads removed
+    static constexpr int kNothingToClearText = 1241;
     // Some cached package could not be removed.
     static constexpr int kClearFailedText = 240;
 

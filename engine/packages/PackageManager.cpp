@@ -182,6 +182,12 @@ bool PackageManager::IsVersionCached(std::string_view name) const {
     return io::IsFile(CachedPath(name, entry->version));
 }
 
+bool PackageManager::IsDownloadCached(std::string_view name) const {
+    if (!IsValidPackageName(name) || !m_manifest) return false;
+    const PackageManifestEntry* entry = m_manifest->Find(name);
+    return entry && io::IsFile(CachedPath(name, entry->version));
+}
+
 void PackageManager::RemoveCachedVersions(std::string_view name) {
     if (!IsValidPackageName(name)) return;
     if (Status removed = io::DeleteFolderTree(m_options.cacheFolder / std::string(name)); !removed)

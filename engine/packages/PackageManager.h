@@ -95,6 +95,9 @@ public:
     // cannot be had.
     [[nodiscard]] Task<PackagePtr> GetPackage(std::string name);
     [[nodiscard]] bool IsVersionCached(std::string_view name) const;
+    // A downloaded copy of the package's manifest version is in the cache; a local folder's
+    // package is none, as clearing the cache cannot remove it.
+    [[nodiscard]] bool IsDownloadCached(std::string_view name) const;
     // Deletes every cached version of the package (a local folder is never touched).
     void RemoveCachedVersions(std::string_view name);
     // Forgets the loaded package; withAssets also marks what was loaded from it as gone.

@@ -115,6 +115,18 @@ std::string TextureExtension::GetCardName(std::string_view textureName) {
     return FileHelper::GetCardName(textureName);
 }
 
+void TextureExtension::LayOnWhite(Texture& texture) {
+    std::vector<Color32> pixels = texture.GetPixels32();
+    for (Color32& pixel : pixels) {
+        const int alpha = pixel.a;
+        const auto over = [alpha](std::uint8_t channel) {
+            return static_cast<std::uint8_t>((channel * alpha + 255 * (255 - alpha) + 127) / 255);
+        };
+        pixel = {over(pixel.r), over(pixel.g), over(pixel.b), 255};
+    }
+    texture.SetPixels32(pixels);
+}
+
 void TextureExtension::ResetToColor(Texture* texture, Color32 colour, const FillEngineView& engine) {
     if (!texture || PixelCount(*texture) == 0 || engine.whiteMapBuffer.empty()) return;
     const std::span<Color32> buffer = engine.whiteMapBuffer;

@@ -50,6 +50,11 @@ public:
     // The picture name of a texture name: one known suffix removed.
     [[nodiscard]] static std::string GetCardName(std::string_view textureName);
 
+    // Composites the texture over opaque white, in its CPU copy (not applied). Line art with a
+    // transparent background reads as its lines on white: left as it is, its clear pixels, whose
+    // colour is black, would all be taken for lines.
+    static void LayOnWhite(Texture& texture);
+
     // Writes the colour into the engine's buffer over the texture's area, then the buffer into
     // the texture; later fills start from the new colour.
     static void ResetToColor(Texture* texture, engine::Color32 colour, const FillEngineView& engine);

@@ -48,6 +48,55 @@ engine::Vector3 CameraDrag::TouchPoint(engine::Vector2 screen) const {
     return {(screen.x - width * 0.5f) * unitsPerPixel, (screen.y - height * 0.5f) * unitsPerPixel, 0.0f};
 }
 
+float CameraDrag::BandCentreOffset(float orthographicSize) const {
+    if (!targetCamera) return 0.0f;
+    const float height = static_cast<float>(targetCamera->PixelHeight());
+    if (height <= 0.0f) return 0.0f;
+    const float bottom = std::clamp(disableRectHeight, 0.0f, height);
+    const float top = topBarScreenY > 0.0f ? height - std::clamp(topBarScreenY, 0.0f, height) : 0.0f;
+    return (bottom - top) * 0.5f * (2.0f * orthographicSize / height);
+}
+
+namespace {
+
+// The zoom's range [-bound, bound] narrowed to the picture's range; a disjoint pair gives the end
+// of the zoom's range nearest the picture's.
+engine::Vector2 Narrowed(float bound, float low, float high) {
+    const float lo = std::max(-bound, low);
+    const float hi = std::min(bound, high);
+    if (lo <= hi) return {lo, hi};
+    const float end = high < -bound ? -bound : bound;
+    return {end, end};
+}
+
+}  // namespace
+
+void CameraDrag::ComputeClamps(float orthographicSize) {
+    difference = (initialOrthographicSize - CameraZoomComponent::currentOrthographicSize) * clampSizeScale;
+    const float h = std::abs(difference);
+    const float aspect = targetCamera ? targetCamera->Aspect() : 1.0f;
+    xClamp = {-h * aspect, h * aspect};
+    yClamp = {-h, h};
+    if (pictureHalfSize.x <= 0.0f || pictureHalfSize.y <= 0.0f || !targetCamera) return;
+    const float height = static_cast<float>(targetCamera->PixelHeight());
+    if (height <= 0.0f) return;
+    const float unitsPerPixel = 2.0f * orthographicSize / height;
+    const float bottom = std::clamp(disableRectHeight, 0.0f, height);
+    const float top = topBarScreenY > 0.0f ? height - std::clamp(topBarScreenY, 0.0f, height) : 0.0f;
+    const float bandHalfHeight = std::max(orthographicSize - (bottom + top) * 0.5f * unitsPerPixel, 0.0f);
+    const float bandOffset = BandCentreOffset(orthographicSize);
+    const float viewHalfWidth = orthographicSize * aspect;
+    const bool zoomedOut = orthographicSize > initialOrthographicSize;
+    // Zoomed in, the band's centre may reach the picture's edges; zoomed out, the picture must
+    // stay inside the band.
+    const float reachX = zoomedOut ? std::abs(viewHalfWidth - pictureHalfSize.x) : pictureHalfSize.x;
+    const float reachY = zoomedOut ? std::abs(bandHalfHeight - pictureHalfSize.y) : pictureHalfSize.y;
+    const float centreX = pictureCentre.x;
+    const float centreY = pictureCentre.y - bandOffset;
+    xClamp = Narrowed(xClamp.y, centreX - reachX, centreX + reachX);
+    yClamp = Narrowed(yClamp.y, centreY - reachY, centreY + reachY);
+}
+
 void CameraDrag::OnBeginDrag(const engine::PointerEventData& /*eventData*/) {
     engine::Log::Info("OnBeginDrag");
 }
@@ -57,9 +106,12 @@ void CameraDrag::OnPointerClick(const engine::PointerEventData& /*eventData*/) {
 }
 
 void CameraDrag::InputStep() {
-    if (disableRectHeight == 0.0f) {
+    if (disableRectHeight == 0.0f || topBarScreenY == 0.0f) {
         if (const auto* border = engine::FindService<PaletteStripBorder>()) {
-            if (const std::optional<float> y = border->BorderScreenY()) disableRectHeight = *y;
+            if (disableRectHeight == 0.0f)
+                if (const std::optional<float> y = border->BorderScreenY()) disableRectHeight = *y;
+            if (topBarScreenY == 0.0f)
+                if (const std::optional<float> y = border->TopBarScreenY()) topBarScreenY = *y;
         }
     }
     const engine::Input* input = engine::Input::Current();
@@ -141,11 +193,7 @@ void CameraDrag::PlaceStep() {
         offset = {};
         return;
     }
-    difference = (initialOrthographicSize - CameraZoomComponent::currentOrthographicSize) * clampSizeScale;
-    const float h = std::abs(difference);
-    const float aspect = targetCamera ? targetCamera->Aspect() : 1.0f;
-    xClamp = {-h * aspect, h * aspect};
-    yClamp = {-h, h};
+    ComputeClamps(CameraZoomComponent::currentOrthographicSize);
     if (doingHelp) {
         if (engine::Vector3::Distance(position, helpTargetCamPos) > 0.01f) {
             transform->SetPosition(engine::Vector3::Lerp(position, helpTargetCamPos,

@@ -17,11 +17,13 @@ class Camera;
 }
 
 // The screen y of the palette strip's top border: touches that start at or below it never drag.
-// The palette strip answers for it; without one every touch may drag.
+// The palette strip answers for it; without one every touch may drag. The painting page's top bar
+// bounds the picture's visible band from above (its lower edge's screen y); none without a page.
 class PaletteStripBorder {
 public:
     virtual ~PaletteStripBorder() = default;
     [[nodiscard]] virtual std::optional<float> BorderScreenY() const = 0;
+    [[nodiscard]] virtual std::optional<float> TopBarScreenY() const { return std::nullopt; }
 };
 
 class CameraDrag : public engine::Component,
@@ -53,6 +55,12 @@ public:
     engine::Vector3 initLocalPos;
     float disableRectHeight = 0.0f;
     bool isTouchStartInPalette = false;
+    // The screen y of the top bar's lower edge; 0 until the page has one.
+    float topBarScreenY = 0.0f;
+    // Half the picture's size in world units, and its centre (the page lifts the picture); a zero
+    // size leaves the bounds to the zoom alone.
+    engine::Vector2 pictureHalfSize;
+    engine::Vector2 pictureCentre;
 
     // The camera lock: false stops one-finger dragging.
     static inline bool CanDrag = true;
@@ -73,6 +81,13 @@ public:
     void ResetCameraPos();
     // A screen point in drag-camera units, independent of where the camera stands.
     [[nodiscard]] engine::Vector3 TouchPoint(engine::Vector2 screen) const;
+    // How far above the camera's centre the centre of the band between the top bar and the palette
+    // strip lies, in world units at that orthographic size.
+    [[nodiscard]] float BandCentreOffset(float orthographicSize) const;
+    // The camera's allowed x and y ranges at an orthographic size: the zoom's own bounds, narrowed
+    // so the band's centre stays on the picture when zoomed in and the picture stays inside the
+    // band when zoomed out. Where the two disagree the zoom's bound nearest the picture wins.
+    void ComputeClamps(float orthographicSize);
 
     void OnBeginDrag(const engine::PointerEventData& eventData) override;
     void OnEndDrag(const engine::PointerEventData& eventData) override;

@@ -23,6 +23,7 @@
 #include "ui/UIRoot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -451,6 +452,10 @@ void CardMaskController::InitDragCamera() {
     czc->targetCamera = dragComp->targetCamera = dragCam;
     czc->InitCamerScope({texWidth, texHeight}, fitted);
     dragComp->InitCameraDrag(fitted);
+    const float scale = GetTransform() ? std::abs(GetTransform()->LossyScale().y) : 1.0f;
+    dragComp->pictureHalfSize = {static_cast<float>(texWidth) * pixelToUnit * 0.5f * scale,
+                                 static_cast<float>(texHeight) * pixelToUnit * 0.5f * scale};
+    dragComp->pictureCentre = GetTransform() ? GetTransform()->Position().XY() : engine::Vector2{};
     // The zoom sets a size of its own when it is first added.
     dragCam->SetOrthographicSize(fitted);
     // Taps on the picture are ray-cast through the painting camera.

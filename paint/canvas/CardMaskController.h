@@ -260,11 +260,18 @@ public:
     bool isClearBundleCache = false;
     bool _isPaintSave = false;
     float lastOrthographicSize = 0.0f;
+    // Taps made while the camera glides to a point (the first tap's, a hint's), as picture pixels
+    // taken where the player saw them; they are played once the glide arrives.
+    std::vector<IntPoint> tapsAfterGlide;
+    static constexpr std::size_t kMaxTapsAfterGlide = 8;
 
     void OnPointerDown(const engine::PointerEventData& eventData) override;
     void OnPointerUp(const engine::PointerEventData& eventData) override;
     void OnPointerClick(const engine::PointerEventData& eventData) override;
     virtual void HandleSingleTap();
+    // The picture pixel under the pointer, through the drag camera as it stands.
+    [[nodiscard]] IntPoint PointerPixel() const;
+    void PlayTapsAfterGlide();
     // The tap at a picture pixel, after the screen conversion.
     void TapAtPixel(IntPoint pixel);
     [[nodiscard]] static bool IsValidPoint(IntPoint point, int width, int height);

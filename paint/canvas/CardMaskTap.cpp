@@ -55,21 +55,40 @@ void CardMaskController::OnPointerUp(const engine::PointerEventData& eventData) 
 }
 
 void CardMaskController::OnPointerClick(const engine::PointerEventData& eventData) {
-    if (dragComp && dragComp->isMoving()) return;
     if (eventData.delta.SquaredLength() > ColorSpaceConstant::pointerDelta) return;
     if (const engine::Input* input = engine::Input::Current(); input && input->TouchCount() > 1) return;
+    if (dragComp && dragComp->isMoving()) {
+        // A glide to a point lasts over a second; a tap then is kept, not lost. A drag's or a
+        // fling's end is no tap.
+        const bool dragging = CameraDrag::touchBegan && CameraDrag::isCameraDraging;
+        if (dragComp->doingHelp && !dragging && !isCompleted && tapsAfterGlide.size() < kMaxTapsAfterGlide) {
+            tapsAfterGlide.push_back(PointerPixel());
+            OnClickImage.Raise();
+        }
+        return;
+    }
     HandleSingleTap();
     OnClickImage.Raise();
 }
 
-void CardMaskController::HandleSingleTap() {
-    if (isCompleted) return;
+IntPoint CardMaskController::PointerPixel() const {
     const engine::Input* input = engine::Input::Current();
-    if (!input) return;
-    const engine::Vector2 screen = input->PointerPosition();
+    const engine::Vector2 screen = input ? input->PointerPosition() : engine::Vector2{};
     const TexturePixel pixel = TextureUtils::ScreenPosToTextureCoordinateByCenter(
         dragCam, GetTransform(), texWidth, texHeight, {screen.x, screen.y, 0.0f}, unitsToPixels);
-    TapAtPixel({pixel.x, pixel.y});
+    return {pixel.x, pixel.y};
+}
+
+void CardMaskController::HandleSingleTap() {
+    if (isCompleted || !engine::Input::Current()) return;
+    TapAtPixel(PointerPixel());
+}
+
+void CardMaskController::PlayTapsAfterGlide() {
+    if (tapsAfterGlide.empty() || (dragComp && dragComp->doingHelp)) return;
+    const std::vector<IntPoint> taps = std::move(tapsAfterGlide);
+    tapsAfterGlide.clear();
+    for (const IntPoint pixel : taps) TapAtPixel(pixel);
 }
 
 void CardMaskController::TapAtPixel(IntPoint pixel) {
@@ -273,6 +292,7 @@ bool CardMaskController::IsCompleted() const {
 }
 
 void CardMaskController::Update() {
+    PlayTapsAfterGlide();
     UpdateNumbers();
     UpdateFlowLight();
     const engine::Input* input = engine::Input::Current();
@@ -292,7 +312,9 @@ void CardMaskController::UpdateNumbers() {
     const float depth = czc ? czc->MaxScaleRatio() : 0.0f;
     const float scale =
         depth > 0.0f ? std::clamp((initialOrthographicSize - size) / depth, 0.0f, 1.0f) : 1.0f;
-    if (NumberManager) NumberManager->UpdateNumberHideStatus(scale);
+    const float screenPixelsPerUnit =
+        size > 0.0f ? static_cast<float>(dragCam->PixelHeight()) / (2.0f * size) : 0.0f;
+    if (NumberManager) NumberManager->UpdateNumberHideStatus(scale, screenPixelsPerUnit);
 }
 
 void CardMaskController::ResetFlowLight() {

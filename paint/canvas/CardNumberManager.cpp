@@ -54,9 +54,19 @@ void CardNumberManager::ShowNumberByID(int uid, bool /*show*/) {
     if (m_cardNumDict.erase(uid) > 0) m_dirty = true;
 }
 
-void CardNumberManager::UpdateNumberHideStatus(float scale) {
+float CardNumberManager::ScreenHeight(const Label& label, float screenPixelsPerUnit) const {
+    const engine::Object* object = GetObject();
+    const float objectScale = object ? std::abs(object->GetTransform().LossyScale().y) : 1.0f;
+    return label.fontSize * kUnitsPerFontSize * objectScale * screenPixelsPerUnit;
+}
+
+void CardNumberManager::UpdateNumberHideStatus(float scale, float screenPixelsPerUnit) {
     for (auto& [uid, label] : m_cardNumDict) {
-        const float alpha = std::clamp(label.fontSize * scale, 0.0f, 1.0f);
+        float alpha = std::clamp(label.fontSize * scale, 0.0f, 1.0f);
+        if (screenPixelsPerUnit > 0.0f) {
+            const float height = ScreenHeight(label, screenPixelsPerUnit);
+            alpha *= std::clamp((height - kLegiblePixels) / (kClearPixels - kLegiblePixels), 0.0f, 1.0f);
+        }
         if (alpha != label.alpha) {
             label.alpha = alpha;
             m_dirty = true;

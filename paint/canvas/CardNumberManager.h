@@ -41,7 +41,14 @@ public:
     [[nodiscard]] Label SpawnCardNumber(const ArtRegion& region) const;
     // Removes the region's label; nothing happens for a uid without one.
     void ShowNumberByID(int uid, bool show);
-    void UpdateNumberHideStatus(float scale);
+    // Fades the labels by the zoom's reveal factor `scale` (0..1). With the camera's screen pixels
+    // per world unit, a label whose number would stand under kLegiblePixels on screen is also
+    // hidden, fading in up to kClearPixels: a few-pixel number is a blur, not a hint.
+    void UpdateNumberHideStatus(float scale, float screenPixelsPerUnit = 0.0f);
+    static constexpr float kLegiblePixels = 7.0f;
+    static constexpr float kClearPixels = 9.0f;
+    // The number's height on screen, in pixels, at that many screen pixels per world unit.
+    [[nodiscard]] float ScreenHeight(const Label& label, float screenPixelsPerUnit) const;
     void Reset();
 
     [[nodiscard]] const std::map<int, Label>& Labels() const { return m_cardNumDict; }

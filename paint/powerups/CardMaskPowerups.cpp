@@ -48,7 +48,12 @@ bool CardMaskController::DoHint() {
     }
     if (const std::optional<ArtRegion> region = FindFirstUnfinishedUidInPalatteIndex(colour);
         region && dragComp) {
-        const engine::Vector2 target = HintTarget(*region);
+        // Where the page put the picture counts, and the region ends up in the middle of the band
+        // the bars leave at the closest zoom: otherwise the page's lift of the picture alone puts
+        // the region under the top bar there.
+        engine::Vector2 target = HintTarget(*region);
+        if (GetTransform()) target = target + GetTransform()->Position().XY();
+        if (czc) target.y -= dragComp->BandCentreOffset(czc->cameraScope.x);
         engine::Log::Info("hint: colour {} region {} camera to ({:.2f}, {:.2f})", colour, region->uid,
                           target.x, target.y);
         const float z = dragCam && dragCam->GetTransform() ? dragCam->GetTransform()->Position().z : 0.0f;

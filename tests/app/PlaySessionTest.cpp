@@ -197,6 +197,53 @@ TEST_P(LeaveSessionHeadless, APictureLeftPartWay) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, LeaveSessionHeadless, ::testing::Values("English", "Japanese", "Arabic"));
 
+// The quiet start's settings of docs/play/finished-*.script, with their folders.
+std::vector<std::string> QuietHeadless(const std::filesystem::path& data, const std::filesystem::path& out,
+                                       const std::filesystem::path& script) {
+    return {"--headless", "--virtual-clock",
+            "--set",      "consent=yes",
+            "--set",      "start.tutorial=false",
+            "--set",      "library.themePosterAtStart=false",
+            "--set",      "activities.panelAtStart=false",
+            "--data-dir", data.string(),
+            "--output",   out.string(),
+            "--script",   script.string()};
+}
+
+TEST(FinishedPictureHeadless, ItsPopupSavesAndSharesAndTheHideSwitchKeepsItOutOfTheLibraryAfterARestart) {
+    test_support::TempFolder temp;
+    const std::filesystem::path data = temp.Path() / "data";
+    const std::filesystem::path out = temp.Path() / "shots";
+    std::filesystem::create_directories(out);
+    const std::filesystem::path docs = std::filesystem::path(PLAY_SCRIPTS);
+    const test_support::ProgramOutcome first =
+        test_support::RunProgram(GAME_PROGRAM, QuietHeadless(data, out, docs / "finished-popup.script"));
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const auto shot = [&](const char* name) { return out / name; };
+    // The popup of the finished apple: its picture and four buttons, Save and Share among them.
+    EXPECT_GT(CountPixels(shot("finished-popup.png"), 90, 250, 450, 600, AppleRed), 30000);
+    for (const int centre : {141, 227, 313, 399})
+        EXPECT_GT(CountPixels(shot("finished-popup.png"), centre - 30, 670, centre + 30, 730,
+                              [](Rgb p) { return p.b > p.r + 60 && p.b > 150; }),
+                  100)
+            << "the purple icon of the button at x " << centre;
+    // Save wrote to the gallery and said so; Share reached the share sheet.
+    EXPECT_NE(first.output.find("onSaveAlbumResultEvent: true"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("onShareResultEvent: true"), std::string::npos) << first.output;
+    EXPECT_GT(CountPixels(shot("finished-saved.png"), 140, 720, 360, 760,
+                          [](Rgb p) { return Near(p, kWhite, 30); }),
+              200)
+        << "the toast's text";
+    // With the switch on, the Food category leads with the fries, not the finished apple; so it
+    // does after a restart.
+    EXPECT_LT(CountPixels(shot("finished-food-hidden.png"), 20, 335, 260, 575, AppleRed), 500);
+    const test_support::ProgramOutcome second =
+        test_support::RunProgram(GAME_PROGRAM, QuietHeadless(data, out, docs / "finished-restart.script"));
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_LT(CountPixels(shot("finished-restart-food.png"), 20, 335, 260, 575, AppleRed), 500);
+    CopyScreenshots(out);
+}
+
 TEST(PlaySessionUnderXvfb, TheSettingsLinksOpenTheBrowserInAWindowButNotHeadless) {
     if (!test_support::OnPath("xvfb-run") || !test_support::OnPath("Xvfb"))
         GTEST_SKIP() << "Xvfb is not installed (xvfb-run, Xvfb)";

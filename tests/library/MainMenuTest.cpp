@@ -221,6 +221,38 @@ TEST_F(MainMenuTest, OffsetsSurviveARebuildAndTheNewPageKeepsItsOwn) {
     EXPECT_NEAR(newPage->CellView()->ListScroller()->ScrollPosition(), 4200.0f, 1.0f);
 }
 
+class FinishedPictures final : public PlayerPictureLists {
+public:
+    bool Contains(std::string_view listName, std::string_view cardId) override {
+        return listName == "CompletedPictureID" && std::ranges::count(finished, cardId) > 0;
+    }
+    void RemovePictureData(std::string_view, std::string_view, bool) override {}
+    std::vector<std::string> finished;
+};
+
+TEST_F(MainMenuTest, HiddenFinishedPicturesLeaveTheLibraryListsWhileTheSwitchIsOn) {
+    FinishedPictures lists;
+    services.Provide<PlayerPictureLists>(lists);
+    ::UIMainMenu& menu = ShowMainMenu();
+    TypePageController& pager = *menu.Pager();
+    const std::vector<std::string> shown = CurrentList(pager)->RowIds();
+    ASSERT_GE(shown.size(), 3u);
+    lists.finished = {shown[0], shown[2]};
+
+    helper->SetIsHideCompletedCard(1);
+    menu.RefreshList(false);
+    Frames(3);
+    std::vector<std::string> unfinished = shown;
+    std::erase(unfinished, shown[0]);
+    std::erase(unfinished, shown[2]);
+    EXPECT_EQ(CurrentList(pager)->RowIds(), unfinished);
+
+    helper->SetIsHideCompletedCard(0);
+    menu.RefreshList(false);
+    Frames(3);
+    EXPECT_EQ(CurrentList(pager)->RowIds(), shown);
+}
+
 // What the bar asks of the red-dot manager and the limited-free badge.
 struct RecordingRewards final : NoLibraryRewards {
     void ShowRes(engine::Object& parent) override { badgeParents.push_back(parent.Name()); }

@@ -16,6 +16,7 @@
 #include "core/PerformanceManager.h"
 #include "core/PlayerPrefHelper.h"
 #include "core/PlayerRecordRoute.h"
+#include "core/TextTable.h"
 
 #include "engine/core/Log.h"
 
@@ -180,16 +181,26 @@ TEST_F(SettingsPagesTest, TheVersionLineEndsWithThePlayerIdAndNamesTheEnvironmen
     EXPECT_EQ(UISettings::VersionLine("tag", "p"), "v" + GameConfig::AppVersion() + "-201 Beta tag  p");
 }
 
-TEST_F(SettingsPagesTest, ClearingTheCacheSaysDoneOnlyWhenEveryPackageWentAway) {
+TEST_F(SettingsPagesTest, ClearingTheCacheSaysHowManyDownloadsWentAndDoneOnlyWhenEveryOneDid) {
     struct Case {
+        std::set<std::string> cached;
         std::set<std::string> stuck;
         int toast;
+        std::string shown;
     };
-    for (const Case& c : {Case{{}, UISettings::kClearedText}, Case{{"b"}, UISettings::kClearFailedText}}) {
+    // Each text is its id and a place for a value.
+    struct Texts final : TextTable {
+        std::string GetStringById(int id) override { return std::to_string(id) + ": {0}"; }
+    } texts;
+    services.Provide<TextTable>(texts);
+    for (const Case& c : {Case{{"a", "b"}, {}, UISettings::kClearedText, "239: 2"},
+                          Case{{"a"}, {}, UISettings::kClearedText, "239: 1"},
+                          Case{{}, {}, UISettings::kNothingToClearText, "1241: {0}"},
+                          Case{{"a", "b"}, {"b"}, UISettings::kClearFailedText, "240: {0}"}}) {
         engine::ResetProcessState();
         engine::Settings::Instance().Set("folders.persistent", (folder.Path() / "data").string());
         OpenStore();
-        *sources.cached = {"a", "b"};
+        *sources.cached = c.cached;
         sources.stuck = c.stuck;
         OpenSettings();
         Tap("ScrollView/Viewport/Content/btnClearCache");
@@ -199,7 +210,13 @@ TEST_F(SettingsPagesTest, ClearingTheCacheSaysDoneOnlyWhenEveryPackageWentAway) 
         EXPECT_EQ(*sources.cached, c.stuck);
         auto* toast = UIPage::TryGetUIPage<UIToast>();
         ASSERT_NE(toast, nullptr);
-        EXPECT_EQ(std::any_cast<int>(toast->data()), c.toast);
+        if (const auto* filled = std::any_cast<UIToast::Filled>(&toast->data()))
+            EXPECT_EQ(filled->textId, c.toast);
+        else
+            EXPECT_EQ(std::any_cast<int>(toast->data()), c.toast);
+        engine::Object* content = toast->viewObject.Get()->FindChild("Bg/Content");
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(content->GetComponent<engine::Text>()->GetText(), c.shown);
         const UIPage* overlay = UIPage::TryGetUIPage<UILoadingOffer>();
         EXPECT_TRUE(!overlay || !overlay->isActive());
     }

@@ -105,6 +105,10 @@ TEST(ScreenUtilsTest, TheTabletLayoutStartsAboveSixPointNineInches) {
     const float size = ScreenUtils::GameCameraOrthoSize(1024, 2048, 100, 1080, 2160, false);
     const float areaAspect = 680.0f / 1580.0f;
     EXPECT_NEAR(size, 2048.0f / 100 * 0.5f * (0.5f / areaAspect) / 0.76f, 1e-3f);
+    // On a 540 x 960 screen the margins are layout units (1242 wide): the area is 366 x 708,
+    // wider than the picture's aspect, so it is fitted by height, not shrunk to a 140 pixel strip.
+    EXPECT_NEAR(ScreenUtils::GameCameraOrthoSize(1024, 2048, 100, 540, 960, false, 540.0f / 1242.0f),
+                2048.0f / 100 * 0.5f / 0.76f, 1e-3f);
     // A square one on the whole screen: fitted by width too (aspect 1 over 0.5).
     EXPECT_NEAR(ScreenUtils::GameCameraOrthoSize(1024, 1024, 100, 1080, 2160, false), 5.12f * 2 / 0.9f,
                 1e-4f);

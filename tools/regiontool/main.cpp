@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/Io.h"
 #include "engine/physics2d/Physics2D.h"
+#include "imaging/pixels/TextureExtension.h"
 #include "imaging/tools/ImageProcesser.h"
 
 #include <cstdio>
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
     engine::Result<engine::Image> image = engine::DecodeImage(*bytes);
     if (!image) return std::fprintf(stderr, "%s\n", image.GetError().Message().c_str()), 1;
     auto texture = engine::Texture2D::FromImage(engine::ConvertImage(*image, engine::PixelFormat::RGBA32));
+    // The packages' line art is black lines on a clear background.
+    QuilletSpace::TextureExtension::LayOnWhite(*texture);
+    texture->Apply();
     texture->SetName(std::filesystem::path(argv[1]).stem().string());
 
     engine::World world(engine::ClockMode::Real);

@@ -92,6 +92,7 @@ TEST_F(PackageManagerTest, TheBuiltInPicturesOpenFromTheirFolderCheckedAgainstTh
     manager.SetLocalFolder(BuiltIn());
     ASSERT_TRUE(Run(manager.InitializeManifest()));
     EXPECT_TRUE(manager.IsVersionCached("apple"));
+    EXPECT_FALSE(manager.IsDownloadCached("apple")) << "a shipped package is no download to clear";
     PackagePtr apple = Run(manager.GetPackage("apple"));
     ASSERT_TRUE(apple);
     auto result = apple->ReadFile("result.json", 1 << 20);
@@ -148,6 +149,7 @@ TEST_F(PackageManagerTest, ADownloadIsCachedByVersionAndServesWithoutTheServerLa
         ASSERT_TRUE(apple);
         EXPECT_EQ(apple->Version(), 3);
         EXPECT_TRUE(manager.IsVersionCached("apple"));
+        EXPECT_TRUE(manager.IsDownloadCached("apple"));
         EXPECT_TRUE(std::filesystem::exists(Cache() / "apple" / "3.zip"));
         manager.Unload(apple, true);
         EXPECT_FALSE(apple->AssetsAlive());

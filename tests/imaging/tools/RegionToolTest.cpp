@@ -62,6 +62,26 @@ TEST(RegionManagerTest, TwentySquareGridFindsTheOneRegionFromTheFirstInteriorPoi
     EXPECT_FALSE(RegionManager::ExistInRegion(&*manager.Regions(), -1));
 }
 
+TEST(RegionManagerTest, LineArtOnAClearBackgroundIsCutOnceLaidOnWhite) {
+    // As the packages store it: black lines, the rest clear black.
+    auto texture = Framed(20, 20);
+    for (int y = 1; y < 19; ++y)
+        for (int x = 1; x < 19; ++x) texture->SetPixel32(x, y, Color32{0, 0, 0, 0});
+    texture->SetPixel32(5, 5, Color32{0, 0, 0, 128});
+    RegionManager clear(texture, Color::Black());
+    clear.GetRegionsByStep(10);
+    EXPECT_TRUE(!clear.Regions() || clear.Regions()->empty());
+
+    QuilletSpace::TextureExtension::LayOnWhite(*texture);
+    EXPECT_EQ(texture->GetPixel32(1, 1), Color32::White());
+    EXPECT_EQ(texture->GetPixel32(0, 0), Color32::Black());
+    EXPECT_EQ(texture->GetPixel32(5, 5), (Color32{127, 127, 127, 255}));
+    RegionManager laid(texture, Color::Black());
+    laid.GetRegionsByStep(10);
+    ASSERT_TRUE(laid.Regions());
+    EXPECT_EQ(laid.Regions()->size(), 1u);
+}
+
 TEST(RegionManagerTest, UidsInColumnMajorGridOrderThenCentroidsAndDiameters) {
     // Left half and right half; the right half's seed point (12, 2) comes after (2, 2)...
     // but its top part is reached first in column-major order only if x is smaller: it is not.

@@ -91,6 +91,30 @@ TEST_F(CardNumberManagerTest, ZoomFadesAndFillRemoves) {
     EXPECT_FALSE(manager.Labels().contains(2));
 }
 
+TEST_F(CardNumberManagerTest, NumbersTooSmallOnScreenAreHiddenAndFadeInAsTheyGrowLegible) {
+    CardNumberManager& manager = Manager();
+    ArtRawData art;
+    // Font size 4 (0.2 world units high) and 2.04 (0.102 units).
+    art.regions = {{.centerX = 1, .centerY = 1, .diameter = 40, .palatteId = 1, .uid = 1},
+                   {.centerX = 1, .centerY = 1, .diameter = 17, .palatteId = 2, .uid = 2}};
+    manager.InitNumbers(art, 0.01f, FillProgress{}, 64, 64);
+    struct Case {
+        float pixelsPerUnit;
+        float large;
+        float small;
+    };
+    // 30 px a unit: 6 and 3 px; 40: 8 and 4; 50: 10 and 5; 100: 20 and 10.2.
+    for (const Case& c : {Case{30.0f, 0.0f, 0.0f}, Case{40.0f, 0.5f, 0.0f}, Case{50.0f, 1.0f, 0.0f},
+                          Case{100.0f, 1.0f, 1.0f}}) {
+        manager.UpdateNumberHideStatus(1.0f, c.pixelsPerUnit);
+        EXPECT_NEAR(manager.Labels().at(1).alpha, c.large, 1e-4f) << c.pixelsPerUnit;
+        EXPECT_NEAR(manager.Labels().at(2).alpha, c.small, 1e-4f) << c.pixelsPerUnit;
+    }
+    // The zoom's reveal still holds under a legible size.
+    manager.UpdateNumberHideStatus(0.25f, 100.0f);
+    EXPECT_NEAR(manager.Labels().at(2).alpha, 0.51f, 1e-5f);
+}
+
 TEST_F(CardNumberManagerTest, HundredsOfLabelsAreOneMesh) {
     CardNumberManager& manager = Manager();
     manager.InitNumbers(Description(300), 0.01f, FillProgress{}, 2048, 2048);

@@ -148,15 +148,24 @@ TEST_F(TapFillTest, ClicksAfterAFastMoveOrWithTwoFingersAreNoTaps) {
     input.QueueTouchUp(1);
     world.Tick();
     world.Tick();
-    // While the camera glides to a point, a click is no tap either.
+    // While the camera glides to a point a click fills nothing then: it is kept, where it was
+    // made, and played once the glide has arrived.
     auto& drag = world.CreateObject("DragCamera").AddComponent<CameraDrag>();
     canvas.dragComp = &drag;
     drag.TranslateToPos({1.0f, 1.0f, -10.0f}, nullptr);
-    canvas.OnPointerClick(click);
-    EXPECT_EQ(accepted, 1);
-    drag.doingHelp = false;
+    const std::size_t filled = canvas.fill.opProgress.filledRegions.size();
     canvas.OnPointerClick(click);
     EXPECT_EQ(accepted, 2);
+    EXPECT_EQ(canvas.tapsAfterGlide.size(), 1u);
+    EXPECT_EQ(canvas.fill.opProgress.filledRegions.size(), filled);
+    world.Tick();
+    EXPECT_EQ(canvas.tapsAfterGlide.size(), 1u) << "still gliding";
+    drag.doingHelp = false;
+    world.Tick();
+    EXPECT_TRUE(canvas.tapsAfterGlide.empty());
+    canvas.OnPointerClick(click);
+    EXPECT_EQ(accepted, 3);
+    EXPECT_TRUE(canvas.tapsAfterGlide.empty());
 
     // The press-to-release distance marks a move, for the bomb.
     engine::PointerEventData press;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/gfx/Gfx.h"
+#include "ui/GameCameras.h"
 #include "ui/Launcher.h"
 #include "ui/UILoading.h"
 #include "ui/UIRoot.h"
@@ -13,9 +14,6 @@
 #include <cstdio>
 
 namespace {
-
-// Layer 5 is the UI's: its own camera draws it.
-constexpr std::uint32_t kUiLayerMask = 1u << 5;
 
 // Prints each lifecycle call when tracing, so a person can watch start-up order.
 class TracedComponent : public engine::Component {
@@ -58,22 +56,7 @@ void RegisterScenes(engine::World& world, bool trace) {
         engine::Object& gameRoot = w.CreateObject("GameRoot");
         gameRoot.AddComponent<ApplicationState::AppStateContext>();
         gameRoot.AddComponent<MainSceneRoot>(trace);
-        // The main camera only clears to the page's background; the painting camera draws the
-        // picture in front of it (the canvas fits and moves it).
-        engine::Object& cameraObject = w.CreateObject("Main Camera");
-        cameraObject.GetTransform().SetLocalPosition({0, 0, -10});
-        engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
-        camera.SetOrthographicSize(5.0f);
-        camera.SetBackgroundColor({0.96f, 0.94f, 0.90f, 1.0f});
-        const std::uint32_t worldLayers = camera.CullingMask() & ~kUiLayerMask;
-        camera.SetCullingMask(0);
-        engine::Object& dragObject = w.CreateObject("DragCamera");
-        dragObject.GetTransform().SetLocalPosition({0, 0, -10});
-        engine::Camera& drag = dragObject.AddComponent<engine::Camera>();
-        drag.SetOrthographicSize(5.0f);
-        drag.SetClearFlags(engine::CameraClearFlags::Depth);
-        drag.SetCullingMask(worldLayers);
-        drag.SetDepth(camera.Depth() + 1.0f);
+        CreateGameCameras(w);
         // The launcher routes the back key; the UI root takes over the input event system.
         w.CreateObject("Launcher").AddComponent<Launcher>();
         // Managers are made in their fixed order; the UI root and the splash come after them.

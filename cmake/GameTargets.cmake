@@ -35,13 +35,17 @@ function(game_library name)
     target_link_libraries(${name} PUBLIC game_options ${ARG_LIBS})
 endfunction()
 
-# game_test(NAME SOURCES ... [LIBS ...]): a GoogleTest program registered with CTest.
+# game_test(NAME SOURCES ... [LIBS ...] [TIMEOUT SECONDS]): a GoogleTest program registered with
+# CTest; TIMEOUT raises the preset's limit for each of its tests (long sessions on a busy machine).
 function(game_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE game_options ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                         PROPERTIES ENVIRONMENT "GAME_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+    set(properties ENVIRONMENT "GAME_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+    if(ARG_TIMEOUT)
+        list(APPEND properties TIMEOUT ${ARG_TIMEOUT})
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
     # Grouped by the top folder under tests/, so a build can make one group (the tsan preset's
     # engine, data and paint tests).
     file(RELATIVE_PATH below ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})

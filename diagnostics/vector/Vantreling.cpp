@@ -1,6 +1,7 @@
 #include "diagnostics/vector/Vantreling.h"
 
 #include "paint/page/LoadingChecker.h"
+#include "ui/GameCameras.h"
 #include "ui/UIRoot.h"
 
 #include "core/AppStateContext.h"
@@ -38,22 +39,7 @@ engine::Result<CardVO> Vantreling::FindSamplePicture(std::string_view id) {
 void Vantreling::RegisterScene(engine::World& world, CardVO picture) {
     world.RegisterScene(std::string(kSceneName), [picture](engine::World& w) {
         w.CreateObject("GameRoot").AddComponent<AppStateContext>();
-        // The game's two cameras: the main one clears to the page's background, the painting
-        // camera in front of it draws the board (layer 5, the UI's, is left to the UI camera).
-        engine::Object& mainObject = w.CreateObject("Main Camera");
-        mainObject.GetTransform().SetLocalPosition({0, 0, -10});
-        engine::Camera& main = mainObject.AddComponent<engine::Camera>();
-        main.SetOrthographicSize(5.0f);
-        main.SetBackgroundColor({0.96f, 0.94f, 0.90f, 1.0f});
-        const std::uint32_t worldLayers = main.CullingMask() & ~UIRoot::kUiCullingMask;
-        main.SetCullingMask(0);
-        engine::Object& dragObject = w.CreateObject("DragCamera");
-        dragObject.GetTransform().SetLocalPosition({0, 0, -10});
-        engine::Camera& drag = dragObject.AddComponent<engine::Camera>();
-        drag.SetOrthographicSize(5.0f);
-        drag.SetClearFlags(engine::CameraClearFlags::Depth);
-        drag.SetCullingMask(worldLayers);
-        drag.SetDepth(main.Depth() + 1.0f);
+        CreateGameCameras(w);
         (void)UIRoot::Instance();
         w.CreateObject("Vantreling").AddComponent<Vantreling>(picture);
     });

@@ -6,22 +6,13 @@
 #include "engine/tween/Tween.h"
 #include "paint/powerups/BombPurchase.h"
 #include "paint/ui/UIPaint.h"
+#include "paint/ui/ViewPaths.h"
 
 namespace {
 
-template <typename T>
-engine::Handle<T> At(const engine::Object& root, std::string_view path) {
-    engine::Object* found = root.FindChild(path);
-    return engine::Handle<T>(found ? found->GetComponent<T>() : nullptr);
-}
-
-engine::Handle<engine::Object> ObjectAt(const engine::Object& root, std::string_view path) {
-    return engine::Handle<engine::Object>(root.FindChild(path));
-}
-
-void SetActive(const engine::Handle<engine::Object>& object, bool active) {
-    if (engine::Object* live = object.Get()) live->SetActive(active);
-}
+using paint_views::At;
+using paint_views::ObjectAt;
+using paint_views::SetActive;
 
 }  // namespace
 

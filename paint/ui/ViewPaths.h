@@ -1,0 +1,26 @@
+#pragma once
+// Handles to a page's views by their path under its root: a view a template lacks is an empty
+// handle, which every use checks.
+
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+
+#include <string_view>
+
+namespace paint_views {
+
+template <typename T>
+engine::Handle<T> At(const engine::Object& root, std::string_view path) {
+    engine::Object* found = root.FindChild(path);
+    return engine::Handle<T>(found ? found->GetComponent<T>() : nullptr);
+}
+
+inline engine::Handle<engine::Object> ObjectAt(const engine::Object& root, std::string_view path) {
+    return engine::Handle<engine::Object>(root.FindChild(path));
+}
+
+inline void SetActive(const engine::Handle<engine::Object>& object, bool active) {
+    if (engine::Object* live = object.Get()) live->SetActive(active);
+}
+
+}  // namespace paint_views

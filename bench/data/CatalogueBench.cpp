@@ -4,7 +4,9 @@
 //   does  vs  reading the same file and parsing it into a SIMD JSON document   (goal: ratio within 2)
 //   refresh: the server's JSON text decoded, written to the cache file, read back and split  vs
 //   parsing the same text into a general JSON document                         (goal: ratio within 2)
-// "loadMs" and "parseMs" are the two sides' times per iteration.
+// "engine_ms" and "raw_ms" are the two sides' times per iteration.
+
+#include "bench/support/SideBySide.h"
 
 #include "data/CardSaveManager.h"
 #include "data/GameDataManager.h"
@@ -18,7 +20,6 @@
 #include <simdjson.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -31,9 +32,7 @@ namespace {
 constexpr int kPictures = 10000;
 constexpr int kCategories = 50;
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+constexpr double kGoalRatio = 2.0;
 
 void PrepareFolder() {
     static const bool prepared = [] {
@@ -80,25 +79,26 @@ std::vector<CategoryPtr> Categories() {
     return categories;
 }
 
-void Report(benchmark::State& state, double loadSum, double parseSum) {
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["ratio"] = loadSum / parseSum;
-    state.counters["loadMs"] = loadSum / iterations * 1000.0;
-    state.counters["parseMs"] = parseSum / iterations * 1000.0;
+// The hub holds every picture and category once the engine side has run.
+void CheckLoaded() {
+    GameDataManager& hub = GameDataManager::Instance();
+    if (hub.CardsConfig().size() != kPictures || hub.CurCategoryConfig().size() != kCategories + 0u)
+        std::abort();
 }
 
 void BM_CatalogueStartAgainstSimdParse(benchmark::State& state) {
     PrepareFolder();
-    GameDataManager& hub = GameDataManager::Instance();
     auto decoded = CardSaveManager::CardListFromJson(CatalogueText());
     if (!decoded) std::abort();
-    hub.CardVOListToDict(std::move(*decoded));
+    GameDataManager::Instance().CardVOListToDict(std::move(*decoded));
     CardSaveManager::SaveCardData();
     const std::string path = CardSaveManager::LivePath(CardSaveManager::CardName);
-    double loadSum = 0;
-    double parseSum = 0;
+    bench::SideBySide sides;
     for (auto _ : state) {
-        const auto parseStart = Clock::now();
+        sides.StartEngine();
+        CardSaveManager::LoadCardData();
+        GameDataManager::Instance().SetCategoryConfig(Categories());
+        sides.StartBaseline();
         {
             simdjson::padded_string text;
             if (simdjson::padded_string::load(path).get(text)) std::abort();
@@ -107,48 +107,31 @@ void BM_CatalogueStartAgainstSimdParse(benchmark::State& state) {
             if (parser.parse(text).get(document)) std::abort();
             benchmark::DoNotOptimize(document);
         }
-        const double parse = Seconds(Clock::now() - parseStart);
-
-        const auto loadStart = Clock::now();
-        CardSaveManager::LoadCardData();
-        hub.SetCategoryConfig(Categories());
-        const double load = Seconds(Clock::now() - loadStart);
-        if (hub.CardsConfig().size() != kPictures || hub.CurCategoryConfig().size() != kCategories + 0u)
-            std::abort();
-        state.SetIterationTime(load);
-        loadSum += load;
-        parseSum += parse;
+        sides.EndIteration(state);
+        CheckLoaded();
     }
-    Report(state, loadSum, parseSum);
+    sides.Report(state, kGoalRatio);
 }
 
 void BM_CatalogueRefreshAgainstDocumentParse(benchmark::State& state) {
     PrepareFolder();
     const std::string text = CatalogueText();
-    GameDataManager& hub = GameDataManager::Instance();
-    double loadSum = 0;
-    double parseSum = 0;
+    bench::SideBySide sides;
     for (auto _ : state) {
-        const auto parseStart = Clock::now();
-        nlohmann::json document = nlohmann::json::parse(text);
-        benchmark::DoNotOptimize(document);
-        const double parse = Seconds(Clock::now() - parseStart);
-
-        const auto loadStart = Clock::now();
+        sides.StartEngine();
         auto decoded = CardSaveManager::CardListFromJson(text);
         if (!decoded || decoded->size() != kPictures) std::abort();
-        hub.CardVOListToDict(std::move(*decoded));
+        GameDataManager::Instance().CardVOListToDict(std::move(*decoded));
         CardSaveManager::SaveCardData();
         CardSaveManager::LoadCardData();
-        hub.SetCategoryConfig(Categories());
-        const double load = Seconds(Clock::now() - loadStart);
-        if (hub.CardsConfig().size() != kPictures || hub.CurCategoryConfig().size() != kCategories + 0u)
-            std::abort();
-        state.SetIterationTime(load);
-        loadSum += load;
-        parseSum += parse;
+        GameDataManager::Instance().SetCategoryConfig(Categories());
+        sides.StartBaseline();
+        nlohmann::json document = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(document);
+        sides.EndIteration(state);
+        CheckLoaded();
     }
-    Report(state, loadSum, parseSum);
+    sides.Report(state, kGoalRatio);
 }
 
 }  // namespace

@@ -234,6 +234,21 @@ protected:
                 {"tipsVar", "0.5,0.8"},
                 {"adVar", "3,3,3"}};
     }
+    // A rookie plan's two card-flop levels of group "R" (ids idPrefix1 and idPrefix2), each a flip
+    // per two completed pictures.
+    static std::vector<Json> RookieFlopLevels(const std::string& idPrefix, std::string firstItems,
+                                              std::string secondItems) {
+        std::vector<Json> levels;
+        for (int level = 1; level <= 2; ++level) {
+            Json row =
+                FlopRow(idPrefix + std::to_string(level), "R", "", "", level == 1 ? firstItems : secondItems);
+            row["isRookie"] = "1";
+            row["lid"] = std::to_string(level);
+            row["taskVar"] = "2";
+            levels.push_back(row);
+        }
+        return levels;
+    }
     static Json Plan(std::string id, std::string type, std::string gid, std::string duration,
                      std::string next, std::string interval, std::string expired = "0",
                      std::string substitute = "") {

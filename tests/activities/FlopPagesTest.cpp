@@ -253,16 +253,7 @@ TEST_F(FlopPagesTest, GoldenADayDealtStartedPickedWithTheProtectionAndBoughtWhol
 TEST_F(FlopPagesTest, GoldenARookieLevelFreeFlipAfterTheVideo) {
     Rookie();
     Hub().RookiePlanDataConfig = Plans({Plan("1", "2", "R", "3", "-1", "0")});
-    std::vector<Json> levels;
-    for (int level = 1; level <= 2; ++level) {
-        Json row =
-            FlopRow("l" + std::to_string(level), "R", "", "", level == 1 ? "1,n1|3,1|4,2|1,t1" : "1,n2");
-        row["isRookie"] = "1";
-        row["lid"] = std::to_string(level);
-        row["taskVar"] = "2";
-        levels.push_back(row);
-    }
-    Hub().FlopActivityConfig = FlopRows(levels);
+    Hub().FlopActivityConfig = FlopRows(RookieFlopLevels("l", "1,n1|3,1|4,2|1,t1", "1,n2"));
     RookiePlan::SetFirstGift(0);
     Centre();
     for (const char* done : {"a", "b", "c"}) Complete(done);

@@ -74,16 +74,7 @@ protected:
 TEST_F(FlopScreenshotTest, ARookieLevelWithFiveCompletionsAndATaskOfTwo) {
     Rookie();
     Hub().RookiePlanDataConfig = Plans({Plan("1", "2", "R", "3", "-1", "0")});
-    std::vector<Json> levels;
-    for (int level = 1; level <= 2; ++level) {
-        Json row =
-            FlopRow("91020" + std::to_string(level), "R", "", "", level == 1 ? "1,n1|3,1|5,10|4,1" : "1,t1");
-        row["isRookie"] = "1";
-        row["lid"] = std::to_string(level);
-        row["taskVar"] = "2";
-        levels.push_back(row);
-    }
-    Hub().FlopActivityConfig = FlopRows(levels);
+    Hub().FlopActivityConfig = FlopRows(RookieFlopLevels("91020", "1,n1|3,1|5,10|4,1", "1,t1"));
     RookiePlan::SetFirstGift(0);
     Centre();
     Hub().FlopActivityConfig[0].SetCompletedAct(5);

@@ -273,6 +273,7 @@ struct InputScriptStep {
     KeyCode key = KeyCode::None;
     std::int64_t frames = 0;
     double seconds = 0.0;
+    double notches = 0.0;           // wheel steps, negative zooms out
     std::string text;               // screenshot file or command name
     std::vector<std::string> args;  // command arguments
     int line = 0;

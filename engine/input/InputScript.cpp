@@ -127,7 +127,7 @@ Result<std::vector<InputScriptStep>> ParseInputScript(std::string_view text,
                 return LineError(lineNumber, "expected 'wheel x y steps'");
             step.kind = InputScriptStep::Kind::Wheel;
             step.position = {static_cast<float>(x), static_cast<float>(y)};
-            step.seconds = notches;
+            step.notches = notches;
         } else if (verb == "screenshot") {
             if (argc != 1 || !IsContainedFileName(words[1]))
                 return LineError(lineNumber, "expected 'screenshot name.png' (a relative name without '..')");
@@ -266,7 +266,7 @@ void ScriptedInputSource::RunSteps(Input& input) {
                 m_waitKind = step.kind;
                 return;
             case InputScriptStep::Kind::Wheel:
-                m_wheel.Step(input, step.position, {0.0f, static_cast<float>(step.seconds)});
+                m_wheel.Step(input, step.position, {0.0f, static_cast<float>(step.notches)});
                 break;
             case InputScriptStep::Kind::Screenshot:
                 if (m_screenshot)

@@ -57,7 +57,7 @@ TEST(VectorStarterSession, TheSamplePictureOpensOnThePageAndPaints) {
     const std::filesystem::path painted = run.shots / "vector-starter-painted.png";
     // The strip offers the butterfly's colours, orange first, then yellow; the board shows no
     // yellow until the taps have filled the first colour and gone on to the second.
-    EXPECT_GT(test_support::PixelsNear(opened, 0, 830, 540, 960, 255, 158, 0), 500);
+    EXPECT_GT(test_support::PixelsNear(opened, 0, 830, 540, 960, 255, 177, 49), 500);
     EXPECT_GT(test_support::PixelsNear(opened, 0, 830, 540, 960, 250, 230, 0), 500);
     EXPECT_EQ(test_support::PixelsNear(opened, 0, 110, 540, 820, 250, 230, 0), 0);
     EXPECT_GT(test_support::PixelsNear(painted, 0, 110, 540, 820, 250, 230, 0), 1000);

@@ -5,6 +5,7 @@
 #include "coloring/page/ColorBtnManager.h"
 #include "coloring/page/UIPaintingPanel.h"
 #include "coloring/page/VectorBoard.h"
+#include "coloring/parse/SvgParser.h"
 
 #include "paint/page/VectorPainting.h"
 #include "ui/UIPage.h"
@@ -92,6 +93,7 @@ private:
 };
 
 void StartColoring(engine::EngineServices& services) {
+    (void)services.Create<Vantrel::Data::SvgParseWorker>();
     services.Provide<VectorPainting>(services.Create<ColoringVectorPainting>());
 }
 

@@ -108,6 +108,8 @@ struct Game {
         settings.Set("folders.persistent", (root / "data").string());
         settings.Set("folders.appData", (root / "app").string());
         services.Provide(pool);
+        // As the coloring module's start makes it.
+        services.Provide(parseWorker);
         prefs = engine::PreferenceStore::Open(root / "data" / "bench-preferences.sqlite");
         Vantrel::Data::SvgInfo info{"49", "49", Document(), 0};
         engine::TaskHandle load = host.StartTask(material.load(info, nullptr));
@@ -117,6 +119,7 @@ struct Game {
 
     std::filesystem::path root = std::filesystem::temp_directory_path() / "coloring-board-bench";
     engine::WorkerPool pool;
+    Vantrel::Data::SvgParseWorker parseWorker;
     engine::EngineServices services;
     std::unique_ptr<engine::PreferenceStore> prefs;
     engine::World world{engine::ClockMode::Virtual};

@@ -134,6 +134,7 @@ engine::Task<> MeshFactory::Build(std::function<void()> createObjectFinish) {
         "Lines");
     showGeometry(
         _vantrel->_withoutBlocks, [](std::size_t) { return kDecorationDepth; }, "Decoration");
+    VectorUtilsExt::ReleaseFillBuffers();
     m_batches->Hold(false);
     m_batches->Rebuild();
     DebugSvgInfo::debug_submakeTime_2 = Ambermoss::Utils::Common::getTimesTamp() - second;

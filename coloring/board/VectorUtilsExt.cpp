@@ -2,6 +2,7 @@
 
 #include "engine/gfx/Gfx.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Vantrel {
@@ -13,41 +14,96 @@ engine::Vector2 Normalised(engine::Vector2 v) {
     return length < 0.00001f ? engine::Vector2{} : engine::Vector2{v.x / length, v.y / length};
 }
 
+struct FillScratch {
+    std::vector<engine::Vector3> positions;
+    std::vector<std::uint32_t> indices;
+    std::vector<engine::Color32> colours;
+    std::vector<engine::Vector2> uvs;
+    std::vector<engine::Vector2> settingIndices;
+    std::vector<engine::Vector2> points;
+    std::vector<std::uint16_t> local;
+};
+FillScratch& TheFillScratch() {
+    static FillScratch scratch;
+    return scratch;
+}
+
 }  // namespace
 
+// The same channels as FillVertexChannels gives, written straight in the mesh's own formats: a board
+// fills thousands of meshes as it opens, and a colour converted per geometry rather than per vertex,
+// with no intermediate copies, is most of the difference.
 void VectorUtilsExt::FillMesh(engine::Mesh& mesh, std::span<const Data::TessellatedGeometry> geoms,
                               float svgPixelsPerUnit, const engine::Rect& rect, bool flipYAxis,
                               const std::function<float(std::size_t)>& depthOf) {
     bool hasUVs = false;
-    for (const auto& geometry : geoms) hasUVs = hasUVs || !geometry.uvs.empty();
-    std::vector<engine::Vector2> vertices, uvs, settingIndices;
-    std::vector<std::uint16_t> indices;
-    std::vector<engine::Color> colors;
-    FillVertexChannels(geoms, svgPixelsPerUnit, hasUVs, vertices, indices, colors, uvs, settingIndices,
-                       flipYAxis);
-
-    std::vector<engine::Vector3> positions;
-    positions.reserve(vertices.size());
-    for (std::size_t g = 0; g < geoms.size(); ++g) {
-        const float z = depthOf ? depthOf(g) : 0.0f;
-        for (std::size_t k = 0; k < geoms[g].vertices.size(); ++k) {
-            const engine::Vector2 p = vertices[positions.size()];
-            if (flipYAxis)
-                positions.emplace_back(p.x - rect.x, rect.height - (p.y - rect.y), z);
-            else
-                positions.emplace_back(p.x, p.y, z);
-        }
+    std::size_t vertexTotal = 0, indexTotal = 0;
+    for (const auto& geometry : geoms) {
+        hasUVs = hasUVs || !geometry.uvs.empty();
+        vertexTotal += geometry.vertices.size();
+        indexTotal += geometry.indices.size();
     }
-    const std::vector<std::uint32_t> wide(indices.begin(), indices.end());
+    // Buffers kept from mesh to mesh (a board fills thousands as it opens), on the frame loop only,
+    // until ReleaseFillBuffers.
+    FillScratch& scratch = TheFillScratch();
+    std::vector<engine::Vector3>& positions = scratch.positions;
+    std::vector<std::uint32_t>& indices = scratch.indices;
+    std::vector<engine::Color32>& colours = scratch.colours;
+    std::vector<engine::Vector2>& uvs = scratch.uvs;
+    std::vector<engine::Vector2>& settingIndices = scratch.settingIndices;
+    positions.resize(vertexTotal);
+    indices.resize(indexTotal);
+    colours.resize(vertexTotal);
+    uvs.clear();
+    settingIndices.clear();
+    // One geometry's points in the picture (y down) and its own indices, for the winding decision.
+    std::vector<engine::Vector2>& points = scratch.points;
+    std::vector<std::uint16_t>& local = scratch.local;
+    std::size_t vertexAt = 0, indexAt = 0;
+    for (std::size_t g = 0; g < geoms.size(); ++g) {
+        const Data::TessellatedGeometry& geometry = geoms[g];
+        const std::size_t count = geometry.vertices.size();
+        const float z = depthOf ? depthOf(g) : 0.0f;
+        const engine::svg::Transform2D& m = geometry.worldTransform;
+        points.resize(count);
+        for (std::size_t k = 0; k < count; ++k) {
+            const engine::svg::Point p = m.Apply(geometry.vertices[k]);
+            points[k] = {p.x / svgPixelsPerUnit, p.y / svgPixelsPerUnit};
+        }
+        engine::Vector3* position = positions.data() + vertexAt;
+        for (std::size_t k = 0; k < count; ++k) {
+            const engine::Vector2 p = points[k];
+            position[k] = flipYAxis ? engine::Vector3{p.x - rect.x, rect.height - (p.y - rect.y), z}
+                                    : engine::Vector3{p.x, p.y, z};
+        }
+        local.assign(geometry.indices.begin(), geometry.indices.end());
+        FlipRangeIfNecessary(points, local, 0, local.size(), flipYAxis);
+        // 16-bit, as the channels are: the caller keeps the mesh below 65536 vertices.
+        const auto base = static_cast<std::uint16_t>(vertexAt);
+        for (std::size_t k = 0; k < local.size(); ++k)
+            indices[indexAt + k] = static_cast<std::uint16_t>(local[k] + base);
+        std::fill_n(colours.begin() + static_cast<std::ptrdiff_t>(vertexAt), count,
+                    engine::Color32::FromColor(
+                        {geometry.color.r, geometry.color.g, geometry.color.b, geometry.color.a}));
+        if (hasUVs) {
+            for (const engine::svg::Point& uv : geometry.uvs) uvs.push_back({uv.x, uv.y});
+            settingIndices.insert(settingIndices.end(), geometry.uvs.size(),
+                                  engine::Vector2{static_cast<float>(geometry.settingIndex), 0.0f});
+        }
+        vertexAt += count;
+        indexAt += local.size();
+    }
     mesh.Clear();
     mesh.SetVertices(positions);
-    mesh.SetTriangles(wide);
-    if (!colors.empty()) mesh.SetColors(colors);
+    mesh.SetTriangles(indices);
+    if (!colours.empty()) mesh.SetColors32(colours);
     if (hasUVs) {
         mesh.SetUVs(0, uvs);
         mesh.SetUVs(2, settingIndices);
     }
 }
+
+void VectorUtilsExt::ReleaseFillBuffers() { TheFillScratch() = {}; }
 
 void VectorUtilsExt::FillVertexChannels(std::span<const Data::TessellatedGeometry> geoms, float pixelsPerUnit,
                                         bool hasUVs, std::vector<engine::Vector2>& vertices,

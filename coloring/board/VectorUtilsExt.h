@@ -42,6 +42,9 @@ public:
     static void FillMesh(engine::Mesh& mesh, std::span<const Data::TessellatedGeometry> geoms,
                          float svgPixelsPerUnit, const engine::Rect& rect, bool flipYAxis,
                          const std::function<float(std::size_t)>& depthOf = {});
+    // FillMesh keeps its working buffers for the next mesh (as large as the largest so far, up to a
+    // few megabytes): the board lets them go once it is built.
+    static void ReleaseFillBuffers();
     // uvs and settingIndices stay empty without hasUVs.
     static void FillVertexChannels(std::span<const Data::TessellatedGeometry> geoms, float pixelsPerUnit,
                                    bool hasUVs, std::vector<engine::Vector2>& vertices,

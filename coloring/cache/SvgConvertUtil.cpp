@@ -104,9 +104,8 @@ std::vector<TessellatedGeometry> SvgConvertUtil::To(const google::protobuf::Repe
             std::memcpy(static_cast<void*>(geometry.uvs.data()), geo.uvs().data(),
                         n * sizeof(engine::svg::Point));
         }
-        geometry.indices.reserve(static_cast<std::size_t>(geo.indices_size()));
-        for (std::int32_t index : geo.indices())
-            geometry.indices.push_back(static_cast<std::uint16_t>(index));
+        // Check() kept every index within 0..65535.
+        geometry.indices.assign(geo.indices().begin(), geo.indices().end());
         const auto channel = [&](int i) {
             return static_cast<float>(static_cast<std::uint8_t>(geo.color(i))) / 255.0f;
         };
@@ -136,8 +135,14 @@ engine::Status SvgConvertUtil::Check(const SvgConvert& record) {
             if (geo.worldtransform_size() < 6) return bad("world transform without six values");
             if (geo.unclippedbounds_size() < 4) return bad("bounds without four values");
             if (geo.indices_size() % 3 != 0) return bad("indices are not whole triangles");
-            for (std::int32_t index : geo.indices())
-                if (index < 0 || index >= vertices || index > 65535) return bad("an index names no vertex");
+            if (geo.indices_size() == 0) continue;
+            // The least and the greatest index in one branch-free pass: this runs on every opening.
+            std::int32_t least = geo.indices(0), greatest = least;
+            for (const std::int32_t index : geo.indices()) {
+                least = std::min(least, index);
+                greatest = std::max(greatest, index);
+            }
+            if (least < 0 || greatest >= vertices || greatest > 65535) return bad("an index names no vertex");
         }
     }
     return {};

@@ -19,6 +19,7 @@ namespace Vantrel::Data {
 namespace {
 
 engine::WorkerPool& ParsePool() {
+    if (SvgParseWorker* worker = engine::FindService<SvgParseWorker>()) return worker->Pool();
     if (engine::WorkerPool* pool = engine::FindService<engine::WorkerPool>()) return *pool;
     static engine::WorkerPool own(1);
     return own;
@@ -122,8 +123,13 @@ engine::Task<bool> AbsSvgParser::DoParserSvgConvert(std::string svgCovertPath) {
         const PublishOnExit guard{*state, WorkState::Result::BadCache};
         auto bytes = engine::io::ReadBytes(path);
         if (!bytes) return state->Publish(WorkState::Result::BadCache, bytes.GetError().Message());
-        // One arena for the whole record: its thousands of arrays cost one allocation, not one each.
-        google::protobuf::Arena arena;
+        // One arena for the whole record, in one block about the size the decoded record takes (its
+        // floats as stored, its indices four bytes each): its thousands of arrays cost no
+        // allocation each, and the worker's heap is not grown and trimmed a few kilobytes at a time.
+        google::protobuf::ArenaOptions options;
+        options.start_block_size = std::max<std::size_t>(2 * bytes->size(), 4096);
+        options.max_block_size = options.start_block_size;
+        google::protobuf::Arena arena(options);
         auto& record = *google::protobuf::Arena::CreateMessage<SvgConvert::SvgConvert>(&arena);
         if (!record.ParseFromArray(bytes->data(), static_cast<int>(bytes->size())))
             return state->Publish(WorkState::Result::BadCache, "not a geometry record");
@@ -230,14 +236,14 @@ void ExtendSvgParser::ClassifyNode(const std::string* key, std::vector<Tessellat
         !white && _existConfig && key ? _config.CirclesOf(*key) : nullptr;
     const bool useCircles = circles && circles->size() == geometries.size();
     std::size_t k = 0;
-    std::vector<TessellatedGeometry> outlines;
+    std::vector<std::size_t> outlines;
     std::vector<TessellatedGeometry> decorative;
     for (TessellatedGeometry& geometry : geometries) {
         const Rgba& c = geometry.color;
         if (c.r <= 0 && c.g <= 0 && c.b <= 0) {
-            _lineGeoms.push_back(geometry);
+            outlines.push_back(_lineGeoms.size());
+            _lineGeoms.push_back(std::move(geometry));
             _lineBlockCounts.push_back(static_cast<int>(_blockGeoms.size()));
-            outlines.push_back(std::move(geometry));
         } else if (white) {
             decorative.push_back(std::move(geometry));
         } else {
@@ -260,6 +266,18 @@ void ExtendSvgParser::ClassifyNode(const std::string* key, std::vector<Tessellat
 engine::Status ExtendSvgParser::ParseGeoms(
     const google::protobuf::RepeatedPtrField<SvgConvert::Geometry>& listData) {
     ClearResults();
+    // Room in the lists most geometries join (the black ones are outlines, the others blocks at
+    // most), so thousands of blocks are not moved again and again as the lists grow.
+    std::size_t black = 0, coloured = 0;
+    for (const SvgConvert::Geometry& node : listData)
+        for (const SvgConvert::Geo& geo : node.geolist()) {
+            const bool isBlack =
+                geo.color_size() >= 3 && geo.color(0) <= 0 && geo.color(1) <= 0 && geo.color(2) <= 0;
+            ++(isBlack ? black : coloured);
+        }
+    _lineGeoms.reserve(black);
+    _lineBlockCounts.reserve(black);
+    _blockGeoms.reserve(coloured);
     for (const SvgConvert::Geometry& node : listData)
         ClassifyNode(&node.key(), SvgConvert::SvgConvertUtil::To(node.geolist()));
     return {};

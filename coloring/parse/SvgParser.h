@@ -14,6 +14,7 @@
 #include "engine/core/Result.h"
 #include "engine/core/Task.h"
 #include "engine/svg/Svg.h"
+#include "engine/threads/WorkerPool.h"
 
 #include <memory>
 #include <string>
@@ -70,7 +71,9 @@ public:
     // For each entry of _lineGeoms, how many fillable blocks the parse order put before it: where
     // the outline lies among the blocks in the document's drawing order.
     std::vector<int> _lineBlockCounts;
-    std::vector<std::vector<TessellatedGeometry>> _lineGroupGeoms;
+    // The outlines of each node that has any, one list per node, as positions in _lineGeoms (a
+    // second copy of every outline would cost each opening as much again).
+    std::vector<std::vector<std::size_t>> _lineGroupGeoms;
     std::vector<SvgBlockInfo> _blockGeoms;
     std::vector<TessellatedGeometry> _withoutBlockGeoms;
     SvgInfo _svgInfo;
@@ -120,6 +123,18 @@ public:
                               const std::vector<std::shared_ptr<engine::svg::SceneNode>>& nodes) override;
     engine::Status ParseGeoms(
         const google::protobuf::RepeatedPtrField<SvgConvert::Geometry>& listData) override;
+};
+
+// The one thread every picture's parse runs on, made by the coloring module. A thread's heap keeps
+// what it once held: on a thread of the shared pool that never decoded a picture, the decode pays
+// for every page of its memory afresh (two to three times the decode itself), while here the next
+// opening reuses what the last picture freed when its page closed.
+class SvgParseWorker {
+public:
+    [[nodiscard]] engine::WorkerPool& Pool() { return m_pool; }
+
+private:
+    engine::WorkerPool m_pool{1};
 };
 
 class SvgParserFactory {

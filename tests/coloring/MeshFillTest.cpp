@@ -77,6 +77,49 @@ TEST(MeshFill, OffsetsTheSecondGeometryAndCountsOnlyGeometriesWithTriangles) {
     EXPECT_EQ(mesh->Triangles().size(), 3u);
 }
 
+// FillMesh writes the mesh's channels directly; they must be those FillVertexChannels gives, placed
+// in the picture, for meshes of several geometries (each with its own transform, colour, winding and
+// depth) and for a smaller mesh after a larger one, as the board fills them one after another.
+TEST(MeshFill, TheMeshHoldsTheVertexChannelsPlacedInThePicture) {
+    TessellatedGeometry turned = Geometry({{0, 0}, {0, 10}, {10, 0}, {10, 10}}, {0, 1, 2, 1, 3, 2});
+    turned.worldTransform = {1, 0.5f, 0, -2, 3, 30};
+    turned.color = {1, 0, 0.2f, 1};
+    turned.settingIndex = 2;
+    TessellatedGeometry kept = Geometry({{5, 5}, {15, 5}, {5, 15}}, {0, 1, 2});
+    kept.color = {0, 0.6f, 0, 0.5f};
+    const std::vector<TessellatedGeometry> meshes[] = {
+        {turned, Geometry({{50, 50}, {60, 50}}, {}), kept, turned},
+        {kept},
+    };
+    const engine::Rect rect{2, 4, 100, 40};
+    const auto depth = [](std::size_t geometry) { return -0.25f * static_cast<float>(geometry); };
+    auto mesh = engine::Mesh::Create();
+    for (const auto& geometries : meshes) {
+        VectorUtilsExt::FillMesh(*mesh, geometries, 2, rect, true, depth);
+        std::vector<engine::Vector2> vertices, uvs, settings;
+        std::vector<std::uint16_t> indices;
+        std::vector<engine::Color> colours;
+        VectorUtilsExt::FillVertexChannels(geometries, 2, true, vertices, indices, colours, uvs, settings,
+                                           true);
+        std::vector<engine::Vector3> positions;
+        std::vector<engine::Color32> colours32;
+        for (std::size_t g = 0, at = 0; g < geometries.size(); ++g)
+            for (std::size_t k = 0; k < geometries[g].vertices.size(); ++k, ++at) {
+                const engine::Vector2 p = vertices[at];
+                positions.push_back({p.x - rect.x, rect.height - (p.y - rect.y), depth(g)});
+                colours32.push_back(engine::Color32::FromColor(colours[at]));
+            }
+        EXPECT_EQ(mesh->Vertices(), positions);
+        EXPECT_EQ(mesh->Triangles(), std::vector<std::uint32_t>(indices.begin(), indices.end()));
+        EXPECT_EQ(mesh->Colors32(), colours32);
+        EXPECT_EQ(mesh->UVs(0), uvs);
+        EXPECT_EQ(mesh->UVs(2), settings);
+    }
+    // The first geometry, turned by its transform's negative scale, is wound like the others.
+    VectorUtilsExt::FillMesh(*mesh, meshes[0], 1, rect, true);
+    EXPECT_EQ(Winding(*mesh, 0), Winding(*mesh, 2));
+}
+
 TEST(MeshFill, TheFirstWellFormedTriangleDecidesTheWindingOfItsGeometry) {
     const struct {
         const char* name;

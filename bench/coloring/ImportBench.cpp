@@ -1,6 +1,6 @@
 // The vector picture parse of a 5,000-shape document (100 groups of 50 filled paths of cubic
-// curves and arcs, about 1 MB), as the game runs it: on the worker pool, the frame loop polling
-// once per frame.
+// curves and arcs, about 1 MB), as the game runs it: on the parse's own worker thread, the frame
+// loop polling once per frame.
 //
 // Ratios compare medians of the rounds (the machine may be shared).
 // BM_ImportOnTheWorker: import and tessellate, against (a) the XML parse alone plus (b) GLU
@@ -84,6 +84,8 @@ struct Game {
         engine::Settings::Instance().Set("folders.persistent", (root / "data").string());
         engine::Settings::Instance().Set("folders.appData", (root / "app").string());
         services.Provide(pool);
+        // As the coloring module's start makes it.
+        services.Provide(parseWorker);
     }
     ~Game() {
         services.Clear();
@@ -115,6 +117,7 @@ struct Game {
 
     std::filesystem::path root = std::filesystem::temp_directory_path() / "coloring-bench";
     engine::WorkerPool pool;
+    Vantrel::Data::SvgParseWorker parseWorker;
     engine::EngineServices services;
     engine::World world{engine::ClockMode::Virtual};
     Host& host = world.CreateObject("Host").AddComponent<Host>();

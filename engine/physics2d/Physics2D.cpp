@@ -98,11 +98,22 @@ struct Aabb2 {
 class ColliderIndex {
 public:
     void Add(Collider2D& collider) {
+        m_slots[&collider] = m_entries.size();
         m_entries.push_back({&collider});
         m_structureDirty = true;
     }
+    // Swap-remove by slot: the order of the entries means nothing (hits are sorted by distance and
+    // creation), and a board of thousands of blocks leaving must not shift the list once per block.
     void Remove(Collider2D& collider) {
-        std::erase_if(m_entries, [&collider](const Entry& entry) { return entry.collider == &collider; });
+        const auto found = m_slots.find(&collider);
+        if (found == m_slots.end()) return;
+        const std::size_t slot = found->second;
+        m_slots.erase(found);
+        if (slot + 1 != m_entries.size()) {
+            m_entries[slot] = m_entries.back();
+            m_slots[m_entries[slot].collider] = slot;
+        }
+        m_entries.pop_back();
         m_structureDirty = true;
     }
     void MarkDirty() { m_structureDirty = true; }
@@ -278,6 +289,7 @@ private:
     }
 
     std::vector<Entry> m_entries;
+    std::unordered_map<const Collider2D*, std::size_t> m_slots;
     bool m_structureDirty = true;
     bool m_synced = false;
     std::int64_t m_syncedFrame = -1;

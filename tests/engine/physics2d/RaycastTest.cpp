@@ -48,6 +48,23 @@ TEST_F(RaycastTest, HitsComeNearestFirstAndEqualDepthsKeepCreationOrder) {
     EXPECT_EQ(hits[3].collider, hits[3].object->GetComponent<BoxCollider2D>());
 }
 
+TEST_F(RaycastTest, ColliderRemovedFromAnywhereLeavesTheOthersHit) {
+    std::vector<Object*> boxes;
+    for (int i = 0; i < 12; ++i)
+        boxes.push_back(&Box("box" + std::to_string(i), {static_cast<float>(i * 10), 0, 0}, {2, 2}));
+    EXPECT_EQ(Names({0, 0}), (std::vector<std::string>{"box0"}));
+    // First, last and middle ones go, some in the same frame.
+    for (int i : {0, 11, 5, 6}) boxes[static_cast<std::size_t>(i)]->SetActive(false);
+    world.Destroy(*boxes[3]);
+    world.Tick();
+    for (int i = 0; i < 12; ++i) {
+        const bool gone = i == 0 || i == 11 || i == 5 || i == 6 || i == 3;
+        EXPECT_EQ(Names({static_cast<float>(i * 10), 0}).size(), gone ? 0u : 1u) << "box" << i;
+    }
+    boxes[5]->SetActive(true);
+    EXPECT_EQ(Names({50, 0}), (std::vector<std::string>{"box5"}));
+}
+
 TEST_F(RaycastTest, MeshColliderHitsOnlyItsTrianglesAtTheirDepth) {
     // A right triangle over the unit square's lower-right half, sloping in z.
     Object& block = world.CreateObject("block");

@@ -258,6 +258,9 @@ void TopBannerController::Update() {
                 RemoveAndReload(curRemoveType);
             } else {
                 ChangeDataAndView(curIndex + 1, nullptr);
+                // An empty carousel has nothing to move to: it tries again at the next advance
+                // instead of logging the index error every frame.
+                if (_data.empty()) timer = autoChangeTime;
             }
         }
     }

@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 
 namespace themetest {
@@ -174,6 +175,21 @@ TEST_F(ThemesBannersTest, OneBannerRepeatsThriceAndAdvancesEveryFiveSeconds) {
     EXPECT_EQ(carousel.CurIndex(), 2);
     // Past the last banner the first shows again.
     Seconds(5.0);
+    EXPECT_EQ(carousel.CurIndex(), 0);
+}
+
+TEST_F(ThemesBannersTest, AnEmptyCarouselLogsItsIndexErrorOncePerAdvanceNotEveryFrame) {
+    GameDataManager::Instance().topBanners = {};
+    TopBannerController& carousel = Carousel();
+    carousel.LoadData();
+    ASSERT_TRUE(carousel.Banners().empty());
+    engine::ScopedLogCapture log;
+    Seconds(11.0);
+    const std::vector<engine::LogLine> lines = log.Lines();
+    const auto errors = std::count_if(lines.begin(), lines.end(), [](const engine::LogLine& line) {
+        return line.text.find("TopBanner :: ") != std::string::npos;
+    });
+    EXPECT_EQ(errors, 2);  // at 5 s and 10 s
     EXPECT_EQ(carousel.CurIndex(), 0);
 }
 

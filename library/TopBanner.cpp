@@ -256,11 +256,12 @@ void TopBannerController::Update() {
             if (needReloadData) {
                 needReloadData = false;
                 RemoveAndReload(curRemoveType);
+            } else if (_data.empty()) {
+                // Nothing to move to: no index error every frame (nor every advance), only the wait
+                // for the next one, by when a rebuild may have brought banners.
+                timer = autoChangeTime;
             } else {
                 ChangeDataAndView(curIndex + 1, nullptr);
-                // An empty carousel has nothing to move to: it tries again at the next advance
-                // instead of logging the index error every frame.
-                if (_data.empty()) timer = autoChangeTime;
             }
         }
     }

@@ -178,19 +178,22 @@ TEST_F(ThemesBannersTest, OneBannerRepeatsThriceAndAdvancesEveryFiveSeconds) {
     EXPECT_EQ(carousel.CurIndex(), 0);
 }
 
-TEST_F(ThemesBannersTest, AnEmptyCarouselLogsItsIndexErrorOncePerAdvanceNotEveryFrame) {
+TEST_F(ThemesBannersTest, AnEmptyCarouselWaitsWithoutLoggingAndAdvancesOnceBannersCome) {
     GameDataManager::Instance().topBanners = {};
     TopBannerController& carousel = Carousel();
     carousel.LoadData();
     ASSERT_TRUE(carousel.Banners().empty());
-    engine::ScopedLogCapture log;
-    Seconds(11.0);
-    const std::vector<engine::LogLine> lines = log.Lines();
-    const auto errors = std::count_if(lines.begin(), lines.end(), [](const engine::LogLine& line) {
-        return line.text.find("TopBanner :: ") != std::string::npos;
-    });
-    EXPECT_EQ(errors, 2);  // at 5 s and 10 s
+    {
+        engine::ScopedLogCapture log;
+        Seconds(11.0);
+        EXPECT_FALSE(log.Contains("TopBanner :: ")) << "the index error, every frame or every advance";
+    }
     EXPECT_EQ(carousel.CurIndex(), 0);
+    // A later rebuild brings banners: the carousel advances as usual.
+    GameDataManager::Instance().topBanners = {Banner(0)};
+    carousel.LoadData();
+    Seconds(5.1);
+    EXPECT_EQ(carousel.CurIndex(), 1);
 }
 
 TEST_F(ThemesBannersTest, TwoBannersRepeatAsPairsAndThreeStay) {

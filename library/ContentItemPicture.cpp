@@ -10,6 +10,8 @@
 #include "imaging/textures/TextureCachePoolManager.h"
 #include "imaging/textures/TextureUtils.h"
 
+#include "ui/UIRoot.h"
+
 #include "core/ActivityCardSource.h"
 #include "core/FileHelper.h"
 #include "core/PathConstant.h"
@@ -263,7 +265,15 @@ engine::Task<> ContentItemPicture::RequestThumbnailData() {
                     card->ShowTexture(std::move(texture));
                 };
                 auto package = TextureCachePoolManager::GetInsatnce().RequestThumbnailData(id, fromPackage);
-                co_await std::move(package);
+                // Once begun, the load ends in the cache even when this card moves on first: a
+                // quick fling would otherwise cut the same pictures' loads on every pass and never
+                // keep them.
+                if (UIRoot* root = UIRoot::Existing(); root && root->GetObject()->ActiveInHierarchy()) {
+                    const engine::TaskHandle load = root->StartTask(std::move(package));
+                    co_await load;
+                } else {
+                    co_await std::move(package);
+                }
             }
         }
     }

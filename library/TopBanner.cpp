@@ -256,6 +256,10 @@ void TopBannerController::Update() {
             if (needReloadData) {
                 needReloadData = false;
                 RemoveAndReload(curRemoveType);
+            } else if (_data.empty()) {
+                // Nothing to move to: no index error every frame (nor every advance), only the wait
+                // for the next one, by when a rebuild may have brought banners.
+                timer = autoChangeTime;
             } else {
                 ChangeDataAndView(curIndex + 1, nullptr);
             }

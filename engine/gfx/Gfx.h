@@ -316,6 +316,11 @@ public:
     void SetTriangles(std::span<const std::uint32_t> indices);
     void SetIndexFormat(IndexFormat format);
     [[nodiscard]] IndexFormat GetIndexFormat() const { return m_indexFormat; }
+    // Room for this many vertices (positions, colours, first uv channel) and indices: a mesh filled
+    // anew every frame stops asking the heap once it has room for its largest fill.
+    void Reserve(std::size_t vertices, std::size_t indices);
+    [[nodiscard]] std::size_t VertexCapacity() const { return m_vertices.capacity(); }
+    [[nodiscard]] std::size_t IndexCapacity() const { return m_indices.capacity(); }
 
     [[nodiscard]] const std::vector<Vector3>& Vertices() const { return m_vertices; }
     [[nodiscard]] const std::vector<Color32>& Colors32() const { return m_colours; }

@@ -82,6 +82,13 @@ void Mesh::Clear() {
     m_gpuStale = true;
 }
 
+void Mesh::Reserve(std::size_t vertices, std::size_t indices) {
+    m_vertices.reserve(vertices);
+    m_colours.reserve(vertices);
+    m_uvs[0].reserve(vertices);
+    m_indices.reserve(indices);
+}
+
 void Mesh::SetVertices(std::span<const Vector3> vertices) {
     m_vertices.assign(vertices.begin(), vertices.end());
     RecalculateBounds();

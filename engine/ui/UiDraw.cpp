@@ -245,6 +245,10 @@ void UiRenderer::Render() {
                                             : base + static_cast<std::uint32_t>(index));
             }
             mesh.Clear();
+            // Each mesh takes whichever run falls to it, so its fill changes from frame to frame:
+            // it grows by half again rather than to the exact size, and soon stops growing.
+            if (mesh.VertexCapacity() < m_positions.size() || mesh.IndexCapacity() < m_indices.size())
+                mesh.Reserve(m_positions.size() * 3 / 2, m_indices.size() * 3 / 2);
             mesh.SetVertices(m_positions);
             mesh.SetColors32(m_colours);
             mesh.SetUVs(0, m_uvs);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <deque>
 #include <string>
 
@@ -59,17 +60,31 @@ using Word = std::uint32_t __attribute__((may_alias));
 #endif
 
 // One row run of a fill: alpha cleared in the mask and the points written, in one loop. Built for
-// wide vectors where the processor has them: the loop is bound by its stores.
+// wide vectors where the processor has them: the loop is bound by its stores. It goes eight pixels
+// a step, so a run's scalar tail is under eight pixels; left to itself the compiler unrolled to 32 a
+// step, which left up to 31 pixels of each run to a slow byte-at-a-time loop.
 PAINT_WIDE_VECTORS void ClearRow(Word* __restrict mask, Word* __restrict points, std::uint32_t firstPoint,
                                  int length) {
+    using Lanes = std::uint32_t __attribute__((vector_size(32)));
     constexpr std::uint32_t kKeepColour = 0x00FFFFFFu;
-    if (points) {
-        for (int k = 0; k < length; ++k) {
-            mask[k] &= kKeepColour;
-            points[k] = firstPoint + static_cast<std::uint32_t>(k);
+    constexpr Lanes kKeep = {kKeepColour, kKeepColour, kKeepColour, kKeepColour,
+                             kKeepColour, kKeepColour, kKeepColour, kKeepColour};
+    constexpr Lanes kSteps = {0, 1, 2, 3, 4, 5, 6, 7};
+    int k = 0;
+    Lanes next = kSteps + firstPoint;
+    for (; k + 8 <= length; k += 8) {
+        Lanes lanes;
+        std::memcpy(&lanes, mask + k, sizeof lanes);
+        lanes &= kKeep;
+        std::memcpy(mask + k, &lanes, sizeof lanes);
+        if (points) {
+            std::memcpy(points + k, &next, sizeof next);
+            next += 8;
         }
-    } else {
-        for (int k = 0; k < length; ++k) mask[k] &= kKeepColour;
+    }
+    for (; k < length; ++k) {
+        mask[k] &= kKeepColour;
+        if (points) points[k] = firstPoint + static_cast<std::uint32_t>(k);
     }
 }
 

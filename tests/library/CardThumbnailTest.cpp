@@ -7,6 +7,8 @@
 #include "library/Module.h"
 #include "library/NormalContentPicture.h"
 
+#include "ui/UIRoot.h"
+
 #include "core/CardVO.h"
 #include "core/FileHelper.h"
 #include "core/PlayerPrefHelper.h"
@@ -23,6 +25,21 @@ namespace librarytest {
 namespace {
 
 using imagingtest::Png;
+
+// Counts the package loads begun, so a test can take a card back while its load is in flight.
+class CountingPackages final : public PicturePackages {
+public:
+    explicit CountingPackages(PicturePackages& next) : m_next(next) {}
+    [[nodiscard]] engine::Task<PackageFile> LoadPackageFile(std::string packageName,
+                                                            std::string fileName) override {
+        ++begun;
+        return m_next.LoadPackageFile(std::move(packageName), std::move(fileName));
+    }
+    int begun = 0;
+
+private:
+    PicturePackages& m_next;
+};
 
 class CardThumbnailTest : public imagingtest::TextureTest {
 protected:
@@ -160,6 +177,26 @@ TEST_F(CardThumbnailTest, ACardRecycledMidDownloadShowsOnlyItsNewPicture) {
     card.OnThumbnailArrived(late, "next", card.BindSerial());
     EXPECT_EQ(card.HeldTexture(), nullptr);
     EXPECT_EQ(ShownWidth(card), 0);
+}
+
+TEST_F(CardThumbnailTest, APackageLoadBegunForACardTakenBackStillEndsInTheCache) {
+    Catalogue({{"quick", ""}});
+    PackageFile("quick_thu", "quick_thu.png", Png(18, 18, 5));
+    CountingPackages counting(packages);
+    owner.Provide<PicturePackages>(counting);
+    static_cast<void>(UIRoot::Instance());
+    MainMenuPicture& card = Card();
+    card.InitData("quick", EContentType::MainMenu);
+    TickUntil([&] { return counting.begun > 0; });
+    card.ScrollCellReturn();  // a fling moved the card on before its picture arrived
+    TextureCachePoolManager& cache = TextureCachePoolManager::GetInsatnce();
+    TickUntil([&] { return cache.GetABTextureFromPool("quick") != nullptr; });
+    EXPECT_EQ(ShownWidth(card), 0);
+    EXPECT_EQ(card.HeldTexture(), nullptr);
+    // Shown again, the card takes it from the cache: no second load.
+    card.InitData("quick", EContentType::MainMenu);
+    Settle(card, 18);
+    EXPECT_EQ(counting.begun, 1);
 }
 
 }  // namespace

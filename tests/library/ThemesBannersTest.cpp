@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 
 namespace themetest {
@@ -175,6 +176,24 @@ TEST_F(ThemesBannersTest, OneBannerRepeatsThriceAndAdvancesEveryFiveSeconds) {
     // Past the last banner the first shows again.
     Seconds(5.0);
     EXPECT_EQ(carousel.CurIndex(), 0);
+}
+
+TEST_F(ThemesBannersTest, AnEmptyCarouselWaitsWithoutLoggingAndAdvancesOnceBannersCome) {
+    GameDataManager::Instance().topBanners = {};
+    TopBannerController& carousel = Carousel();
+    carousel.LoadData();
+    ASSERT_TRUE(carousel.Banners().empty());
+    {
+        engine::ScopedLogCapture log;
+        Seconds(11.0);
+        EXPECT_FALSE(log.Contains("TopBanner :: ")) << "the index error, every frame or every advance";
+    }
+    EXPECT_EQ(carousel.CurIndex(), 0);
+    // A later rebuild brings banners: the carousel advances as usual.
+    GameDataManager::Instance().topBanners = {Banner(0)};
+    carousel.LoadData();
+    Seconds(5.1);
+    EXPECT_EQ(carousel.CurIndex(), 1);
 }
 
 TEST_F(ThemesBannersTest, TwoBannersRepeatAsPairsAndThreeStay) {

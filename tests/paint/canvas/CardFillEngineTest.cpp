@@ -361,3 +361,44 @@ TEST(CardMaskFillWideTest, PointsPastSixteenBitsKeepTheirLowBitsAndTheRow) {
     EXPECT_EQ(canvas.whiteTex->GetPixel32(65529, 1).a, 0);  // no region: clear in full mode
     EXPECT_EQ(canvas.fillEng.whiteMapBuffer[static_cast<size_t>(kWidth + 65533)].a, 0);
 }
+
+TEST(CardMaskFillWideTest, RunsOfEveryLengthAroundTheEightPixelStepClearExactlyThemselves) {
+    // Row y holds region 1 in a run of y + 1 pixels from x = 3: lengths 1..20 cross the fill's
+    // eight-pixel steps and their tails. Regions 2 and 3 fill the rest of the rows; the tile colours
+    // the mask so a fill that touched the colour channels would show.
+    constexpr int kWidth = 32, kHeight = 20;
+    std::vector<std::vector<int>> rows(kHeight, std::vector<int>(kWidth, 2));
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < 3; ++x) rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = 3;
+        for (int x = 3; x < 3 + y + 1; ++x) rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = 1;
+    }
+    ArtRawData data;
+    data.regions = {{0, 0, 1, 1, 1}, {0, 0, 1, 1, 2}, {0, 0, 1, 1, 3}};
+    data.palatte = {{0, 0, 0, 1, {1, 2, 3}}};
+    CardMaskFill canvas;
+    ASSERT_TRUE(
+        canvas.Load(data, kWidth, kHeight, paint_testing::RegionBytes(rows, {0, 1, 1, 1}), FillProgress{}));
+    std::vector<std::uint8_t> tile(4 * 4 * 3);
+    for (size_t i = 0; i < tile.size(); ++i) tile[i] = static_cast<std::uint8_t>(17 * i);
+    canvas.SetTile(tile, 4, 4);
+    canvas.SetSelectedColorIndex(1);
+    const std::vector<Color32> before(canvas.fillEng.whiteMapBuffer.begin(),
+                                      canvas.fillEng.whiteMapBuffer.end());
+    Point minPoint(4096, 4096), maxPoint(0, 0);
+    int count = 0;
+    ASSERT_TRUE(canvas.DoFillAlgorithm(3, 0, minPoint, maxPoint, count));
+    ASSERT_EQ(count, kHeight * (kHeight + 1) / 2);
+    size_t next = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const size_t i = static_cast<size_t>(x + y * kWidth);
+            const bool filled = x >= 3 && x < 3 + y + 1;
+            Color32 expected = before[i];
+            if (filled) expected.a = 0;
+            EXPECT_EQ(canvas.fillEng.whiteMapBuffer[i], expected) << x << "," << y;
+            if (filled) EXPECT_EQ(canvas.fillEng.pointNodeArray[next++], Point(x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(minPoint, Point(3, 0));
+    EXPECT_EQ(maxPoint, Point(3 + kHeight - 1, kHeight - 1));
+}

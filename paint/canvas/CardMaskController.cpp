@@ -116,8 +116,9 @@ const engine::Image* HighlightTile(const std::string& name) {
 }
 
 // Starts a decode on the worker pool now, so the package's images decode side by side.
-std::optional<engine::Job<engine::Image>> StartDecode(PackageFile file, bool& failed, std::string& error,
-                                                      std::string_view what) {
+std::optional<engine::Job<engine::Image>> StartDecode(
+    PackageFile file, bool& failed, std::string& error, std::string_view what,
+    engine::AlphaDecode alpha = engine::AlphaDecode::AsStored) {
     if (file.status == PackageFileStatus::PackageFailed) {
         if (!failed) error = file.error;
         failed = true;
@@ -130,8 +131,9 @@ std::optional<engine::Job<engine::Image>> StartDecode(PackageFile file, bool& fa
         return std::nullopt;
     }
     auto bytes = std::make_shared<engine::io::Bytes>(std::move(file.bytes));
-    return imaging::TexturePool().Run(
-        [bytes]() -> engine::Result<engine::Image> { return engine::DecodePng(*bytes); });
+    return imaging::TexturePool().Run([bytes, alpha]() -> engine::Result<engine::Image> {
+        return engine::DecodePng(*bytes, {.alpha = alpha});
+    });
 }
 
 // The region map decoded on the worker pool straight into a pixel model, row by row.
@@ -528,7 +530,9 @@ engine::Task<> CardMaskController::LoadBundle(std::string id) {
         bundle->region = StartRegionDecode(std::move(file), bundle->failed, bundle->error);
     }));
     StartTask(ReadPackagePart(source, id, id + "_finial.png", pending, [bundle](PackageFile file) {
-        bundle->finial = StartDecode(std::move(file), bundle->failed, bundle->error, "final image");
+        // Opaque RGBA: its bands go up as plain copies, where RGB would be widened on the main thread.
+        bundle->finial = StartDecode(std::move(file), bundle->failed, bundle->error, "final image",
+                                     engine::AlphaDecode::Opaque);
     }));
     StartTask(ReadPackagePart(source, id, id + "_la.png", pending, [bundle](PackageFile file) {
         bundle->lineArt = StartDecode(std::move(file), bundle->failed, bundle->error, "line art");

@@ -35,6 +35,7 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <spng.h>
+#include <nlohmann/json.hpp>
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -42,6 +43,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -230,9 +233,11 @@ std::pair<double, double> ResidentAndPeakMegabytes() {
 void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // A generated package of side x side (64 x 64 regions, 100 colours) in a folder of packages made
-// once a run; the folder goes when the program ends.
+// once a run (or the one a parent run named); a folder made here goes when the program ends.
+constexpr const char* kPackagesVariable = "CANVASBENCH_PACKAGES";
 std::filesystem::path GeneratedPackages(int side) {
     static const std::filesystem::path root = [] {
+        if (const char* given = std::getenv(kPackagesVariable)) return std::filesystem::path(given);
         std::string pattern = (std::filesystem::temp_directory_path() / "canvasbench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         std::atexit([] { std::filesystem::remove_all(GeneratedPackages(0)); });
@@ -304,7 +309,8 @@ OpenMemory OpenAndLeave(engine::GraphicsDevice& device, int side) {
     return memory;
 }
 
-void BM_OpenPictureMemory(benchmark::State& state) {
+// The open measured in this process: run alone by BM_OpenPictureMemory in a process of its own.
+void BM_OpenPictureMemoryHere(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     engine::GraphicsDevice* device = bench::HeadlessDevice(540, 960);
     if (!device) {
@@ -312,19 +318,50 @@ void BM_OpenPictureMemory(benchmark::State& state) {
         return;
     }
     // The first canvas of the process makes its shaders, label atlas and driver buffers: not the
-    // picture's.
-    static const bool warmed = !OpenAndLeave(*device, 2048).failed;
+    // picture's. A small picture makes them, so little of it is left for the measured one to reuse.
+    const bool warmed = !OpenAndLeave(*device, 256).failed;
     OpenMemory memory;
     for (auto _ : state) memory = OpenAndLeave(*device, side);
     if (!warmed || memory.failed) {
         state.SkipWithError("the package did not load");
         return;
     }
-    const double scale = static_cast<double>(side) * side / (2048.0 * 2048.0);
     state.counters["open_growth_MB"] = memory.open;
     state.counters["peak_growth_MB"] = memory.peak;
     state.counters["left_growth_MB"] = memory.left;
-    state.counters["goal_MB"] = 90 * scale;
+}
+BENCHMARK(BM_OpenPictureMemoryHere)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Each size in a process of its own (this program running the case above alone): the driver and
+// the allocator keep what an earlier picture freed, so a second open in one process looks smaller.
+void BM_OpenPictureMemory(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    nlohmann::json counters;
+    for (auto _ : state) {
+        const std::filesystem::path packages = GeneratedPackages(side);
+        const std::string command =
+            std::string(kPackagesVariable) + "='" + packages.string() + "' '" +
+            std::filesystem::read_symlink("/proc/self/exe").string() +
+            "' --benchmark_format=json --benchmark_filter='^BM_OpenPictureMemoryHere/" +
+            std::to_string(side) + "/' 2>/dev/null";
+        std::string output;
+        if (std::FILE* child = ::popen(command.c_str(), "r")) {
+            char buffer[4096];
+            for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, child)) > 0;)
+                output.append(buffer, got);
+            ::pclose(child);
+        }
+        const nlohmann::json report = nlohmann::json::parse(output, nullptr, false);
+        if (report.is_object() && report.contains("benchmarks") && !report["benchmarks"].empty())
+            counters = report["benchmarks"][0];
+    }
+    if (!counters.contains("open_growth_MB")) {
+        state.SkipWithError("the measuring process failed");
+        return;
+    }
+    for (const char* name : {"open_growth_MB", "peak_growth_MB", "left_growth_MB"})
+        state.counters[name] = counters[name].get<double>();
+    state.counters["goal_MB"] = 90 * static_cast<double>(side) * side / (2048.0 * 2048.0);
 }
 BENCHMARK(BM_OpenPictureMemory)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -114,8 +114,10 @@ void BM_TenPicturesOpenedAndLeftInTheGame(benchmark::State& state) {
     for (auto _ : state) {
         const std::filesystem::path folder = FreshFolder("processbench-memory");
         const Outcome run =
+            // A quiet start: the theme poster and the activity panel would take the script's taps.
             RunUntil({GAME_PROGRAM, "--headless", "--virtual-clock", "--set", "consent=yes", "--set",
-                      "start.tutorial=false", "--data-dir", (folder / "data").string(), "--output",
+                      "start.tutorial=false", "--set", "library.themePosterAtStart=false", "--set",
+                      "activities.panelAtStart=false", "--data-dir", (folder / "data").string(), "--output",
                       folder.string(), "--script", TEN_PICTURES_SCRIPT},
                      "");
         std::ifstream lines(folder / "data" / "platform-logs" / "memory.jsonl");

@@ -9,6 +9,10 @@
 //   thread, so the CPU times of both are reported too; the longest frame of each open is reported
 //   against an idle frame of the open picture (goal: within 2x): the median over the opens as the
 //   ratio, since on a shared machine one preempted frame decides a maximum, and the maximum beside it.
+//   the process's growth while one generated picture of 2048 x 2048 and one of 4096 x 4096 (the
+//   format's largest) are open on the canvas as the painting page opens them, GPU copies included
+//   (the software renderer keeps them in the process), and its peak during the open  vs  90 MB
+//   for 2048 and the same per pixel for 4096 (360 MB)
 //   a painting frame at 540 x 960 with 300 labels on screen  vs  the same frame without labels
 //   (goal: labels add at most 30 %, in ms; draw calls reported)
 
@@ -26,16 +30,24 @@
 #include "paint/canvas/CardNumberManager.h"
 #include "paint/canvas/FillProgress.h"
 #include "paint/canvas/ZipPicturePackages.h"
+#include "tools/picturegen/PictureGen.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <spng.h>
+#include <nlohmann/json.hpp>
 
+#include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -204,6 +216,154 @@ void BM_OpenBuiltInPackageToReady(benchmark::State& state) {
     state.counters["frame_goal_ratio"] = 2.0;
 }
 BENCHMARK(BM_OpenBuiltInPackageToReady)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// Resident and peak resident set of the process in MB (VmRSS, VmHWM).
+std::pair<double, double> ResidentAndPeakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    double resident = 0, peak = 0;
+    for (std::string line; std::getline(status, line);) {
+        const auto kilobytes = [&line] { return std::stod(line.substr(line.find(':') + 1)) / 1024.0; };
+        if (line.starts_with("VmRSS:")) resident = kilobytes();
+        if (line.starts_with("VmHWM:")) peak = kilobytes();
+    }
+    return {resident, peak};
+}
+
+// The peak resident set starts again from the resident set now.
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// A generated package of side x side (64 x 64 regions, 100 colours) in a folder of packages made
+// once a run (or the one a parent run named); a folder made here goes when the program ends.
+constexpr const char* kPackagesVariable = "CANVASBENCH_PACKAGES";
+std::filesystem::path GeneratedPackages(int side) {
+    static const std::filesystem::path root = [] {
+        if (const char* given = std::getenv(kPackagesVariable)) return std::filesystem::path(given);
+        std::string pattern = (std::filesystem::temp_directory_path() / "canvasbench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        std::atexit([] { std::filesystem::remove_all(GeneratedPackages(0)); });
+        return std::filesystem::path(pattern);
+    }();
+    if (side <= 0) return root;
+    const std::string id = "grid" + std::to_string(side);
+    if (!std::filesystem::exists(root / id)) {
+        auto picture = picturegen::Generate(picturegen::GridSpec(id, side, side, 64, 64, 100));
+        if (!picture || !picturegen::WritePackage(*picture, root / id)) std::abort();
+    }
+    return root;
+}
+
+struct OpenMemory {
+    double open = 0, peak = 0, left = 0;  // growth over the resident set before the open, MB
+    bool failed = false;
+};
+
+// Opens the generated package of that side on a canvas as the painting page does, keeps it a few
+// frames, and leaves it.
+OpenMemory OpenAndLeave(engine::GraphicsDevice& device, int side) {
+    FolderPicturePackages packages(GeneratedPackages(side));
+    engine::EngineServices owner;
+    engine::World world(engine::ClockMode::Virtual);
+    engine::RenderHooks hooks = engine::InstallRenderHooks(world, device);
+    engine::WorkerPool pool;
+    pool.AttachTo(world.Hooks());
+    owner.Provide(pool);
+    owner.Provide<PicturePackages>(packages);
+    engine::Object& cameraObject = world.CreateObject("DragCamera");
+    cameraObject.GetTransform().SetPosition({0, 0, -10});
+    cameraObject.AddComponent<engine::Camera>();
+    const auto frame = [&] {
+        world.Tick();
+        device.Finish();
+    };
+    frame();
+    CardVO picture;
+    picture.id = "grid" + std::to_string(side);
+    picture.categoryId = "bench";
+    OpenMemory memory;
+    CardMaskController::OnErrorOccur.Subscribe(
+        &memory, [&memory](CardMaskError, std::string) { memory.failed = true; });
+    malloc_trim(0);
+    const double before = ResidentAndPeakMegabytes().first;
+    ResetPeakResident();
+    CardMaskController* canvas = CardFactory::CreateCardMask(&picture)->GetComponent<CardMaskController>();
+    canvas->BeginCanvas(picture, true);
+    using Step = CardMaskController::LoadingStep;
+    while (!memory.failed && !(canvas->IsReady() && canvas->HasFinishStep(Step::InitWhite) &&
+                               canvas->SelectedColorIndex() != 0))
+        frame();
+    CardMaskController::OnErrorOccur.Unsubscribe(&memory);
+    // A few frames more: what the open leaves standing is what a painting player keeps.
+    for (int i = 0; i < 5; ++i) frame();
+    malloc_trim(0);
+    const auto [open, peak] = ResidentAndPeakMegabytes();
+    memory.open = open - before;
+    memory.peak = peak - before;
+    world.DestroyAllObjects();
+    frame();
+    pool.WaitIdle();
+    pool.Detach();
+    world.Hooks().Remove(hooks.render);
+    world.Hooks().Remove(hooks.present);
+    malloc_trim(0);
+    memory.left = ResidentAndPeakMegabytes().first - before;
+    return memory;
+}
+
+// The open measured in this process: run alone by BM_OpenPictureMemory in a process of its own.
+void BM_OpenPictureMemoryHere(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    engine::GraphicsDevice* device = bench::HeadlessDevice(540, 960);
+    if (!device) {
+        state.SkipWithError("no headless device");
+        return;
+    }
+    // The first canvas of the process makes its shaders, label atlas and driver buffers: not the
+    // picture's. A small picture makes them, so little of it is left for the measured one to reuse.
+    const bool warmed = !OpenAndLeave(*device, 256).failed;
+    OpenMemory memory;
+    for (auto _ : state) memory = OpenAndLeave(*device, side);
+    if (!warmed || memory.failed) {
+        state.SkipWithError("the package did not load");
+        return;
+    }
+    state.counters["open_growth_MB"] = memory.open;
+    state.counters["peak_growth_MB"] = memory.peak;
+    state.counters["left_growth_MB"] = memory.left;
+}
+BENCHMARK(BM_OpenPictureMemoryHere)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Each size in a process of its own (this program running the case above alone): the driver and
+// the allocator keep what an earlier picture freed, so a second open in one process looks smaller.
+void BM_OpenPictureMemory(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    nlohmann::json counters;
+    for (auto _ : state) {
+        const std::filesystem::path packages = GeneratedPackages(side);
+        const std::string command =
+            std::string(kPackagesVariable) + "='" + packages.string() + "' '" +
+            std::filesystem::read_symlink("/proc/self/exe").string() +
+            "' --benchmark_format=json --benchmark_filter='^BM_OpenPictureMemoryHere/" +
+            std::to_string(side) + "/' 2>/dev/null";
+        std::string output;
+        if (std::FILE* child = ::popen(command.c_str(), "r")) {
+            char buffer[4096];
+            for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, child)) > 0;)
+                output.append(buffer, got);
+            ::pclose(child);
+        }
+        const nlohmann::json report = nlohmann::json::parse(output, nullptr, false);
+        if (report.is_object() && report.contains("benchmarks") && !report["benchmarks"].empty())
+            counters = report["benchmarks"][0];
+    }
+    if (!counters.contains("open_growth_MB")) {
+        state.SkipWithError("the measuring process failed");
+        return;
+    }
+    for (const char* name : {"open_growth_MB", "peak_growth_MB", "left_growth_MB"})
+        state.counters[name] = counters[name].get<double>();
+    state.counters["goal_MB"] = 90 * static_cast<double>(side) * side / (2048.0 * 2048.0);
+}
+BENCHMARK(BM_OpenPictureMemory)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // 300 regions spread over a 2048 picture, 1 to 3 digits, sizes 2 to 4.
 ArtRawData LabelledRegions() {

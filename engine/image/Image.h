@@ -98,10 +98,17 @@ enum class GreyDecode {
     Alpha8,       // grey files without alpha keep their one channel as Alpha8
 };
 
+enum class AlphaDecode {
+    AsStored,  // files without alpha decode to RGB24
+    Opaque,    // files without alpha decode to RGBA32 with alpha 255, ready for an RGBA texture
+};
+
 struct DecodeOptions {
     GreyDecode grey = GreyDecode::ExpandToRgb;
     // Checked against the header's size before any pixel memory is taken; never above kMaxImagePixels.
     std::int64_t maxPixels = kMaxImagePixels;
+    // PNG only; a grey file kept as Alpha8 stays so.
+    AlphaDecode alpha = AlphaDecode::AsStored;
 };
 
 [[nodiscard]] inline std::int64_t PixelBudget(const DecodeOptions& options) {

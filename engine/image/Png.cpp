@@ -81,7 +81,10 @@ bool ReadPng(png_structp png, png_infop info, const DecodeOptions& options, Imag
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (isGrey && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
     if (hasTransparency) png_set_tRNS_to_alpha(png);
-    if (isGrey && (hasAlpha || options.grey == GreyDecode::ExpandToRgb)) png_set_gray_to_rgb(png);
+    const bool toRgb = isGrey && (hasAlpha || options.grey == GreyDecode::ExpandToRgb);
+    if (toRgb) png_set_gray_to_rgb(png);
+    if (!hasAlpha && options.alpha == AlphaDecode::Opaque && (!isGrey || toRgb))
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
     // No png_set_gamma or alpha mode: samples come out exactly as stored.
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
@@ -150,9 +153,10 @@ struct SpngFree {
 };
 using SpngContext = std::unique_ptr<spng_ctx, SpngFree>;
 
-// The files the game ships (8-bit RGB or RGBA, not interlaced, no transparency chunk) decode
-// through libspng, which is faster; their samples come out as stored, so the result is the same
-// byte for byte. Every other file, and any file libspng refuses, goes to libpng, which decides.
+// The files the game ships (8-bit RGB or RGBA without a transparency chunk, or indexed colour with
+// or without one; not interlaced) decode through libspng, which is faster; samples come out as
+// stored and palettes expand exactly, so the result is the same byte for byte. Every other file,
+// and any file libspng refuses, goes to libpng, which decides.
 struct FastPng {
     SpngContext context;
     int width = 0;
@@ -168,20 +172,25 @@ std::optional<FastPng> OpenFast(std::span<const std::uint8_t> bytes, const Decod
     spng_set_image_limits(context, kMaxImageSide, kMaxImageSide);
     if (spng_set_png_buffer(context, bytes.data(), bytes.size()) != 0) return std::nullopt;
     spng_ihdr header{};
-    if (spng_get_ihdr(context, &header) != 0 || header.bit_depth != 8 || header.interlace_method != 0)
-        return std::nullopt;
-    if (header.color_type != SPNG_COLOR_TYPE_TRUECOLOR &&
-        header.color_type != SPNG_COLOR_TYPE_TRUECOLOR_ALPHA)
+    if (spng_get_ihdr(context, &header) != 0 || header.interlace_method != 0) return std::nullopt;
+    const bool indexed = header.color_type == SPNG_COLOR_TYPE_INDEXED;
+    if (!indexed && (header.bit_depth != 8 || (header.color_type != SPNG_COLOR_TYPE_TRUECOLOR &&
+                                               header.color_type != SPNG_COLOR_TYPE_TRUECOLOR_ALPHA)))
         return std::nullopt;
     if (static_cast<std::int64_t>(header.width) * header.height > PixelBudget(options)) return std::nullopt;
     spng_trns transparency{};
-    if (spng_get_trns(context, &transparency) != SPNG_ECHUNKAVAIL) return std::nullopt;
-    if (spng_decode_image(context, nullptr, 0, SPNG_FMT_PNG, SPNG_DECODE_PROGRESSIVE) != 0)
-        return std::nullopt;
+    const bool hasTransparency = spng_get_trns(context, &transparency) != SPNG_ECHUNKAVAIL;
+    if (hasTransparency && !indexed) return std::nullopt;
+    const bool rgba = header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA || hasTransparency ||
+                      options.alpha == AlphaDecode::Opaque;
+    // RGBA8 gives an RGB file's samples with alpha 255 and a palette entry's alpha from its
+    // transparency chunk (255 past its end), as libpng's expansion does; RGB8 the palette's colours.
+    const int format = rgba ? SPNG_FMT_RGBA8 : indexed ? SPNG_FMT_RGB8 : SPNG_FMT_PNG;
+    const int flags = SPNG_DECODE_PROGRESSIVE | (hasTransparency ? SPNG_DECODE_TRNS : 0);
+    if (spng_decode_image(context, nullptr, 0, format, flags) != 0) return std::nullopt;
     fast.width = static_cast<int>(header.width);
     fast.height = static_cast<int>(header.height);
-    fast.format =
-        header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ? PixelFormat::RGBA32 : PixelFormat::RGB24;
+    fast.format = rgba ? PixelFormat::RGBA32 : PixelFormat::RGB24;
     return fast;
 }
 

@@ -91,6 +91,34 @@ engine::Status CardFillEngine::DecodeRegionMap(const engine::Image& regionMap) {
 }
 
 engine::Status CardFillEngine::DecodeRegionPng(std::span<const std::uint8_t> png, std::int64_t maxPixels) {
+    return DecodeRegionRows(png, maxPixels, nullptr, nullptr);
+}
+
+engine::Status CardFillEngine::DecodeRegionPng(std::span<const std::uint8_t> png, std::int64_t maxPixels,
+                                               RegionMapSurvey& survey) {
+    survey = {};
+    survey.uids.assign(RegionPixelSets::kMaxUid + 1, {});
+    // Rows come top first, so each row's runs are kept apart and laid out bottom up at the end.
+    std::vector<std::uint32_t> rowEnds;
+    engine::Status decoded = DecodeRegionRows(png, maxPixels, &survey, &rowEnds);
+    if (!decoded) {
+        survey = {};
+        return decoded;
+    }
+    std::vector<TaggedRun> ascending;
+    ascending.reserve(survey.runs.size());
+    for (int y = 0; y < height; ++y) {
+        const auto row = static_cast<size_t>(height - 1 - y);
+        const std::uint32_t first = row == 0 ? 0 : rowEnds[row - 1];
+        ascending.insert(ascending.end(), survey.runs.begin() + first, survey.runs.begin() + rowEnds[row]);
+    }
+    survey.runs = std::move(ascending);
+    return decoded;
+}
+
+engine::Status CardFillEngine::DecodeRegionRows(std::span<const std::uint8_t> png, std::int64_t maxPixels,
+                                                RegionMapSurvey* survey,
+                                                std::vector<std::uint32_t>* rowEnds) {
     std::uint32_t largest = 0;
     int step = 0;
     engine::PngRowSink sink;
@@ -107,12 +135,35 @@ engine::Status CardFillEngine::DecodeRegionPng(std::span<const std::uint8_t> png
         const std::uint8_t* p = row.data();
         for (size_t i = first; i < first + static_cast<size_t>(width); ++i, p += step)
             largest = std::max(largest, DecodePixel(p, uidMap[i], palatteMap[i]));
+        if (survey) SurveyRow(*survey, first, *rowEnds);
     };
     if (engine::Status decoded = engine::DecodePngRows(png, sink, {.maxPixels = maxPixels}); !decoded) {
         Init(0, 0);
         return decoded;
     }
     return PaletteFits(largest);
+}
+
+void CardFillEngine::SurveyRow(RegionMapSurvey& survey, size_t first,
+                               std::vector<std::uint32_t>& rowEnds) const {
+    const size_t end = first + static_cast<size_t>(width);
+    size_t i = first;
+    while (i < end) {
+        const std::int16_t uid = uidMap[i];
+        size_t j = i + 1;
+        while (j < end && uidMap[j] == uid) ++j;
+        if (uid > 0) {
+            RegionMapSurvey::Uid& seen = survey.uids[static_cast<size_t>(uid)];
+            if (seen.firstPixel < 0) seen.palette = palatteMap[i];
+            // Rows come top first: this stretch lies below every one seen before it.
+            if (seen.firstPixel < 0 || static_cast<size_t>(seen.firstPixel) > i)
+                seen.firstPixel = static_cast<std::int32_t>(i);
+            for (size_t k = i; k < j; ++k) survey.mixedColours |= palatteMap[k] != seen.palette;
+            survey.runs.push_back({uid, {static_cast<std::int32_t>(i), static_cast<std::int32_t>(j - i)}});
+        }
+        i = j;
+    }
+    rowEnds.push_back(static_cast<std::uint32_t>(survey.runs.size()));
 }
 
 engine::Status CardFillEngine::CheckUidsAgainst(const ArtRawData& artData) const {

@@ -19,6 +19,19 @@
 class ArtRawData;
 class FillProgress;
 
+// What the region map's decode learns in the same pass over its rows, so the load's checks and its
+// region sets need no second pass over the pixels.
+struct RegionMapSurvey {
+    struct Uid {
+        std::int32_t firstPixel = -1;  // the uid's lowest pixel index; -1: not in the map
+        std::uint8_t palette = 0;      // its colour there
+    };
+    std::vector<Uid> uids;        // by uid, 0..RegionPixelSets::kMaxUid
+    std::vector<TaggedRun> runs;  // every region's row runs, ascending
+    // Some uid has pixels of two colours: the checks then look at the pixels themselves.
+    bool mixedColours = false;
+};
+
 class CardFillEngine {
 public:
     // The white mask, changed in place: the pixels of the mask texture given to AttachWhiteMap,
@@ -50,6 +63,9 @@ public:
     // The region map's PNG decoded straight into the maps, row by row, so its pixels are never held
     // as an image; the engine takes the map's size.
     [[nodiscard]] engine::Status DecodeRegionPng(std::span<const std::uint8_t> png, std::int64_t maxPixels);
+    // The same, surveying each row as it arrives.
+    [[nodiscard]] engine::Status DecodeRegionPng(std::span<const std::uint8_t> png, std::int64_t maxPixels,
+                                                 RegionMapSurvey& survey);
     // Every uid of the map must be a region of the description; one that is not is an artwork
     // error, since its pixels could never be filled and the picture never completed.
     [[nodiscard]] engine::Status CheckUidsAgainst(const ArtRawData& artData) const;
@@ -89,6 +105,12 @@ public:
     [[nodiscard]] size_t MemoryBytes() const;
 
 private:
+    // Decodes the map's rows; with a survey, each row is surveyed and its runs' end noted.
+    [[nodiscard]] engine::Status DecodeRegionRows(std::span<const std::uint8_t> png, std::int64_t maxPixels,
+                                                  RegionMapSurvey* survey,
+                                                  std::vector<std::uint32_t>* rowEnds);
+    void SurveyRow(RegionMapSurvey& survey, size_t first, std::vector<std::uint32_t>& rowEnds) const;
+
     int m_indexLength = 0;
     std::shared_ptr<engine::Texture2D> m_whiteStore;
     std::vector<std::uint8_t> m_dirtyTiles;      // one flag a tile, rows of tiles from the bottom

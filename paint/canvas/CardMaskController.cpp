@@ -116,8 +116,9 @@ const engine::Image* HighlightTile(const std::string& name) {
 }
 
 // Starts a decode on the worker pool now, so the package's images decode side by side.
-std::optional<engine::Job<engine::Image>> StartDecode(PackageFile file, bool& failed, std::string& error,
-                                                      std::string_view what) {
+std::optional<engine::Job<engine::Image>> StartDecode(
+    PackageFile file, bool& failed, std::string& error, std::string_view what,
+    engine::AlphaDecode alpha = engine::AlphaDecode::AsStored) {
     if (file.status == PackageFileStatus::PackageFailed) {
         if (!failed) error = file.error;
         failed = true;
@@ -130,13 +131,14 @@ std::optional<engine::Job<engine::Image>> StartDecode(PackageFile file, bool& fa
         return std::nullopt;
     }
     auto bytes = std::make_shared<engine::io::Bytes>(std::move(file.bytes));
-    return imaging::TexturePool().Run(
-        [bytes]() -> engine::Result<engine::Image> { return engine::DecodePng(*bytes); });
+    return imaging::TexturePool().Run([bytes, alpha]() -> engine::Result<engine::Image> {
+        return engine::DecodePng(*bytes, {.alpha = alpha});
+    });
 }
 
 // The region map decoded on the worker pool straight into a pixel model, row by row.
-std::optional<engine::Job<std::shared_ptr<CardFillEngine>>> StartRegionDecode(PackageFile file, bool& failed,
-                                                                              std::string& error) {
+std::optional<engine::Job<DecodedRegionMap>> StartRegionDecode(PackageFile file, bool& failed,
+                                                               std::string& error) {
     if (file.status == PackageFileStatus::PackageFailed) {
         if (!failed) error = file.error;
         failed = true;
@@ -149,12 +151,13 @@ std::optional<engine::Job<std::shared_ptr<CardFillEngine>>> StartRegionDecode(Pa
         return std::nullopt;
     }
     auto bytes = std::make_shared<engine::io::Bytes>(std::move(file.bytes));
-    return imaging::TexturePool().Run([bytes]() -> engine::Result<std::shared_ptr<CardFillEngine>> {
+    return imaging::TexturePool().Run([bytes]() -> engine::Result<DecodedRegionMap> {
         auto model = std::make_shared<CardFillEngine>();
+        auto survey = std::make_shared<RegionMapSurvey>();
         constexpr auto side = static_cast<std::int64_t>(CardMaskController::kMaxPictureSide);
-        if (engine::Status decoded = model->DecodeRegionPng(*bytes, side * side); !decoded)
+        if (engine::Status decoded = model->DecodeRegionPng(*bytes, side * side, *survey); !decoded)
             return decoded.GetError();
-        return model;
+        return DecodedRegionMap{std::move(model), std::move(survey)};
     });
 }
 
@@ -527,7 +530,9 @@ engine::Task<> CardMaskController::LoadBundle(std::string id) {
         bundle->region = StartRegionDecode(std::move(file), bundle->failed, bundle->error);
     }));
     StartTask(ReadPackagePart(source, id, id + "_finial.png", pending, [bundle](PackageFile file) {
-        bundle->finial = StartDecode(std::move(file), bundle->failed, bundle->error, "final image");
+        // Opaque RGBA: its bands go up as plain copies, where RGB would be widened on the main thread.
+        bundle->finial = StartDecode(std::move(file), bundle->failed, bundle->error, "final image",
+                                     engine::AlphaDecode::Opaque);
     }));
     StartTask(ReadPackagePart(source, id, id + "_la.png", pending, [bundle](PackageFile file) {
         bundle->lineArt = StartDecode(std::move(file), bundle->failed, bundle->error, "line art");
@@ -664,7 +669,8 @@ engine::Task<> CardMaskController::LoadCanvasArtData(std::string id) {
 }
 
 engine::Status CardMaskController::CheckPictureConsistency(const ArtRawData& art,
-                                                           const CardFillEngine& engine) {
+                                                           const CardFillEngine& engine,
+                                                           const RegionMapSurvey* survey) {
     const int texWidth = engine.width;
     const int texHeight = engine.height;
     const auto uidText = [](int uid) { return "region " + std::to_string(uid); };
@@ -713,19 +719,47 @@ engine::Status CardMaskController::CheckPictureConsistency(const ArtRawData& art
         if (!listed[static_cast<size_t>(region.uid)])
             return engine::Error(uidText(region.uid) + " is missing from its colour's list");
     }
-    if (engine::Status uidsKnown = engine.CheckUidsAgainst(art); !uidsKnown) return uidsKnown;
     // The map's colour of every pixel is the one its region's number asks for; every region has
     // a pixel, or it could never be filled and the picture never completed.
     std::vector<std::uint8_t> hasPixel(RegionPixelSets::kMaxUid + 1, 0);
-    for (size_t i = 0; i < engine.uidMap.size(); ++i) {
-        const std::int16_t uid = engine.uidMap[i];
-        if (uid <= 0) continue;
-        hasPixel[static_cast<size_t>(uid)] = 1;
-        const int expected = colourOfUid[static_cast<size_t>(uid)];
-        if (engine.palatteMap[i] != expected)
-            return engine::Error("the region map gives " + uidText(uid) + " colour " +
-                                 std::to_string(engine.palatteMap[i]) + ", result.json " +
-                                 std::to_string(expected));
+    if (survey && !survey->mixedColours) {
+        // One colour a uid: its lowest pixel stands for all of them, and the first fault in pixel
+        // order is the lowest such pixel, as the scan below would find it.
+        const auto lowestWhere = [&](auto faulty) {
+            int found = 0;
+            for (int uid = 1; uid <= RegionPixelSets::kMaxUid; ++uid) {
+                const RegionMapSurvey::Uid& seen = survey->uids[static_cast<size_t>(uid)];
+                if (seen.firstPixel < 0 || !faulty(uid, seen)) continue;
+                if (found == 0 || seen.firstPixel < survey->uids[static_cast<size_t>(found)].firstPixel)
+                    found = uid;
+            }
+            return found;
+        };
+        if (const int unknown =
+                lowestWhere([&](int uid, const auto&) { return colourOfUid[static_cast<size_t>(uid)] == 0; }))
+            return engine::Error("region map uid " + std::to_string(unknown) +
+                                 " is not a region of result.json");
+        if (const int wrong = lowestWhere([&](int uid, const RegionMapSurvey::Uid& seen) {
+                return seen.palette != colourOfUid[static_cast<size_t>(uid)];
+            }))
+            return engine::Error("the region map gives " + uidText(wrong) + " colour " +
+                                 std::to_string(survey->uids[static_cast<size_t>(wrong)].palette) +
+                                 ", result.json " + std::to_string(colourOfUid[static_cast<size_t>(wrong)]));
+        for (int uid = 1; uid <= RegionPixelSets::kMaxUid; ++uid)
+            hasPixel[static_cast<size_t>(uid)] =
+                survey->uids[static_cast<size_t>(uid)].firstPixel >= 0 ? 1 : 0;
+    } else {
+        if (engine::Status uidsKnown = engine.CheckUidsAgainst(art); !uidsKnown) return uidsKnown;
+        for (size_t i = 0; i < engine.uidMap.size(); ++i) {
+            const std::int16_t uid = engine.uidMap[i];
+            if (uid <= 0) continue;
+            hasPixel[static_cast<size_t>(uid)] = 1;
+            const int expected = colourOfUid[static_cast<size_t>(uid)];
+            if (engine.palatteMap[i] != expected)
+                return engine::Error("the region map gives " + uidText(uid) + " colour " +
+                                     std::to_string(engine.palatteMap[i]) + ", result.json " +
+                                     std::to_string(expected));
+        }
     }
     for (const ArtRegion& region : art.regions) {
         if (!hasPixel[static_cast<size_t>(region.uid)])
@@ -743,14 +777,15 @@ engine::Status CardMaskController::CheckPictureConsistency(const ArtRawData& art
 engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
     engine::Task<> decoded = DecodeDone(&m_bundle->region);
     co_await std::move(decoded);
-    std::optional<std::shared_ptr<CardFillEngine>> decodedModel = TakeImage(m_bundle->region, id + "_region");
-    if (!decodedModel && !HasFinishStep(LoadingStep::InitRegion)) {
+    std::optional<DecodedRegionMap> decodedMap = TakeImage(m_bundle->region, id + "_region");
+    if (!decodedMap && !HasFinishStep(LoadingStep::InitRegion)) {
         // Without pixel data the canvas could never become playable: the package is broken.
         Fail(CardMaskError::ArtworkError, "no region map");
         co_return;
     }
-    if (!decodedModel) co_return;
-    std::shared_ptr<CardFillEngine> model = std::move(*decodedModel);
+    if (!decodedMap) co_return;
+    std::shared_ptr<CardFillEngine> model = std::move(decodedMap->model);
+    std::shared_ptr<const RegionMapSurvey> survey = std::move(decodedMap->survey);
     texWidth = model->width;
     texHeight = model->height;
     InitBaseSetting();
@@ -763,18 +798,21 @@ engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
             engine::Image white;
         };
         auto built = std::make_shared<engine::Job<Built>>(
-            imaging::TexturePool().Run([model, art = *fill.artData, progress = fill.opProgress,
+            imaging::TexturePool().Run([model, survey, art = *fill.artData, progress = fill.opProgress,
                                         mode = WhiteBufferMode()]() -> engine::Result<Built> {
-                if (engine::Status consistent = CheckPictureConsistency(art, *model); !consistent)
+                if (engine::Status consistent = CheckPictureConsistency(art, *model, survey.get());
+                    !consistent)
                     return consistent.GetError();
                 model->DecodeFilledMap({}, progress);
                 std::set<int> uids = art.GetUids();
                 model->PrebuildRegionDict(progress.UnfilledUids(uids));
-                model->BuildRegionDictByProgress();
+                // A filled region has no entry, so the runs of the rest are its unfilled pixels.
+                model->regionDict.AddRuns(survey->runs);
                 engine::Image white = WhiteWork::Compute(*model, mode);
                 return Built{model, std::move(white)};
             }));
         model.reset();
+        survey.reset();
         const engine::Job<Built>* watched = built.get();
         if (!watched->IsReady()) {
             auto ready = engine::WaitUntil([watched] { return watched->IsReady(); });
@@ -796,7 +834,8 @@ engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
     }
     if (!HasFinishStep(LoadingStep::InitRegion)) {
         fill.fillEng = std::move(*model);
-        if (engine::Status consistent = CheckPictureConsistency(*fill.artData, fill.fillEng); !consistent) {
+        if (engine::Status consistent = CheckPictureConsistency(*fill.artData, fill.fillEng, survey.get());
+            !consistent) {
             Fail(CardMaskError::ArtworkError, consistent.GetError().Message());
             co_return;
         }

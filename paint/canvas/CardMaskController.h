@@ -56,11 +56,16 @@ public:
     virtual void SetProgressOfPalatte(int /*palatteId*/, float /*progress*/) {}
 };
 
-// The decoded files of one picture package, decoded side by side on the worker pool; the region
-// map decodes straight into a pixel model.
+// The region map decoded straight into a pixel model, with what the decode learnt of its regions.
+struct DecodedRegionMap {
+    std::shared_ptr<CardFillEngine> model;
+    std::shared_ptr<const RegionMapSurvey> survey;
+};
+
+// The decoded files of one picture package, decoded side by side on the worker pool.
 struct PictureBundle {
     std::optional<std::string> resultJson;
-    std::optional<engine::Job<std::shared_ptr<CardFillEngine>>> region;
+    std::optional<engine::Job<DecodedRegionMap>> region;
     std::optional<engine::Job<engine::Image>> lineArt;
     std::optional<engine::Job<engine::Image>> finial;
     // A layer's texture, made as its decode finishes and sent up in bands beside the rest of the
@@ -364,8 +369,10 @@ public:
     void CalcCommonBuffer();
     // A package the player could finish as labelled: every region listed once with a label point
     // inside it and a colour that has exactly one swatch, the map agreeing with the description.
+    // With the map's survey, the checks read it instead of the pixels.
     [[nodiscard]] static engine::Status CheckPictureConsistency(const ArtRawData& art,
-                                                                const CardFillEngine& engine);
+                                                                const CardFillEngine& engine,
+                                                                const RegionMapSurvey* survey = nullptr);
 
 protected:
     void OnDestroy() override;

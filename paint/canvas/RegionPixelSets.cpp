@@ -2,11 +2,6 @@
 
 namespace {
 constexpr size_t kSlots = RegionPixelSets::kMaxUid + 1;
-
-struct TaggedRun {
-    std::int32_t uid;
-    PixelRun run;
-};
 }  // namespace
 
 std::int32_t RegionPixels::operator[](size_t n) const {
@@ -67,11 +62,18 @@ void RegionPixelSets::Build(std::span<const std::int16_t> uidMap, int width, Wan
             i = j;
         }
     }
+    Group(tagged);
+}
+
+void RegionPixelSets::Group(std::span<const TaggedRun> tagged) {
     for (Slot& slot : m_slots) slot = {};
+    size_t kept = 0;
     for (const TaggedRun& t : tagged) {
+        if (!Contains(t.uid)) continue;
         Slot& slot = m_slots[static_cast<size_t>(t.uid)];
         ++slot.runCount;
         slot.pixelCount += t.run.length;
+        ++kept;
     }
     std::int32_t offset = 0;
     for (Slot& slot : m_slots) {
@@ -79,11 +81,18 @@ void RegionPixelSets::Build(std::span<const std::int16_t> uidMap, int width, Wan
         offset += slot.runCount;
     }
     // Every slot is written below, so the array is not zeroed first.
-    m_runCount = tagged.size();
+    m_runCount = kept;
     m_runs = m_runCount ? std::make_unique_for_overwrite<PixelRun[]>(m_runCount) : nullptr;
     std::vector<std::int32_t> next(kSlots);
     for (size_t uid = 0; uid < kSlots; ++uid) next[uid] = m_slots[uid].firstRun;
-    for (const TaggedRun& t : tagged) m_runs[static_cast<size_t>(next[static_cast<size_t>(t.uid)]++)] = t.run;
+    for (const TaggedRun& t : tagged) {
+        if (Contains(t.uid)) m_runs[static_cast<size_t>(next[static_cast<size_t>(t.uid)]++)] = t.run;
+    }
+}
+
+void RegionPixelSets::AddRuns(std::span<const TaggedRun> runs) {
+    if (m_entryCount == 0) return;
+    Group(runs);
 }
 
 void RegionPixelSets::Add(std::span<const std::int16_t> uidMap, std::span<const std::uint8_t> filledMap,

@@ -74,6 +74,12 @@ struct PixelRun {
     std::int32_t length = 0;
 };
 
+// A run with the uid whose pixels it holds.
+struct TaggedRun {
+    std::int32_t uid = 0;
+    PixelRun run;
+};
+
 // One region's pixels: its runs in ascending order, read as runs or as ascending pixel indexes.
 class RegionPixels {
 public:
@@ -138,6 +144,9 @@ public:
     // entry; the maps hold rows of `width` pixels. A pixel already in its set stays there once.
     void Add(std::span<const std::int16_t> uidMap, std::span<const std::uint8_t> filledMap, int width,
              Pixels which);
+    // The load's Add from runs already found (ascending, uids 1..kMaxUid), keeping those whose uid
+    // has an entry; each entry gets exactly the pixels of its runs.
+    void AddRuns(std::span<const TaggedRun> runs);
     // Drops one entry with its pixels.
     void Remove(int uid);
 
@@ -159,6 +168,8 @@ private:
     // Lists the runs of the pixels `wanted(index)` accepts among those whose uid has an entry.
     template <typename Wanted>
     void Build(std::span<const std::int16_t> uidMap, int width, Wanted wanted);
+    // Groups tagged runs (ascending) by uid into the flat array, dropping uids without an entry.
+    void Group(std::span<const TaggedRun> tagged);
 
     std::vector<std::uint8_t> m_present;  // per uid
     std::vector<Slot> m_slots;            // per uid

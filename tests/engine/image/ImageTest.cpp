@@ -219,6 +219,54 @@ TEST(PngTest, PaletteGammaAndDeepFilesDecodeToTheStoredValues) {
     }
 }
 
+// Asked for opaque RGBA, a file without alpha gives its samples with alpha 255, through the fast
+// decoder (8-bit RGB) and the reference one (the rest) alike; files with alpha and kept grey are as
+// without the option.
+TEST(PngTest, OpaqueAlphaAddsFullAlphaToFilesWithoutIt) {
+    PngFixture paletted{.width = 3, .height = 1, .colorType = PNG_COLOR_TYPE_PALETTE, .bitDepth = 8};
+    paletted.rowsTopDown = {{2, 1, 0}};
+    paletted.palette = {{0, 0, 0}, {3, 0x0B, 0xB8}, {250, 128, 7}};
+    PngFixture transparentPalette = paletted;
+    transparentPalette.paletteAlpha = {0, 128};
+    PngFixture grey{.width = 3, .height = 1, .colorType = PNG_COLOR_TYPE_GRAY, .bitDepth = 8};
+    grey.rowsTopDown = {{0, 77, 255}};
+    PngFixture deepRgb{.width = 1, .height = 1, .colorType = PNG_COLOR_TYPE_RGB, .bitDepth = 16};
+    deepRgb.rowsTopDown = {{0x12, 0x34, 0xAB, 0xCD, 0x00, 0xFF}};
+    const struct {
+        const char* label;
+        Bytes file;
+        GreyDecode grey;
+    } cases[] = {
+        {"8-bit RGB", *EncodePng(Gradient(7, 5, PixelFormat::RGB24)), GreyDecode::ExpandToRgb},
+        {"8-bit RGBA", *EncodePng(Gradient(7, 5, PixelFormat::RGBA32)), GreyDecode::ExpandToRgb},
+        {"palette", WritePngFixture(paletted), GreyDecode::ExpandToRgb},
+        {"palette with tRNS", WritePngFixture(transparentPalette), GreyDecode::ExpandToRgb},
+        {"grey expanded", WritePngFixture(grey), GreyDecode::ExpandToRgb},
+        {"grey kept", WritePngFixture(grey), GreyDecode::Alpha8},
+        {"16-bit RGB", WritePngFixture(deepRgb), GreyDecode::ExpandToRgb},
+    };
+    for (const auto& c : cases) {
+        Result<Image> stored = DecodePng(c.file, {.grey = c.grey});
+        Result<Image> opaque = DecodePng(c.file, {.grey = c.grey, .alpha = AlphaDecode::Opaque});
+        ASSERT_TRUE(stored && opaque) << c.label;
+        const Image expected =
+            stored->format == PixelFormat::RGB24 ? ConvertImage(*stored, PixelFormat::RGBA32) : *stored;
+        EXPECT_EQ(opaque->format, expected.format) << c.label;
+        EXPECT_EQ(opaque->pixels, expected.pixels) << c.label;
+        Result<Image> rows = Error("not decoded");
+        PngRowSink sink{.header = [&](int width, int height, PixelFormat format) -> Status {
+                            rows = Image::Create(width, height, format);
+                            return {};
+                        },
+                        .row =
+                            [&](int y, std::span<const std::uint8_t> row) {
+                                std::memcpy(rows->PixelAt(0, y), row.data(), row.size());
+                            }};
+        ASSERT_TRUE(DecodePngRows(c.file, sink, {.grey = c.grey, .alpha = AlphaDecode::Opaque})) << c.label;
+        EXPECT_EQ(rows->pixels, expected.pixels) << c.label << ", row by row";
+    }
+}
+
 Bytes WithChunkCrcFixed(Bytes png, std::size_t chunkStart) {
     // chunkStart points at the length field; the CRC covers type and data.
     const std::uint32_t length = (std::uint32_t{png[chunkStart]} << 24) |

@@ -232,18 +232,21 @@ TEST_F(CanvasTest, UnfinishablePackagesAreRefusedAsArtwork) {
         auto bytes = engine::EncodePng(picture);
         return std::string(bytes->begin(), bytes->end());
     };
-    // The region map with every pixel of region 1 given another palette value.
-    const auto recoloured = [&](int palette) {
+    // The region map with every pixel of region 1 (or every other one) given this uid and palette value.
+    const auto repainted = [&](int uid, int palette, int every) {
         engine::Image map = image("apple_region.png");
+        int seen = 0;
         for (size_t i = 0; i < map.pixels.size(); i += 3) {
             std::uint8_t* p = &map.pixels[i];
-            if (ArtRawDataUtils::RGB2RegionUid(p[0], p[1], p[2]) != 1) continue;
-            const std::uint32_t v = 3000u + static_cast<std::uint32_t>(palette) * 10u;
+            if (ArtRawDataUtils::RGB2RegionUid(p[0], p[1], p[2]) != 1 || seen++ % every != 0) continue;
+            const std::uint32_t v =
+                static_cast<std::uint32_t>(uid) * 3000u + static_cast<std::uint32_t>(palette) * 10u;
             p[0] = static_cast<std::uint8_t>(v), p[1] = static_cast<std::uint8_t>(v >> 8),
             p[2] = static_cast<std::uint8_t>(v >> 16);
         }
         return encoded(map);
     };
+    const auto recoloured = [&](int palette) { return repainted(1, palette, 1); };
     const int firstColour = description["regions"][0]["palatteId"].get<int>();
     const int otherColour = firstColour == 1 ? 2 : 1;
     using Edit = std::function<void(nlohmann::json&, ShapedPackages&)>;
@@ -262,7 +265,7 @@ TEST_F(CanvasTest, UnfinishablePackagesAreRefusedAsArtwork) {
     struct Case {
         const char* name;
         Edit edit;
-        const char* logged;
+        std::string logged;
     };
     const std::vector<Case> cases = {
         {"palette id 0", json([](nlohmann::json& d) { d["regions"][0]["palatteId"] = 0; }), "out of 1..255"},
@@ -283,6 +286,16 @@ TEST_F(CanvasTest, UnfinishablePackagesAreRefusedAsArtwork) {
          }),
          "not of that colour"},
         {"map and description disagree", json(moveFirstRegion), "the region map gives region 1 colour"},
+        {"a region in two colours in the map",
+         [&](nlohmann::json&, ShapedPackages& p) {
+             p.replaced["apple_region.png"] = repainted(1, otherColour, 2);
+         },
+         "the region map gives region 1 colour " + std::to_string(otherColour)},
+        {"a uid the description lacks",
+         [&](nlohmann::json&, ShapedPackages& p) {
+             p.replaced["apple_region.png"] = repainted(4000, firstColour, 1);
+         },
+         "region map uid 4000 is not a region of result.json"},
         {"a label point inside another region", json([](nlohmann::json& d) {
              d["regions"][0]["centerX"] = d["regions"][1]["centerX"];
              d["regions"][0]["centerY"] = d["regions"][1]["centerY"];

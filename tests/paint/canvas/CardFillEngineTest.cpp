@@ -113,6 +113,45 @@ TEST(CardFillEngineTest, RegionSetsHoldOpenPixelsWithSetSemantics) {
     EXPECT_EQ(engine.regionDict.Count(), 0);
 }
 
+// The survey taken as the map decodes lists each region's lowest pixel, its colour and its runs as the
+// build from the finished maps does.
+TEST(CardFillEngineTest, SurveyOfTheDecodeAgreesWithTheMaps) {
+    engine::Image map = engine::Image::CreateUninitialised(6, 3, engine::PixelFormat::RGB24);
+    const std::vector<std::uint8_t> bytes = paint_testing::RegionBytes(kRows, kPaletteOfUid);
+    std::copy(bytes.begin(), bytes.end(), map.pixels.begin());
+    const std::vector<std::uint8_t> png = *engine::EncodePng(map);
+    CardFillEngine surveyed;
+    RegionMapSurvey survey;
+    ASSERT_TRUE(surveyed.DecodeRegionPng(png, 64, survey));
+    EXPECT_FALSE(survey.mixedColours);
+    CardFillEngine scanned;
+    ASSERT_TRUE(scanned.DecodeRegionPng(png, 64));
+    EXPECT_EQ(surveyed.uidMap, scanned.uidMap);
+    const struct {
+        int uid, firstPixel, palette;
+    } expected[] = {{1, 0, 1}, {2, 9, 2}, {3, 12, 1}, {4, 3, 2}, {5, -1, 0}};
+    for (const auto& e : expected) {
+        EXPECT_EQ(survey.uids[static_cast<size_t>(e.uid)].firstPixel, e.firstPixel) << "uid " << e.uid;
+        if (e.firstPixel >= 0) EXPECT_EQ(survey.uids[static_cast<size_t>(e.uid)].palette, e.palette);
+    }
+    surveyed.PrebuildRegionDict({1, 2, 4});  // 3 is filled: no entry
+    surveyed.regionDict.AddRuns(survey.runs);
+    scanned.PrebuildRegionDict({1, 2, 4});
+    scanned.BuildRegionDictByProgress();
+    for (const int uid : {1, 2, 3, 4}) {
+        const RegionPixels a = surveyed.regionDict.Get(uid), b = scanned.regionDict.Get(uid);
+        EXPECT_EQ(std::vector<std::int32_t>(a.begin(), a.end()),
+                  std::vector<std::int32_t>(b.begin(), b.end()))
+            << "uid " << uid;
+    }
+    EXPECT_EQ(surveyed.regionDict.Get(2).size(), 6u);
+    // A region of two colours is told, so the checks read its pixels.
+    map.pixels[0] = static_cast<std::uint8_t>(3000 + 20);
+    map.pixels[1] = static_cast<std::uint8_t>((3000 + 20) >> 8);
+    ASSERT_TRUE(surveyed.DecodeRegionPng(*engine::EncodePng(map), 64, survey));
+    EXPECT_TRUE(survey.mixedColours);
+}
+
 TEST_F(CardMaskFillTest, FillClearsExactlyItsRegionAndReportsItsPoints) {
     LoadWith({});
     EXPECT_EQ(MaskAt(2, 1), Color32::Clear());  // no region in full mode

@@ -171,6 +171,9 @@ App::App(const AppOptions& options) : m_options(options) {
     StartInput();
     platform::StartSdkStandIn(world.Hooks());
     engine::StartModules(GameModules(), m_services);
+    // Two folders answering one interface is a start-up bug, not a race the later module wins.
+    for (const std::string& refused : m_services.Refusals())
+        Fail(kRunFailed, "start-up: a second module provides " + refused + "; its owner replaces the first");
     // First at teardown: the game's destroy hooks still reach every service, the modules' included.
     m_services.AtTeardown("world objects", [&world] { world.DestroyAllObjects(); });
     RegisterScenes(world, options.trace);

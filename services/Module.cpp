@@ -40,8 +40,8 @@ void RegisterServiceTypes() {
 }
 
 void StartServices(engine::EngineServices& services) {
-    services.Provide<ExceptionReports>(services.Create<ReportCenterExceptions>());
-    services.Provide<LocalNotificationBridge>(services.Create<BridgeNotifications>());
+    services.Replace<ExceptionReports>(services.Create<ReportCenterExceptions>());
+    services.Replace<LocalNotificationBridge>(services.Create<BridgeNotifications>());
     services.Provide<CurrentPageSource>(services.Create<UiCurrentPage>());
     // The rewards module answers the achievement counts and the token balance over these.
     services.Provide<TrackingSources>(services.Create<CatalogueTrackingSources>());
@@ -56,7 +56,7 @@ void StartServices(engine::EngineServices& services) {
     GameCenterManager::RefreshUserInfo.Unsubscribe(&GameCenterManager::RefreshUserInfo);
     GameCenterManager::RefreshUserInfo.Subscribe(&GameCenterManager::RefreshUserInfo,
                                                  [] { UIPlayerInfoCellView::UserInfoChanged().Raise(); });
-    services.Provide<StartBridges>(services.Create<BridgeStartAnswers>());
+    services.Replace<StartBridges>(services.Create<BridgeStartAnswers>());
     services.Provide<AdScreenState>(services.Create<AdManagerScreenState>());
     UISettings::clearCachePressed.Subscribe(static_cast<const void*>(&services), [] {
         if (TrackingManager* tracking = TrackingManager::Instance())

@@ -19,6 +19,7 @@
 #include "ui/UISettings.h"
 
 #include "engine/core/EngineServices.h"
+#include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
@@ -147,6 +148,34 @@ TEST(GameModulesTest, TheAchievementsAnswerEveryFolderThatAsksForThem) {
         EXPECT_TRUE(ActivityAchievements::Get().IsPopupLoginFruition());
         FruitionDataManager::isPopupLoginFruition = false;
         EXPECT_FALSE(ActivityAchievements::Get().IsPopupLoginFruition());
+    }
+    engine::ResetProcessState();
+}
+
+// Every interface has one first answer and each owner replaces it on purpose: the game's modules
+// start with no refused Provide (the game would not start), and an owner stands in front of the
+// stand-in it replaced.
+TEST(GameModulesTest, NoModuleProvidesWhatAnotherAlreadyAnswers) {
+    test_support::TempFolder folder;
+    engine::ResetProcessState();
+    engine::Settings::Instance().Set("folders.persistent", folder.Path().string());
+    {
+        engine::ScopedLogCapture log;
+        engine::EngineServices services;
+        services.Adopt(engine::PreferenceStore::Open(folder.Path() / "prefs.db"));
+        engine::World& world = services.Create<engine::World>(engine::ClockMode::Virtual);
+        world.RegisterScene("Empty", [](engine::World&) {});
+        engine::StartModules(GameModules(), services);
+        std::string refused;
+        for (const std::string& name : services.Refusals()) refused += name + " ";
+        EXPECT_TRUE(services.Refusals().empty()) << refused;
+        EXPECT_FALSE(log.Contains("already has an answer"));
+        // ui's page in front of core's stand-in, and core's back once ui's is withdrawn.
+        NoneSpaceTipPage* page = services.Find<NoneSpaceTipPage>();
+        ASSERT_NE(page, nullptr);
+        services.Withdraw<NoneSpaceTipPage>(*page);
+        ASSERT_NE(services.Find<NoneSpaceTipPage>(), nullptr);
+        EXPECT_NE(services.Find<NoneSpaceTipPage>(), page);
     }
     engine::ResetProcessState();
 }

@@ -1,6 +1,7 @@
 #include "services/Module.h"
 
 #include "services/ads/AdManager.h"
+#include "services/ads/AdScriptVerbs.h"
 #include "services/ads/ui/UIProgressRewardPopup.h"
 #include "services/analytics/AnalyticsServiceManager.h"
 #include "services/analytics/AnalyticsStartup.h"
@@ -97,7 +98,9 @@ void StartServices(engine::EngineServices& services) {
 }  // namespace
 
 const engine::Module& ServicesModule() {
-    static const engine::Module module{
-        .name = "services", .registerTypes = &RegisterServiceTypes, .start = &StartServices};
+    static const engine::Module module{.name = "services",
+                                       .registerTypes = &RegisterServiceTypes,
+                                       .start = &StartServices,
+                                       .registerScriptVerbs = &RegisterAdScriptVerbs};
     return module;
 }

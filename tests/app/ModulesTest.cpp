@@ -2,6 +2,7 @@
 // services made by their start hooks and gone with the owner.
 
 #include "app/GameModules.h"
+#include "app/Options.h"
 
 #include "activities/ActivityNeighbours.h"
 #include "paint/complete/CompletionNeighbours.h"
@@ -23,6 +24,7 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/io/Io.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "tests/support/TempFolder.h"
@@ -176,6 +178,38 @@ TEST(GameModulesTest, NoModuleProvidesWhatAnotherAlreadyAnswers) {
         services.Withdraw<NoneSpaceTipPage>(*page);
         ASSERT_NE(services.Find<NoneSpaceTipPage>(), nullptr);
         EXPECT_NE(services.Find<NoneSpaceTipPage>(), page);
+    }
+    engine::ResetProcessState();
+}
+
+// What app/ knew of the folders comes from their modules: the vector starter is diagnostics',
+// and the verbs of a scripted run are paint's and services'.
+TEST(GameModulesTest, StartersAndScriptVerbsComeFromTheModules) {
+    const std::vector<const engine::Starter*> starters = engine::ModuleStarters(GameModules());
+    engine::Result<AppOptions> options = ParseOptions({"--vector-starter", "--headless"}, starters);
+    ASSERT_TRUE(options) << options.GetError().Message();
+    ASSERT_NE(options->starter, nullptr);
+    EXPECT_EQ(options->starter->option, "--vector-starter");
+    EXPECT_TRUE(options->starterValue.empty()) << "an option that follows is not the picture";
+    EXPECT_TRUE(options->headless);
+    options = ParseOptions({"--vector-starter", "garden_butterfly"}, starters);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->starterValue, "garden_butterfly");
+    EXPECT_FALSE(ParseOptions({"--vector-starter", "--vector-starter"}, starters));
+    EXPECT_FALSE(ParseOptions({"--vector-starter"}, {})) << "without the module it is no option";
+    EXPECT_NE(UsageText(starters).find("  --vector-starter [PICTURE_ID]\n"), std::string::npos);
+
+    engine::ResetProcessState();
+    {
+        engine::EngineServices services;
+        engine::World& world = services.Create<engine::World>(engine::ClockMode::Virtual);
+        services.Create<engine::Input>().Attach(world);
+        const std::string script = "picture play 1\nads init\nwait idle\n";
+        engine::ScriptedInputSource bare(world);
+        EXPECT_FALSE(bare.Load(script)) << "no verbs without the modules";
+        engine::ScriptedInputSource played(world);
+        engine::RegisterModuleScriptVerbs(GameModules(), services, played);
+        EXPECT_TRUE(played.Load(script));
     }
     engine::ResetProcessState();
 }

@@ -117,7 +117,7 @@ std::string UsageText(Starters starters) {
            starterLines +
            "  --trace             print lifecycle calls of the start-up components\n"
            "  --help, -h          print this text and exit\n"
-           "A bad option, setting or script, or a starter's value it cannot open (a vector starter\n"
-           "picture that is not a built-in vector picture), exits with code 2 before the game starts; a\n"
-           "screenshot that cannot be written, or whose frame never comes, ends the game with code 1.\n";
+           "A bad option, setting or script, or a value a starter cannot open (a vector starter picture\n"
+           "that is not a built-in vector picture), exits with code 2 before the game starts; a screenshot\n"
+           "that cannot be written, or whose frame never comes, ends the game with code 1.\n";
 }

@@ -163,7 +163,7 @@ void StartActivities(engine::EngineServices& services) {
     services.Provide<ActivityCardSource>(services.Create<CentreActivityCards>());
     RemoteTuningTargets* next = services.Find<RemoteTuningTargets>();
     if (!next) next = &services.Create<InMemoryRemoteTuning>();
-    services.Provide<RemoteTuningTargets>(services.Create<RookieTuning>(*next));
+    services.Replace<RemoteTuningTargets>(services.Create<RookieTuning>(*next));
     services.Provide<MailRewards>(services.Create<CentreMailRewards>());
     services.Provide<ActivityAchievements>(services.Create<RewardActivityAchievements>());
     services.Provide<ClimbTowerActivities>(services.Create<CentreClimbTowerActivities>());

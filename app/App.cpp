@@ -3,8 +3,6 @@
 #include "app/BootScene.h"
 #include "app/GameModules.h"
 #include "app/StandIns.h"
-#include "coloring/data/ColoringProgressData.h"
-#include "diagnostics/vector/Vantreling.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessMemory.h"
 #include "engine/core/Random.h"
@@ -23,7 +21,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiDraw.h"
-#include "paint/fill/FillScriptCommands.h"
 #include "platform/common/Common.h"
 #include "platform/sdk/Sdk.h"
 
@@ -97,17 +94,6 @@ void RegisterSaveCommands(engine::ScriptedInputSource& script, engine::Preferenc
     });
 }
 
-// Each vector fill the game saved, in <logs>/vector-fills.jsonl once its record is on disk: the
-// picture number and its filled blocks in fill order (the bitmap fills go to fills.jsonl).
-void RecordVectorFills() {
-    static const platform::JsonLinesRecorder fills("vector-fills.jsonl");
-    Vantrel::Data::ColoringProgressData::OnFillSaved.Unsubscribe(&fills);
-    Vantrel::Data::ColoringProgressData::OnFillSaved.Subscribe(
-        &fills, [](const std::string& picture, const std::vector<int>& blocks) {
-            fills.Record({{"picture", picture}, {"blocks", blocks}, {"frame", engine::Time::FrameCount()}});
-        });
-}
-
 // "memory LABEL": the process's resident set and heap in use, in <logs>/memory.jsonl, for runs
 // that measure what opening and leaving pictures costs.
 void RegisterMemoryCommand(engine::ScriptedInputSource& script) {
@@ -171,24 +157,24 @@ App::App(const AppOptions& options) : m_options(options) {
     StartInput();
     platform::StartSdkStandIn(world.Hooks());
     engine::StartModules(GameModules(), m_services);
+    // Two folders answering one interface is a start-up bug, not a race the later module wins.
+    for (const std::string& refused : m_services.Refusals())
+        Fail(kRunFailed, "start-up: a second module provides " + refused + "; its owner replaces the first");
     // First at teardown: the game's destroy hooks still reach every service, the modules' included.
     m_services.AtTeardown("world objects", [&world] { world.DestroyAllObjects(); });
     RegisterScenes(world, options.trace);
     if (!options.scene.empty()) RegisterDevelopmentScene(world);
-    if (options.vectorStarter) RegisterVectorStarter(world);
+    if (options.starter) RegisterStarter(world);
 }
 
-// The vector painting page alone, in place of the boot scene; only a built-in vector picture.
-void App::RegisterVectorStarter(engine::World& world) {
-    const std::string id = m_options.vectorStarter->empty()
-                               ? std::string(ApplicationState::Vantreling::kSamplePicture)
-                               : *m_options.vectorStarter;
-    engine::Result<CardVO> picture = ApplicationState::Vantreling::FindSamplePicture(id);
-    if (!picture) {
-        Fail(kBadInput, "--vector-starter " + id + ": " + picture.GetError().Message());
+// A folder's page alone, in place of the boot scene.
+void App::RegisterStarter(engine::World& world) {
+    engine::Result<std::string> scene = m_options.starter->registerScene(world, m_options.starterValue);
+    if (!scene) {
+        Fail(kBadInput, std::string(m_options.starter->option) + " " + scene.GetError().Message());
         return;
     }
-    ApplicationState::Vantreling::RegisterScene(world, std::move(*picture));
+    m_starterScene = std::move(*scene);
 }
 
 // Started in place of the boot scene, so the game's own start-up does not run in it.
@@ -236,18 +222,15 @@ void App::StartInput() {
         if (engine::Status saved = engine::SaveScreenshot(file); !saved)
             Fail(kRunFailed, "screenshot " + file.string() + ": " + saved.GetError().Message());
     });
-    // The scripted painter feeds its touches before the script's own, each frame.
-    ScriptedPainter& painter = m_services.Create<ScriptedPainter>();
-    input.AddSource(painter);
-    script->SetIdleProbe([this, &painter] {
+    script->AddIdleProbe([this] {
         const auto* http = m_services.Find<engine::HttpClient>();
-        return (!http || http->PendingCount() == 0) && !painter.Busy();
+        return !http || http->PendingCount() == 0;
     });
     m_services.Get<StandInSession>().RegisterScriptCommands(*script);
     RegisterSaveCommands(*script, m_services.Get<engine::PreferenceStore>());
     RegisterMemoryCommand(*script);
-    RegisterFillScriptCommands(*script, painter);
-    RecordVectorFills();
+    // The folders' own verbs and players: their input sources feed before the script's own.
+    engine::RegisterModuleScriptVerbs(GameModules(), m_services, *script);
     if (engine::Status loaded = script->LoadFile(m_options.scriptFile); !loaded) {
         Fail(kBadInput, "--script " + m_options.scriptFile + ": " + loaded.GetError().Message());
         return;
@@ -320,8 +303,8 @@ int App::Run() {
         frames = kDefaultHeadlessFrames;
     std::printf("Colour by Number: starting (%s, %s clock)\n", m_options.headless ? "headless" : "window",
                 world.GetClockMode() == engine::ClockMode::Virtual ? "virtual" : "real");
-    if (m_options.vectorStarter)
-        world.LoadScene(std::string(ApplicationState::Vantreling::kSceneName));
+    if (!m_starterScene.empty())
+        world.LoadScene(m_starterScene);
     else
         world.LoadScene(m_options.scene.empty() ? std::string(kBootSceneName) : m_options.scene);
     world.Run(frames);

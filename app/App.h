@@ -28,7 +28,7 @@ private:
     void AttachGraphics();
     void StartInput();
     void RegisterDevelopmentScene(engine::World& world);
-    void RegisterVectorStarter(engine::World& world);
+    void RegisterStarter(engine::World& world);
     void Fail(int exitCode, std::string message);
     [[nodiscard]] engine::World& World() const;
 
@@ -39,4 +39,6 @@ private:
     std::string m_failure;
     int m_failureCode = 0;
     std::size_t m_screenshotsWritten = 0;
+    // The scene a folder's starter registered, loaded in place of the boot scene.
+    std::string m_starterScene;
 };

@@ -19,9 +19,15 @@ bool IsSceneName(const std::string& text) {
     });
 }
 
+const engine::Starter* FindStarter(Starters starters, const std::string& option) {
+    for (const engine::Starter* starter : starters)
+        if (starter->option == option) return starter;
+    return nullptr;
+}
+
 }  // namespace
 
-engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& arguments) {
+engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& arguments, Starters starters) {
     AppOptions options;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -66,12 +72,14 @@ engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& argument
         } else if (argument == "--scene") {
             if (!value(options.scene) || !IsSceneName(options.scene))
                 return engine::Error("--scene takes a scene name (letters, digits, - and _)");
-        } else if (argument == "--vector-starter") {
-            // The picture id is optional: without one (or when an option follows) the sample.
+        } else if (const engine::Starter* starter = FindStarter(starters, argument)) {
+            if (options.starter)
+                return engine::Error(argument + " and " + std::string(options.starter->option) +
+                                     " each start in place of the game; give one");
+            options.starter = starter;
+            // The value is optional: without one (or when an option follows) the starter's default.
             if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("-"))
-                options.vectorStarter = arguments[++i];
-            else
-                options.vectorStarter = "";
+                options.starterValue = arguments[++i];
         } else if (argument == "--set") {
             const size_t equals = value(text) ? text.find('=') : std::string::npos;
             if (equals == std::string::npos || equals == 0) return engine::Error("--set takes key=value");
@@ -80,8 +88,9 @@ engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& argument
             return engine::Error("unknown option " + argument);
         }
     }
-    if (options.vectorStarter && !options.scene.empty())
-        return engine::Error("--vector-starter and --scene each start in place of the game; give one");
+    if (options.starter && !options.scene.empty())
+        return engine::Error(std::string(options.starter->option) +
+                             " and --scene each start in place of the game; give one");
     for (const AppOptions::Screenshot& shot : options.screenshots) {
         if (options.frames > 0 && shot.frame > options.frames)
             return engine::Error("--screenshot " + std::to_string(shot.frame) + ":" + shot.file +
@@ -90,7 +99,9 @@ engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& argument
     return options;
 }
 
-std::string UsageText() {
+std::string UsageText(Starters starters) {
+    std::string starterLines;
+    for (const engine::Starter* starter : starters) starterLines += starter->usage;
     return "usage: game [options]\n"
            "  --headless          no window; render off screen\n"
            "  --virtual-clock     fixed frame period instead of the wall clock (reproducible runs)\n"
@@ -102,13 +113,11 @@ std::string UsageText() {
            "  --screenshot N:FILE write frame N (the first frame is 1) as a PNG (repeatable)\n"
            "  --script FILE       play an input script (docs/input-script.md); the game quits when it ends\n"
            "  --output DIR        folder for the script's screenshots (default: the current folder)\n"
-           "  --scene NAME        start the development scene assets/Scenes/NAME.json instead of the game\n"
-           "  --vector-starter [PICTURE_ID]\n"
-           "                      open the vector painting page alone with a built-in vector picture\n"
-           "                      (default: the garden butterfly) instead of the game\n"
+           "  --scene NAME        start the development scene assets/Scenes/NAME.json instead of the game\n" +
+           starterLines +
            "  --trace             print lifecycle calls of the start-up components\n"
            "  --help, -h          print this text and exit\n"
-           "A bad option, setting or script, or a vector starter picture that is not a built-in vector\n"
-           "picture, exits with code 2 before the game starts; a screenshot that cannot be written, or\n"
-           "whose frame never comes, ends the game with code 1.\n";
+           "A bad option, setting or script, or a value a starter cannot open (a vector starter picture\n"
+           "that is not a built-in vector picture), exits with code 2 before the game starts; a screenshot\n"
+           "that cannot be written, or whose frame never comes, ends the game with code 1.\n";
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Command-line options of the game executable.
 
+#include "engine/core/Module.h"
 #include "engine/core/Result.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +20,9 @@ struct AppOptions {
     std::string scriptFile;
     std::string outputDir = ".";
     std::string scene;  // a development scene of assets/Scenes started in place of the game
-    // The vector painting page alone with this built-in vector picture, in place of the game.
-    std::optional<std::string> vectorStarter;
+    // A folder's starter given on the command line, in place of the game, and its value (may be empty).
+    const engine::Starter* starter = nullptr;
+    std::string starterValue;
     std::vector<std::string> overrides;  // "key=value"
     struct Screenshot {
         std::int64_t frame = 0;  // frames count from 1
@@ -30,5 +31,9 @@ struct AppOptions {
     std::vector<Screenshot> screenshots;
 };
 
-[[nodiscard]] engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& arguments);
-[[nodiscard]] std::string UsageText();
+using Starters = std::span<const engine::Starter* const>;
+
+// The folders' starters (engine::ModuleStarters) are options too.
+[[nodiscard]] engine::Result<AppOptions> ParseOptions(const std::vector<std::string>& arguments,
+                                                      Starters starters = {});
+[[nodiscard]] std::string UsageText(Starters starters = {});

@@ -18,8 +18,6 @@
 #include "platform/common/Common.h"
 #include "platform/crash/Crash.h"
 #include "platform/sdk/Sdk.h"
-#include "services/ads/AdManager.h"
-#include "services/ads/AdMediationManager.h"
 #include "ui/PopUpManager.h"
 
 #include <charconv>
@@ -32,7 +30,7 @@ const engine::Setting<std::int64_t> kVirtualClockStart{
     "app.virtualClockStartUtcMilliseconds", 1798459200000,
     "UTC instant (ms) a virtual-clock run starts at (default 2026-12-28 12:00)"};
 
-constexpr const char* kProbeObject = "ScriptProbe";
+constexpr std::string_view kProbeObject = platform::kScriptProbeObject;
 
 // Takes the answers scripted calls get; each one also shades the camera, so the picture of a frame
 // shows how many answers had arrived by then.
@@ -53,59 +51,11 @@ private:
 };
 
 void Answer(std::string method, std::string text) {
-    platform::MessageBus::Instance().Post(kProbeObject, std::move(method), std::move(text));
+    platform::MessageBus::Instance().Post(std::string(kProbeObject), std::move(method), std::move(text));
 }
 
 std::string Word(std::span<const std::string> words, std::size_t index, std::string fallback = {}) {
     return index < words.size() ? words[index] : fallback;
-}
-
-void AdsCommand(std::span<const std::string> words) {
-    auto& ads = platform::AdMediation::Instance();
-    std::string unit = platform::RewardedAdUnitId();
-    if (unit.empty()) unit = "rewarded";
-    const std::string verb = Word(words, 0);
-    if (verb == "play") {
-        // The game's own path: the ad rules, the wrapper and its report rows.
-        int scene = 0;
-        const std::string number = Word(words, 1);
-        AdManager* rules = AdManager::Instance();
-        if (!rules ||
-            std::from_chars(number.data(), number.data() + number.size(), scene).ec != std::errc()) {
-            engine::Log::Error("script: ads play takes a placement number and the ad rules");
-            return;
-        }
-        rules->TryPlayRewardAd(static_cast<AdsScene>(scene), Word(words, 2));
-        return;
-    }
-    if (AdMediationManager::HasStartedSdk()) {
-        engine::Log::Error("script: the game's ad wrapper drives the ad SDK; use ads play");
-        return;
-    }
-    if (verb == "init") {
-        platform::AdCallbacks callbacks;
-        callbacks.onSdkInitialized = [](const platform::AdSdkConfiguration& c) {
-            Answer("onSdkInitialized", c.countryCode);
-        };
-        callbacks.onRewardedLoaded = [](const std::string& id) { Answer("onRewardedLoaded", id); };
-        callbacks.onRewardedLoadFailed = [](const std::string& id, std::int32_t code) {
-            Answer("onRewardedLoadFailed", id + " " + std::to_string(code));
-        };
-        callbacks.onRewardedDisplayed = [](const std::string& id) { Answer("onRewardedDisplayed", id); };
-        callbacks.onRewardedHidden = [](const std::string& id) { Answer("onRewardedHidden", id); };
-        callbacks.onRewardReceived = [](const std::string& id, const platform::AdReward& reward) {
-            Answer("onRewardReceived", id + " " + reward.label + " " + std::to_string(reward.amount));
-        };
-        ads.SetCallbacks(std::move(callbacks));
-        ads.SetSdkKey(platform::AdsSdkKey());
-        ads.Initialize();
-    } else if (verb == "load") {
-        ads.LoadRewardedAd(unit);
-    } else if (verb == "show") {
-        ads.ShowRewardedAd(unit);
-    } else {
-        engine::Log::Error("script: ads takes init, load, show or play PLACEMENT [LEVEL]");
-    }
 }
 
 void AnalyticsCommand(std::span<const std::string> words) {
@@ -147,7 +97,7 @@ void SdkCommand(std::span<const std::string> words) {
         return;
     }
     platform::SdkClassHandle::Load(platform::SdkClassNames::kBaseNativeUtil)
-        .CallStatic("getDeviceAdIdFromEngine", platform::CurrentActivity(), kProbeObject);
+        .CallStatic("getDeviceAdIdFromEngine", platform::CurrentActivity(), std::string(kProbeObject));
 }
 
 void AttributionCommand(std::span<const std::string> words) {
@@ -245,10 +195,9 @@ StandInSession::~StandInSession() {
 }
 
 void StandInSession::RegisterScriptCommands(engine::ScriptedInputSource& script) {
-    engine::Object& probe = m_world.CreateObject(kProbeObject);
+    engine::Object& probe = m_world.CreateObject(std::string(kProbeObject));
     probe.AddComponent<ScriptProbe>();
     m_world.DontDestroyOnLoad(probe);
-    script.RegisterCommand("ads", AdsCommand);
     script.RegisterCommand("analytics", AnalyticsCommand);
     script.RegisterCommand("remote", RemoteCommand);
     script.RegisterCommand("sdk", SdkCommand);

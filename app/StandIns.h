@@ -20,8 +20,9 @@ public:
     StandInSession(const StandInSession&) = delete;
     StandInSession& operator=(const StandInSession&) = delete;
 
-    // "ads", "analytics", "remote", "sdk", "attribution" and "crash" verbs; their answers reach the
-    // "ScriptProbe" object, which writes each with its frame into <logs>/script.jsonl.
+    // "analytics", "remote", "sdk", "attribution", "crash" and "popup" verbs ("ads" is services'
+    // module's); their answers reach the "ScriptProbe" object, which writes each with its frame
+    // into <logs>/script.jsonl.
     void RegisterScriptCommands(engine::ScriptedInputSource& script);
 
 private:

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/GameModules.h"
 #include "engine/core/ProcessMemory.h"
 #include "engine/core/Setting.h"
 #include "engine/core/Settings.h"
@@ -57,13 +58,15 @@ int main(int argc, char** argv) {
     // Line-buffered, so the game's messages and the engine's log lines come out in order.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    engine::Result<AppOptions> options = ParseOptions(arguments);
+    const std::vector<const engine::Starter*> starters = engine::ModuleStarters(GameModules());
+    engine::Result<AppOptions> options = ParseOptions(arguments, starters);
     if (!options) {
-        std::fprintf(stderr, "game: %s\n%s", options.GetError().Message().c_str(), UsageText().c_str());
+        std::fprintf(stderr, "game: %s\n%s", options.GetError().Message().c_str(),
+                     UsageText(starters).c_str());
         return kBadInput;
     }
     if (options->help) {
-        std::printf("%s", UsageText().c_str());
+        std::printf("%s", UsageText(starters).c_str());
         return 0;
     }
     if (options->listSettings) {

@@ -1,6 +1,7 @@
 #include "coloring/Module.h"
 
 #include "coloring/board/MeshFactory.h"
+#include "coloring/data/ColoringProgressData.h"
 #include "coloring/files/ColorFilesManager.h"
 #include "coloring/page/ColorBtnManager.h"
 #include "coloring/page/UIPaintingPanel.h"
@@ -14,6 +15,7 @@
 #include "engine/gfx/Gfx.h"
 #include "engine/input/Input.h"
 #include "engine/resources/TypeRegistry.h"
+#include "platform/common/Common.h"
 
 #include <algorithm>
 
@@ -97,10 +99,24 @@ void StartColoring(engine::EngineServices& services) {
     services.Provide<VectorPainting>(services.Create<ColoringVectorPainting>());
 }
 
+// In a scripted run, each vector fill the game saved, in <logs>/vector-fills.jsonl once its record
+// is on disk: the picture number and its filled blocks in fill order (the bitmap fills go to
+// fills.jsonl).
+void RecordVectorFills(engine::EngineServices&, engine::ScriptedInputSource&) {
+    static const platform::JsonLinesRecorder fills("vector-fills.jsonl");
+    Vantrel::Data::ColoringProgressData::OnFillSaved.Unsubscribe(&fills);
+    Vantrel::Data::ColoringProgressData::OnFillSaved.Subscribe(
+        &fills, [](const std::string& picture, const std::vector<int>& blocks) {
+            fills.Record({{"picture", picture}, {"blocks", blocks}, {"frame", engine::Time::FrameCount()}});
+        });
+}
+
 }  // namespace
 
 const engine::Module& ColoringModule() {
-    static const engine::Module module{
-        .name = "coloring", .registerTypes = &RegisterColoringTypes, .start = &StartColoring};
+    static const engine::Module module{.name = "coloring",
+                                       .registerTypes = &RegisterColoringTypes,
+                                       .start = &StartColoring,
+                                       .registerScriptVerbs = &RecordVectorFills};
     return module;
 }

@@ -120,10 +120,10 @@ void HostStep(std::string_view step, T& manager) {
 // object for the whole run, across scene loads.
 void StartDataModule(engine::EngineServices& services) {
     services.Provide<CatalogueSource>(services.Create<HubCatalogue>());
-    services.Provide<PushConfigSource>(services.Create<HubPushConfig>());
-    services.Provide<PlayerPrefSources>(services.Create<CataloguePlayerPrefSources>());
+    services.Replace<PushConfigSource>(services.Create<HubPushConfig>());
+    services.Replace<PlayerPrefSources>(services.Create<CataloguePlayerPrefSources>());
     services.Provide<ObjectAssetSources>(services.Create<HubObjectAssetSources>());
-    services.Provide<StartData>(services.Create<HubStartData>());
+    services.Replace<StartData>(services.Create<HubStartData>());
     services.Provide<SettingsSources>(services.Create<AccountSettingsSources>());
     // The language table's download marks the hub's language flag (ui's module made the registry).
     if (ObjectAssetDataManager* assets = services.Find<ObjectAssetDataManager>())
@@ -152,10 +152,10 @@ void StartDataModule(engine::EngineServices& services) {
     account.AddComponent<KeepAccountUtils>();
     auto& manager = account.AddComponent<OfflineAccountManager>();
     world->DontDestroyOnLoad(account);
-    services.Provide<PlayerRecordRoute>(static_cast<PlayerRecordRoute&>(manager));
-    services.Provide<PaintedIdsSource>(static_cast<PaintedIdsSource&>(manager));
+    services.Replace<PlayerRecordRoute>(static_cast<PlayerRecordRoute&>(manager));
+    services.Replace<PaintedIdsSource>(static_cast<PaintedIdsSource&>(manager));
     UISocialPopup::startAccount = [](const std::string& socialId) { OfflineAccountManager::Init(socialId); };
-    services.Provide<AccountLogin>(services.Create<OfflineAccountLogin>());
+    services.Replace<AccountLogin>(services.Create<OfflineAccountLogin>());
     // A conflict answer to the all-data request logs the account in again; its new result starts
     // the fetch again.
     GameDataManager::accountConflictEvent.Subscribe(&manager, [&manager] { manager.LoginGameBySelf(); });
@@ -166,8 +166,10 @@ void StartDataModule(engine::EngineServices& services) {
 // The account's object outlives this hook; the record and the list go back to core's stand-ins.
 void StopData(engine::EngineServices& services) {
     UISocialPopup::startAccount = nullptr;
-    services.Withdraw<PlayerRecordRoute>();
-    services.Withdraw<PaintedIdsSource>();
+    if (OfflineAccountManager* account = OfflineAccountManager::Instance()) {
+        services.Withdraw<PlayerRecordRoute>(*account);
+        services.Withdraw<PaintedIdsSource>(*account);
+    }
 }
 
 }  // namespace

@@ -21,11 +21,13 @@
 #include "diagnostics/small/EmptyTests.h"
 #include "diagnostics/small/TaskPopUp.h"
 #include "diagnostics/small/TestLanguage.h"
+#include "diagnostics/vector/Vantreling.h"
 
 #include "services/bridges/SdkDebugLog.h"
 #include "services/bridges/ZolvaUtils.h"
 
 #include "engine/core/EngineServices.h"
+#include "engine/core/Module.h"
 #include "engine/core/Object.h"
 #include "engine/resources/TypeRegistry.h"
 
@@ -74,12 +76,31 @@ void StartDiagnostics(engine::EngineServices& services) {
 
 void StopDiagnostics(engine::EngineServices&) { SdkIntegrateManager::RegisterZolvaUtils(nullptr); }
 
+// game --vector-starter [PICTURE_ID]: the vector painting page alone, with a built-in vector picture.
+engine::Result<std::string> RegisterVectorStarter(engine::World& world, std::string_view value) {
+    using ApplicationState::Vantreling;
+    const std::string id = value.empty() ? std::string(Vantreling::kSamplePicture) : std::string(value);
+    engine::Result<CardVO> picture = Vantreling::FindSamplePicture(id);
+    if (!picture) return engine::Error(id + ": " + picture.GetError().Message());
+    Vantreling::RegisterScene(world, std::move(*picture));
+    return std::string(Vantreling::kSceneName);
+}
+
+constexpr engine::Starter kStarters[] = {
+    {.option = "--vector-starter",
+     .usage = "  --vector-starter [PICTURE_ID]\n"
+              "                      open the vector painting page alone with a built-in vector picture\n"
+              "                      (default: the garden butterfly) instead of the game\n",
+     .registerScene = &RegisterVectorStarter},
+};
+
 }  // namespace
 
 const engine::Module& DiagnosticsModule() {
     static const engine::Module module{.name = "diagnostics",
                                        .registerTypes = &RegisterDiagnosticsTypes,
                                        .start = &StartDiagnostics,
-                                       .stop = &StopDiagnostics};
+                                       .stop = &StopDiagnostics,
+                                       .starters = kStarters};
     return module;
 }

@@ -149,13 +149,13 @@ void RegisterLibraryTypes() {
 // The splash opens the library's main menu, and the catalogue orders its New list by the library's rules.
 void StartLibrary(engine::EngineServices& services) {
     if (auto* next = services.Find<PicturePackages>())
-        services.Provide<PicturePackages>(
+        services.Replace<PicturePackages>(
             services.Create<ThumbnailPackages>(ZipPicturePackages::BuiltInRoot(), *next));
     if (const auto* next = services.Find<TrackingSources>())
-        services.Provide<TrackingSources>(services.Create<PagerTrackingSources>(*next));
+        services.Replace<TrackingSources>(services.Create<PagerTrackingSources>(*next));
     services.Provide<PictureSharing>(services.Create<ShareManagerPictures>());
     // The achievement views reach the tab bar and the category bar through the library.
-    services.Provide<AchievementLibrary>(services.Create<LibraryAchievementPages>());
+    services.Replace<AchievementLibrary>(services.Create<LibraryAchievementPages>());
     services.Provide<PictureDecorations>(services.Create<PageDecorations>());
     services.Provide<ActivityLibraryPages>(services.Create<LibraryActivityPages>());
     services.Provide<PictureAccess>(services.Create<RewardPictureAccess>());

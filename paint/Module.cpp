@@ -14,6 +14,7 @@
 #include "paint/complete/CompletionEffects.h"
 #include "paint/complete/PaintScriptVerbs.h"
 #include "paint/fill/AccountPaintedRecords.h"
+#include "paint/fill/FillScriptCommands.h"
 #include "paint/fill/LegacyCanvasComponents.h"
 #include "paint/fill/RadialFillLayer.h"
 #include "paint/fill/RadialFillManager.h"
@@ -139,7 +140,10 @@ void StopPaint(engine::EngineServices&) { UILoading::openGuidePicture = {}; }
 }  // namespace
 
 const engine::Module& PaintModule() {
-    static const engine::Module module{
-        .name = "paint", .registerTypes = &RegisterPaintTypes, .start = &StartPaint, .stop = &StopPaint};
+    static const engine::Module module{.name = "paint",
+                                       .registerTypes = &RegisterPaintTypes,
+                                       .start = &StartPaint,
+                                       .stop = &StopPaint,
+                                       .registerScriptVerbs = &RegisterPaintScriptVerbs};
     return module;
 }

@@ -40,6 +40,6 @@ void RegisterClimbTowerTypes() {
 }
 
 void StartClimbTower(engine::EngineServices& services) {
-    services.Provide<CompletionNeighbours>(
+    services.Replace<CompletionNeighbours>(
         services.Create<ClimbTowerCompletion>(CompletionNeighbours::Current()));
 }

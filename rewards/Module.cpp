@@ -153,10 +153,10 @@ void StartRewards(engine::EngineServices& services) {
     services.Provide<ShareAchievements>(model);
     services.Provide<HintAchievements>(model);
     services.Provide<ClimbTowerAchievements>(services.Create<ModelClimbTowerAchievements>(model));
-    services.Provide<CompletionNeighbours>(
+    services.Replace<CompletionNeighbours>(
         services.Create<RewardsCompletionNeighbours>(model, CompletionNeighbours::Current()));
     if (const TrackingSources* next = services.Find<TrackingSources>())
-        services.Provide<TrackingSources>(services.Create<RewardTrackingSources>(*next, model));
+        services.Replace<TrackingSources>(services.Create<RewardTrackingSources>(*next, model));
     // After the achievements: the tower's completion answer passes their calls on.
     StartClimbTower(services);
     services.Provide<GameStorePage>(services.Create<StorePage>());

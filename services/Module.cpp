@@ -1,6 +1,7 @@
 #include "services/Module.h"
 
 #include "services/ads/AdManager.h"
+#include "services/ads/AdScriptVerbs.h"
 #include "services/ads/ui/UIProgressRewardPopup.h"
 #include "services/analytics/AnalyticsServiceManager.h"
 #include "services/analytics/AnalyticsStartup.h"
@@ -40,8 +41,8 @@ void RegisterServiceTypes() {
 }
 
 void StartServices(engine::EngineServices& services) {
-    services.Provide<ExceptionReports>(services.Create<ReportCenterExceptions>());
-    services.Provide<LocalNotificationBridge>(services.Create<BridgeNotifications>());
+    services.Replace<ExceptionReports>(services.Create<ReportCenterExceptions>());
+    services.Replace<LocalNotificationBridge>(services.Create<BridgeNotifications>());
     services.Provide<CurrentPageSource>(services.Create<UiCurrentPage>());
     // The rewards module answers the achievement counts and the token balance over these.
     services.Provide<TrackingSources>(services.Create<CatalogueTrackingSources>());
@@ -56,7 +57,7 @@ void StartServices(engine::EngineServices& services) {
     GameCenterManager::RefreshUserInfo.Unsubscribe(&GameCenterManager::RefreshUserInfo);
     GameCenterManager::RefreshUserInfo.Subscribe(&GameCenterManager::RefreshUserInfo,
                                                  [] { UIPlayerInfoCellView::UserInfoChanged().Raise(); });
-    services.Provide<StartBridges>(services.Create<BridgeStartAnswers>());
+    services.Replace<StartBridges>(services.Create<BridgeStartAnswers>());
     services.Provide<AdScreenState>(services.Create<AdManagerScreenState>());
     UISettings::clearCachePressed.Subscribe(static_cast<const void*>(&services), [] {
         if (TrackingManager* tracking = TrackingManager::Instance())
@@ -97,7 +98,9 @@ void StartServices(engine::EngineServices& services) {
 }  // namespace
 
 const engine::Module& ServicesModule() {
-    static const engine::Module module{
-        .name = "services", .registerTypes = &RegisterServiceTypes, .start = &StartServices};
+    static const engine::Module module{.name = "services",
+                                       .registerTypes = &RegisterServiceTypes,
+                                       .start = &StartServices,
+                                       .registerScriptVerbs = &RegisterAdScriptVerbs};
     return module;
 }

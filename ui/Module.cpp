@@ -45,7 +45,7 @@ void RegisterUiPageTypes() {
 }
 
 void StartUi(engine::EngineServices& services) {
-    services.Provide<NoneSpaceTipPage>(services.Create<PageNoneSpaceTip>());
+    services.Replace<NoneSpaceTipPage>(services.Create<PageNoneSpaceTip>());
     services.Provide<CommonUtil::ScreenSpace>(services.Create<UiScreenSpace>());
     // The popup queue lives on its own object for the whole run, across scene loads.
     if (engine::World* world = services.Find<engine::World>()) {
@@ -64,7 +64,7 @@ void StartUi(engine::EngineServices& services) {
                                    return host.InitManager<ObjectAssetDataManager>();
                                });
     }
-    services.Provide<TextTable>(services.Create<LocalLanguageManager>());
+    services.Replace<TextTable>(services.Create<LocalLanguageManager>());
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 #include "engine/core/EngineServices.h"
 
+#include "engine/core/Log.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 namespace engine {
 
 namespace {
@@ -20,6 +26,13 @@ private:
     std::function<void()> m_call;
 };
 
+std::string Demangled(std::type_index type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
 }  // namespace
 
 EngineServices::EngineServices() : m_previousCurrent(g_current) { g_current = this; }
@@ -37,6 +50,29 @@ void EngineServices::Register(std::type_index type, void* service, const Entity*
     std::erase_if(answers,
                   [service](const Entry& entry) { return !entry.Answers() || entry.service == service; });
     answers.push_back(Entry{service, m_owned.size(), Handle<Entity>(entity)});
+}
+
+bool EngineServices::Register(std::type_index type, void* service, const Entity* entity, Answer answer) {
+    if (answer == Answer::First) {
+        void* current = FindEntry(type);
+        if (current && current != service) {
+            std::string name = Demangled(type);
+            Log::Error(
+                "services: {} already has an answer; Provide<{}> is refused (an owner that "
+                "answers in front of it on purpose calls Replace<{}>)",
+                name, name, name);
+            m_refusals.push_back(std::move(name));
+            return false;
+        }
+    }
+    Register(type, service, entity);
+    return true;
+}
+
+void EngineServices::WithdrawEntry(std::type_index type, const void* service) {
+    auto it = m_lookup.find(type);
+    if (it == m_lookup.end()) return;
+    std::erase_if(it->second, [service](const Entry& entry) { return entry.service == service; });
 }
 
 void* EngineServices::FindEntry(std::type_index type) const {
@@ -67,6 +103,7 @@ void EngineServices::Clear() {
         last.object.reset();
     }
     m_lookup.clear();
+    m_refusals.clear();
 }
 
 std::vector<std::string> EngineServices::OwnedNames() const {

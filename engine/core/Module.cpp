@@ -20,4 +20,16 @@ void StartModules(ModuleList modules, EngineServices& services) {
     }
 }
 
+void RegisterModuleScriptVerbs(ModuleList modules, EngineServices& services, ScriptedInputSource& script) {
+    for (const Module* module : modules)
+        if (module->registerScriptVerbs) module->registerScriptVerbs(services, script);
+}
+
+std::vector<const Starter*> ModuleStarters(ModuleList modules) {
+    std::vector<const Starter*> starters;
+    for (const Module* module : modules)
+        for (const Starter& starter : module->starters) starters.push_back(&starter);
+    return starters;
+}
+
 }  // namespace engine

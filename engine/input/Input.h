@@ -302,8 +302,9 @@ public:
     void SetScreenshotHandler(std::function<void(const std::filesystem::path&)> handler) {
         m_screenshot = std::move(handler);
     }
-    // "wait idle" holds while this returns false (no handler: idle at once).
-    void SetIdleProbe(std::function<bool()> probe) { m_idle = std::move(probe); }
+    // "wait idle" holds while any of these returns false (none: idle at once); each part of the
+    // game that works on its own between frames (the HTTP client, a scripted painter) adds one.
+    void AddIdleProbe(std::function<bool()> probe) { m_idle.push_back(std::move(probe)); }
     // Registers a verb before Load; the handler gets the words after it.
     void RegisterCommand(std::string name, std::function<void(std::span<const std::string>)> handler);
 
@@ -312,6 +313,7 @@ public:
 
 private:
     [[nodiscard]] bool Waiting();
+    [[nodiscard]] bool IsIdle() const;
     void RunSteps(Input& input);
 
     World& m_world;
@@ -324,7 +326,7 @@ private:
     WheelPinch m_wheel;
     std::filesystem::path m_outputFolder = ".";
     std::function<void(const std::filesystem::path&)> m_screenshot;
-    std::function<bool()> m_idle;
+    std::vector<std::function<bool()>> m_idle;
     std::map<std::string, std::function<void(std::span<const std::string>)>, std::less<>> m_commands;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/ProcessState.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -197,6 +198,11 @@ Status ScriptedInputSource::LoadFile(const std::filesystem::path& path) {
     return Load(text.str());
 }
 
+bool ScriptedInputSource::IsIdle() const {
+    return std::all_of(m_idle.begin(), m_idle.end(),
+                       [](const std::function<bool()>& idle) { return idle(); });
+}
+
 bool ScriptedInputSource::Waiting() {
     if (!m_waiting) return false;
     const FrameTime& time = m_world.Time();
@@ -208,7 +214,7 @@ bool ScriptedInputSource::Waiting() {
             m_waiting = time.unscaledTime + 1e-9 < m_resumeTime;
             break;
         case InputScriptStep::Kind::WaitIdle:
-            m_waiting = m_idle && !m_idle();
+            m_waiting = !IsIdle();
             break;
         default:
             m_waiting = false;
@@ -261,7 +267,7 @@ void ScriptedInputSource::RunSteps(Input& input) {
                 }
                 return;
             case InputScriptStep::Kind::WaitIdle:
-                if (!m_idle || m_idle()) break;
+                if (IsIdle()) break;
                 m_waiting = true;
                 m_waitKind = step.kind;
                 return;

@@ -1,5 +1,6 @@
 #include "paint/fill/FillScriptCommands.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Gfx.h"
@@ -392,4 +393,11 @@ void RegisterFillScriptCommands(engine::ScriptedInputSource& script, ScriptedPai
             engine::Log::Error("script: picture takes press, play or play COUNT (a count above 0)");
         }
     });
+}
+
+void RegisterPaintScriptVerbs(engine::EngineServices& services, engine::ScriptedInputSource& script) {
+    ScriptedPainter& painter = services.Create<ScriptedPainter>();
+    if (engine::Input* input = services.Find<engine::Input>()) input->AddSource(painter);
+    script.AddIdleProbe([&painter] { return !painter.Busy(); });
+    RegisterFillScriptCommands(script, painter);
 }

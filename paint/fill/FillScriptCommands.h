@@ -20,6 +20,10 @@
 
 class CardMaskController;
 
+namespace engine {
+class EngineServices;
+}
+
 // The player behind "picture play": an input source that feeds one gesture at a time.
 class ScriptedPainter final : public engine::Input::Source {
 public:
@@ -54,3 +58,7 @@ private:
 };
 
 void RegisterFillScriptCommands(engine::ScriptedInputSource& script, ScriptedPainter& painter);
+
+// Paint's module hook for a scripted run: makes the painter (an input source fed before the
+// script's own, and busy to "wait idle" while it plays) and its verbs.
+void RegisterPaintScriptVerbs(engine::EngineServices& services, engine::ScriptedInputSource& script);

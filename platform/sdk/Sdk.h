@@ -33,6 +33,10 @@ public:
     virtual void OnPlatformMessage(std::string_view method, const std::string& text) = 0;
 };
 
+// The object a scripted run's calls answer to: the app's probe, which writes each answer with its
+// frame into <logs>/script.jsonl (docs/stand-ins.md, "Scripted calls").
+inline constexpr std::string_view kScriptProbeObject = "ScriptProbe";
+
 class MessageBus {
 public:
     // Finds the receiver of an object name. Without one, the current world's active object of that

@@ -36,7 +36,7 @@ class ActivityPagesTest : public ActivitiesTest {
 protected:
     void SetUp() override {
         ActivitiesTest::SetUp();
-        services.Provide<TextTable>(argumentTexts);
+        services.Replace<TextTable>(argumentTexts);
         engine::UiScreen::SetSize(540, 960);
         engine::RegisterScrollerTypes();
         if (UiModule().registerTypes) UiModule().registerTypes();

@@ -45,7 +45,7 @@ class FlopPagesTest : public ActivitiesTest {
 protected:
     void SetUp() override {
         ActivitiesTest::SetUp();
-        services.Provide<TextTable>(argumentTexts);
+        services.Replace<TextTable>(argumentTexts);
         engine::UiScreen::SetSize(540, 960);
         engine::RegisterScrollerTypes();
         if (UiModule().registerTypes) UiModule().registerTypes();

@@ -46,7 +46,7 @@ protected:
         ActivitiesTest::SetUp();
         engine::Settings::Instance().Set("device.dpi", 220.0);
         services.Create<engine::UiSpriteLoader>(engine::UiSpriteLoader{engine::LoadUiSprite});
-        services.Provide<TextTable>(english);
+        services.Replace<TextTable>(english);
         engine::RegisterScrollerTypes();
         if (UiModule().registerTypes) UiModule().registerTypes();
         ActivitiesModule().registerTypes();

@@ -2,6 +2,7 @@
 // services made by their start hooks and gone with the owner.
 
 #include "app/GameModules.h"
+#include "app/Options.h"
 
 #include "activities/ActivityNeighbours.h"
 #include "paint/complete/CompletionNeighbours.h"
@@ -19,9 +20,11 @@
 #include "ui/UISettings.h"
 
 #include "engine/core/EngineServices.h"
+#include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/io/Io.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "tests/support/TempFolder.h"
@@ -147,6 +150,66 @@ TEST(GameModulesTest, TheAchievementsAnswerEveryFolderThatAsksForThem) {
         EXPECT_TRUE(ActivityAchievements::Get().IsPopupLoginFruition());
         FruitionDataManager::isPopupLoginFruition = false;
         EXPECT_FALSE(ActivityAchievements::Get().IsPopupLoginFruition());
+    }
+    engine::ResetProcessState();
+}
+
+// Every interface has one first answer and each owner replaces it on purpose: the game's modules
+// start with no refused Provide (the game would not start), and an owner stands in front of the
+// stand-in it replaced.
+TEST(GameModulesTest, NoModuleProvidesWhatAnotherAlreadyAnswers) {
+    test_support::TempFolder folder;
+    engine::ResetProcessState();
+    engine::Settings::Instance().Set("folders.persistent", folder.Path().string());
+    {
+        engine::ScopedLogCapture log;
+        engine::EngineServices services;
+        services.Adopt(engine::PreferenceStore::Open(folder.Path() / "prefs.db"));
+        engine::World& world = services.Create<engine::World>(engine::ClockMode::Virtual);
+        world.RegisterScene("Empty", [](engine::World&) {});
+        engine::StartModules(GameModules(), services);
+        std::string refused;
+        for (const std::string& name : services.Refusals()) refused += name + " ";
+        EXPECT_TRUE(services.Refusals().empty()) << refused;
+        EXPECT_FALSE(log.Contains("already has an answer"));
+        // ui's page in front of core's stand-in, and core's back once ui's is withdrawn.
+        NoneSpaceTipPage* page = services.Find<NoneSpaceTipPage>();
+        ASSERT_NE(page, nullptr);
+        services.Withdraw<NoneSpaceTipPage>(*page);
+        ASSERT_NE(services.Find<NoneSpaceTipPage>(), nullptr);
+        EXPECT_NE(services.Find<NoneSpaceTipPage>(), page);
+    }
+    engine::ResetProcessState();
+}
+
+// What app/ knew of the folders comes from their modules: the vector starter is diagnostics',
+// and the verbs of a scripted run are paint's and services'.
+TEST(GameModulesTest, StartersAndScriptVerbsComeFromTheModules) {
+    const std::vector<const engine::Starter*> starters = engine::ModuleStarters(GameModules());
+    engine::Result<AppOptions> options = ParseOptions({"--vector-starter", "--headless"}, starters);
+    ASSERT_TRUE(options) << options.GetError().Message();
+    ASSERT_NE(options->starter, nullptr);
+    EXPECT_EQ(options->starter->option, "--vector-starter");
+    EXPECT_TRUE(options->starterValue.empty()) << "an option that follows is not the picture";
+    EXPECT_TRUE(options->headless);
+    options = ParseOptions({"--vector-starter", "garden_butterfly"}, starters);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->starterValue, "garden_butterfly");
+    EXPECT_FALSE(ParseOptions({"--vector-starter", "--vector-starter"}, starters));
+    EXPECT_FALSE(ParseOptions({"--vector-starter"}, {})) << "without the module it is no option";
+    EXPECT_NE(UsageText(starters).find("  --vector-starter [PICTURE_ID]\n"), std::string::npos);
+
+    engine::ResetProcessState();
+    {
+        engine::EngineServices services;
+        engine::World& world = services.Create<engine::World>(engine::ClockMode::Virtual);
+        services.Create<engine::Input>().Attach(world);
+        const std::string script = "picture play 1\nads init\nwait idle\n";
+        engine::ScriptedInputSource bare(world);
+        EXPECT_FALSE(bare.Load(script)) << "no verbs without the modules";
+        engine::ScriptedInputSource played(world);
+        engine::RegisterModuleScriptVerbs(GameModules(), services, played);
+        EXPECT_TRUE(played.Load(script));
     }
     engine::ResetProcessState();
 }

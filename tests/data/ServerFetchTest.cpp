@@ -264,7 +264,7 @@ TEST_F(ServerFetchTest, TheVersionListIsWrittenOncePerStepHoweverLongTheReply) {
     for (int i = 0; i < 5000; ++i) WriteResource("Extra" + std::to_string(i) + ".json", "[]");
     ServerVersions({{"Cards", "2"}});
     CountingCatalogue counting;
-    services.Provide<CatalogueSource>(counting);
+    services.Replace<CatalogueSource>(counting);
     Hub().GetAllStaticData(false);
     WaitForReplies();
     EXPECT_TRUE(Hub().TryFinishLoginData());

@@ -637,7 +637,7 @@ protected:
     void SetUp() override {
         MainMenuTest::SetUp();
         services.Create<engine::UiSpriteLoader>(engine::UiSpriteLoader{engine::LoadUiSprite});
-        services.Provide<TextTable>(englishTexts);
+        services.Replace<TextTable>(englishTexts);
         auto& zips = services.Create<ZipPicturePackages>(ZipPicturePackages::BuiltInRoot(), nullptr);
         services.Provide<PicturePackages>(
             services.Create<ThumbnailPackages>(ZipPicturePackages::BuiltInRoot(), zips));

@@ -106,8 +106,8 @@ protected:
         owner.Provide<ActivityCardSource>(activityCards);
         // The warehouse and the configuration read the hub, as in the game.
         owner.Provide<CatalogueSource>(hubCatalogue);
-        owner.Provide<PictureAccess>(tower);
-        owner.Provide<TextTable>(themeTexts);
+        owner.Replace<PictureAccess>(tower);
+        owner.Replace<TextTable>(themeTexts);
         engine::Device::ClearRecordedRequests();
     }
 
@@ -433,7 +433,7 @@ class ThemePurchaseTest : public ThemesBannersTest {
 protected:
     void SetUp() override {
         ThemesBannersTest::SetUp();
-        owner.Provide<PictureAccess>(warehouse);
+        owner.Replace<PictureAccess>(warehouse);
     }
     static bool Asking() { return UIPage::TryGetUIPage<UITwoButtonWindow>() != nullptr; }
     static void SayYes() { UIPage::TryGetUIPage<UITwoButtonWindow>()->OnYesBtClick(); }

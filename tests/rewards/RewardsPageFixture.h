@@ -41,7 +41,7 @@ protected:
         engine::RegisterScrollerTypes();
         if (UiModule().registerTypes) UiModule().registerTypes();
         if (RewardsModule().registerTypes) RewardsModule().registerTypes();
-        owner.Provide<CatalogueSource>(hub);
+        owner.Replace<CatalogueSource>(hub);
         static_cast<void>(UIRoot::Instance());
         popups = &world->CreateObject("PopUpManager").AddComponent<PopUpManager>();
         owner.Provide<PopupQueue>(*popups);

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         BridgeTest::SetUp();
         ServicesModule().start(services);
-        services.Provide<CurrentPageSource>(page);
+        services.Replace<CurrentPageSource>(page);
     }
     void TearDown() override {
         GameConfig::Environment = ServerEnvironment::Production;
@@ -107,7 +107,7 @@ TEST_F(ReportCenterTest, TitlesNameEnvironmentSeverityCategoryAndPage) {
 }
 
 TEST_F(ReportCenterTest, WithoutThePageFrameworkTheStandInNamesTheMainMenu) {
-    services.Provide<CurrentPageSource>(services.Create<StandInCurrentPage>());
+    services.Replace<CurrentPageSource>(services.Create<StandInCurrentPage>());
     EXPECT_EQ(ReportCenter::Title(LogSeverity::LogError, CustomLogType::Ad),
               "Production-LogError-Ad-UIMainMenu");
 }

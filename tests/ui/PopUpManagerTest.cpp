@@ -46,7 +46,7 @@ protected:
         managerObject = &world->CreateObject("PopUpManager");
         PopUpManager& made = managerObject->AddComponent<PopUpManager>();
         made.InitData(std::move(rows));
-        services.Provide<PopupQueue>(made);
+        services.Replace<PopupQueue>(made);
         manager = &made;
         return made;
     }

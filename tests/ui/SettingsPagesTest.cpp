@@ -75,8 +75,8 @@ protected:
         ASSERT_TRUE(store);
         record = std::make_unique<InMemoryPlayerRecord>(*store);
         helper = std::make_unique<PlayerPrefHelper>(*store, *record, prefSources);
-        services.Provide<engine::PreferenceStore>(*store);
-        services.Provide<PlayerPrefHelper>(*helper);
+        services.Replace<engine::PreferenceStore>(*store);
+        services.Replace<PlayerPrefHelper>(*helper);
     }
     UISettings& OpenSettings() {
         UIPage::ShowPage<UISettings>();

@@ -112,7 +112,7 @@ protected:
         settings.Set("device.id", device);
         std::filesystem::create_directories(m_folder.Path() / folderName);
         prefs = engine::PreferenceStore::Open(m_folder.Path() / folderName / "preferences.sqlite");
-        services.Provide<engine::PreferenceStore>(*prefs);
+        services.Replace<engine::PreferenceStore>(*prefs);
         world = std::make_unique<engine::World>(engine::ClockMode::Virtual);
         engine::Object& popupObject = world->CreateObject("PopUpManager");
         popups = &popupObject.AddComponent<PopUpManager>();

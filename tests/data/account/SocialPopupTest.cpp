@@ -29,11 +29,11 @@ protected:
         RegisterLocalisationTypes();
         engine::Settings::Instance().Set("folders.persistent", folder.Path().string());
         prefs = engine::PreferenceStore::Open(folder.Path() / "preferences.sqlite");
-        services.Provide<engine::PreferenceStore>(*prefs);
+        services.Replace<engine::PreferenceStore>(*prefs);
         engine::Object& object = world->CreateObject("PopUpManager");
         queue = &object.AddComponent<PopUpManager>();
         queue->InitData({PopupConfig{PopUpType::Social, 1, "-1", 2, "UI/Popups/UISocialPopup", false}});
-        services.Provide<PopupQueue>(*queue);
+        services.Replace<PopupQueue>(*queue);
     }
     UISocialPopup& Show(const std::string& trigger) {
         queue->PushPopUpData(PopUpType::Social, trigger);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/EngineServices.h"
+#include "engine/core/Log.h"
 #include "engine/core/Module.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
@@ -103,7 +104,7 @@ TEST(EngineServicesTest, AProvidedComponentIsWithdrawnWhenDestroyed) {
     Friendly& standIn = services.Create<Friendly>(journal, "stand-in");
     services.Provide<Greeter>(standIn);
     engine::Object& object = world.CreateObject("greeter");
-    services.Provide<Greeter>(object.AddComponent<ComponentGreeter>());
+    services.Replace<Greeter>(object.AddComponent<ComponentGreeter>());
     ASSERT_NE(engine::FindService<Greeter>(), nullptr);
     EXPECT_EQ(engine::FindService<Greeter>()->Greet(), "component");
 
@@ -115,6 +116,40 @@ TEST(EngineServicesTest, AProvidedComponentIsWithdrawnWhenDestroyed) {
     services.Provide<Greeter>(second.AddComponent<ComponentGreeter>());
     world.DestroyImmediate(second);
     EXPECT_EQ(engine::FindService<Greeter>(), nullptr);
+}
+
+// One first answer per interface: a second owner answers only by replacing on purpose, and what
+// answered before comes back once it is withdrawn.
+TEST(EngineServicesTest, ASecondProvideIsRefusedAndAReplaceGoesInFront) {
+    Journal journal;
+    engine::ScopedLogCapture log;
+    EngineServices services;
+    Friendly& standIn = services.Create<Friendly>(journal, "stand-in");
+    Friendly& owner = services.Create<Friendly>(journal, "owner");
+    EXPECT_TRUE(services.Provide<Greeter>(standIn));
+    EXPECT_TRUE(services.Provide<Greeter>(standIn)) << "the answering service again changes nothing";
+    EXPECT_TRUE(services.Refusals().empty());
+
+    EXPECT_FALSE(services.Provide<Greeter>(owner));
+    EXPECT_EQ(services.Find<Greeter>(), static_cast<Greeter*>(&standIn));
+    ASSERT_EQ(services.Refusals().size(), 1u);
+    EXPECT_NE(services.Refusals()[0].find("Greeter"), std::string::npos) << services.Refusals()[0];
+    EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Error, "Greeter already has an answer"));
+    EXPECT_TRUE(log.Contains("Replace<"));
+
+    services.Replace<Greeter>(owner);
+    EXPECT_EQ(services.Find<Greeter>(), static_cast<Greeter*>(&owner));
+    // Withdrawing one answer brings back the one before it, not nothing.
+    services.Withdraw<Greeter>(owner);
+    EXPECT_EQ(services.Find<Greeter>(), static_cast<Greeter*>(&standIn));
+    services.Withdraw<Greeter>(standIn);
+    EXPECT_EQ(services.Find<Greeter>(), nullptr);
+    // With nothing answering, a Replace is a first answer and a Provide is taken again.
+    services.Replace<Greeter>(owner);
+    EXPECT_EQ(services.Find<Greeter>(), static_cast<Greeter*>(&owner));
+    services.Withdraw<Greeter>();
+    EXPECT_TRUE(services.Provide<Greeter>(standIn));
+    EXPECT_EQ(services.Refusals().size(), 1u);
 }
 
 // A per-world table that counts how often it is made and notes when it goes.

@@ -101,8 +101,13 @@ void StartColoring(engine::EngineServices& services) {
 
 // In a scripted run, each vector fill the game saved, in <logs>/vector-fills.jsonl once its record
 // is on disk: the picture number and its filled blocks in fill order (the bitmap fills go to
-// fills.jsonl).
-void RecordVectorFills(engine::EngineServices&, engine::ScriptedInputSource&) {
+// fills.jsonl). "wait idle" also waits for an open board to finish loading, which runs in real
+// time while the script counts frames.
+void RegisterScriptHooks(engine::EngineServices&, engine::ScriptedInputSource& script) {
+    script.AddIdleProbe([] {
+        VectorBoard* board = UIPaintingPanel::Board();
+        return !board || board->IsReady();
+    });
     static const platform::JsonLinesRecorder fills("vector-fills.jsonl");
     Vantrel::Data::ColoringProgressData::OnFillSaved.Unsubscribe(&fills);
     Vantrel::Data::ColoringProgressData::OnFillSaved.Subscribe(
@@ -117,6 +122,6 @@ const engine::Module& ColoringModule() {
     static const engine::Module module{.name = "coloring",
                                        .registerTypes = &RegisterColoringTypes,
                                        .start = &StartColoring,
-                                       .registerScriptVerbs = &RecordVectorFills};
+                                       .registerScriptVerbs = &RegisterScriptHooks};
     return module;
 }

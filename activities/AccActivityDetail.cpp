@@ -230,10 +230,7 @@ void AccDetailCardItem::OnUnlockCardButtonClick() {
         return;
     }
     ConstantUtils::enterType = static_cast<int>(BI_ENTER_PAGETYPE::AccActivity);
-    VantrelManager::ShowPaint({.id = record->id,
-                               .categoryId = record->categoryId,
-                               .isColoring = record->isColoring,
-                               .fillType = record->fillType});
+    VantrelManager::ShowPaint(*record);
 }
 
 bool AccDetailCardItem::BuyShown() const {

@@ -101,12 +101,7 @@ void RecordEntryPage() {
     }
 }
 
-void ShowPaint(const CardVO& card) {
-    VantrelManager::ShowPaint({.id = card.id,
-                               .categoryId = card.categoryId,
-                               .isColoring = card.isColoring,
-                               .fillType = card.fillType});
-}
+void ShowPaint(const CardVO& card) { VantrelManager::ShowPaint(card); }
 
 void NormalContentPicture::Init() {
     ContentItemPicture::Init();

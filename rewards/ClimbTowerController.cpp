@@ -400,7 +400,7 @@ void ClimbTowerCellItem::OnClickCard() {
     if (manager && manager->IsCardGot(cardVO->id)) {
         Manager::CheckOtherAciticityState(true);
         Manager::curClimbCellItem = engine::Handle<ClimbTowerCellItem>(this);
-        VantrelManager::ShowPaint({cardVO->id, cardVO->categoryId, cardVO->isColoring, cardVO->fillType});
+        VantrelManager::ShowPaint(*cardVO);
         return;
     }
     UIPage::ShowPage<UIToast>(UIPage::PageData(kLockedToast));

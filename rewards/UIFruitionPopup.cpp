@@ -593,9 +593,5 @@ void UIFruitionReward::OnBtnRewardClicked() {
     if (!stage) return;
     if (FruitionManager* manager = FruitionManager::Instance())
         (void)manager->GrantReward(stage, FruitionManager::Delivery::Quiet);
-    if (card)
-        VantrelManager::ShowPaint({.id = card->id,
-                                   .categoryId = card->categoryId,
-                                   .isColoring = card->isColoring,
-                                   .fillType = card->fillType});
+    if (card) VantrelManager::ShowPaint(*card);
 }

@@ -75,18 +75,7 @@ UIPaint::UIPaint() : UIPage("UIPaint") {}
 UIPaint::~UIPaint() { UnregisterEvents(); }
 
 std::optional<CardVO> UIPaint::PictureOf(const PageData& data) {
-    if (const auto* card = std::any_cast<CardVO>(&data)) return *card;
-    if (const auto* shared = std::any_cast<CardPtr>(&data); shared && *shared) return **shared;
-    if (const auto* request = std::any_cast<VantrelManager::PictureToPaint>(&data)) {
-        // The catalogue's record when it knows the picture; else what the request carries.
-        if (CardPtr known = CatalogueSource::Get().GetCardVO(request->id)) return *known;
-        CardVO card;
-        card.id = request->id;
-        card.categoryId = request->categoryId;
-        card.isColoring = request->isColoring;
-        card.fillType = request->fillType;
-        return card;
-    }
+    if (const auto* request = std::any_cast<PaintRequest>(&data)) return request->picture;
     return std::nullopt;
 }
 
@@ -193,7 +182,7 @@ void UIPaint::InitDatas() {
     }
     if (CardMaskController* canvas = object ? cmc.Get() : nullptr) {
         canvas->palette = strip;
-        canvas->powerupHost = this;
+        canvas->powerups.host = this;
         if (strip) strip->cmc = cmc;
         if (!existing) {
             PaintCanvasLink::BeginCanvas(*canvas, cVO);
@@ -224,14 +213,14 @@ void UIPaint::InitDatas() {
 
 void UIPaint::Hide() {
     UIPage::Hide();
-    CardMaskController::OnCancelRewardTip.Raise();
+    CanvasCompletion::OnCancelRewardTip.Raise();
     if (engine::Button* skip = skipBtn.Get()) skip->SetInteractable(true);
     UnregisterEvents();
     // The canvas may stay for the completion page; it must not reach into this view once it goes.
     if (CardMaskController* canvas = cmc.Get(); canvas && canvas->palette == Palette())
         canvas->palette = nullptr;
-    if (CardMaskController* canvas = cmc.Get(); canvas && canvas->powerupHost == this)
-        canvas->powerupHost = nullptr;
+    if (CardMaskController* canvas = cmc.Get(); canvas && canvas->powerups.host == this)
+        canvas->powerups.host = nullptr;
     cmc = {};
     lc = {};
     PaintCanvasLink::ReverseFps();
@@ -385,7 +374,7 @@ void UIPaint::EndCadrdControl() {
         PaintCanvasLink::DumpThumbnail(*canvas);
     }
     PaintCanvasLink::StopBomb(*canvas);
-    PaintCanvasLink::ReportExit(*canvas, cVO);
+    PaintCanvasLink::ReportExit(*canvas);
     canvas->EndCanvas();
     cmc = {};
     targetOb = {};
@@ -420,10 +409,10 @@ void UIPaint::RegisterEvents() {
     CardMaskController::OnLoadingSlow.Subscribe(this, [this] { OnLoadingSlow(); });
     CardMaskController::OnErrorOccur.Subscribe(
         this, [this](CardMaskError error, std::string level) { OnErrorOccur(error, std::move(level)); });
-    CardMaskController::OnImagePaintComplete.Subscribe(this, [this] { OnImagePaintComplete(); });
-    CardMaskController::OnSetTipNumber.Subscribe(this, [this](int count) { OnSetTipNumber(count); });
-    CardMaskController::OnDoHint.Subscribe(this, [this] { ShowAllFilledError(); });
-    CardMaskController::OnReadyToDrawAnimation.Subscribe(this, [this] { OnReadyToDrawAnimation(); });
+    CanvasCompletion::OnImagePaintComplete.Subscribe(this, [this] { OnImagePaintComplete(); });
+    CanvasPowerups::OnSetTipNumber.Subscribe(this, [this](int count) { OnSetTipNumber(count); });
+    CanvasPowerups::OnDoHint.Subscribe(this, [this] { ShowAllFilledError(); });
+    CanvasCompletion::OnReadyToDrawAnimation.Subscribe(this, [this] { OnReadyToDrawAnimation(); });
     SubscribePowerups();
 }
 
@@ -431,9 +420,9 @@ void UIPaint::UnregisterEvents() {
     if (LoadingChecker* overlay = lc.Get()) overlay->OnBackButtonClickEvent.Unsubscribe(this);
     CardMaskController::OnLoadingSlow.Unsubscribe(this);
     CardMaskController::OnErrorOccur.Unsubscribe(this);
-    CardMaskController::OnImagePaintComplete.Unsubscribe(this);
-    CardMaskController::OnSetTipNumber.Unsubscribe(this);
-    CardMaskController::OnDoHint.Unsubscribe(this);
-    CardMaskController::OnReadyToDrawAnimation.Unsubscribe(this);
+    CanvasCompletion::OnImagePaintComplete.Unsubscribe(this);
+    CanvasPowerups::OnSetTipNumber.Unsubscribe(this);
+    CanvasPowerups::OnDoHint.Unsubscribe(this);
+    CanvasCompletion::OnReadyToDrawAnimation.Unsubscribe(this);
     UnsubscribePowerups();
 }

@@ -29,17 +29,16 @@ void UIPaint::AwakePowerups(engine::Object& view) {
 
 void UIPaint::SubscribePowerups() {
     SubscribeTools();
-    CardMaskController::OnProgressShow.Subscribe(
-        this, [this](float progress) { UpdateProgressShow(progress, true); });
+    CanvasTap::OnProgressShow.Subscribe(this, [this](float progress) { UpdateProgressShow(progress, true); });
 }
 
 void UIPaint::UnsubscribePowerups() {
     UnsubscribeTools();
-    CardMaskController::OnProgressShow.Unsubscribe(this);
+    CanvasTap::OnProgressShow.Unsubscribe(this);
 }
 
 void UIPaint::RequestHelp() {
-    if (CardMaskController* canvas = cmc.Get()) canvas->RequestHelp();
+    if (CardMaskController* canvas = cmc.Get()) canvas->powerups.RequestHelp();
 }
 
 std::string UIPaint::BombNumberText(int count) {
@@ -53,8 +52,8 @@ void UIPaint::OnClickBomb() {
     CardMaskController* canvas = cmc.Get();
     if (!canvas) return;
     if (PlayerPrefHelper::GetInstance().curBombCount() > 0) {
-        UpdateBombState(!canvas->isUsedBomb);
-    } else if (canvas->isUsedBomb) {
+        UpdateBombState(!canvas->powerups.isUsedBomb);
+    } else if (canvas->powerups.isUsedBomb) {
         UpdateBombState(false);
     } else {
         UIPage::ShowPage<UIBombPurchase>();
@@ -62,7 +61,7 @@ void UIPaint::OnClickBomb() {
 }
 
 void UIPaint::UpdateBombState(bool flag) {
-    if (CardMaskController* canvas = cmc.Get()) canvas->isUsedBomb = flag;
+    if (CardMaskController* canvas = cmc.Get()) canvas->powerups.isUsedBomb = flag;
     SetActive(imgBombBG, flag);
     SetActive(btnCloseBomb, flag);
     if (engine::UiImage* badge = imgBombNum.Get())

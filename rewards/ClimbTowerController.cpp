@@ -35,7 +35,7 @@ constexpr float kFallbackRowHeight = 800.0f;
 
 template <typename T>
 engine::Handle<T> Part(engine::Object& root, std::string_view path, std::string_view owner) {
-    engine::Handle<T> found = ui_view::Find<T>(root, path);
+    engine::Handle<T> found = root.FindChild<T>(path);
     if (!found) engine::Log::Error("{}: no {} at \"{}\"", owner, engine::ShortTypeName(typeid(T)), path);
     return found;
 }

@@ -35,12 +35,6 @@ const bool kEventsReset = engine::RegisterProcessReset(engine::ResetStage::Objec
     UIPaint::OnBackClickEvent.Clear();
 });
 
-template <typename T>
-engine::Handle<T> Child(const engine::Object& root, std::string_view path) {
-    engine::Transform* child = root.GetTransform().Find(path);
-    return engine::Handle<T>(child ? child->GetObject().template GetComponent<T>() : nullptr);
-}
-
 engine::Handle<engine::Object> ChildObject(const engine::Object& root, std::string_view path) {
     engine::Transform* child = root.GetTransform().Find(path);
     return engine::Handle<engine::Object>(child ? &child->GetObject() : nullptr);
@@ -82,8 +76,7 @@ std::optional<CardVO> UIPaint::PictureOf(const PageData& data) {
 engine::Button* UIPaint::ButtonAt(std::string_view path) const {
     const engine::Object* view = viewObject.Get();
     if (!view) return nullptr;
-    engine::Transform* child = view->GetTransform().Find(path);
-    return child ? child->GetObject().GetComponent<engine::Button>() : nullptr;
+    return view->FindChild<engine::Button>(path).Get();
 }
 
 void UIPaint::Bind(std::string_view path, std::function<void()> click) {
@@ -98,7 +91,7 @@ PaletteController* UIPaint::Palette() const {
 LoadingChecker* UIPaint::LC() {
     if (!lc) {
         if (const engine::Object* view = viewObject.Get())
-            lc = Child<LoadingChecker>(*view, "UILoadingFullScreen");
+            lc = view->FindChild<LoadingChecker>("UILoadingFullScreen");
     }
     return lc.Get();
 }
@@ -106,14 +99,14 @@ LoadingChecker* UIPaint::LC() {
 void UIPaint::Awake(engine::Object& view) {
     UIPage::Awake(view);
     topBar = ChildObject(view, "TopBar");
-    backBtImg = Child<engine::UiImage>(view, "TopBar/Back/Back");
-    tip = Child<engine::UiImage>(view, "TopBar/Tip");
-    tipText = Child<engine::Text>(view, "TopBar/Tip/TipText");
-    topPatchImg = Child<engine::UiImage>(view, "TopPatch");
-    bottomPatchImg = Child<engine::UiImage>(view, "BottomPatch");
-    paletteBgImg = Child<engine::UiImage>(view, "Scroll View/PaletteBg");
-    skipBtImg = Child<engine::UiImage>(view, "SkipBt");
-    skipBtn = Child<engine::Button>(view, "SkipBt");
+    backBtImg = view.FindChild<engine::UiImage>("TopBar/Back/Back");
+    tip = view.FindChild<engine::UiImage>("TopBar/Tip");
+    tipText = view.FindChild<engine::Text>("TopBar/Tip/TipText");
+    topPatchImg = view.FindChild<engine::UiImage>("TopPatch");
+    bottomPatchImg = view.FindChild<engine::UiImage>("BottomPatch");
+    paletteBgImg = view.FindChild<engine::UiImage>("Scroll View/PaletteBg");
+    skipBtImg = view.FindChild<engine::UiImage>("SkipBt");
+    skipBtn = view.FindChild<engine::Button>("SkipBt");
     bombBGTf = ChildObject(view, "Scroll View/BombBG");
 
     if (engine::Text* text = tipText.Get())
@@ -126,7 +119,7 @@ void UIPaint::Awake(engine::Object& view) {
     SetMainCameraBackground();
     PaintCanvasLink::OpenHighFps();
     if (engine::Object* bomb = bombBGTf.Get()) {
-        if (auto tipLabel = Child<engine::Text>(*bomb, "BombTip/Text"))
+        if (auto tipLabel = bomb->FindChild<engine::Text>("BombTip/Text"))
             tipLabel->SetText(TextTable::Get().GetStringById(kBombTipText));
         bomb->GetTransform().SetAsLastSibling();
         if (engine::Transform* bombTip = bomb->GetTransform().Find("BombTip")) {

@@ -10,7 +10,6 @@
 
 namespace {
 
-using paint_views::At;
 using paint_views::ObjectAt;
 using paint_views::SetActive;
 
@@ -18,8 +17,8 @@ using paint_views::SetActive;
 
 void UIPaint::AwakePowerups(engine::Object& view) {
     AwakeTools(view, "Scroll View");
-    imgBombNum = At<engine::UiImage>(view, "Scroll View/BombBG/Bomb/bombNum");
-    textBombNum = At<engine::Text>(view, "Scroll View/BombBG/Bomb/bombNum/Text");
+    imgBombNum = view.FindChild<engine::UiImage>("Scroll View/BombBG/Bomb/bombNum");
+    textBombNum = view.FindChild<engine::Text>("Scroll View/BombBG/Bomb/bombNum/Text");
     imgBombBG = ObjectAt(view, "Scroll View/BombBG/bombBG");
     imgBombTip = ObjectAt(view, "Scroll View/BombBG/BombTip");
     btnCloseBomb = ObjectAt(view, "Scroll View/BombBG/BombTip/Close");

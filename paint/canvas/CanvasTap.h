@@ -29,8 +29,6 @@ public:
     // Added to the camera target of the first tap, in picture units.
     static constexpr float kFirstTapLift = 1.0f;
     static constexpr std::size_t kMaxTapsAfterGlide = 8;
-    // Below this a painted picture's progress reads as this, so its card never reads as unstarted.
-    static constexpr float kMinPaintedProgress = 0.01f;
 
     // A fill made by the player; a fill this class makes (tap or bomb) raises it once.
     static inline engine::Event<> OnClickImg;

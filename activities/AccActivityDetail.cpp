@@ -73,13 +73,13 @@ std::string AccDetailCardItem::UnlockKey(std::string_view cardId, const Accumula
 
 void AccDetailCardItem::Awake() {
     engine::Object& root = *GetObject();
-    card = ui_view::Find<engine::UiImage>(root, "Card");
-    mask = ui_view::Find<engine::UiImage>(root, "Mask");
-    lockPanel = ui_view::Find<engine::UiImage>(root, "LockPanel");
-    lockImg = ui_view::Find<engine::UiImage>(root, "LockPanel/LockImg");
-    tips = ui_view::Find<engine::Text>(root, "Tips");
-    buyButton = ui_view::Find<engine::Button>(root, "BuyButton");
-    buyText = ui_view::Find<engine::Text>(root, "BuyButton/Text");
+    card = root.FindChild<engine::UiImage>("Card");
+    mask = root.FindChild<engine::UiImage>("Mask");
+    lockPanel = root.FindChild<engine::UiImage>("LockPanel");
+    lockImg = root.FindChild<engine::UiImage>("LockPanel/LockImg");
+    tips = root.FindChild<engine::Text>("Tips");
+    buyButton = root.FindChild<engine::Button>("BuyButton");
+    buyText = root.FindChild<engine::Text>("BuyButton/Text");
 }
 
 void AccDetailCardItem::OnDisable() {
@@ -230,10 +230,7 @@ void AccDetailCardItem::OnUnlockCardButtonClick() {
         return;
     }
     ConstantUtils::enterType = static_cast<int>(BI_ENTER_PAGETYPE::AccActivity);
-    VantrelManager::ShowPaint({.id = record->id,
-                               .categoryId = record->categoryId,
-                               .isColoring = record->isColoring,
-                               .fillType = record->fillType});
+    VantrelManager::ShowPaint(*record);
 }
 
 bool AccDetailCardItem::BuyShown() const {
@@ -287,36 +284,36 @@ std::string AccActivityDetail::ProgressKey(const AccumulationData& row) {
 
 void AccActivityDetail::Awake() {
     engine::Object& root = *GetObject();
-    showBg = ui_view::Find<engine::UiImage>(root, "ShowBg");
-    title = ui_view::Find<engine::Text>(root, "Title");
-    timer = ui_view::Find<MiniTimer>(root, "TimerPanel/Timer");
-    rookieTimer = ui_view::Find<MiniTimer>(root, "TimerPanel/RookieTimer");
-    timeTogglePanel = ui_view::Find<engine::RectTransform>(root, "TimeTogglePanel");
-    toggleController = ui_view::Find<ScrollToggleController>(root, "TimeTogglePanel/Toggles");
-    contentPanel = ui_view::Find<engine::RectTransform>(root, "ContentPanel");
-    paintProgresserPanel = ui_view::Find<engine::RectTransform>(root, "ContentPanel/Bar");
-    paintProgresser = ui_view::Find<MiniProgresser>(root, "ContentPanel/Bar/Progresser");
+    showBg = root.FindChild<engine::UiImage>("ShowBg");
+    title = root.FindChild<engine::Text>("Title");
+    timer = root.FindChild<MiniTimer>("TimerPanel/Timer");
+    rookieTimer = root.FindChild<MiniTimer>("TimerPanel/RookieTimer");
+    timeTogglePanel = root.FindChild<engine::RectTransform>("TimeTogglePanel");
+    toggleController = root.FindChild<ScrollToggleController>("TimeTogglePanel/Toggles");
+    contentPanel = root.FindChild<engine::RectTransform>("ContentPanel");
+    paintProgresserPanel = root.FindChild<engine::RectTransform>("ContentPanel/Bar");
+    paintProgresser = root.FindChild<MiniProgresser>("ContentPanel/Bar/Progresser");
     if (MiniProgresser* bar = paintProgresser.Get()) bar->type = ProgresserType::Normal_Ver;
     for (int k = 0; k < 3; ++k) {
         const std::string marker = fmt::format("ContentPanel/Bar/Level{}", k + 1);
         const std::string slot = fmt::format("ContentPanel/Bar/Card{}", k + 1);
-        levelRoot[k] = ui_view::Find<engine::RectTransform>(root, marker + "Root");
-        levelText[k] = ui_view::Find<engine::Text>(root, marker + "Root/Text");
-        level[k] = ui_view::Find<engine::RectTransform>(root, marker);
-        cardSlot[k] = ui_view::Find<engine::RectTransform>(root, slot);
-        cardBG[k] = ui_view::Find<engine::UiImage>(root, slot + "/BG");
+        levelRoot[k] = root.FindChild<engine::RectTransform>(marker + "Root");
+        levelText[k] = root.FindChild<engine::Text>(marker + "Root/Text");
+        level[k] = root.FindChild<engine::RectTransform>(marker);
+        cardSlot[k] = root.FindChild<engine::RectTransform>(slot);
+        cardBG[k] = root.FindChild<engine::UiImage>(slot + "/BG");
         cardRoot[k] = engine::Handle<engine::Object>(root.FindChild(slot + "/Root"));
     }
     achievement.panel = engine::Handle<engine::Object>(root.FindChild("Achievement"));
-    achievement.img = ui_view::Find<engine::UiImage>(root, "Achievement/Img");
-    achievement.name = ui_view::Find<engine::Text>(root, "Achievement/Name");
+    achievement.img = root.FindChild<engine::UiImage>("Achievement/Img");
+    achievement.name = root.FindChild<engine::Text>("Achievement/Name");
     achievementProgresserPanel =
         engine::Handle<engine::Object>(root.FindChild("Achievement/ProgresserPanel"));
-    achievementProgresser = ui_view::Find<MiniProgresser>(root, "Achievement/ProgresserPanel/Progresser");
-    achievementTips = ui_view::Find<engine::Text>(root, "Achievement/ProgresserPanel/Tips");
-    tips = ui_view::Find<engine::Text>(root, "Tips");
-    goToPaintButton = ui_view::Find<engine::Button>(root, "GoToPaintButton");
-    goToPaintText = ui_view::Find<engine::Text>(root, "GoToPaintButton/Text");
+    achievementProgresser = root.FindChild<MiniProgresser>("Achievement/ProgresserPanel/Progresser");
+    achievementTips = root.FindChild<engine::Text>("Achievement/ProgresserPanel/Tips");
+    tips = root.FindChild<engine::Text>("Tips");
+    goToPaintButton = root.FindChild<engine::Button>("GoToPaintButton");
+    goToPaintText = root.FindChild<engine::Text>("GoToPaintButton/Text");
 
     // The templates, once, under a hidden holder; the cards and cells are copies of them.
     engine::World& world = root.GetWorld();
@@ -343,7 +340,7 @@ void AccActivityDetail::Awake() {
     // page below.
     const engine::Handle<AccActivityDetail> self(this);
     for (engine::Button* button :
-         {goToPaintButton.Get(), ui_view::Find<engine::Button>(root, "CloseButton").Get()})
+         {goToPaintButton.Get(), root.FindChild<engine::Button>("CloseButton").Get()})
         if (button)
             button->onClick.AddListener([self] {
                 if (AccActivityDetail* live = self.Get()) live->OnCloseButtonClick();

@@ -46,14 +46,14 @@ const std::vector<AccumulationData>& AccumulationActivity::ConfiguredRows() {
 void AccumulationActivity::Awake() {
     (void)g_eventsReset;
     ActivityManager::Awake();
-    CardMaskController::OnCompletedBeforeSave.Subscribe(
-        static_cast<const engine::Entity*>(this), [this](const std::string& id) { UpdateProgress(id); });
+    CanvasCompletion::OnCompletedBeforeSave.Subscribe(static_cast<const engine::Entity*>(this),
+                                                      [this](const std::string& id) { UpdateProgress(id); });
     ActivityLibraryPages::Get().MainMenuFirstRefresh().Subscribe(static_cast<const engine::Entity*>(this),
                                                                  [this] { CheckTips(); });
 }
 
 void AccumulationActivity::OnDestroy() {
-    CardMaskController::OnCompletedBeforeSave.Unsubscribe(static_cast<const engine::Entity*>(this));
+    CanvasCompletion::OnCompletedBeforeSave.Unsubscribe(static_cast<const engine::Entity*>(this));
     ActivityLibraryPages::Get().MainMenuFirstRefresh().Unsubscribe(static_cast<const engine::Entity*>(this));
     ActivityManager::OnDestroy();
 }

@@ -90,7 +90,7 @@ void TipsBannerSlide::SlideDown(float tweenDuration, std::function<void()> callb
 
 // ---- The accumulation banner's picture ----
 
-void AccTipsCardItem::Awake() { _card = ui_view::Find<engine::UiImage>(*GetObject(), "CardMask/Card"); }
+void AccTipsCardItem::Awake() { _card = GetObject()->FindChild<engine::UiImage>("CardMask/Card"); }
 
 void AccTipsCardItem::SetImage(const std::string& cardId) {
     if (!_card.Get()) Awake();
@@ -117,14 +117,14 @@ void AccActivityTips::Awake() {
     engine::Object& root = *GetObject();
     _cardRoot = engine::Handle<engine::Object>(root.FindChild("CardRoot"));
     _gotPanel = engine::Handle<engine::Object>(root.FindChild("GotPanel"));
-    _gotTips = ui_view::Find<engine::Text>(root, "GotPanel/Text");
-    _goSee = ui_view::Find<engine::Text>(root, "GotPanel/Enter/Text");
+    _gotTips = root.FindChild<engine::Text>("GotPanel/Text");
+    _goSee = root.FindChild<engine::Text>("GotPanel/Enter/Text");
     _progressPanel = engine::Handle<engine::Object>(root.FindChild("ProgressPanel"));
-    _progressPanelTipsText = ui_view::Find<engine::Text>(root, "ProgressPanel/TipsText");
+    _progressPanelTipsText = root.FindChild<engine::Text>("ProgressPanel/TipsText");
     if (engine::Object* track = root.FindChild("ProgressPanel/ProgressBG"))
         __progressPanelprogresser = engine::Handle<MiniProgresser>(
             track->GetComponentInChildren<MiniProgresser>(engine::IncludeInactive::Yes));
-    _progressPanelProgressText = ui_view::Find<engine::Text>(root, "ProgressPanel/ProgressText");
+    _progressPanelProgressText = root.FindChild<engine::Text>("ProgressPanel/ProgressText");
     const engine::Handle<AccActivityTips> self(this);
     ui_view::OnClick(root.FindChild("CloseButton"), [self] {
         if (AccActivityTips* live = self.Get()) live->OnCloseButton();
@@ -295,10 +295,10 @@ void AccActivityTipsPop::SetPopupUI(const PopUpTrigger& popupInfoID) {
 
 void UIFlopActivityTipsPop::Awake() {
     engine::Object& root = *GetObject();
-    tipRoot = ui_view::Find<engine::Button>(root, "TipRoot");
-    descText = ui_view::Find<engine::Text>(root, "TipRoot/DescText");
-    btnClose = ui_view::Find<engine::Button>(root, "TipRoot/BtnClose");
-    btnAds = ui_view::Find<engine::Button>(root, "TipRoot/BtnAds");
+    tipRoot = root.FindChild<engine::Button>("TipRoot");
+    descText = root.FindChild<engine::Text>("TipRoot/DescText");
+    btnClose = root.FindChild<engine::Button>("TipRoot/BtnClose");
+    btnAds = root.FindChild<engine::Button>("TipRoot/BtnAds");
     const engine::Handle<UIFlopActivityTipsPop> self(this);
     const auto wire = [&self](engine::Button* button, void (UIFlopActivityTipsPop::*action)()) {
         if (button)

@@ -50,11 +50,11 @@ void ActivityToggleCellView::Awake() {
     engine::Object& root = *GetObject();
     off = engine::Handle<engine::Object>(root.FindChild("Off"));
     on = engine::Handle<engine::Object>(root.FindChild("On"));
-    offPoint_Open_Normal = ui_view::Find<engine::UiImage>(root, "Off/Point_Open_Normal");
-    offPoint_Open_GotAll = ui_view::Find<engine::UiImage>(root, "Off/Point_Open_GotAll");
-    offPoint_NotOpen = ui_view::Find<engine::UiImage>(root, "Off/Point_NotOpen");
-    offText = ui_view::Find<engine::Text>(root, "Off/Text");
-    onText = ui_view::Find<engine::Text>(root, "On/Text");
+    offPoint_Open_Normal = root.FindChild<engine::UiImage>("Off/Point_Open_Normal");
+    offPoint_Open_GotAll = root.FindChild<engine::UiImage>("Off/Point_Open_GotAll");
+    offPoint_NotOpen = root.FindChild<engine::UiImage>("Off/Point_NotOpen");
+    offText = root.FindChild<engine::Text>("Off/Text");
+    onText = root.FindChild<engine::Text>("On/Text");
     const engine::Handle<ActivityToggleCellView> self(this);
     ui_view::OnClick(&root, [self] {
         if (ActivityToggleCellView* live = self.Get()) live->OnClick();
@@ -157,7 +157,7 @@ void ScrollToggleController::OnCellViewSelected(const ToggleDataPtr& data, Scrol
 
 void ProgresserStep::Awake() {
     engine::Object& root = *GetObject();
-    _text = ui_view::Find<engine::Text>(root, "Text");
+    _text = root.FindChild<engine::Text>("Text");
     _color = engine::Handle<engine::Object>(root.FindChild("Color"));
 }
 

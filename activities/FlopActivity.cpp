@@ -67,8 +67,8 @@ void FlopActivity::Awake() {
     (void)g_eventsReset;
     ActivityManager::Awake();
     const auto* self = static_cast<const engine::Entity*>(this);
-    CardMaskController::OnSingleStepPaintedForActivity.Subscribe(self, [this] { UpdateProgress(); });
-    CardMaskController::OnCompletedBeforeSave.Subscribe(self, [this](const std::string& id) {
+    CanvasTap::OnSingleStepPaintedForActivity.Subscribe(self, [this] { UpdateProgress(); });
+    CanvasCompletion::OnCompletedBeforeSave.Subscribe(self, [this](const std::string& id) {
         UpdateProgressRookie(id);
         OnCompletedHandler(id);
     });
@@ -79,8 +79,8 @@ void FlopActivity::Awake() {
 
 void FlopActivity::OnDestroy() {
     const auto* self = static_cast<const engine::Entity*>(this);
-    CardMaskController::OnSingleStepPaintedForActivity.Unsubscribe(self);
-    CardMaskController::OnCompletedBeforeSave.Unsubscribe(self);
+    CanvasTap::OnSingleStepPaintedForActivity.Unsubscribe(self);
+    CanvasCompletion::OnCompletedBeforeSave.Unsubscribe(self);
     UIPaint::OnCloseEvent.Unsubscribe(self);
     UIPaint::OnBackEvent.Unsubscribe(self);
     OnTipsAdClickEvent.Unsubscribe(self);

@@ -82,43 +82,39 @@ void FlopActivityDetail::Awake() {
         if (entry.id == "11") _isHidePurchaseButton = entry.var == "1";
     }
     engine::Object& root = *GetObject();
-    titleBg = ui_view::Find<engine::UiImage>(root, "TitleBg");
-    title = ui_view::Find<engine::Text>(root, "TitleBg/Title");
+    titleBg = root.FindChild<engine::UiImage>("TitleBg");
+    title = root.FindChild<engine::Text>("TitleBg/Title");
     achievement.panel = engine::Handle<engine::Object>(root.FindChild("Achievement"));
-    achievement.img = ui_view::Find<engine::UiImage>(root, "Achievement/Img");
-    achievement.name = ui_view::Find<engine::Text>(root, "Achievement/Name");
-    achievementTips = ui_view::Find<engine::Text>(root, "Achievement/Tips");
-    pokerPanel = ui_view::Find<engine::RectTransform>(root, "PokerPanel");
-    _pokerPanelGrid = ui_view::Find<engine::GridLayoutGroup>(root, "PokerPanel");
-    pokerTips = ui_view::Find<engine::Text>(root, "PokerTips");
+    achievement.img = root.FindChild<engine::UiImage>("Achievement/Img");
+    achievement.name = root.FindChild<engine::Text>("Achievement/Name");
+    achievementTips = root.FindChild<engine::Text>("Achievement/Tips");
+    pokerPanel = root.FindChild<engine::RectTransform>("PokerPanel");
+    _pokerPanelGrid = root.FindChild<engine::GridLayoutGroup>("PokerPanel");
+    pokerTips = root.FindChild<engine::Text>("PokerTips");
     functionPanel = engine::Handle<engine::Object>(root.FindChild("FunctionPanel"));
-    timerTips = ui_view::Find<engine::Text>(root, "FunctionPanel/TimerPanel/TimerTips");
-    timer = ui_view::Find<MiniTimer>(root, "FunctionPanel/TimerPanel/Timer");
-    startFlopButton = ui_view::Find<engine::Button>(root, "FunctionPanel/StartFlopButton");
-    startFlopText = ui_view::Find<engine::Text>(root, "FunctionPanel/StartFlopButton/Text");
-    redDot = ui_view::Find<MiniRedDot>(root, "FunctionPanel/StartFlopButton/RedDot");
-    allFlopButton = ui_view::Find<engine::Button>(root, "FunctionPanel/AllFlopButton");
-    priceText = ui_view::Find<engine::Text>(root, "FunctionPanel/AllFlopButton/Text");
-    rookieTips = ui_view::Find<engine::Text>(root, "FunctionPanel/RookieTips");
-    progresser = ui_view::Find<MiniProgresser>(root, "FunctionPanel/Progress/Track/Progresser");
-    progresserStepRoot = ui_view::Find<engine::RectTransform>(root, "FunctionPanel/Progress/StepRoot");
-    progresserTips1 = ui_view::Find<engine::Text>(root, "FunctionPanel/Progress/Tips1");
-    progresserTips2 = ui_view::Find<engine::Text>(root, "FunctionPanel/Progress/Tips2");
+    timerTips = root.FindChild<engine::Text>("FunctionPanel/TimerPanel/TimerTips");
+    timer = root.FindChild<MiniTimer>("FunctionPanel/TimerPanel/Timer");
+    startFlopButton = root.FindChild<engine::Button>("FunctionPanel/StartFlopButton");
+    startFlopText = root.FindChild<engine::Text>("FunctionPanel/StartFlopButton/Text");
+    redDot = root.FindChild<MiniRedDot>("FunctionPanel/StartFlopButton/RedDot");
+    allFlopButton = root.FindChild<engine::Button>("FunctionPanel/AllFlopButton");
+    priceText = root.FindChild<engine::Text>("FunctionPanel/AllFlopButton/Text");
+    rookieTips = root.FindChild<engine::Text>("FunctionPanel/RookieTips");
+    progresser = root.FindChild<MiniProgresser>("FunctionPanel/Progress/Track/Progresser");
+    progresserStepRoot = root.FindChild<engine::RectTransform>("FunctionPanel/Progress/StepRoot");
+    progresserTips1 = root.FindChild<engine::Text>("FunctionPanel/Progress/Tips1");
+    progresserTips2 = root.FindChild<engine::Text>("FunctionPanel/Progress/Tips2");
     resultPanel = engine::Handle<engine::Object>(root.FindChild("ResultPanel"));
-    resultTimer = ui_view::Find<MiniTimer>(root, "ResultPanel/ResultTimer");
-    resultTips = ui_view::Find<engine::Text>(root, "ResultPanel/ResultTips");
-    resultButtonPanel = ui_view::Find<engine::RectTransform>(root, "ResultPanel/ResultButtonPanel");
-    normalRewordButton =
-        ui_view::Find<engine::Button>(root, "ResultPanel/ResultButtonPanel/NormalRewordButton");
-    normalRewordText =
-        ui_view::Find<engine::Text>(root, "ResultPanel/ResultButtonPanel/NormalRewordButton/Text");
-    themeRewordButton =
-        ui_view::Find<engine::Button>(root, "ResultPanel/ResultButtonPanel/ThemeRewordButton");
-    themeRewordText =
-        ui_view::Find<engine::Text>(root, "ResultPanel/ResultButtonPanel/ThemeRewordButton/Text");
+    resultTimer = root.FindChild<MiniTimer>("ResultPanel/ResultTimer");
+    resultTips = root.FindChild<engine::Text>("ResultPanel/ResultTips");
+    resultButtonPanel = root.FindChild<engine::RectTransform>("ResultPanel/ResultButtonPanel");
+    normalRewordButton = root.FindChild<engine::Button>("ResultPanel/ResultButtonPanel/NormalRewordButton");
+    normalRewordText = root.FindChild<engine::Text>("ResultPanel/ResultButtonPanel/NormalRewordButton/Text");
+    themeRewordButton = root.FindChild<engine::Button>("ResultPanel/ResultButtonPanel/ThemeRewordButton");
+    themeRewordText = root.FindChild<engine::Text>("ResultPanel/ResultButtonPanel/ThemeRewordButton/Text");
     animMask = engine::Handle<engine::Object>(root.FindChild("AnimMask"));
-    timeTogglePanel = ui_view::Find<engine::RectTransform>(root, "TimeTogglePanel");
-    toggleController = ui_view::Find<ScrollToggleController>(root, "TimeTogglePanel/Toggles");
+    timeTogglePanel = root.FindChild<engine::RectTransform>("TimeTogglePanel");
+    toggleController = root.FindChild<ScrollToggleController>("TimeTogglePanel/Toggles");
 
     // The templates, once, under a hidden holder; cards, markers and cells are copies of them.
     engine::World& world = root.GetWorld();
@@ -156,7 +152,7 @@ void FlopActivityDetail::Awake() {
                 if (FlopActivityDetail* live = self.Get()) (live->*action)();
             });
     };
-    bind(ui_view::Find<engine::Button>(root, "CloseButton").Get(), &FlopActivityDetail::OnCloseButtonClick);
+    bind(root.FindChild<engine::Button>("CloseButton").Get(), &FlopActivityDetail::OnCloseButtonClick);
     bind(normalRewordButton.Get(), &FlopActivityDetail::OnNormalRewordButtonClick);
     bind(themeRewordButton.Get(), &FlopActivityDetail::OnThemeRewordButtonClick);
     bind(startFlopButton.Get(), &FlopActivityDetail::OnStartFlopButtonClick);

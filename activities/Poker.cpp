@@ -31,7 +31,7 @@ void Poker::Awake() {
     engine::Object& root = *GetObject();
     _front = engine::Handle<engine::Object>(root.FindChild("Front"));
     _back = engine::Handle<engine::Object>(root.FindChild("Back"));
-    _frontCard = ui_view::Find<engine::UiImage>(root, "Front/Card");
+    _frontCard = root.FindChild<engine::UiImage>("Front/Card");
     if (engine::Object* back = _back.Get())
         _backCard = engine::Handle<engine::UiImage>(back->GetComponent<engine::UiImage>());
     const engine::Handle<Poker> self(this);
@@ -53,8 +53,8 @@ void Poker::InitData(const BonusItem& item) {
     bonusItem = item;
     if (item.itemType != ItemType::Card) {
         engine::Object& root = *GetObject();
-        icon = ui_view::Find<engine::UiImage>(root, "Front/icon");
-        textNumber = ui_view::Find<engine::Text>(root, "Front/textNumber");
+        icon = root.FindChild<engine::UiImage>("Front/icon");
+        textNumber = root.FindChild<engine::Text>("Front/textNumber");
         if (engine::Text* count = textNumber.Get()) count->SetText("x " + item.itemContent);
     }
     SetFrontCard(item);

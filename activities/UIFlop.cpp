@@ -56,11 +56,11 @@ void SizeTo(engine::Object* object, float width, float height) {
 void FlopActivitySuspension::Awake() {
     ActivitySuspension::Awake();
     engine::Object& root = *GetObject();
-    enterButton = ui_view::Find<engine::Button>(root, "EnterButton");
-    timer = ui_view::Find<MiniTimer>(root, "Timer");
+    enterButton = root.FindChild<engine::Button>("EnterButton");
+    timer = root.FindChild<MiniTimer>("Timer");
     progresserPanel = engine::Handle<engine::Object>(root.FindChild("ProgressBG"));
-    progresser = ui_view::Find<MiniProgresser>(root, "ProgressBG/Bar");
-    redDot = ui_view::Find<MiniRedDot>(root, "EnterButton/RedDot");
+    progresser = root.FindChild<MiniProgresser>("ProgressBG/Bar");
+    redDot = root.FindChild<MiniRedDot>("EnterButton/RedDot");
     tipsAnimarion = engine::Handle<engine::Object>(root.FindChild("EnterButton/Icon"));
     const engine::Handle<FlopActivitySuspension> self(this);
     ui_view::OnClick(ObjectOf(enterButton), [self] {
@@ -168,21 +168,21 @@ void FlopActivitySuspension::OnRookieLevelUpdate(const FlopData& row) {
 
 void UIFlopActivityPopup::Awake() {
     engine::Object& root = *GetObject();
-    largeIcon = ui_view::Find<engine::UiImage>(root, "Panel/LargeIcon");
-    smallBG1 = ui_view::Find<engine::RectTransform>(root, "Panel/SmallBG1");
-    smallIcon = ui_view::Find<engine::UiImage>(root, "Panel/SmallBG1/SmallIcon");
-    smallBG2 = ui_view::Find<engine::UiImage>(root, "Panel/SmallBG2");
-    iconBG = ui_view::Find<engine::UiImage>(root, "Panel/SmallBG1/IconBG");
-    icon = ui_view::Find<engine::UiImage>(root, "Panel/SmallBG1/IconBG/Icon");
-    textNumber = ui_view::Find<engine::Text>(root, "Panel/SmallBG1/TextNumber");
-    btnLargeGo = ui_view::Find<engine::Button>(root, "Panel/BtnLargeGo");
-    btnLargeFree = ui_view::Find<engine::Button>(root, "Panel/BtnLargeFree");
-    btnLargeContinue = ui_view::Find<engine::Button>(root, "Panel/BtnLargeContinue");
-    btnSmallGo = ui_view::Find<engine::Button>(root, "Panel/SmallBG2/BtnSmallGo");
-    btnSmallContinue = ui_view::Find<engine::Button>(root, "Panel/BtnSmallContinue");
-    btnSmallFree = ui_view::Find<engine::Button>(root, "Panel/SmallBG2/BtnSmallFree");
-    btnClose = ui_view::Find<engine::Button>(root, "Panel/BtnClose");
-    btnMask = ui_view::Find<engine::Button>(root, "BtnMask");
+    largeIcon = root.FindChild<engine::UiImage>("Panel/LargeIcon");
+    smallBG1 = root.FindChild<engine::RectTransform>("Panel/SmallBG1");
+    smallIcon = root.FindChild<engine::UiImage>("Panel/SmallBG1/SmallIcon");
+    smallBG2 = root.FindChild<engine::UiImage>("Panel/SmallBG2");
+    iconBG = root.FindChild<engine::UiImage>("Panel/SmallBG1/IconBG");
+    icon = root.FindChild<engine::UiImage>("Panel/SmallBG1/IconBG/Icon");
+    textNumber = root.FindChild<engine::Text>("Panel/SmallBG1/TextNumber");
+    btnLargeGo = root.FindChild<engine::Button>("Panel/BtnLargeGo");
+    btnLargeFree = root.FindChild<engine::Button>("Panel/BtnLargeFree");
+    btnLargeContinue = root.FindChild<engine::Button>("Panel/BtnLargeContinue");
+    btnSmallGo = root.FindChild<engine::Button>("Panel/SmallBG2/BtnSmallGo");
+    btnSmallContinue = root.FindChild<engine::Button>("Panel/BtnSmallContinue");
+    btnSmallFree = root.FindChild<engine::Button>("Panel/SmallBG2/BtnSmallFree");
+    btnClose = root.FindChild<engine::Button>("Panel/BtnClose");
+    btnMask = root.FindChild<engine::Button>("BtnMask");
     const engine::Handle<UIFlopActivityPopup> self(this);
     const auto bind = [&self](const engine::Handle<engine::Button>& button,
                               void (UIFlopActivityPopup::*action)()) {

@@ -37,19 +37,13 @@ void StopFades(engine::Graphic& graphic) {
     if (engine::TweenManager* tweens = engine::TweenManager::CurrentOrNull()) tweens->KillTweensOf(&graphic);
 }
 
-template <typename T>
-engine::Handle<T> ChildComponent(engine::Object& root, std::string_view path) {
-    engine::Object* child = path.empty() ? &root : root.FindChild(path);
-    return engine::Handle<T>(child ? child->GetComponent<T>() : nullptr);
-}
-
 }  // namespace
 
 void ContentItemPicture::Init() {
     engine::Object& root = *GetObject();
     activityRoot = engine::Handle<engine::Object>(root.FindChild("ActivityRoot"));
-    thumbnailImg = ChildComponent<engine::RawImage>(root, "picMask/Thumbnail");
-    itemBtn = ChildComponent<engine::Button>(root, "Mask");
+    thumbnailImg = root.FindChild<engine::RawImage>("picMask/Thumbnail");
+    itemBtn = root.FindChild<engine::Button>("Mask");
     imgLoading = engine::Handle<engine::Object>(root.FindChild("Mask/Loading"));
     if (engine::Button* button = itemBtn.Get()) {
         button->onClick.RemoveAllListeners();

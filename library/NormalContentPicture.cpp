@@ -33,12 +33,6 @@ const NormalContentPicture::FlagStyle kSpecialStyle{"#fd58a7", {16, 15, 5, 0}};
 const NormalContentPicture::FlagStyle kChristmasStyle{"#FA2929", {16, 15, 5, 0}};
 const NormalContentPicture::FlagStyle kNewStyle{"#ff7d1d", {16, 15, 5, 0}};
 
-template <typename T>
-engine::Handle<T> ChildOf(engine::Object& root, std::string_view path) {
-    engine::Object* child = root.FindChild(path);
-    return engine::Handle<T>(child ? child->GetComponent<T>() : nullptr);
-}
-
 engine::Object* ObjectOf(engine::Object* object) { return object; }
 engine::Object* ObjectOf(engine::Component* component) {
     return component ? component->GetObject() : nullptr;
@@ -101,23 +95,18 @@ void RecordEntryPage() {
     }
 }
 
-void ShowPaint(const CardVO& card) {
-    VantrelManager::ShowPaint({.id = card.id,
-                               .categoryId = card.categoryId,
-                               .isColoring = card.isColoring,
-                               .fillType = card.fillType});
-}
+void ShowPaint(const CardVO& card) { VantrelManager::ShowPaint(card); }
 
 void NormalContentPicture::Init() {
     ContentItemPicture::Init();
     engine::Object& root = *GetObject();
-    subImg = ChildOf<engine::UiImage>(root, "sub");
-    newImg = ChildOf<engine::UiImage>(root, "New");
-    newText = ChildOf<engine::Text>(root, "New/Text");
-    freeImg = ChildOf<engine::UiImage>(root, "Free");
-    freeText = ChildOf<engine::Text>(root, "Free/Text");
-    purchaseCloseImg = ChildOf<engine::UiImage>(root, "purchaseClose");
-    thuMask = ChildOf<engine::UiImage>(root, "Mask/ThuMask");
+    subImg = root.FindChild<engine::UiImage>("sub");
+    newImg = root.FindChild<engine::UiImage>("New");
+    newText = root.FindChild<engine::Text>("New/Text");
+    freeImg = root.FindChild<engine::UiImage>("Free");
+    freeText = root.FindChild<engine::Text>("Free/Text");
+    purchaseCloseImg = root.FindChild<engine::UiImage>("purchaseClose");
+    thuMask = root.FindChild<engine::UiImage>("Mask/ThuMask");
     ChangeNewImg();
     if (engine::RawImage* thumbnail = thumbnailImg.Get()) {
         engine::RectTransform& rect = thumbnail->GetRectTransform();

@@ -162,7 +162,7 @@ void ThemeRecommendPop::InitData(const ThemePtr& theme) {
     const ActivityCenter* center = ActivityCenter::Instance();
     _vtlActivity = center ? center->GetCurrentActivity(theme->GetGid()) : VTLActivity::None;
     engine::Object& root = *GetObject();
-    if (auto* poster = ui_view::Find<engine::UiImage>(root, "ShowImage").Get()) {
+    if (auto* poster = root.FindChild<engine::UiImage>("ShowImage").Get()) {
         poster->SetSprite(nullptr);
         textureId = GetNameByLanguage(theme->recommedPicture.value_or(""));
         LoadRemoteTexture(*poster, textureId, false);

@@ -139,7 +139,7 @@ public:
             if (engine::Text* title = cellTexts[0].Get()) title->SetFontSize(kEnglishTitleSize);
         engine::Object& root = *GetObject();
         SetShown(root.FindChild("Flag"), false);
-        if (auto* mask = ui_view::Find<engine::UiImage>(root, "Mask").Get())
+        if (auto* mask = root.FindChild<engine::UiImage>("Mask").Get())
             mask->SetColor(
                 CommonUtil::GetColor(CatalogueInt(m_card->purchaseType, 0) == 2 ? kPinkMask : "#FFFFFF"));
         m_key = "Banner-" + m_card->id;
@@ -159,7 +159,7 @@ public:
         ++m_bind;
         if (m_card) TextureCachePoolManager::GetInsatnce().RemoveCurrentShowDic(m_key, m_card->id);
         for (const char* name : {"Mask/Thumbnail", "ThumbnailBg"})
-            if (auto* image = ui_view::Find<engine::RawImage>(*GetObject(), name).Get())
+            if (auto* image = GetObject()->FindChild<engine::RawImage>(name).Get())
                 image->SetTexture(std::nullopt);
         SetShown(GetObject()->FindChild("Flag"), false);
     }
@@ -189,7 +189,7 @@ private:
         if (bind != m_bind || !TextureAssetHelper::ValidateTexture(*arrived)) co_return;
         for (auto [name, alpha] :
              {std::pair{"Mask/Thumbnail", 1.0f}, std::pair{"ThumbnailBg", kBackgroundAlpha}}) {
-            auto* image = ui_view::Find<engine::RawImage>(*GetObject(), name).Get();
+            auto* image = GetObject()->FindChild<engine::RawImage>(name).Get();
             if (!image) continue;
             image->SetTexture(engine::MakeUiTexture(*arrived));
             image->SetAlpha(0.0f);
@@ -241,7 +241,7 @@ public:
     int remainSeconds = 0;
 
 protected:
-    [[nodiscard]] MiniTimer* Timer() const { return ui_view::Find<MiniTimer>(*GetObject(), "Timer").Get(); }
+    [[nodiscard]] MiniTimer* Timer() const { return GetObject()->FindChild<MiniTimer>("Timer").Get(); }
     [[nodiscard]] engine::Object* Button() const { return GetObject()->FindChild("Button"); }
     void StartCountdown() {
         MiniTimer* timer = Timer();
@@ -272,7 +272,7 @@ public:
         } else if (thisData->textes.size() > 1) {
             label = TextTable::Get().GetStringById(CatalogueInt(thisData->textes[1], 0));
         }
-        if (auto* text = ui_view::Find<engine::Text>(*GetObject(), "Button/Text").Get()) text->SetText(label);
+        if (auto* text = GetObject()->FindChild<engine::Text>("Button/Text").Get()) text->SetText(label);
         const std::int64_t start = thisData->startDT.value_or(0);
         remainSeconds = WholeSecondsUntil(start + static_cast<std::int64_t>(days) * 86'400'000);
         HandleTimer(remainSeconds);

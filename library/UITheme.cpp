@@ -45,7 +45,7 @@ void SetShown(engine::Object* object, bool shown) {
 bool Shown(const engine::Object* object) { return object && object->ActiveSelf(); }
 
 void SetText(engine::Object& root, std::string_view path, const std::string& text) {
-    if (auto* label = ui_view::Find<engine::Text>(root, path).Get()) label->SetText(text);
+    if (auto* label = root.FindChild<engine::Text>(path).Get()) label->SetText(text);
 }
 
 std::string TextOfId(const std::optional<std::string>& id) {
@@ -68,8 +68,7 @@ std::string Format(std::string text, const std::string& first, const std::string
 // ---- Token price item ----
 
 void TokenCostItem::SetData(int cost) {
-    if (auto* text = ui_view::Find<engine::Text>(*GetObject(), "Text").Get())
-        text->SetText(std::to_string(cost));
+    if (auto* text = GetObject()->FindChild<engine::Text>("Text").Get()) text->SetText(std::to_string(cost));
 }
 
 void TokenCostItem::ResetTransform() {
@@ -79,7 +78,7 @@ void TokenCostItem::ResetTransform() {
 }
 
 std::string TokenCostItem::Shown() const {
-    const auto* text = ui_view::Find<engine::Text>(*GetObject(), "Text").Get();
+    const auto* text = GetObject()->FindChild<engine::Text>("Text").Get();
     return text ? text->GetText() : std::string();
 }
 
@@ -120,14 +119,14 @@ void ThemeSetBaseCellView::SetData(ThemePtr theme) {
 
 void ThemeSetBaseCellView::ShowListImage() {
     if (!thisData) return;
-    if (auto* image = ui_view::Find<engine::RawImage>(*GetObject(), "Content").Get())
+    if (auto* image = GetObject()->FindChild<engine::RawImage>("Content").Get())
         LoadRemoteTexture(*image, thisData->listPictureV1.value_or(""), true);
 }
 
 void ThemeSetBaseCellView::HandleProgress() {
     m_share = ::HandleProgress(*thisData);
     engine::Object& root = *GetObject();
-    if (auto* fill = ui_view::Find<engine::UiImage>(root, "Progress/Fill").Get())
+    if (auto* fill = root.FindChild<engine::UiImage>("Progress/Fill").Get())
         fill->SetFillAmount(m_share.fill);
     SetText(root, "Progress/Text", std::to_string(m_share.percent) + "%");
     SetShown(root.FindChild("Progress"), !m_share.finished);
@@ -153,7 +152,7 @@ void ThemeSetBaseCellView::HandleFlags() {
 bool ThemeSetBaseCellView::TokenFlagShown() const { return Shown(GetObject()->FindChild("TokenFlag")); }
 bool ThemeSetBaseCellView::ActivityFlagShown() const { return Shown(GetObject()->FindChild("ActivityFlag")); }
 std::string ThemeSetBaseCellView::ActivityText() const {
-    const auto* text = ui_view::Find<engine::Text>(*GetObject(), "ActivityFlag/Text").Get();
+    const auto* text = GetObject()->FindChild<engine::Text>("ActivityFlag/Text").Get();
     return text ? text->GetText() : std::string();
 }
 
@@ -164,7 +163,7 @@ void ThemeSetBaseCellView::OnClick() {
 }
 
 void ThemeSetBaseCellView::RecyleCell() {
-    if (auto* image = ui_view::Find<engine::RawImage>(*GetObject(), "Content").Get())
+    if (auto* image = GetObject()->FindChild<engine::RawImage>("Content").Get())
         image->SetTexture(std::nullopt);
 }
 

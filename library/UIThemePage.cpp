@@ -119,8 +119,8 @@ public:
         engine::Object& root = *GetObject();
         const bool wide = Wide();
         const std::string name = theme.itemPicture.value_or("") + (wide ? "_iPad" : "_iPhone");
-        auto* normal = ui_view::Find<engine::RawImage>(root, "Normal").Get();
-        auto* wideImage = ui_view::Find<engine::RawImage>(root, "Wide").Get();
+        auto* normal = root.FindChild<engine::RawImage>("Normal").Get();
+        auto* wideImage = root.FindChild<engine::RawImage>("Wide").Get();
         if (engine::RawImage* shown = wide && wideImage ? wideImage : normal)
             LoadRemoteTexture(*shown, name, true);
         if (normal) SetShown(normal->GetObject(), !wide || !wideImage);
@@ -140,17 +140,15 @@ public:
         engine::Object* button = root.FindChild("TokenButton");
         Wire(button, [this] { UIThemePage::PurchaseThemeByToken(pageData); });
         if (button) engine::GetRectTransform(*button).SetAnchoredPosition(kTitleTokenButtonPos);
-        UIThemePage::ButtonShowHandler(theme, button,
-                                       ui_view::Find<engine::Text>(root, "TokenButton/Text").Get());
-        if (auto* text = ui_view::Find<engine::Text>(root, "Theme").Get())
-            text->SetText(TextOfId(theme.textName));
+        UIThemePage::ButtonShowHandler(theme, button, root.FindChild<engine::Text>("TokenButton/Text").Get());
+        if (auto* text = root.FindChild<engine::Text>("Theme").Get()) text->SetText(TextOfId(theme.textName));
     }
 };
 
 class ThemePageNestedDescription final : public ThemeNestedCellView {
 public:
     void SetPart(const ThemeGeneralCellViewData& theme) override {
-        if (auto* text = ui_view::Find<engine::Text>(*GetObject(), "Text").Get())
+        if (auto* text = GetObject()->FindChild<engine::Text>("Text").Get())
             text->SetText(TextOfId(theme.textTheme));
     }
 };
@@ -315,13 +313,13 @@ void ThemePageController::RecycleCellView(engine::CellView& cell) {
 void UIThemePage::Awake(engine::Object& view) {
     UIPage::Awake(view);
     m_bar = engine::Handle<engine::Object>(view.FindChild("Part2"));
-    m_barName = ui_view::Find<engine::Text>(view, "Part2/ThemeDescription/Theme");
-    m_barDescription = ui_view::Find<engine::Text>(view, "Part2/ThemeDescription/Des");
+    m_barName = view.FindChild<engine::Text>("Part2/ThemeDescription/Theme");
+    m_barDescription = view.FindChild<engine::Text>("Part2/ThemeDescription/Des");
     m_tokenButton = engine::Handle<engine::Object>(view.FindChild("Part2/TokenButton"));
-    m_tokenLabel = ui_view::Find<engine::Text>(view, "Part2/TokenButton/Text");
+    m_tokenLabel = view.FindChild<engine::Text>("Part2/TokenButton/Text");
     m_startPos = engine::Handle<engine::Object>(view.FindChild("Part2StartPos"));
     m_destination = engine::Handle<engine::Object>(view.FindChild("Part2Destination"));
-    m_scroller = ui_view::Find<engine::Scroller>(view, "List");
+    m_scroller = view.FindChild<engine::Scroller>("List");
     if (engine::Object* button = m_tokenButton.Get())
         engine::GetRectTransform(*button).SetAnchoredPosition(kBarTokenButtonPos);
 

@@ -82,7 +82,7 @@ void OpenGuidePicture(std::function<void()> imagesLoaded) {
     guide.id = std::string(ConstantUtils::GuidePictureID);
     guide.purchaseType = "1";
     guide.isValid = "1";
-    VantrelManager::ShowPaintRecord(guide);
+    VantrelManager::ShowPaint(guide);
 }
 
 // A tapped local notification: reported to analytics; the unpainted-picture reminder opens its
@@ -96,7 +96,7 @@ public:
         const CardPtr card = GameDataManager::Instance().GetCardVO(cardId);
         const engine::Object* open = CardFactory::FuzzyFindCardObj();
         if (!card || (open && open->GetComponent<CardMaskController>())) return false;
-        VantrelManager::ShowPaint({card->id, card->categoryId, card->isColoring, card->fillType});
+        VantrelManager::ShowPaint(*card);
         return true;
     }
 };

@@ -35,7 +35,7 @@ constexpr float kFallbackRowHeight = 800.0f;
 
 template <typename T>
 engine::Handle<T> Part(engine::Object& root, std::string_view path, std::string_view owner) {
-    engine::Handle<T> found = ui_view::Find<T>(root, path);
+    engine::Handle<T> found = root.FindChild<T>(path);
     if (!found) engine::Log::Error("{}: no {} at \"{}\"", owner, engine::ShortTypeName(typeid(T)), path);
     return found;
 }
@@ -400,7 +400,7 @@ void ClimbTowerCellItem::OnClickCard() {
     if (manager && manager->IsCardGot(cardVO->id)) {
         Manager::CheckOtherAciticityState(true);
         Manager::curClimbCellItem = engine::Handle<ClimbTowerCellItem>(this);
-        VantrelManager::ShowPaint({cardVO->id, cardVO->categoryId, cardVO->isColoring, cardVO->fillType});
+        VantrelManager::ShowPaint(*cardVO);
         return;
     }
     UIPage::ShowPage<UIToast>(UIPage::PageData(kLockedToast));

@@ -42,7 +42,7 @@ constexpr float kWaveAlpha = 0.3f;
 
 template <typename T>
 engine::Handle<T> Part(engine::Object& root, std::string_view path) {
-    return ui_view::Find<T>(root, path);
+    return root.FindChild<T>(path);
 }
 
 engine::Handle<engine::Object> ObjectAt(engine::Object& root, std::string_view path) {

@@ -200,7 +200,7 @@ void Restriction::SetFreeCell(RestrictionCellView& cell) {
 
 void RestrictionCellView::Awake() {
     engine::Object& self = *GetObject();
-    m_explanation = ui_view::Find<engine::Text>(self, "Text");
+    m_explanation = self.FindChild<engine::Text>("Text");
     if (engine::Object* timer = self.FindChild("Timer"))
         m_timer = engine::Handle<MiniTimer>(&timer->GetOrAddComponent<MiniTimer>());
     m_left = engine::Handle<engine::Object>(self.FindChild("left"));
@@ -266,11 +266,11 @@ void RestrictionCellView::PlayAnimFirstEnter() {
 void UITimeFree::Awake(engine::Object& view) {
     UIPage::Awake(view);
     TextTable& texts = TextTable::Get();
-    if (auto* label = ui_view::Find<engine::Text>(view, "Window/CertainButton/text").Get())
+    if (auto* label = view.FindChild<engine::Text>("Window/CertainButton/text").Get())
         label->SetText(texts.GetStringById(kButtonText));
-    if (auto* describe = ui_view::Find<engine::Text>(view, "Window/textDescribe").Get())
+    if (auto* describe = view.FindChild<engine::Text>("Window/textDescribe").Get())
         describe->SetText(texts.GetStringById(kDescribeText));
-    if (auto* title = ui_view::Find<engine::Text>(view, "Window/Title").Get())
+    if (auto* title = view.FindChild<engine::Text>("Window/Title").Get())
         title->SetText(texts.GetStringById(kTitleText));
     // No carousel of top banners runs yet, so closing wakes nothing else.
     ui_view::OnClick(view.FindChild("Window/CloseBt"), [this] { Hide(); });

@@ -41,10 +41,10 @@ void SetFill(const engine::Handle<engine::UiImage>& image, float fill) {
 
 void BaseFruitionCell::Awake() {
     engine::Object& root = *GetObject();
-    nameText = ui_view::Find<engine::Text>(root, "imgName/nameText");
-    textProgress = ui_view::Find<engine::Text>(root, "textProgress");
-    imgIcon = ui_view::Find<engine::RawImage>(root, "imgIcon");
-    imgIconMask = ui_view::Find<engine::UiImage>(root, "imgIcon/imgIconMask");
+    nameText = root.FindChild<engine::Text>("imgName/nameText");
+    textProgress = root.FindChild<engine::Text>("textProgress");
+    imgIcon = root.FindChild<engine::RawImage>("imgIcon");
+    imgIconMask = root.FindChild<engine::UiImage>("imgIcon/imgIconMask");
     btnFruitionCell = engine::Handle<engine::Button>(root.GetComponent<engine::Button>());
 }
 
@@ -97,13 +97,13 @@ void BaseFruitionCell::OnClickCell() {
 void ThemeFruitionCell::Awake() {
     BaseFruitionCell::Awake();
     engine::Object& root = *GetObject();
-    imgCircleFill = ui_view::Find<engine::UiImage>(root, "imgCircle/imgCircleFill");
-    imgCircle = ui_view::Find<engine::UiImage>(root, "imgCircle");
-    imgCircleEffect = ui_view::Find<engine::UiImage>(root, "imgCircleEffect");
-    imgProgress = ui_view::Find<engine::UiImage>(root, "imgProgress");
-    imgBg = ui_view::Find<engine::UiImage>(root, "imgBg");
-    imgRing = ui_view::Find<engine::UiImage>(root, "imgIcon/imgRing");
-    imgName = ui_view::Find<engine::UiImage>(root, "imgName");
+    imgCircleFill = root.FindChild<engine::UiImage>("imgCircle/imgCircleFill");
+    imgCircle = root.FindChild<engine::UiImage>("imgCircle");
+    imgCircleEffect = root.FindChild<engine::UiImage>("imgCircleEffect");
+    imgProgress = root.FindChild<engine::UiImage>("imgProgress");
+    imgBg = root.FindChild<engine::UiImage>("imgBg");
+    imgRing = root.FindChild<engine::UiImage>("imgIcon/imgRing");
+    imgName = root.FindChild<engine::UiImage>("imgName");
     effectsWave = engine::Handle<engine::Object>(root.FindChild("effectsWave"));
     effectsGold = engine::Handle<engine::Object>(root.FindChild("effectsGold"));
     const engine::Handle<ThemeFruitionCell> self(this);

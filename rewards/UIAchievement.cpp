@@ -47,11 +47,6 @@ bool Wide() {
     return root && root->WideScreen();
 }
 
-engine::Text* TextAt(engine::Object& root, std::string_view path) {
-    engine::Object* child = root.FindChild(path);
-    return child ? child->GetComponent<engine::Text>() : nullptr;
-}
-
 // A list page from its template: the vertical list over the template's "Rows", and the page view.
 engine::Handle<AchievementListPage> MakeListPage(engine::Object& holder, std::string_view path,
                                                  engine::Handle<GameFruitionCellNew> gameCell,
@@ -104,7 +99,7 @@ void FruitionToggle::Bind(engine::Object& strip) {
     for (auto [button, textId] :
          {std::pair{btnGameFruition.Get(), kGameText}, std::pair{btnThemeFruition.Get(), kThemeText}})
         if (button)
-            if (engine::Text* label = TextAt(*button, "Text"))
+            if (engine::Text* label = button->FindChild<engine::Text>("Text").Get())
                 label->SetText(TextTable::Get().GetStringById(textId));
     ui_view::OnClick(btnGameFruition.Get(), [this] { OnBtnGameFruitionClick(); });
     ui_view::OnClick(btnThemeFruition.Get(), [this] { OnBtnThemeFruitionClick(); });
@@ -136,7 +131,7 @@ void FruitionToggle::ToggleMoveToButton(engine::Object& targetButton, float dura
     for (engine::Object* up = indicator; up && !raycaster; up = up->Parent())
         raycaster = up->GetComponent<engine::GraphicRaycaster>();
     const engine::Handle<engine::GraphicRaycaster> input(raycaster);
-    const engine::Handle<engine::Text> label(TextAt(targetButton, "Text"));
+    const engine::Handle<engine::Text> label(targetButton.FindChild<engine::Text>("Text"));
     auto arrive = [this, input, label] {
         if (engine::Text* last = _lastText.Get()) last->SetColor(colorToggleOff);
         if (engine::Text* now = label.Get()) now->SetColor(colorToggleOn);

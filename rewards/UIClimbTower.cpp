@@ -29,7 +29,7 @@ using Manager = ClimbTowerActivityManager;
 
 template <typename T>
 engine::Handle<T> Part(engine::Object& root, std::string_view path) {
-    engine::Handle<T> found = ui_view::Find<T>(root, path);
+    engine::Handle<T> found = root.FindChild<T>(path);
     if (!found)
         engine::Log::Error("climb tower page: no {} at \"{}\"", engine::ShortTypeName(typeid(T)), path);
     return found;

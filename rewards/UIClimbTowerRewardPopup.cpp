@@ -61,17 +61,17 @@ void UIClimbTowerRewardPopup::Awake() {
     m_large = engine::Handle<engine::Object>(root.FindChild("content/Large"));
     m_small = engine::Handle<engine::Object>(root.FindChild("content/Small"));
     m_properties = engine::Handle<engine::Object>(root.FindChild("content/Properties"));
-    rawImagLarge = ui_view::Find<engine::RawImage>(root, "content/Large/Picture/rawImagLarge");
-    btnRewardLarge = ui_view::Find<engine::Button>(root, "content/Large/btnRewardLarge");
-    textDescribeLarge = ui_view::Find<engine::Text>(root, "content/Large/textDescribeLarge");
-    rawImagSmall = ui_view::Find<engine::RawImage>(root, "content/Small/Picture/rawImagSmall");
-    btnRewardSmall = ui_view::Find<engine::Button>(root, "content/Small/btnRewardSmall");
-    textDescribeSmall = ui_view::Find<engine::Text>(root, "content/Small/textDescribeSmall");
-    rawImageProperties = ui_view::Find<engine::UiImage>(root, "content/Properties/rawImageProperties");
-    imgIcon = ui_view::Find<engine::UiImage>(root, "content/Properties/imgIcon");
-    textNumber = ui_view::Find<engine::Text>(root, "content/Properties/textNumber");
-    btnRewardProperties = ui_view::Find<engine::Button>(root, "content/Properties/btnRewardProperties");
-    textDescribeProperties = ui_view::Find<engine::Text>(root, "content/Properties/textDescribeProperties");
+    rawImagLarge = root.FindChild<engine::RawImage>("content/Large/Picture/rawImagLarge");
+    btnRewardLarge = root.FindChild<engine::Button>("content/Large/btnRewardLarge");
+    textDescribeLarge = root.FindChild<engine::Text>("content/Large/textDescribeLarge");
+    rawImagSmall = root.FindChild<engine::RawImage>("content/Small/Picture/rawImagSmall");
+    btnRewardSmall = root.FindChild<engine::Button>("content/Small/btnRewardSmall");
+    textDescribeSmall = root.FindChild<engine::Text>("content/Small/textDescribeSmall");
+    rawImageProperties = root.FindChild<engine::UiImage>("content/Properties/rawImageProperties");
+    imgIcon = root.FindChild<engine::UiImage>("content/Properties/imgIcon");
+    textNumber = root.FindChild<engine::Text>("content/Properties/textNumber");
+    btnRewardProperties = root.FindChild<engine::Button>("content/Properties/btnRewardProperties");
+    textDescribeProperties = root.FindChild<engine::Text>("content/Properties/textDescribeProperties");
     for (engine::Button* button : {btnRewardLarge.Get(), btnRewardSmall.Get(), btnRewardProperties.Get()})
         if (button) button->onClick.AddListener([this] { OnReward(); }, this);
 }

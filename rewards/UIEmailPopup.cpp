@@ -59,15 +59,15 @@ std::string FirstPictureOfTheme(std::string_view themeId) {
 
 void UIEmailPopup::Awake() {
     engine::Object& root = *GetObject();
-    largeImage = ui_view::Find<engine::RawImage>(root, "content/largeImage");
-    smallImage = ui_view::Find<engine::RawImage>(root, "content/smallImage");
+    largeImage = root.FindChild<engine::RawImage>("content/largeImage");
+    smallImage = root.FindChild<engine::RawImage>("content/smallImage");
     largeCardLoading = engine::Handle<engine::Object>(root.FindChild("content/largeImage/loading"));
     smallCardLoading = engine::Handle<engine::Object>(root.FindChild("content/smallImage/loading"));
     card = engine::Handle<engine::Object>(root.FindChild("content/card"));
     item = engine::Handle<engine::Object>(root.FindChild("content/item"));
-    smallCardDesc = ui_view::Find<engine::Text>(root, "content/card/smallCardDesc");
-    itemIcon = ui_view::Find<engine::UiImage>(root, "content/item/itemIcon");
-    itemNum = ui_view::Find<engine::Text>(root, "content/item/itemNum");
+    smallCardDesc = root.FindChild<engine::Text>("content/card/smallCardDesc");
+    itemIcon = root.FindChild<engine::UiImage>("content/item/itemIcon");
+    itemNum = root.FindChild<engine::Text>("content/item/itemNum");
     itemHintText = engine::Handle<engine::Object>(root.FindChild("content/item/itemHintText"));
     const engine::Handle<UIEmailPopup> self(this);
     for (std::string_view button :

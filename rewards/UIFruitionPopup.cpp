@@ -38,11 +38,6 @@ bool Wide() {
     return root && root->WideScreen();
 }
 
-engine::Text* TextAt(engine::Object& root, std::string_view path) {
-    engine::Object* child = root.FindChild(path);
-    return child ? child->GetComponent<engine::Text>() : nullptr;
-}
-
 void SetActive(const engine::Handle<engine::Object>& object, bool active) {
     if (engine::Object* live = object.Get()) live->SetActive(active);
 }
@@ -87,7 +82,7 @@ void AchievementCellView::InitData(const FruitionDataPtr& data) {
             if (AchievementCellView* live = self.Get()) live->GetTexture();
         });
     } else if (frame) {
-        if (engine::Text* count = TextAt(*frame, "textPerprotyNum"))
+        if (engine::Text* count = frame->FindChild<engine::Text>("textPerprotyNum").Get())
             count->SetText("x" + data->fruitionV0.rewardVar);
         if (engine::Object* icon = frame->FindChild("imgRewardIcon"))
             if (auto* image = icon->GetComponent<engine::UiImage>())
@@ -95,8 +90,9 @@ void AchievementCellView::InitData(const FruitionDataPtr& data) {
                                                              ? "UI/Icons/star"
                                                              : "UI/Icons/lightbulb"));
     }
-    if (engine::Text* describe = TextAt(root, "textDescribe")) describe->SetText(data->DescribeTarget());
-    if (engine::Text* name = TextAt(root, "textName")) name->SetText(data->name());
+    if (engine::Text* describe = root.FindChild<engine::Text>("textDescribe").Get())
+        describe->SetText(data->DescribeTarget());
+    if (engine::Text* name = root.FindChild<engine::Text>("textName").Get()) name->SetText(data->name());
 }
 
 void AchievementCellView::GetTexture() {
@@ -248,12 +244,12 @@ void UIFruitionPopup::Awake() {
     contentObj = engine::Handle<engine::Object>(root.FindChild("contentObj"));
     imgBG = engine::Handle<engine::Object>(root.FindChild("contentObj/imgBG"));
     imgHalo = engine::Handle<engine::Object>(root.FindChild("contentObj/imgHalo"));
-    imgIcon = ui_view::Find<engine::RawImage>(root, "contentObj/imgIcon");
-    imgIconMask = ui_view::Find<engine::UiImage>(root, "contentObj/imgIcon/imgIconMask");
+    imgIcon = root.FindChild<engine::RawImage>("contentObj/imgIcon");
+    imgIconMask = root.FindChild<engine::UiImage>("contentObj/imgIcon/imgIconMask");
     effectTransf = engine::Handle<engine::Object>(root.FindChild("contentObj/effectTransf"));
-    textName = ui_view::Find<engine::Text>(root, "contentObj/textName");
-    textRank = ui_view::Find<engine::Text>(root, "contentObj/textRank");
-    textDescribe = ui_view::Find<engine::Text>(root, "contentObj/textDescribe");
+    textName = root.FindChild<engine::Text>("contentObj/textName");
+    textRank = root.FindChild<engine::Text>("contentObj/textRank");
+    textDescribe = root.FindChild<engine::Text>("contentObj/textDescribe");
     btnShare = engine::Handle<engine::Object>(root.FindChild("contentObj/btnShare"));
     btnClose = engine::Handle<engine::Object>(root.FindChild("contentObj/btnClose"));
     btnLookTo = engine::Handle<engine::Object>(root.FindChild("contentObj/btnLookTo"));
@@ -312,7 +308,8 @@ void UIFruitionPopup::SetPopupUI(const PopUpTrigger& fruitionID) {
                                   : 1.0f;
         SetActive(imgLine, true);
         if (engine::Object* line = imgLine.Get())
-            if (engine::Text* heading = TextAt(*line, "Text")) heading->SetText(TextOf(kHeadingText));
+            if (engine::Text* heading = line->FindChild<engine::Text>("Text").Get())
+                heading->SetText(TextOf(kHeadingText));
         if (content) content->GetTransform().SetLocalPosition({0, 63, 0});
         const bool onPage = UIPage::GetCurrentPageType() == EUIPageType::UIAchievement;
         const float extra = onPage ? (wide ? 320.0f : 150.0f) : (wide ? 200.0f : 0.0f);
@@ -355,7 +352,8 @@ engine::Task<> UIFruitionPopup::InitData(FruitionDataPtr data) {
         }
     }
     if (engine::Object* look = btnLookTo.Get())
-        if (engine::Text* label = TextAt(*look, "Text")) label->SetText(TextOf(kLookText));
+        if (engine::Text* label = look->FindChild<engine::Text>("Text").Get())
+            label->SetText(TextOf(kLookText));
     SetActive(effectPath, false);
     const bool reached = data->currentCompletedNumber() >= data->tgNumber();
     SetActive(imgHalo, reached);
@@ -502,8 +500,8 @@ void UIFruitionReward::Refresh() {
     if (!form) return;
     engine::Object* goButton = form->FindChild("BtnGo");
     engine::Object* reward = form->FindChild("btnReward");
-    engine::Text* name = TextAt(*form, "textAcheName");
-    engine::Text* describe = TextAt(*form, "textDescribe");
+    engine::Text* name = form->FindChild<engine::Text>("textAcheName").Get();
+    engine::Text* describe = form->FindChild<engine::Text>("textDescribe").Get();
     if (goButton) goButton->SetActive(false);
     curImage = m_isSmall ? imgPicSmall : imgPicLarge;
     if (engine::Object* picture = curImage.Get()) {
@@ -535,7 +533,8 @@ void UIFruitionReward::Refresh() {
         show(describe, hasStage && !reached);
         if (reward) {
             reward->SetActive(reached && !m_fruitData->isGetReward());
-            if (engine::Text* label = TextAt(*reward, "Text")) label->SetText(TextOf(kRewardText));
+            if (engine::Text* label = reward->FindChild<engine::Text>("Text").Get())
+                label->SetText(TextOf(kRewardText));
         }
     }
     if (!m_isSmall && reward) reward->SetActive(false);
@@ -593,9 +592,5 @@ void UIFruitionReward::OnBtnRewardClicked() {
     if (!stage) return;
     if (FruitionManager* manager = FruitionManager::Instance())
         (void)manager->GrantReward(stage, FruitionManager::Delivery::Quiet);
-    if (card)
-        VantrelManager::ShowPaint({.id = card->id,
-                                   .categoryId = card->categoryId,
-                                   .isColoring = card->isColoring,
-                                   .fillType = card->fillType});
+    if (card) VantrelManager::ShowPaint(*card);
 }

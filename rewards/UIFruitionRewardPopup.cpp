@@ -31,11 +31,6 @@
 
 namespace {
 
-engine::Text* TextAt(engine::Object& root, std::string_view path) {
-    engine::Object* child = root.FindChild(path);
-    return child ? child->GetComponent<engine::Text>() : nullptr;
-}
-
 void SetActive(const engine::Handle<engine::Object>& object, bool active) {
     if (engine::Object* live = object.Get()) live->SetActive(active);
 }
@@ -103,8 +98,8 @@ void UIFruitionRewardPopup::SetPopupUI(const PopUpTrigger& popupInfoID) {
     }
     if (form) {
         engine::Object* look = form->FindChild("BtnGo");
-        engine::Text* name = TextAt(*form, "textAcheName");
-        engine::Text* describe = TextAt(*form, "textDescribe");
+        engine::Text* name = form->FindChild<engine::Text>("textAcheName").Get();
+        engine::Text* describe = form->FindChild<engine::Text>("textDescribe").Get();
         if (look) look->SetActive(obtain);
         if (engine::Object* reward = form->FindChild("btnReward")) reward->SetActive(false);
         // The small form shows the achievement instead of the look button; the large one both.
@@ -210,16 +205,16 @@ void UIFruitionRewardTip::SetData(const FruitionData& stage) {
                 texture = sprite->texture;
         background->SetTexture(texture);
     }
-    if (engine::Text* describe = TextAt(*panel, "textDescribe")) {
+    if (engine::Text* describe = panel->FindChild<engine::Text>("textDescribe").Get()) {
         describe->SetText(stage.DescribeTarget());
         describe->GetObject()->SetActive(true);
     }
-    if (engine::Text* name = TextAt(*panel, "textAcheName")) {
+    if (engine::Text* name = panel->FindChild<engine::Text>("textAcheName").Get()) {
         name->SetText(stage.name());
         name->GetObject()->SetActive(true);
     }
     if (engine::Object* icon = panel->FindChild("icon")) AchievementViews::ShowMedal(*icon, stage, false);
-    if (engine::Text* count = TextAt(*panel, "Reward/textNum"))
+    if (engine::Text* count = panel->FindChild<engine::Text>("Reward/textNum").Get())
         count->SetText("x" + std::to_string(CatalogueInt(stage.fruitionV0.rewardVar, 0)));
     engine::Transform& transform = panel->GetTransform();
     transform.SetLocalScale({0, 0, 0});
@@ -238,7 +233,8 @@ void UIFruitionShare::InitShow(const FruitionDataPtr& data) {
     m_data = data;
     if (!data) return;
     engine::Object& root = *GetObject();
-    if (engine::Text* title = TextAt(root, "Card/textTitle")) title->SetText(data->name());
+    if (engine::Text* title = root.FindChild<engine::Text>("Card/textTitle").Get())
+        title->SetText(data->name());
     if (engine::Object* icon = root.FindChild("Card/imgIcon"))
         AchievementViews::ShowMedal(*icon, *data, false);
     if (engine::Object* mask = root.FindChild("Card/imgIcon/ImgIconMask")) {
@@ -252,10 +248,11 @@ void UIFruitionShare::InitShow(const FruitionDataPtr& data) {
         }
         mask->SetActive(theme);
     }
-    engine::Text* rank = TextAt(root, "Card/textRank");
+    engine::Text* rank = root.FindChild<engine::Text>("Card/textRank").Get();
     if (rank) rank->GetObject()->SetActive(false);
     FruitionManager::SendFruitionData(0, *data, engine::Handle<engine::Text>(rank), kRankText);
-    if (engine::Text* date = TextAt(root, "Card/textGetTime")) date->SetText(data->DateTimeCompleted());
+    if (engine::Text* date = root.FindChild<engine::Text>("Card/textGetTime").Get())
+        date->SetText(data->DateTimeCompleted());
 }
 
 void UIFruitionShare::OnDisable() {

@@ -120,24 +120,24 @@ std::string StoreItemView::GetFlagText(GSItemFlag flag) {
 
 void StoreItemView::Show() {
     engine::Object& self = *GetObject();
-    if (auto* icon = ui_view::Find<engine::UiImage>(self, "icon").Get()) {
+    if (auto* icon = self.FindChild<engine::UiImage>("icon").Get()) {
         auto& loader = icon->GetObject()->GetOrAddComponent<TextureAssetHelper>();
         loader.InitData(_data.icon, icon, true);
     }
-    if (auto* description = ui_view::Find<engine::Text>(self, "description").Get()) {
+    if (auto* description = self.FindChild<engine::Text>("description").Get()) {
         const int textId = CatalogueInt(_data.description, -1);
         description->SetText(_data.description.empty() || textId < 0 ? std::string() : Localised(textId));
     }
     const bool owned = _data.IsOwn();
     if (engine::Object* own = self.FindChild("ownImg")) {
         own->SetActive(owned);
-        if (auto* text = ui_view::Find<engine::Text>(self, "ownImg/ownText").Get())
+        if (auto* text = self.FindChild<engine::Text>("ownImg/ownText").Get())
             text->SetText(Localised(kOwnedText));
     }
     if (engine::Object* buy = self.FindChild("buyButton")) buy->SetActive(!owned);
     if (!owned) {
         if (engine::Object* token = self.FindChild("buyButton/tokenImg")) token->SetActive(true);
-        if (auto* price = ui_view::Find<engine::Text>(self, "buyButton/tokenText").Get())
+        if (auto* price = self.FindChild<engine::Text>("buyButton/tokenText").Get())
             price->SetText(_data.purchasePara);
     }
     const GSItemFlag flag = _data.Flag();
@@ -145,7 +145,7 @@ void StoreItemView::Show() {
         badge->SetActive(flag != GSItemFlag::None);
         if (auto* image = badge->GetComponent<engine::UiImage>())
             image->SetColor(CommonUtil::GetColor(flag == GSItemFlag::Sale ? kColorSale : kColorNew));
-        if (auto* text = ui_view::Find<engine::Text>(self, "flag/flagText").Get())
+        if (auto* text = self.FindChild<engine::Text>("flag/flagText").Get())
             text->SetText(GetFlagText(flag));
     }
 }
@@ -159,10 +159,9 @@ void StoreItemView::OnBuyButtonClick() {
 void StoreSectionView::SetData(const StoreCellData& data) {
     _data = data;
     engine::Object& self = *GetObject();
-    if (auto* title = ui_view::Find<engine::Text>(self, "viewRoot/titleText").Get())
-        title->SetText(_data.title);
+    if (auto* title = self.FindChild<engine::Text>("viewRoot/titleText").Get()) title->SetText(_data.title);
     // The items take the section's columns and row height (the promotion has the grid's template).
-    if (auto* grid = ui_view::Find<engine::GridLayoutGroup>(self, "viewRoot/itemRoot").Get()) {
+    if (auto* grid = self.FindChild<engine::GridLayoutGroup>("viewRoot/itemRoot").Get()) {
         const SectionShape shape = ShapeOf(_data.type).value_or(SectionShape{600.0f, 2});
         const float width = grid->GetObject()->GetComponent<engine::RectTransform>()->Width();
         const float columns = static_cast<float>(shape.col);
@@ -368,9 +367,9 @@ void GameStoreController::RefreshPaint(GSItemId itemId) {
 
 void UIGameStore::Awake(engine::Object& view) {
     UIPage::Awake(view);
-    _title = ui_view::Find<engine::Text>(view, "Title");
-    _tokenBar = ui_view::Find<engine::RectTransform>(view, "TokenBar");
-    _controller = ui_view::Find<GameStoreController>(view, "ContentPanel");
+    _title = view.FindChild<engine::Text>("Title");
+    _tokenBar = view.FindChild<engine::RectTransform>("TokenBar");
+    _controller = view.FindChild<GameStoreController>("ContentPanel");
     if (engine::RectTransform* bar = _tokenBar.Get()) _tokenBarPos = bar->AnchoredPosition();
     ui_view::OnClick(view.FindChild("CloseButton"), [this] { OnCloseButtonClick(); });
 }
@@ -403,7 +402,7 @@ std::string TokenBar::CountText(int balance) {
 }
 
 void TokenBar::Refresh() {
-    if (auto* text = ui_view::Find<engine::Text>(*GetObject(), "Text").Get())
+    if (auto* text = GetObject()->FindChild<engine::Text>("Text").Get())
         text->SetText(CountText(Warehouse::Token()));
 }
 

@@ -32,8 +32,6 @@ const bool kHooksReset = engine::RegisterProcessReset(engine::ResetStage::Values
 constexpr int kExitGameTextId = 297;
 constexpr int kToastLoginFailedTextId = 183;
 
-using ui_view::Find;
-
 engine::Handle<engine::Object> FindObjectIn(engine::Object& view, std::string_view path) {
     return engine::Handle<engine::Object>(view.FindChild(path));
 }
@@ -66,7 +64,7 @@ void BasePopWindow::Awake(engine::Object& view) {
     noBtTransform = FindObjectIn(view, "Panel/Bottom/NoBt");
     yesBtTransform = FindObjectIn(view, "Panel/Bottom/YesBt");
     singleBtTransform = FindObjectIn(view, "Panel/Bottom/SingleBt");
-    content = Find<engine::Text>(view, "Panel/Bottom/Text");
+    content = view.FindChild<engine::Text>("Panel/Bottom/Text");
     SetLabel(noBtTransform, LocalText(ConstantUtils::cancelStr));
     SetLabel(yesBtTransform, LocalText(ConstantUtils::confirmStr));
     SetLabel(singleBtTransform, LocalText(ConstantUtils::confirmStr));
@@ -246,8 +244,8 @@ UIToast::UIToast() : UIPage("UIToast") {}
 
 void UIToast::Awake(engine::Object& view) {
     UIPage::Awake(view);
-    m_content = Find<engine::Text>(view, "Bg/Content");
-    m_background = Find<engine::UiImage>(view, "Bg");
+    m_content = view.FindChild<engine::Text>("Bg/Content");
+    m_background = view.FindChild<engine::UiImage>("Bg");
     durations = {{kToastLoginFailedTextId, 1.5f}};
 }
 
@@ -287,7 +285,7 @@ UILoadingMask::UILoadingMask() : UIPage("UILoadingMask") { showTime = 3.0f; }
 
 void UILoadingMask::Awake(engine::Object& view) {
     UIPage::Awake(view);
-    m_image = Find<engine::UiImage>(view, "Panel/Image");
+    m_image = view.FindChild<engine::UiImage>("Panel/Image");
 }
 
 void UILoadingMask::Refresh() {
@@ -311,7 +309,7 @@ UILoadingOffer::UILoadingOffer() : UIPage("UILoadingOffer") {}
 
 void UILoadingOffer::Awake(engine::Object& view) {
     UIPage::Awake(view);
-    m_text = Find<engine::Text>(view, "Text");
+    m_text = view.FindChild<engine::Text>("Text");
 }
 
 void UILoadingOffer::Refresh() {
@@ -325,8 +323,8 @@ void UILoadingOffer::Refresh() {
 
 void UIErrorCapturer::Awake() {
     engine::Object* object = GetObject();
-    if (!errorText) errorText = Find<engine::Text>(*object, "errorText");
-    if (!btnClose) btnClose = Find<engine::Button>(*object, "btnClose");
+    if (!errorText) errorText = object->FindChild<engine::Text>("errorText");
+    if (!btnClose) btnClose = object->FindChild<engine::Button>("btnClose");
     if (engine::Button* button = btnClose.Get())
         button->onClick.AddListener([this] { OnCloseClick(); }, this);
 }

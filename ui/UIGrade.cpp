@@ -20,7 +20,6 @@
 
 namespace {
 
-using ui_view::Find;
 using ui_view::OnClick;
 
 // Entry 28 of the global configuration, when it is there and reads as an integer.
@@ -48,15 +47,15 @@ void UIGrade::TryAskAppReview() {
 
 void UIGrade::Awake(engine::Object& view) {
     UIPage::Awake(view);
-    textTitle = Find<engine::Text>(view, "Content/title");
+    textTitle = view.FindChild<engine::Text>("Content/title");
     btnCancel = engine::Handle<engine::Object>(view.FindChild("Content/btnCancel"));
-    textLater = Find<engine::Text>(view, "Content/btnCancel/Text");
+    textLater = view.FindChild<engine::Text>("Content/btnCancel/Text");
     contentTf = engine::Handle<engine::Object>(view.FindChild("Content"));
     starsTf = engine::Handle<engine::Object>(view.FindChild("Content/stars"));
     starsImgs.clear();
     for (int k = 1; k <= 5; ++k) {
         const std::string path = "Content/stars/star" + std::to_string(k);
-        starsImgs.push_back(Find<engine::UiImage>(view, path));
+        starsImgs.push_back(view.FindChild<engine::UiImage>(path));
         OnClick(view.FindChild(path), [this, k] { OnBtnStarClick(k); });
     }
     OnClick(btnCancel.Get(), [this] { OnClose(); });

@@ -34,10 +34,10 @@ const engine::Setting<bool> kTutorial{"start.tutorial", true,
 
 template <typename T>
 engine::Handle<T> Child(engine::Object& view, std::string_view path) {
-    engine::Object* child = path.empty() ? &view : view.FindChild(path);
-    T* component = child ? child->GetComponent<T>() : nullptr;
-    if (!component) engine::Log::Error("UILoading: the splash has no {} at '{}'", typeid(T).name(), path);
-    return engine::Handle<T>(component);
+    const engine::Handle<T> found =
+        path.empty() ? engine::Handle<T>(view.GetComponent<T>()) : view.FindChild<T>(path);
+    if (!found) engine::Log::Error("UILoading: the splash has no {} at '{}'", typeid(T).name(), path);
+    return found;
 }
 
 [[maybe_unused]] const bool kHooksReset = engine::RegisterProcessReset(engine::ResetStage::Objects, [] {

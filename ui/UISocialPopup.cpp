@@ -23,7 +23,6 @@ std::string StoredText(std::string_view key) {
     return prefs ? prefs->GetString(key) : std::string();
 }
 
-using ui_view::Find;
 using ui_view::OnClick;
 
 }  // namespace
@@ -47,9 +46,9 @@ void UISocialPopup::Awake() {
     btnReFunc = engine::Handle<engine::Object>(root->FindChild("Panel/BtnReFunc"));
     btnExit = engine::Handle<engine::Object>(root->FindChild("Panel/BtnExit"));
     lineRT = engine::Handle<engine::Object>(root->FindChild("Panel/Line"));
-    content = Find<engine::Text>(*root, "Panel/Content");
-    funcText = Find<engine::Text>(*root, "Panel/BtnReFunc/Text");
-    hintText = Find<engine::Text>(*root, "Panel/Line/Hint");
+    content = root->FindChild<engine::Text>("Panel/Content");
+    funcText = root->FindChild<engine::Text>("Panel/BtnReFunc/Text");
+    hintText = root->FindChild<engine::Text>("Panel/Line/Hint");
     engine::Handle<UISocialPopup> self(this);
     OnClick(btnReFunc.Get(), [self] {
         if (UISocialPopup* live = self.Get()) live->OnFuncClick();

@@ -92,7 +92,7 @@ void FillAgainstMemset(benchmark::State& state, int width, int height, int colum
         QuilletSpace::Point minPoint(4096, 4096), maxPoint(0, 0);
         int count = 0;
         timer.StartEngine();
-        canvas.DoFillAlgorithm(x0 + kRegionWidth / 2, y0 + kRegionHeight / 2, minPoint, maxPoint, count);
+        canvas.tap.DoFillAlgorithm(x0 + kRegionWidth / 2, y0 + kRegionHeight / 2, minPoint, maxPoint, count);
         canvas.whiteTex->PrepareForDraw();
         timer.StartBaseline();
         for (int y = y0; y < y0 + kRegionHeight; ++y)
@@ -156,7 +156,7 @@ void BM_TapFrameAgainstIdleFrame(benchmark::State& state) {
                                canvas->HasFinishStep(CardMaskController::LoadingStep::InitWhite));
              ++frame)
             world.Tick();
-        canvas->firstClick = true;  // every tap fills
+        canvas->tap.firstClick = true;  // every tap fills
         const ArtRawData& art = *canvas->fill.artData;
         size_t next = 0;
         // The next open region's colour, picked in a frame of its own: the pick is timed apart.
@@ -171,7 +171,7 @@ void BM_TapFrameAgainstIdleFrame(benchmark::State& state) {
                     const ArtRegion& region = art.regions[next++];
                     if (canvas->SelectedColorIndex() != region.palatteId) continue;
                     const IntPoint p = region.ConvertedCenterPoint(canvas->texHeight);
-                    if (canvas->FillBestMatchRegion(p) == CardMaskController::kFillDone) break;
+                    if (canvas->tap.FillBestMatchRegion(p) == CanvasTap::kFillDone) break;
                 }
             }
             world.Tick();

@@ -16,12 +16,6 @@ namespace {
 using Vantrel::Control::Coloring;
 using Vantrel::Data::MaterialInfo;
 
-template <typename T>
-engine::Handle<T> ChildComponent(const engine::Object& root, std::string_view path) {
-    engine::Object* found = root.FindChild(path);
-    return engine::Handle<T>(found ? found->GetComponent<T>() : nullptr);
-}
-
 Coloring* Registered() {
     return ApplicationState::SystemManagerContex::Instance().GetSystemManager<Coloring>();
 }
@@ -53,9 +47,9 @@ void PaletteController::Bind() {
     if (!self || m_boundTo == self) return;
     m_boundTo = self;
     // A copy of the template starts with the template's references: look the children up again.
-    selectedTag = ChildComponent<engine::UiImage>(*self, "Selected");
-    colorImg = ChildComponent<engine::UiImage>(*self, "Color");
-    _numberText = ChildComponent<engine::Text>(*self, "Number");
+    selectedTag = self->FindChild<engine::UiImage>("Selected");
+    colorImg = self->FindChild<engine::UiImage>("Color");
+    _numberText = self->FindChild<engine::Text>("Number");
     _myButton = engine::Handle<engine::Button>(self->GetComponent<engine::Button>());
     if (engine::Button* button = _myButton.Get()) {
         button->onClick.RemoveAllListeners();
@@ -146,7 +140,7 @@ Vantrel::Control::ColorBarControl* ColorBtnManager::Bar() {
 void ColorBtnManager::Awake() {
     engine::Object& self = *GetObject();
     hScroller = engine::Handle<engine::Scroller>(self.GetComponent<engine::Scroller>());
-    if (!cellViewTemplate) cellViewTemplate = ChildComponent<PaletteController>(self, "Cell");
+    if (!cellViewTemplate) cellViewTemplate = self.FindChild<PaletteController>("Cell");
     if (PaletteController* cell = cellViewTemplate.Get()) cell->GetObject()->SetActive(false);
     if (engine::Scroller* scroller = hScroller.Get()) scroller->SetDelegate(this);
 }

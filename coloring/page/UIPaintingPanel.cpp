@@ -25,17 +25,6 @@ namespace {
 constexpr std::string_view kBoardObject = "VectorBoard";
 constexpr std::string_view kStripPath = "PaintingBottomPanel/Scroll View";
 
-engine::Object* FindChild(const engine::Object& root, std::string_view path) {
-    engine::Transform* child = root.GetTransform().Find(path);
-    return child ? &child->GetObject() : nullptr;
-}
-
-template <typename T>
-engine::Handle<T> ChildComponent(const engine::Object& root, std::string_view path) {
-    engine::Object* found = FindChild(root, path);
-    return engine::Handle<T>(found ? found->GetComponent<T>() : nullptr);
-}
-
 void FadeTo(engine::Graphic* graphic, float alpha, float time) {
     if (graphic) engine::DoFade(*graphic, alpha, time);
 }
@@ -55,9 +44,7 @@ VectorBoard* UIPaintingPanel::Board() {
 void UIPaintingPanel::Awake(engine::Object& view) {
     UIPage::Awake(view);
     auto bind = [&view, this](std::string_view path, std::function<void()> click) {
-        engine::Object* child = FindChild(view, path);
-        engine::Button* button = child ? child->GetComponent<engine::Button>() : nullptr;
-        if (button)
+        if (engine::Button* button = view.FindChild<engine::Button>(path).Get())
             button->onClick.AddListener(std::move(click), this);
         else
             engine::Log::Error("UIPaintingPanel: no button {}", path);
@@ -67,11 +54,11 @@ void UIPaintingPanel::Awake(engine::Object& view) {
     bind("Loading/Retry", [] {
         if (VectorBoard* board = Board()) board->Retry();
     });
-    m_loading = engine::Handle<engine::Object>(FindChild(view, "Loading"));
-    m_backImage = ChildComponent<engine::UiImage>(view, "TopBar/Back/Back");
-    m_topPatch = ChildComponent<engine::UiImage>(view, "TopPatch");
-    m_bottomPatch = ChildComponent<engine::UiImage>(view, "BottomPatch");
-    if (auto tipText = ChildComponent<engine::Text>(view, "TopBar/Tip/TipText"))
+    m_loading = engine::Handle<engine::Object>(view.FindChild("Loading"));
+    m_backImage = view.FindChild<engine::UiImage>("TopBar/Back/Back");
+    m_topPatch = view.FindChild<engine::UiImage>("TopPatch");
+    m_bottomPatch = view.FindChild<engine::UiImage>("BottomPatch");
+    if (auto tipText = view.FindChild<engine::Text>("TopBar/Tip/TipText"))
         tipText->SetText(TextTable::Get().GetStringById(ConstantUtils::tipStr));
     AwakeTools(view, kStripPath);
 }
@@ -112,7 +99,7 @@ void UIPaintingPanel::ChangePaintUIElementsShowState(bool isShow) {
     engine::Object* view = viewObject.Get();
     if (!view) return;
     for (std::string_view path : {"TopBar/Back", "TopBar/TipItem"})
-        if (auto button = ChildComponent<engine::Button>(*view, path)) button->SetInteractable(isShow);
+        if (auto button = view->FindChild<engine::Button>(path)) button->SetInteractable(isShow);
     engine::UiImage* storeImage = btnStore ? btnStore->GetObject()->GetComponent<engine::UiImage>() : nullptr;
     const float alpha = isShow ? 1.0f : 0.0f;
     const float time = isShow ? 0.001f : 1.0f;
@@ -120,7 +107,7 @@ void UIPaintingPanel::ChangePaintUIElementsShowState(bool isShow) {
              m_backImage.Get(), m_topPatch.Get(), m_bottomPatch.Get(), storeImage})
         FadeTo(graphic, alpha, time);
     // The prompt's own timer shows it; a show only lets it stay, a hide ends it.
-    if (engine::Object* prompt = FindChild(*view, "TopBar/SingleRewardTip"))
+    if (engine::Object* prompt = view->FindChild("TopBar/SingleRewardTip"))
         prompt->SetActive(isShow && prompt->ActiveSelf());
 }
 
@@ -165,18 +152,17 @@ void UIPaintingPanel::ShowLoading(bool shown) {
     if (!overlay) return;
     overlay->SetActive(shown);
     if (!shown) return;
-    if (engine::Object* text = FindChild(*overlay, "Message"))
-        if (auto* label = text->GetComponent<engine::Text>()) label->SetText("Loading the picture...");
+    if (auto* label = overlay->FindChild<engine::Text>("Message").Get())
+        label->SetText("Loading the picture...");
     for (const char* button : {"Retry", "Back"})
-        if (engine::Object* child = FindChild(*overlay, button)) child->SetActive(false);
+        if (engine::Object* child = overlay->FindChild(button)) child->SetActive(false);
 }
 
 void UIPaintingPanel::ShowLoadFailure(const std::string& message, bool canRetry) {
     engine::Object* overlay = m_loading.Get();
     if (!overlay) return;
     overlay->SetActive(true);
-    if (engine::Object* text = FindChild(*overlay, "Message"))
-        if (auto* label = text->GetComponent<engine::Text>()) label->SetText(message);
-    if (engine::Object* retry = FindChild(*overlay, "Retry")) retry->SetActive(canRetry);
-    if (engine::Object* back = FindChild(*overlay, "Back")) back->SetActive(true);
+    if (auto* label = overlay->FindChild<engine::Text>("Message").Get()) label->SetText(message);
+    if (engine::Object* retry = overlay->FindChild("Retry")) retry->SetActive(canRetry);
+    if (engine::Object* back = overlay->FindChild("Back")) back->SetActive(true);
 }

@@ -8,14 +8,9 @@
 #include "coloring/page/ColorBtnManager.h"
 #include "coloring/page/UIPaintingPanel.h"
 
-#include "paint/canvas/CardMaskController.h"
-#include "paint/complete/CompletionRecords.h"
-#include "paint/fill/PaintedPictureRecords.h"
 #include "paint/powerups/HintAchievements.h"
 #include "paint/ui/PaletteController.h"
 
-#include "core/ConstantUtils.h"
-#include "core/FileHelper.h"
 #include "core/PlayerPrefHelper.h"
 #include "core/SystemManagerContex.h"
 #include "data/HttpUrlConfig.h"
@@ -155,12 +150,8 @@ void VectorBoard::StartColoring() {
         std::move(info), this, [this] { BuildBoard(); },
         [this](int blockID) {
             if (Vantrel::ImageBorad* board = m_board.Get()) board->numberControl().FilledBlock(blockID);
-            RecordFill();
-            if (UIPaintingPanel* page = Page()) {
-                Coloring* control = ColoringControl();
-                const float percent = control ? control->getColoringProgressData().getPercent() : 0.0f;
-                page->UpdateProgressShow(std::max(percent, 0.01f), true);
-            }
+            const float shown = RecordFill();
+            if (UIPaintingPanel* page = Page()) page->UpdateProgressShow(shown, true);
         });
 }
 
@@ -190,20 +181,20 @@ void VectorBoard::BuildBoard() {
 }
 
 // A fill by the player: the card's progress, and the picture in the painted lists (My Work) from
-// its first fill on.
-void VectorBoard::RecordFill() {
-    Coloring* coloring = ColoringControl();
-    if (!coloring) return;
-    const float percent = coloring->getColoringProgressData().getPercent();
-    PlayerPrefHelper::GetInstance().SetCardProgress(m_picture.id, std::max(percent, 0.01f));
+// its first fill on; the progress the card shows is returned.
+float VectorBoard::RecordFill() {
     m_filledSinceOpen = true;
-    if (m_listed) return;
-    m_listed = true;
-    if (auto* records = engine::FindService<PaintedPictureRecords>()) {
-        records->AddPictureData(ConstantUtils::PaintedPictureID, m_picture.id);
-        if (!records->PaintedNewContains(m_picture.id))
-            records->AddPictureData(ConstantUtils::PaintedNewPictureID, m_picture.id);
-    }
+    return m_book.FillKept();
+}
+
+int VectorBoard::RegionCount() const {
+    Coloring* coloring = ColoringControl();
+    return coloring ? static_cast<int>(coloring->getColoringProgressData().GetTotalBlocksCount()) : 0;
+}
+
+float VectorBoard::PaintedProgress() const {
+    Coloring* coloring = ColoringControl();
+    return coloring ? coloring->getColoringProgressData().getPercent() : 0.0f;
 }
 
 void VectorBoard::KeepProgressThumbnail() {
@@ -217,13 +208,7 @@ void VectorBoard::KeepProgressThumbnail() {
     board->numberControl().GetObject()->SetActive(false);
     std::shared_ptr<engine::Texture2D> texture =
         RenderFinished(*board, GetObject()->GetTransform().Position());
-    if (!texture) return;
-    auto png = texture->EncodeToPNG();
-    if (!png) {
-        engine::Log::Error("thumbnail of {} does not encode: {}", m_picture.id, png.GetError().Message());
-        return;
-    }
-    FileHelper::SaveBytesDataToLocal(FileHelper::ColorThumbnailPathForCard(m_picture.id), *png);
+    if (!texture || !PictureBook::WriteThumbnail(m_picture.id, *texture)) return;
     // The card shows this one, not the preview it showed before.
     TextureCachePoolManager& cache = TextureCachePoolManager::GetInsatnce();
     cache.RemoveTexFromPool(m_picture.id);
@@ -495,12 +480,8 @@ void VectorBoard::FixPosition() {
 void VectorBoard::OnCompleted() {
     if (m_finished) return;
     m_finished = true;
-    Coloring* coloring = ColoringControl();
-    const int blocks =
-        coloring ? static_cast<int>(coloring->getColoringProgressData().GetTotalBlocksCount()) : 0;
-    if (completion::KeepCompletedPicture(m_picture))
-        CardMaskController::OnCompletionSaved.Raise(m_picture.id);
-    completion::ReportCompletion(m_picture, blocks, blocks);
+    m_book.KeepCompleted();
+    m_book.ReportCompleted();
     // The last fill spreads to its end first: the finished picture shows it whole.
     m_completionDue = true;
 }
@@ -557,10 +538,7 @@ void VectorBoard::RenderFinishedPicture() {
         board ? RenderFinished(*board, GetObject()->GetTransform().Position()) : nullptr;
     if (!texture) return;
     // The library's card shows the coloured thumbnail of a finished picture.
-    if (auto png = texture->EncodeToPNG())
-        FileHelper::SaveBytesDataToLocal(FileHelper::ColorThumbnailPathForCard(m_picture.id), *png);
-    else
-        engine::Log::Error("thumbnail of {} does not encode: {}", m_picture.id, png.GetError().Message());
+    static_cast<void>(PictureBook::WriteThumbnail(m_picture.id, *texture));
     m_finishedPicture = texture;
 }
 

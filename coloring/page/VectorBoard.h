@@ -8,6 +8,7 @@
 #include "coloring/control/Coloring.h"
 
 #include "core/CardVO.h"
+#include "paint/complete/PictureBook.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -29,7 +30,11 @@ class Texture2D;
 struct GestureEvent;
 }  // namespace engine
 
-class VectorBoard final : public engine::Component, public Vantrel::Control::ColorBarView {
+// The picture's progress, lists, report rows and thumbnail files go through the PictureBook the
+// bitmap canvas keeps its own with.
+class VectorBoard final : public engine::Component,
+                          public Vantrel::Control::ColorBarView,
+                          public PaintedPicture {
 public:
     static constexpr float kStartCameraSize = 5.0f;
     static constexpr float kMinCameraSize = 0.01f;
@@ -90,6 +95,13 @@ public:
     [[nodiscard]] static std::shared_ptr<engine::Texture2D> RenderFinished(const Vantrel::ImageBorad& board,
                                                                            engine::Vector3 centre);
 
+    // ---- PaintedPicture ----
+    [[nodiscard]] CardVO PaintedRecord() const override { return m_picture; }
+    [[nodiscard]] int RegionCount() const override;
+    // The report rows count every block of a finished vector picture as painted.
+    [[nodiscard]] int PaintedCount() const override { return RegionCount(); }
+    [[nodiscard]] float PaintedProgress() const override;
+
     // ---- the colour bar's strip ----
     void TrySetItemProgress(int groupID) override;
     void SetColorBarCtrl(Vantrel::Control::ColorBarControl* control) override;
@@ -105,7 +117,7 @@ private:
     void LoadFiles();
     void StartColoring();
     void BuildBoard();
-    void RecordFill();
+    float RecordFill();
     [[nodiscard]] std::optional<engine::Vector3> NextBlockLabel() const;
     void OnCompleted();
     void ShowCompletion();
@@ -131,6 +143,7 @@ private:
     [[nodiscard]] Brushvale::ColorBtnManager* Strip() const;
 
     CardVO m_picture;
+    PictureBook m_book{*this};
     std::uint64_t m_pageSerial = 0;
     engine::Handle<ColorFilesManager> m_files;
     engine::Handle<engine::GestureRecognizer> m_gestures;
@@ -139,7 +152,6 @@ private:
     bool m_ready = false;
     bool m_finished = false;
     bool m_filledSinceOpen = false;
-    bool m_listed = false;
     // Finished, the completion page waiting for the last fill's animation to end.
     bool m_completionDue = false;
 

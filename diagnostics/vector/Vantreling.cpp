@@ -49,7 +49,7 @@ void Vantreling::Start() {
     engine::Log::Error("Init");
     // The page takes the whole UI root's normal layer and, once shown, registers the colouring
     // control and builds the board from the picture's built-in files.
-    VantrelManager::ShowPaintRecord(m_picture);
+    VantrelManager::ShowPaint(m_picture);
     engine::Log::Error("Init end");
 }
 

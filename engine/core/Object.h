@@ -132,6 +132,13 @@ public:
         Transform* found = m_transform.Find(path);
         return found ? &found->GetObject() : nullptr;
     }
+    // The component of a descendant by slash path, as a handle: empty when the child or its
+    // component is missing, as for a template that lacks the part.
+    template <typename T>
+    [[nodiscard]] Handle<T> FindChild(std::string_view path) const {
+        const Object* child = FindChild(path);
+        return Handle<T>(child ? child->GetComponent<T>() : nullptr);
+    }
 
     // Components. The new component's Awake (and OnEnable) run before AddComponent returns when
     // this object is active in the hierarchy.

@@ -24,25 +24,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <thread>
 
 namespace {
 
 const bool kEventsReset = engine::RegisterProcessReset(engine::ResetStage::Objects, [] {
     CardMaskController::OnImgLoadSuccess.Clear();
-    CardMaskController::OnImagePaintComplete.Clear();
-    CardMaskController::OnSingleStepPaintedForActivity.Clear();
-    CardMaskController::OnCompletedBeforeSave.Clear();
-    CardMaskController::OnCompletionSaved.Clear();
-    CardMaskController::OnReadyToDrawAnimation.Clear();
-    CardMaskController::OnSetTipNumber.Clear();
-    CardMaskController::OnDoHint.Clear();
-    CardMaskController::OnUpdateTipUI.Clear();
-    CardMaskController::OnClickImg.Clear();
-    CardMaskController::OnCancelRewardTip.Clear();
     CardMaskController::OnErrorOccur.Clear();
     CardMaskController::OnLoadingSlow.Clear();
-    CardMaskController::OnProgressShow.Clear();
+    CanvasTap::OnClickImg.Clear();
+    CanvasTap::OnSingleStepPaintedForActivity.Clear();
+    CanvasTap::OnProgressShow.Clear();
 });
 
 const char* StepName(CardMaskController::LoadingStep step) {
@@ -385,6 +378,92 @@ int CardMaskController::GetCardTotalBlockNumber() const {
     return fill.artData ? fill.artData->TotalRegionCount() : 0;
 }
 
+bool CardMaskController::IsRegionFinished(int uid) const {
+    const std::vector<int>& filled = fill.opProgress.filledRegions;
+    return std::find(filled.begin(), filled.end(), uid) != filled.end();
+}
+
+bool CardMaskController::IsCompleted() const {
+    if (!fill.artData || fill.artData->TotalRegionCount() == 0) return false;
+    const std::set<int> uids = fill.artData->GetUids();
+    std::set<int> done;
+    for (const int uid : fill.opProgress.filledRegions) {
+        if (uids.contains(uid)) done.insert(uid);
+    }
+    return static_cast<int>(done.size()) >= fill.artData->TotalRegionCount();
+}
+
+// ---- continue and restart --------------------------------------------------------------------
+
+void CardMaskController::ContinueCanvas(std::string id) {
+    completion.hasSkipedAnimation = false;
+    m_isReady = false;
+    completion.StopAnimation();
+    // Steps whose data was freed (the completion page's unload) must run again, or the load
+    // would skip them and work on buffers that are gone.
+    if (!fill.artData) m_stepResDict.clear();
+    auto continueLoading = [](CardMaskController* canvas, std::string pictureId) -> engine::Task<> {
+        auto loaded = engine::WaitUntil([canvas] { return canvas->finishLoadCanvas; });
+        co_await loaded;
+        engine::Task<> load = canvas->LoadCanvas(std::move(pictureId), true);
+        co_await std::move(load);
+    };
+    StartTask(continueLoading(this, std::move(id)));
+}
+
+void CardMaskController::ResetDataForRestart() {
+    fill.opProgress.ClearAll();
+    fill.fillEng.ClearFilledBuffer();
+    m_stepResDict[LoadingStep::InitFillProgress] = false;
+    fill.ForgetFillProgress();
+}
+
+// ---- pointer events and the per-frame update -------------------------------------------------
+
+void CardMaskController::OnPointerDown(const engine::PointerEventData& eventData) {
+    tap.PointerDown(eventData.position);
+}
+
+void CardMaskController::OnPointerUp(const engine::PointerEventData& eventData) {
+    tap.PointerUp(eventData.position);
+}
+
+void CardMaskController::OnPointerClick(const engine::PointerEventData& eventData) {
+    if (tap.PointerClick(eventData.position, eventData.delta)) OnClickImage.Raise();
+}
+
+void CardMaskController::Update() {
+    tap.PlayTapsAfterGlide();
+    UpdateNumbers();
+    completion.UpdateFlowLight();
+    const engine::Input* input = engine::Input::Current();
+    if (!input) return;
+    if (input->GetKeyDown(engine::KeyCode::Space)) {
+        for (const auto& [id, progress] : fill.palProgressDict)
+            engine::Log::Info("colour {}: {}", id, progress);
+    }
+    if (input->GetKeyDown(engine::KeyCode::W)) engine::Log::Info("picture filled: {}", FilledProgress());
+}
+
+void CardMaskController::UpdateNumbers() {
+    if (initialOrthographicSize <= 0.0f || !dragCam) return;
+    const float size = dragCam->OrthographicSize();
+    if (size == lastOrthographicSize) return;
+    lastOrthographicSize = size;
+    const CameraZoomComponent* zoom = czc.Get();
+    const float depth = zoom ? zoom->MaxScaleRatio() : 0.0f;
+    const float scale =
+        depth > 0.0f ? std::clamp((initialOrthographicSize - size) / depth, 0.0f, 1.0f) : 1.0f;
+    const float screenPixelsPerUnit =
+        size > 0.0f ? static_cast<float>(dragCam->PixelHeight()) / (2.0f * size) : 0.0f;
+    if (NumberManager) NumberManager->UpdateNumberHideStatus(scale, screenPixelsPerUnit);
+}
+
+void CardMaskController::ChangeCameraAction(bool on) {
+    if (CameraDrag* drag = dragComp.Get()) drag->SetEnabled(on);
+    if (CameraZoomComponent* zoom = czc.Get()) zoom->SetEnabled(on);
+}
+
 // ---- set-up ----------------------------------------------------------------------------------
 
 void CardMaskController::StartsOverAfterDamage() {
@@ -450,8 +529,8 @@ void CardMaskController::InitDragCamera() {
     dragCam->SetBackgroundColor({242.0f / 255.0f, 246.0f / 255.0f, 250.0f / 255.0f, 1.0f});
     initialOrthographicSize = fitted;
     engine::Object& cameraObject = *dragCam->GetObject();
-    czc = &cameraObject.GetOrAddComponent<CameraZoomComponent>();
-    dragComp = &cameraObject.GetOrAddComponent<CameraDrag>();
+    czc = engine::Handle<CameraZoomComponent>(&cameraObject.GetOrAddComponent<CameraZoomComponent>());
+    dragComp = engine::Handle<CameraDrag>(&cameraObject.GetOrAddComponent<CameraDrag>());
     czc->targetCamera = dragComp->targetCamera = dragCam;
     czc->InitCamerScope({texWidth, texHeight}, fitted);
     dragComp->InitCameraDrag(fitted);
@@ -626,7 +705,7 @@ engine::Task<> CardMaskController::LoadCanvas(std::string id, bool allLayer) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_loadStart)
             .count());
     // A picture whose progress already covers every region goes to completion now.
-    CheckCompletion();
+    completion.CheckCompletion();
     OnImgLoadSuccess.Raise();
 }
 
@@ -953,7 +1032,7 @@ engine::Task<> CardMaskController::LoadCanvasCommonData(std::string id) {
         if (m_failed) co_return;
     }
     if (bAllLayer) InitDragCamera();
-    paintedNum = 0;
+    tap.paintedNum = 0;
     m_isReady = true;
     engine::Log::Info("isReady OK.");
     co_await engine::NextFrame();
@@ -1032,5 +1111,5 @@ engine::Task<> CardMaskController::InitNumbers() {
     engine::Log::Info("InitNumbers. {}", GetCardTotalBlockNumber());
     co_await engine::NextFrame();
     // The painting page shows or hides its gift button itself once the canvas is ready.
-    ReportEnterLevel(cardVO, BI_ENTER_LEVEL::ENTER);
+    completion.book.ReportEnterLevel(BI_ENTER_LEVEL::ENTER);
 }

@@ -13,7 +13,10 @@
 #include "engine/image/Image.h"
 #include "engine/input/Input.h"
 #include "engine/threads/WorkerPool.h"
+#include "paint/canvas/CanvasTap.h"
 #include "paint/canvas/CardMaskFill.h"
+#include "paint/complete/CanvasCompletion.h"
+#include "paint/powerups/CanvasPowerups.h"
 
 #include <atomic>
 #include <chrono>
@@ -27,25 +30,8 @@ class CameraDrag;
 class CameraZoomComponent;
 class CardNumberManager;
 class PicturePackages;
-enum class BI_ENTER_LEVEL;
-namespace engine {
-class Button;
-}
-class RadialFillManager;
 
 enum class CardMaskError { NetworkError = 0, ArtworkError = 1 };
-// What the canvas asks of the painting page around bombs; the page sets itself when it binds the canvas.
-class CanvasPowerupHost {
-public:
-    virtual ~CanvasPowerupHost() = default;
-    // A bomb went off: one bomb less and the badge refreshed.
-    virtual void OnUsedBomb() = 0;
-    // A tap in bomb mode with no bombs left.
-    virtual void OpenBombShop() = 0;
-    // The page object the bomb effect lives under; null: no effect is shown.
-    [[nodiscard]] virtual engine::Object* BombEffectParent() = 0;
-};
-
 // The palette strip as the canvas sees it; the painting page provides it once the strip exists.
 class CanvasPalette : public PaletteProgressTarget {
 public:
@@ -110,23 +96,11 @@ public:
     // The render layer of the number labels, which the thumbnail camera leaves out.
     static constexpr int kNumberLayer = 8;
 
-    // Class-wide events; raising one without subscribers does nothing.
+    // Class-wide events of the load; raising one without subscribers does nothing. The tap path,
+    // the completion and the power-ups raise theirs (CanvasTap, CanvasCompletion, CanvasPowerups).
     static inline engine::Event<> OnImgLoadSuccess;
-    static inline engine::Event<> OnImagePaintComplete;
-    static inline engine::Event<> OnSingleStepPaintedForActivity;
-    static inline engine::Event<std::string> OnCompletedBeforeSave;
-    // Raised with the picture id once its completion lists are on disk.
-    static inline engine::Event<std::string> OnCompletionSaved;
-    static inline engine::Event<> OnReadyToDrawAnimation;
-    static inline engine::Event<int> OnSetTipNumber;
-    static inline engine::Event<> OnDoHint;
-    static inline engine::Event<bool> OnUpdateTipUI;
-    static inline engine::Event<> OnClickImg;
-    static inline engine::Event<> OnCancelRewardTip;
     static inline engine::Event<CardMaskError, std::string> OnErrorOccur;
     static inline engine::Event<> OnLoadingSlow;
-    // The picture's progress after a saved fill (0.01 .. 1), for the painting page's bar.
-    static inline engine::Event<float> OnProgressShow;
 
     // Every accepted click on this canvas.
     engine::Event<> OnClickImage;
@@ -144,6 +118,10 @@ public:
 
     std::shared_ptr<engine::Sprite> finialSprite;
     CardMaskFill fill;
+    // The parts that work on this model: the tap and its fills, the completion, hints and bombs.
+    CanvasTap tap{*this};
+    CanvasCompletion completion{*this};
+    CanvasPowerups powerups{*this};
     int texWidth = 0;
     int texHeight = 0;
     float unitsToPixels = 100.0f;
@@ -154,10 +132,8 @@ public:
     SizeRectType sizeRectType = SizeRectType::Size_Square;
     bool bAllLayer = false;
     int fillAlphaThreshold = 250;
-    QuilletSpace::Point minPt{kMaxPictureSide, kMaxPictureSide};
-    QuilletSpace::Point maxPt{0, 0};
     float initialOrthographicSize = 0.0f;
-    int paintedNum = 0;
+    float lastOrthographicSize = 0.0f;
     float slowTime = 10.0f;
     bool isBundleLoaded = false;
     bool finishLoadCanvas = false;
@@ -185,60 +161,31 @@ public:
     [[nodiscard]] bool HoldsBundle() const { return m_bundle != nullptr; }
 
     [[nodiscard]] int SelectedColorIndex() const { return fill.SelectedColorIndex(); }
-    // A fill is between its pixel change and its saved step; tap-to-fill and bombs set it.
-    [[nodiscard]] bool IsFilling() const { return m_isFilling; }
-    void SetIsFilling(bool filling) { m_isFilling = filling; }
+    // A fill is between its pixel change and its saved step.
+    [[nodiscard]] bool IsFilling() const { return tap.IsFilling(); }
     void SetSelectedColorIndex(int palatteId);
     [[nodiscard]] float FilledProgress() const;
     [[nodiscard]] int GetCardTotalBlockNumber() const;
+    [[nodiscard]] bool IsRegionFinished(int uid) const;
+    [[nodiscard]] std::vector<int> GetUnfilledRegions() const { return fill.GetUnfilledRegions(); }
+    [[nodiscard]] bool IsPainted() const { return !fill.opProgress.filledRegions.empty(); }
+    // Every region of the picture filled, each counted once.
+    [[nodiscard]] bool IsCompleted() const;
+    // Fills saved to the progress file; a fill whose save failed is not among them.
+    [[nodiscard]] int SavedFillCount() const { return tap.SavedFillCount(); }
 
-    // ---- continue, restart, completion, thumbnail and replay (paint/complete/) ----
-    std::shared_ptr<engine::Texture2D> progressTexture;  // the latest coloured thumbnail
-    bool _isFinish = false;                              // gave way to the completion page
-    bool isCompleted = false;                            // set once, at the first completion
-    bool hasSkipedAnimation = false;
-    std::function<void()> animStopAction;  // run once when the replay stops
-    int curCounter = 0;
-    bool repeatInvoking = false;
-    bool isAnimating = false;
-    // The light sweep after completion; the per-frame update drives it.
-    bool flowLight = false;
-    bool completeEffect = false;
-    float timer = 1.0f;
-    float completeTimer = 0.25f;
-    float flowLightTime = 1.0f;
-    float lightFlowScaler = 2.0f;
+    // The painting camera's drag and zoom, added to the camera at load.
+    engine::Handle<CameraDrag> dragComp;
+    engine::Handle<CameraZoomComponent> czc;
 
     void ContinueCanvas(std::string id);
-    void UnloadResToFinishPage();
     void ResetDataForRestart();
-    // Runs the completion sequence once per canvas when every region is filled.
-    virtual void CheckCompletion();
-    // The completion itself, once every reveal has ended: thumbnail, events, saves, replay.
-    void RunCompletion();
-    void DumpThumbnail();
     // The progress file was damaged (set aside): the card loses its colours and progress, and the
     // player is told the picture starts over.
     void StartsOverAfterDamage();
     static constexpr int kProgressLostTextId = 1076;
-    [[nodiscard]] std::shared_ptr<engine::Texture2D> GetCurrentProgressTexture();
-    void SavePlayerPerfs();
-    void TrackCompleteEvent();
-    void ReportEnterLevel(const CardVO& picture, BI_ENTER_LEVEL action) const;
-    void TranlateToFinishPage();
-    void FinishPicCommand();
-    void TranslateToGuideEndPage();
-    engine::Task<> ReadyToDrawAnimation();
-    void AnimateDrawNow(std::function<void()> stopAction);
-    void AnimateWithoutReset();
-    engine::Task<> AnimateDraw(bool resetWhite);
-    void InvokeFill();
-    void ResetWhite();
-    // The skip button (when given) is made non-interactable once the stop action ran.
-    void StopAnimation(engine::Button* skipButton = nullptr);
-    void SkipAnimation();
-    void OnApplicationPause(bool paused) override;
-    void OnApplicationQuit() override;
+    void OnApplicationPause(bool paused) override { completion.OnApplicationPause(paused); }
+    void OnApplicationQuit() override { completion.OnApplicationPause(true); }
 
     void InitBaseSetting();
     [[nodiscard]] IntPoint GetThumbnailSizeByRectType() const;
@@ -246,111 +193,14 @@ public:
     void InitDragCamera();
     [[nodiscard]] static std::string randomTilePath();
 
-    // ---- tap-to-fill, its reveal and the save after a fill (CardMaskTap.cpp) ----
-    static constexpr int kFillDone = 0;
-    static constexpr int kFillNoMatch = 102;
-    static constexpr int kFillRefused = 103;
-    // Press-to-release screen distance above which the press was a move.
-    static constexpr float kMoveThreshold = 10.0f;
-    // Added to the camera target of the first tap, in picture units.
-    static constexpr float kFirstTapLift = 1.0f;
-
-    CameraDrag* dragComp = nullptr;
-    CameraZoomComponent* czc = nullptr;
-    RadialFillManager* radialMgr = nullptr;
-    engine::Vector2 pressPosition;
-    bool isMoving = false;
-    bool firstClick = false;
-    bool isUsedBomb = false;
-    bool isClearBundleCache = false;
-    bool _isPaintSave = false;
-    float lastOrthographicSize = 0.0f;
-    // Taps made while the camera glides to a point (the first tap's, a hint's), as picture pixels
-    // taken where the player saw them; they are played once the glide arrives.
-    std::vector<IntPoint> tapsAfterGlide;
-    static constexpr std::size_t kMaxTapsAfterGlide = 8;
-
+    // The pointer events go to the tap path, with the position they carry.
     void OnPointerDown(const engine::PointerEventData& eventData) override;
     void OnPointerUp(const engine::PointerEventData& eventData) override;
     void OnPointerClick(const engine::PointerEventData& eventData) override;
-    virtual void HandleSingleTap();
-    // The picture pixel under the pointer, through the drag camera as it stands.
-    [[nodiscard]] IntPoint PointerPixel() const;
-    void PlayTapsAfterGlide();
-    // The tap at a picture pixel, after the screen conversion.
-    void TapAtPixel(IntPoint pixel);
-    [[nodiscard]] static bool IsValidPoint(IntPoint point, int width, int height);
-    [[nodiscard]] std::vector<IntPoint> GetPotentialPointList(IntPoint centre) const;
-    [[nodiscard]] int UidAtPoint(int x, int y) const;
-    [[nodiscard]] int PalatteIndexAtPoint(int x, int y) const;
-    [[nodiscard]] bool IsRegionFinished(int uid) const;
-    int FillBestMatchRegion(IntPoint point);
-    void GetAttaptUid(IntPoint point, int& uid, IntPoint& foundPoint) const;
-    // True: the region under (x, y) is cleared in the mask and its pixels are in the engine's
-    // point buffer (count of them in count); false: nothing changed.
-    virtual bool DoFillAlgorithm(int x, int y, int& count);
-    [[nodiscard]] std::vector<int> GetUnfilledRegions() const { return fill.GetUnfilledRegions(); }
-    void DoRadialFill(std::span<QuilletSpace::Point> points, IntPoint fillPoint, std::function<void()> action,
-                      int count);
-    // Multi-frame: the save of one fill of that colour, started when its reveal ends.
-    engine::Task<> SaveAfterFill(int palatteId);
-    // The progress file now; a failure opens the no-space page and is returned.
-    engine::Status SaveOp();
-    // SaveOp, and for a kept fill its count and the picture's lists; false when it was not kept.
-    // Saves the progress and, unless the caller writes it once after several fills, the card's
-    // coloured thumbnail with it.
-    bool SaveFillStep(bool writeThumbnail = true);
-    void UpdatePaintedDataList();
-    // The colour's progress and the picture's, after a fill of that colour.
-    void UpdateProgressBomb(int palatteId);
-    [[nodiscard]] bool IsPainted() const { return !fill.opProgress.filledRegions.empty(); }
-    // Every region of the picture filled, each counted once.
-    [[nodiscard]] bool IsCompleted() const;
-    // Fills saved to the progress file; a fill whose save failed is not among them.
-    [[nodiscard]] int SavedFillCount() const { return m_savedFillCount; }
-    [[nodiscard]] const engine::Status& LastSaveStatus() const { return m_lastSaveStatus; }
 
     // ---- per-frame update ----
-    // The light sweep (fields above): its value falls from flowLightTime by lightFlowScaler a second.
     void UpdateNumbers();
-    void UpdateFlowLight();
-    void ResetFlowLight();
-    // The burst at the end of the sweep: a child of parent at position, raised by 0.6 units.
-    engine::Object* PlayFinishEffect(engine::Transform& parent, engine::Vector3 position);
     void ChangeCameraAction(bool on);
-
-    // ---- hints and bombs (paint/powerups/) ----
-    static constexpr int kBombProbeStep = 10;
-    CanvasPowerupHost* powerupHost = nullptr;
-    int bombRange = 100;
-    std::string bombEffectTemplate = "UI/Prefabs/Bomb/BombEffect";
-    engine::Handle<engine::Object> bombEffect;
-
-    void RequestHelp() { CheckAndDoHelp(); }
-    void CheckAndDoHelp();
-    // False when the selected colour has nothing left to find.
-    bool DoHint();
-    // The last unfilled region of the colour in its list order.
-    [[nodiscard]] std::optional<ArtRegion> FindFirstUnfinishedUidInPalatteIndex(int palatteId) const;
-    // Where the camera goes for a region: its label point in units from the picture centre.
-    [[nodiscard]] engine::Vector2 HintTarget(const ArtRegion& region) const;
-
-    struct BombTarget {
-        int uid = 0;
-        IntPoint point;
-    };
-    // The regions a bomb at this pixel would fill, in the order it fills them.
-    [[nodiscard]] std::vector<BombTarget> FindBombTargets(IntPoint pixel) const;
-    engine::Task<> Bomb(IntPoint pixel);
-    void StartBomb(IntPoint pixel);
-    void StopBomb();
-    [[nodiscard]] bool IsBombRunning() const { return m_bombTask.IsRunning(); }
-    int DoFillBomb(IntPoint point, int uid);
-    void SaveAfterBombFill(int palatteId);
-    void PlayBombEffect();
-    // Screen pixels across the bomb's reach (twice its range) at the camera's zoom now.
-    [[nodiscard]] std::optional<float> BombReachOnScreen() const;
-    void CloseBombEffect() {}
 
     // The load sequence; virtual where the vector line-art canvas differs.
     virtual engine::Task<> LoadCanvas(std::string id, bool allLayer);
@@ -401,19 +251,13 @@ private:
     std::shared_ptr<PictureBundle> m_bundle;
     std::shared_ptr<WhiteWork> m_white;
     engine::TaskHandle m_loadCanvas;
-    engine::TaskHandle m_leadIn;  // the completion's lead-in to the replay
-    engine::TaskHandle m_replay;
     engine::TaskHandle m_loadingProgress;
-    engine::TaskHandle m_bombTask;
     std::chrono::steady_clock::time_point m_loadStart;
     std::chrono::steady_clock::time_point m_lastLogged;
     bool m_isReady = false;
-    bool m_isFilling = false;
     bool m_failed = false;
     bool m_ending = false;
     bool m_regionSetsBuilt = false;
-    int m_savedFillCount = 0;
-    engine::Status m_lastSaveStatus;
 };
 
 // Makes and finds canvas objects by the picture's fill kind.

@@ -29,22 +29,22 @@ void LogCompletionEvents() {
     static const auto thumbnail = [](const std::string& id) {
         return std::filesystem::exists(FileHelper::ColorThumbnailPathForCard(id)) ? "yes" : "no";
     };
-    CardMaskController::OnCancelRewardTip.Unsubscribe(&s_logToken);
-    CardMaskController::OnImagePaintComplete.Unsubscribe(&s_logToken);
-    CardMaskController::OnCompletedBeforeSave.Unsubscribe(&s_logToken);
-    CardMaskController::OnReadyToDrawAnimation.Unsubscribe(&s_logToken);
-    CardMaskController::OnCancelRewardTip.Subscribe(
+    CanvasCompletion::OnCancelRewardTip.Unsubscribe(&s_logToken);
+    CanvasCompletion::OnImagePaintComplete.Unsubscribe(&s_logToken);
+    CanvasCompletion::OnCompletedBeforeSave.Unsubscribe(&s_logToken);
+    CanvasCompletion::OnReadyToDrawAnimation.Unsubscribe(&s_logToken);
+    CanvasCompletion::OnCancelRewardTip.Subscribe(
         &s_logToken, [] { engine::Log::Info("paint event: OnCancelRewardTip"); });
-    CardMaskController::OnImagePaintComplete.Subscribe(&s_logToken, [] {
+    CanvasCompletion::OnImagePaintComplete.Subscribe(&s_logToken, [] {
         const engine::Object* object = CardFactory::FuzzyFindCardObj();
         const auto* canvas = object ? object->GetComponent<CardMaskController>() : nullptr;
         engine::Log::Info("paint event: OnImagePaintComplete (thumbnail written: {})",
                           canvas ? thumbnail(canvas->cardName) : "no");
     });
-    CardMaskController::OnCompletedBeforeSave.Subscribe(&s_logToken, [](const std::string& id) {
+    CanvasCompletion::OnCompletedBeforeSave.Subscribe(&s_logToken, [](const std::string& id) {
         engine::Log::Info("paint event: OnCompletedBeforeSave {}", id);
     });
-    CardMaskController::OnReadyToDrawAnimation.Subscribe(
+    CanvasCompletion::OnReadyToDrawAnimation.Subscribe(
         &s_logToken, [] { engine::Log::Info("paint event: OnReadyToDrawAnimation"); });
 }
 
@@ -83,14 +83,14 @@ void FillNow(CardMaskController& canvas, int count) {
         if (!canvas.fill.DoFillAlgorithm(point.x, point.y, minPoint, maxPoint, pixels)) continue;
         canvas.fill.opProgress.AddStep(region.uid, point.x, point.y);
         if (canvas.NumberManager) canvas.NumberManager->ShowNumberByID(region.uid, false);
-        ++canvas.paintedNum;
+        ++canvas.tap.paintedNum;
         ++filled;
         // Saved as a tap's fill is, so a kill after it never shows more than the file holds.
-        if (canvas.SaveFillStep(/*writeThumbnail=*/false)) canvas.UpdateProgressBomb(region.palatteId);
+        static_cast<void>(canvas.tap.SaveFill(region.palatteId, CanvasTap::Thumbnail::Skip));
     }
-    if (filled > 0) canvas.DumpThumbnail();
+    if (filled > 0) canvas.completion.DumpThumbnail();
     engine::Log::Info("script: paint fill filled {} regions", filled);
-    canvas.CheckCompletion();
+    canvas.completion.CheckCompletion();
 }
 
 // Fills take the white mask and the selected colour; a canvas still loading fills once it has them.
@@ -113,7 +113,7 @@ void Fill(std::span<const std::string> words) {
     }
     engine::Object* object = CardFactory::FuzzyFindCardObj();
     auto* canvas = object ? object->GetComponent<CardMaskController>() : nullptr;
-    if (!canvas || canvas->isCompleted) {
+    if (!canvas || canvas->completion.isCompleted) {
         engine::Log::Error("script: paint fill needs an open picture");
         return;
     }
@@ -125,7 +125,7 @@ void Fill(std::span<const std::string> words) {
 void RegisterPaintScriptVerbs() {
     engine::RegisterSharedScriptCommand("paint", [](std::span<const std::string> words) {
         if (words.size() == 1 && words[0] != "open" && words[0] != "fill")
-            VantrelManager::ShowPaint({words[0], "", "", ""});
+            VantrelManager::ShowPaintById(words[0]);
         else if (!words.empty() && words[0] == "open")
             Open(words);
         else if (!words.empty() && words[0] == "fill")

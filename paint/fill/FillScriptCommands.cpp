@@ -73,7 +73,7 @@ void PressNextRegion() {
     }
     for (const ArtRegion& region : canvas->fill.artData->regions) {
         const IntPoint p = region.ConvertedCenterPoint(canvas->texHeight);
-        if (canvas->IsRegionFinished(region.uid) || canvas->UidAtPoint(p.x, p.y) != region.uid) continue;
+        if (canvas->IsRegionFinished(region.uid) || canvas->tap.UidAtPoint(p.x, p.y) != region.uid) continue;
         canvas->SetSelectedColorIndex(region.palatteId);
         input->QueueTouchDown(0, LabelOnScreen(*canvas, region));
         return;
@@ -265,7 +265,7 @@ std::optional<engine::Vector2> TapPoint(const CardMaskController& canvas, const 
 }  // namespace
 
 void ScriptedPainter::Plan(CardMaskController& canvas) {
-    if (canvas.isCompleted) {
+    if (canvas.completion.isCompleted) {
         Stop("finished the picture");
         return;
     }
@@ -358,8 +358,8 @@ void RegisterFillScriptCommands(engine::ScriptedInputSource& script, ScriptedPai
     // Raised once a fill's progress file is written, whichever page opened the picture; a failed
     // save raises nothing.
     static const platform::JsonLinesRecorder fills("fills.jsonl");
-    CardMaskController::OnSingleStepPaintedForActivity.Unsubscribe(&fills);
-    CardMaskController::OnSingleStepPaintedForActivity.Subscribe(&fills, [] {
+    CanvasTap::OnSingleStepPaintedForActivity.Unsubscribe(&fills);
+    CanvasTap::OnSingleStepPaintedForActivity.Subscribe(&fills, [] {
         CardMaskController* canvas = LiveCanvas();
         if (!canvas) return;
         // What the player sees of the colours: those finished, and those the strip still offers.
@@ -378,8 +378,8 @@ void RegisterFillScriptCommands(engine::ScriptedInputSource& script, ScriptedPai
     });
     // Raised once a finished picture's lists are on disk.
     static const platform::JsonLinesRecorder completions("completions.jsonl");
-    CardMaskController::OnCompletionSaved.Unsubscribe(&completions);
-    CardMaskController::OnCompletionSaved.Subscribe(&completions, [](const std::string& picture) {
+    PictureBook::OnCompletionSaved.Unsubscribe(&completions);
+    PictureBook::OnCompletionSaved.Subscribe(&completions, [](const std::string& picture) {
         completions.Record({{"completed", picture}});
     });
     script.RegisterCommand("picture", [&painter](std::span<const std::string> words) {

@@ -1,6 +1,7 @@
 #include "paint/page/LoadingChecker.h"
 
 #include "core/CardVO.h"
+#include "core/CatalogueSource.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -12,25 +13,27 @@
 
 #include <cmath>
 
-std::string VantrelManager::PaintPageFor(const PictureToPaint& picture) {
+std::string VantrelManager::PaintPageFor(const CardVO& picture) {
     return picture.isColoring == "1" ? "UIPaintingPanel" : "UIPaint";
 }
 
-void VantrelManager::ShowPaint(const PictureToPaint& picture) {
-    ShowPaintPage(PaintPageFor(picture), UIPage::PageData(picture));
-}
-
-void VantrelManager::ShowPaintRecord(const CardVO& picture) {
-    ShowPaintPage(PaintPageFor({picture.id, picture.categoryId, picture.isColoring, picture.fillType}),
-                  UIPage::PageData(picture));
-}
-
-void VantrelManager::ShowPaintPage(const std::string& page, std::any pageData) {
+void VantrelManager::ShowPaint(const CardVO& picture) {
+    const std::string page = PaintPageFor(picture);
     // The vector page is the vector engine's, which sits above this folder.
     std::unique_ptr<UIPage> instance;
     if (!UIPage::TryGetUIPage(page))
         instance = page == "UIPaint" ? std::make_unique<UIPaint>() : VectorPainting::Get().MakePaintingPage();
-    UIPage::ShowPage(page, std::move(instance), nullptr, std::move(pageData), false);
+    UIPage::ShowPage(page, std::move(instance), nullptr, UIPage::PageData(PaintRequest{picture}), false);
+}
+
+void VantrelManager::ShowPaintById(std::string_view id) {
+    if (CardPtr known = CatalogueSource::Get().GetCardVO(std::string(id))) {
+        ShowPaint(*known);
+        return;
+    }
+    CardVO bare;
+    bare.id = std::string(id);
+    ShowPaint(bare);
 }
 
 void LoadingChecker::Awake() {

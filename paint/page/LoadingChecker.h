@@ -1,41 +1,39 @@
 #pragma once
 // Opening a picture, and the overlay that covers the painting page while its picture loads.
 
+#include "core/CardVO.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 
-#include <any>
 #include <functional>
 #include <string>
+#include <string_view>
 
 class CardMaskController;
-struct CardVO;
 namespace engine {
 class Button;
 class Graphic;
 class Text;
 }  // namespace engine
 
+// What a painting page is opened with: the picture's whole record, as the card (or whoever asks)
+// holds it. The page paints this record; it neither copies it into loose fields nor looks it up again.
+struct PaintRequest {
+    CardVO picture;
+};
+
 // The one entry through which a picture is opened for painting.
 class VantrelManager {
 public:
-    struct PictureToPaint {
-        std::string id;
-        std::string categoryId;
-        std::string isColoring;  // "1": the vector engine's picture
-        std::string fillType;    // the record's fill kind as text
-    };
     // The name of the painting page the picture opens in: "UIPaintingPanel" for a vector
     // picture, "UIPaint" for any other.
-    [[nodiscard]] static std::string PaintPageFor(const PictureToPaint& picture);
-    // Shows that page with the record as page data.
-    static void ShowPaint(const PictureToPaint& picture);
-    // The same with a whole picture record (the tutorial picture, which the catalogue lacks).
-    static void ShowPaintRecord(const CardVO& picture);
-
-private:
-    static void ShowPaintPage(const std::string& page, std::any pageData);
+    [[nodiscard]] static std::string PaintPageFor(const CardVO& picture);
+    // Shows that page with the request as its page data.
+    static void ShowPaint(const CardVO& picture);
+    // By id alone (an input script): the catalogue's record, or a record of the id alone when the
+    // catalogue does not know it.
+    static void ShowPaintById(std::string_view id);
 };
 
 // Hides itself in the first frame its canvas is ready; carries the network tip and back button

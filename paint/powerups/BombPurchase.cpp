@@ -48,12 +48,6 @@ const GlobalConfigVo* Entry(const std::vector<GlobalConfigVo>& config, std::stri
     return nullptr;
 }
 
-template <typename T>
-T* At(const engine::Object& root, std::string_view path) {
-    engine::Object* found = root.FindChild(path);
-    return found ? found->GetComponent<T>() : nullptr;
-}
-
 void SetActiveAt(const engine::Object& root, std::string_view path, bool active) {
     if (engine::Object* found = root.FindChild(path)) found->SetActive(active);
 }
@@ -112,20 +106,20 @@ void BombPurchaseCellView::InitData(const BombPurchaseData& pack, int videoCap) 
     m_cap = videoCap;
     const engine::Object& root = *GetObject();
     SetActiveAt(root, "imgFlag", pack.isSellfast);
-    if (auto* icon = At<engine::UiImage>(root, "imgIcon")) {
+    if (auto* icon = root.FindChild<engine::UiImage>("imgIcon").Get()) {
         engine::SpriteRef sprite = engine::ResolveUiSprite("UI/Bomb/" + pack.iconName);
         // Packs whose picture is not built in show the plain bomb.
         icon->SetSprite(sprite ? sprite : engine::ResolveUiSprite("UI/Icons/bomb"));
     }
-    if (auto* number = At<engine::Text>(root, "textBombNum"))
+    if (auto* number = root.FindChild<engine::Text>("textBombNum").Get())
         number->SetText("x" + std::to_string(pack.purchaseCount));
     const bool video = pack.IsVideoPack();
     SetActiveAt(root, "btnPurcahse/imgMoney", !video);
     SetActiveAt(root, "btnPurcahse/textMoneyNum", !video);
     SetActiveAt(root, "btnPurcahse/imgAdIcon", video);
-    if (auto* tint = At<engine::UiImage>(root, "btnPurcahse"))
+    if (auto* tint = root.FindChild<engine::UiImage>("btnPurcahse").Get())
         tint->SetColor(CommonUtil::GetColor(video ? kVideoTint : kTokenTint));
-    if (auto* price = At<engine::Text>(root, "btnPurcahse/textMoneyNum"))
+    if (auto* price = root.FindChild<engine::Text>("btnPurcahse/textMoneyNum").Get())
         price->SetText(std::to_string(pack.moneyCount));
     if (video) {
         UpdateAdsNum();
@@ -133,7 +127,7 @@ void BombPurchaseCellView::InitData(const BombPurchaseData& pack, int videoCap) 
         SetActiveAt(root, "imgAdsNum", false);
     }
     OnClose();
-    if (auto* buy = At<engine::Button>(root, "btnPurcahse")) {
+    if (auto* buy = root.FindChild<engine::Button>("btnPurcahse").Get()) {
         const engine::Handle<BombPurchaseCellView> self(this);
         buy->onClick.AddListener([self] {
             BombPurchaseCellView* cell = self.Get();
@@ -147,13 +141,14 @@ void BombPurchaseCellView::InitData(const BombPurchaseData& pack, int videoCap) 
 }
 
 void BombPurchaseCellView::OnClose() {
-    if (auto* buy = At<engine::Button>(*GetObject(), "btnPurcahse")) buy->onClick.RemoveAllListeners();
+    if (auto* buy = GetObject()->FindChild<engine::Button>("btnPurcahse").Get())
+        buy->onClick.RemoveAllListeners();
 }
 
 void BombPurchaseCellView::UpdateAdsNum() {
     const int left = m_cap - BombVideoCount::Today();
     SetActiveAt(*GetObject(), "imgAdsNum", left > 0);
-    if (auto* text = At<engine::Text>(*GetObject(), "imgAdsNum/textAdsNum"))
+    if (auto* text = GetObject()->FindChild<engine::Text>("imgAdsNum/textAdsNum").Get())
         text->SetText(std::to_string(left));
 }
 
@@ -241,8 +236,9 @@ UIBombPurchase::~UIBombPurchase() { AdManager::GetReward.Unsubscribe(this); }
 
 void UIBombPurchase::Awake(engine::Object& view) {
     UIPage::Awake(view);
-    textTitle = engine::Handle<engine::Text>(At<engine::Text>(view, "purchaseBG/Text"));
-    btnClose = engine::Handle<engine::Button>(At<engine::Button>(view, "purchaseBG/btnCloseBG/btnClose"));
+    textTitle = engine::Handle<engine::Text>(view.FindChild<engine::Text>("purchaseBG/Text"));
+    btnClose =
+        engine::Handle<engine::Button>(view.FindChild<engine::Button>("purchaseBG/btnCloseBG/btnClose"));
     content = engine::Handle<engine::Object>(view.FindChild("Scoller/Content"));
     if (engine::Button* close = btnClose.Get()) close->onClick.AddListener([this] { Hide(); }, this);
 }

@@ -25,15 +25,15 @@ const bool kEventsReset = engine::RegisterProcessReset(engine::ResetStage::Objec
 // ---- RewardTip ----
 
 void RewardTip::Awake() {
-    CardMaskController::OnClickImg.Subscribe(this, [this] { OnClickImg(); });
+    CanvasTap::OnClickImg.Subscribe(this, [this] { OnClickImg(); });
     ColorCellView::OnClickImg.Subscribe(this, [this] { OnClickImg(); });
-    CardMaskController::OnCancelRewardTip.Subscribe(this, [this] { OnCancelRewardTip(); });
+    CanvasCompletion::OnCancelRewardTip.Subscribe(this, [this] { OnCancelRewardTip(); });
 }
 
 void RewardTip::OnDestroy() {
-    CardMaskController::OnClickImg.Unsubscribe(this);
+    CanvasTap::OnClickImg.Unsubscribe(this);
     ColorCellView::OnClickImg.Unsubscribe(this);
-    CardMaskController::OnCancelRewardTip.Unsubscribe(this);
+    CanvasCompletion::OnCancelRewardTip.Unsubscribe(this);
     CancelInvoke();
 }
 
@@ -73,16 +73,16 @@ void RewardTip::PauseShowSingleReward() {
 void DoubleRewardTip::Awake() {
     if (ConstantUtils::HideDoubleTip) return;
     m_subscribed = true;
-    CardMaskController::OnClickImg.Subscribe(this, [this] { OnClickImg(); });
+    CanvasTap::OnClickImg.Subscribe(this, [this] { OnClickImg(); });
     ColorCellView::OnClickImg.Subscribe(this, [this] { OnClickImg(); });
-    CardMaskController::OnCancelRewardTip.Subscribe(this, [this] { OnCancelRewardTip(); });
+    CanvasCompletion::OnCancelRewardTip.Subscribe(this, [this] { OnCancelRewardTip(); });
 }
 
 void DoubleRewardTip::OnDestroy() {
     if (m_subscribed) {
-        CardMaskController::OnClickImg.Unsubscribe(this);
+        CanvasTap::OnClickImg.Unsubscribe(this);
         ColorCellView::OnClickImg.Unsubscribe(this);
-        CardMaskController::OnCancelRewardTip.Unsubscribe(this);
+        CanvasCompletion::OnCancelRewardTip.Unsubscribe(this);
     }
     CancelInvoke();
 }

@@ -1,8 +1,6 @@
 #include "paint/ui/PaintCanvasLink.h"
 
-#include "core/FileHelper.h"
 #include "core/PerformanceManager.h"
-#include "core/PlayerPrefHelper.h"
 #include "data/GameDataManager.h"
 #include "data/HttpClientManager.h"
 #include "engine/core/Log.h"
@@ -34,27 +32,19 @@ bool PaintCanvasLink::IsCompleted(const CardMaskController& canvas) {
     return canvas.fill.artData && canvas.fill.opProgress.HasCompleted(&*canvas.fill.artData);
 }
 
-void PaintCanvasLink::FinishPendingSave(CardMaskController& canvas) {
-    const std::string& id = canvas.cardVO.id;
-    const std::string path = FileHelper::OpDataPathForCard(id);
-    if (path.empty()) {
-        engine::Log::Error("no progress file for picture {}", id);
-    } else if (engine::Status saved = canvas.fill.SaveOpCommands(path); !saved) {
-        engine::Log::Error("progress of {} not saved: {}", id, saved.GetError().Message());
-    }
-    PlayerPrefHelper::GetInstance().SetCardProgress(id, canvas.FilledProgress());
-    canvas.SetIsFilling(false);
-}
+void PaintCanvasLink::FinishPendingSave(CardMaskController& canvas) { canvas.tap.FinishPendingSaves(); }
 
-void PaintCanvasLink::DumpThumbnail(CardMaskController& canvas) { canvas.DumpThumbnail(); }
-void PaintCanvasLink::StopBomb(CardMaskController& canvas) { canvas.StopBomb(); }
-void PaintCanvasLink::ReportExit(CardMaskController& canvas, const CardVO& picture) {
-    canvas.ReportEnterLevel(picture, BI_ENTER_LEVEL::EXIT);
+void PaintCanvasLink::DumpThumbnail(CardMaskController& canvas) { canvas.completion.DumpThumbnail(); }
+void PaintCanvasLink::StopBomb(CardMaskController& canvas) { canvas.powerups.StopBomb(); }
+void PaintCanvasLink::ReportExit(CardMaskController& canvas) {
+    canvas.completion.book.ReportEnterLevel(BI_ENTER_LEVEL::EXIT);
 }
 void PaintCanvasLink::StopAnimation(CardMaskController& canvas, engine::Button* skipButton) {
-    canvas.StopAnimation(skipButton);
+    canvas.completion.StopAnimation(skipButton);
 }
-void PaintCanvasLink::TranlateToFinishPage(CardMaskController& canvas) { canvas.TranlateToFinishPage(); }
+void PaintCanvasLink::TranlateToFinishPage(CardMaskController& canvas) {
+    canvas.completion.TranlateToFinishPage();
+}
 
 void PaintCanvasLink::OpenHighFps() { PerformanceManager::Instance().OpenHighFps(); }
 void PaintCanvasLink::ReverseFps() { PerformanceManager::Instance().ReverseFps(); }

@@ -22,11 +22,11 @@ public:
     // At least one region is filled.
     [[nodiscard]] static bool IsPainted(const CardMaskController& canvas);
     [[nodiscard]] static bool IsCompleted(const CardMaskController& canvas);
-    // The save step of a fill still in flight, at once: the progress file and the progress value.
+    // The save step of the fills still in flight, at once (the canvas's one save step).
     static void FinishPendingSave(CardMaskController& canvas);
     static void DumpThumbnail(CardMaskController& canvas);
     static void StopBomb(CardMaskController& canvas);
-    static void ReportExit(CardMaskController& canvas, const CardVO& picture);
+    static void ReportExit(CardMaskController& canvas);
     static void StopAnimation(CardMaskController& canvas, engine::Button* skipButton);
     static void TranlateToFinishPage(CardMaskController& canvas);
 

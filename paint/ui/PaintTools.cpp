@@ -22,7 +22,6 @@
 
 namespace {
 
-using paint_views::At;
 using paint_views::ObjectAt;
 using paint_views::SetActive;
 
@@ -44,33 +43,32 @@ PaintTools::~PaintTools() {
 }
 
 void PaintTools::BindTool(const engine::Object& view, std::string_view path, std::function<void()> click) {
-    engine::Object* found = view.FindChild(path);
-    if (auto* button = found ? found->GetComponent<engine::Button>() : nullptr)
+    if (auto* button = view.FindChild<engine::Button>(path).Get())
         button->onClick.AddListener(std::move(click), this);
 }
 
 void PaintTools::AwakeTools(engine::Object& view, std::string_view palettePath) {
     tipBtImg = ObjectAt(view, "TopBar/TipItem");
-    tipNumberText = At<engine::Text>(view, "TopBar/TipItem/Count/Text");
-    btnStore = At<engine::Button>(view, "TopBar/btnStore");
+    tipNumberText = view.FindChild<engine::Text>("TopBar/TipItem/Count/Text");
+    btnStore = view.FindChild<engine::Button>("TopBar/btnStore");
     palette = ObjectAt(view, palettePath);
-    addButton = At<engine::Button>(view, "TopBar/TipItem/Add");
+    addButton = view.FindChild<engine::Button>("TopBar/TipItem/Add");
     board = ObjectAt(view, "TopBar/TipItem/Count");
     doubleRewardBtn = ObjectAt(view, "TopBar/DoubleReward");
     bgGray = ObjectAt(view, "TopBar/DoubleReward/BgGray");
     bgColor = ObjectAt(view, "TopBar/DoubleReward/BgColor");
-    progressText = At<engine::Text>(view, "TopBar/DoubleReward/ProgressText");
+    progressText = view.FindChild<engine::Text>("TopBar/DoubleReward/ProgressText");
     if (engine::Object* tipItem = tipBtImg.Get())
         singleRewardTip = engine::Handle<RewardTip>(&tipItem->GetOrAddComponent<RewardTip>());
     if (engine::Object* offer = doubleRewardBtn.Get())
         doubleRewardTip = engine::Handle<DoubleRewardTip>(&offer->GetOrAddComponent<DoubleRewardTip>());
     paintProgessBGTrafs = ObjectAt(view, "TopBar/Progress");
-    imgProgress = At<engine::UiImage>(view, "TopBar/Progress/imgProgress");
-    textPro = At<engine::Text>(view, "TopBar/Progress/textPro");
+    imgProgress = view.FindChild<engine::UiImage>("TopBar/Progress/imgProgress");
+    textPro = view.FindChild<engine::Text>("TopBar/Progress/textPro");
     btnGiftlist.clear();
     for (int gift = 0; gift < 3; ++gift) {
         const std::string path = "TopBar/Progress/Gift" + std::to_string(gift);
-        btnGiftlist.push_back(At<engine::Button>(view, path));
+        btnGiftlist.push_back(view.FindChild<engine::Button>(path));
         BindTool(view, path, [this, gift] { OnBtnGiftClick(gift); });
     }
     BindTool(view, "TopBar/btnStore", [] { GameStorePage::Get().Show(); });

@@ -23,12 +23,6 @@ const bool kPaletteReset = engine::RegisterProcessReset(engine::ResetStage::Obje
     ColorCellView::OnClickImg.Clear();
 });
 
-template <typename T>
-engine::Handle<T> ChildComponent(const engine::Object& root, std::string_view path) {
-    engine::Transform* child = root.GetTransform().Find(path);
-    return engine::Handle<T>(child ? child->GetObject().template GetComponent<T>() : nullptr);
-}
-
 void SetActive(engine::Component* component, bool active) {
     if (component && component->GetObject()) component->GetObject()->SetActive(active);
 }
@@ -51,15 +45,15 @@ void ColorCellView::Bind() {
     if (!self || m_boundTo == self) return;
     m_boundTo = self;
     // A copy of the template starts with the template's references: look the children up again.
-    selectedImg = ChildComponent<engine::UiImage>(*self, "SelectedTag");
-    selectedImg2 = ChildComponent<engine::UiImage>(*self, "SelectedTag/Inner");
-    shadowImg = ChildComponent<engine::UiImage>(*self, "Shadow");
-    colorImg = ChildComponent<engine::UiImage>(*self, "Color");
-    colorImgWhite = ChildComponent<engine::UiImage>(*self, "Color/White");
-    progressImg = ChildComponent<engine::UiImage>(*self, "Progress");
-    finishImg = ChildComponent<engine::UiImage>(*self, "Finish");
-    finishBorderImg = ChildComponent<engine::UiImage>(*self, "FinishBorder");
-    cellText = ChildComponent<engine::Text>(*self, "Number");
+    selectedImg = self->FindChild<engine::UiImage>("SelectedTag");
+    selectedImg2 = self->FindChild<engine::UiImage>("SelectedTag/Inner");
+    shadowImg = self->FindChild<engine::UiImage>("Shadow");
+    colorImg = self->FindChild<engine::UiImage>("Color");
+    colorImgWhite = self->FindChild<engine::UiImage>("Color/White");
+    progressImg = self->FindChild<engine::UiImage>("Progress");
+    finishImg = self->FindChild<engine::UiImage>("Finish");
+    finishBorderImg = self->FindChild<engine::UiImage>("FinishBorder");
+    cellText = self->FindChild<engine::Text>("Number");
     if (auto* button = self->GetComponent<engine::Button>()) {
         button->onClick.RemoveAllListeners();
         button->onClick.AddListener([this] { OnClick(); }, this);
@@ -167,11 +161,11 @@ void ColorCellCompletedTip::Awake() { Bind(); }
 
 void ColorCellCompletedTip::Bind() {
     const engine::Object& self = *GetObject();
-    colorImg = ChildComponent<engine::UiImage>(self, "Color");
-    completedImgBg = ChildComponent<engine::UiImage>(self, "CompletedBg");
-    finishTagImg = ChildComponent<engine::UiImage>(self, "FinishTag");
-    finishBorderImg = ChildComponent<engine::UiImage>(self, "FinishBorder");
-    cellIndexText = ChildComponent<engine::Text>(self, "Number");
+    colorImg = self.FindChild<engine::UiImage>("Color");
+    completedImgBg = self.FindChild<engine::UiImage>("CompletedBg");
+    finishTagImg = self.FindChild<engine::UiImage>("FinishTag");
+    finishBorderImg = self.FindChild<engine::UiImage>("FinishBorder");
+    cellIndexText = self.FindChild<engine::Text>("Number");
 }
 
 void ColorCellCompletedTip::KillTweens() {
@@ -266,7 +260,7 @@ void PaletteController::Awake() {
     g_instance = this;
     engine::Object& self = *GetObject();
     hScroller = engine::Handle<engine::Scroller>(self.GetComponent<engine::Scroller>());
-    if (!cellViewTemplate) cellViewTemplate = ChildComponent<ColorCellView>(self, "ColorCellView");
+    if (!cellViewTemplate) cellViewTemplate = self.FindChild<ColorCellView>("ColorCellView");
     if (!border) {
         if (engine::Transform* edge = self.GetTransform().Find("Border"))
             border = engine::Handle<engine::Object>(&edge->GetObject());

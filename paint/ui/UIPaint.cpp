@@ -35,12 +35,6 @@ const bool kEventsReset = engine::RegisterProcessReset(engine::ResetStage::Objec
     UIPaint::OnBackClickEvent.Clear();
 });
 
-template <typename T>
-engine::Handle<T> Child(const engine::Object& root, std::string_view path) {
-    engine::Transform* child = root.GetTransform().Find(path);
-    return engine::Handle<T>(child ? child->GetObject().template GetComponent<T>() : nullptr);
-}
-
 engine::Handle<engine::Object> ChildObject(const engine::Object& root, std::string_view path) {
     engine::Transform* child = root.GetTransform().Find(path);
     return engine::Handle<engine::Object>(child ? &child->GetObject() : nullptr);
@@ -75,26 +69,14 @@ UIPaint::UIPaint() : UIPage("UIPaint") {}
 UIPaint::~UIPaint() { UnregisterEvents(); }
 
 std::optional<CardVO> UIPaint::PictureOf(const PageData& data) {
-    if (const auto* card = std::any_cast<CardVO>(&data)) return *card;
-    if (const auto* shared = std::any_cast<CardPtr>(&data); shared && *shared) return **shared;
-    if (const auto* request = std::any_cast<VantrelManager::PictureToPaint>(&data)) {
-        // The catalogue's record when it knows the picture; else what the request carries.
-        if (CardPtr known = CatalogueSource::Get().GetCardVO(request->id)) return *known;
-        CardVO card;
-        card.id = request->id;
-        card.categoryId = request->categoryId;
-        card.isColoring = request->isColoring;
-        card.fillType = request->fillType;
-        return card;
-    }
+    if (const auto* request = std::any_cast<PaintRequest>(&data)) return request->picture;
     return std::nullopt;
 }
 
 engine::Button* UIPaint::ButtonAt(std::string_view path) const {
     const engine::Object* view = viewObject.Get();
     if (!view) return nullptr;
-    engine::Transform* child = view->GetTransform().Find(path);
-    return child ? child->GetObject().GetComponent<engine::Button>() : nullptr;
+    return view->FindChild<engine::Button>(path).Get();
 }
 
 void UIPaint::Bind(std::string_view path, std::function<void()> click) {
@@ -109,7 +91,7 @@ PaletteController* UIPaint::Palette() const {
 LoadingChecker* UIPaint::LC() {
     if (!lc) {
         if (const engine::Object* view = viewObject.Get())
-            lc = Child<LoadingChecker>(*view, "UILoadingFullScreen");
+            lc = view->FindChild<LoadingChecker>("UILoadingFullScreen");
     }
     return lc.Get();
 }
@@ -117,14 +99,14 @@ LoadingChecker* UIPaint::LC() {
 void UIPaint::Awake(engine::Object& view) {
     UIPage::Awake(view);
     topBar = ChildObject(view, "TopBar");
-    backBtImg = Child<engine::UiImage>(view, "TopBar/Back/Back");
-    tip = Child<engine::UiImage>(view, "TopBar/Tip");
-    tipText = Child<engine::Text>(view, "TopBar/Tip/TipText");
-    topPatchImg = Child<engine::UiImage>(view, "TopPatch");
-    bottomPatchImg = Child<engine::UiImage>(view, "BottomPatch");
-    paletteBgImg = Child<engine::UiImage>(view, "Scroll View/PaletteBg");
-    skipBtImg = Child<engine::UiImage>(view, "SkipBt");
-    skipBtn = Child<engine::Button>(view, "SkipBt");
+    backBtImg = view.FindChild<engine::UiImage>("TopBar/Back/Back");
+    tip = view.FindChild<engine::UiImage>("TopBar/Tip");
+    tipText = view.FindChild<engine::Text>("TopBar/Tip/TipText");
+    topPatchImg = view.FindChild<engine::UiImage>("TopPatch");
+    bottomPatchImg = view.FindChild<engine::UiImage>("BottomPatch");
+    paletteBgImg = view.FindChild<engine::UiImage>("Scroll View/PaletteBg");
+    skipBtImg = view.FindChild<engine::UiImage>("SkipBt");
+    skipBtn = view.FindChild<engine::Button>("SkipBt");
     bombBGTf = ChildObject(view, "Scroll View/BombBG");
 
     if (engine::Text* text = tipText.Get())
@@ -137,7 +119,7 @@ void UIPaint::Awake(engine::Object& view) {
     SetMainCameraBackground();
     PaintCanvasLink::OpenHighFps();
     if (engine::Object* bomb = bombBGTf.Get()) {
-        if (auto tipLabel = Child<engine::Text>(*bomb, "BombTip/Text"))
+        if (auto tipLabel = bomb->FindChild<engine::Text>("BombTip/Text"))
             tipLabel->SetText(TextTable::Get().GetStringById(kBombTipText));
         bomb->GetTransform().SetAsLastSibling();
         if (engine::Transform* bombTip = bomb->GetTransform().Find("BombTip")) {
@@ -193,7 +175,7 @@ void UIPaint::InitDatas() {
     }
     if (CardMaskController* canvas = object ? cmc.Get() : nullptr) {
         canvas->palette = strip;
-        canvas->powerupHost = this;
+        canvas->powerups.host = this;
         if (strip) strip->cmc = cmc;
         if (!existing) {
             PaintCanvasLink::BeginCanvas(*canvas, cVO);
@@ -224,14 +206,14 @@ void UIPaint::InitDatas() {
 
 void UIPaint::Hide() {
     UIPage::Hide();
-    CardMaskController::OnCancelRewardTip.Raise();
+    CanvasCompletion::OnCancelRewardTip.Raise();
     if (engine::Button* skip = skipBtn.Get()) skip->SetInteractable(true);
     UnregisterEvents();
     // The canvas may stay for the completion page; it must not reach into this view once it goes.
     if (CardMaskController* canvas = cmc.Get(); canvas && canvas->palette == Palette())
         canvas->palette = nullptr;
-    if (CardMaskController* canvas = cmc.Get(); canvas && canvas->powerupHost == this)
-        canvas->powerupHost = nullptr;
+    if (CardMaskController* canvas = cmc.Get(); canvas && canvas->powerups.host == this)
+        canvas->powerups.host = nullptr;
     cmc = {};
     lc = {};
     PaintCanvasLink::ReverseFps();
@@ -385,7 +367,7 @@ void UIPaint::EndCadrdControl() {
         PaintCanvasLink::DumpThumbnail(*canvas);
     }
     PaintCanvasLink::StopBomb(*canvas);
-    PaintCanvasLink::ReportExit(*canvas, cVO);
+    PaintCanvasLink::ReportExit(*canvas);
     canvas->EndCanvas();
     cmc = {};
     targetOb = {};
@@ -420,10 +402,10 @@ void UIPaint::RegisterEvents() {
     CardMaskController::OnLoadingSlow.Subscribe(this, [this] { OnLoadingSlow(); });
     CardMaskController::OnErrorOccur.Subscribe(
         this, [this](CardMaskError error, std::string level) { OnErrorOccur(error, std::move(level)); });
-    CardMaskController::OnImagePaintComplete.Subscribe(this, [this] { OnImagePaintComplete(); });
-    CardMaskController::OnSetTipNumber.Subscribe(this, [this](int count) { OnSetTipNumber(count); });
-    CardMaskController::OnDoHint.Subscribe(this, [this] { ShowAllFilledError(); });
-    CardMaskController::OnReadyToDrawAnimation.Subscribe(this, [this] { OnReadyToDrawAnimation(); });
+    CanvasCompletion::OnImagePaintComplete.Subscribe(this, [this] { OnImagePaintComplete(); });
+    CanvasPowerups::OnSetTipNumber.Subscribe(this, [this](int count) { OnSetTipNumber(count); });
+    CanvasPowerups::OnDoHint.Subscribe(this, [this] { ShowAllFilledError(); });
+    CanvasCompletion::OnReadyToDrawAnimation.Subscribe(this, [this] { OnReadyToDrawAnimation(); });
     SubscribePowerups();
 }
 
@@ -431,9 +413,9 @@ void UIPaint::UnregisterEvents() {
     if (LoadingChecker* overlay = lc.Get()) overlay->OnBackButtonClickEvent.Unsubscribe(this);
     CardMaskController::OnLoadingSlow.Unsubscribe(this);
     CardMaskController::OnErrorOccur.Unsubscribe(this);
-    CardMaskController::OnImagePaintComplete.Unsubscribe(this);
-    CardMaskController::OnSetTipNumber.Unsubscribe(this);
-    CardMaskController::OnDoHint.Unsubscribe(this);
-    CardMaskController::OnReadyToDrawAnimation.Unsubscribe(this);
+    CanvasCompletion::OnImagePaintComplete.Unsubscribe(this);
+    CanvasPowerups::OnSetTipNumber.Unsubscribe(this);
+    CanvasPowerups::OnDoHint.Unsubscribe(this);
+    CanvasCompletion::OnReadyToDrawAnimation.Unsubscribe(this);
     UnsubscribePowerups();
 }

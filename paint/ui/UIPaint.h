@@ -95,7 +95,7 @@ public:
     engine::Handle<engine::Object> btnCloseBomb;
     engine::Handle<engine::Object> imgBombTip;
 
-    // The page data as a picture record: a record, a shared record, or the opening request.
+    // The picture of the page data's PaintRequest; nothing for any other data.
     [[nodiscard]] static std::optional<CardVO> PictureOf(const PageData& data);
 
     engine::Handle<engine::Object> targetOb;

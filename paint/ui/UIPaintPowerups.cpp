@@ -10,7 +10,6 @@
 
 namespace {
 
-using paint_views::At;
 using paint_views::ObjectAt;
 using paint_views::SetActive;
 
@@ -18,8 +17,8 @@ using paint_views::SetActive;
 
 void UIPaint::AwakePowerups(engine::Object& view) {
     AwakeTools(view, "Scroll View");
-    imgBombNum = At<engine::UiImage>(view, "Scroll View/BombBG/Bomb/bombNum");
-    textBombNum = At<engine::Text>(view, "Scroll View/BombBG/Bomb/bombNum/Text");
+    imgBombNum = view.FindChild<engine::UiImage>("Scroll View/BombBG/Bomb/bombNum");
+    textBombNum = view.FindChild<engine::Text>("Scroll View/BombBG/Bomb/bombNum/Text");
     imgBombBG = ObjectAt(view, "Scroll View/BombBG/bombBG");
     imgBombTip = ObjectAt(view, "Scroll View/BombBG/BombTip");
     btnCloseBomb = ObjectAt(view, "Scroll View/BombBG/BombTip/Close");
@@ -29,17 +28,16 @@ void UIPaint::AwakePowerups(engine::Object& view) {
 
 void UIPaint::SubscribePowerups() {
     SubscribeTools();
-    CardMaskController::OnProgressShow.Subscribe(
-        this, [this](float progress) { UpdateProgressShow(progress, true); });
+    CanvasTap::OnProgressShow.Subscribe(this, [this](float progress) { UpdateProgressShow(progress, true); });
 }
 
 void UIPaint::UnsubscribePowerups() {
     UnsubscribeTools();
-    CardMaskController::OnProgressShow.Unsubscribe(this);
+    CanvasTap::OnProgressShow.Unsubscribe(this);
 }
 
 void UIPaint::RequestHelp() {
-    if (CardMaskController* canvas = cmc.Get()) canvas->RequestHelp();
+    if (CardMaskController* canvas = cmc.Get()) canvas->powerups.RequestHelp();
 }
 
 std::string UIPaint::BombNumberText(int count) {
@@ -53,8 +51,8 @@ void UIPaint::OnClickBomb() {
     CardMaskController* canvas = cmc.Get();
     if (!canvas) return;
     if (PlayerPrefHelper::GetInstance().curBombCount() > 0) {
-        UpdateBombState(!canvas->isUsedBomb);
-    } else if (canvas->isUsedBomb) {
+        UpdateBombState(!canvas->powerups.isUsedBomb);
+    } else if (canvas->powerups.isUsedBomb) {
         UpdateBombState(false);
     } else {
         UIPage::ShowPage<UIBombPurchase>();
@@ -62,7 +60,7 @@ void UIPaint::OnClickBomb() {
 }
 
 void UIPaint::UpdateBombState(bool flag) {
-    if (CardMaskController* canvas = cmc.Get()) canvas->isUsedBomb = flag;
+    if (CardMaskController* canvas = cmc.Get()) canvas->powerups.isUsedBomb = flag;
     SetActive(imgBombBG, flag);
     SetActive(btnCloseBomb, flag);
     if (engine::UiImage* badge = imgBombNum.Get())

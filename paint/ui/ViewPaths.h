@@ -9,12 +9,6 @@
 
 namespace paint_views {
 
-template <typename T>
-engine::Handle<T> At(const engine::Object& root, std::string_view path) {
-    engine::Object* found = root.FindChild(path);
-    return engine::Handle<T>(found ? found->GetComponent<T>() : nullptr);
-}
-
 inline engine::Handle<engine::Object> ObjectAt(const engine::Object& root, std::string_view path) {
     return engine::Handle<engine::Object>(root.FindChild(path));
 }

@@ -278,12 +278,12 @@ protected:
     }
     // A picture's completion as the painting engines announce it: the event, then the history.
     void Complete(const std::string& pictureId) {
-        CardMaskController::OnCompletedBeforeSave.Raise(pictureId);
+        CanvasCompletion::OnCompletedBeforeSave.Raise(pictureId);
         account->completedHistoryIdsList.push_back(pictureId);
         account->completedIdsList.push_back(pictureId);
     }
     void PaintSteps(int steps) {
-        for (int i = 0; i < steps; ++i) CardMaskController::OnSingleStepPaintedForActivity.Raise();
+        for (int i = 0; i < steps; ++i) CanvasTap::OnSingleStepPaintedForActivity.Raise();
     }
     void Rookie() {
         helper->SetRookieActivityValid(true);

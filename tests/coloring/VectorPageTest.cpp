@@ -13,6 +13,7 @@
 #include "coloring/page/VectorBoard.h"
 
 #include "paint/Module.h"
+#include "paint/page/LoadingChecker.h"
 #include "ui/Module.h"
 
 #include "core/ConstantUtils.h"
@@ -74,7 +75,7 @@ protected:
         card.id = "squares";
         card.uid = number;
         card.isColoring = "1";
-        UIPage::ShowPage<UIPaintingPanel>(UIPage::PageData(card));
+        UIPage::ShowPage<UIPaintingPanel>(UIPage::PageData(PaintRequest{card}));
         auto* page = UIPage::TryGetUIPage<UIPaintingPanel>();
         EXPECT_NE(page, nullptr);
         EXPECT_TRUE(RunUntil([page] {

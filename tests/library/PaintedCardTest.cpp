@@ -51,8 +51,8 @@ protected:
     // Fills the cell's region through the canvas's tap path and waits for its save.
     void FillCell(CardMaskController& canvas, int column, int row) {
         const IntPoint centre{column * kCell + kCell / 2, row * kCell + kCell / 2};
-        canvas.SetSelectedColorIndex(canvas.PalatteIndexAtPoint(centre.x, centre.y));
-        ASSERT_EQ(canvas.FillBestMatchRegion(centre), CardMaskController::kFillDone) << column << "," << row;
+        canvas.SetSelectedColorIndex(canvas.tap.PalatteIndexAtPoint(centre.x, centre.y));
+        ASSERT_EQ(canvas.tap.FillBestMatchRegion(centre), CanvasTap::kFillDone) << column << "," << row;
         ASSERT_TRUE(TickUntil([&] { return !canvas.IsFilling(); }));
     }
 
@@ -83,7 +83,7 @@ TEST_F(PaintedCardTest, BackFromAPartlyPaintedPictureWritesItsThumbnailAndTheCar
     UIPaint& page = Open("gift");
     CardMaskController* canvas = page.Cmc();
     ASSERT_NE(canvas, nullptr);
-    canvas->firstClick = true;  // taps fill at once, without the first tap's zoom
+    canvas->tap.firstClick = true;  // taps fill at once, without the first tap's zoom
     for (int row = 0; row < kCells; ++row) FillCell(*canvas, 0, row);
     ASSERT_EQ(canvas->fill.opProgress.filledRegions.size(), static_cast<size_t>(kCells));
     const std::filesystem::path file = FileHelper::ColorThumbnailPathForCard("gift");

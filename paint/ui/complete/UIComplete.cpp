@@ -3,10 +3,10 @@
 #include "paint/page/VectorPainting.h"
 #include "paint/ui/complete/CompleteCanvas.h"
 #include "paint/ui/complete/CompletionPageHooks.h"
-#include "paint/ui/complete/ViewLookup.h"
 #include "services/share/ShareManager.h"
 #include "ui/Dialogs.h"
 #include "ui/UIRoot.h"
+#include "ui/ViewLookup.h"
 
 #include "core/CommonUtil.h"
 #include "core/ConstantUtils.h"
@@ -34,8 +34,6 @@
 #include <any>
 
 namespace {
-
-using completepage::Find;
 
 const bool kEventsReset =
     engine::RegisterProcessReset(engine::ResetStage::Objects, [] { UIComplete::OnBackEvent.Clear(); });
@@ -87,21 +85,21 @@ engine::Vector2 UIComplete::PictureSize() const {
 void UIComplete::Awake(engine::Object& view) {
     UIPage::Awake(view);
     cardVO = CardOf(data());
-    bg = Find<engine::UiImage>(view, "BG");
+    bg = view.FindChild<engine::UiImage>("BG");
     picturePanel = engine::Handle<engine::Object>(view.FindChild("PicturePanel"));
-    thumbnailTextureView = Find<engine::RawImage>(view, "PicturePanel/Thumbnail/Thumbnail1");
-    svglaLayerImg = Find<engine::RawImage>(view, "PicturePanel/Thumbnail/SVGlaLayer");
-    squareCardBack = Find<engine::UiImage>(view, "PicturePanel/EffectCircle/di_SQU");
-    rectangleCardBack = Find<engine::UiImage>(view, "PicturePanel/EffectCircle/di_Theme");
-    rectangleXCardBack = Find<engine::UiImage>(view, "PicturePanel/EffectCircle/di_Theme_X");
+    thumbnailTextureView = view.FindChild<engine::RawImage>("PicturePanel/Thumbnail/Thumbnail1");
+    svglaLayerImg = view.FindChild<engine::RawImage>("PicturePanel/Thumbnail/SVGlaLayer");
+    squareCardBack = view.FindChild<engine::UiImage>("PicturePanel/EffectCircle/di_SQU");
+    rectangleCardBack = view.FindChild<engine::UiImage>("PicturePanel/EffectCircle/di_Theme");
+    rectangleXCardBack = view.FindChild<engine::UiImage>("PicturePanel/EffectCircle/di_Theme_X");
     btnTf = engine::Handle<engine::Object>(view.FindChild("BtnPanel"));
     continueBtTrans = engine::Handle<engine::Object>(view.FindChild("BtnPanel/ContinueBt"));
-    continueBtImg = Find<engine::UiImage>(view, "BtnPanel/ContinueBt");
-    continueBtText = Find<engine::Text>(view, "BtnPanel/ContinueBt/Text");
-    saveBt = Find<engine::Button>(view, "BtnPanel/SaveBt");
-    saveBtImg = Find<engine::UiImage>(view, "BtnPanel/SaveBt");
-    shareBt = Find<engine::Button>(view, "BtnPanel/ShareBt");
-    shareBtImg = Find<engine::UiImage>(view, "BtnPanel/ShareBt");
+    continueBtImg = view.FindChild<engine::UiImage>("BtnPanel/ContinueBt");
+    continueBtText = view.FindChild<engine::Text>("BtnPanel/ContinueBt/Text");
+    saveBt = view.FindChild<engine::Button>("BtnPanel/SaveBt");
+    saveBtImg = view.FindChild<engine::UiImage>("BtnPanel/SaveBt");
+    shareBt = view.FindChild<engine::Button>("BtnPanel/ShareBt");
+    shareBtImg = view.FindChild<engine::UiImage>("BtnPanel/ShareBt");
 
     const bool big = IsBigLayout();
     if (engine::Object* panel = picturePanel.Get()) {
@@ -128,9 +126,9 @@ void UIComplete::Awake(engine::Object& view) {
             if (auto* page = UIPage::TryGetUIPage<UIComplete>()) (page->*handler)();
         };
     };
-    completepage::OnClick(view, "BtnPanel/ContinueBt", click(&UIComplete::OnContinueBtClick));
-    completepage::OnClick(view, "BtnPanel/SaveBt", click(&UIComplete::OnSaveBtClick));
-    completepage::OnClick(view, "BtnPanel/ShareBt", click(&UIComplete::OnShareBtClick));
+    ui_view::OnClick(view, "BtnPanel/ContinueBt", click(&UIComplete::OnContinueBtClick));
+    ui_view::OnClick(view, "BtnPanel/SaveBt", click(&UIComplete::OnSaveBtClick));
+    ui_view::OnClick(view, "BtnPanel/ShareBt", click(&UIComplete::OnShareBtClick));
     MoveButtonsToMarkers();
 
     engine::Animator* animator = view.GetComponent<engine::Animator>();
@@ -273,8 +271,7 @@ void UIComplete::ShowFxLayer() {
     m_fireworksLoop = !hasEffects;
     if (engine::Object* view = viewObject.Get()) {
         for (const char* path : {"Effect/FireworkBlueCluster", "Effect/FireworkRedCluster"}) {
-            engine::Object* firework = view->FindChild(path);
-            if (auto* particles = firework ? firework->GetComponent<engine::ParticleSystem>() : nullptr) {
+            if (auto* particles = view->FindChild<engine::ParticleSystem>(path).Get()) {
                 particles->SetLoop(m_fireworksLoop);
                 particles->Play();
             }

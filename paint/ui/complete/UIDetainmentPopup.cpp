@@ -2,7 +2,7 @@
 
 #include "paint/page/VectorPainting.h"
 #include "paint/ui/UIPaint.h"
-#include "paint/ui/complete/ViewLookup.h"
+#include "ui/ViewLookup.h"
 
 #include "imaging/fx/FXLayer.h"
 #include "imaging/textures/TextureAssetHelper.h"
@@ -31,7 +31,7 @@ std::string Text(const nlohmann::json& row, const char* key) {
 }
 
 void SetText(engine::Object& root, std::string_view path, int textId) {
-    if (engine::Text* text = completepage::Find<engine::Text>(root, path).Get())
+    if (engine::Text* text = root.FindChild<engine::Text>(path).Get())
         text->SetText(TextTable::Get().GetStringById(textId));
 }
 
@@ -53,17 +53,17 @@ std::string UIDetainmentPopup::RewardPictureId() {
 
 void UIDetainmentPopup::Awake() {
     engine::Object& root = *GetObject();
-    imgPicSmall = completepage::Find<engine::RawImage>(root, "Panel/Picture");
-    tah = completepage::Find<TextureAssetHelper>(root, "Panel/Picture");
+    imgPicSmall = root.FindChild<engine::RawImage>("Panel/Picture");
+    tah = root.FindChild<TextureAssetHelper>("Panel/Picture");
     const engine::Handle<UIDetainmentPopup> self(this);
     auto click = [self](void (UIDetainmentPopup::*handler)()) {
         return [self, handler] {
             if (self) (self.Get()->*handler)();
         };
     };
-    completepage::OnClick(root, "Panel/BtnContinue", click(&UIDetainmentPopup::OnClickContinue));
-    completepage::OnClick(root, "Panel/BtnLeave", click(&UIDetainmentPopup::OnClickLeave));
-    completepage::OnClick(root, "Panel/BtnClose", click(&UIDetainmentPopup::OnClose));
+    ui_view::OnClick(root, "Panel/BtnContinue", click(&UIDetainmentPopup::OnClickContinue));
+    ui_view::OnClick(root, "Panel/BtnLeave", click(&UIDetainmentPopup::OnClickLeave));
+    ui_view::OnClick(root, "Panel/BtnClose", click(&UIDetainmentPopup::OnClose));
 }
 
 void UIDetainmentPopup::SetPopupUI(const PopUpTrigger& /*popupInfoID*/) {

@@ -1,10 +1,10 @@
 #include "paint/ui/complete/UIGuideEnd.h"
 
 #include "paint/complete/CompletionEffects.h"
-#include "paint/ui/complete/ViewLookup.h"
 #include "services/analytics/TrackingManager.h"
 #include "ui/InputHelpers.h"
 #include "ui/UILoading.h"
+#include "ui/ViewLookup.h"
 
 #include "imaging/textures/TextureCachePoolManager.h"
 
@@ -34,8 +34,8 @@ UIGuideEnd::~UIGuideEnd() { Unsubscribe(); }
 
 void UIGuideEnd::Awake(engine::Object& view) {
     UIPage::Awake(view);
-    finalImg = completepage::Find<engine::RawImage>(view, "finalImg");
-    bfImg = completepage::Find<engine::RawImage>(view, "RawImage");
+    finalImg = view.FindChild<engine::RawImage>("finalImg");
+    bfImg = view.FindChild<engine::RawImage>("RawImage");
     const std::uint64_t serial = Serial();
     if (engine::RawImage* picture = finalImg.Get()) {
         // The finished tutorial picture, as the completion left it in the thumbnail cache.

@@ -1,7 +1,7 @@
 #include "paint/ui/complete/UILikeInfo.h"
 
-#include "paint/ui/complete/ViewLookup.h"
 #include "services/analytics/TrackingManager.h"
+#include "ui/ViewLookup.h"
 
 #include "data/GameDataManager.h"
 #include "data/HttpClientManager.h"
@@ -18,12 +18,12 @@
 
 void UILikeInfo::Awake() {
     engine::Object& root = *GetObject();
-    likeNumText = completepage::Find<engine::Text>(root, "LikeNum");
-    btnLike = completepage::Find<engine::Button>(root, "BtnLike");
+    likeNumText = root.FindChild<engine::Text>("LikeNum");
+    btnLike = root.FindChild<engine::Button>("BtnLike");
     effect = engine::Handle<engine::Object>(root.FindChild("Effect"));
     likeObj = engine::Handle<engine::Object>(root.FindChild("LikeObj"));
     const engine::Handle<UILikeInfo> self(this);
-    completepage::OnClick(root, "BtnLike", [self] {
+    ui_view::OnClick(root, "BtnLike", [self] {
         if (self) self.Get()->OnLikeClick();
     });
 }

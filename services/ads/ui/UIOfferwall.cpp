@@ -2,8 +2,8 @@
 
 #include "services/ads/AdManager.h"
 #include "services/ads/ui/PaintRewardHost.h"
-#include "services/ads/ui/ViewLookup.h"
 #include "services/analytics/TrackingManager.h"
+#include "ui/ViewLookup.h"
 
 #include "core/CardVO.h"
 #include "core/ConstantUtils.h"
@@ -39,13 +39,13 @@ UIOfferwall::UIOfferwall() : UIPage("UIOfferwall") {}
 
 void UIOfferwall::Awake(engine::Object& view) {
     UIPage::Awake(view);
-    textTitle = ComponentAt<engine::Text>(view, "content/textTitle", "UIOfferwall");
-    btnAd = ComponentAt<engine::Button>(view, "content/btnAd", "UIOfferwall");
-    textAd = ComponentAt<engine::Text>(view, "content/btnAd/Text", "UIOfferwall");
-    textVideoNum = ComponentAt<engine::Text>(view, "content/btnAd/videoNum/Text", "UIOfferwall");
-    btnOffers = ComponentAt<engine::Button>(view, "content/btnOfferwall", "UIOfferwall");
-    textoffer = ComponentAt<engine::Text>(view, "content/btnOfferwall/Text", "UIOfferwall");
-    btnClose = ComponentAt<engine::Button>(view, "content/btnCloseBg/btnClose", "UIOfferwall");
+    textTitle = ui_view::Required<engine::Text>(view, "content/textTitle", "UIOfferwall");
+    btnAd = ui_view::Required<engine::Button>(view, "content/btnAd", "UIOfferwall");
+    textAd = ui_view::Required<engine::Text>(view, "content/btnAd/Text", "UIOfferwall");
+    textVideoNum = ui_view::Required<engine::Text>(view, "content/btnAd/videoNum/Text", "UIOfferwall");
+    btnOffers = ui_view::Required<engine::Button>(view, "content/btnOfferwall", "UIOfferwall");
+    textoffer = ui_view::Required<engine::Text>(view, "content/btnOfferwall/Text", "UIOfferwall");
+    btnClose = ui_view::Required<engine::Button>(view, "content/btnCloseBg/btnClose", "UIOfferwall");
     // The view goes with the page, so these listeners never outlive it.
     if (engine::Button* button = btnAd.Get()) button->onClick.AddListener([this] { OnClickBtnAd(); });
     if (engine::Button* button = btnOffers.Get()) button->onClick.AddListener([this] { OnClickOfferwall(); });

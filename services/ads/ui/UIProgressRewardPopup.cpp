@@ -1,7 +1,7 @@
 #include "services/ads/ui/UIProgressRewardPopup.h"
 
 #include "services/ads/ui/PaintRewardHost.h"
-#include "services/ads/ui/ViewLookup.h"
+#include "ui/ViewLookup.h"
 
 #include "core/CommonUtil.h"
 #include "core/TextTable.h"
@@ -39,10 +39,10 @@ PaintRewardHost* PaintRewardHost::Find() {
 void UIProgressRewardPopup::Awake() {
     const engine::Object& root = *GetObject();
     contentTfs = engine::Handle<engine::Object>(root.FindChild(kContent));
-    btnReward = ComponentAt<engine::Button>(root, kRewardButton, "UIProgressRewardPopup");
-    textReward = ComponentAt<engine::Text>(root, kRewardLabel, "UIProgressRewardPopup");
-    textDescribe = ComponentAt<engine::Text>(root, kDescribe, "UIProgressRewardPopup");
-    btnClose = ComponentAt<engine::Button>(root, kCloseButton, "UIProgressRewardPopup");
+    btnReward = ui_view::Required<engine::Button>(root, kRewardButton, "UIProgressRewardPopup");
+    textReward = ui_view::Required<engine::Text>(root, kRewardLabel, "UIProgressRewardPopup");
+    textDescribe = ui_view::Required<engine::Text>(root, kDescribe, "UIProgressRewardPopup");
+    btnClose = ui_view::Required<engine::Button>(root, kCloseButton, "UIProgressRewardPopup");
     const engine::Handle<UIProgressRewardPopup> self(this);
     if (engine::Button* button = btnReward.Get())
         button->onClick.AddListener([self] {

@@ -538,6 +538,22 @@ TEST_F(LifecycleTest, FindSeesActiveObjectsOnlyAndPaths) {
     EXPECT_EQ(root.GetComponentsInChildren<Probe>(IncludeInactive::No).size(), 0u);
 }
 
+TEST_F(LifecycleTest, AChildsComponentByPathIsAHandleThatEmptiesWhenEitherIsMissingOrGone) {
+    Object& root = world.CreateObject("Root");
+    Object& panel = world.CreateObject("Panel", &root);
+    Object& button = world.CreateObject("Button", &panel);
+    Probe& probe = button.AddComponent<Probe>("button");
+    panel.SetActive(false);
+    const Handle<Probe> found = root.FindChild<Probe>("Panel/Button");
+    EXPECT_EQ(found.Get(), &probe) << "inactive children are found, as by path";
+    EXPECT_FALSE(root.FindChild<Probe>("Panel")) << "the object has no such component";
+    EXPECT_FALSE(root.FindChild<Probe>("Panel/Missing"));
+    EXPECT_FALSE(root.FindChild<Probe>("")) << "an empty path names no child";
+    world.Destroy(button);
+    world.Tick();
+    EXPECT_FALSE(found) << "the handle outlives the child without dangling";
+}
+
 TEST_F(LifecycleTest, SceneLoadReplacesAllButKeptObjectsAndAwakesBeforeStart) {
     world.RegisterScene("NewScene", [](World& w) {
         w.CreateObject("first").AddComponent<Probe>("first");

@@ -68,7 +68,7 @@ protected:
             ASSERT_TRUE(canvas.fill.DoFillAlgorithm(point.x, point.y, minPoint, maxPoint, pixels))
                 << region.uid;
             canvas.fill.opProgress.AddStep(region.uid, point.x, point.y);
-            ++canvas.paintedNum;
+            ++canvas.tap.paintedNum;
         }
     }
 

@@ -42,26 +42,26 @@ TEST_F(CompletionTest, LastFillRunsTheSequenceOnceInItsOrder) {
     std::vector<std::string> order;
     bool thumbnailBeforePainted = false;
     size_t completedAtBeforeSave = 99;
-    CardMaskController::OnCancelRewardTip.Subscribe(&order, [&] { order.emplace_back("CancelRewardTip"); });
-    CardMaskController::OnImagePaintComplete.Subscribe(&order, [&] {
+    CanvasCompletion::OnCancelRewardTip.Subscribe(&order, [&] { order.emplace_back("CancelRewardTip"); });
+    CanvasCompletion::OnImagePaintComplete.Subscribe(&order, [&] {
         order.emplace_back("ImagePaintComplete");
         thumbnailBeforePainted = std::filesystem::exists(ThumbnailFile("apple"));
     });
-    CardMaskController::OnCompletedBeforeSave.Subscribe(&order, [&](std::string id) {
+    CanvasCompletion::OnCompletedBeforeSave.Subscribe(&order, [&](std::string id) {
         order.push_back("CompletedBeforeSave " + id);
         completedAtBeforeSave = account->completedIdsList.size() + account->completedHistoryIdsList.size();
     });
 
     const int regions = static_cast<int>(canvas.fill.artData->regions.size());
     FillRegions(canvas, regions - 1);
-    canvas.CheckCompletion();
-    EXPECT_FALSE(canvas.isCompleted) << "one region is still open";
+    canvas.completion.CheckCompletion();
+    EXPECT_FALSE(canvas.completion.isCompleted) << "one region is still open";
     // The last fill and an overlapping one end in the same frame: both save steps ask.
     FillRegions(canvas, 1, regions - 1);
-    canvas.CheckCompletion();
-    canvas.CheckCompletion();
+    canvas.completion.CheckCompletion();
+    canvas.completion.CheckCompletion();
 
-    EXPECT_TRUE(canvas.isCompleted);
+    EXPECT_TRUE(canvas.completion.isCompleted);
     EXPECT_EQ(order, (std::vector<std::string>{"CancelRewardTip", "ImagePaintComplete",
                                                "CompletedBeforeSave apple"}));
     EXPECT_TRUE(thumbnailBeforePainted);
@@ -74,8 +74,8 @@ TEST_F(CompletionTest, LastFillRunsTheSequenceOnceInItsOrder) {
     EXPECT_FALSE(CameraDrag::CanDrag);
     ASSERT_NE(canvas.czc, nullptr);
     EXPECT_TRUE(canvas.czc->moving);
-    EXPECT_FALSE(canvas.flowLight);
-    ASSERT_TRUE(TickUntil([&] { return canvas.flowLight; }, 200));
+    EXPECT_FALSE(canvas.completion.flowLight);
+    ASSERT_TRUE(TickUntil([&] { return canvas.completion.flowLight; }, 200));
     EXPECT_FLOAT_EQ(canvas.dragCam->OrthographicSize(), CameraZoomComponent::initialOrthographicSize);
 
     // 1024 x 1024 gives the 768 thumbnail, kept as the progress texture and in the cache.
@@ -83,36 +83,38 @@ TEST_F(CompletionTest, LastFillRunsTheSequenceOnceInItsOrder) {
     ASSERT_TRUE(png);
     EXPECT_EQ(png->width, 768);
     EXPECT_EQ(png->height, 768);
-    ASSERT_TRUE(canvas.progressTexture);
-    EXPECT_EQ(canvas.progressTexture->Width(), 768);
-    EXPECT_EQ(TextureCachePoolManager::GetInsatnce().GetTextureFromPool("apple"), canvas.progressTexture);
+    ASSERT_TRUE(canvas.completion.progressTexture);
+    EXPECT_EQ(canvas.completion.progressTexture->Width(), 768);
+    EXPECT_EQ(TextureCachePoolManager::GetInsatnce().GetTextureFromPool("apple"),
+              canvas.completion.progressTexture);
 }
 
 TEST_F(CompletionTest, TheThumbnailWaitsForTheRevealsStillRunning) {
     CardMaskController& canvas = OpenReady(Apple());
     int completions = 0;
-    CardMaskController::OnImagePaintComplete.Subscribe(&completions, [&] { ++completions; });
+    CanvasCompletion::OnImagePaintComplete.Subscribe(&completions, [&] { ++completions; });
     const int regions = static_cast<int>(canvas.fill.artData->regions.size());
     FillRegions(canvas, regions - 1);
     // The last region's reveal is still running when its fill is counted: taps close together.
     const ArtRegion& last = canvas.fill.artData->regions.back();
     const IntPoint point = last.ConvertedCenterPoint(canvas.texHeight);
     int pixels = 0;
-    ASSERT_TRUE(canvas.DoFillAlgorithm(point.x, point.y, pixels));
+    ASSERT_TRUE(canvas.tap.DoFillAlgorithm(point.x, point.y, pixels));
     canvas.fill.opProgress.AddStep(last.uid, point.x, point.y);
-    canvas.DoRadialFill(canvas.fill.fillEng.pointNodeArray, point, {}, pixels);
-    ASSERT_GT(canvas.radialMgr->GetActiveFillLayerCount(), 0);
+    canvas.tap.DoRadialFill(canvas.fill.fillEng.pointNodeArray, point, {}, pixels);
+    ASSERT_GT(canvas.tap.radialMgr->GetActiveFillLayerCount(), 0);
 
-    canvas.CheckCompletion();
-    EXPECT_TRUE(canvas.isCompleted);
+    canvas.completion.CheckCompletion();
+    EXPECT_TRUE(canvas.completion.isCompleted);
     EXPECT_EQ(completions, 0);
     EXPECT_FALSE(std::filesystem::exists(ThumbnailFile("apple"))) << "taken while a reveal runs";
-    for (int frame = 0; frame < 120 && canvas.radialMgr->GetActiveFillLayerCount() > 0; ++frame) world.Tick();
-    ASSERT_EQ(canvas.radialMgr->GetActiveFillLayerCount(), 0);
+    for (int frame = 0; frame < 120 && canvas.tap.radialMgr->GetActiveFillLayerCount() > 0; ++frame)
+        world.Tick();
+    ASSERT_EQ(canvas.tap.radialMgr->GetActiveFillLayerCount(), 0);
     world.Tick();
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(std::filesystem::exists(ThumbnailFile("apple")));
-    CardMaskController::OnImagePaintComplete.Unsubscribe(&completions);
+    CanvasCompletion::OnImagePaintComplete.Unsubscribe(&completions);
 }
 
 TEST_F(CompletionTest, ReplayRevealsInFillOrderThenOpensTheCompletionPage) {
@@ -127,22 +129,22 @@ TEST_F(CompletionTest, ReplayRevealsInFillOrderThenOpensTheCompletionPage) {
     // The rating prompt is due from the first finished picture on.
     ConstantUtils::showGradeRule = "0";
     double readyAt = -1.0;
-    CardMaskController::OnReadyToDrawAnimation.Subscribe(&readyAt, [&] { readyAt = world.Time().time; });
+    CanvasCompletion::OnReadyToDrawAnimation.Subscribe(&readyAt, [&] { readyAt = world.Time().time; });
     const double start = world.Time().time;
-    canvas.CheckCompletion();
+    canvas.completion.CheckCompletion();
 
     // Lead-in: the sweep for a second, then the replay is announced; a second later it starts
     // from an all-white mask.
     // The camera stands at its fitted size, so its zoom back ends in the next frame.
     ASSERT_TRUE(TickUntil([&] { return readyAt >= 0.0; }, 200));
     EXPECT_NEAR(readyAt - start, 1.0, 0.1);
-    ASSERT_TRUE(TickUntil([&] { return canvas.repeatInvoking; }, 200));
+    ASSERT_TRUE(TickUntil([&] { return canvas.completion.repeatInvoking; }, 200));
     EXPECT_EQ(canvas.fill.fillEng.whiteMapBuffer[0].a, 255) << "the mask is white again";
-    EXPECT_EQ(canvas.curCounter, 0);
+    EXPECT_EQ(canvas.completion.curCounter, 0);
     // Every region filled: five seconds in all.
-    ASSERT_TRUE(TickUntil([&] { return canvas.curCounter == 1; }, 200));
+    ASSERT_TRUE(TickUntil([&] { return canvas.completion.curCounter == 1; }, 200));
     EXPECT_EQ(canvas.fill.opProgress.filledRegions.front(), fillOrder.front());
-    ASSERT_TRUE(TickUntil([&] { return canvas._isFinish; }, 400));
+    ASSERT_TRUE(TickUntil([&] { return canvas.completion._isFinish; }, 400));
     EXPECT_NEAR(world.Time().time - start, 2.0 + 0.1 + 5.0, 0.2);
 
     // The completion page holds the record; the canvas keeps only its final image.
@@ -181,12 +183,12 @@ TEST_P(ReplayPaceTest, StepsComeAtTheirPace) {
     ASSERT_EQ(canvas.GetCardTotalBlockNumber(), regions);
     FillRegions(canvas);
     ReplayTimes times;
-    canvas.AnimateDrawNow([&] { times.stop = world.Time().time; });
-    ASSERT_TRUE(TickUntil([&] { return canvas.repeatInvoking; }, 100));
+    canvas.completion.AnimateDrawNow([&] { times.stop = world.Time().time; });
+    ASSERT_TRUE(TickUntil([&] { return canvas.completion.repeatInvoking; }, 100));
     const double scheduled = world.Time().time;
     ASSERT_TRUE(TickUntil(
         [&] {
-            if (times.last < 0.0 && canvas.curCounter == regions) times.last = world.Time().time;
+            if (times.last < 0.0 && canvas.completion.curCounter == regions) times.last = world.Time().time;
             return times.stop >= 0.0;
         },
         2000));
@@ -194,7 +196,7 @@ TEST_P(ReplayPaceTest, StepsComeAtTheirPace) {
     const double lastAt = 0.1 + (regions - 1) * pace.interval;
     EXPECT_NEAR(times.last - scheduled, lastAt, 0.015);
     EXPECT_NEAR(times.stop - scheduled, lastAt + pace.interval, 0.015);
-    EXPECT_FALSE(canvas.repeatInvoking);
+    EXPECT_FALSE(canvas.completion.repeatInvoking);
     EXPECT_FALSE(canvas.IsInvoking("InvokeFill"));
     // The whole picture is revealed again.
     const CardFillEngine& model = canvas.fill.fillEng;
@@ -210,20 +212,20 @@ INSTANTIATE_TEST_SUITE_P(Pictures, ReplayPaceTest, ::testing::Values(std::pair{8
 TEST_F(CompletionTest, SkippingDuringTheReplayOpensThePageAtOnce) {
     CardMaskController& canvas = OpenReady(Apple());
     FillRegions(canvas);
-    canvas.CheckCompletion();
+    canvas.completion.CheckCompletion();
     // During the lead-in there is no stop action yet: skipping does nothing.
-    canvas.StopAnimation();
-    EXPECT_FALSE(canvas._isFinish);
-    ASSERT_TRUE(TickUntil([&] { return canvas.curCounter >= 3; }, 400));
-    canvas.StopAnimation();
-    EXPECT_TRUE(canvas._isFinish);
-    EXPECT_FALSE(canvas.repeatInvoking);
+    canvas.completion.StopAnimation();
+    EXPECT_FALSE(canvas.completion._isFinish);
+    ASSERT_TRUE(TickUntil([&] { return canvas.completion.curCounter >= 3; }, 400));
+    canvas.completion.StopAnimation();
+    EXPECT_TRUE(canvas.completion._isFinish);
+    EXPECT_FALSE(canvas.completion.repeatInvoking);
     ASSERT_NE(UIPage::TryGetUIPage<UIComplete>(), nullptr);
     EXPECT_TRUE(UIPage::TryGetUIPage<UIComplete>()->isActive());
-    const int counted = canvas.curCounter;
+    const int counted = canvas.completion.curCounter;
     world.Tick();
     world.Tick();
-    EXPECT_EQ(canvas.curCounter, counted) << "no replay step after the stop";
+    EXPECT_EQ(canvas.completion.curCounter, counted) << "no replay step after the stop";
 }
 
 TEST_F(CompletionTest, OpeningAFinishedPictureCompletesAtTheEndOfTheLoad) {
@@ -237,13 +239,13 @@ TEST_F(CompletionTest, OpeningAFinishedPictureCompletesAtTheEndOfTheLoad) {
     }
     ASSERT_TRUE(SaveOpProgress(engine::Folders::Persistent() / "apple.op", all));
     std::vector<std::string> order;
-    CardMaskController::OnImagePaintComplete.Subscribe(&order, [&] { order.emplace_back("complete"); });
+    CanvasCompletion::OnImagePaintComplete.Subscribe(&order, [&] { order.emplace_back("complete"); });
     CardMaskController::OnImgLoadSuccess.Subscribe(&order, [&] { order.emplace_back("loaded"); });
     CardMaskController& canvas = MakeCanvas(Apple());
     canvas.BeginCanvas(Apple(), true);
     ASSERT_TRUE(TickUntil([&] { return !order.empty() && order.back() == "loaded"; }));
     EXPECT_EQ(order, (std::vector<std::string>{"complete", "loaded"}));
-    EXPECT_TRUE(canvas.isCompleted);
+    EXPECT_TRUE(canvas.completion.isCompleted);
 }
 
 TEST_F(CompletionTest, FirstCompletionReportsOncePerInstallation) {
@@ -253,11 +255,11 @@ TEST_F(CompletionTest, FirstCompletionReportsOncePerInstallation) {
         CardMaskController& canvas = OpenReady(Apple());
         EXPECT_EQ(prefs.GetCardCompletedState("apple"), round == 1);
         int events = 0;
-        CardMaskController::OnCompletedBeforeSave.Subscribe(&events, [&](std::string) { ++events; });
+        CanvasCompletion::OnCompletedBeforeSave.Subscribe(&events, [&](std::string) { ++events; });
         FillRegions(canvas);
-        canvas.CheckCompletion();
+        canvas.completion.CheckCompletion();
         EXPECT_EQ(events, 1) << round;
-        CardMaskController::OnCompletedBeforeSave.Unsubscribe(&events);
+        CanvasCompletion::OnCompletedBeforeSave.Unsubscribe(&events);
         canvas.EndCanvas();
         world.Tick();
     }
@@ -285,12 +287,12 @@ TEST_F(CompletionTest, ThumbnailOnPauseOnlyFromAReadyPaintedCanvas) {
     const auto png = ReadPng(ThumbnailFile("apple"));
     ASSERT_TRUE(png);
     EXPECT_EQ(png->width, 768);
-    ASSERT_TRUE(canvas.progressTexture);
-    EXPECT_EQ(canvas.progressTexture->Width(), 768);
+    ASSERT_TRUE(canvas.completion.progressTexture);
+    EXPECT_EQ(canvas.completion.progressTexture->Width(), 768);
 
     // After the completion page's unload the buffers are gone: quitting writes nothing.
     std::filesystem::remove(ThumbnailFile("apple"));
-    canvas.UnloadResToFinishPage();
+    canvas.completion.UnloadResToFinishPage();
     canvas.OnApplicationQuit();
     EXPECT_FALSE(std::filesystem::exists(ThumbnailFile("apple")));
 }
@@ -300,14 +302,14 @@ TEST_F(CompletionTest, ThumbnailLeavesTheHighlightOutOfOpenRegions) {
     FillRegions(canvas, 1);
     canvas.fill.HightlightRegionsByUid();
     ASSERT_FALSE(canvas.fill.lastHighlightList.empty());
-    canvas.DumpThumbnail();
-    ASSERT_TRUE(canvas.progressTexture);
+    canvas.completion.DumpThumbnail();
+    ASSERT_TRUE(canvas.completion.progressTexture);
     const int uid = canvas.fill.lastHighlightList.front();
     const auto pixels = canvas.fill.fillEng.regionDict.Get(uid);
     ASSERT_FALSE(pixels.empty());
     const IntPoint point =
         ThumbnailPointOf(pixels[pixels.size() / 2], canvas.texWidth, canvas.texHeight, 768, 768);
-    const engine::Color colour = canvas.progressTexture->GetPixel(point.x, point.y);
+    const engine::Color colour = canvas.completion.progressTexture->GetPixel(point.x, point.y);
     EXPECT_FLOAT_EQ(colour.r, 1.0f);
     EXPECT_FLOAT_EQ(colour.g, 1.0f);
     EXPECT_FLOAT_EQ(colour.b, 1.0f);
@@ -324,7 +326,7 @@ TEST_F(CompletionTest, RestartAndContinue) {
 
     // Continuing after the completion page freed the buffers loads them again.
     const int regions = canvas.fill.artData->TotalRegionCount();
-    canvas.UnloadResToFinishPage();
+    canvas.completion.UnloadResToFinishPage();
     canvas.ContinueCanvas("apple");
     EXPECT_FALSE(canvas.IsReady());
     ASSERT_TRUE(TickUntil([&] { return canvas.IsReady() && canvas.fill.artData.has_value(); }));
@@ -347,25 +349,27 @@ TEST_F(CompletionTest, SweepAndReplayFrames) {
     ASSERT_EQ(canvas.dragCam, &camera);
     FillRegions(canvas);
     world.Tick();
-    canvas.CheckCompletion();
+    canvas.completion.CheckCompletion();
     const auto save = [&](const char* name) {
         const char* folder = std::getenv("GAME_PAINT_SCREENSHOTS");
         if (!folder) return;
         EXPECT_TRUE(engine::SaveScreenshot(std::filesystem::path(folder) / name));
     };
     // After the zoom back the sweep runs for a second, its band a quarter of the way across.
-    ASSERT_TRUE(TickUntil([&] { return canvas.flowLight; }, 200));
+    ASSERT_TRUE(TickUntil([&] { return canvas.completion.flowLight; }, 200));
     const double start = world.Time().time;
     ASSERT_TRUE(TickUntil([&] { return world.Time().time - start >= 0.3; }, 100,
                           [&] {
                               // What the per-frame update does with the sweep value.
-                              canvas.timer -= engine::Time::DeltaTime() * canvas.lightFlowScaler;
+                              canvas.completion.timer -=
+                                  engine::Time::DeltaTime() * canvas.completion.lightFlowScaler;
                               if (auto& material = canvas.BaseSpriteRender->GetMaterial())
                                   material->SetFloat(engine::Shader::PropertyToID("_FillValue"),
-                                                     std::max(canvas.timer, 0.0f));
+                                                     std::max(canvas.completion.timer, 0.0f));
                           }));
     save("complete-sweep.png");
-    ASSERT_TRUE(TickUntil([&] { return canvas.curCounter >= canvas.GetCardTotalBlockNumber() / 2; }, 400));
+    ASSERT_TRUE(
+        TickUntil([&] { return canvas.completion.curCounter >= canvas.GetCardTotalBlockNumber() / 2; }, 400));
     save("complete-replay.png");
     EXPECT_FLOAT_EQ(camera.BackgroundColor().a, 1.0f) << "the camera stays opaque";
     EXPECT_NEAR(camera.BackgroundColor().r, 139 / 255.0f, 1e-3f);
@@ -384,7 +388,7 @@ TEST_F(CompletionTest, TheTutorialPictureEndsOnTheTutorialEndPage) {
     Player::Instance().isGuiding = true;
     CardMaskController& canvas = OpenReady(Apple());
     FillRegions(canvas);
-    canvas.CheckCompletion();
+    canvas.completion.CheckCompletion();
     EXPECT_TRUE(std::filesystem::exists(ThumbnailFile("apple")));
     auto* end = UIPage::TryGetUIPage<UIGuideEnd>();
     ASSERT_NE(end, nullptr);
@@ -415,7 +419,7 @@ TEST_F(CompletionTest, AScriptOpensAndFinishesAPicture) {
     const auto canvasFinished = [] {
         const engine::Object* object = CardFactory::FuzzyFindCardObj();
         const auto* canvas = object ? object->GetComponent<CardMaskController>() : nullptr;
-        return canvas && canvas->_isFinish;
+        return canvas && canvas->completion._isFinish;
     };
     ASSERT_TRUE(TickUntil([&] { return script.IsFinished() && canvasFinished(); }, 2000));
     EXPECT_TRUE(log.Contains("paint fill filled 10 regions"));
@@ -452,7 +456,7 @@ TEST_F(CompletionTest, FirstCompletionSendsTheLevelRowsOfItsPictureTypes) {
     CardMaskController& canvas = OpenReady(themed);
     FillRegions(canvas);
     engine::ScopedLogCapture log;
-    canvas.CheckCompletion();
+    canvas.completion.CheckCompletion();
     std::vector<std::string> types;
     for (const engine::LogLine& line : log.Lines()) {
         if (!line.text.starts_with("KVReport Data tableName:") ||

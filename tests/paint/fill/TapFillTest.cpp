@@ -43,7 +43,7 @@ protected:
         world.Tick();
     }
     static int Running(const CardMaskController& canvas) {
-        return canvas.radialMgr ? canvas.radialMgr->GetActiveFillLayerCount() : 0;
+        return canvas.tap.radialMgr ? canvas.tap.radialMgr->GetActiveFillLayerCount() : 0;
     }
     [[nodiscard]] std::string OpText(const std::string& id) const {
         engine::Result<std::string> text = engine::io::ReadText(temp.Path() / (id + ".op"));
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(TapFillTest, ProbeTableOrderAndClampingAtTheEdges) {
     CardMaskController& canvas = Canvas(ProbeSpec(), 2);
-    const std::vector<IntPoint> inside = canvas.GetPotentialPointList({30, 30});
+    const std::vector<IntPoint> inside = canvas.tap.GetPotentialPointList({30, 30});
     const std::vector<IntPoint> expected{{30, 30}, {35, 30}, {40, 30}, {46, 30}, {54, 30}, {35, 35}, {40, 40},
                                          {38, 38}, {46, 46}, {30, 35}, {30, 40}, {30, 46}, {30, 54}, {25, 38},
                                          {20, 38}, {22, 38}, {14, 46}, {25, 30}, {20, 30}, {14, 30}, {6, 30},
@@ -61,7 +61,7 @@ TEST_F(TapFillTest, ProbeTableOrderAndClampingAtTheEdges) {
                                          {30, 6},  {35, 25}, {40, 20}, {38, 22}};
     EXPECT_EQ(inside, expected);
     // Near the top-right corner every neighbour clamps into the picture; the centre itself does not.
-    const std::vector<IntPoint> corner = canvas.GetPotentialPointList({70, 62});
+    const std::vector<IntPoint> corner = canvas.tap.GetPotentialPointList({70, 62});
     EXPECT_EQ(corner[0], (IntPoint{70, 62}));
     EXPECT_EQ(corner[4], (IntPoint{63, 62}));
     EXPECT_EQ(corner[12], (IntPoint{63, 63}));
@@ -88,29 +88,29 @@ TEST_F(TapFillTest, BestMatchFollowsTheProbeOrder) {
         world.DestroyAllObjects();
         CardMaskController& canvas = Canvas(ProbeSpec(), c.selected);
         int clicks = 0;
-        CardMaskController::OnClickImg.Subscribe(this, [&] { ++clicks; });
-        EXPECT_EQ(canvas.FillBestMatchRegion(c.tap), c.code) << c.what;
+        CanvasTap::OnClickImg.Subscribe(this, [&] { ++clicks; });
+        EXPECT_EQ(canvas.tap.FillBestMatchRegion(c.tap), c.code) << c.what;
         EXPECT_EQ(canvas.fill.opProgress.filledRegions, c.uid ? std::vector<int>{c.uid} : std::vector<int>{})
             << c.what;
         EXPECT_EQ(canvas.IsFilling(), c.code == 0) << c.what;
         EXPECT_EQ(clicks, c.code == 0 ? 1 : 0) << c.what;
         Settle(canvas);
-        CardMaskController::OnClickImg.Unsubscribe(this);
+        CanvasTap::OnClickImg.Unsubscribe(this);
     }
 }
 
 TEST_F(TapFillTest, FilledRefusedAndEmptyRegionsChangeNothing) {
     CardMaskController& canvas = Canvas(ProbeSpec(), 2);
-    ASSERT_EQ(canvas.FillBestMatchRegion({45, 10}), 0);
+    ASSERT_EQ(canvas.tap.FillBestMatchRegion({45, 10}), 0);
     Settle(canvas);
     // A finished region is skipped by the probe: nothing else of colour 2 is near.
-    EXPECT_EQ(canvas.FillBestMatchRegion({45, 10}), CardMaskController::kFillNoMatch);
+    EXPECT_EQ(canvas.tap.FillBestMatchRegion({45, 10}), CanvasTap::kFillNoMatch);
 
     // The model refuses a pixel it holds as filled: code 103, the flag cleared again.
     world.DestroyAllObjects();
     CardMaskController& refused = Canvas(ProbeSpec(), 3);
     refused.fill.fillEng.filledMap[static_cast<size_t>(7 + 7 * 64)] = 1;
-    EXPECT_EQ(refused.FillBestMatchRegion({7, 7}), CardMaskController::kFillRefused);
+    EXPECT_EQ(refused.tap.FillBestMatchRegion({7, 7}), CanvasTap::kFillRefused);
     EXPECT_FALSE(refused.IsFilling());
     EXPECT_TRUE(refused.fill.opProgress.filledRegions.empty());
 
@@ -121,10 +121,10 @@ TEST_F(TapFillTest, FilledRefusedAndEmptyRegionsChangeNothing) {
     QuilletSpace::Point low(4096, 4096), high(0, 0);
     int count = 0;
     ASSERT_TRUE(empty.fill.DoFillAlgorithm(7, 7, low, high, count));
-    EXPECT_EQ(empty.FillBestMatchRegion({7, 7}), CardMaskController::kFillRefused);
+    EXPECT_EQ(empty.tap.FillBestMatchRegion({7, 7}), CanvasTap::kFillRefused);
     EXPECT_FALSE(empty.IsFilling());
     EXPECT_TRUE(empty.fill.opProgress.filledRegions.empty());
-    EXPECT_EQ(empty.radialMgr, nullptr);
+    EXPECT_EQ(empty.tap.radialMgr, nullptr);
 }
 
 TEST_F(TapFillTest, ClicksAfterAFastMoveOrWithTwoFingersAreNoTaps) {
@@ -151,21 +151,21 @@ TEST_F(TapFillTest, ClicksAfterAFastMoveOrWithTwoFingersAreNoTaps) {
     // While the camera glides to a point a click fills nothing then: it is kept, where it was
     // made, and played once the glide has arrived.
     auto& drag = world.CreateObject("DragCamera").AddComponent<CameraDrag>();
-    canvas.dragComp = &drag;
+    canvas.dragComp = engine::Handle<CameraDrag>(&drag);
     drag.TranslateToPos({1.0f, 1.0f, -10.0f}, nullptr);
     const std::size_t filled = canvas.fill.opProgress.filledRegions.size();
     canvas.OnPointerClick(click);
     EXPECT_EQ(accepted, 2);
-    EXPECT_EQ(canvas.tapsAfterGlide.size(), 1u);
+    EXPECT_EQ(canvas.tap.tapsAfterGlide.size(), 1u);
     EXPECT_EQ(canvas.fill.opProgress.filledRegions.size(), filled);
     world.Tick();
-    EXPECT_EQ(canvas.tapsAfterGlide.size(), 1u) << "still gliding";
+    EXPECT_EQ(canvas.tap.tapsAfterGlide.size(), 1u) << "still gliding";
     drag.doingHelp = false;
     world.Tick();
-    EXPECT_TRUE(canvas.tapsAfterGlide.empty());
+    EXPECT_TRUE(canvas.tap.tapsAfterGlide.empty());
     canvas.OnPointerClick(click);
     EXPECT_EQ(accepted, 3);
-    EXPECT_TRUE(canvas.tapsAfterGlide.empty());
+    EXPECT_TRUE(canvas.tap.tapsAfterGlide.empty());
 
     // The press-to-release distance marks a move, for the bomb.
     engine::PointerEventData press;
@@ -173,10 +173,10 @@ TEST_F(TapFillTest, ClicksAfterAFastMoveOrWithTwoFingersAreNoTaps) {
     canvas.OnPointerDown(press);
     press.position = {106, 108};
     canvas.OnPointerUp(press);
-    EXPECT_FALSE(canvas.isMoving);
+    EXPECT_FALSE(canvas.tap.isMoving);
     press.position = {107, 108};
     canvas.OnPointerUp(press);
-    EXPECT_TRUE(canvas.isMoving);
+    EXPECT_TRUE(canvas.tap.isMoving);
 }
 
 TEST_F(TapFillTest, RevealDurationAndRadialCoordinates) {
@@ -223,13 +223,13 @@ TEST_F(TapFillTest, OverlappingRevealsTakeLayersNearerTheCameraAndReuseFreeOnes)
     picturegen::PictureSpec spec = picturegen::GridSpec("grid", 64, 64, 4, 4, 1);
     CardMaskController& canvas = Canvas(spec, 1);
     int saved = 0;
-    CardMaskController::OnSingleStepPaintedForActivity.Subscribe(this, [&] { ++saved; });
-    ASSERT_EQ(canvas.FillBestMatchRegion({8, 8}), 0);
-    ASSERT_EQ(canvas.FillBestMatchRegion({24, 8}), 0);
-    ASSERT_EQ(canvas.FillBestMatchRegion({40, 8}), 0);
-    ASSERT_EQ(canvas.radialMgr->radialList.size(), 3u);
+    CanvasTap::OnSingleStepPaintedForActivity.Subscribe(this, [&] { ++saved; });
+    ASSERT_EQ(canvas.tap.FillBestMatchRegion({8, 8}), 0);
+    ASSERT_EQ(canvas.tap.FillBestMatchRegion({24, 8}), 0);
+    ASSERT_EQ(canvas.tap.FillBestMatchRegion({40, 8}), 0);
+    ASSERT_EQ(canvas.tap.radialMgr->radialList.size(), 3u);
     std::vector<float> depths;
-    for (const auto& layer : canvas.radialMgr->radialList)
+    for (const auto& layer : canvas.tap.radialMgr->radialList)
         depths.push_back(layer->GetObject()->GetTransform().LocalPosition().z);
     EXPECT_FLOAT_EQ(depths[0], 0.0f);
     EXPECT_FLOAT_EQ(depths[1], -0.1f);
@@ -238,10 +238,10 @@ TEST_F(TapFillTest, OverlappingRevealsTakeLayersNearerTheCameraAndReuseFreeOnes)
     EXPECT_EQ(saved, 0);
     Settle(canvas);
     EXPECT_EQ(saved, 3);
-    EXPECT_EQ(canvas.radialMgr->GetActiveFillLayerCount(), 0);
-    ASSERT_EQ(canvas.FillBestMatchRegion({56, 8}), 0);
-    EXPECT_EQ(canvas.radialMgr->radialList.size(), 3u);
-    EXPECT_EQ(canvas.radialMgr->GetActiveFillLayerCount(), 1);
+    EXPECT_EQ(canvas.tap.radialMgr->GetActiveFillLayerCount(), 0);
+    ASSERT_EQ(canvas.tap.FillBestMatchRegion({56, 8}), 0);
+    EXPECT_EQ(canvas.tap.radialMgr->radialList.size(), 3u);
+    EXPECT_EQ(canvas.tap.radialMgr->GetActiveFillLayerCount(), 1);
     Settle(canvas);
     EXPECT_EQ(OpText("grid"), R"({"filledRegions":[1,2,3,4]})");
 }
@@ -258,14 +258,14 @@ TEST_F(TapFillTest, AFreedLayerIsTakenAgainInFrontOfThoseStillRunning) {
                    {picturegen::ShapeKind::Rect, 20, 650, 1380, 640, 1},
                    {picturegen::ShapeKind::Rect, 0, 20, 16, 16, 1}};
     CardMaskController& canvas = Canvas(spec, 1);
-    ASSERT_EQ(canvas.FillBestMatchRegion({5, 5}), 0);
-    ASSERT_EQ(canvas.FillBestMatchRegion({700, 300}), 0);
-    ASSERT_EQ(canvas.FillBestMatchRegion({700, 900}), 0);
+    ASSERT_EQ(canvas.tap.FillBestMatchRegion({5, 5}), 0);
+    ASSERT_EQ(canvas.tap.FillBestMatchRegion({700, 300}), 0);
+    ASSERT_EQ(canvas.tap.FillBestMatchRegion({700, 900}), 0);
     for (int frame = 0; frame < 8; ++frame) world.Tick();  // 0.27 s: only the small reveal has ended
-    ASSERT_EQ(canvas.radialMgr->GetActiveFillLayerCount(), 2);
-    ASSERT_EQ(canvas.FillBestMatchRegion({5, 25}), 0);
-    ASSERT_EQ(canvas.radialMgr->radialList.size(), 3u);
-    const engine::Object* reused = canvas.radialMgr->radialList[0]->GetObject();
+    ASSERT_EQ(canvas.tap.radialMgr->GetActiveFillLayerCount(), 2);
+    ASSERT_EQ(canvas.tap.FillBestMatchRegion({5, 25}), 0);
+    ASSERT_EQ(canvas.tap.radialMgr->radialList.size(), 3u);
+    const engine::Object* reused = canvas.tap.radialMgr->radialList[0]->GetObject();
     EXPECT_TRUE(reused->ActiveSelf());
     EXPECT_FLOAT_EQ(reused->GetTransform().LocalPosition().z, -0.2f);
     Settle(canvas);
@@ -276,11 +276,11 @@ TEST_F(TapFillTest, SaveWritesProgressListsOnceAndFloorsTheValue) {
     // 200 regions: the first fill gives 0.005, stored as 0.01; the third 0.015.
     CardMaskController& canvas = Canvas(picturegen::GridSpec("grid200", 200, 100, 20, 10, 1), 1);
     std::vector<float> shown;
-    CardMaskController::OnProgressShow.Subscribe(this, [&](float value) { shown.push_back(value); });
+    CanvasTap::OnProgressShow.Subscribe(this, [&](float value) { shown.push_back(value); });
     PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
     std::vector<float> stored;
     for (const IntPoint tap : {IntPoint{5, 5}, IntPoint{15, 5}, IntPoint{25, 5}}) {
-        ASSERT_EQ(canvas.FillBestMatchRegion(tap), 0);
+        ASSERT_EQ(canvas.tap.FillBestMatchRegion(tap), 0);
         Settle(canvas);
         stored.push_back(prefs.GetCardProgress("grid200"));
     }
@@ -298,10 +298,10 @@ TEST_F(TapFillTest, SaveWritesProgressListsOnceAndFloorsTheValue) {
     records.AddPictureData("PaintedPictureID", "other");
     world.DestroyAllObjects();
     CardMaskController& again = Canvas(picturegen::GridSpec("grid200", 200, 100, 20, 10, 1), 1);
-    ASSERT_EQ(again.FillBestMatchRegion({5, 5}), 0);
+    ASSERT_EQ(again.tap.FillBestMatchRegion({5, 5}), 0);
     Settle(again);
     records.AddPictureData("PaintedPictureID", "third");
-    ASSERT_EQ(again.FillBestMatchRegion({15, 5}), 0);
+    ASSERT_EQ(again.tap.FillBestMatchRegion({15, 5}), 0);
     Settle(again);
     EXPECT_EQ(records.painted, (std::vector<std::string>{"third", "grid200", "other"}));
     EXPECT_EQ(records.paintedNew, std::vector<std::string>{"grid200"});
@@ -312,11 +312,11 @@ TEST_F(TapFillTest, AFailedSaveIsReportedAndNotCounted) {
     ASSERT_TRUE(engine::io::CreateFolders(temp.Path() / "probe.op" / "blocked"));
     CardMaskController& canvas = Canvas(ProbeSpec(), 3);
     int steps = 0;
-    CardMaskController::OnSingleStepPaintedForActivity.Subscribe(this, [&] { ++steps; });
-    ASSERT_EQ(canvas.FillBestMatchRegion({7, 7}), 0);
+    CanvasTap::OnSingleStepPaintedForActivity.Subscribe(this, [&] { ++steps; });
+    ASSERT_EQ(canvas.tap.FillBestMatchRegion({7, 7}), 0);
     Settle(canvas);
     EXPECT_FALSE(canvas.IsFilling());
-    EXPECT_FALSE(canvas.LastSaveStatus());
+    EXPECT_FALSE(canvas.tap.LastSaveStatus());
     EXPECT_EQ(canvas.SavedFillCount(), 0);
     EXPECT_EQ(noSpace.shown, std::vector<int>{132});
     EXPECT_EQ(steps, 0);

@@ -67,7 +67,7 @@ protected:
             const IntPoint p = region.ConvertedCenterPoint(canvas.texHeight);
             // The background is no target: its reveal would fill the screen.
             if (region.diameter * 4 > canvas.texWidth) continue;
-            if (canvas.UidAtPoint(p.x, p.y) == region.uid) found.push_back(&region);
+            if (canvas.tap.UidAtPoint(p.x, p.y) == region.uid) found.push_back(&region);
         }
         std::sort(found.begin(), found.end(),
                   [](const ArtRegion* a, const ArtRegion* b) { return a->diameter > b->diameter; });
@@ -96,7 +96,7 @@ TEST_F(TapSessionTest, FirstTapGlidesAndZoomsLaterTapsFillAndSave) {
 
     // First tap: no fill; the camera glides toward the point lifted by one unit and zooms in.
     Tap(ScreenOf(canvas, aim));
-    EXPECT_TRUE(canvas.firstClick);
+    EXPECT_TRUE(canvas.tap.firstClick);
     EXPECT_TRUE(canvas.fill.opProgress.filledRegions.empty());
     ASSERT_TRUE(TickUntil([&] { return !canvas.dragComp->doingHelp && !canvas.czc->useSmooth; }, 300));
     const engine::Vector3 at = canvas.dragCam->GetTransform()->Position();
@@ -109,8 +109,8 @@ TEST_F(TapSessionTest, FirstTapGlidesAndZoomsLaterTapsFillAndSave) {
     Tap(ScreenOf(canvas, aim));
     ASSERT_EQ(canvas.fill.opProgress.filledRegions, std::vector<int>{first->uid});
     EXPECT_TRUE(canvas.IsFilling());
-    ASSERT_NE(canvas.radialMgr, nullptr);
-    for (int frame = 1; canvas.radialMgr->GetActiveFillLayerCount() > 0 && frame < 30; ++frame) {
+    ASSERT_NE(canvas.tap.radialMgr, nullptr);
+    for (int frame = 1; canvas.tap.radialMgr->GetActiveFillLayerCount() > 0 && frame < 30; ++frame) {
         if (frame <= 4) Save("fill-reveal-" + std::to_string(frame) + ".png");
         world.Tick();
     }

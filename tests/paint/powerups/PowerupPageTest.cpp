@@ -117,11 +117,11 @@ TEST_F(PowerupPageTest, BombButtonArmsAndWithoutBombsDisarmsBeforeOpeningTheShop
     page.RefreshBombShow();
     EXPECT_EQ(page.textBombNum->GetText(), "1");
     page.OnClickBomb();
-    EXPECT_TRUE(page.Cmc()->isUsedBomb);
+    EXPECT_TRUE(page.Cmc()->powerups.isUsedBomb);
     EXPECT_TRUE(page.btnCloseBomb->ActiveSelf());
     prefs.SetCurBombCount(0);
     page.OnClickBomb();
-    EXPECT_FALSE(page.Cmc()->isUsedBomb);
+    EXPECT_FALSE(page.Cmc()->powerups.isUsedBomb);
     EXPECT_EQ(UIPage::TryGetUIPage<UIBombPurchase>(), nullptr);
     page.OnClickBomb();
     EXPECT_NE(UIPage::TryGetUIPage<UIBombPurchase>(), nullptr);
@@ -132,7 +132,8 @@ TEST_F(PowerupPageTest, TheShopSellsATokenPackForTheWholeBalanceAndVideoPacksUpT
     catalogue.globalConfig.push_back({"20", "3"});
     UIPaint& page = Open("gift");
     // The scene's drag camera, which this world lacks.
-    page.Cmc()->dragComp = &world->CreateObject("DragCamera").AddComponent<CameraDrag>();
+    page.Cmc()->dragComp =
+        engine::Handle<CameraDrag>(&world->CreateObject("DragCamera").AddComponent<CameraDrag>());
     PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
     prefs.SetCurBombCount(0);
     BombVideoCount::SetToday(2);

@@ -51,7 +51,7 @@ class PowerupsTest : public paint_testing::GeneratedCanvasTest {
 protected:
     CardMaskController& Canvas(const picturegen::PictureSpec& spec, int selected) {
         CardMaskController& canvas = GeneratedCanvasTest::Canvas(spec, selected);
-        canvas.powerupHost = &host;
+        canvas.powerups.host = &host;
         return canvas;
     }
 
@@ -64,17 +64,17 @@ TEST_F(PowerupsTest, HintTargetIsTheLastOpenRegionOfTheColourAtItsLabelPoint) {
     std::vector<int>* list = canvas.fill.artData->GetRegionsOfPalatte(1);
     ASSERT_NE(list, nullptr);
     *list = {4, 7, 1};
-    EXPECT_EQ(canvas.FindFirstUnfinishedUidInPalatteIndex(1)->uid, 1);
+    EXPECT_EQ(canvas.powerups.FindFirstUnfinishedUidInPalatteIndex(1)->uid, 1);
     canvas.fill.opProgress.AddStep(1, 12, 30);
-    EXPECT_EQ(canvas.FindFirstUnfinishedUidInPalatteIndex(1)->uid, 7);
+    EXPECT_EQ(canvas.powerups.FindFirstUnfinishedUidInPalatteIndex(1)->uid, 7);
     canvas.fill.opProgress.AddStep(7, 108, 30);
     canvas.fill.opProgress.AddStep(4, 60, 30);
-    EXPECT_FALSE(canvas.FindFirstUnfinishedUidInPalatteIndex(1));
+    EXPECT_FALSE(canvas.powerups.FindFirstUnfinishedUidInPalatteIndex(1));
 
     // A label record at (100, 50) of a 1024 x 1024 picture: rows count from the top in the record.
     canvas.texWidth = 1024;
     canvas.texHeight = 1024;
-    const engine::Vector2 target = canvas.HintTarget(ArtRegion{100, 50, 10, 1, 1});
+    const engine::Vector2 target = canvas.powerups.HintTarget(ArtRegion{100, 50, 10, 1, 1});
     EXPECT_NEAR(target.x, -4.12f, 1e-4f);
     EXPECT_NEAR(target.y, 4.61f, 1e-4f);
 }
@@ -84,10 +84,10 @@ TEST_F(PowerupsTest, AHintIsSpentOnlyWhenTheColourHasSomethingLeft) {
     PlayerPrefHelper& prefs = PlayerPrefHelper::GetInstance();
     std::vector<int> shown;
     int finishedNotices = 0;
-    CardMaskController::OnSetTipNumber.Subscribe(&shown, [&](int count) { shown.push_back(count); });
-    CardMaskController::OnDoHint.Subscribe(&shown, [&] { ++finishedNotices; });
+    CanvasPowerups::OnSetTipNumber.Subscribe(&shown, [&](int count) { shown.push_back(count); });
+    CanvasPowerups::OnDoHint.Subscribe(&shown, [&] { ++finishedNotices; });
     prefs.SetCurTipCount(1);
-    canvas.RequestHelp();
+    canvas.powerups.RequestHelp();
     EXPECT_EQ(prefs.CurTipCount(), 0);
     EXPECT_EQ(prefs.tipUsedNumber(), 1);
     EXPECT_EQ(shown, std::vector<int>{0});
@@ -99,7 +99,7 @@ TEST_F(PowerupsTest, AHintIsSpentOnlyWhenTheColourHasSomethingLeft) {
     canvas.fill.palProgressDict[2] = 1.0f;
     prefs.SetCurTipCount(3);
     ASSERT_GE(canvas.fill.FillProgressOfPalatteIndex(2), 1.0f);
-    canvas.RequestHelp();
+    canvas.powerups.RequestHelp();
     EXPECT_EQ(prefs.CurTipCount(), 3);
     EXPECT_EQ(finishedNotices, 1);
     EXPECT_EQ(shown, std::vector<int>{0});
@@ -107,15 +107,15 @@ TEST_F(PowerupsTest, AHintIsSpentOnlyWhenTheColourHasSomethingLeft) {
 
 TEST_F(PowerupsTest, SevenRegionsFillTwoThenThreeThenTwoPerFrameAfterATenthOfASecond) {
     CardMaskController& canvas = Canvas(RowOfSeven(), 1);
-    canvas.isUsedBomb = true;
-    const std::vector<CardMaskController::BombTarget> targets = canvas.FindBombTargets({64, 32});
+    canvas.powerups.isUsedBomb = true;
+    const std::vector<CanvasPowerups::BombTarget> targets = canvas.powerups.FindBombTargets({64, 32});
     std::vector<int> uids;
     for (const auto& target : targets) uids.push_back(target.uid);
     EXPECT_EQ(uids, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
 
     PlayerPrefHelper::GetInstance().SetCurBombCount(2);
     const double tapTime = world.Time().time;
-    canvas.TapAtPixel({64, 32});
+    canvas.tap.TapAtPixel({64, 32});
     std::vector<int> perFrame;
     std::vector<double> when;
     size_t before = 0;
@@ -141,11 +141,11 @@ TEST_F(PowerupsTest, ABombSkipsARegionATapFilledMeanwhileAndReadsColoursByUid) {
     // The region list out of uid order: a lookup by list position would credit the wrong colour.
     std::reverse(canvas.fill.artData->regions.begin(), canvas.fill.artData->regions.end());
     PlayerPrefHelper::GetInstance().SetCurBombCount(1);
-    canvas.isUsedBomb = true;
-    canvas.TapAtPixel({64, 32});
+    canvas.powerups.isUsedBomb = true;
+    canvas.tap.TapAtPixel({64, 32});
     // Uid 7 (colour 1) is filled by a tap before the bomb reaches it.
-    canvas.isUsedBomb = false;
-    ASSERT_EQ(canvas.FillBestMatchRegion({112, 30}), CardMaskController::kFillDone);
+    canvas.powerups.isUsedBomb = false;
+    ASSERT_EQ(canvas.tap.FillBestMatchRegion({112, 30}), CanvasTap::kFillDone);
     for (int frame = 0; frame < 60; ++frame) world.Tick();
     std::vector<int> filled = canvas.fill.opProgress.filledRegions;
     EXPECT_EQ(filled.size(), 7u);
@@ -157,21 +157,21 @@ TEST_F(PowerupsTest, ABombSkipsARegionATapFilledMeanwhileAndReadsColoursByUid) {
 
 TEST_F(PowerupsTest, BombGridNearTheLeftEdgeAndEmptyBombs) {
     CardMaskController& canvas = Canvas(RowOfSeven(), 1);
-    canvas.isUsedBomb = true;
+    canvas.powerups.isUsedBomb = true;
     // From x 5 the grid reaches centres up to x 95 and probes 24 further: uids 1..7 all lie within.
-    EXPECT_EQ(canvas.FindBombTargets({5, 32}).size(), 7u);
-    canvas.bombRange = 0;
-    EXPECT_TRUE(canvas.FindBombTargets({5, 32}).empty());
-    canvas.bombRange = 100;
+    EXPECT_EQ(canvas.powerups.FindBombTargets({5, 32}).size(), 7u);
+    canvas.powerups.bombRange = 0;
+    EXPECT_TRUE(canvas.powerups.FindBombTargets({5, 32}).empty());
+    canvas.powerups.bombRange = 100;
     // Nothing within reach: no bomb spent.
     PlayerPrefHelper::GetInstance().SetCurBombCount(1);
     for (const int uid : {1, 2, 3, 4, 5, 6, 7}) canvas.fill.opProgress.AddStep(uid, 0, 0);
-    canvas.TapAtPixel({64, 32});
+    canvas.tap.TapAtPixel({64, 32});
     for (int frame = 0; frame < 10; ++frame) world.Tick();
     EXPECT_EQ(host.used, 0);
     // Without bombs the tap opens the shop.
     PlayerPrefHelper::GetInstance().SetCurBombCount(0);
-    canvas.TapAtPixel({64, 32});
+    canvas.tap.TapAtPixel({64, 32});
     EXPECT_EQ(host.shops, 1);
 }
 
@@ -252,7 +252,7 @@ TEST_F(TipTimersTest, PromptsComeSixAndTenSecondsAfterTheLastFillAndRest) {
     tips.SetInterAdStatus(false);
     offer.SetInterAdStatus(false);
     start = world.Time().time;
-    CardMaskController::OnClickImg.Raise();
+    CanvasTap::OnClickImg.Raise();
     Seconds(3.0);
     // A second fill pushes both prompts back.
     start = world.Time().time;
@@ -271,7 +271,7 @@ TEST_F(TipTimersTest, PromptsComeSixAndTenSecondsAfterTheLastFillAndRest) {
     PlayerPrefHelper::GetInstance().SetDoubleTipsToday(ConstantUtils::doubleTipsLimit);
     const int reported = states;
     offers.clear();
-    CardMaskController::OnClickImg.Raise();
+    CanvasTap::OnClickImg.Raise();
     Seconds(11.0);
     EXPECT_EQ(states, reported + 1);
     EXPECT_TRUE(offers.empty());
@@ -284,7 +284,7 @@ TEST_F(TipTimersTest, NoHintsNoPromptAndAHiddenOfferIgnoresEverything) {
     auto& offer = world.CreateObject("Offer").AddComponent<DoubleRewardTip>();
     tips.SetInterAdStatus(false);
     offer.SetInterAdStatus(false);
-    CardMaskController::OnClickImg.Raise();
+    CanvasTap::OnClickImg.Raise();
     Seconds(15.0);
     EXPECT_TRUE(single.empty());
     EXPECT_TRUE(offers.empty());

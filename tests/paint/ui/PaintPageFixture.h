@@ -109,9 +109,16 @@ protected:
         card.categoryId = "4";
         return card;
     }
+    // The record a card of category 4 opens its picture with.
+    static CardVO CardRecord(const std::string& id) {
+        CardVO card;
+        card.id = id;
+        card.categoryId = "4";
+        return card;
+    }
     // Opens the picture as the game does and waits until the strip has picked its colour.
     UIPaint& Open(const std::string& id) {
-        VantrelManager::ShowPaint({id, "4", "", ""});
+        VantrelManager::ShowPaint(CardRecord(id));
         auto* page = UIPage::TryGetUIPage<UIPaint>();
         EXPECT_NE(page, nullptr);
         EXPECT_TRUE(TickUntil([page] {

@@ -28,17 +28,17 @@ protected:
     // Every cell filled through the canvas's tap path; the last save runs the completion.
     CardMaskController& OpenAndComplete(UIPaint& page) {
         CardMaskController& canvas = *page.Cmc();
-        canvas.firstClick = true;  // taps fill at once, without the first tap's zoom
+        canvas.tap.firstClick = true;  // taps fill at once, without the first tap's zoom
         const int cell = kSide / kCells;
         for (int row = 0; row < kCells; ++row) {
             for (int column = 0; column < kCells; ++column) {
                 const IntPoint centre{column * cell + cell / 2, row * cell + cell / 2};
-                canvas.SetSelectedColorIndex(canvas.PalatteIndexAtPoint(centre.x, centre.y));
-                EXPECT_EQ(canvas.FillBestMatchRegion(centre), CardMaskController::kFillDone);
+                canvas.SetSelectedColorIndex(canvas.tap.PalatteIndexAtPoint(centre.x, centre.y));
+                EXPECT_EQ(canvas.tap.FillBestMatchRegion(centre), CanvasTap::kFillDone);
                 EXPECT_TRUE(TickUntil([&] { return !canvas.IsFilling(); }));
             }
         }
-        EXPECT_TRUE(canvas.isCompleted);
+        EXPECT_TRUE(canvas.completion.isCompleted);
         return canvas;
     }
     // The real completion page, not only a page of its name.
@@ -53,13 +53,13 @@ TEST_F(PaintPageHandOffTest, SkippingTheReplayOpensTheCompletionPageAndDisablesT
     UIPaint& page = Open("gift");
     CardMaskController& canvas = OpenAndComplete(page);
     // The replay starts after the sweep and its lead-in.
-    ASSERT_TRUE(TickUntil([&] { return canvas.repeatInvoking; }, 600));
+    ASSERT_TRUE(TickUntil([&] { return canvas.completion.repeatInvoking; }, 600));
     engine::Button* skip = page.skipBtn.Get();
     ASSERT_NE(skip, nullptr);
     ASSERT_TRUE(skip->Interactable());
     page.OnSkipClick();
-    EXPECT_FALSE(canvas.repeatInvoking);
-    EXPECT_TRUE(canvas._isFinish);
+    EXPECT_FALSE(canvas.completion.repeatInvoking);
+    EXPECT_TRUE(canvas.completion._isFinish);
     EXPECT_FALSE(skip->Interactable());
     EXPECT_TRUE(CompletionPageShows("gift"));
     EXPECT_FALSE(page.isActive());
@@ -71,7 +71,7 @@ TEST_F(PaintPageHandOffTest, TheBackKeyOnACompletePictureGoesStraightToTheComple
     UIPaint& page = Open("gift");
     CardMaskController& canvas = OpenAndComplete(page);
     EXPECT_EQ(page.OnBackKey(), BackKeyTarget::Outcome::Stays);
-    EXPECT_TRUE(canvas._isFinish);
+    EXPECT_TRUE(canvas.completion._isFinish);
     EXPECT_TRUE(CompletionPageShows("gift"));
     EXPECT_EQ(backs, 0) << "the completion page is no way back";
     Frames(2);

@@ -239,7 +239,7 @@ TEST_F(PaintPageTest, ALoadErrorShowsItsToastAndGoesBack) {
         if (*c.hidden) shaped.hidden.push_back(c.hidden);
         int backs = 0;
         UIPaint::OnBackEvent.Subscribe(this, [&backs] { ++backs; });
-        VantrelManager::ShowPaint({"gift", "4", "", ""});
+        VantrelManager::ShowPaint(CardRecord("gift"));
         ASSERT_TRUE(TickUntil([&backs] { return backs > 0; })) << c.text;
         UIPaint::OnBackEvent.Unsubscribe(this);
         UIPage* toast = UIPage::TryGetUIPage("UIToast");
@@ -255,7 +255,7 @@ TEST_F(PaintPageTest, ALoadErrorShowsItsToastAndGoesBack) {
 
 TEST_F(PaintPageTest, ASlowLoadOffersTheOverlaysBackWhichTheBackKeyHidesBeforeLeaving) {
     shaped.delaySeconds = 30.0;
-    VantrelManager::ShowPaint({"gift", "4", "", ""});
+    VantrelManager::ShowPaint(CardRecord("gift"));
     auto* page = UIPage::TryGetUIPage<UIPaint>();
     ASSERT_NE(page, nullptr);
     LoadingChecker* overlay = page->LC();
@@ -308,11 +308,23 @@ TEST_F(PaintPageTest, TheStoreButtonShowsOnlyWhileEntry31IsOne) {
 TEST_F(PaintPageTest, LeavingDuringAFillSavesItAndTheNextPictureOpensOnItsOwnCanvas) {
     UIPaint& page = Open("gift");
     CardMaskController& canvas = *page.Cmc();
-    const int uid = canvas.fill.artData->regions.front().uid;
-    // A fill between its pixel change and its save step.
-    canvas.fill.opProgress.AddStep(uid, 0, 0);
-    canvas.SetIsFilling(true);
+    const ArtRegion& region = canvas.fill.artData->regions.front();
+    const int uid = region.uid;
+    // A tap's fill left between its pixel change and its save step: its reveal is still running.
+    canvas.tap.firstClick = true;
+    const IntPoint centre = region.ConvertedCenterPoint(canvas.texHeight);
+    canvas.SetSelectedColorIndex(region.palatteId);
+    ASSERT_EQ(canvas.tap.FillBestMatchRegion(centre), CanvasTap::kFillDone);
+    ASSERT_TRUE(canvas.IsFilling());
+    int progressShown = 0;
+    CanvasTap::OnProgressShow.Subscribe(this, [&](float progress) {
+        ++progressShown;
+        EXPECT_GE(progress, PictureBook::kMinPaintedProgress);
+    });
     page.BackToMainMenu();
+    CanvasTap::OnProgressShow.Unsubscribe(this);
+    // Saved once by the page's leaving, through the canvas's one save step.
+    EXPECT_EQ(progressShown, 1);
     Frames(2);
     EXPECT_EQ(CanvasCount(), 0);
 
@@ -326,7 +338,7 @@ TEST_F(PaintPageTest, LeavingDuringAFillSavesItAndTheNextPictureOpensOnItsOwnCan
 
     UIPaint& back = Open("gift");
     EXPECT_EQ(back.Cmc()->fill.opProgress.filledRegions, std::vector<int>{uid});
-    EXPECT_GT(PlayerPrefHelper::GetInstance().GetCardProgress("gift"), 0.0f);
+    EXPECT_GE(PlayerPrefHelper::GetInstance().GetCardProgress("gift"), PictureBook::kMinPaintedProgress);
 }
 
 TEST_F(PaintPageTest, AStripOfFortyColoursKeepsOnlyTheVisibleCellsAndTwoMoreAlive) {

@@ -1,6 +1,4 @@
-// The canvas's continue, restart and completion operations: the completion sequence, the coloured
-// thumbnail, the bookkeeping and reports of a finished picture, the hand-over to the completion
-// page, and the replay of every fill.
+#include "paint/complete/CanvasCompletion.h"
 
 #include "core/ConstantUtils.h"
 #include "core/ExceptionReports.h"
@@ -10,10 +8,12 @@
 #include "data/HttpClientManager.h"
 #include "data/account/OfflineAccountManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/io/Io.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Ui.h"
 #include "imaging/textures/TextureCachePoolManager.h"
@@ -23,7 +23,6 @@
 #include "paint/canvas/ColorHelper.h"
 #include "paint/canvas/GameShaders.h"
 #include "paint/complete/CompletionNeighbours.h"
-#include "paint/complete/CompletionRecords.h"
 #include "paint/complete/CompletionRules.h"
 #include "paint/fill/RadialFillManager.h"
 #include "paint/ui/PaletteController.h"
@@ -39,89 +38,83 @@ namespace {
 
 constexpr std::string_view kReplayStep = "InvokeFill";
 
-}  // namespace
-
-// ---- continue and restart --------------------------------------------------------------------
-
-void CardMaskController::ContinueCanvas(std::string id) {
-    hasSkipedAnimation = false;
-    m_isReady = false;
-    StopAnimation();
-    // Steps whose data was freed (the completion page's unload) must run again, or the load
-    // would skip them and work on buffers that are gone.
-    if (!fill.artData) m_stepResDict.clear();
-    auto continueLoading = [](CardMaskController* canvas, std::string pictureId) -> engine::Task<> {
-        auto loaded = engine::WaitUntil([canvas] { return canvas->finishLoadCanvas; });
-        co_await loaded;
-        engine::Task<> load = canvas->LoadCanvas(std::move(pictureId), true);
-        co_await std::move(load);
-    };
-    StartTask(continueLoading(this, std::move(id)));
-}
-
-void CardMaskController::UnloadResToFinishPage() {
-    // With the buffers gone a lead-in still waiting could never replay anything.
-    StopTask(m_leadIn);
-    StopTask(m_replay);
-    CancelInvoke(kReplayStep);
-    AbortThreads();
-    DestoryBuffers();
-    DestoryLALayer();
-    DestoryWhiteLayer();
-}
-
-void CardMaskController::ResetDataForRestart() {
-    fill.opProgress.ClearAll();
-    fill.fillEng.ClearFilledBuffer();
-    m_stepResDict[LoadingStep::InitFillProgress] = false;
-    fill.ForgetFillProgress();
-}
-
-// ---- completion ------------------------------------------------------------------------------
-
-namespace {
+const bool kEventsReset = engine::RegisterProcessReset(engine::ResetStage::Objects, [] {
+    CanvasCompletion::OnImagePaintComplete.Clear();
+    CanvasCompletion::OnCompletedBeforeSave.Clear();
+    CanvasCompletion::OnReadyToDrawAnimation.Clear();
+    CanvasCompletion::OnCancelRewardTip.Clear();
+});
 
 // Taps close together end their reveals out of order: the last fill saved may not be the last
 // reveal running, and the thumbnail must show the finished picture, not a reveal on its way.
 engine::Task<> CompleteAfterReveals(engine::Handle<CardMaskController> self) {
     auto revealed = engine::WaitUntil([self] {
         const CardMaskController* canvas = self.Get();
-        return !canvas || !canvas->radialMgr || canvas->radialMgr->GetActiveFillLayerCount() == 0;
+        const RadialFillManager* reveals = canvas ? canvas->tap.radialMgr.Get() : nullptr;
+        return !reveals || reveals->GetActiveFillLayerCount() == 0;
     });
     co_await revealed;
-    if (CardMaskController* canvas = self.Get()) canvas->RunCompletion();
+    if (CardMaskController* canvas = self.Get()) canvas->completion.RunCompletion();
 }
 
 }  // namespace
 
-void CardMaskController::CheckCompletion() {
+// ---- the picture as the book sees it ---------------------------------------------------------
+
+// The canvas knows its picture by the id it loaded, which a bare canvas's record may lack.
+CardVO CanvasCompletion::PaintedRecord() const {
+    CardVO picture = m_canvas.cardVO;
+    picture.id = m_canvas.cardName;
+    return picture;
+}
+
+int CanvasCompletion::RegionCount() const { return m_canvas.GetCardTotalBlockNumber(); }
+int CanvasCompletion::PaintedCount() const { return m_canvas.tap.paintedNum; }
+float CanvasCompletion::PaintedProgress() const { return m_canvas.FilledProgress(); }
+
+// ---- completion ------------------------------------------------------------------------------
+
+void CanvasCompletion::UnloadResToFinishPage() {
+    // With the buffers gone a lead-in still waiting could never replay anything.
+    m_canvas.StopTask(m_leadIn);
+    m_canvas.StopTask(m_replay);
+    m_canvas.CancelInvoke(kReplayStep);
+    m_canvas.AbortThreads();
+    m_canvas.DestoryBuffers();
+    m_canvas.DestoryLALayer();
+    m_canvas.DestoryWhiteLayer();
+}
+
+void CanvasCompletion::CheckCompletion() {
     // Two fills (or a fill and a bomb) that end in the same frame both ask: the first one runs it.
     if (isCompleted) return;
-    if (!IsCompleted()) return;
+    if (!m_canvas.IsCompleted()) return;
     isCompleted = true;
-    if (radialMgr && radialMgr->GetActiveFillLayerCount() > 0) {
-        StartTask(CompleteAfterReveals(engine::Handle<CardMaskController>(this)));
+    if (const RadialFillManager* reveals = m_canvas.tap.radialMgr.Get();
+        reveals && reveals->GetActiveFillLayerCount() > 0) {
+        m_canvas.StartTask(CompleteAfterReveals(engine::Handle<CardMaskController>(&m_canvas)));
         return;
     }
     RunCompletion();
 }
 
-void CardMaskController::RunCompletion() {
+void CanvasCompletion::RunCompletion() {
     DumpThumbnail();
     OnCancelRewardTip.Raise();
     OnImagePaintComplete.Raise();
-    OnCompletedBeforeSave.Raise(cardName);
-    SavePlayerPerfs();
+    OnCompletedBeforeSave.Raise(m_canvas.cardName);
+    book.KeepCompleted();
     engine::Resources::TrimCache();
     if (Player::Instance().isGuiding) {
         TranslateToGuideEndPage();
         return;
     }
     CameraDrag::CanDrag = false;
-    const engine::Handle<CardMaskController> self(this);
+    const engine::Handle<CardMaskController> self(&m_canvas);
     auto arrived = [self] {
         CardMaskController* canvas = self.Get();
-        if (!canvas || canvas->_isFinish) return;
+        if (!canvas || canvas->completion._isFinish) return;
+        CanvasCompletion& done = canvas->completion;
         if (canvas->dragCam) {
             // The colour's own alpha (1/255) means nothing on an opaque screen; keeping the
             // camera's alpha keeps screenshots and read-backs of the screen opaque too.
@@ -134,7 +127,7 @@ void CardMaskController::RunCompletion() {
                            [camera](engine::Color colour) {
                                if (engine::Camera* live = camera.Get()) live->SetBackgroundColor(colour);
                            },
-                           target, canvas->flowLightTime);
+                           target, done.flowLightTime);
             } else {
                 camera->SetBackgroundColor(target);
             }
@@ -143,21 +136,24 @@ void CardMaskController::RunCompletion() {
             if (auto sweep = LoadBuiltInMaterial("Meterial/LightFlow"))
                 canvas->BaseSpriteRender->SetMaterial(sweep);
         }
-        canvas->flowLight = true;
-        canvas->timer = canvas->flowLightTime;
-        canvas->m_leadIn = canvas->StartTask(canvas->ReadyToDrawAnimation());
+        done.flowLight = true;
+        done.timer = done.flowLightTime;
+        done.m_leadIn = canvas->StartTask(done.ReadyToDrawAnimation());
     };
     // The zoom back to the fitted size (one second) runs the sweep and the replay when it ends; a
     // zoom that cannot run (no camera, or the camera switched off) would never end.
-    if (czc && czc->IsActiveAndEnabled() && czc->targetCamera && CameraZoomComponent::isRunning)
-        czc->ZoomToInitialSize(arrived);
+    CameraZoomComponent* zoom = m_canvas.czc.Get();
+    if (zoom && zoom->IsActiveAndEnabled() && zoom->targetCamera && CameraZoomComponent::isRunning)
+        zoom->ZoomToInitialSize(arrived);
     else
         arrived();
-    CompletionNeighbours::Current().OnClimbCardCompleted(cardName);
-    TrackCompleteEvent();
+    CompletionNeighbours::Current().OnClimbCardCompleted(m_canvas.cardName);
+    book.ReportCompleted();
 }
 
-void CardMaskController::DumpThumbnail() {
+void CanvasCompletion::DumpThumbnail() {
+    engine::Camera* thumbnailCam = m_canvas.thumbnailCam;
+    const std::string& cardName = m_canvas.cardName;
     std::shared_ptr<engine::RenderTexture> target = thumbnailCam ? thumbnailCam->TargetTexture() : nullptr;
     if (target && target->IsAlive()) thumbnailCam->Render();
     if (!target || !target->IsAlive()) {
@@ -174,6 +170,7 @@ void CardMaskController::DumpThumbnail() {
     // A pooled texture of another size would take a clipped read-back: make one of this size.
     if (!texture || texture->Width() != width || texture->Height() != height)
         texture = engine::Texture2D::Create(width, height, engine::TextureFormat::RGBA32);
+    const CardMaskFill& fill = m_canvas.fill;
     engine::Log::Info("lasthighlist length:{}", fill.lastHighlightList.size());
     // The read-back's target is active only for the read: left active, it would outlive the
     // canvas (and the device, at the end of a run).
@@ -182,6 +179,8 @@ void CardMaskController::DumpThumbnail() {
     engine::ReadPixels(*texture, {0, 0, width, height}, 0, 0);
     engine::RenderTexture::SetActive(previous);
     const RegionPixelSets& sets = fill.fillEng.regionDict;
+    const int texWidth = m_canvas.texWidth;
+    const int texHeight = m_canvas.texHeight;
     if (!fill.lastHighlightList.empty() && sets.Count() > 0 && texWidth > 0 && texHeight > 0) {
         // The selected colour's highlight pattern is not part of the picture's look.
         for (const int uid : fill.lastHighlightList) {
@@ -192,91 +191,71 @@ void CardMaskController::DumpThumbnail() {
         }
     }
     texture->Apply();
-    if (auto png = texture->EncodeToPNG()) {
-        FileHelper::SaveBytesDataToLocal(FileHelper::ColorThumbnailPathForCard(cardName), *png);
-    } else {
-        engine::Log::Error("thumbnail of {} does not encode: {}", cardName, png.GetError().Message());
-    }
+    static_cast<void>(PictureBook::WriteThumbnail(cardName, *texture));
     progressTexture = texture;
     // The pool keeps its own entry when it has one already; progressTexture holds ours either way.
     (void)cache.AddTextureToPool(cardName, texture);
 }
 
-std::shared_ptr<engine::Texture2D> CardMaskController::GetCurrentProgressTexture() {
+std::shared_ptr<engine::Texture2D> CanvasCompletion::GetCurrentProgressTexture() {
     DumpThumbnail();
     return progressTexture;
 }
 
-// The canvas knows its picture by the id it loaded, which a bare canvas's record may lack.
-void CardMaskController::SavePlayerPerfs() {
-    CardVO picture = cardVO;
-    picture.id = cardName;
-    if (completion::KeepCompletedPicture(picture)) OnCompletionSaved.Raise(cardName);
-}
-
-void CardMaskController::TrackCompleteEvent() {
-    CardVO picture = cardVO;
-    picture.id = cardName;
-    completion::ReportCompletion(picture, GetCardTotalBlockNumber(), paintedNum);
-}
-
-void CardMaskController::ReportEnterLevel(const CardVO& picture, BI_ENTER_LEVEL action) const {
-    completion::ReportEnterLevel(picture, action, GetCardTotalBlockNumber(), paintedNum);
-}
-
-void CardMaskController::TranlateToFinishPage() {
+void CanvasCompletion::TranlateToFinishPage() {
     UnloadResToFinishPage();
     _isFinish = true;
-    PaletteController::FinishFilled(cardVO);
+    PaletteController::FinishFilled(m_canvas.cardVO);
     FinishPicCommand();
     UIGrade::TryAskAppReview();
 }
 
-void CardMaskController::FinishPicCommand() {
+void CanvasCompletion::FinishPicCommand() {
     VX::HttpClientManager* client = VX::HttpClientManager::Instance();
     if (!client) return;
-    client->FirstFinishPic(cardName, [](const VX::HttpResponseMessage& reply) {
+    client->FirstFinishPic(m_canvas.cardName, [](const VX::HttpResponseMessage& reply) {
         engine::Log::Info("{}", reply.code == 0 ? "FirstFinishPic sucessful" : "FirstFinishPic fail");
     });
 }
 
-void CardMaskController::TranslateToGuideEndPage() {
+void CanvasCompletion::TranslateToGuideEndPage() {
     UnloadResToFinishPage();
     const std::vector<UIPage*>& stack = UIPage::currentPageNodes();
     if (!stack.empty() && stack.back() && stack.back()->Name() == "UIPaint") stack.back()->Hide();
-    EndCanvas();
+    m_canvas.EndCanvas();
     UIPage::ShowPage<UIGuideEnd>();
 }
 
 // ---- replay ----------------------------------------------------------------------------------
 
-engine::Task<> CardMaskController::ReadyToDrawAnimation() {
+engine::Task<> CanvasCompletion::ReadyToDrawAnimation() {
     co_await engine::WaitSeconds(flowLightTime);
     OnReadyToDrawAnimation.Raise();
-    if (BaseSpriteRender) {
+    if (m_canvas.BaseSpriteRender) {
         if (auto plain = LoadBuiltInMaterial("Meterial/Sprites_Default0"))
-            BaseSpriteRender->SetMaterial(plain);
+            m_canvas.BaseSpriteRender->SetMaterial(plain);
     }
     co_await engine::WaitSeconds(1.0);
     AnimateDrawNow([this] {
         engine::Log::Info("Animate stopped!");
-        if (dragCam) dragCam->SetBackgroundColor(ConstantUtils::dragCamBgDefaultColor);
+        if (m_canvas.dragCam) m_canvas.dragCam->SetBackgroundColor(ConstantUtils::dragCamBgDefaultColor);
         TranlateToFinishPage();
     });
 }
 
-void CardMaskController::AnimateDrawNow(std::function<void()> stopAction) {
-    m_replay = StartTask(AnimateDraw(true));
+void CanvasCompletion::AnimateDrawNow(std::function<void()> stopAction) {
+    m_replay = m_canvas.StartTask(AnimateDraw(true));
     animStopAction = std::move(stopAction);
 }
 
-void CardMaskController::AnimateWithoutReset() {
-    m_replay = StartTask(AnimateDraw(false));
+void CanvasCompletion::AnimateWithoutReset() {
+    m_replay = m_canvas.StartTask(AnimateDraw(false));
     animStopAction = nullptr;
 }
 
-engine::Task<> CardMaskController::AnimateDraw(bool resetWhite) {
-    auto layersThere = engine::WaitUntil([this] { return fill.whiteTex && finialSprite; });
+engine::Task<> CanvasCompletion::AnimateDraw(bool resetWhite) {
+    CardMaskFill& fill = m_canvas.fill;
+    auto layersThere = engine::WaitUntil([this] { return m_canvas.fill.whiteTex && m_canvas.finialSprite; });
     co_await layersThere;
     if (resetWhite) {
         fill.PrepareReplay();
@@ -289,12 +268,14 @@ engine::Task<> CardMaskController::AnimateDraw(bool resetWhite) {
     if (!hasSkipedAnimation && fill.artData) {
         const ReplayPace pace = ReplayPaceFor(static_cast<int>(fill.opProgress.filledRegions.size()),
                                               fill.artData->TotalRegionCount());
-        InvokeRepeating(std::string(kReplayStep), pace.firstDelay, pace.interval, [this] { InvokeFill(); });
+        m_canvas.InvokeRepeating(std::string(kReplayStep), pace.firstDelay, pace.interval,
+                                 [this] { InvokeFill(); });
     }
     co_await engine::NextFrame();
 }
 
-void CardMaskController::InvokeFill() {
+void CanvasCompletion::InvokeFill() {
+    CardMaskFill& fill = m_canvas.fill;
     const std::vector<int>& filled = fill.opProgress.filledRegions;
     if (curCounter < static_cast<int>(filled.size()) && fill.artData) {
         const int uid = filled[static_cast<size_t>(curCounter)];
@@ -310,20 +291,20 @@ void CardMaskController::InvokeFill() {
     if (animStopAction) {
         std::function<void()> stop = std::move(animStopAction);
         animStopAction = nullptr;
-        CancelInvoke(kReplayStep);
+        m_canvas.CancelInvoke(kReplayStep);
         engine::Log::Info("Cancel InvokeFill");
         stop();
     }
 }
 
-void CardMaskController::ResetWhite() {
-    QuilletSpace::TextureExtension::ResetToColor(fill.whiteTex.get(), engine::Color32::White(),
-                                                 fill.fillEng.View());
+void CanvasCompletion::ResetWhite() {
+    QuilletSpace::TextureExtension::ResetToColor(m_canvas.fill.whiteTex.get(), engine::Color32::White(),
+                                                 m_canvas.fill.fillEng.View());
 }
 
-void CardMaskController::StopAnimation(engine::Button* skipButton) {
-    StopTask(m_replay);
-    CancelInvoke(kReplayStep);
+void CanvasCompletion::StopAnimation(engine::Button* skipButton) {
+    m_canvas.StopTask(m_replay);
+    m_canvas.CancelInvoke(kReplayStep);
     repeatInvoking = false;
     isAnimating = false;
     curCounter = 0;
@@ -334,19 +315,50 @@ void CardMaskController::StopAnimation(engine::Button* skipButton) {
     if (skipButton) skipButton->SetInteractable(false);
 }
 
-void CardMaskController::SkipAnimation() {
-    if (!fill.whiteTex || !HasFinishStep(LoadingStep::InitFilledMap) || hasSkipedAnimation) return;
+void CanvasCompletion::SkipAnimation() {
+    CardMaskFill& fill = m_canvas.fill;
+    if (!fill.whiteTex || !m_canvas.HasFinishStep(CardMaskController::LoadingStep::InitFilledMap) ||
+        hasSkipedAnimation)
+        return;
     hasSkipedAnimation = true;
     StopAnimation();
     QuilletSpace::TextureExtension::ResetWithProgress(fill.whiteTex.get(), fill.fillEng.View());
 }
 
-// ---- pause and quit --------------------------------------------------------------------------
+// ---- the light sweep -------------------------------------------------------------------------
 
-void CardMaskController::OnApplicationPause(bool paused) {
-    // Only a ready, painted canvas whose buffers still exist has a thumbnail worth writing.
-    if (paused && m_isReady && !_isFinish && fill.artData && !fill.opProgress.filledRegions.empty())
-        DumpThumbnail();
+void CanvasCompletion::ResetFlowLight() {
+    flowLight = true;
+    timer = ConstantUtils::flowLightTime;
 }
 
-void CardMaskController::OnApplicationQuit() { OnApplicationPause(true); }
+void CanvasCompletion::UpdateFlowLight() {
+    if (!flowLight) return;
+    timer -= engine::Time::DeltaTime() * lightFlowScaler;
+    if (engine::SpriteRenderer* base = m_canvas.BaseSpriteRender; base && base->GetSharedMaterial())
+        base->GetMaterial()->SetFloat("_FillValue", timer);
+    if (completeEffect || timer > completeTimer) return;
+    completeEffect = true;
+    engine::Transform* transform = m_canvas.GetTransform();
+    if (!m_canvas.laLayerGo || !transform) return;
+    const engine::Vector3 scale = m_canvas.laLayerGo->GetTransform().LocalScale();
+    PlayFinishEffect(*transform,
+                     transform->Position() + engine::Vector3{scale.x * 0.5f, -(scale.y * 0.5f), 0.0f});
+}
+
+engine::Object* CanvasCompletion::PlayFinishEffect(engine::Transform& parent, engine::Vector3 position) {
+    engine::Object* burst =
+        engine::Templates::Instantiate(m_canvas.GetObject()->GetWorld(), "Effect/GeneralParticle");
+    if (!burst) return nullptr;
+    burst->GetTransform().SetParent(&parent);
+    burst->GetTransform().SetPosition(position + engine::Vector3{0.0f, 0.6f, 0.0f});
+    return burst;
+}
+
+// ---- pause and quit --------------------------------------------------------------------------
+
+void CanvasCompletion::OnApplicationPause(bool paused) {
+    // Only a ready, painted canvas whose buffers still exist has a thumbnail worth writing.
+    if (paused && m_canvas.IsReady() && !_isFinish && m_canvas.fill.artData && m_canvas.IsPainted())
+        DumpThumbnail();
+}

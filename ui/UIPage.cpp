@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <deque>
 
 namespace {
 
@@ -163,8 +164,25 @@ std::string_view UIColliderName(UICollider collider) {
 
 std::span<const UIPageSpec> UIPageCatalogue() { return kCatalogue; }
 
+// Kept across the process reset like the type registries: registrations come once, at start.
+std::deque<UIPageSpec>& RegisteredSpecs() {
+    static std::deque<UIPageSpec> specs;  // a deque: the rows found stay where they are
+    return specs;
+}
+
+bool RegisterUIPageSpec(const UIPageSpec& spec) {
+    if (FindUIPageSpec(spec.name)) {
+        engine::Log::Error("UIPage: the page class {} is already in the catalogue", spec.name);
+        return false;
+    }
+    RegisteredSpecs().push_back(spec);
+    return true;
+}
+
 const UIPageSpec* FindUIPageSpec(std::string_view className) {
     for (const UIPageSpec& spec : kCatalogue)
+        if (spec.name == className) return &spec;
+    for (const UIPageSpec& spec : RegisteredSpecs())
         if (spec.name == className) return &spec;
     return nullptr;
 }

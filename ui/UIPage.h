@@ -54,6 +54,10 @@ struct UIPageSpec {
 };
 // Every page class of the game, in the order of the framework's table.
 [[nodiscard]] std::span<const UIPageSpec> UIPageCatalogue();
+// A page class of a folder added after the table: registered from its module's type registration
+// (its strings must outlive the process), found after the table's rows. A name the table or an
+// earlier registration already has is refused with a log line.
+bool RegisterUIPageSpec(const UIPageSpec& spec);
 // The row of a class; null for a name the game does not have.
 [[nodiscard]] const UIPageSpec* FindUIPageSpec(std::string_view className);
 

@@ -270,5 +270,25 @@ TEST(PageCatalogue, EveryPageClassHasItsRow) {
     EXPECT_EQ(UIToast().ToString(), ">Name:UIToast,ID:-1,Type:PopUp,ShowMode:DoNothing,Collider:None");
 }
 
+// A folder added later names its pages without a row in the framework's table.
+TEST(PageCatalogue, ALaterFolderRegistersItsPagesOnceAndTheyBuildFromTheirRow) {
+    constexpr UIPageSpec kLater{"UILaterFolderPage", UIType::Fixed, UIMode::DoNothing, UICollider::Normal,
+                                "UI/Prefabs/UILaterFolderPage"};
+    EXPECT_EQ(FindUIPageSpec(kLater.name), nullptr);
+    EXPECT_TRUE(RegisterUIPageSpec(kLater));
+    EXPECT_FALSE(RegisterUIPageSpec(kLater));
+    EXPECT_FALSE(
+        RegisterUIPageSpec({"UIToast", UIType::Normal, UIMode::HideOther, UICollider::None, "elsewhere"}));
+    EXPECT_EQ(FindUIPageSpec("UIToast")->uiPath, "UI/Prefabs/UIToast");
+
+    struct LaterPage final : UIPage {
+        LaterPage() : UIPage("UILaterFolderPage") {}
+    } page;
+    EXPECT_EQ(page.type, UIType::Fixed);
+    EXPECT_EQ(page.collider, UICollider::Normal);
+    EXPECT_EQ(page.uiPath, "UI/Prefabs/UILaterFolderPage");
+    EXPECT_EQ(UIPageCatalogue().size(), 33u);  // the table itself is unchanged
+}
+
 }  // namespace
 }  // namespace ui_test

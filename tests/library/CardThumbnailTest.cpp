@@ -183,7 +183,7 @@ TEST_F(CardThumbnailTest, APackageLoadBegunForACardTakenBackStillEndsInTheCache)
     Catalogue({{"quick", ""}});
     PackageFile("quick_thu", "quick_thu.png", Png(18, 18, 5));
     CountingPackages counting(packages);
-    owner.Provide<PicturePackages>(counting);
+    owner.Replace<PicturePackages>(counting);
     static_cast<void>(UIRoot::Instance());
     MainMenuPicture& card = Card();
     card.InitData("quick", EContentType::MainMenu);

@@ -92,7 +92,7 @@ void FillAgainstMemset(benchmark::State& state, int width, int height, int colum
         QuilletSpace::Point minPoint(4096, 4096), maxPoint(0, 0);
         int count = 0;
         timer.StartEngine();
-        canvas.tap.DoFillAlgorithm(x0 + kRegionWidth / 2, y0 + kRegionHeight / 2, minPoint, maxPoint, count);
+        canvas.DoFillAlgorithm(x0 + kRegionWidth / 2, y0 + kRegionHeight / 2, minPoint, maxPoint, count);
         canvas.whiteTex->PrepareForDraw();
         timer.StartBaseline();
         for (int y = y0; y < y0 + kRegionHeight; ++y)

@@ -2,22 +2,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/TypeName.h"
 #include "engine/core/Unhandled.h"
 #include "engine/core/World.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
 
 namespace engine {
 std::string ShortTypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    std::string name = DemangledTypeName(type.name());
     // Strip namespaces and enclosing classes, but not inside template arguments.
     int depth = 0;
     size_t start = 0;

@@ -1,10 +1,7 @@
 #include "engine/core/EngineServices.h"
 
 #include "engine/core/Log.h"
-
-#include <cxxabi.h>
-
-#include <cstdlib>
+#include "engine/core/TypeName.h"
 
 namespace engine {
 
@@ -25,13 +22,6 @@ public:
 private:
     std::function<void()> m_call;
 };
-
-std::string Demangled(std::type_index type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
-}
 
 }  // namespace
 
@@ -56,7 +46,7 @@ bool EngineServices::Register(std::type_index type, void* service, const Entity*
     if (answer == Answer::First) {
         void* current = FindEntry(type);
         if (current && current != service) {
-            std::string name = Demangled(type);
+            std::string name = DemangledTypeName(type.name());
             Log::Error(
                 "services: {} already has an answer; Provide<{}> is refused (an owner that "
                 "answers in front of it on purpose calls Replace<{}>)",

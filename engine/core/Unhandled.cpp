@@ -2,12 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
+#include "engine/core/TypeName.h"
 
 #include <cxxabi.h>
 
-#include <cstdlib>
 #include <exception>
-#include <memory>
 #include <typeinfo>
 
 namespace engine {
@@ -23,11 +22,7 @@ UnhandledExceptionReporter& Reporter() {
     RegisterProcessReset(ResetStage::Values, [] { Reporter() = nullptr; });
 
 std::string Demangled(const std::type_info* type) {
-    if (!type) return "unknown";
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
-                                                std::free);
-    return status == 0 && name ? name.get() : type->name();
+    return type ? DemangledTypeName(type->name()) : "unknown";
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include "services/analytics/TrackingManager.h"
 
+#include "coloring/page/VectorBoard.h"
+
 #include "paint/canvas/CardMaskController.h"
 
 #include "ui/PopUpManager.h"
@@ -46,14 +48,17 @@ const std::vector<AccumulationData>& AccumulationActivity::ConfiguredRows() {
 void AccumulationActivity::Awake() {
     (void)g_eventsReset;
     ActivityManager::Awake();
-    CanvasCompletion::OnCompletedBeforeSave.Subscribe(static_cast<const engine::Entity*>(this),
+    const auto* self = static_cast<const engine::Entity*>(this);
+    CanvasCompletion::OnCompletedBeforeSave.Subscribe(self,
                                                       [this](const std::string& id) { UpdateProgress(id); });
+    VectorBoard::OnCompletedBeforeSave.Subscribe(self, [this](const std::string& id) { UpdateProgress(id); });
     ActivityLibraryPages::Get().MainMenuFirstRefresh().Subscribe(static_cast<const engine::Entity*>(this),
                                                                  [this] { CheckTips(); });
 }
 
 void AccumulationActivity::OnDestroy() {
     CanvasCompletion::OnCompletedBeforeSave.Unsubscribe(static_cast<const engine::Entity*>(this));
+    VectorBoard::OnCompletedBeforeSave.Unsubscribe(static_cast<const engine::Entity*>(this));
     ActivityLibraryPages::Get().MainMenuFirstRefresh().Unsubscribe(static_cast<const engine::Entity*>(this));
     ActivityManager::OnDestroy();
 }

@@ -8,6 +8,9 @@
 
 #include "services/analytics/TrackingManager.h"
 
+#include "coloring/page/UIPaintingPanel.h"
+#include "coloring/page/VectorBoard.h"
+
 #include "paint/canvas/CardMaskController.h"
 #include "paint/ui/UIPaint.h"
 
@@ -68,21 +71,30 @@ void FlopActivity::Awake() {
     ActivityManager::Awake();
     const auto* self = static_cast<const engine::Entity*>(this);
     CanvasTap::OnSingleStepPaintedForActivity.Subscribe(self, [this] { UpdateProgress(); });
+    VectorBoard::OnSingleStepPaintedForActivity.Subscribe(self, [this] { UpdateProgress(); });
     CanvasCompletion::OnCompletedBeforeSave.Subscribe(self, [this](const std::string& id) {
         UpdateProgressRookie(id);
         OnCompletedHandler(id);
     });
+    VectorBoard::OnCompletedBeforeSave.Subscribe(self,
+                                                 [this](const std::string& id) { UpdateProgressRookie(id); });
     UIPaint::OnCloseEvent.Subscribe(self, [this] { UpdateTipsPop(); });
+    UIPaintingPanel::OnCloseEvent.Subscribe(self, [this] { UpdateTipsPop(); });
     UIPaint::OnBackEvent.Subscribe(self, [this] { OnBackHandler(); });
+    UIPaintingPanel::OnBackEvent.Subscribe(self, [this] { OnBackHandler(); });
     OnTipsAdClickEvent.Subscribe(self, [this](int count) { OnTipsAdClick(count); });
 }
 
 void FlopActivity::OnDestroy() {
     const auto* self = static_cast<const engine::Entity*>(this);
     CanvasTap::OnSingleStepPaintedForActivity.Unsubscribe(self);
+    VectorBoard::OnSingleStepPaintedForActivity.Unsubscribe(self);
     CanvasCompletion::OnCompletedBeforeSave.Unsubscribe(self);
+    VectorBoard::OnCompletedBeforeSave.Unsubscribe(self);
     UIPaint::OnCloseEvent.Unsubscribe(self);
+    UIPaintingPanel::OnCloseEvent.Unsubscribe(self);
     UIPaint::OnBackEvent.Unsubscribe(self);
+    UIPaintingPanel::OnBackEvent.Unsubscribe(self);
     OnTipsAdClickEvent.Unsubscribe(self);
     ActivityManager::OnDestroy();
 }

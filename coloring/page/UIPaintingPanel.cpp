@@ -14,6 +14,7 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/ui/Ui.h"
@@ -21,6 +22,12 @@
 #include <initializer_list>
 
 namespace {
+
+const bool g_eventsReset = engine::RegisterProcessReset(engine::ResetStage::Objects, [] {
+    UIPaintingPanel::OnCloseEvent.Clear();
+    UIPaintingPanel::OnBackEvent.Clear();
+    UIPaintingPanel::OnBackClickEvent.Clear();
+});
 
 constexpr std::string_view kBoardObject = "VectorBoard";
 constexpr std::string_view kStripPath = "PaintingBottomPanel/Scroll View";
@@ -31,7 +38,7 @@ void FadeTo(engine::Graphic* graphic, float alpha, float time) {
 
 }  // namespace
 
-UIPaintingPanel::UIPaintingPanel() : UIPage("UIPaintingPanel") {}
+UIPaintingPanel::UIPaintingPanel() : UIPage("UIPaintingPanel") { (void)g_eventsReset; }
 
 UIPaintingPanel::~UIPaintingPanel() = default;
 
@@ -88,6 +95,7 @@ void UIPaintingPanel::Refresh() {
 void UIPaintingPanel::Hide() {
     UnsubscribeTools();
     UIPage::Hide();
+    OnCloseEvent.Raise();
 }
 
 Brushvale::ColorBtnManager* UIPaintingPanel::Strip() const {
@@ -145,6 +153,8 @@ void UIPaintingPanel::BackToMainMenu() {
     PlayerPrefHelper::GetInstance().SavePlayTimes();
     const std::vector<UIPage*>& nodes = UIPage::currentPageNodes();
     if (nodes.size() >= 2) UIPage::ShowPage(nodes[nodes.size() - 2]->Name(), nullptr, nullptr, {}, false);
+    OnBackEvent.Raise();
+    OnBackClickEvent.Raise(m_picture ? m_picture->id : std::string());
 }
 
 void UIPaintingPanel::ShowLoading(bool shown) {

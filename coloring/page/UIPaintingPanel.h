@@ -12,6 +12,7 @@
 #include "ui/Neighbours.h"
 #include "ui/UIPage.h"
 
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 
 #include <memory>
@@ -30,6 +31,12 @@ class ColorBtnManager;
 
 class UIPaintingPanel final : public UIPage, public BackKeyTarget, public PaintTools {
 public:
+    // Raised at the end of every hide (back, or the completion page opening over the page).
+    static inline engine::Event<> OnCloseEvent;
+    // Raised when the player leaves the picture by going back, then the click event with its id.
+    static inline engine::Event<> OnBackEvent;
+    static inline engine::Event<std::string> OnBackClickEvent;
+
     UIPaintingPanel();
     ~UIPaintingPanel() override;
 

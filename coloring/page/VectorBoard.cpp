@@ -21,6 +21,7 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/World.h"
 #include "engine/gesture/Gesture.h"
 #include "engine/gfx/Gfx.h"
@@ -37,6 +38,11 @@ using Vantrel::Control::BlockStatus;
 using Vantrel::Control::Coloring;
 
 namespace {
+
+const bool g_eventsReset = engine::RegisterProcessReset(engine::ResetStage::Objects, [] {
+    VectorBoard::OnCompletedBeforeSave.Clear();
+    VectorBoard::OnSingleStepPaintedForActivity.Clear();
+});
 
 constexpr std::string_view kPage = "UIPaintingPanel";
 
@@ -152,6 +158,7 @@ void VectorBoard::StartColoring() {
             if (Vantrel::ImageBorad* board = m_board.Get()) board->numberControl().FilledBlock(blockID);
             const float shown = RecordFill();
             if (UIPaintingPanel* page = Page()) page->UpdateProgressShow(shown, true);
+            OnSingleStepPaintedForActivity.Raise();
         });
 }
 
@@ -480,6 +487,7 @@ void VectorBoard::FixPosition() {
 void VectorBoard::OnCompleted() {
     if (m_finished) return;
     m_finished = true;
+    OnCompletedBeforeSave.Raise(m_picture.id);
     m_book.KeepCompleted();
     m_book.ReportCompleted();
     // The last fill spreads to its end first: the finished picture shows it whole.

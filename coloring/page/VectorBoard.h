@@ -11,6 +11,7 @@
 #include "paint/complete/PictureBook.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
@@ -51,6 +52,11 @@ public:
     static constexpr int kThumbnailSize = 768;
     // A hint zooms in at least this far, where the numbers of most blocks show.
     static constexpr float kHintCameraSize = 1.5f;
+
+    // Raised with the picture id when the picture is finished, before its completion lists are kept.
+    static inline engine::Event<std::string> OnCompletedBeforeSave;
+    // Raised after each block a tap fills, once the card's progress is kept.
+    static inline engine::Event<> OnSingleStepPaintedForActivity;
 
     // Starts opening the picture for the page; the page hears of the load's end or failure.
     void Open(const CardVO& picture, UIPaintingPanel& page);

@@ -40,8 +40,10 @@ TEST_F(AccumulationTest, GoldenThresholdsOneThreeFiveAndSixCompletions) {
     EventLog log;
     Centre();
     Show<UIMainMenu>();
+    // Every other picture is a vector one: both painting engines count alike.
+    int count = 0;
     for (const char* picture : {"x1", "x2", "x3", "x4", "x5", "x6"}) {
-        Complete(picture);
+        Complete(picture, ++count % 2 == 0 ? Engine::Vector : Engine::Bitmap);
         log.Note(fmt::format("{} completed: count {}, won \"{}\", Activity: {}", picture,
                              Hub().AccumulationActivityConfig[0].CompletedToday(), Won(),
                              CategoryText("Activity")));

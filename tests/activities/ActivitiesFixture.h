@@ -22,6 +22,8 @@
 
 #include "ui/UIPage.h"
 
+#include "coloring/page/UIPaintingPanel.h"
+#include "coloring/page/VectorBoard.h"
 #include "paint/canvas/CardMaskController.h"
 
 #include "core/CatalogueSource.h"
@@ -276,14 +278,23 @@ protected:
         UIPage::SetPageType(page.Name());
         UIPage::showPageEvent().Raise(page);
     }
+    enum class Engine { Bitmap, Vector };
     // A picture's completion as the painting engines announce it: the event, then the history.
-    void Complete(const std::string& pictureId) {
-        CanvasCompletion::OnCompletedBeforeSave.Raise(pictureId);
+    void Complete(const std::string& pictureId, Engine engine = Engine::Bitmap) {
+        if (engine == Engine::Bitmap)
+            CanvasCompletion::OnCompletedBeforeSave.Raise(pictureId);
+        else
+            VectorBoard::OnCompletedBeforeSave.Raise(pictureId);
         account->completedHistoryIdsList.push_back(pictureId);
         account->completedIdsList.push_back(pictureId);
     }
-    void PaintSteps(int steps) {
-        for (int i = 0; i < steps; ++i) CanvasTap::OnSingleStepPaintedForActivity.Raise();
+    void PaintSteps(int steps, Engine engine = Engine::Bitmap) {
+        for (int i = 0; i < steps; ++i) {
+            if (engine == Engine::Bitmap)
+                CanvasTap::OnSingleStepPaintedForActivity.Raise();
+            else
+                VectorBoard::OnSingleStepPaintedForActivity.Raise();
+        }
     }
     void Rookie() {
         helper->SetRookieActivityValid(true);

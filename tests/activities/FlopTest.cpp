@@ -40,7 +40,7 @@ TEST_F(FlopTest, EachThresholdReachedEarnsOneChance) {
     PaintSteps(1);
     EXPECT_EQ(Row().FlopChanceToday(), 1);
     EXPECT_EQ(Tasks(), "20,30,-1");
-    PaintSteps(20);
+    PaintSteps(20, Engine::Vector);  // the vector page's fills count alike
     EXPECT_EQ(Row().FlopChanceToday(), 3);
     EXPECT_EQ(Tasks(), "-1");
     PaintSteps(1);
@@ -57,8 +57,9 @@ TEST_F(FlopTest, GoldenThresholdsTenTwentyThirtyCloseAtEightWatchTheVideo) {
     FlopActivity::OnTipsAdClickEvent.Raise(2);
     log.Note(fmt::format("after the video: steps {}, chances {}, thresholds left {}",
                          Row().PaintedStepToday(), Row().FlopChanceToday(), Tasks()));
-    ::UIPaint::OnCloseEvent.Raise();
-    ::UIPaint::OnBackEvent.Raise();
+    // Leaving the vector page is heard as leaving the bitmap one.
+    UIPaintingPanel::OnCloseEvent.Raise();
+    UIPaintingPanel::OnBackEvent.Raise();
     log.ExpectGolden("thresholds-10-20-30-video");
 }
 
@@ -145,9 +146,11 @@ TEST_F(FlopTest, RookieCompletionsAreBankedOnlyOnceEach) {
     EXPECT_FALSE(FlopActivity::_isFirstRookieActivity)
         << "the show that found the first plan opened its panel";
     Complete("x1");
-    Complete("x1");
+    Complete("x1", Engine::Vector);
     EXPECT_EQ(Hub().FlopActivityConfig[0].CompletedAct(), 3)
         << "the head start of 2 and one first completion";
+    Complete("v1", Engine::Vector);
+    EXPECT_EQ(Hub().FlopActivityConfig[0].CompletedAct(), 4) << "a vector picture's first completion counts";
     const std::optional<FlopProgress> progress = FlopActivity::GetFlopProgress(Hub().FlopActivityConfig[0]);
     ASSERT_TRUE(progress);
     EXPECT_TRUE(progress->isRookie);

@@ -1,9 +1,9 @@
 // A vector picture met as a player meets it, headless: the New list dragged to the garden
 // butterfly's card, the card tapped, a few blocks filled by taps, the rest painted by the scripted
 // player, and the completion page showing the finished picture in its colours, with the library's
-// coloured thumbnail saved beside it (docs/coloring/vector-session.script). And the built-in vector
-// pictures from their own category: the hint, back with the progress on the card and in My Work,
-// reopened with its fills, deleted (docs/coloring/vector-library.script). And the painting page's
+// coloured thumbnail saved beside it, and the activities counting it (docs/coloring/vector-session.script).
+// And the built-in vector pictures from their own category: the hint, back with the progress on the card and
+// in My Work, reopened with its fills, deleted (docs/coloring/vector-library.script). And the painting page's
 // tools on one of them: the hint spent, the one-hint video, a palette cell, a drag, the wheel and
 // the first colour finished (docs/coloring/vector-tools.script).
 
@@ -81,6 +81,11 @@ TEST(VectorSession, AVectorPictureFromTheNewListPaintedToItsCompletionPage) {
     // The completion was reported for every block of the butterfly.
     EXPECT_NE(log.find("action=3&level_id=garden_butterfly"), std::string::npos) << log;
     EXPECT_EQ(log.find("no finished board"), std::string::npos) << log;
+    // The activities heard the vector page: its fills earned the card flips, its completion the
+    // accumulation's prize, and its close the card-flop's tip.
+    for (const char* line : {"card flop 900202: step 30 earns a flip (3 left)",
+                             "accumulation grant hot_air_balloon", "card flop push FlopActivityTips 1,30"})
+        EXPECT_NE(log.find(std::string("[Activity] ") + line), std::string::npos) << line;
 
     // The picture's square on the completion page: the flowers in their colours; on the opened
     // board none of them yet.

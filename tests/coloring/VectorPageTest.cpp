@@ -2,7 +2,7 @@
 // its tools (the hint count, the rewarded videos' hints, the double-hint offer's daily cap), the
 // palette strip on its recycling scroller (numbers, the finished colour's flight, the jump to the
 // next colour, a colour finished out of view) and the board's touches (the first-tap zoom, the
-// drag and its clamp, the pinch and its limits).
+// drag and its clamp, the pinch and its limits), and the events the activities hear from it.
 
 #include "tests/coloring/BoardFixture.h"
 
@@ -372,3 +372,34 @@ TEST_F(VectorPageTest, ADragFillsNothingStopsAtTheClampAndThePinchKeepsTheZoomIn
 }
 
 }  // namespace
+
+TEST_F(VectorPageTest, TheActivitiesHearEveryFillTheCompletionAndTheLeaving) {
+    std::vector<std::string> heard;
+    int token = 0;
+    VectorBoard::OnSingleStepPaintedForActivity.Subscribe(&token, [&] { heard.push_back("step"); });
+    VectorBoard::OnCompletedBeforeSave.Subscribe(
+        &token, [&](const std::string& id) { heard.push_back("completed " + id); });
+    UIPaintingPanel::OnCloseEvent.Subscribe(&token, [&] { heard.push_back("close"); });
+    UIPaintingPanel::OnBackEvent.Subscribe(&token, [&] { heard.push_back("back"); });
+    UIPaintingPanel::OnBackClickEvent.Subscribe(
+        &token, [&](const std::string& id) { heard.push_back("back click " + id); });
+
+    // Two fills, then back: a step each, and the page's leaving.
+    UIPaintingPanel* page = &Open();
+    ASSERT_TRUE(FillColour(0));
+    ASSERT_TRUE(FillColour(1));
+    page->BackToMainMenu();
+    Frames(2);  // the board's objects go at the frame's end
+    EXPECT_EQ(heard, (std::vector<std::string>{"step", "step", "close", "back", "back click squares"}));
+
+    // Opened again and finished: the completion comes with the last fill, before its step; then
+    // only the hide follows (the completion page opens over the page).
+    heard.clear();
+    page = &Open();
+    for (int group = 2; group < static_cast<int>(kColours.size()); ++group) ASSERT_TRUE(FillColour(group));
+    Seconds(2);
+    std::vector<std::string> expected(kColours.size() - 3, "step");
+    for (const char* event : {"completed squares", "step", "close"}) expected.emplace_back(event);
+    EXPECT_EQ(heard, expected);
+    (void)page;
+}

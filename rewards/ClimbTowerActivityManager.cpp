@@ -4,6 +4,8 @@
 #include "rewards/UIClimbTower.h"
 #include "rewards/UIClimbTowerRewardPopup.h"
 
+#include "coloring/page/UIPaintingPanel.h"
+
 #include "paint/ui/UIPaint.h"
 #include "paint/ui/complete/UIComplete.h"
 
@@ -52,12 +54,14 @@ void ClimbTowerActivityManager::Awake() {
     gotCardList = PlayerPrefHelper::GetInstance().LoadListFromLocal(gotCardKey);
     UIPage::showPageEvent().Subscribe(this, [this](UIPage& page) { OnPageShow(page); });
     UIPaint::OnBackClickEvent.Subscribe(this, [this](std::string cardId) { OnClickBack(cardId); });
+    UIPaintingPanel::OnBackClickEvent.Subscribe(this, [this](std::string cardId) { OnClickBack(cardId); });
     UIComplete::OnBackEvent.Subscribe(this, [this](std::string cardId) { OnClickBack(cardId); });
 }
 
 void ClimbTowerActivityManager::OnDestroy() {
     UIPage::showPageEvent().Unsubscribe(this);
     UIPaint::OnBackClickEvent.Unsubscribe(this);
+    UIPaintingPanel::OnBackClickEvent.Unsubscribe(this);
     UIComplete::OnBackEvent.Unsubscribe(this);
 }
 

@@ -5,7 +5,9 @@
 
 #include "coloring/page/ColorBtnManager.h"
 
+#include "paint/ui/PaintCanvasLink.h"
 #include "paint/ui/UIPaint.h"
+#include "paint/ui/complete/UIDetainmentPopup.h"
 
 #include "core/ConstantUtils.h"
 #include "core/PlayerPrefHelper.h"
@@ -56,7 +58,7 @@ void UIPaintingPanel::Awake(engine::Object& view) {
         else
             engine::Log::Error("UIPaintingPanel: no button {}", path);
     };
-    bind("TopBar/Back", [this] { BackToMainMenu(); });
+    bind("TopBar/Back", [this] { OnBackClick(); });
     bind("Loading/Back", [this] { BackToMainMenu(); });
     bind("Loading/Retry", [] {
         if (VectorBoard* board = Board()) board->Retry();
@@ -83,6 +85,7 @@ void UIPaintingPanel::Refresh() {
     cardId = cVO.id;
     PlayerPrefHelper::GetInstance().SetCardCompletedState(m_picture->id, 0);
     SubscribeTools();
+    VectorBoard::OnLoadingSlow.Subscribe(this, [this] { OnLoadingSlow(); });
     ShowTools();
     ChangePaintUIElementsShowState(true);
     if (engine::World* world = engine::World::CurrentOrNull()) {
@@ -94,6 +97,7 @@ void UIPaintingPanel::Refresh() {
 
 void UIPaintingPanel::Hide() {
     UnsubscribeTools();
+    VectorBoard::OnLoadingSlow.Unsubscribe(this);
     UIPage::Hide();
     OnCloseEvent.Raise();
 }
@@ -146,8 +150,17 @@ BackKeyTarget::Outcome UIPaintingPanel::OnBackKey() {
 
 void UIPaintingPanel::UpdateTipCount() { SetTipNumber(PlayerPrefHelper::GetInstance().CurTipCount(), false); }
 
+void UIPaintingPanel::OnBackClick() {
+    const PlayerPrefSources* sources = engine::FindService<PlayerPrefSources>();
+    if (!UIDetainmentPopup::QueueOnLeave(sources && sources->CompletedCount() > 0)) BackToMainMenu();
+}
+
 void UIPaintingPanel::BackToMainMenu() {
     if (VectorBoard* board = Board()) board->KeepProgressThumbnail();
+    ConstantUtils::curcompletedCardId.clear();
+    PaintCanvasLink::ClearClimbTowerCompleted();
+    // Server data that came while painting is applied now that the painting is left.
+    PaintCanvasLink::UpdateServerData();
     EndBoard();
     Hide();
     PlayerPrefHelper::GetInstance().SavePlayTimes();
@@ -166,6 +179,16 @@ void UIPaintingPanel::ShowLoading(bool shown) {
         label->SetText("Loading the picture...");
     for (const char* button : {"Retry", "Back"})
         if (engine::Object* child = overlay->FindChild(button)) child->SetActive(false);
+}
+
+void UIPaintingPanel::OnLoadingSlow() {
+    engine::Object* overlay = m_loading.Get();
+    // A failure's message and buttons stay as they are.
+    engine::Object* back = overlay ? overlay->FindChild("Back") : nullptr;
+    if (!overlay || !overlay->ActiveSelf() || !back || back->ActiveSelf()) return;
+    if (auto* label = overlay->FindChild<engine::Text>("Message").Get())
+        label->SetText("The picture is taking a while to load.");
+    back->SetActive(true);
 }
 
 void UIPaintingPanel::ShowLoadFailure(const std::string& message, bool canRetry) {

@@ -46,6 +46,9 @@ public:
     // The back key leaves as the back button does.
     Outcome OnBackKey() override;
 
+    // The on-screen back button: a player who has finished no picture is first offered the
+    // retention popup, once; everyone else leaves.
+    void OnBackClick();
     // Back: the board and its colouring control go, the page under this one shows.
     void BackToMainMenu();
     // The board and its registry entries go (back, continue on the completion page).
@@ -57,6 +60,8 @@ public:
     // The overlay while the files and the board are being made; its message on a failure.
     void ShowLoading(bool shown);
     void ShowLoadFailure(const std::string& message, bool canRetry);
+    // A load still running after a while: the overlay says so and offers back.
+    void OnLoadingSlow();
     // The palette strip of this view, or null.
     [[nodiscard]] Brushvale::ColorBtnManager* Strip() const;
     // The hint button's count: the hints left, "AD" for none (a video gives one), "99+" past 99.

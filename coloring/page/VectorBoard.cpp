@@ -42,6 +42,7 @@ namespace {
 const bool g_eventsReset = engine::RegisterProcessReset(engine::ResetStage::Objects, [] {
     VectorBoard::OnCompletedBeforeSave.Clear();
     VectorBoard::OnSingleStepPaintedForActivity.Clear();
+    VectorBoard::OnLoadingSlow.Clear();
 });
 
 constexpr std::string_view kPage = "UIPaintingPanel";
@@ -449,6 +450,7 @@ void VectorBoard::AdTick() {
 // The desktop's wheel zooms at the cursor.
 void VectorBoard::Update() {
     if (m_completionDue && !IsAnimating()) ShowCompletion();
+    WatchLoading();
     AdTick();
     PinchStep();
     engine::Input* input = engine::Input::Current();
@@ -456,6 +458,20 @@ void VectorBoard::Update() {
     if (!m_ready || m_finished || !input || !camera) return;
     if (const float wheel = input->MouseScrollDelta().y; wheel != 0)
         Zoom(camera->OrthographicSize() * std::pow(0.9f, wheel), input->PointerPosition());
+}
+
+void VectorBoard::WatchLoading() {
+    if (m_loadingFor < 0.0f) return;
+    if (m_ready) {
+        m_loadingFor = -1.0f;
+        return;
+    }
+    const engine::World* world = engine::World::CurrentOrNull();
+    m_loadingFor += world ? world->Time().unscaledDeltaTime : 0.0f;
+    if (m_loadingFor < kSlowLoadSeconds) return;
+    m_loadingFor = -1.0f;
+    engine::Log::Info("vector picture {} is slow to load", m_picture.id);
+    OnLoadingSlow.Raise();
 }
 
 void VectorBoard::Zoom(float size, engine::Vector2 aboutScreen) {

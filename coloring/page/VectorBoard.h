@@ -57,6 +57,9 @@ public:
     static inline engine::Event<std::string> OnCompletedBeforeSave;
     // Raised after each block a tap fills, once the card's progress is kept.
     static inline engine::Event<> OnSingleStepPaintedForActivity;
+    // Raised once when the board is still not built this long after the open.
+    static inline engine::Event<> OnLoadingSlow;
+    static constexpr float kSlowLoadSeconds = 10.0f;
 
     // Starts opening the picture for the page; the page hears of the load's end or failure.
     void Open(const CardVO& picture, UIPaintingPanel& page);
@@ -118,6 +121,8 @@ public:
 protected:
     void Update() override;
     void OnDestroy() override;
+    // The card keeps the progress of a picture left by quitting the game.
+    void OnApplicationQuit() override { KeepProgressThumbnail(); }
 
 private:
     void LoadFiles();
@@ -140,6 +145,7 @@ private:
     void FirstTapZoom();
     void PinchStep();
     void AdTick();
+    void WatchLoading();
     // The world point under a screen point at the board's depth from the camera.
     [[nodiscard]] engine::Vector3 WorldAt(engine::Vector2 screen) const;
     void Zoom(float size, engine::Vector2 aboutScreen);
@@ -160,6 +166,8 @@ private:
     bool m_filledSinceOpen = false;
     // Finished, the completion page waiting for the last fill's animation to end.
     bool m_completionDue = false;
+    // Seconds since the open while the board is not built; negative once the watch has ended.
+    float m_loadingFor = 0.0f;
 
     // ---- input ----
     engine::Vector3 _deltaPosition;

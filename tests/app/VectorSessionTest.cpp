@@ -116,7 +116,7 @@ TEST(VectorSession, TheVectorCategoryTheHintAndTheProgressKeptThenDeleted) {
     ASSERT_EQ(outcome.exitCode, 0) << log;
     // The hint moved the view; the loading watch ended when the picture was ready.
     EXPECT_NE(log.find("vector hint: sailing_kids"), std::string::npos) << log;
-    EXPECT_EQ(log.find("not ready after"), std::string::npos) << log;
+    EXPECT_EQ(log.find("is slow to load"), std::string::npos) << log;
 
     const auto board = [&](const char* file) { return PixelsNear(shots / file, 0, 110, 540, 820, kSkin); };
     EXPECT_EQ(board("vector-lib-opened.png"), 0);

@@ -5,6 +5,7 @@
 // drag and its clamp, the pinch and its limits), and the events the activities hear from it.
 
 #include "tests/coloring/BoardFixture.h"
+#include "tests/core/TestServerFixture.h"
 
 #include "coloring/Module.h"
 #include "coloring/files/HomeStruct.h"
@@ -17,11 +18,13 @@
 #include "ui/Module.h"
 
 #include "core/ConstantUtils.h"
+#include "core/FileHelper.h"
 #include "core/PathConstant.h"
 #include "core/PlayerPrefHelper.h"
 #include "services/ads/AdManager.h"
 
 #include "engine/core/Module.h"
+#include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/scroller/Scroller.h"
 #include "engine/tween/Tween.h"
@@ -88,6 +91,24 @@ protected:
         coloring = vector ? vector->ColoringControl() : nullptr;
         Frames(2);
         return *page;
+    }
+
+    // Shows the page for a picture whose files are not on the device yet; returns at once.
+    UIPaintingPanel& OpenToDownload(const std::string& id, const std::string& number) {
+        CardVO card;
+        card.id = id;
+        card.uid = number;
+        card.isColoring = "1";
+        UIPage::ShowPage<UIPaintingPanel>(UIPage::PageData(PaintRequest{card}));
+        Frames(2);
+        return *UIPage::TryGetUIPage<UIPaintingPanel>();
+    }
+    [[nodiscard]] static std::string OverlayMessage(UIPaintingPanel& page) {
+        engine::Object* overlay = page.viewObject.Get() ? page.viewObject->FindChild("Loading") : nullptr;
+        if (!overlay || !overlay->ActiveSelf()) return "(hidden)";
+        engine::Object* back = overlay->FindChild("Back");
+        auto* text = overlay->FindChild<engine::Text>("Message").Get();
+        return (text ? text->GetText() : "?") + (back && back->ActiveSelf() ? " [Back]" : "");
     }
 
     void Frames(int count) {
@@ -402,4 +423,37 @@ TEST_F(VectorPageTest, TheActivitiesHearEveryFillTheCompletionAndTheLeaving) {
     for (const char* event : {"completed squares", "step", "close"}) expected.emplace_back(event);
     EXPECT_EQ(heard, expected);
     (void)page;
+}
+
+TEST_F(VectorPageTest, ASlowLoadOffersBackAfterTenSecondsAndAFailedOneKeepsItsMessage) {
+    coretest::LoopbackServer server;
+    engine::Settings::Instance().Set("server.resources", server.Url("/"));
+    for (const char* file : {"zip.zip", "svg.svg", "config.json"}) {
+        server.Answer(std::string("/Coloring/slow/") + file, {.body = "{}", .delay = std::chrono::hours(1)});
+        server.Answer(std::string("/Coloring/broken/") + file, {.status = 500});
+    }
+
+    UIPaintingPanel* page = &OpenToDownload("slow", "7101");
+    Seconds(9.5);
+    EXPECT_EQ(OverlayMessage(*page), "Loading the picture...");
+    Seconds(1);
+    EXPECT_EQ(OverlayMessage(*page), "The picture is taking a while to load. [Back]");
+    page->BackToMainMenu();
+    Frames(2);
+
+    page = &OpenToDownload("broken", "7102");
+    ASSERT_TRUE(RunUntil([page] { return OverlayMessage(*page) != "Loading the picture..."; }));
+    const std::string failed = OverlayMessage(*page);
+    EXPECT_NE(failed.find("could not be downloaded"), std::string::npos) << failed;
+    Seconds(11);
+    EXPECT_EQ(OverlayMessage(*page), failed) << "the failure's message and buttons stay";
+}
+
+TEST_F(VectorPageTest, QuittingWhilePaintingLeavesTheCardsThumbnailWithTheFills) {
+    Open();
+    const std::filesystem::path thumbnail = FileHelper::ColorThumbnailPathForCard("squares");
+    ASSERT_TRUE(FillColour(Selected()));
+    ASSERT_FALSE(std::filesystem::exists(thumbnail));
+    world.SendApplicationQuit();
+    EXPECT_TRUE(std::filesystem::exists(thumbnail));
 }

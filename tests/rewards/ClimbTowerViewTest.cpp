@@ -4,6 +4,8 @@
 
 #include "tests/rewards/ClimbTowerFixture.h"
 
+#include "coloring/page/UIPaintingPanel.h"
+
 #include "rewards/ClimbTowerController.h"
 #include "rewards/UIClimbTower.h"
 #include "rewards/UIClimbTowerRewardPopup.h"
@@ -142,12 +144,12 @@ TEST_F(ClimbTowerViewTest, TheTowerAndTheStarStandAtThePicturesWonAndTheStarRise
     EXPECT_NEAR(view.imgStar.Get()->GetRectTransform().AnchoredPosition().y, -(height - 330), 0.5f);
     EXPECT_FLOAT_EQ(view.imgProgressMask.Get()->GetRectTransform().SizeDelta().y, height - 150);
 
-    // A win: back from painting the star starts a cell lower and rises in 0.5 s, the close button off
-    // meanwhile.
+    // A win: back from painting (here the vector page's back) the star starts a cell lower and
+    // rises in 0.5 s, the close button off meanwhile.
     sources.completedHistoryIds.push_back("p1");
     manager->OnCardCompleted("p1");
     ClimbTowerActivityManager::IsEnterPaintFromActivity = true;
-    manager->OnClickBack("p1");
+    UIPaintingPanel::OnBackClickEvent.Raise("p1");
     Frames(1);
     const float target = -(height - 330 - 400);
     EXPECT_LT(view.imgStar.Get()->GetRectTransform().AnchoredPosition().y, target - 300)

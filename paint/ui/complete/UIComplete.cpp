@@ -1,8 +1,8 @@
 #include "paint/ui/complete/UIComplete.h"
 
+#include "paint/complete/CompletionEffects.h"
 #include "paint/page/VectorPainting.h"
 #include "paint/ui/complete/CompleteCanvas.h"
-#include "paint/ui/complete/CompletionPageHooks.h"
 #include "services/share/ShareManager.h"
 #include "ui/Dialogs.h"
 #include "ui/UIRoot.h"
@@ -140,17 +140,17 @@ void UIComplete::Awake(engine::Object& view) {
 void UIComplete::Subscribe() {
     if (m_subscribed) return;
     m_subscribed = true;
-    CompletionPageHooks::BeginShowBtsEvent.Subscribe(this, [this] { BeginShowBts(); });
-    CompletionPageHooks::ShowFxLayer.Subscribe(this, [this] { ShowFxLayer(); });
-    CompletionPageHooks::ButtonsOpenEvent.Subscribe(this, [this] { OnButtonsOpen(); });
+    CompleteAnimEventController::BeginShowBtsEvent.Subscribe(this, [this] { BeginShowBts(); });
+    CompleteAnimEventController::ShowFxLayer.Subscribe(this, [this] { ShowFxLayer(); });
+    CompleteAnimEventController::ButtonsOpenEvent.Subscribe(this, [this] { OnButtonsOpen(); });
 }
 
 void UIComplete::Unsubscribe() {
     if (!m_subscribed) return;
     m_subscribed = false;
-    CompletionPageHooks::BeginShowBtsEvent.Unsubscribe(this);
-    CompletionPageHooks::ShowFxLayer.Unsubscribe(this);
-    CompletionPageHooks::ButtonsOpenEvent.Unsubscribe(this);
+    CompleteAnimEventController::BeginShowBtsEvent.Unsubscribe(this);
+    CompleteAnimEventController::ShowFxLayer.Unsubscribe(this);
+    CompleteAnimEventController::ButtonsOpenEvent.Unsubscribe(this);
 }
 
 void UIComplete::ScheduleShowWithoutAnimation() {

@@ -4,7 +4,7 @@
 
 #include "paint/Module.h"
 #include "paint/canvas/ZipPicturePackages.h"
-#include "paint/ui/complete/CompletionPageHooks.h"
+#include "paint/complete/CompletionEffects.h"
 #include "paint/ui/complete/UIComplete.h"
 #include "paint/ui/complete/UIDetainmentPopup.h"
 #include "paint/ui/complete/UILikeInfo.h"
@@ -303,8 +303,9 @@ TEST_F(CompletePageTest, ContinueShowsThePageUnderThePaintingPageOnlyWhenThereIs
     Frames(2);
     EXPECT_EQ(UIPage::TryGetUIPage<UIComplete>(), nullptr);
     EXPECT_EQ(backs, std::vector<std::string>{"apple"});
-    EXPECT_EQ(CompletionPageHooks::BeginShowBtsEvent.Count(), 0U) << "the destroyed page unsubscribed";
-    CompletionPageHooks::BeginShowBtsEvent.Raise();
+    EXPECT_EQ(CompleteAnimEventController::BeginShowBtsEvent.Count(), 0U)
+        << "the destroyed page unsubscribed";
+    CompleteAnimEventController::BeginShowBtsEvent.Raise();
 
     UIPage::ShowPage<UIMainMenu>();
     UIPage::ShowPage<UIPaint>();

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -37,17 +38,27 @@ constexpr int kCategories = 50;
 
 constexpr double kGoalRatio = 2.0;
 
-void PrepareFolder() {
-    static const bool prepared = [] {
+// The data folder of the whole run, removed when the program ends (each run writes a 6.5 MB file).
+struct Folder {
+    Folder() {
         engine::Log::SetEngineLogEnabled(false);
         engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
         std::string pattern = (std::filesystem::temp_directory_path() / "cataloguebench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
-        engine::Settings::Instance().Set("folders.persistent", pattern);
+        path = pattern;
+        engine::Settings::Instance().Set("folders.persistent", path);
         engine::WallClock::SetFixedUtcMilliseconds(1798459200000);  // 2026-12-28 12:00 UTC
-        return true;
-    }();
-    (void)prepared;
+    }
+    ~Folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+void PrepareFolder() {
+    static const Folder folder;
+    (void)folder;
 }
 
 // A server's picture list: every field filled as the server fills it, one or two categories each,

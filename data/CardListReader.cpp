@@ -68,8 +68,17 @@ static_assert(std::ranges::all_of(kCardMembers,
 // order, so the expected next member is compared first, on the key's raw text: a name holds no
 // quote or backslash, so equal raw text is the same key and needs no unescaping. Any other key is
 // unescaped (and so checked) and looked up.
+// A short loop, not a library compare per key: it stops at the first difference, at the latest at
+// the key's closing quote, so it never reads past the key.
+bool RawKeyIs(const od::raw_json_string& key, std::string_view name) {
+    const char* raw = key.raw();
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (raw[i] != name[i]) return false;
+    return raw[name.size()] == '"';
+}
+
 error_code FindMember(od::field& field, std::size_t& next, const CardMember*& member) {
-    if (next < kCardMembers.size() && field.key().unsafe_is_equal(kCardMembers[next].name)) {
+    if (next < kCardMembers.size() && RawKeyIs(field.key(), kCardMembers[next].name)) {
         member = &kCardMembers[next++];
         return simdjson::SUCCESS;
     }

@@ -114,6 +114,19 @@ bool ReadableDate(const CardVO& card) {
     return CommonUtil::StringToDateTime(card.releaseDate).Year() != CommonUtil::MinDate().Year();
 }
 
+// The read list without the rows whose release date does not read (each logged).
+engine::Result<std::vector<CardPtr>> WithReadableDates(engine::Result<std::vector<CardPtr>> read) {
+    if (!read) return read.GetError();
+    std::vector<CardPtr> cards = std::move(*read);
+    std::erase_if(cards, [](const CardPtr& card) {
+        if (ReadableDate(*card)) return false;
+        engine::Log::Error("card.data: picture {} skipped: release date \"{}\" does not read", card->id,
+                           card->releaseDate);
+        return true;
+    });
+    return cards;
+}
+
 // The JSON kinds' table.
 struct RowsKind {
     std::string_view name;
@@ -197,16 +210,7 @@ std::string CardSaveManager::CardListToJson(const std::vector<CardPtr>& list) {
 }
 
 engine::Result<std::vector<CardPtr>> CardSaveManager::CardListFromJson(std::string_view text) {
-    auto read = ReadCardList(text);
-    if (!read) return read.GetError();
-    std::vector<CardPtr> cards = std::move(*read);
-    std::erase_if(cards, [](const CardPtr& card) {
-        if (ReadableDate(*card)) return false;
-        engine::Log::Error("card.data: picture {} skipped: release date \"{}\" does not read", card->id,
-                           card->releaseDate);
-        return true;
-    });
-    return cards;
+    return WithReadableDates(ReadCardList(text));
 }
 
 void CardSaveManager::SaveCardData() {
@@ -223,8 +227,7 @@ void CardSaveManager::LoadCardData() {
     const std::string path = LivePath(CardName);
     std::optional<std::vector<CardPtr>> cards;
     if (engine::io::IsFile(path)) {
-        auto text = CommonUtil::LoadDataToLocal(path);
-        auto list = text ? CardListFromJson(*text) : engine::Result<std::vector<CardPtr>>(text.GetError());
+        auto list = WithReadableDates(ReadCardListFile(path));
         if (list)
             cards = std::move(*list);
         else

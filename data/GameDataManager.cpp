@@ -23,17 +23,19 @@ const bool g_hubReset = engine::RegisterProcessReset(engine::ResetStage::Objects
     GameDataManager::fruitionConfigLoaded.Clear();
 });
 
-std::vector<std::string> SplitIds(std::string_view text) {
-    std::vector<std::string> parts;
+// Calls visit with each comma-separated part of text, empty parts included.
+template <typename Visit>
+void ForEachId(std::string_view text, Visit visit) {
     std::size_t start = 0;
-    while (start <= text.size()) {
+    while (true) {
         const std::size_t comma = text.find(',', start);
-        const std::size_t end = comma == std::string_view::npos ? text.size() : comma;
-        parts.emplace_back(text.substr(start, end - start));
-        if (comma == std::string_view::npos) break;
+        if (comma == std::string_view::npos) {
+            visit(text.substr(start));
+            return;
+        }
+        visit(text.substr(start, comma - start));
         start = comma + 1;
     }
-    return parts;
 }
 
 }  // namespace
@@ -119,18 +121,29 @@ void GameDataManager::InitCardsConfigByCategory() {
                       [](const CategoryPtr& a, const CategoryPtr& b) { return a->CompareTo(*b) < 0; });
     m_cardsConfigByTypeDict.clear();
     m_curCategoryConfig = m_categoryConfig;
-    std::unordered_map<std::string, CategoryPtr> byId;
-    for (const CategoryPtr& category : m_categoryConfig) byId.emplace(category->id, category);
+    // Each category id resolves once to the list of its key (the first category with the id wins,
+    // categories sharing a key share a list), so a picture's parts cost one look-up each, with no
+    // string made. The views point into m_categoryConfig, which stays put meanwhile.
+    std::vector<std::pair<std::string_view, CardIdListPtr>> lists;
+    std::unordered_map<std::string_view, std::size_t> listById;
+    listById.reserve(m_categoryConfig.size());
+    for (const CategoryPtr& category : m_categoryConfig) {
+        if (listById.contains(category->id)) continue;
+        const auto shared = std::ranges::find(lists, std::string_view(category->category),
+                                              &std::pair<std::string_view, CardIdListPtr>::first);
+        listById.emplace(category->id, static_cast<std::size_t>(shared - lists.begin()));
+        if (shared == lists.end()) lists.emplace_back(category->category, std::make_shared<CardIdList>());
+    }
     for (const CardPtr& card : m_cards) {
         if (!card->isShow) continue;
-        for (const std::string& part : SplitIds(card->categoryId)) {
-            const auto category = byId.find(part);
-            if (category == byId.end()) continue;
-            CardIdListPtr& list = m_cardsConfigByTypeDict[category->second->category];
-            if (!list) list = std::make_shared<CardIdList>();
-            list->push_back(card->id);
-        }
+        ForEachId(card->categoryId, [&](std::string_view part) {
+            const auto list = listById.find(part);
+            if (list != listById.end()) lists[list->second].second->push_back(card->id);
+        });
     }
+    // Only a key some picture landed in gets a list.
+    for (auto& [key, list] : lists)
+        if (!list->empty()) m_cardsConfigByTypeDict.emplace(std::string(key), std::move(list));
     InitNewPictureList();
     std::erase_if(m_curCategoryConfig, [this](const CategoryPtr& category) {
         return !m_cardsConfigByTypeDict.contains(category->category);

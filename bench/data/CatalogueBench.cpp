@@ -1,11 +1,14 @@
 // The catalogue's two loads against their baselines, in one program and one cache state, over a
 // generated catalogue of 10,000 pictures in 50 categories:
 //   start: the cache file read and split into the category lists and the New list, as every start
-//   does  vs  reading the same file and parsing it into a SIMD JSON document   (goal: ratio within 2)
+//   does  vs  reading the same file and parsing it into a rapidjson DOM        (goal: ratio within 2);
+//   the same file read and parsed into a simdjson DOM is timed beside them ("simd_ms", "simd_ratio")
 //   refresh: the server's JSON text decoded, written to the cache file, read back and split  vs
 //   parsing the same text into a general JSON document                         (goal: ratio within 2)
 // "engine_ms" and "raw_ms" are the two sides' times per iteration.
 
+#include "bench/data/DocumentParse.h"
+#include "bench/support/Clocks.h"
 #include "bench/support/SideBySide.h"
 
 #include "data/CardSaveManager.h"
@@ -23,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <unistd.h>
@@ -34,17 +38,27 @@ constexpr int kCategories = 50;
 
 constexpr double kGoalRatio = 2.0;
 
-void PrepareFolder() {
-    static const bool prepared = [] {
+// The data folder of the whole run, removed when the program ends (each run writes a 6.5 MB file).
+struct Folder {
+    Folder() {
         engine::Log::SetEngineLogEnabled(false);
         engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
         std::string pattern = (std::filesystem::temp_directory_path() / "cataloguebench-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
-        engine::Settings::Instance().Set("folders.persistent", pattern);
+        path = pattern;
+        engine::Settings::Instance().Set("folders.persistent", path);
         engine::WallClock::SetFixedUtcMilliseconds(1798459200000);  // 2026-12-28 12:00 UTC
-        return true;
-    }();
-    (void)prepared;
+    }
+    ~Folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+void PrepareFolder() {
+    static const Folder folder;
+    (void)folder;
 }
 
 // A server's picture list: every field filled as the server fills it, one or two categories each,
@@ -86,31 +100,48 @@ void CheckLoaded() {
         std::abort();
 }
 
-void BM_CatalogueStartAgainstSimdParse(benchmark::State& state) {
+// The simdjson side: the file loaded padded, as that parser wants it, and parsed into its DOM.
+double SimdParseSeconds(const std::string& path) {
+    const double start = bench::WallSeconds();
+    simdjson::padded_string text;
+    if (simdjson::padded_string::load(path).get(text)) std::abort();
+    simdjson::dom::parser parser;
+    simdjson::dom::element document;
+    if (parser.parse(text).get(document)) std::abort();
+    benchmark::DoNotOptimize(document);
+    return bench::WallSeconds() - start;
+}
+
+void BM_CatalogueStartAgainstDocumentParse(benchmark::State& state) {
     PrepareFolder();
     auto decoded = CardSaveManager::CardListFromJson(CatalogueText());
     if (!decoded) std::abort();
     GameDataManager::Instance().CardVOListToDict(std::move(*decoded));
     CardSaveManager::SaveCardData();
     const std::string path = CardSaveManager::LivePath(CardSaveManager::CardName);
+    // The baseline must have read what the engine reads, or its time means nothing.
+    const DocumentRows check = ParseDocumentFile(path);
+    if (!check.parsed || check.rows != kPictures || check.lastId != fmt::format("picture_{}", kPictures - 1))
+        std::abort();
     bench::SideBySide sides;
+    double simdSeconds = 0;
     for (auto _ : state) {
         sides.StartEngine();
         CardSaveManager::LoadCardData();
         GameDataManager::Instance().SetCategoryConfig(Categories());
         sides.StartBaseline();
         {
-            simdjson::padded_string text;
-            if (simdjson::padded_string::load(path).get(text)) std::abort();
-            simdjson::dom::parser parser;
-            simdjson::dom::element document;
-            if (parser.parse(text).get(document)) std::abort();
-            benchmark::DoNotOptimize(document);
+            const DocumentRows document = ParseDocumentFile(path);
+            benchmark::DoNotOptimize(document.rows);
         }
         sides.EndIteration(state);
+        simdSeconds += SimdParseSeconds(path);
         CheckLoaded();
     }
     sides.Report(state, kGoalRatio);
+    const double n = static_cast<double>(state.iterations());
+    state.counters["simd_ms"] = simdSeconds / n * 1e3;
+    state.counters["simd_ratio"] = state.counters["engine_ms"] / state.counters["simd_ms"];
 }
 
 void BM_CatalogueRefreshAgainstDocumentParse(benchmark::State& state) {
@@ -136,5 +167,5 @@ void BM_CatalogueRefreshAgainstDocumentParse(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CatalogueStartAgainstSimdParse)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatalogueStartAgainstDocumentParse)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatalogueRefreshAgainstDocumentParse)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -163,17 +163,29 @@ TEST(CardRecordTest, PictureListReaderDecodesJsonAsTheDocumentParserDoes) {
 
     // Numbers in text members read as the document form writes them.
     const std::string numbers =
-        R"({"cardsConfig":[{"id":"n","uid":2.5e3,"gid":-7,"tag":18446744073709551615,"sort":0.1}]})";
+        R"({"cardsConfig":[{"id":"n","uid":2.5e3,"gid":-7,"tag":18446744073709551615,"sort":0.1,)"
+        R"("shape":92233.72036854775807,"top":-0.0}]})";
     auto numbered = CardSaveManager::CardListFromJson(numbers);
     ASSERT_TRUE(numbered && numbered->size() == 1u);
     EXPECT_EQ(*(*numbered)[0], nlohmann::json::parse(numbers)["cardsConfig"][0].get<CardVO>());
 
+    // Keys out of the written order, or escaped, name the same members.
+    const std::string keys =
+        R"({"cardsConfig":[{"index":2,"\u0075id":"u","IsResCard":true,"i\u0064":"esc","sort":"9"}]})";
+    auto keyed = CardSaveManager::CardListFromJson(keys);
+    ASSERT_TRUE(keyed && keyed->size() == 1u);
+    EXPECT_EQ(*(*keyed)[0], nlohmann::json::parse(keys)["cardsConfig"][0].get<CardVO>());
+    EXPECT_EQ((*keyed)[0]->id, "esc");
+
     const std::string deep =
         R"({"x":)" + std::string(600, '[') + std::string(600, ']') + R"(,"cardsConfig":[]})";
-    const char* broken[] = {R"({"cardsConfig":[{"id":"a"})",         R"({"cardsConfig":[]} trailing)",
-                            R"({"cardsConfig":[{"id":"a\x"}]})",     R"({"cardsConfig":[{"id":"\ud800"}]})",
-                            R"({"cardsConfig":[{"id":"\udc00"}]})",  R"({"cardsConfig":[{"index":01}]})",
-                            "{\"cardsConfig\":[{\"id\":\"a\nb\"}]}", deep.c_str()};
+    const char* broken[] = {R"({"cardsConfig":[{"id":"a"})", R"({"cardsConfig":[]} trailing)",
+                            R"({"cardsConfig":[{"id":"a\x"}]})", R"({"cardsConfig":[{"id":"\ud800"}]})",
+                            R"({"cardsConfig":[{"id":"\udc00"}]})", R"({"cardsConfig":[{"index":01}]})",
+                            "{\"cardsConfig\":[{\"id\":\"a\nb\"}]}", deep.c_str(),
+                            // Bad text in what nothing maps: an unknown member, a skipped row, a key.
+                            R"({"cardsConfig":[{"id":"a","x":tru}]})", R"({"cardsConfig":[{"id":"a"},nul]})",
+                            R"({"cardsConfig":[{"id":"a","\q":1}]})", R"({"cardsConfig":[{"id":"a"}]}{})"};
     for (const char* bad : broken) EXPECT_FALSE(CardSaveManager::CardListFromJson(bad)) << bad;
 }
 

@@ -38,6 +38,17 @@ TEST_F(CatalogueModelTest, PicturesAreListedInEveryCategoryTheyName) {
     EXPECT_EQ(Hub().GetCardVO("zzz"), nullptr);
 }
 
+TEST_F(CatalogueModelTest, CategoriesSharingAKeyShareOneListAndARepeatedIdKeepsItsFirst) {
+    Hub().CardVOListToDict({Card("a", "3,8"), Card("b", "8"), Card("c", "5,"), Card("d", "")});
+    Hub().CheckCardsConfig();
+    // 8 shares Animal's key; 5 is given twice, and the first by index (Food) takes its pictures.
+    Hub().SetCategoryConfig({Category("3", "Animal", "2"), Category("8", "Animal", "4"),
+                             Category("5", "Place", "3"), Category("5", "Food", "1")});
+    EXPECT_EQ(Ids("Animal"), (CardIdList{"a", "a", "b"}));
+    EXPECT_EQ(Ids("Food"), (CardIdList{"c"}));
+    EXPECT_EQ(Ids("Place"), (CardIdList{"<none>"}));
+}
+
 TEST_F(CatalogueModelTest, HiddenPicturesStayOutOfTheLists) {
     CardPtr withdrawn = Card("withdrawn", "3");
     withdrawn->isValid = "0";

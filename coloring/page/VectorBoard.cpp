@@ -17,6 +17,7 @@
 #include "imaging/textures/TextureCachePoolManager.h"
 #include "services/ads/AdManager.h"
 #include "services/analytics/TrackingManager.h"
+#include "ui/UIGrade.h"
 #include "ui/UIPage.h"
 
 #include "engine/core/EngineServices.h"
@@ -524,6 +525,8 @@ void VectorBoard::ShowCompletion() {
     if (UIPaintingPanel* page = Page()) page->Hide();
     // The completion page shows the finished board; it tears the board down when it is left.
     PaletteController::FinishFilled(m_picture);
+    m_book.ReportFirstFinish();
+    UIGrade::TryAskAppReview();
 }
 
 std::shared_ptr<engine::Texture2D> VectorBoard::RenderFinished(const Vantrel::ImageBorad& board,

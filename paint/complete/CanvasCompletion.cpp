@@ -210,13 +210,7 @@ void CanvasCompletion::TranlateToFinishPage() {
     UIGrade::TryAskAppReview();
 }
 
-void CanvasCompletion::FinishPicCommand() {
-    VX::HttpClientManager* client = VX::HttpClientManager::Instance();
-    if (!client) return;
-    client->FirstFinishPic(m_canvas.cardName, [](const VX::HttpResponseMessage& reply) {
-        engine::Log::Info("{}", reply.code == 0 ? "FirstFinishPic sucessful" : "FirstFinishPic fail");
-    });
-}
+void CanvasCompletion::FinishPicCommand() { book.ReportFirstFinish(); }
 
 void CanvasCompletion::TranslateToGuideEndPage() {
     UnloadResToFinishPage();

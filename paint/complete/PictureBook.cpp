@@ -3,6 +3,7 @@
 #include "core/ConstantUtils.h"
 #include "core/FileHelper.h"
 #include "core/PlayerPrefHelper.h"
+#include "data/HttpClientManager.h"
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProcessState.h"
@@ -38,6 +39,14 @@ void PictureBook::KeepCompleted() {
 
 void PictureBook::ReportCompleted() const {
     completion::ReportCompletion(m_canvas.PaintedRecord(), m_canvas.RegionCount(), m_canvas.PaintedCount());
+}
+
+void PictureBook::ReportFirstFinish() const {
+    VX::HttpClientManager* client = VX::HttpClientManager::Instance();
+    if (!client) return;
+    client->FirstFinishPic(m_canvas.PaintedRecord().id, [](const VX::HttpResponseMessage& reply) {
+        engine::Log::Info("{}", reply.code == 0 ? "FirstFinishPic sucessful" : "FirstFinishPic fail");
+    });
 }
 
 void PictureBook::ReportEnterLevel(BI_ENTER_LEVEL action) const {

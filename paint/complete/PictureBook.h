@@ -52,6 +52,8 @@ public:
     void KeepCompleted();
     // The first completion's report rows.
     void ReportCompleted() const;
+    // The finish told to the game server as the completion page opens; its reply is only logged.
+    void ReportFirstFinish() const;
     // The level rows of entering, finishing or leaving the picture.
     void ReportEnterLevel(BI_ENTER_LEVEL action) const;
     // The card's coloured thumbnail on disk; false (logged) when it does not encode.

@@ -81,6 +81,10 @@ TEST(VectorSession, AVectorPictureFromTheNewListPaintedToItsCompletionPage) {
     // The completion was reported for every block of the butterfly.
     EXPECT_NE(log.find("action=3&level_id=garden_butterfly"), std::string::npos) << log;
     EXPECT_EQ(log.find("no finished board"), std::string::npos) << log;
+    // As the completion page opened: the first finish told to the game server (offline it fails) and
+    // the rating prompt's rule looked at.
+    EXPECT_NE(log.find("FirstFinishPic fail"), std::string::npos) << log;
+    EXPECT_NE(log.find("needCount = 3"), std::string::npos) << log;
     // The activities heard the vector page: its fills earned the card flips, its completion the
     // accumulation's prize, and its close the card-flop's tip.
     for (const char* line : {"card flop 900202: step 30 earns a flip (3 left)",

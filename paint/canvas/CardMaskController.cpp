@@ -162,18 +162,27 @@ engine::Job<engine::Image> StartDecode(PackageFileReader reader, std::shared_ptr
 }
 
 // The region map read and decoded on the worker pool straight into a pixel model, row by row.
-engine::Job<DecodedRegionMap> StartRegionDecode(PackageFileReader reader, std::shared_ptr<FileRead> read) {
-    return imaging::TexturePool().Run(
-        [reader = std::move(reader), read = std::move(read)]() -> engine::Result<DecodedRegionMap> {
-            std::optional<engine::io::Bytes> bytes = read->Read(reader);
-            if (!bytes) return engine::Error("not read");
-            auto model = std::make_shared<CardFillEngine>();
-            auto survey = std::make_shared<RegionMapSurvey>();
-            constexpr auto side = static_cast<std::int64_t>(CardMaskController::kMaxPictureSide);
-            if (engine::Status decoded = model->DecodeRegionPng(*bytes, side * side, *survey); !decoded)
-                return decoded.GetError();
-            return DecodedRegionMap{std::move(model), std::move(survey)};
-        });
+engine::Job<DecodedRegionMap> StartRegionDecode(PackageFileReader reader, std::shared_ptr<FileRead> read,
+                                                std::shared_ptr<RegionFinish> finish) {
+    return imaging::TexturePool().Run([reader = std::move(reader), read = std::move(read),
+                                       finish = std::move(finish)]() -> engine::Result<DecodedRegionMap> {
+        std::optional<engine::io::Bytes> bytes = read->Read(reader);
+        if (!bytes) return engine::Error("not read");
+        auto model = std::make_shared<CardFillEngine>();
+        auto survey = std::make_shared<RegionMapSurvey>();
+        constexpr auto side = static_cast<std::int64_t>(CardMaskController::kMaxPictureSide);
+        if (engine::Status decoded = model->DecodeRegionPng(*bytes, side * side, *survey); !decoded)
+            return decoded.GetError();
+        RegionFinish::Work work;
+        {
+            std::lock_guard lock(finish->mutex);
+            finish->looked = true;
+            work = std::move(finish->work);
+        }
+        DecodedRegionMap decodedMap{std::move(model), std::move(survey), std::nullopt};
+        if (work) decodedMap.white = work(*decodedMap.model, *decodedMap.survey);
+        return decodedMap;
+    });
 }
 
 // Each frame of a load sends at most this much of a new texture to the GPU. Making a 2048 x 2048
@@ -634,7 +643,7 @@ engine::Task<> CardMaskController::LoadBundle(std::string id) {
     auto json = std::make_shared<std::optional<engine::Job<engine::io::Bytes>>>();
     auto pending = std::make_shared<int>(4);
     StartTask(FindPackagePart(source, id, id + "_region.png", pending, [bundle, regionRead](auto reader) {
-        bundle->region = StartRegionDecode(std::move(reader), regionRead);
+        bundle->region = StartRegionDecode(std::move(reader), regionRead, bundle->regionFinish);
     }));
     StartTask(FindPackagePart(source, id, id + "_finial.png", pending, [bundle, finialRead](auto reader) {
         // Opaque RGBA: its bands go up as plain copies, where RGB would be widened on the main thread.
@@ -897,7 +906,35 @@ engine::Status CardMaskController::CheckPictureConsistency(const ArtRawData& art
     return {};
 }
 
+engine::Result<engine::Image> CardMaskController::FinishFirstModel(CardFillEngine& model,
+                                                                   const RegionMapSurvey& survey,
+                                                                   const ArtRawData& art,
+                                                                   const FillProgress& progress,
+                                                                   WhiteMode mode) {
+    if (engine::Status consistent = CheckPictureConsistency(art, model, &survey); !consistent)
+        return consistent.GetError();
+    model.DecodeFilledMap({}, progress);
+    std::set<int> uids = art.GetUids();
+    model.PrebuildRegionDict(progress.UnfilledUids(uids));
+    // A filled region has no entry, so the runs of the rest are its unfilled pixels.
+    model.regionDict.AddRuns(survey.runs);
+    return WhiteWork::Compute(model, mode);
+}
+
 engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
+    const bool firstLoad =
+        !HasFinishStep(LoadingStep::InitRegion) && !HasFinishStep(LoadingStep::InitFilledMap);
+    if (firstLoad && m_bundle->region) {
+        // Handed to the decode while it runs: it finishes the model without waiting for a frame.
+        std::lock_guard lock(m_bundle->regionFinish->mutex);
+        if (!m_bundle->regionFinish->looked) {
+            m_bundle->regionFinish->work = [art = *fill.artData, progress = fill.opProgress,
+                                            mode = WhiteBufferMode()](CardFillEngine& model,
+                                                                      const RegionMapSurvey& survey) {
+                return FinishFirstModel(model, survey, art, progress, mode);
+            };
+        }
+    }
     engine::Task<> decoded = DecodeDone(&m_bundle->region);
     co_await std::move(decoded);
     std::optional<DecodedRegionMap> decodedMap = TakeImage(m_bundle->region, id + "_region");
@@ -912,43 +949,33 @@ engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
     texWidth = model->width;
     texHeight = model->height;
     InitBaseSetting();
-    if (!HasFinishStep(LoadingStep::InitRegion) && !HasFinishStep(LoadingStep::InitFilledMap)) {
-        // A first load finishes the pixel model on the worker pool, beside the other decodes; the
-        // canvas takes it over once it is done.
-        // The white mask comes from the same job, from the maps it has just made.
-        struct Built {
-            std::shared_ptr<CardFillEngine> model;
-            engine::Image white;
-        };
-        auto built = std::make_shared<engine::Job<Built>>(
-            imaging::TexturePool().Run([model, survey, art = *fill.artData, progress = fill.opProgress,
-                                        mode = WhiteBufferMode()]() -> engine::Result<Built> {
-                if (engine::Status consistent = CheckPictureConsistency(art, *model, survey.get());
-                    !consistent)
-                    return consistent.GetError();
-                model->DecodeFilledMap({}, progress);
-                std::set<int> uids = art.GetUids();
-                model->PrebuildRegionDict(progress.UnfilledUids(uids));
-                // A filled region has no entry, so the runs of the rest are its unfilled pixels.
-                model->regionDict.AddRuns(survey->runs);
-                engine::Image white = WhiteWork::Compute(*model, mode);
-                return Built{model, std::move(white)};
-            }));
-        model.reset();
-        survey.reset();
-        const engine::Job<Built>* watched = built.get();
-        if (!watched->IsReady()) {
-            auto ready = engine::WaitUntil([watched] { return watched->IsReady(); });
-            co_await ready;
+    if (firstLoad) {
+        // A first load finishes the pixel model on the worker pool, beside the other decodes (in
+        // the decode's own job when it was handed over in time); the canvas takes it over once it
+        // is done. The white mask comes from the same job, from the maps it has just made.
+        std::optional<engine::Result<engine::Image>> white = std::move(decodedMap->white);
+        if (!white) {
+            auto built = std::make_shared<engine::Job<engine::Image>>(
+                imaging::TexturePool().Run([model, survey, art = *fill.artData, progress = fill.opProgress,
+                                            mode = WhiteBufferMode()]() -> engine::Result<engine::Image> {
+                    return FinishFirstModel(*model, *survey, art, progress, mode);
+                }));
+            const engine::Job<engine::Image>* watched = built.get();
+            if (!watched->IsReady()) {
+                auto ready = engine::WaitUntil([watched] { return watched->IsReady(); });
+                co_await ready;
+            }
+            white = built->Take();
         }
-        engine::Result<Built> finished = built->Take();
-        if (!finished) {
-            Fail(CardMaskError::ArtworkError, finished.GetError().Message());
+        survey.reset();
+        if (!*white) {
+            Fail(CardMaskError::ArtworkError, white->GetError().Message());
             co_return;
         }
-        fill.fillEng = std::move(*finished->model);
+        fill.fillEng = std::move(*model);
+        model.reset();
         AbortThreads();
-        m_white = WhiteWork::Published(std::move(finished->white));
+        m_white = WhiteWork::Published(std::move(**white));
         m_regionSetsBuilt = true;
         RecordStep(LoadingStep::InitRegion);
         RecordStep(LoadingStep::InitFilledMap);
@@ -1034,6 +1061,7 @@ engine::Task<> CardMaskController::InitWhiteTex() {
     engine::SpriteRenderer& white = LayerSprite(whiteTileGo, "WhiteTile", 1);
     white.SetSprite(WholeSprite(fill.whiteTex));
     RecordStep(LoadingStep::InitWhite);
+    if (m_defaultColourPending && HasFinishStep(LoadingStep::InitFillDict)) SelectDefaultColour();
     engine::Log::Info("Init white finished : {}", fill.fillEng.whiteMapBuffer.size());
 }
 
@@ -1132,9 +1160,17 @@ engine::Task<> CardMaskController::InitPalatteBlock() {
         return HasFinishStep(LoadingStep::InitWhite) && HasFinishStep(LoadingStep::InitFillDict);
     };
     if (!ready()) {
-        auto waited = engine::WaitUntil(ready);
+        // The mask's last band selects it in its own frame; this wait is the fallback.
+        m_defaultColourPending = true;
+        auto waited = engine::WaitUntil([this, ready] { return !m_defaultColourPending || ready(); });
         co_await waited;
+        if (!m_defaultColourPending) co_return;
     }
+    SelectDefaultColour();
+}
+
+void CardMaskController::SelectDefaultColour() {
+    m_defaultColourPending = false;
     if (CanvasPalette* strip = palette ? palette : engine::FindService<CanvasPalette>()) {
         strip->SetDefaultSelectedBlock(0);
     } else if (fill.artData && !fill.artData->palatte.empty()) {

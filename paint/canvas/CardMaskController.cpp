@@ -213,8 +213,11 @@ engine::Task<> DecodeDone(const std::optional<engine::Job<T>>* job) {
     co_await ready;
 }
 
-// Resumes once the layer is on the GPU (at once when it is).
+// Resumes once the layer is on the GPU (at once when it is): in the task pass its upload ends in,
+// or, when that task was stopped, once a later load's task has finished it.
 engine::Task<> LayerReady(const PictureBundle::Layer* layer) {
+    if (layer->ready) co_return;
+    if (layer->upload.IsRunning()) co_await layer->upload;
     if (layer->ready) co_return;
     auto ready = engine::WaitUntil([layer] { return layer->ready; });
     co_await ready;
@@ -728,9 +731,11 @@ engine::Task<> CardMaskController::LoadCanvas(std::string id, bool allLayer) {
     }
     RecordStep(LoadingStep::InitAB);
     if (!HasFinishStep(LoadingStep::InitLA))
-        StartTask(UploadLayer(m_bundle, &m_bundle->lineArt, &m_bundle->lineArtLayer, id + "_la"));
+        m_bundle->lineArtLayer.upload =
+            StartTask(UploadLayer(m_bundle, &m_bundle->lineArt, &m_bundle->lineArtLayer, id + "_la"));
     if (!HasFinishStep(LoadingStep::InitFinal))
-        StartTask(UploadLayer(m_bundle, &m_bundle->finial, &m_bundle->finialLayer, id + "_finial"));
+        m_bundle->finialLayer.upload =
+            StartTask(UploadLayer(m_bundle, &m_bundle->finial, &m_bundle->finialLayer, id + "_finial"));
 
     engine::Task<> artData = LoadCanvasArtData(id);
     co_await std::move(artData);

@@ -72,6 +72,7 @@ struct PictureBundle {
     struct Layer {
         std::shared_ptr<engine::Texture2D> texture;
         bool ready = false;
+        engine::TaskHandle upload;  // the task sending it up
     };
     Layer lineArtLayer;
     Layer finialLayer;

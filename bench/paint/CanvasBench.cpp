@@ -135,11 +135,17 @@ void BM_OpenBuiltInPackageToReady(benchmark::State& state) {
     Timed libpng, libspng, open;
     double longestFrame = 0.0, idleFrames = 0.0;
     std::vector<double> longestOfEachOpen;
-    int frames = 0, idleCount = 0, workers = 0;
+    int frames = 0, idleCount = 0, workers = 0, round = 0;
     for (auto _ : state) {
-        // In turn in one loop, so all three see the same machine state.
-        libspng.Run([&] { DecodeWithLibspng(files); });
-        libpng.Run([&] { DecodeWithLibpng(files); });
+        // In turn in one loop, so all three see the same machine state; the baselines swap places
+        // each time, since the first decode after an open's teardown pays for fresh pages.
+        if (round++ % 2 == 0) {
+            libspng.Run([&] { DecodeWithLibspng(files); });
+            libpng.Run([&] { DecodeWithLibpng(files); });
+        } else {
+            libpng.Run([&] { DecodeWithLibpng(files); });
+            libspng.Run([&] { DecodeWithLibspng(files); });
+        }
         engine::EngineServices owner;
         engine::World world(engine::ClockMode::Virtual);
         engine::RenderHooks hooks = engine::InstallRenderHooks(world, *device);

@@ -22,3 +22,11 @@ engine::Task<PackageFile> ThumbnailPackages::LoadPackageFile(std::string package
         builtIn.empty() ? std::move(packageName) : std::move(builtIn), std::move(fileName));
     co_return co_await std::move(loading);
 }
+
+engine::Task<PackageFileReader> ThumbnailPackages::FindPackageFile(std::string packageName,
+                                                                   std::string fileName) {
+    std::string builtIn = BuiltInPackageOf(packageName);
+    engine::Task<PackageFileReader> finding = m_next.FindPackageFile(
+        builtIn.empty() ? std::move(packageName) : std::move(builtIn), std::move(fileName));
+    co_return co_await std::move(finding);
+}

@@ -14,6 +14,8 @@ public:
 
     [[nodiscard]] engine::Task<PackageFile> LoadPackageFile(std::string packageName,
                                                             std::string fileName) override;
+    [[nodiscard]] engine::Task<PackageFileReader> FindPackageFile(std::string packageName,
+                                                                  std::string fileName) override;
 
     // The built-in package holding this package's files; empty when there is none.
     [[nodiscard]] std::string BuiltInPackageOf(const std::string& packageName) const;

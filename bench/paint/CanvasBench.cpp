@@ -4,7 +4,8 @@
 //   textures uploaded and the first frame showing the whole picture drawn and finished on the GPU
 //     vs  the same three PNGs decoded one after another on one thread with plain libpng
 //         (goal: within 1.0x wall time)
-//     vs  the same with libspng, the fastest plain PNG decoder Debian packages (goal: within 1.5x)
+//     vs  the same with libspng, the fastest plain PNG decoder Debian packages, into the same
+//         RGB or RGBA pixels (goal: within 1.5x)
 //   The engine decodes on the worker pool (its thread count is reported) and the baselines on one
 //   thread, so the CPU times of both are reported too; the longest frame of each open is reported
 //   against an idle frame of the open picture (goal: within 2x): the median over the opens as the
@@ -90,15 +91,24 @@ void DecodeWithLibpng(const std::vector<engine::io::Bytes>& files) {
     }
 }
 
-// libspng, one image after another, each in its own format.
+// libspng, one image after another, each into the format libpng's gives it (RGB or RGBA): the
+// pictures are indexed, and their palette indexes alone are no pixels a texture could show.
 void DecodeWithLibspng(const std::vector<engine::io::Bytes>& files) {
     for (const engine::io::Bytes& bytes : files) {
         spng_ctx* context = spng_ctx_new(0);
         spng_set_png_buffer(context, bytes.data(), bytes.size());
+        spng_ihdr header{};
+        spng_get_ihdr(context, &header);
+        spng_trns transparency{};
+        const bool alpha = header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ||
+                           header.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
+                           spng_get_trns(context, &transparency) == 0;
+        const int format = alpha ? SPNG_FMT_RGBA8 : SPNG_FMT_RGB8;
         size_t size = 0;
-        spng_decoded_image_size(context, SPNG_FMT_PNG, &size);
+        spng_decoded_image_size(context, format, &size);
         auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(size);
-        if (spng_decode_image(context, pixels.get(), size, SPNG_FMT_PNG, 0) != 0) std::abort();
+        if (spng_decode_image(context, pixels.get(), size, format, alpha ? SPNG_DECODE_TRNS : 0) != 0)
+            std::abort();
         benchmark::DoNotOptimize(pixels.get());
         spng_ctx_free(context);
     }
@@ -125,11 +135,17 @@ void BM_OpenBuiltInPackageToReady(benchmark::State& state) {
     Timed libpng, libspng, open;
     double longestFrame = 0.0, idleFrames = 0.0;
     std::vector<double> longestOfEachOpen;
-    int frames = 0, idleCount = 0, workers = 0;
+    int frames = 0, idleCount = 0, workers = 0, round = 0;
     for (auto _ : state) {
-        // In turn in one loop, so all three see the same machine state.
-        libspng.Run([&] { DecodeWithLibspng(files); });
-        libpng.Run([&] { DecodeWithLibpng(files); });
+        // In turn in one loop, so all three see the same machine state; the baselines swap places
+        // each time, since the first decode after an open's teardown pays for fresh pages.
+        if (round++ % 2 == 0) {
+            libspng.Run([&] { DecodeWithLibspng(files); });
+            libpng.Run([&] { DecodeWithLibpng(files); });
+        } else {
+            libpng.Run([&] { DecodeWithLibpng(files); });
+            libspng.Run([&] { DecodeWithLibspng(files); });
+        }
         engine::EngineServices owner;
         engine::World world(engine::ClockMode::Virtual);
         engine::RenderHooks hooks = engine::InstallRenderHooks(world, *device);

@@ -125,10 +125,16 @@ struct DecodeOptions {
 // A PNG's rows as they decode, for a reader that keeps them in a form of its own and so never
 // holds the whole image: header(width, height, format) first, which may refuse the file; then
 // row(y, bytes) once per row, top row first, y counted from the bottom. The samples are those
-// DecodePng gives; a file that fails after some rows still ends in the error.
+// DecodePng gives; a file that fails after some rows still ends in the error. The rows may begin
+// again after a header, when the fast decoder gave up part way and the reference one decides.
+// With palette and indexRow set, an 8-bit indexed file comes after its header as its palette,
+// each entry expanded as the rows would be (3 or 4 bytes, the header's format), then as rows of
+// one palette index a pixel: a reader that maps each entry once skips the expansion per pixel.
 struct PngRowSink {
     std::function<Status(int width, int height, PixelFormat format)> header;
     std::function<void(int y, std::span<const std::uint8_t> row)> row;
+    std::function<void(std::span<const std::uint8_t> entries)> palette;
+    std::function<void(int y, std::span<const std::uint8_t> indexes)> indexRow;
 };
 [[nodiscard]] Status DecodePngRows(std::span<const std::uint8_t> bytes, const PngRowSink& sink,
                                    const DecodeOptions& options = {});

@@ -4,6 +4,7 @@
 #include <png.h>
 #include <spng.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -162,9 +163,13 @@ struct FastPng {
     int width = 0;
     int height = 0;
     PixelFormat format = PixelFormat::RGBA32;
+    // Rows of palette indexes, with the palette expanded to the format.
+    bool indexes = false;
+    std::vector<std::uint8_t> palette;
 };
 
-std::optional<FastPng> OpenFast(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {
+std::optional<FastPng> OpenFast(std::span<const std::uint8_t> bytes, const DecodeOptions& options,
+                                bool wantIndexes = false) {
     FastPng fast{SpngContext(spng_ctx_new(0))};
     spng_ctx* context = fast.context.get();
     if (!context) return std::nullopt;
@@ -185,19 +190,37 @@ std::optional<FastPng> OpenFast(std::span<const std::uint8_t> bytes, const Decod
                       options.alpha == AlphaDecode::Opaque;
     // RGBA8 gives an RGB file's samples with alpha 255 and a palette entry's alpha from its
     // transparency chunk (255 past its end), as libpng's expansion does; RGB8 the palette's colours.
-    const int format = rgba ? SPNG_FMT_RGBA8 : indexed ? SPNG_FMT_RGB8 : SPNG_FMT_PNG;
-    const int flags = SPNG_DECODE_PROGRESSIVE | (hasTransparency ? SPNG_DECODE_TRNS : 0);
+    fast.indexes = wantIndexes && indexed && header.bit_depth == 8;
+    const int format = fast.indexes ? SPNG_FMT_PNG
+                       : rgba       ? SPNG_FMT_RGBA8
+                       : indexed    ? SPNG_FMT_RGB8
+                                    : SPNG_FMT_PNG;
+    const int flags = SPNG_DECODE_PROGRESSIVE | (hasTransparency && !fast.indexes ? SPNG_DECODE_TRNS : 0);
     if (spng_decode_image(context, nullptr, 0, format, flags) != 0) return std::nullopt;
     fast.width = static_cast<int>(header.width);
     fast.height = static_cast<int>(header.height);
     fast.format = rgba ? PixelFormat::RGBA32 : PixelFormat::RGB24;
+    if (fast.indexes) {
+        spng_plte colours{};
+        if (spng_get_plte(context, &colours) != 0) return std::nullopt;
+        // As the expansion gives them: the transparency chunk's alpha, 255 past its end.
+        for (std::uint32_t i = 0; i < colours.n_entries; ++i) {
+            fast.palette.insert(fast.palette.end(),
+                                {colours.entries[i].red, colours.entries[i].green, colours.entries[i].blue});
+            if (rgba)
+                fast.palette.push_back(hasTransparency && i < transparency.n_type3_entries
+                                           ? transparency.type3_alpha[i]
+                                           : std::uint8_t{255});
+        }
+    }
     return fast;
 }
 
 // Decodes every row of an opened file, top row first, into rowAt(y) with y from the bottom.
 template <typename RowAt>
 bool DecodeFastRows(FastPng& fast, RowAt rowAt) {
-    const size_t rowBytes = static_cast<size_t>(fast.width) * static_cast<size_t>(BytesPerPixel(fast.format));
+    const size_t rowBytes =
+        static_cast<size_t>(fast.width) * static_cast<size_t>(fast.indexes ? 1 : BytesPerPixel(fast.format));
     int status = 0;
     for (int row = 0; row < fast.height; ++row) {
         status = spng_decode_row(fast.context.get(), rowAt(fast.height - 1 - row), rowBytes);
@@ -224,19 +247,31 @@ Result<Image> DecodePng(std::span<const std::uint8_t> bytes, const DecodeOptions
 Status DecodePngRows(std::span<const std::uint8_t> bytes, const PngRowSink& sink,
                      const DecodeOptions& options) {
     if (!IsPngSignature(bytes)) return Error("PNG decode: not a PNG file");
-    if (std::optional<FastPng> fast = OpenFast(bytes, options)) {
+    const bool wantIndexes = sink.palette && sink.indexRow;
+    if (std::optional<FastPng> fast = OpenFast(bytes, options, wantIndexes)) {
         if (Status accepted = sink.header(fast->width, fast->height, fast->format); !accepted)
             return accepted;
-        PixelBytes row(static_cast<size_t>(fast->width) * static_cast<size_t>(BytesPerPixel(fast->format)));
+        const size_t entries = fast->palette.size() / static_cast<size_t>(BytesPerPixel(fast->format));
+        if (fast->indexes) sink.palette(fast->palette);
+        PixelBytes row(static_cast<size_t>(fast->width) *
+                       static_cast<size_t>(fast->indexes ? 1 : BytesPerPixel(fast->format)));
         int pending = -1;
+        // An index past the palette is left to the reference decoder, which decides what it means.
+        bool inPalette = true;
+        const auto hand = [&](int y) {
+            if (!fast->indexes) return sink.row(y, row);
+            inPalette =
+                inPalette && std::ranges::all_of(row, [entries](std::uint8_t i) { return i < entries; });
+            if (inPalette) sink.indexRow(y, row);
+        };
         const bool decoded = DecodeFastRows(*fast, [&](int y) {
-            if (pending >= 0) sink.row(pending, row);
+            if (pending >= 0) hand(pending);
             pending = y;
             return row.data();
         });
         if (decoded) {
-            sink.row(pending, row);
-            return {};
+            hand(pending);
+            if (inPalette) return {};
         }
     }
     // The reference decoder, whole; its rows are handed over as if they had come one by one.

@@ -2,15 +2,12 @@
 
 #include "imaging/textures/BackgroundWork.h"
 
-engine::Task<PackageFile> FolderPicturePackages::LoadPackageFile(std::string packageName,
-                                                                 std::string fileName) {
-    // Both names come from picture ids the server sends: each must stay one name inside its folder.
-    auto folder = engine::io::ChildPath(m_root, packageName);
-    if (!folder) co_return PackageFile{PackageFileStatus::PackageFailed, {}, folder.GetError().Message()};
-    auto file = engine::io::ChildPath(*folder, fileName);
-    if (!file) co_return PackageFile{PackageFileStatus::FileMissing, {}, file.GetError().Message()};
+#include <memory>
 
-    auto read = [folder = *folder, file = *file]() -> PackageFile {
+namespace {
+
+PackageFileReader FolderFileReader(std::filesystem::path folder, std::filesystem::path file) {
+    return [folder = std::move(folder), file = std::move(file)]() -> PackageFile {
         if (!engine::io::IsFolder(folder))
             return {PackageFileStatus::PackageFailed, {}, "no package " + folder.string()};
         if (!engine::io::IsFile(file))
@@ -22,11 +19,41 @@ engine::Task<PackageFile> FolderPicturePackages::LoadPackageFile(std::string pac
         if (!bytes) return {PackageFileStatus::FileMissing, {}, bytes.GetError().Message()};
         return {PackageFileStatus::Loaded, std::move(*bytes), {}};
     };
-    engine::Task<PackageFile> work = ReadPackageFileInBackground(std::move(read));
+}
+
+PackageFileReader Answer(PackageFile file) {
+    return [file = std::make_shared<PackageFile>(std::move(file))] { return std::move(*file); };
+}
+
+}  // namespace
+
+engine::Task<PackageFileReader> PicturePackages::FindPackageFile(std::string packageName,
+                                                                 std::string fileName) {
+    engine::Task<PackageFile> read = LoadPackageFile(std::move(packageName), std::move(fileName));
+    co_return Answer(co_await std::move(read));
+}
+
+engine::Task<PackageFile> FolderPicturePackages::LoadPackageFile(std::string packageName,
+                                                                 std::string fileName) {
+    // Both names come from picture ids the server sends: each must stay one name inside its folder.
+    auto folder = engine::io::ChildPath(m_root, packageName);
+    if (!folder) co_return PackageFile{PackageFileStatus::PackageFailed, {}, folder.GetError().Message()};
+    auto file = engine::io::ChildPath(*folder, fileName);
+    if (!file) co_return PackageFile{PackageFileStatus::FileMissing, {}, file.GetError().Message()};
+    engine::Task<PackageFile> work = ReadPackageFileInBackground(FolderFileReader(*folder, *file));
     co_return co_await std::move(work);
 }
 
-engine::Task<PackageFile> ReadPackageFileInBackground(std::function<PackageFile()> read) {
+engine::Task<PackageFileReader> FolderPicturePackages::FindPackageFile(std::string packageName,
+                                                                       std::string fileName) {
+    auto folder = engine::io::ChildPath(m_root, packageName);
+    if (!folder) co_return Answer({PackageFileStatus::PackageFailed, {}, folder.GetError().Message()});
+    auto file = engine::io::ChildPath(*folder, fileName);
+    if (!file) co_return Answer({PackageFileStatus::FileMissing, {}, file.GetError().Message()});
+    co_return FolderFileReader(*folder, *file);
+}
+
+engine::Task<PackageFile> ReadPackageFileInBackground(PackageFileReader read) {
     auto work = imaging::RunInBackground(std::move(read));
     engine::Result<PackageFile> result = co_await std::move(work);
     if (!result) co_return PackageFile{PackageFileStatus::PackageFailed, {}, result.GetError().Message()};

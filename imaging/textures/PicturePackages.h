@@ -35,8 +35,11 @@ struct PackageFile {
     std::string error;  // empty when loaded
 };
 
+// Reads one package file; safe on any thread, called once.
+using PackageFileReader = std::function<PackageFile()>;
+
 // Runs a package source's read on the worker pool; a read that could not run is a failed package.
-[[nodiscard]] engine::Task<PackageFile> ReadPackageFileInBackground(std::function<PackageFile()> read);
+[[nodiscard]] engine::Task<PackageFile> ReadPackageFileInBackground(PackageFileReader read);
 
 // answered by library/: PicturePackages
 class PicturePackages {
@@ -45,6 +48,11 @@ public:
     // Multi-frame; answers once and never throws.
     [[nodiscard]] virtual engine::Task<PackageFile> LoadPackageFile(std::string packageName,
                                                                     std::string fileName) = 0;
+    // The file's reader, for a worker job that reads and decodes it in one go. A source whose
+    // package is at hand answers without waiting a frame; by default the file is read through
+    // LoadPackageFile and the reader hands it over. Never throws.
+    [[nodiscard]] virtual engine::Task<PackageFileReader> FindPackageFile(std::string packageName,
+                                                                          std::string fileName);
 };
 
 class FolderPicturePackages final : public PicturePackages {
@@ -52,6 +60,8 @@ public:
     explicit FolderPicturePackages(std::filesystem::path root) : m_root(std::move(root)) {}
     [[nodiscard]] engine::Task<PackageFile> LoadPackageFile(std::string packageName,
                                                             std::string fileName) override;
+    [[nodiscard]] engine::Task<PackageFileReader> FindPackageFile(std::string packageName,
+                                                                  std::string fileName) override;
 
 private:
     std::filesystem::path m_root;

@@ -10,6 +10,8 @@ public:
     explicit ProviderPicturePackages(PicturePackages* next = nullptr) : m_next(next) {}
     [[nodiscard]] engine::Task<PackageFile> LoadPackageFile(std::string packageName,
                                                             std::string fileName) override;
+    [[nodiscard]] engine::Task<PackageFileReader> FindPackageFile(std::string packageName,
+                                                                  std::string fileName) override;
 
 private:
     PicturePackages* m_next = nullptr;

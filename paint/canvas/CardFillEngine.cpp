@@ -5,6 +5,7 @@
 #include "paint/canvas/FillProgress.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -121,6 +122,14 @@ engine::Status CardFillEngine::DecodeRegionRows(std::span<const std::uint8_t> pn
                                                 std::vector<std::uint32_t>* rowEnds) {
     std::uint32_t largest = 0;
     int step = 0;
+    // An indexed map's entries decoded once each; a pixel is then two look-ups.
+    struct Entry {
+        std::int16_t uid = 0;
+        std::uint8_t palette = 0;
+        std::uint32_t full = 0;
+    };
+    std::array<Entry, 256> entries{};
+    std::array<bool, 256> used{};
     engine::PngRowSink sink;
     sink.header = [&](int mapWidth, int mapHeight, engine::PixelFormat format) -> engine::Status {
         if (format != engine::PixelFormat::RGB24 && format != engine::PixelFormat::RGBA32)
@@ -128,6 +137,15 @@ engine::Status CardFillEngine::DecodeRegionRows(std::span<const std::uint8_t> pn
         Init(mapWidth, mapHeight);
         if (width != mapWidth) return engine::Error("region map is too large");
         step = engine::BytesPerPixel(format);
+        // The rows may come again from the start: what the first ones told is forgotten.
+        largest = 0;
+        used.fill(false);
+        if (survey) {
+            survey->uids.assign(RegionPixelSets::kMaxUid + 1, {});
+            survey->runs.clear();
+            survey->mixedColours = false;
+            rowEnds->clear();
+        }
         return {};
     };
     sink.row = [&](int y, std::span<const std::uint8_t> row) {
@@ -137,10 +155,31 @@ engine::Status CardFillEngine::DecodeRegionRows(std::span<const std::uint8_t> pn
             largest = std::max(largest, DecodePixel(p, uidMap[i], palatteMap[i]));
         if (survey) SurveyRow(*survey, first, *rowEnds);
     };
+    sink.palette = [&](std::span<const std::uint8_t> colours) {
+        for (size_t e = 0; e * static_cast<size_t>(step) < colours.size() && e < entries.size(); ++e) {
+            Entry& entry = entries[e];
+            entry.full =
+                DecodePixel(colours.data() + e * static_cast<size_t>(step), entry.uid, entry.palette);
+        }
+    };
+    sink.indexRow = [&](int y, std::span<const std::uint8_t> indexes) {
+        const size_t first = static_cast<size_t>(y) * static_cast<size_t>(width);
+        std::int16_t* uids = uidMap.data() + first;
+        std::uint8_t* palettes = palatteMap.data() + first;
+        for (size_t x = 0; x < indexes.size(); ++x) {
+            const Entry& entry = entries[indexes[x]];
+            uids[x] = entry.uid;
+            palettes[x] = entry.palette;
+            used[indexes[x]] = true;
+        }
+        if (survey) SurveyRow(*survey, first, *rowEnds);
+    };
     if (engine::Status decoded = engine::DecodePngRows(png, sink, {.maxPixels = maxPixels}); !decoded) {
         Init(0, 0);
         return decoded;
     }
+    for (size_t e = 0; e < entries.size(); ++e)
+        if (used[e]) largest = std::max(largest, entries[e].full);
     return PaletteFits(largest);
 }
 

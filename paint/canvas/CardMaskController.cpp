@@ -108,49 +108,80 @@ const engine::Image* HighlightTile(const std::string& name) {
     return slot->second ? &*slot->second : nullptr;
 }
 
-// Starts a decode on the worker pool now, so the package's images decode side by side.
-std::optional<engine::Job<engine::Image>> StartDecode(
-    PackageFile file, bool& failed, std::string& error, std::string_view what,
-    engine::AlphaDecode alpha = engine::AlphaDecode::AsStored) {
-    if (file.status == PackageFileStatus::PackageFailed) {
-        if (!failed) error = file.error;
+// What a file's job found when it read the file, published before it decodes, so the load learns
+// of a failed package without waiting for the decodes.
+struct FileRead {
+    PackageFileStatus status = PackageFileStatus::PackageFailed;
+    std::string error;    // the source's, when not loaded
+    std::string refused;  // why the header was refused before decoding
+    std::atomic<bool> done{false};
+
+    // Reads the file and checks its header; the bytes when they are to be decoded.
+    std::optional<engine::io::Bytes> Read(const PackageFileReader& reader) {
+        PackageFile file = reader();
+        status = file.status;
+        error = std::move(file.error);
+        if (status == PackageFileStatus::Loaded) {
+            if (engine::Status header = CheckPngHeader(file.bytes); !header)
+                refused = header.GetError().Message();
+        }
+        const bool decode = status == PackageFileStatus::Loaded && refused.empty();
+        done.store(true, std::memory_order_release);
+        if (!decode) return std::nullopt;
+        return std::move(file.bytes);
+    }
+    [[nodiscard]] bool Done() const { return done.load(std::memory_order_acquire); }
+};
+
+// Applies a finished read to the bundle on the frame loop: a failed package fails the bundle, and
+// a file that is missing or refused has no decode.
+template <typename T>
+void TakeRead(const FileRead& read, std::optional<engine::Job<T>>& job, bool& failed, std::string& error,
+              std::string_view what) {
+    if (read.status == PackageFileStatus::PackageFailed) {
+        if (!failed) error = read.error;
         failed = true;
     }
-    if (file.status == PackageFileStatus::FileMissing)
-        engine::Log::Error("{} is missing from the package: {}", what, file.error);
-    if (file.status != PackageFileStatus::Loaded) return std::nullopt;
-    if (engine::Status header = CheckPngHeader(file.bytes); !header) {
-        engine::Log::Error("{} is refused before decoding: {}", what, header.GetError().Message());
-        return std::nullopt;
-    }
-    auto bytes = std::make_shared<engine::io::Bytes>(std::move(file.bytes));
-    return imaging::TexturePool().Run([bytes, alpha]() -> engine::Result<engine::Image> {
-        return engine::DecodePng(*bytes, {.alpha = alpha});
-    });
+    if (read.status == PackageFileStatus::FileMissing)
+        engine::Log::Error("{} is missing from the package: {}", what, read.error);
+    if (read.status == PackageFileStatus::Loaded && !read.refused.empty())
+        engine::Log::Error("{} is refused before decoding: {}", what, read.refused);
+    if (read.status != PackageFileStatus::Loaded || !read.refused.empty()) job.reset();
 }
 
-// The region map decoded on the worker pool straight into a pixel model, row by row.
-std::optional<engine::Job<DecodedRegionMap>> StartRegionDecode(PackageFile file, bool& failed,
-                                                               std::string& error) {
-    if (file.status == PackageFileStatus::PackageFailed) {
-        if (!failed) error = file.error;
-        failed = true;
-    }
-    if (file.status == PackageFileStatus::FileMissing)
-        engine::Log::Error("region map is missing from the package: {}", file.error);
-    if (file.status != PackageFileStatus::Loaded) return std::nullopt;
-    if (engine::Status header = CheckPngHeader(file.bytes); !header) {
-        engine::Log::Error("region map is refused before decoding: {}", header.GetError().Message());
-        return std::nullopt;
-    }
-    auto bytes = std::make_shared<engine::io::Bytes>(std::move(file.bytes));
-    return imaging::TexturePool().Run([bytes]() -> engine::Result<DecodedRegionMap> {
+// Reads and decodes one image in one job on the worker pool, so the package's images decode side
+// by side from the frame that asks for them.
+engine::Job<engine::Image> StartDecode(PackageFileReader reader, std::shared_ptr<FileRead> read,
+                                       engine::AlphaDecode alpha = engine::AlphaDecode::AsStored) {
+    return imaging::TexturePool().Run(
+        [reader = std::move(reader), read = std::move(read), alpha]() -> engine::Result<engine::Image> {
+            std::optional<engine::io::Bytes> bytes = read->Read(reader);
+            if (!bytes) return engine::Error("not read");
+            return engine::DecodePng(*bytes, {.alpha = alpha});
+        });
+}
+
+// The region map read and decoded on the worker pool straight into a pixel model, row by row.
+engine::Job<DecodedRegionMap> StartRegionDecode(PackageFileReader reader, std::shared_ptr<FileRead> read,
+                                                std::shared_ptr<RegionFinish> finish) {
+    return imaging::TexturePool().Run([reader = std::move(reader), read = std::move(read),
+                                       finish = std::move(finish)]() -> engine::Result<DecodedRegionMap> {
+        std::optional<engine::io::Bytes> bytes = read->Read(reader);
+        if (!bytes) return engine::Error("not read");
         auto model = std::make_shared<CardFillEngine>();
         auto survey = std::make_shared<RegionMapSurvey>();
         constexpr auto side = static_cast<std::int64_t>(CardMaskController::kMaxPictureSide);
         if (engine::Status decoded = model->DecodeRegionPng(*bytes, side * side, *survey); !decoded)
             return decoded.GetError();
-        return DecodedRegionMap{std::move(model), std::move(survey)};
+        RegionFinish::Work work;
+        {
+            std::lock_guard lock(finish->mutex);
+            finish->looked = true;
+            work = std::move(finish->work);
+        }
+        DecodedRegionMap decodedMap{std::move(model), std::move(survey), std::nullopt};
+        if (work) decodedMap.white = work(*decodedMap.model, *decodedMap.survey);
+        return decodedMap;
     });
 }
 
@@ -182,8 +213,11 @@ engine::Task<> DecodeDone(const std::optional<engine::Job<T>>* job) {
     co_await ready;
 }
 
-// Resumes once the layer is on the GPU (at once when it is).
+// Resumes once the layer is on the GPU (at once when it is): in the task pass its upload ends in,
+// or, when that task was stopped, once a later load's task has finished it.
 engine::Task<> LayerReady(const PictureBundle::Layer* layer) {
+    if (layer->ready) co_return;
+    if (layer->upload.IsRunning()) co_await layer->upload;
     if (layer->ready) co_return;
     auto ready = engine::WaitUntil([layer] { return layer->ready; });
     co_await ready;
@@ -582,12 +616,12 @@ engine::Task<> CardMaskController::LoadingProgress() {
 
 namespace {
 
-// One file of the package read in the background and handed to take.
-engine::Task<> ReadPackagePart(PicturePackages* source, std::string id, std::string file,
-                               std::shared_ptr<int> pending, std::function<void(PackageFile)> take) {
-    engine::Task<PackageFile> read = source->LoadPackageFile(std::move(id), std::move(file));
-    PackageFile part = co_await std::move(read);
-    take(std::move(part));
+// Finds one file of the package and hands its reader to start, which starts its job.
+engine::Task<> FindPackagePart(PicturePackages* source, std::string id, std::string file,
+                               std::shared_ptr<int> pending, std::function<void(PackageFileReader)> start) {
+    engine::Task<PackageFileReader> found = source->FindPackageFile(std::move(id), std::move(file));
+    PackageFileReader reader = co_await std::move(found);
+    start(std::move(reader));
     --*pending;
 }
 
@@ -603,30 +637,52 @@ engine::Task<> CardMaskController::LoadBundle(std::string id) {
         co_return;
     }
     m_bundle = bundle;
-    // The four files are read side by side; each image starts decoding as it arrives.
+    // Each file is read and decoded in one job, the four side by side; a package at hand starts
+    // them all in this frame.
+    auto regionRead = std::make_shared<FileRead>();
+    auto finialRead = std::make_shared<FileRead>();
+    auto lineArtRead = std::make_shared<FileRead>();
+    auto jsonRead = std::make_shared<FileRead>();
+    auto json = std::make_shared<std::optional<engine::Job<engine::io::Bytes>>>();
     auto pending = std::make_shared<int>(4);
-    StartTask(ReadPackagePart(source, id, id + "_region.png", pending, [bundle](PackageFile file) {
-        bundle->region = StartRegionDecode(std::move(file), bundle->failed, bundle->error);
+    StartTask(FindPackagePart(source, id, id + "_region.png", pending, [bundle, regionRead](auto reader) {
+        bundle->region = StartRegionDecode(std::move(reader), regionRead, bundle->regionFinish);
     }));
-    StartTask(ReadPackagePart(source, id, id + "_finial.png", pending, [bundle](PackageFile file) {
+    StartTask(FindPackagePart(source, id, id + "_finial.png", pending, [bundle, finialRead](auto reader) {
         // Opaque RGBA: its bands go up as plain copies, where RGB would be widened on the main thread.
-        bundle->finial = StartDecode(std::move(file), bundle->failed, bundle->error, "final image",
-                                     engine::AlphaDecode::Opaque);
+        bundle->finial = StartDecode(std::move(reader), finialRead, engine::AlphaDecode::Opaque);
     }));
-    StartTask(ReadPackagePart(source, id, id + "_la.png", pending, [bundle](PackageFile file) {
-        bundle->lineArt = StartDecode(std::move(file), bundle->failed, bundle->error, "line art");
+    StartTask(FindPackagePart(source, id, id + "_la.png", pending, [bundle, lineArtRead](auto reader) {
+        bundle->lineArt = StartDecode(std::move(reader), lineArtRead);
     }));
-    StartTask(ReadPackagePart(source, id, "result.json", pending, [bundle](PackageFile json) {
-        if (json.status == PackageFileStatus::PackageFailed) {
-            if (!bundle->failed) bundle->error = json.error;
-            bundle->failed = true;
-        } else if (json.status == PackageFileStatus::Loaded) {
-            bundle->resultJson = std::string(json.bytes.begin(), json.bytes.end());
-        }
+    StartTask(FindPackagePart(source, id, "result.json", pending, [json, jsonRead](auto reader) {
+        *json = imaging::TexturePool().Run(
+            [reader = std::move(reader), jsonRead]() -> engine::Result<engine::io::Bytes> {
+                PackageFile file = reader();
+                jsonRead->status = file.status;
+                jsonRead->error = std::move(file.error);
+                jsonRead->done.store(true, std::memory_order_release);
+                return std::move(file.bytes);
+            });
     }));
-    if (*pending > 0) {
-        auto read = engine::WaitUntil([pending] { return *pending == 0; });
-        co_await read;
+    const auto read = [pending, json, regionRead, finialRead, lineArtRead, jsonRead] {
+        return *pending == 0 && (*json)->IsReady() && regionRead->Done() && finialRead->Done() &&
+               lineArtRead->Done() && jsonRead->Done();
+    };
+    if (!read()) {
+        auto waited = engine::WaitUntil(read);
+        co_await waited;
+    }
+    // In the order the files were asked for, so the first failed package names the error.
+    TakeRead(*regionRead, bundle->region, bundle->failed, bundle->error, "region map");
+    TakeRead(*finialRead, bundle->finial, bundle->failed, bundle->error, "final image");
+    TakeRead(*lineArtRead, bundle->lineArt, bundle->failed, bundle->error, "line art");
+    if (jsonRead->status == PackageFileStatus::PackageFailed) {
+        if (!bundle->failed) bundle->error = jsonRead->error;
+        bundle->failed = true;
+    } else if (engine::Result<engine::io::Bytes> bytes = (*json)->Take();
+               bytes && jsonRead->status == PackageFileStatus::Loaded) {
+        bundle->resultJson = std::string(bytes->begin(), bytes->end());
     }
     bundle->done = true;
 }
@@ -675,9 +731,11 @@ engine::Task<> CardMaskController::LoadCanvas(std::string id, bool allLayer) {
     }
     RecordStep(LoadingStep::InitAB);
     if (!HasFinishStep(LoadingStep::InitLA))
-        StartTask(UploadLayer(m_bundle, &m_bundle->lineArt, &m_bundle->lineArtLayer, id + "_la"));
+        m_bundle->lineArtLayer.upload =
+            StartTask(UploadLayer(m_bundle, &m_bundle->lineArt, &m_bundle->lineArtLayer, id + "_la"));
     if (!HasFinishStep(LoadingStep::InitFinal))
-        StartTask(UploadLayer(m_bundle, &m_bundle->finial, &m_bundle->finialLayer, id + "_finial"));
+        m_bundle->finialLayer.upload =
+            StartTask(UploadLayer(m_bundle, &m_bundle->finial, &m_bundle->finialLayer, id + "_finial"));
 
     engine::Task<> artData = LoadCanvasArtData(id);
     co_await std::move(artData);
@@ -853,7 +911,35 @@ engine::Status CardMaskController::CheckPictureConsistency(const ArtRawData& art
     return {};
 }
 
+engine::Result<engine::Image> CardMaskController::FinishFirstModel(CardFillEngine& model,
+                                                                   const RegionMapSurvey& survey,
+                                                                   const ArtRawData& art,
+                                                                   const FillProgress& progress,
+                                                                   WhiteMode mode) {
+    if (engine::Status consistent = CheckPictureConsistency(art, model, &survey); !consistent)
+        return consistent.GetError();
+    model.DecodeFilledMap({}, progress);
+    std::set<int> uids = art.GetUids();
+    model.PrebuildRegionDict(progress.UnfilledUids(uids));
+    // A filled region has no entry, so the runs of the rest are its unfilled pixels.
+    model.regionDict.AddRuns(survey.runs);
+    return WhiteWork::Compute(model, mode);
+}
+
 engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
+    const bool firstLoad =
+        !HasFinishStep(LoadingStep::InitRegion) && !HasFinishStep(LoadingStep::InitFilledMap);
+    if (firstLoad && m_bundle->region) {
+        // Handed to the decode while it runs: it finishes the model without waiting for a frame.
+        std::lock_guard lock(m_bundle->regionFinish->mutex);
+        if (!m_bundle->regionFinish->looked) {
+            m_bundle->regionFinish->work = [art = *fill.artData, progress = fill.opProgress,
+                                            mode = WhiteBufferMode()](CardFillEngine& model,
+                                                                      const RegionMapSurvey& survey) {
+                return FinishFirstModel(model, survey, art, progress, mode);
+            };
+        }
+    }
     engine::Task<> decoded = DecodeDone(&m_bundle->region);
     co_await std::move(decoded);
     std::optional<DecodedRegionMap> decodedMap = TakeImage(m_bundle->region, id + "_region");
@@ -868,43 +954,33 @@ engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
     texWidth = model->width;
     texHeight = model->height;
     InitBaseSetting();
-    if (!HasFinishStep(LoadingStep::InitRegion) && !HasFinishStep(LoadingStep::InitFilledMap)) {
-        // A first load finishes the pixel model on the worker pool, beside the other decodes; the
-        // canvas takes it over once it is done.
-        // The white mask comes from the same job, from the maps it has just made.
-        struct Built {
-            std::shared_ptr<CardFillEngine> model;
-            engine::Image white;
-        };
-        auto built = std::make_shared<engine::Job<Built>>(
-            imaging::TexturePool().Run([model, survey, art = *fill.artData, progress = fill.opProgress,
-                                        mode = WhiteBufferMode()]() -> engine::Result<Built> {
-                if (engine::Status consistent = CheckPictureConsistency(art, *model, survey.get());
-                    !consistent)
-                    return consistent.GetError();
-                model->DecodeFilledMap({}, progress);
-                std::set<int> uids = art.GetUids();
-                model->PrebuildRegionDict(progress.UnfilledUids(uids));
-                // A filled region has no entry, so the runs of the rest are its unfilled pixels.
-                model->regionDict.AddRuns(survey->runs);
-                engine::Image white = WhiteWork::Compute(*model, mode);
-                return Built{model, std::move(white)};
-            }));
-        model.reset();
-        survey.reset();
-        const engine::Job<Built>* watched = built.get();
-        if (!watched->IsReady()) {
-            auto ready = engine::WaitUntil([watched] { return watched->IsReady(); });
-            co_await ready;
+    if (firstLoad) {
+        // A first load finishes the pixel model on the worker pool, beside the other decodes (in
+        // the decode's own job when it was handed over in time); the canvas takes it over once it
+        // is done. The white mask comes from the same job, from the maps it has just made.
+        std::optional<engine::Result<engine::Image>> white = std::move(decodedMap->white);
+        if (!white) {
+            auto built = std::make_shared<engine::Job<engine::Image>>(
+                imaging::TexturePool().Run([model, survey, art = *fill.artData, progress = fill.opProgress,
+                                            mode = WhiteBufferMode()]() -> engine::Result<engine::Image> {
+                    return FinishFirstModel(*model, *survey, art, progress, mode);
+                }));
+            const engine::Job<engine::Image>* watched = built.get();
+            if (!watched->IsReady()) {
+                auto ready = engine::WaitUntil([watched] { return watched->IsReady(); });
+                co_await ready;
+            }
+            white = built->Take();
         }
-        engine::Result<Built> finished = built->Take();
-        if (!finished) {
-            Fail(CardMaskError::ArtworkError, finished.GetError().Message());
+        survey.reset();
+        if (!*white) {
+            Fail(CardMaskError::ArtworkError, white->GetError().Message());
             co_return;
         }
-        fill.fillEng = std::move(*finished->model);
+        fill.fillEng = std::move(*model);
+        model.reset();
         AbortThreads();
-        m_white = WhiteWork::Published(std::move(finished->white));
+        m_white = WhiteWork::Published(std::move(**white));
         m_regionSetsBuilt = true;
         RecordStep(LoadingStep::InitRegion);
         RecordStep(LoadingStep::InitFilledMap);
@@ -990,6 +1066,7 @@ engine::Task<> CardMaskController::InitWhiteTex() {
     engine::SpriteRenderer& white = LayerSprite(whiteTileGo, "WhiteTile", 1);
     white.SetSprite(WholeSprite(fill.whiteTex));
     RecordStep(LoadingStep::InitWhite);
+    if (m_defaultColourPending && HasFinishStep(LoadingStep::InitFillDict)) SelectDefaultColour();
     engine::Log::Info("Init white finished : {}", fill.fillEng.whiteMapBuffer.size());
 }
 
@@ -1035,7 +1112,7 @@ engine::Task<> CardMaskController::LoadCanvasCommonData(std::string id) {
     tap.paintedNum = 0;
     m_isReady = true;
     engine::Log::Info("isReady OK.");
-    co_await engine::NextFrame();
+    // The palette and the labels follow in the same frame: the picture shows whole a frame sooner.
     m_bundle.reset();
     finishLoadCanvas = true;
     StartTask(EnableFinialTex());
@@ -1088,9 +1165,17 @@ engine::Task<> CardMaskController::InitPalatteBlock() {
         return HasFinishStep(LoadingStep::InitWhite) && HasFinishStep(LoadingStep::InitFillDict);
     };
     if (!ready()) {
-        auto waited = engine::WaitUntil(ready);
+        // The mask's last band selects it in its own frame; this wait is the fallback.
+        m_defaultColourPending = true;
+        auto waited = engine::WaitUntil([this, ready] { return !m_defaultColourPending || ready(); });
         co_await waited;
+        if (!m_defaultColourPending) co_return;
     }
+    SelectDefaultColour();
+}
+
+void CardMaskController::SelectDefaultColour() {
+    m_defaultColourPending = false;
     if (CanvasPalette* strip = palette ? palette : engine::FindService<CanvasPalette>()) {
         strip->SetDefaultSelectedBlock(0);
     } else if (fill.artData && !fill.artData->palatte.empty()) {

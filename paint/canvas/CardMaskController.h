@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -46,12 +47,24 @@ public:
 struct DecodedRegionMap {
     std::shared_ptr<CardFillEngine> model;
     std::shared_ptr<const RegionMapSurvey> survey;
+    // The white mask, or why the picture is refused, when the job finished the model itself.
+    std::optional<engine::Result<engine::Image>> white;
+};
+
+// The rest of a first load's pixel model, handed to the region job by the load: a job that finds
+// it when its decode ends finishes the model in the same job, a frame sooner than a job of its own.
+struct RegionFinish {
+    using Work = std::function<engine::Result<engine::Image>(CardFillEngine&, const RegionMapSurvey&)>;
+    std::mutex mutex;
+    Work work;
+    bool looked = false;  // the decode has ended: work handed over later is left to the load
 };
 
 // The decoded files of one picture package, decoded side by side on the worker pool.
 struct PictureBundle {
     std::optional<std::string> resultJson;
     std::optional<engine::Job<DecodedRegionMap>> region;
+    std::shared_ptr<RegionFinish> regionFinish = std::make_shared<RegionFinish>();
     std::optional<engine::Job<engine::Image>> lineArt;
     std::optional<engine::Job<engine::Image>> finial;
     // A layer's texture, made as its decode finishes and sent up in bands beside the rest of the
@@ -59,6 +72,7 @@ struct PictureBundle {
     struct Layer {
         std::shared_ptr<engine::Texture2D> texture;
         bool ready = false;
+        engine::TaskHandle upload;  // the task sending it up
     };
     Layer lineArtLayer;
     Layer finialLayer;
@@ -231,6 +245,13 @@ protected:
     // What the white worker computes from its own copy of the maps.
     enum class WhiteMode { Plain, ProgressTransparentLines, ProgressWhiteLines };
     [[nodiscard]] virtual WhiteMode WhiteBufferMode() const;
+    // A first load's pixel model finished from its decode: checked against the description, the
+    // progress applied, the region sets laid out; answers the white mask.
+    [[nodiscard]] static engine::Result<engine::Image> FinishFirstModel(CardFillEngine& model,
+                                                                        const RegionMapSurvey& survey,
+                                                                        const ArtRawData& art,
+                                                                        const FillProgress& progress,
+                                                                        WhiteMode mode);
     // A load failure: the error event with the level name; the load task ends after it.
     void Fail(CardMaskError error, std::string_view why);
     void RecordStep(LoadingStep step);
@@ -245,6 +266,8 @@ protected:
 private:
     struct WhiteWork;
     engine::Task<> LoadBundle(std::string id);
+    // The palette strip's first colour, once the mask and the region sets are there.
+    void SelectDefaultColour();
     void LogTime(std::string_view what);
 
     std::map<LoadingStep, bool> m_stepResDict;
@@ -258,6 +281,7 @@ private:
     bool m_failed = false;
     bool m_ending = false;
     bool m_regionSetsBuilt = false;
+    bool m_defaultColourPending = false;
 };
 
 // Makes and finds canvas objects by the picture's fill kind.

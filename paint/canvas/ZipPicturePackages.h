@@ -15,6 +15,8 @@ public:
         : m_root(std::move(root)), m_next(next) {}
     [[nodiscard]] engine::Task<PackageFile> LoadPackageFile(std::string packageName,
                                                             std::string fileName) override;
+    [[nodiscard]] engine::Task<PackageFileReader> FindPackageFile(std::string packageName,
+                                                                  std::string fileName) override;
 
     // The files of the built-in pictures, for the game's own tools and tests.
     [[nodiscard]] static std::filesystem::path BuiltInRoot();

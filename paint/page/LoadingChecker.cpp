@@ -67,7 +67,7 @@ void LoadingChecker::ReSetActiveState() { GetObject()->SetActive(true); }
 
 void LoadingChecker::OnBackButtonClick() { OnBackButtonClickEvent.Raise(); }
 
-void LoadingChecker::Update() {
+void LoadingChecker::LateUpdate() {
     if (!m_loadingFinish) return;
     CardMaskController* canvas = m_cmc.Get();
     if (!canvas || !canvas->IsReady()) return;

@@ -54,7 +54,9 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
+    // After the task pass: the overlay goes in the frame the canvas becomes ready, which then
+    // draws the picture.
+    void LateUpdate() override;
 
 private:
     AfterDataReady m_afterDataReady;

@@ -267,6 +267,68 @@ TEST(PngTest, OpaqueAlphaAddsFullAlphaToFilesWithoutIt) {
     }
 }
 
+// A reader that asks for palette indexes gets an 8-bit palette file as its expanded palette and
+// one index a pixel, the same colours as DecodePng; every other file, and one with an index past
+// its palette (left to the reference decoder), comes as rows of samples.
+TEST(PngTest, IndexRowsGiveAnEightBitPaletteFileAsItsPaletteAndIndexes) {
+    PngFixture paletted{.width = 3, .height = 2, .colorType = PNG_COLOR_TYPE_PALETTE, .bitDepth = 8};
+    paletted.rowsTopDown = {{2, 1, 0}, {0, 0, 2}};
+    paletted.palette = {{0, 0, 0}, {3, 0x0B, 0xB8}, {250, 128, 7}};
+    PngFixture transparent = paletted;
+    transparent.paletteAlpha = {0, 128};
+    PngFixture pastPalette = paletted;
+    pastPalette.rowsTopDown = {{2, 1, 0}, {0, 3, 2}};
+    PngFixture fourBit = paletted;
+    fourBit.bitDepth = 4;
+    fourBit.rowsTopDown = {{0x21, 0x00}, {0x00, 0x20}};
+    const struct {
+        const char* label;
+        Bytes file;
+        bool indexes;
+    } cases[] = {
+        {"8-bit palette", WritePngFixture(paletted), true},
+        {"8-bit palette with tRNS", WritePngFixture(transparent), true},
+        {"an index past the palette", WritePngFixture(pastPalette), false},
+        {"4-bit palette", WritePngFixture(fourBit), false},
+        {"8-bit RGB", *EncodePng(Gradient(7, 5, PixelFormat::RGB24)), false},
+    };
+    for (const auto& c : cases) {
+        Result<Image> expected = DecodePng(c.file);
+        Result<Image> rows = Error("not decoded");
+        std::vector<std::uint8_t> palette;
+        int indexRows = 0, sampleRows = 0;
+        PngRowSink sink{.header = [&](int width, int height, PixelFormat format) -> Status {
+                            rows = Image::Create(width, height, format);
+                            indexRows = sampleRows = 0;
+                            return {};
+                        },
+                        .row =
+                            [&](int y, std::span<const std::uint8_t> row) {
+                                ++sampleRows;
+                                std::memcpy(rows->PixelAt(0, y), row.data(), row.size());
+                            },
+                        .palette =
+                            [&](std::span<const std::uint8_t> entries) {
+                                palette.assign(entries.begin(), entries.end());
+                            },
+                        .indexRow =
+                            [&](int y, std::span<const std::uint8_t> indexes) {
+                                ++indexRows;
+                                const size_t step = BytesPerPixel(rows->format);
+                                for (size_t x = 0; x < indexes.size(); ++x)
+                                    std::memcpy(rows->PixelAt(static_cast<int>(x), y),
+                                                palette.data() + indexes[x] * step, step);
+                            }};
+        const Status decoded = DecodePngRows(c.file, sink);
+        ASSERT_EQ(static_cast<bool>(decoded), static_cast<bool>(expected)) << c.label;
+        if (!expected) continue;
+        EXPECT_EQ(indexRows, c.indexes ? expected->height : 0) << c.label;
+        EXPECT_EQ(sampleRows, c.indexes ? 0 : expected->height) << c.label;
+        EXPECT_EQ(rows->format, expected->format) << c.label;
+        EXPECT_EQ(rows->pixels, expected->pixels) << c.label;
+    }
+}
+
 Bytes WithChunkCrcFixed(Bytes png, std::size_t chunkStart) {
     // chunkStart points at the length field; the CRC covers type and data.
     const std::uint32_t length = (std::uint32_t{png[chunkStart]} << 24) |

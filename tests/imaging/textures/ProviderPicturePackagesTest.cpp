@@ -45,6 +45,21 @@ protected:
         EXPECT_TRUE(out);
         return out ? std::move(*out) : PackageFile{};
     }
+    // Through the reader a worker job would call; the frames it took to find it, in ticks.
+    PackageFile Find(PicturePackages& packages, std::string name, std::string file, int* ticks = nullptr) {
+        std::optional<PackageFileReader> out;
+        auto run = [](PicturePackages* source, std::string n, std::string f,
+                      std::optional<PackageFileReader>* result) -> engine::Task<> {
+            engine::Task<PackageFileReader> found = source->FindPackageFile(std::move(n), std::move(f));
+            *result = co_await std::move(found);
+        };
+        engine::TaskHandle handle = host.StartTask(run(&packages, std::move(name), std::move(file), &out));
+        int ticked = 0;
+        for (; !handle.IsFinished() && ticked < 1000; ++ticked) world.Tick();
+        if (ticks) *ticks = ticked;
+        EXPECT_TRUE(out);
+        return out ? (*out)() : PackageFile{};
+    }
 
     test_support::TempFolder m_folder;
     engine::World world;
@@ -57,6 +72,13 @@ TEST_F(ProviderPicturePackagesTest, ABuiltInPictureOpensThroughTheProvider) {
     ASSERT_EQ(file.status, PackageFileStatus::Loaded) << file.error;
     EXPECT_EQ(static_cast<char>(file.bytes.front()), '{');
     EXPECT_EQ(Load(packages, "apple", "nothing.png").status, PackageFileStatus::FileMissing);
+    // Once the manifest is in, the reader of a package at hand comes in the frame that asks.
+    int ticks = -1;
+    PackageFile found = Find(packages, "apple", "result.json", &ticks);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(found.status, PackageFileStatus::Loaded) << found.error;
+    EXPECT_EQ(found.bytes, file.bytes);
+    EXPECT_EQ(Find(packages, "apple", "nothing.png").status, PackageFileStatus::FileMissing);
 }
 
 TEST_F(ProviderPicturePackagesTest, APackageTheProviderLacksGoesToTheNextSource) {
@@ -67,6 +89,8 @@ TEST_F(ProviderPicturePackagesTest, APackageTheProviderLacksGoesToTheNextSource)
     EXPECT_EQ(Load(packages, "extra", "result.json").status, PackageFileStatus::Loaded);
     ProviderPicturePackages alone;
     EXPECT_EQ(Load(alone, "extra", "result.json").status, PackageFileStatus::PackageFailed);
+    EXPECT_EQ(Find(packages, "extra", "result.json").status, PackageFileStatus::Loaded);
+    EXPECT_EQ(Find(alone, "extra", "result.json").status, PackageFileStatus::PackageFailed);
 }
 
 }  // namespace

@@ -116,7 +116,8 @@ TEST_F(CanvasTest, OverlayHidesOnceInTheFirstReadyFrame) {
     checker.SetCardMaskController(&canvas);
     canvas.BeginCanvas(Apple(), true);
     ASSERT_TRUE(TickUntil([&] { return canvas.IsReady(); }));
-    EXPECT_TRUE(overlay.ActiveSelf());  // the ready frame's update ran before the canvas turned ready
+    // It looks after the task pass: the frame that made the canvas ready draws it without the overlay.
+    EXPECT_FALSE(overlay.ActiveSelf());
     world.Tick();
     EXPECT_FALSE(overlay.ActiveSelf());
     EXPECT_FALSE(checker.IsArmed());

@@ -1,10 +1,12 @@
 #include "paint/canvas/CardFillEngine.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/Io.h"
 #include "paint/canvas/ArtRawData.h"
 #include "paint/canvas/CardMaskFill.h"
 #include "paint/canvas/ColorHelper.h"
 #include "paint/canvas/FillProgress.h"
+#include "paint/canvas/ZipPicturePackages.h"
 #include "tests/paint/canvas/PaintFixtures.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +14,9 @@
 #include <cstring>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
+#include <set>
 
 using engine::Color32;
 using QuilletSpace::Point;
@@ -150,6 +154,47 @@ TEST(CardFillEngineTest, SurveyOfTheDecodeAgreesWithTheMaps) {
     map.pixels[1] = static_cast<std::uint8_t>((3000 + 20) >> 8);
     ASSERT_TRUE(surveyed.DecodeRegionPng(*engine::EncodePng(map), 64, survey));
     EXPECT_TRUE(survey.mixedColours);
+}
+
+// Every built-in picture's region map (8-bit indexed) decodes through its palette entries to the
+// same maps and survey as from its decoded pixels.
+TEST(CardFillEngineTest, IndexedRegionMapsOfTheBuiltInLibraryDecodeAsTheirPixels) {
+    int pictures = 0;
+    for (const auto& item : std::filesystem::directory_iterator(ZipPicturePackages::BuiltInRoot())) {
+        if (item.path().extension() != ".zip") continue;
+        auto archive = engine::io::ZipArchive::Open(item.path());
+        ASSERT_TRUE(archive) << item.path();
+        const std::string name = item.path().stem().string() + "_region.png";
+        auto png = archive->Extract(name, std::uint64_t{1} << 28);
+        if (!png) continue;
+        ++pictures;
+        CardFillEngine indexed;
+        RegionMapSurvey survey;
+        const engine::Status decoded = indexed.DecodeRegionPng(*png, std::int64_t{4096} * 4096, survey);
+        engine::Result<engine::Image> pixels = engine::DecodePng(*png);
+        ASSERT_TRUE(pixels) << name;
+        CardFillEngine expected;
+        expected.Init(pixels->width, pixels->height);
+        const engine::Status fromPixels = expected.DecodeRegionMap(*pixels);
+        ASSERT_EQ(static_cast<bool>(decoded), static_cast<bool>(fromPixels)) << name;
+        EXPECT_EQ(indexed.uidMap, expected.uidMap) << name;
+        EXPECT_EQ(indexed.palatteMap, expected.palatteMap) << name;
+        // The survey's runs are the unfilled pixels of each region, as the scan of the maps lays
+        // them out: on a few pictures, as that scan is slow in a checked build.
+        if (pictures > 3) continue;
+        std::set<int> uids;
+        for (const std::int16_t uid : expected.uidMap)
+            if (uid > 0) uids.insert(uid);
+        indexed.PrebuildRegionDict(uids);
+        indexed.regionDict.AddRuns(survey.runs);
+        expected.PrebuildRegionDict(uids);
+        expected.BuildRegionDictByProgress();
+        for (const int uid : uids) {
+            const RegionPixels a = indexed.regionDict.Get(uid), b = expected.regionDict.Get(uid);
+            ASSERT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end())) << name << " uid " << uid;
+        }
+    }
+    EXPECT_GT(pictures, 50);
 }
 
 TEST_F(CardMaskFillTest, FillClearsExactlyItsRegionAndReportsItsPoints) {

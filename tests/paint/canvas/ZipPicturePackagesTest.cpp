@@ -40,6 +40,19 @@ TEST_F(CanvasTest, BuiltInZipsFirstThenTheNextSource) {
         if (c.status == PackageFileStatus::Loaded) {
             EXPECT_FALSE(answer->bytes.empty());
         }
+        // The reader for a job that reads and decodes in one go comes without a frame, and reads
+        // the same.
+        std::optional<PackageFileReader> reader;
+        auto find = [](PicturePackages& source, Case asked,
+                       std::optional<PackageFileReader>& out) -> engine::Task<> {
+            engine::Task<PackageFileReader> found = source.FindPackageFile(asked.package, asked.file);
+            out = co_await std::move(found);
+        };
+        host.StartTask(find(packages, c, reader));
+        ASSERT_TRUE(reader.has_value()) << c.package << "/" << c.file;
+        const PackageFile read = (*reader)();
+        EXPECT_EQ(read.status, c.status) << c.package << "/" << c.file;
+        EXPECT_EQ(read.bytes, answer->bytes) << c.package << "/" << c.file;
     }
 }
 

@@ -165,7 +165,7 @@ int CanvasTap::FillBestMatchRegion(IntPoint point) {
     const int serial = ++m_nextSerial;
     m_unsaved.push_back({serial, colour});
     DoRadialFill(
-        m_canvas.fill.fillEng.pointNodeArray, fillPoint,
+        m_canvas.fill.fillEng.fillRuns, fillPoint,
         [this, serial, colour] { m_canvas.StartTask(SaveAfterReveal(serial, colour)); }, count);
     OnClickImg.Raise();
     return kFillDone;
@@ -206,12 +206,31 @@ bool CanvasTap::DoFillAlgorithm(int x, int y, int& count) {
     return m_canvas.fill.DoFillAlgorithm(x, y, minPt, maxPt, count);
 }
 
-void CanvasTap::DoRadialFill(std::span<QuilletSpace::Point> points, IntPoint fillPoint,
-                             std::function<void()> action, int count) {
+std::shared_ptr<engine::Texture2D> CanvasTap::RevealTexture(std::span<const PixelRun> runs, int pictureWidth,
+                                                            IntPoint low, IntPoint size) {
+    if (size.x <= 0 || size.y <= 0 || pictureWidth <= 0) return nullptr;
+    // A new texture is clear: only the runs are written, a row stretch at a time.
+    auto texture = engine::Texture2D::Create(size.x, size.y, engine::TextureFormat::RGBA32);
+    auto* pixels = reinterpret_cast<engine::Color32*>(texture->GetRawTextureData().data());
+    for (const PixelRun& run : runs) {
+        const int y = run.start / pictureWidth - low.y;
+        const int x = run.start % pictureWidth - low.x;
+        if (y < 0 || y >= size.y) continue;
+        const int first = std::max(x, 0), end = std::min(x + run.length, size.x);
+        if (first >= end) continue;
+        engine::Color32* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(size.x);
+        std::fill(row + first, row + end, ColorSpaceConstant::baseColor);
+    }
+    texture->Apply();
+    texture->SetWrapMode(engine::TextureWrapMode::Clamp);
+    return texture;
+}
+
+void CanvasTap::DoRadialFill(std::span<const PixelRun> runs, IntPoint fillPoint, std::function<void()> action,
+                             int count) {
     if (count < 1) return;
     const int width = m_canvas.texWidth;
     const int height = m_canvas.texHeight;
-    ColorHelper::TranlateToMin(points, count, minPt);
     const IntPoint size{maxPt.x - minPt.x + 1, maxPt.y - minPt.y + 1};
     // Centre relative to the picture centre; x.5 rounds to the even neighbour.
     const auto centreOf = [](int low, int side, int extent) {
@@ -220,8 +239,7 @@ void CanvasTap::DoRadialFill(std::span<QuilletSpace::Point> points, IntPoint fil
     };
     const IntPoint centre{centreOf(minPt.x, width, size.x), centreOf(minPt.y, height, size.y)};
     const IntPoint click{fillPoint.x - minPt.x, fillPoint.y - minPt.y};
-    std::shared_ptr<engine::Texture2D> texture = TextureUtils::CreateTextureByColorList(
-        {0, 0}, {size.x - 1, size.y - 1}, points.first(static_cast<size_t>(count)), count);
+    std::shared_ptr<engine::Texture2D> texture = RevealTexture(runs, width, {minPt.x, minPt.y}, size);
     if (!radialMgr && m_canvas.GetObject()) {
         engine::Object& holder =
             m_canvas.GetObject()->GetWorld().CreateObject("RadialFillManager", m_canvas.GetObject());

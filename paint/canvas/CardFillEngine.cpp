@@ -50,7 +50,7 @@ void CardFillEngine::Init(int pictureWidth, int pictureHeight) {
     uidMap.assign(length, 0);
     palatteMap.assign(length, 0);
     filledMap.assign(length, 0);
-    pointNodeArray.clear();
+    fillRuns.clear();
     whiteMapBuffer = {};
     m_whiteStore.reset();
     m_tileColumns = (width + kDirtyTile - 1) / kDirtyTile;
@@ -208,7 +208,7 @@ void CardFillEngine::Destory() {
     Drop(uidMap);
     whiteMapBuffer = {};
     m_whiteStore.reset();
-    Drop(pointNodeArray);
+    Drop(fillRuns);
     Drop(palatteMap);
     Drop(filledMap);
     Drop(m_dirtyTiles);
@@ -403,6 +403,6 @@ QuilletSpace::FillEngineView CardFillEngine::View() {
 }
 
 size_t CardFillEngine::MemoryBytes() const {
-    return whiteMapBuffer.size() * sizeof(Color32) + pointNodeArray.capacity() * sizeof(QuilletSpace::Point) +
+    return whiteMapBuffer.size() * sizeof(Color32) + fillRuns.capacity() * sizeof(PixelRun) +
            palatteMap.capacity() + filledMap.capacity() + uidMap.capacity() * 2 + regionDict.MemoryBytes();
 }

@@ -38,9 +38,9 @@ public:
     // so the mask has one copy on the CPU; empty before. Every change is marked dirty and reaches
     // the GPU as the tiles it touched.
     std::span<engine::Color32> whiteMapBuffer;
-    // Receives the pixels of one fill; grows to the largest region filled rather than holding a
-    // point per picture pixel.
-    std::vector<QuilletSpace::Point> pointNodeArray;
+    // The row runs of the last fill, for its reveal: a few words a row of the region, so the fill
+    // writes nothing per pixel but the mask. Grows to the most runs a fill has had.
+    std::vector<PixelRun> fillRuns;
     std::vector<std::uint8_t> palatteMap;
     std::vector<std::uint8_t> filledMap;
     std::vector<std::int16_t> uidMap;

@@ -9,6 +9,7 @@
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/image/Image.h"
 #include "imaging/pixels/ColorSpaceConstant.h"
 #include "imaging/textures/TextureUtils.h"
 #include "paint/camera/CameraDrag.h"
@@ -209,18 +210,28 @@ bool CanvasTap::DoFillAlgorithm(int x, int y, int& count) {
 std::shared_ptr<engine::Texture2D> CanvasTap::RevealTexture(std::span<const PixelRun> runs, int pictureWidth,
                                                             IntPoint low, IntPoint size) {
     if (size.x <= 0 || size.y <= 0 || pictureWidth <= 0) return nullptr;
-    // A new texture is clear: only the runs are written, a row stretch at a time.
-    auto texture = engine::Texture2D::Create(size.x, size.y, engine::TextureFormat::RGBA32);
-    auto* pixels = reinterpret_cast<engine::Color32*>(texture->GetRawTextureData().data());
-    for (const PixelRun& run : runs) {
-        const int y = run.start / pictureWidth - low.y;
-        const int x = run.start % pictureWidth - low.x;
-        if (y < 0 || y >= size.y) continue;
-        const int first = std::max(x, 0), end = std::min(x + run.length, size.x);
-        if (first >= end) continue;
+    // Every pixel is written once, row by row: clear up to a run, the reveal colour over it.
+    engine::Image image = engine::Image::CreateUninitialised(size.x, size.y, engine::PixelFormat::RGBA32);
+    auto* pixels = reinterpret_cast<engine::Color32*>(image.pixels.data());
+    const PixelRun* run = runs.data();
+    const PixelRun* const last = runs.data() + runs.size();
+    for (int y = 0; y < size.y; ++y) {
         engine::Color32* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(size.x);
-        std::fill(row + first, row + end, ColorSpaceConstant::baseColor);
+        const int pictureRow = low.y + y;
+        int done = 0;
+        for (; run != last; ++run) {
+            const int runRow = run->start / pictureWidth;
+            if (runRow > pictureRow) break;
+            if (runRow < pictureRow) continue;
+            const int x = run->start - runRow * pictureWidth - low.x;
+            const int first = std::clamp(x, done, size.x), end = std::clamp(x + run->length, first, size.x);
+            std::fill(row + done, row + first, engine::Color32::Clear());
+            std::fill(row + first, row + end, ColorSpaceConstant::baseColor);
+            done = end;
+        }
+        std::fill(row + done, row + size.x, engine::Color32::Clear());
     }
+    auto texture = engine::Texture2D::FromImage(std::move(image));
     texture->Apply();
     texture->SetWrapMode(engine::TextureWrapMode::Clamp);
     return texture;

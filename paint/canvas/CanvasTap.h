@@ -89,8 +89,8 @@ public:
     // The reveal of a fill's runs (pixel indexes of the picture), inside the fill bounds.
     void DoRadialFill(std::span<const PixelRun> runs, IntPoint fillPoint, std::function<void()> action,
                       int count);
-    // The reveal's shape: a box of `size` from `low`, the runs' pixels in the reveal colour and the
-    // rest clear; a run is cut to the box.
+    // The reveal's shape: a box of `size` from `low`, the runs' pixels (ascending, as a region's
+    // are) in the reveal colour and the rest clear; a run is cut to the box.
     [[nodiscard]] static std::shared_ptr<engine::Texture2D> RevealTexture(std::span<const PixelRun> runs,
                                                                           int pictureWidth, IntPoint low,
                                                                           IntPoint size);

@@ -314,8 +314,8 @@ void CardFillEngine::MarkDirty(const engine::RectInt& area) {
     m_dirtyBounds = m_dirtyBounds.Union({left, bottom, right - left, top - bottom});
 }
 
-void CardFillEngine::MarkDirty(const RegionPixels& pixels) {
-    if (pixels.empty() || width <= 0 || m_dirtyTiles.empty()) return;
+engine::RectInt CardFillEngine::MarkDirty(const RegionPixels& pixels) {
+    if (pixels.empty() || width <= 0 || m_dirtyTiles.empty()) return {};
     int lastRow = -1, lastFirst = 0, lastEnd = 0;
     int left = width, right = 0;
     for (const PixelRun& run : pixels.Runs()) {
@@ -333,7 +333,9 @@ void CardFillEngine::MarkDirty(const RegionPixels& pixels) {
     }
     // Runs ascend, so the first and last give the rows.
     const int bottom = pixels.front() / width, top = pixels.back() / width + 1;
-    m_dirtyBounds = m_dirtyBounds.Union({left, bottom, right - left, top - bottom});
+    const engine::RectInt box{left, bottom, right - left, top - bottom};
+    m_dirtyBounds = m_dirtyBounds.Union(box);
+    return box;
 }
 
 void CardFillEngine::UploadWhiteMap(engine::Texture2D& texture) {

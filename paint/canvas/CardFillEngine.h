@@ -92,8 +92,8 @@ public:
 
     // Dirty area of whiteMapBuffer not yet applied to the mask texture, kept as tiles.
     void MarkDirty(const engine::RectInt& area);
-    // The tiles of a region's pixels, run by run.
-    void MarkDirty(const RegionPixels& pixels);
+    // The tiles of a region's pixels, run by run; returns the pixels' box (empty for none).
+    engine::RectInt MarkDirty(const RegionPixels& pixels);
     void MarkAllDirty() { MarkDirty({0, 0, width, height}); }
     // The bounds of what was marked; empty when nothing is dirty.
     [[nodiscard]] engine::RectInt DirtyRect() const { return m_dirtyBounds; }

@@ -89,23 +89,15 @@ engine::RectInt ClearRegionAlpha(CardFillEngine& engine, int uid, std::vector<Pi
     static_assert(std::endian::native == std::endian::little, "pixel words are little-endian");
     // Alpha is the high byte of each pixel word: one AND per pixel.
     Word* words = reinterpret_cast<Word*>(engine.whiteMapBuffer.data());
-    int left = engine.width, right = -1;
-    for (const PixelRun& run : pixels.Runs()) {
-        const int x = run.start % engine.width;
-        left = std::min(left, x);
-        right = std::max(right, x + run.length - 1);
-        ClearRow(words + run.start, run.length);
-    }
+    for (const PixelRun& run : pixels.Runs()) ClearRow(words + run.start, run.length);
     if (runs) runs->assign(pixels.Runs().begin(), pixels.Runs().end());
-    // Runs ascend, so the first and last give the rows.
-    const int bottom = pixels.front() / engine.width;
-    const int top = pixels.back() / engine.width;
-    if (minPoint && maxPoint) {
-        Grow(*minPoint, *maxPoint, left, bottom);
-        Grow(*minPoint, *maxPoint, right, top);
+    // The tiles' walk finds the box as well.
+    const engine::RectInt box = engine.MarkDirty(pixels);
+    if (minPoint && maxPoint && !box.IsEmpty()) {
+        Grow(*minPoint, *maxPoint, box.x, box.y);
+        Grow(*minPoint, *maxPoint, box.x + box.width - 1, box.y + box.height - 1);
     }
-    engine.MarkDirty(pixels);
-    return {left, bottom, right - left + 1, top - bottom + 1};
+    return box;
 }
 
 }  // namespace

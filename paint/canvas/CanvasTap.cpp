@@ -9,6 +9,7 @@
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/image/Image.h"
 #include "imaging/pixels/ColorSpaceConstant.h"
 #include "imaging/textures/TextureUtils.h"
 #include "paint/camera/CameraDrag.h"
@@ -165,7 +166,7 @@ int CanvasTap::FillBestMatchRegion(IntPoint point) {
     const int serial = ++m_nextSerial;
     m_unsaved.push_back({serial, colour});
     DoRadialFill(
-        m_canvas.fill.fillEng.pointNodeArray, fillPoint,
+        m_canvas.fill.fillEng.fillRuns, fillPoint,
         [this, serial, colour] { m_canvas.StartTask(SaveAfterReveal(serial, colour)); }, count);
     OnClickImg.Raise();
     return kFillDone;
@@ -206,12 +207,41 @@ bool CanvasTap::DoFillAlgorithm(int x, int y, int& count) {
     return m_canvas.fill.DoFillAlgorithm(x, y, minPt, maxPt, count);
 }
 
-void CanvasTap::DoRadialFill(std::span<QuilletSpace::Point> points, IntPoint fillPoint,
-                             std::function<void()> action, int count) {
+std::shared_ptr<engine::Texture2D> CanvasTap::RevealTexture(std::span<const PixelRun> runs, int pictureWidth,
+                                                            IntPoint low, IntPoint size) {
+    if (size.x <= 0 || size.y <= 0 || pictureWidth <= 0) return nullptr;
+    // Every pixel is written once, row by row: clear up to a run, the reveal colour over it.
+    engine::Image image = engine::Image::CreateUninitialised(size.x, size.y, engine::PixelFormat::RGBA32);
+    auto* pixels = reinterpret_cast<engine::Color32*>(image.pixels.data());
+    const PixelRun* run = runs.data();
+    const PixelRun* const last = runs.data() + runs.size();
+    for (int y = 0; y < size.y; ++y) {
+        engine::Color32* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(size.x);
+        const int pictureRow = low.y + y;
+        int done = 0;
+        for (; run != last; ++run) {
+            const int runRow = run->start / pictureWidth;
+            if (runRow > pictureRow) break;
+            if (runRow < pictureRow) continue;
+            const int x = run->start - runRow * pictureWidth - low.x;
+            const int first = std::clamp(x, done, size.x), end = std::clamp(x + run->length, first, size.x);
+            std::fill(row + done, row + first, engine::Color32::Clear());
+            std::fill(row + first, row + end, ColorSpaceConstant::baseColor);
+            done = end;
+        }
+        std::fill(row + done, row + size.x, engine::Color32::Clear());
+    }
+    auto texture = engine::Texture2D::FromImage(std::move(image));
+    texture->Apply();
+    texture->SetWrapMode(engine::TextureWrapMode::Clamp);
+    return texture;
+}
+
+void CanvasTap::DoRadialFill(std::span<const PixelRun> runs, IntPoint fillPoint, std::function<void()> action,
+                             int count) {
     if (count < 1) return;
     const int width = m_canvas.texWidth;
     const int height = m_canvas.texHeight;
-    ColorHelper::TranlateToMin(points, count, minPt);
     const IntPoint size{maxPt.x - minPt.x + 1, maxPt.y - minPt.y + 1};
     // Centre relative to the picture centre; x.5 rounds to the even neighbour.
     const auto centreOf = [](int low, int side, int extent) {
@@ -220,8 +250,7 @@ void CanvasTap::DoRadialFill(std::span<QuilletSpace::Point> points, IntPoint fil
     };
     const IntPoint centre{centreOf(minPt.x, width, size.x), centreOf(minPt.y, height, size.y)};
     const IntPoint click{fillPoint.x - minPt.x, fillPoint.y - minPt.y};
-    std::shared_ptr<engine::Texture2D> texture = TextureUtils::CreateTextureByColorList(
-        {0, 0}, {size.x - 1, size.y - 1}, points.first(static_cast<size_t>(count)), count);
+    std::shared_ptr<engine::Texture2D> texture = RevealTexture(runs, width, {minPt.x, minPt.y}, size);
     if (!radialMgr && m_canvas.GetObject()) {
         engine::Object& holder =
             m_canvas.GetObject()->GetWorld().CreateObject("RadialFillManager", m_canvas.GetObject());

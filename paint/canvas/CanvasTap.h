@@ -11,10 +11,16 @@
 #include "engine/core/Task.h"
 #include "imaging/pixels/Point.h"
 #include "paint/canvas/ArtRawData.h"
+#include "paint/canvas/RegionPixelSets.h"
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
+
+namespace engine {
+class Texture2D;
+}
 
 class CardMaskController;
 class RadialFillManager;
@@ -77,11 +83,17 @@ public:
     int FillBestMatchRegion(IntPoint point);
     // The region at a point (a bomb's target) filled at once and saved; no reveal.
     int FillRegionNow(IntPoint point, int uid);
-    // True: the region under (x, y) is cleared in the mask and its pixels are in the engine's
-    // point buffer (count of them in count); false: nothing changed.
+    // True: the region under (x, y) is cleared in the mask and its row runs are in the engine's
+    // fill runs (count: its pixels); false: nothing changed.
     bool DoFillAlgorithm(int x, int y, int& count);
-    void DoRadialFill(std::span<QuilletSpace::Point> points, IntPoint fillPoint, std::function<void()> action,
+    // The reveal of a fill's runs (pixel indexes of the picture), inside the fill bounds.
+    void DoRadialFill(std::span<const PixelRun> runs, IntPoint fillPoint, std::function<void()> action,
                       int count);
+    // The reveal's shape: a box of `size` from `low`, the runs' pixels (ascending, as a region's
+    // are) in the reveal colour and the rest clear; a run is cut to the box.
+    [[nodiscard]] static std::shared_ptr<engine::Texture2D> RevealTexture(std::span<const PixelRun> runs,
+                                                                          int pictureWidth, IntPoint low,
+                                                                          IntPoint size);
 
     // A fill is between its pixel change and its saved step.
     [[nodiscard]] bool IsFilling() const { return !m_unsaved.empty(); }

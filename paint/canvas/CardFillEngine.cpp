@@ -51,7 +51,7 @@ void CardFillEngine::Init(int pictureWidth, int pictureHeight) {
     uidMap.assign(length, 0);
     palatteMap.assign(length, 0);
     filledMap.assign(length, 0);
-    pointNodeArray.clear();
+    fillRuns.clear();
     whiteMapBuffer = {};
     m_whiteStore.reset();
     m_tileColumns = (width + kDirtyTile - 1) / kDirtyTile;
@@ -247,7 +247,7 @@ void CardFillEngine::Destory() {
     Drop(uidMap);
     whiteMapBuffer = {};
     m_whiteStore.reset();
-    Drop(pointNodeArray);
+    Drop(fillRuns);
     Drop(palatteMap);
     Drop(filledMap);
     Drop(m_dirtyTiles);
@@ -353,8 +353,8 @@ void CardFillEngine::MarkDirty(const engine::RectInt& area) {
     m_dirtyBounds = m_dirtyBounds.Union({left, bottom, right - left, top - bottom});
 }
 
-void CardFillEngine::MarkDirty(const RegionPixels& pixels) {
-    if (pixels.empty() || width <= 0 || m_dirtyTiles.empty()) return;
+engine::RectInt CardFillEngine::MarkDirty(const RegionPixels& pixels) {
+    if (pixels.empty() || width <= 0 || m_dirtyTiles.empty()) return {};
     int lastRow = -1, lastFirst = 0, lastEnd = 0;
     int left = width, right = 0;
     for (const PixelRun& run : pixels.Runs()) {
@@ -372,7 +372,9 @@ void CardFillEngine::MarkDirty(const RegionPixels& pixels) {
     }
     // Runs ascend, so the first and last give the rows.
     const int bottom = pixels.front() / width, top = pixels.back() / width + 1;
-    m_dirtyBounds = m_dirtyBounds.Union({left, bottom, right - left, top - bottom});
+    const engine::RectInt box{left, bottom, right - left, top - bottom};
+    m_dirtyBounds = m_dirtyBounds.Union(box);
+    return box;
 }
 
 void CardFillEngine::UploadWhiteMap(engine::Texture2D& texture) {
@@ -442,6 +444,6 @@ QuilletSpace::FillEngineView CardFillEngine::View() {
 }
 
 size_t CardFillEngine::MemoryBytes() const {
-    return whiteMapBuffer.size() * sizeof(Color32) + pointNodeArray.capacity() * sizeof(QuilletSpace::Point) +
+    return whiteMapBuffer.size() * sizeof(Color32) + fillRuns.capacity() * sizeof(PixelRun) +
            palatteMap.capacity() + filledMap.capacity() + uidMap.capacity() * 2 + regionDict.MemoryBytes();
 }

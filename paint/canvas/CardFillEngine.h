@@ -38,9 +38,9 @@ public:
     // so the mask has one copy on the CPU; empty before. Every change is marked dirty and reaches
     // the GPU as the tiles it touched.
     std::span<engine::Color32> whiteMapBuffer;
-    // Receives the pixels of one fill; grows to the largest region filled rather than holding a
-    // point per picture pixel.
-    std::vector<QuilletSpace::Point> pointNodeArray;
+    // The row runs of the last fill, for its reveal: a few words a row of the region, so the fill
+    // writes nothing per pixel but the mask. Grows to the most runs a fill has had.
+    std::vector<PixelRun> fillRuns;
     std::vector<std::uint8_t> palatteMap;
     std::vector<std::uint8_t> filledMap;
     std::vector<std::int16_t> uidMap;
@@ -92,8 +92,8 @@ public:
 
     // Dirty area of whiteMapBuffer not yet applied to the mask texture, kept as tiles.
     void MarkDirty(const engine::RectInt& area);
-    // The tiles of a region's pixels, run by run.
-    void MarkDirty(const RegionPixels& pixels);
+    // The tiles of a region's pixels, run by run; returns the pixels' box (empty for none).
+    engine::RectInt MarkDirty(const RegionPixels& pixels);
     void MarkAllDirty() { MarkDirty({0, 0, width, height}); }
     // The bounds of what was marked; empty when nothing is dirty.
     [[nodiscard]] engine::RectInt DirtyRect() const { return m_dirtyBounds; }

@@ -49,7 +49,7 @@ bool CardMaskFill::DoFillAlgorithm(int x, int y, QuilletSpace::Point& minPoint, 
                                    int& count) {
     return ColorHelper::FillByRegionUid(&fillEng, whiteTex.get(), nullptr, x, y,
                                         ColorSpaceConstant::fillAlphaThreshold, minPoint, maxPoint,
-                                        fillEng.pointNodeArray, count);
+                                        fillEng.fillRuns, count);
 }
 
 void CardMaskFill::SetSelectedColorIndex(int palatteId) {

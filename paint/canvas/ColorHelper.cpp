@@ -59,83 +59,54 @@ using Word = std::uint32_t __attribute__((may_alias));
 #define PAINT_WIDE_VECTORS
 #endif
 
-// One row run of a fill: alpha cleared in the mask and the points written, in one loop. Built for
-// wide vectors where the processor has them: the loop is bound by its stores. It goes eight pixels
-// a step, so a run's scalar tail is under eight pixels; left to itself the compiler unrolled to 32 a
-// step, which left up to 31 pixels of each run to a slow byte-at-a-time loop.
-PAINT_WIDE_VECTORS void ClearRow(Word* __restrict mask, Word* __restrict points, std::uint32_t firstPoint,
-                                 int length) {
+// One row run of a fill: alpha cleared in the mask, the colour kept. Built for wide vectors where
+// the processor has them: the loop is bound by its stores. It goes eight pixels a step, so a run's
+// scalar tail is under eight pixels; left to itself the compiler unrolled to 32 a step, which left
+// up to 31 pixels of each run to a slow loop.
+PAINT_WIDE_VECTORS void ClearRow(Word* __restrict mask, int length) {
     using Lanes = std::uint32_t __attribute__((vector_size(32)));
     constexpr std::uint32_t kKeepColour = 0x00FFFFFFu;
     constexpr Lanes kKeep = {kKeepColour, kKeepColour, kKeepColour, kKeepColour,
                              kKeepColour, kKeepColour, kKeepColour, kKeepColour};
-    constexpr Lanes kSteps = {0, 1, 2, 3, 4, 5, 6, 7};
     int k = 0;
-    Lanes next = kSteps + firstPoint;
     for (; k + 8 <= length; k += 8) {
         Lanes lanes;
         std::memcpy(&lanes, mask + k, sizeof lanes);
         lanes &= kKeep;
         std::memcpy(mask + k, &lanes, sizeof lanes);
-        if (points) {
-            std::memcpy(points + k, &next, sizeof next);
-            next += 8;
-        }
     }
-    for (; k < length; ++k) {
-        mask[k] &= kKeepColour;
-        if (points) points[k] = firstPoint + static_cast<std::uint32_t>(k);
-    }
+    for (; k < length; ++k) mask[k] &= kKeepColour;
 }
 
 // Clears the alpha of the uid's pixels in the mask, marks their tiles dirty and returns the area
-// they cover; with points, the pixels are appended to them and the box grown.
-engine::RectInt ClearRegionAlpha(CardFillEngine& engine, int uid, std::vector<Point>* points, int* count,
+// they cover; with runs, the region's runs replace theirs (the reveal is drawn from them) and the
+// box is grown.
+engine::RectInt ClearRegionAlpha(CardFillEngine& engine, int uid, std::vector<PixelRun>* runs,
                                  Point* minPoint, Point* maxPoint) {
     const RegionPixels pixels = engine.regionDict.Get(uid);
     if (pixels.empty()) return {};
-    if (points && points->size() < static_cast<size_t>(*count) + pixels.size()) {
-        points->resize(static_cast<size_t>(*count) + pixels.size());
-    }
-    static_assert(sizeof(engine::Color32) == sizeof(std::uint32_t) && sizeof(Point) == sizeof(std::uint32_t));
-    static_assert(std::endian::native == std::endian::little, "pixel and point words are little-endian");
-    // Alpha is the high byte of each pixel word: one AND per pixel, in loops the compiler widens.
+    static_assert(sizeof(engine::Color32) == sizeof(std::uint32_t));
+    static_assert(std::endian::native == std::endian::little, "pixel words are little-endian");
+    // Alpha is the high byte of each pixel word: one AND per pixel.
     Word* words = reinterpret_cast<Word*>(engine.whiteMapBuffer.data());
-    int left = engine.width, right = -1;
-    Word* out = points ? reinterpret_cast<Word*>(points->data() + *count) : nullptr;
-    for (const PixelRun& run : pixels.Runs()) {
-        const int y = run.start / engine.width;
-        const int x = run.start - y * engine.width;
-        left = std::min(left, x);
-        right = std::max(right, x + run.length - 1);
-        // A point's word is (y << 16) | x: along a row only x counts up, so the words do while x
-        // stays within 16 bits; past that each point keeps its low 16 bits on its own.
-        if (out && x + run.length > 0x10000) {
-            for (int k = 0; k < run.length; ++k) out[k] = Point(x + k, y).ToWord();
-            ClearRow(words + run.start, nullptr, 0, run.length);
-        } else {
-            ClearRow(words + run.start, out, Point(x, y).ToWord(), run.length);
-        }
-        if (out) out += run.length;
+    for (const PixelRun& run : pixels.Runs()) ClearRow(words + run.start, run.length);
+    if (runs) runs->assign(pixels.Runs().begin(), pixels.Runs().end());
+    // The tiles' walk finds the box as well.
+    const engine::RectInt box = engine.MarkDirty(pixels);
+    if (minPoint && maxPoint && !box.IsEmpty()) {
+        Grow(*minPoint, *maxPoint, box.x, box.y);
+        Grow(*minPoint, *maxPoint, box.x + box.width - 1, box.y + box.height - 1);
     }
-    if (points) *count += static_cast<int>(pixels.size());
-    // Runs ascend, so the first and last give the rows.
-    const int bottom = pixels.front() / engine.width;
-    const int top = pixels.back() / engine.width;
-    if (minPoint && maxPoint) {
-        Grow(*minPoint, *maxPoint, left, bottom);
-        Grow(*minPoint, *maxPoint, right, top);
-    }
-    engine.MarkDirty(pixels);
-    return {left, bottom, right - left + 1, top - bottom + 1};
+    return box;
 }
 
 }  // namespace
 
 bool ColorHelper::FillByRegionUid(CardFillEngine* engine, Texture2D* fillTexture,
                                   Texture2D* /*secondTexture*/, int x, int y, float /*threshold*/,
-                                  Point& minPoint, Point& maxPoint, std::vector<Point>& points, int& count) {
+                                  Point& minPoint, Point& maxPoint, std::vector<PixelRun>& runs, int& count) {
     count = 0;
+    runs.clear();
     if (!engine) {
         engine::Log::Error("engine is null.");
         return false;
@@ -147,7 +118,8 @@ bool ColorHelper::FillByRegionUid(CardFillEngine* engine, Texture2D* fillTexture
     const int uid = engine->uidMap[i];
     if (uid <= 0) return false;
     if (engine->regionDict.Contains(uid)) {
-        ClearRegionAlpha(*engine, uid, &points, &count, &minPoint, &maxPoint);
+        count = static_cast<int>(engine->regionDict.Get(uid).size());
+        ClearRegionAlpha(*engine, uid, &runs, &minPoint, &maxPoint);
         engine->regionDict.Remove(uid);
     }
     if (fillTexture) engine->UploadWhiteMap(*fillTexture);
@@ -159,7 +131,7 @@ bool ColorHelper::FillLayerByUid(CardFillEngine& engine, Texture2D* layerTexture
         engine::Log::Error("Layer texture is null.");
         return false;
     }
-    if (MaskReady(engine)) ClearRegionAlpha(engine, uid, nullptr, nullptr, nullptr, nullptr);
+    if (MaskReady(engine)) ClearRegionAlpha(engine, uid, nullptr, nullptr, nullptr);
     engine.UploadWhiteMap(*layerTexture);
     return true;
 }

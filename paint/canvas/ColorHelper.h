@@ -7,6 +7,7 @@
 #include "engine/gfx/Gfx.h"
 #include "engine/image/Image.h"
 #include "imaging/pixels/Point.h"
+#include "paint/canvas/RegionPixelSets.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -21,13 +22,13 @@ class ColorHelper {
 public:
     using Point = QuilletSpace::Point;
 
-    // Clears the mask over the region under (x, y), writes its pixels into points from index 0
-    // (count says how many), grows the box by them and uploads the changed area to the fill
-    // texture. False when nothing may be filled there: outside the picture, filled at load, no
-    // region. The second texture and the threshold are not used.
+    // Clears the mask over the region under (x, y), puts its row runs in runs (count: its pixels),
+    // grows the box by them and uploads the changed area to the fill texture. False when nothing may be
+    // filled there: outside the picture, filled at load, no region. The second texture and the threshold are
+    // not used.
     static bool FillByRegionUid(CardFillEngine* engine, engine::Texture2D* fillTexture,
                                 engine::Texture2D* secondTexture, int x, int y, float threshold,
-                                Point& minPoint, Point& maxPoint, std::vector<Point>& points, int& count);
+                                Point& minPoint, Point& maxPoint, std::vector<PixelRun>& runs, int& count);
     // One replay step: clears the mask over the uid's pixels and uploads it to the layer.
     static bool FillLayerByUid(CardFillEngine& engine, engine::Texture2D* layerTexture, int uid);
     // Box-local points for the radial reveal; each coordinate kept in 16 bits.

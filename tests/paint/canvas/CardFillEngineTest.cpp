@@ -197,17 +197,20 @@ TEST(CardFillEngineTest, IndexedRegionMapsOfTheBuiltInLibraryDecodeAsTheirPixels
     EXPECT_GT(pictures, 50);
 }
 
-TEST_F(CardMaskFillTest, FillClearsExactlyItsRegionAndReportsItsPoints) {
+TEST_F(CardMaskFillTest, FillClearsExactlyItsRegionAndReportsItsRuns) {
     LoadWith({});
     EXPECT_EQ(MaskAt(2, 1), Color32::Clear());  // no region in full mode
     ASSERT_TRUE(Fill(4, 2));
     EXPECT_EQ(count, 6);
     EXPECT_EQ(minPoint, Point(3, 1));
     EXPECT_EQ(maxPoint, Point(5, 2));
-    std::vector<Point> points(canvas.fillEng.pointNodeArray.begin(),
-                              canvas.fillEng.pointNodeArray.begin() + count);
-    EXPECT_EQ(points.front(), Point(3, 1));
-    EXPECT_EQ(points.back(), Point(5, 2));
+    // Rows 1 and 2 from x 3, three pixels each: the fill gives runs, not a point a pixel.
+    const std::vector<PixelRun>& runs = canvas.fillEng.fillRuns;
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].start, 3 + 6);
+    EXPECT_EQ(runs[0].length, 3);
+    EXPECT_EQ(runs[1].start, 3 + 12);
+    EXPECT_EQ(runs[1].length, 3);
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 6; ++x) {
             const bool inRegion = x >= 3 && y >= 1;
@@ -218,6 +221,7 @@ TEST_F(CardMaskFillTest, FillClearsExactlyItsRegionAndReportsItsPoints) {
     // Filling it again changes nothing and still answers true: callers check the progress first.
     EXPECT_TRUE(Fill(3, 1));
     EXPECT_EQ(count, 0);
+    EXPECT_TRUE(canvas.fillEng.fillRuns.empty());
 }
 
 TEST_F(CardMaskFillTest, FillRefusesLinesLoadFilledAndOutsidePixels) {
@@ -228,7 +232,7 @@ TEST_F(CardMaskFillTest, FillRefusesLinesLoadFilledAndOutsidePixels) {
     EXPECT_EQ(canvas.whiteTex->GetImage().pixels, before);
     engine::ScopedLogCapture log;
     EXPECT_FALSE(ColorHelper::FillByRegionUid(nullptr, nullptr, nullptr, 0, 0, 0.0f, minPoint, maxPoint,
-                                              canvas.fillEng.pointNodeArray, count));
+                                              canvas.fillEng.fillRuns, count));
     EXPECT_TRUE(log.Contains("engine is null."));
 }
 
@@ -423,7 +427,7 @@ TEST(CardFillEngineTest, RowRunsSplitAtGapsAndRowEnds) {
     }
 }
 
-TEST(CardMaskFillWideTest, PointsPastSixteenBitsKeepTheirLowBitsAndTheRow) {
+TEST(CardMaskFillWideTest, RunsPastSixteenBitsKeepTheirRow) {
     // Two rows of 65540; region 1 spans x 65530..65539 on row 1, across the 16-bit wrap.
     constexpr int kWidth = 65540;
     std::vector<std::vector<int>> rows(2, std::vector<int>(kWidth, 0));
@@ -437,10 +441,9 @@ TEST(CardMaskFillWideTest, PointsPastSixteenBitsKeepTheirLowBitsAndTheRow) {
     int count = 0;
     ASSERT_TRUE(canvas.DoFillAlgorithm(65535, 1, minPoint, maxPoint, count));
     ASSERT_EQ(count, 10);
-    const std::vector<Point> points(canvas.fillEng.pointNodeArray.begin(),
-                                    canvas.fillEng.pointNodeArray.begin() + count);
-    for (int k = 0; k < count; ++k) EXPECT_EQ(points[static_cast<size_t>(k)], Point(65530 + k, 1)) << k;
-    EXPECT_EQ(points[6], Point(0, 1));  // x 65536 keeps its low 16 bits and does not carry into y
+    ASSERT_EQ(canvas.fillEng.fillRuns.size(), 1u);
+    EXPECT_EQ(canvas.fillEng.fillRuns[0].start, kWidth + 65530);
+    EXPECT_EQ(canvas.fillEng.fillRuns[0].length, 10);
     EXPECT_EQ(canvas.whiteTex->GetPixel32(65539, 1).a, 0);
     EXPECT_EQ(canvas.whiteTex->GetPixel32(65529, 1).a, 0);  // no region: clear in full mode
     EXPECT_EQ(canvas.fillEng.whiteMapBuffer[static_cast<size_t>(kWidth + 65533)].a, 0);
@@ -472,15 +475,17 @@ TEST(CardMaskFillWideTest, RunsOfEveryLengthAroundTheEightPixelStepClearExactlyT
     int count = 0;
     ASSERT_TRUE(canvas.DoFillAlgorithm(3, 0, minPoint, maxPoint, count));
     ASSERT_EQ(count, kHeight * (kHeight + 1) / 2);
-    size_t next = 0;
+    ASSERT_EQ(canvas.fillEng.fillRuns.size(), static_cast<size_t>(kHeight));
     for (int y = 0; y < kHeight; ++y) {
+        const PixelRun run = canvas.fillEng.fillRuns[static_cast<size_t>(y)];
+        EXPECT_EQ(run.start, 3 + y * kWidth);
+        EXPECT_EQ(run.length, y + 1);
         for (int x = 0; x < kWidth; ++x) {
             const size_t i = static_cast<size_t>(x + y * kWidth);
             const bool filled = x >= 3 && x < 3 + y + 1;
             Color32 expected = before[i];
             if (filled) expected.a = 0;
             EXPECT_EQ(canvas.fillEng.whiteMapBuffer[i], expected) << x << "," << y;
-            if (filled) EXPECT_EQ(canvas.fillEng.pointNodeArray[next++], Point(x, y)) << x << "," << y;
         }
     }
     EXPECT_EQ(minPoint, Point(3, 0));

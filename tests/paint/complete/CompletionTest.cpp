@@ -101,7 +101,7 @@ TEST_F(CompletionTest, TheThumbnailWaitsForTheRevealsStillRunning) {
     int pixels = 0;
     ASSERT_TRUE(canvas.tap.DoFillAlgorithm(point.x, point.y, pixels));
     canvas.fill.opProgress.AddStep(last.uid, point.x, point.y);
-    canvas.tap.DoRadialFill(canvas.fill.fillEng.pointNodeArray, point, {}, pixels);
+    canvas.tap.DoRadialFill(canvas.fill.fillEng.fillRuns, point, {}, pixels);
     ASSERT_GT(canvas.tap.radialMgr->GetActiveFillLayerCount(), 0);
 
     canvas.completion.CheckCompletion();

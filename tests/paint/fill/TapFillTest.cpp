@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/io/Io.h"
+#include "imaging/pixels/ColorSpaceConstant.h"
 #include "paint/camera/CameraDrag.h"
 #include "paint/canvas/CardMaskController.h"
 #include "paint/fill/PaintedPictureRecords.h"
@@ -217,6 +218,55 @@ TEST_F(TapFillTest, RevealDurationAndRadialCoordinates) {
              std::hypot(uv.left - 0.5f, uv.top - 0.5f), std::hypot(uv.right - 0.5f, uv.bottom - 0.5f)});
         EXPECT_NEAR(far, 0.5f, 1e-5f);
     }
+}
+
+TEST_F(TapFillTest, TheRevealIsTheFilledRegionsShapeInItsBox) {
+    // A disc cut in two by a strip: rows of two runs, and rows of one.
+    picturegen::PictureSpec spec;
+    spec.id = "disc";
+    spec.width = spec.height = 64;
+    spec.palette = {{1, {240, 220, 160, 255}}, {2, {40, 120, 200, 255}}, {3, {200, 60, 60, 255}}};
+    spec.shapes = {{picturegen::ShapeKind::Rect, 0, 0, 64, 64, 1},
+                   {picturegen::ShapeKind::Circle, 30, 27, 41, 41, 2},
+                   {picturegen::ShapeKind::Rect, 28, 0, 5, 38, 3}};
+    CardMaskController& canvas = Canvas(spec, 2);
+    const IntPoint tap{18, 27};
+    const int uid = canvas.tap.UidAtPoint(tap.x, tap.y);
+    ASSERT_GT(uid, 0);
+    ASSERT_EQ(canvas.tap.FillBestMatchRegion(tap), CanvasTap::kFillDone);
+    ASSERT_EQ(canvas.tap.radialMgr->radialList.size(), 1u);
+    const RadialFillLayer& layer = *canvas.tap.radialMgr->radialList[0];
+    ASSERT_TRUE(layer.mainTexture);
+    // The region's box, read from the map itself.
+    const std::vector<std::int16_t>& uids = canvas.fill.fillEng.uidMap;
+    int left = 64, right = -1, bottom = 64, top = -1;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (uids[static_cast<size_t>(x + y * 64)] == uid)
+                left = std::min(left, x), right = std::max(right, x), bottom = std::min(bottom, y),
+                top = std::max(top, y);
+    const engine::Texture2D& texture = *layer.mainTexture;
+    ASSERT_EQ(texture.Width(), right - left + 1);
+    ASSERT_EQ(texture.Height(), top - bottom + 1);
+    EXPECT_EQ(layer.size.x, texture.Width());
+    EXPECT_EQ(layer.size.y, texture.Height());
+    int revealed = 0;
+    for (int y = 0; y < texture.Height(); ++y) {
+        for (int x = 0; x < texture.Width(); ++x) {
+            const bool inside = uids[static_cast<size_t>(x + left + (y + bottom) * 64)] == uid;
+            revealed += inside;
+            EXPECT_EQ(texture.GetPixel32(x, y),
+                      inside ? ColorSpaceConstant::baseColor : engine::Color32::Clear())
+                << x << "," << y;
+        }
+    }
+    EXPECT_GT(revealed, 200);
+    // A run reaching past the box is cut to it; one outside it is dropped.
+    const PixelRun runs[] = {{2 * 10 + 1, 8}, {3 * 10 + 0, 2}, {9 * 10 + 3, 2}};
+    const std::shared_ptr<engine::Texture2D> cut = CanvasTap::RevealTexture(runs, 10, {3, 2}, {4, 2});
+    ASSERT_TRUE(cut);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(cut->GetPixel32(x, y).a, y == 0 ? 255 : 0) << x << "," << y;
 }
 
 TEST_F(TapFillTest, OverlappingRevealsTakeLayersNearerTheCameraAndReuseFreeOnes) {

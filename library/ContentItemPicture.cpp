@@ -197,7 +197,9 @@ void ContentItemPicture::OnThumbnailArrived(TexturePtr texture, const std::strin
 engine::Task<> ContentItemPicture::RequestThumbnailData() {
     co_await engine::NextFrame();
     if (!cardVO) co_return;
-    const std::string id = cardVO->id;
+    // The record held, not its id copied: a bind of a shown picture allocates nothing.
+    const CardPtr record = cardVO;
+    const std::string& id = record->id;
     const bool vector = cardVO->IsColoring();
     const std::uint64_t bind = m_bind;
     m_held.reset();
@@ -214,8 +216,11 @@ engine::Task<> ContentItemPicture::RequestThumbnailData() {
     } else if (const std::string localPath = FileHelper::ColorThumbnailPathForCard(id); !localPath.empty()) {
         auto arrived = std::make_shared<TexturePtr>();
         auto keep = [arrived](TexturePtr texture) { *arrived = std::move(texture); };
-        auto local = TextureUtils::LoadTextureAsyncFromLocal(localPath, keep);
-        co_await std::move(local);
+        // Most cards were never painted: their missing file is seen here without starting a load.
+        if (engine::io::IsFileAt(localPath)) {
+            auto local = TextureUtils::LoadTextureAsyncFromLocal(localPath, keep);
+            co_await std::move(local);
+        }
         if (TextureAssetHelper::ValidateTexture(*arrived)) {
             ShowTexture(*arrived);
             static_cast<void>(cache.AddTextureToPool(id, std::move(*arrived)));
@@ -228,12 +233,18 @@ engine::Task<> ContentItemPicture::RequestThumbnailData() {
                 if (ContentItemPicture* card = self.Get())
                     card->OnThumbnailArrived(std::move(texture), answered, bind);
             };
-            // A vector picture of the built-in library ships its line-art preview.
-            const std::filesystem::path shipped =
-                engine::Folders::Assets() / "vector" / cardVO->uid / (cardVO->uid + "_thu.png");
-            if (vector && !finished && PathConstant::IsSafeName(cardVO->uid, "picture uid") &&
-                engine::io::IsFile(shipped)) {
-                auto preview = TextureUtils::LoadTextureAsyncFromLocal(shipped.string(), keep);
+            // A vector picture of the built-in library ships its line-art preview. The path is
+            // put together in a buffer kept for it (every load of a vector card asks), and only
+            // read before the load below copies it: other cards reuse the buffer meanwhile.
+            thread_local std::string shipped;
+            shipped.clear();
+            if (vector && !finished && PathConstant::IsSafeName(cardVO->uid, "picture uid")) {
+                const std::string& uid = cardVO->uid;
+                shipped.append(PathConstant::StreamingAssetsPath()).append("/vector/");
+                shipped.append(uid).append("/").append(uid).append("_thu.png");
+            }
+            if (!shipped.empty() && engine::io::IsFileAt(shipped)) {
+                auto preview = TextureUtils::LoadTextureAsyncFromLocal(shipped, keep);
                 co_await std::move(preview);
                 if (TextureAssetHelper::ValidateTexture(*arrived)) {
                     ShowTexture(*arrived);

@@ -9,6 +9,7 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
+#include "engine/io/Io.h"
 
 namespace {
 
@@ -91,9 +92,12 @@ engine::Task<> TextureCachePoolManager::RequestThumbnailData(std::string cardId,
     // Shared with the loads: the server copy's file load runs as a task of its own and may answer
     // after this task was stopped.
     auto arrived = std::make_shared<TexturePtr>();
-    auto local = TextureUtils::LoadTextureAsyncFromLocal(
-        localFile, [arrived](TexturePtr texture) { *arrived = std::move(texture); });
-    co_await std::move(local);
+    // A picture never painted has no file: seen without starting a load.
+    if (engine::io::IsFileAt(localFile)) {
+        auto local = TextureUtils::LoadTextureAsyncFromLocal(
+            localFile, [arrived](TexturePtr texture) { *arrived = std::move(texture); });
+        co_await std::move(local);
+    }
     TexturePtr found = std::move(*arrived);
     if (found) {
         found->SetName(ThumbnailName(cardId));

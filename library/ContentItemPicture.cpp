@@ -259,17 +259,18 @@ engine::Task<> ContentItemPicture::RequestThumbnailData() {
                 auto download = TextureAssetHelper::GetCdnTexture(url, localPath, id, answer);
                 co_await std::move(download);
             } else {
-                // The picture's thumbnail package (the cache checks itself and the local file first,
-                // both cheap misses by now) and stores what it finds.
+                // The picture's thumbnail package (the cache checks itself first; the painted file
+                // was looked for above) and stores what it finds.
                 // A failed package is logged there; the indicator then stays.
                 auto fromPackage = [self, bind, id](TexturePtr texture) {
                     ContentItemPicture* card = self.Get();
                     if (!card || !TextureAssetHelper::ValidateTexture(texture) || bind != card->m_bind ||
-                        card->isRecyle || id != card->BoundId())
+                        card->isRecyle || !card->cardVO || card->cardVO->id != id)
                         return;
                     card->ShowTexture(std::move(texture));
                 };
-                auto package = TextureCachePoolManager::GetInsatnce().RequestThumbnailData(id, fromPackage);
+                auto package =
+                    TextureCachePoolManager::GetInsatnce().RequestPackageThumbnail(id, fromPackage);
                 // Once begun, the load ends in the cache even when this card moves on first: a
                 // quick fling would otherwise cut the same pictures' loads on every pass and never
                 // keep them.

@@ -125,9 +125,31 @@ engine::Task<> TextureCachePoolManager::RequestThumbnailData(std::string cardId,
         co_return;
     }
 
+    auto package = AnswerFromPackage(std::move(cardId), std::move(callBack));
+    co_await std::move(package);
+}
+
+engine::Task<> TextureCachePoolManager::RequestPackageThumbnail(std::string cardId,
+                                                                ThumbnailCallback callBack) {
+    co_await engine::NextFrame();
+    if (!callBack) {
+        engine::Log::Error("RequestThumbnailData {} without a callback", cardId);
+        co_return;
+    }
+    if (TexturePtr pooled = GetTextureFromPool(cardId)) {
+        engine::Log::Info("GetTextureFromPool not null: {}", cardId);
+        co_await engine::NextFrame();
+        callBack(std::move(pooled));
+        co_return;
+    }
+    auto package = AnswerFromPackage(std::move(cardId), std::move(callBack));
+    co_await std::move(package);
+}
+
+engine::Task<> TextureCachePoolManager::AnswerFromPackage(std::string cardId, ThumbnailCallback callBack) {
     auto package = LoadPackageThumbnail(cardId);
     PackageThumbnail thumbnail = co_await std::move(package);
-    found = std::move(thumbnail.texture);
+    TexturePtr found = std::move(thumbnail.texture);
     if (thumbnail.packageFailed) {
         // The caller is still told, so a cell waiting for its picture can show its placeholder.
         co_await engine::NextFrame();

@@ -214,14 +214,16 @@ engine::Task<> ContentItemPicture::RequestThumbnailData() {
     if (TextureAssetHelper::ValidateTexture(pooled)) {
         ShowTexture(std::move(pooled));
     } else if (const std::string localPath = FileHelper::ColorThumbnailPathForCard(id); !localPath.empty()) {
-        auto arrived = std::make_shared<TexturePtr>();
+        // Most cards were never painted: their missing file is seen here without starting a load,
+        // and the slot for a loaded texture is made only when a load below may fill it.
+        const bool painted = engine::io::IsFileAt(localPath);
+        const auto arrived = painted || vector ? std::make_shared<TexturePtr>() : nullptr;
         auto keep = [arrived](TexturePtr texture) { *arrived = std::move(texture); };
-        // Most cards were never painted: their missing file is seen here without starting a load.
-        if (engine::io::IsFileAt(localPath)) {
+        if (painted) {
             auto local = TextureUtils::LoadTextureAsyncFromLocal(localPath, keep);
             co_await std::move(local);
         }
-        if (TextureAssetHelper::ValidateTexture(*arrived)) {
+        if (arrived && TextureAssetHelper::ValidateTexture(*arrived)) {
             ShowTexture(*arrived);
             static_cast<void>(cache.AddTextureToPool(id, std::move(*arrived)));
         } else {

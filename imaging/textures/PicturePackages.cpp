@@ -25,10 +25,3 @@ engine::Task<PackageFile> FolderPicturePackages::LoadPackageFile(std::string pac
     engine::Task<PackageFile> work = ReadPackageFileInBackground(std::move(read));
     co_return co_await std::move(work);
 }
-
-engine::Task<PackageFile> ReadPackageFileInBackground(std::function<PackageFile()> read) {
-    auto work = imaging::RunInBackground(std::move(read));
-    engine::Result<PackageFile> result = co_await std::move(work);
-    if (!result) co_return PackageFile{PackageFileStatus::PackageFailed, {}, result.GetError().Message()};
-    co_return std::move(*result);
-}

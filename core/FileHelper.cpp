@@ -16,16 +16,25 @@
 namespace {
 
 // id + suffix as one checked file name; "" when refused.
+// Put together in one buffer each: the library asks for a card's file paths on every thumbnail load.
 std::string Named(std::string_view id, std::string_view suffix) {
     if (!PathConstant::IsSafeName(id, "picture id")) return {};
-    std::string name = std::string(id) + std::string(suffix);
+    std::string name;
+    name.reserve(id.size() + suffix.size());
+    name.append(id).append(suffix);
     if (!PathConstant::IsSafeName(name, "picture file name")) return {};
     return name;
 }
 
 std::string InFolder(const std::string& folder, std::string_view id, std::string_view suffix) {
-    const std::string name = Named(id, suffix);
-    return name.empty() ? std::string() : folder + "/" + name;
+    if (!PathConstant::IsSafeName(id, "picture id")) return {};
+    std::string path;
+    path.reserve(folder.size() + 1 + id.size() + suffix.size());
+    path.append(folder).append("/");
+    const std::size_t name = path.size();
+    path.append(id).append(suffix);
+    if (!PathConstant::IsSafeName(std::string_view(path).substr(name), "picture file name")) return {};
+    return path;
 }
 
 const std::string& P() { return PathConstant::PersistentDataPath(); }

@@ -170,7 +170,8 @@ engine::Status PathConstant::CreateDirectory(const std::string& dir) {
 }
 
 bool PathConstant::IsSafeName(std::string_view name, std::string_view what) {
-    if (engine::io::ChildPath("folder", name)) return true;
+    // Checked without building the path: every thumbnail a list binds asks this of its file names.
+    if (!engine::io::ChildNameRefusal(name)) return true;
     // The name itself may be hostile or huge: log a bounded, printable form of it.
     std::string shown(name.substr(0, 64));
     for (char& c : shown)

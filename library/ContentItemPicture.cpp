@@ -197,7 +197,9 @@ void ContentItemPicture::OnThumbnailArrived(TexturePtr texture, const std::strin
 engine::Task<> ContentItemPicture::RequestThumbnailData() {
     co_await engine::NextFrame();
     if (!cardVO) co_return;
-    const std::string id = cardVO->id;
+    // The record held, not its id copied: a bind of a shown picture allocates nothing.
+    const CardPtr record = cardVO;
+    const std::string& id = record->id;
     const bool vector = cardVO->IsColoring();
     const std::uint64_t bind = m_bind;
     m_held.reset();
@@ -212,11 +214,16 @@ engine::Task<> ContentItemPicture::RequestThumbnailData() {
     if (TextureAssetHelper::ValidateTexture(pooled)) {
         ShowTexture(std::move(pooled));
     } else if (const std::string localPath = FileHelper::ColorThumbnailPathForCard(id); !localPath.empty()) {
-        auto arrived = std::make_shared<TexturePtr>();
+        // Most cards were never painted: their missing file is seen here without starting a load,
+        // and the slot for a loaded texture is made only when a load below may fill it.
+        const bool painted = engine::io::IsFileAt(localPath);
+        const auto arrived = painted || vector ? std::make_shared<TexturePtr>() : nullptr;
         auto keep = [arrived](TexturePtr texture) { *arrived = std::move(texture); };
-        auto local = TextureUtils::LoadTextureAsyncFromLocal(localPath, keep);
-        co_await std::move(local);
-        if (TextureAssetHelper::ValidateTexture(*arrived)) {
+        if (painted) {
+            auto local = TextureUtils::LoadTextureAsyncFromLocal(localPath, keep);
+            co_await std::move(local);
+        }
+        if (arrived && TextureAssetHelper::ValidateTexture(*arrived)) {
             ShowTexture(*arrived);
             static_cast<void>(cache.AddTextureToPool(id, std::move(*arrived)));
         } else {
@@ -228,12 +235,18 @@ engine::Task<> ContentItemPicture::RequestThumbnailData() {
                 if (ContentItemPicture* card = self.Get())
                     card->OnThumbnailArrived(std::move(texture), answered, bind);
             };
-            // A vector picture of the built-in library ships its line-art preview.
-            const std::filesystem::path shipped =
-                engine::Folders::Assets() / "vector" / cardVO->uid / (cardVO->uid + "_thu.png");
-            if (vector && !finished && PathConstant::IsSafeName(cardVO->uid, "picture uid") &&
-                engine::io::IsFile(shipped)) {
-                auto preview = TextureUtils::LoadTextureAsyncFromLocal(shipped.string(), keep);
+            // A vector picture of the built-in library ships its line-art preview. The path is
+            // put together in a buffer kept for it (every load of a vector card asks), and only
+            // read before the load below copies it: other cards reuse the buffer meanwhile.
+            thread_local std::string shipped;
+            shipped.clear();
+            if (vector && !finished && PathConstant::IsSafeName(cardVO->uid, "picture uid")) {
+                const std::string& uid = cardVO->uid;
+                shipped.append(PathConstant::StreamingAssetsPath()).append("/vector/");
+                shipped.append(uid).append("/").append(uid).append("_thu.png");
+            }
+            if (!shipped.empty() && engine::io::IsFileAt(shipped)) {
+                auto preview = TextureUtils::LoadTextureAsyncFromLocal(shipped, keep);
                 co_await std::move(preview);
                 if (TextureAssetHelper::ValidateTexture(*arrived)) {
                     ShowTexture(*arrived);
@@ -248,17 +261,18 @@ engine::Task<> ContentItemPicture::RequestThumbnailData() {
                 auto download = TextureAssetHelper::GetCdnTexture(url, localPath, id, answer);
                 co_await std::move(download);
             } else {
-                // The picture's thumbnail package (the cache checks itself and the local file first,
-                // both cheap misses by now) and stores what it finds.
+                // The picture's thumbnail package (the cache checks itself first; the painted file
+                // was looked for above) and stores what it finds.
                 // A failed package is logged there; the indicator then stays.
                 auto fromPackage = [self, bind, id](TexturePtr texture) {
                     ContentItemPicture* card = self.Get();
                     if (!card || !TextureAssetHelper::ValidateTexture(texture) || bind != card->m_bind ||
-                        card->isRecyle || id != card->BoundId())
+                        card->isRecyle || !card->cardVO || card->cardVO->id != id)
                         return;
                     card->ShowTexture(std::move(texture));
                 };
-                auto package = TextureCachePoolManager::GetInsatnce().RequestThumbnailData(id, fromPackage);
+                auto package =
+                    TextureCachePoolManager::GetInsatnce().RequestPackageThumbnail(id, fromPackage);
                 // Once begun, the load ends in the cache even when this card moves on first: a
                 // quick fling would otherwise cut the same pictures' loads on every pass and never
                 // keep them.

@@ -43,7 +43,10 @@ ContentItemPicture* SquareCellView2::CardFor(int slot, const std::string& id) co
 
 void SquareCellView2::SetDataBase(const std::string& card1, const std::string& card2,
                                   const std::string& card3, const std::string& type) {
-    cards = {card1, card2, card3};
+    // Assigned in place: a row keeps the longest ids it held, so binding it again allocates nothing.
+    cards[0] = card1;
+    cards[1] = card2;
+    cards[2] = card3;
     typeStr = type;
     for (int slot = 0; slot < slotCount; ++slot) {
         ContentItemPicture* library = SlotCard(slot);

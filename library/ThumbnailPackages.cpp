@@ -10,10 +10,14 @@ constexpr std::string_view kThumbnailSuffix = "_thu";
 
 std::string ThumbnailPackages::BuiltInPackageOf(const std::string& packageName) const {
     if (!packageName.ends_with(kThumbnailSuffix)) return {};
-    std::string picture = packageName.substr(0, packageName.size() - kThumbnailSuffix.size());
-    // The name comes from a picture id the server sends: it must stay one name in the folder.
-    const auto zip = engine::io::ChildPath(m_root, picture + ".zip");
-    return zip && engine::io::IsFile(*zip) ? picture : std::string();
+    const std::string_view picture(packageName.data(), packageName.size() - kThumbnailSuffix.size());
+    // The name comes from a picture id the server sends: it must stay one name in the folder. The
+    // path is put together in a buffer kept for it, as every thumbnail load of a list asks this.
+    thread_local std::string name, zip;
+    name.assign(picture).append(".zip");
+    if (engine::io::ChildNameRefusal(name)) return {};
+    zip.assign(m_root.native()).append("/").append(name);
+    return engine::io::IsFileAt(zip) ? std::string(picture) : std::string();
 }
 
 engine::Task<PackageFile> ThumbnailPackages::LoadPackageFile(std::string packageName, std::string fileName) {

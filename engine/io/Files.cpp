@@ -220,6 +220,16 @@ bool IsFile(const Path& path) {
     return fs::is_regular_file(path, code);
 }
 
+bool IsFileAt(std::string_view path) {
+    char text[4096];
+    if (path.size() >= sizeof(text)) return IsFile(Path(path));
+    if (path.empty() || path.find('\0') != std::string_view::npos) return false;
+    std::memcpy(text, path.data(), path.size());
+    text[path.size()] = '\0';
+    struct stat info {};
+    return ::stat(text, &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool IsFolder(const Path& path) {
     std::error_code code;
     return fs::is_directory(path, code);
@@ -298,18 +308,21 @@ Result<DiskSpace> GetDiskSpace(const Path& folder) {
                      static_cast<std::uint64_t>(info.f_blocks) * unit};
 }
 
-Result<Path> ChildPath(const Path& folder, std::string_view name) {
-    const auto refuse = [&](std::string_view why) {
-        return Error(fmt::format("refused file name \"{}\": {}", name, why));
-    };
-    if (name.empty()) return refuse("empty");
-    if (name.size() > kMaxNameBytes) return refuse("longer than 255 bytes");
-    if (name == "." || name == "..") return refuse("not a file name");
-    if (name.find('\0') != std::string_view::npos) return refuse("holds NUL");
-    if (name.find('/') != std::string_view::npos) return refuse("holds a separator");
+const char* ChildNameRefusal(std::string_view name) {
+    if (name.empty()) return "empty";
+    if (name.size() > kMaxNameBytes) return "longer than 255 bytes";
+    if (name == "." || name == "..") return "not a file name";
+    if (name.find('\0') != std::string_view::npos) return "holds NUL";
+    if (name.find('/') != std::string_view::npos) return "holds a separator";
     // Backslash is an ordinary character here, but it separates paths in names made elsewhere.
-    if (name.find('\\') != std::string_view::npos) return refuse("holds a separator");
-    if (name.find("..") != std::string_view::npos) return refuse("holds \"..\"");
+    if (name.find('\\') != std::string_view::npos) return "holds a separator";
+    if (name.find("..") != std::string_view::npos) return "holds \"..\"";
+    return nullptr;
+}
+
+Result<Path> ChildPath(const Path& folder, std::string_view name) {
+    if (const char* why = ChildNameRefusal(name))
+        return Error(fmt::format("refused file name \"{}\": {}", name, why));
     return folder / Path(std::string(name));
 }
 

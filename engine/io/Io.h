@@ -37,6 +37,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 [[nodiscard]] bool Exists(const Path& path);
 [[nodiscard]] bool IsFile(const Path& path);
+// The same for a path held as text, without building a Path (no allocation for paths up to 4 KB):
+// for checks made on every frame of a scrolling list.
+[[nodiscard]] bool IsFileAt(std::string_view path);
 [[nodiscard]] bool IsFolder(const Path& path);
 // A missing file is not an error; a folder is.
 [[nodiscard]] Status DeleteFile(const Path& path);
@@ -59,6 +62,8 @@ struct DiskSpace {
 // Joins a single file name below a folder, refusing anything that could point elsewhere: names
 // come from servers and archives. Refused: empty, ".", "..", a separator, NUL, over 255 bytes.
 [[nodiscard]] Result<Path> ChildPath(const Path& folder, std::string_view name);
+// Why ChildPath would refuse the name; null when it takes it. Allocates nothing.
+[[nodiscard]] const char* ChildNameRefusal(std::string_view name);
 
 // ---- Start-up sweep -----------------------------------------------------------------------
 

@@ -76,7 +76,28 @@ const GlyphAtlas::Entry& GlyphAtlas::Get(const FontChain& fonts, std::size_t fac
                                          int pixelSize, bool bold, bool italic) {
     const GlyphKey key{face, glyphId, pixelSize, bold, italic};
     if (auto found = m_cache->entries.find(key); found != m_cache->entries.end()) return found->second;
+    const Entry& made =
+        m_cache->entries.emplace(key, Rasterise(fonts, face, glyphId, pixelSize, bold, italic)).first->second;
+    // The digits of a counter or a clock change while it shows: the first one drawn at a size
+    // brings the other nine, so a ticking label adds no glyph (and allocates nothing) later on.
+    FT_Face ftFace = fonts.Internals().faces[face].face;
+    std::uint32_t digits[10];
+    bool isDigit = false;
+    for (int d = 0; d < 10; ++d) {
+        digits[d] = FT_Get_Char_Index(ftFace, static_cast<FT_ULong>('0' + d));
+        isDigit = isDigit || (digits[d] != 0 && digits[d] == glyphId);
+    }
+    if (!isDigit) return made;
+    for (const std::uint32_t digit : digits) {
+        const GlyphKey other{face, digit, pixelSize, bold, italic};
+        if (digit == 0 || m_cache->entries.contains(other)) continue;
+        m_cache->entries.emplace(other, Rasterise(fonts, face, digit, pixelSize, bold, italic));
+    }
+    return made;  // entries stay where they are when others are added
+}
 
+GlyphAtlas::Entry GlyphAtlas::Rasterise(const FontChain& fonts, std::size_t face, std::uint32_t glyphId,
+                                        int pixelSize, bool bold, bool italic) {
     Entry entry;
     FontChain::Impl& impl = fonts.Internals();
     impl.SetSize(face, pixelSize);
@@ -109,7 +130,7 @@ const GlyphAtlas::Entry& GlyphAtlas::Get(const FontChain& fonts, std::size_t fac
             }
         }
     }
-    return m_cache->entries.emplace(key, entry).first->second;
+    return entry;
 }
 
 }  // namespace engine

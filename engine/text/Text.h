@@ -119,6 +119,8 @@ private:
         int y = 0, height = 0, x = 0;
     };
     RectInt Allocate(int width, int height, int& page);
+    [[nodiscard]] Entry Rasterise(const FontChain& fonts, std::size_t face, std::uint32_t glyphId,
+                                  int pixelSize, bool bold, bool italic);
 
     int m_pageSize;
     std::vector<Image> m_pages;

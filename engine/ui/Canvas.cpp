@@ -117,24 +117,22 @@ void RectTransform::Apply() {
     m_hasWritten = true;
 }
 
+// Walked by recursion rather than with a list: a layout pass resizes many rects every frame, and
+// the depth is the hierarchy's.
+void RectTransform::ApplyChildren() {
+    for (Transform* child : GetObject()->GetTransform().Children()) {
+        auto* rect = child->GetObject().GetComponent<RectTransform>();
+        if (!rect) continue;
+        rect->Apply();
+        if (rect->m_anchorMin != rect->m_anchorMax && rect->GetObject()) rect->ApplyChildren();
+    }
+}
+
 void RectTransform::Changed(bool sizeChanged) {
     Apply();
     if (!GetObject()) return;
-    if (sizeChanged) {
-        // Children are placed from this rect; stretched ones change size with it.
-        std::vector<RectTransform*> stack;
-        for (Transform* child : GetObject()->GetTransform().Children())
-            if (auto* rect = child->GetObject().GetComponent<RectTransform>()) stack.push_back(rect);
-        while (!stack.empty()) {
-            RectTransform* rect = stack.back();
-            stack.pop_back();
-            rect->Apply();
-            if (rect->m_anchorMin != rect->m_anchorMax)
-                for (Transform* child : rect->GetObject()->GetTransform().Children())
-                    if (auto* grand = child->GetObject().GetComponent<RectTransform>())
-                        stack.push_back(grand);
-        }
-    }
+    // Children are placed from this rect; stretched ones change size with it.
+    if (sizeChanged) ApplyChildren();
     MarkLayoutDirty(GetObject());
 }
 

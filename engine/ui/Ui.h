@@ -174,6 +174,8 @@ protected:
 private:
     void Sync() const;
     void Changed(bool sizeChanged);
+    // Applies the children, and the children of the stretched ones, down the hierarchy.
+    void ApplyChildren();
     [[nodiscard]] Vector2 AnchorReference() const;
 
     Vector2 m_anchorMin{0.5f, 0.5f};

@@ -246,9 +246,17 @@ void UiRenderer::Render() {
             }
             mesh.Clear();
             // Each mesh takes whichever run falls to it, so its fill changes from frame to frame:
-            // it grows by half again rather than to the exact size, and soon stops growing.
-            if (mesh.VertexCapacity() < m_positions.size() || mesh.IndexCapacity() < m_indices.size())
-                mesh.Reserve(m_positions.size() * 3 / 2, m_indices.size() * 3 / 2);
+            // it grows by half again rather than to the exact size, and a mesh that has to grow a
+            // second time takes room for the largest run yet, so a list that moves soon stops
+            // growing its meshes.
+            m_largestRun = {std::max(m_largestRun.first, m_positions.size()),
+                            std::max(m_largestRun.second, m_indices.size())};
+            if (mesh.VertexCapacity() < m_positions.size() || mesh.IndexCapacity() < m_indices.size()) {
+                const bool grownBefore = mesh.VertexCapacity() > 0;
+                const std::size_t vertices = grownBefore ? m_largestRun.first : m_positions.size();
+                const std::size_t indices = grownBefore ? m_largestRun.second : m_indices.size();
+                mesh.Reserve(vertices * 3 / 2, indices * 3 / 2);
+            }
             mesh.SetVertices(m_positions);
             mesh.SetColors32(m_colours);
             mesh.SetUVs(0, m_uvs);

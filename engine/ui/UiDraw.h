@@ -65,6 +65,8 @@ private:
     std::vector<Color32> m_colours;
     std::vector<Vector2> m_uvs;
     std::vector<std::uint32_t> m_indices;
+    // Vertices and indices of the largest run merged so far.
+    std::pair<std::size_t, std::size_t> m_largestRun{0, 0};
     int m_lastDraws = 0;
     int m_lastItems = 0;
     // The text widgets' glyph atlas page, re-uploaded when glyphs were added.

@@ -21,11 +21,12 @@ namespace imaging {
 // Ends with the job's result, in a later frame than it started.
 template <typename T>
 engine::Task<engine::Result<T>> AwaitJob(engine::Job<T> started) {
-    auto job = std::make_shared<engine::Job<T>>(std::move(started));
-    const engine::Job<T>* watched = job.get();
+    // Kept in the coroutine's frame (pooled), not on the heap: a list starts two per thumbnail.
+    engine::Job<T> job = std::move(started);
+    const engine::Job<T>* watched = &job;
     auto ready = engine::WaitUntil([watched] { return watched->IsReady(); });
     co_await ready;
-    co_return job->Take();
+    co_return job.Take();
 }
 
 // Runs fn on the worker pool and ends with its result, in a later frame than it started even

@@ -52,6 +52,13 @@ public:
         return value;
     }
 
+    // The slots in order, to walk without copying the keys; a free slot has no key. Removing an
+    // entry while walking leaves the other slots where they are.
+    [[nodiscard]] std::size_t SlotCount() const { return m_slots.size(); }
+    [[nodiscard]] const std::string* KeyAt(std::size_t slot) const {
+        return m_slots[slot].used ? &m_slots[slot].key : nullptr;
+    }
+
     [[nodiscard]] std::vector<std::string> Keys() const {
         std::vector<std::string> keys;
         keys.reserve(Count());

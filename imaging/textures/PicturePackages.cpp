@@ -52,10 +52,3 @@ engine::Task<PackageFileReader> FolderPicturePackages::FindPackageFile(std::stri
     if (!file) co_return Answer({PackageFileStatus::FileMissing, {}, file.GetError().Message()});
     co_return FolderFileReader(*folder, *file);
 }
-
-engine::Task<PackageFile> ReadPackageFileInBackground(PackageFileReader read) {
-    auto work = imaging::RunInBackground(std::move(read));
-    engine::Result<PackageFile> result = co_await std::move(work);
-    if (!result) co_return PackageFile{PackageFileStatus::PackageFailed, {}, result.GetError().Message()};
-    co_return std::move(*result);
-}

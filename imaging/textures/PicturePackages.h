@@ -3,6 +3,8 @@
 // for this interface once it lands; until then a folder of unpacked packages stands in
 // (<root>/<package name>/<file name>), read on the worker pool.
 
+#include "imaging/textures/BackgroundWork.h"
+
 #include "engine/core/Task.h"
 #include "engine/io/Io.h"
 
@@ -39,7 +41,15 @@ struct PackageFile {
 using PackageFileReader = std::function<PackageFile()>;
 
 // Runs a package source's read on the worker pool; a read that could not run is a failed package.
-[[nodiscard]] engine::Task<PackageFile> ReadPackageFileInBackground(PackageFileReader read);
+// The read goes to the pool as it is, not wrapped in a std::function first (a heap block for each
+// thumbnail a list loads).
+template <typename Read>
+[[nodiscard]] engine::Task<PackageFile> ReadPackageFileInBackground(Read read) {
+    auto work = imaging::RunInBackground(std::move(read));
+    engine::Result<PackageFile> result = co_await std::move(work);
+    if (!result) co_return PackageFile{PackageFileStatus::PackageFailed, {}, result.GetError().Message()};
+    co_return std::move(*result);
+}
 
 // answered by library/: PicturePackages
 class PicturePackages {

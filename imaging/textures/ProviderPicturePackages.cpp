@@ -24,7 +24,7 @@ engine::Task<PackageFile> ProviderPicturePackages::LoadPackageFile(std::string p
         }
         co_return PackageFile{PackageFileStatus::PackageFailed, {}, "no package " + packageName};
     }
-    auto read = [package, fileName]() -> PackageFile {
+    auto read = [package, fileName = std::move(fileName)]() -> PackageFile {
         auto bytes = package->ReadFile(fileName, MaxPackageFileBytes(fileName));
         if (!bytes) return {PackageFileStatus::FileMissing, {}, bytes.GetError().Message()};
         return {PackageFileStatus::Loaded, std::move(*bytes), {}};

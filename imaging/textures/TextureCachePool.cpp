@@ -118,10 +118,12 @@ bool MainTextureCachePool::IsOnScreen(const std::string& key) const {
 }
 
 void MainTextureCachePool::EvictFromFront(KeyedTable<TexturePtr>& table, std::int32_t bound) {
-    for (const std::string& key : table.Keys()) {
+    // Walked in place: a copy of the keys would cost a list and a string per entry on every add.
+    for (std::size_t slot = 0; slot < table.SlotCount(); ++slot) {
         if (static_cast<std::int64_t>(table.Count()) < bound) return;
-        if (IsOnScreen(key)) continue;
-        if (auto removed = table.Remove(key)) texture_table::Free(*removed);
+        const std::string* key = table.KeyAt(slot);
+        if (!key || IsOnScreen(*key)) continue;
+        if (auto removed = table.Remove(*key)) texture_table::Free(*removed);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
+#include "engine/io/Io.h"
 
 namespace {
 
@@ -91,9 +92,12 @@ engine::Task<> TextureCachePoolManager::RequestThumbnailData(std::string cardId,
     // Shared with the loads: the server copy's file load runs as a task of its own and may answer
     // after this task was stopped.
     auto arrived = std::make_shared<TexturePtr>();
-    auto local = TextureUtils::LoadTextureAsyncFromLocal(
-        localFile, [arrived](TexturePtr texture) { *arrived = std::move(texture); });
-    co_await std::move(local);
+    // A picture never painted has no file: seen without starting a load.
+    if (engine::io::IsFileAt(localFile)) {
+        auto local = TextureUtils::LoadTextureAsyncFromLocal(
+            localFile, [arrived](TexturePtr texture) { *arrived = std::move(texture); });
+        co_await std::move(local);
+    }
     TexturePtr found = std::move(*arrived);
     if (found) {
         found->SetName(ThumbnailName(cardId));
@@ -121,9 +125,31 @@ engine::Task<> TextureCachePoolManager::RequestThumbnailData(std::string cardId,
         co_return;
     }
 
+    auto package = AnswerFromPackage(std::move(cardId), std::move(callBack));
+    co_await std::move(package);
+}
+
+engine::Task<> TextureCachePoolManager::RequestPackageThumbnail(std::string cardId,
+                                                                ThumbnailCallback callBack) {
+    co_await engine::NextFrame();
+    if (!callBack) {
+        engine::Log::Error("RequestThumbnailData {} without a callback", cardId);
+        co_return;
+    }
+    if (TexturePtr pooled = GetTextureFromPool(cardId)) {
+        engine::Log::Info("GetTextureFromPool not null: {}", cardId);
+        co_await engine::NextFrame();
+        callBack(std::move(pooled));
+        co_return;
+    }
+    auto package = AnswerFromPackage(std::move(cardId), std::move(callBack));
+    co_await std::move(package);
+}
+
+engine::Task<> TextureCachePoolManager::AnswerFromPackage(std::string cardId, ThumbnailCallback callBack) {
     auto package = LoadPackageThumbnail(cardId);
     PackageThumbnail thumbnail = co_await std::move(package);
-    found = std::move(thumbnail.texture);
+    TexturePtr found = std::move(thumbnail.texture);
     if (thumbnail.packageFailed) {
         // The caller is still told, so a cell waiting for its picture can show its placeholder.
         co_await engine::NextFrame();

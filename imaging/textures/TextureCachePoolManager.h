@@ -72,10 +72,16 @@ public:
     // Multi-frame, run by the caller. Answers exactly once: with the thumbnail, or with nothing
     // when no source has it (a failed package included), never in the frame it starts.
     [[nodiscard]] engine::Task<> RequestThumbnailData(std::string cardId, ThumbnailCallback callBack);
+    // The same for a caller that has looked for the painted file and the server copy itself (a
+    // library card): the cache, then the package, in the same frames.
+    [[nodiscard]] engine::Task<> RequestPackageThumbnail(std::string cardId, ThumbnailCallback callBack);
 
     [[nodiscard]] MainTextureCachePool& ThumbnailPool() { return mainTextureCachePool; }
 
 private:
+    // The package step of both requests.
+    [[nodiscard]] engine::Task<> AnswerFromPackage(std::string cardId, ThumbnailCallback callBack);
+
     KeyedTable<TexturePtr> _textureAssetsPool;
     MainTextureCachePool mainTextureCachePool;
 

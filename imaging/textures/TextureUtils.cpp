@@ -48,11 +48,14 @@ std::string TextureUtils::LocalPathOf(std::string_view fileOrUri) {
 }
 
 engine::Task<> TextureUtils::LoadTextureAsyncFromLocal(std::string filePath, TextureCallback cb) {
-    const std::string path = LocalPathOf(filePath);
-    if (path.empty() || !engine::io::IsFile(path)) {
+    // A missing file (the usual answer for a card's painted thumbnail) is found without a copy.
+    std::string_view local = filePath;
+    if (local.starts_with(kFileScheme)) local.remove_prefix(kFileScheme.size());
+    if (local.empty() || !engine::io::IsFileAt(local)) {
         if (cb) cb(nullptr);
         co_return;
     }
+    const std::string path(local);
     auto decoding = imaging::DecodeFileInBackground(path);
     engine::Result<engine::Image> decoded = co_await std::move(decoding);
     if (!decoded) {

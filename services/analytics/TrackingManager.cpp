@@ -227,9 +227,9 @@ void TrackingManager::ReportPagesShow(BI_PAGESHOW_ACTION entertype, std::optiona
 
 void TrackingManager::ReportPagesShowScrollBottom() {
     const std::optional<std::string> category = TrackingSources::Get().CurrentCategoryText();
-    engine::Log::Info("ReportPagesShowScrollBottom {} last {}", category.value_or(""),
-                      ConstantUtils::lastTypeView);
+    // Every fling to the bottom asks; only a category's first reaching of it is reported (and logged).
     if (!category || category->empty() || *category == ConstantUtils::lastTypeView) return;
+    engine::Log::Info("ReportPagesShowScrollBottom {} last {}", *category, ConstantUtils::lastTypeView);
     ReportPagesShow(BI_PAGESHOW_ACTION::Show, "0", BI_PAGESHOW_SCENE::TypeViewScrollBottom, *category);
     const engine::World* world = GetWorld();
     const double sinceStart = world ? world->Time().realtimeSinceStartup : 0.0;

@@ -233,10 +233,33 @@ TEST(FilesTest, ChildPathRefusesNamesThatLeaveTheFolder) {
     for (const auto& c : cases) {
         Result<Path> joined = ChildPath(folder, c.name);
         EXPECT_EQ(joined.HasValue(), c.accepted) << "name \"" << c.name << "\"";
+        EXPECT_EQ(ChildNameRefusal(c.name) == nullptr, c.accepted) << "name \"" << c.name << "\"";
         if (joined) {
             EXPECT_EQ(joined->parent_path(), folder);
             EXPECT_EQ(joined->filename().string(), c.name);
         }
+    }
+}
+
+TEST(FilesTest, IsFileAtAnswersAsIsFileForPathsHeldAsText) {
+    TempFolder folder;
+    ASSERT_TRUE(WriteText(folder.Path() / "card_thu.png", "x"));
+    ASSERT_TRUE(CreateFolders(folder.Path() / "sub"));
+    const std::string root = folder.Path().string();
+    const struct {
+        std::string path;
+        bool file;
+    } cases[] = {
+        {root + "/card_thu.png", true},
+        {root + "/sub", false},
+        {root + "/missing.png", false},
+        {"", false},
+        {root + std::string("/card_thu.png\0more", 18), false},
+        {root + "/" + std::string(5000, 'n'), false},  // past the buffer: the Path fallback
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsFileAt(c.path), c.file) << c.path.substr(0, 80);
+        if (c.path.find('\0') == std::string::npos) EXPECT_EQ(IsFile(Path(c.path)), c.file);
     }
 }
 

@@ -111,6 +111,32 @@ TEST_F(TextTest, WrapsInsideTheBoxAndShrinksToFit) {
                     PreferredWidth("word", TextStyle{}, *fonts));
 }
 
+// A clock's label shows new digits as it ticks: after its first layout at a size, a later time
+// adds no glyph to the atlas, and draws as a fresh atlas draws it.
+TEST_F(TextTest, AClockLaidOutOnceNeedsNoNewGlyphsAsItTicks) {
+    TextStyle style;
+    style.fontSize = 38;
+    static_cast<void>(LayoutText("11:59:51", style, {400, 80}, *fonts, atlas));
+    const std::size_t glyphs = atlas.GlyphCount();
+    const std::uint64_t version = atlas.Version();
+    const TextLayoutResult later = LayoutText("10:48:23", style, {400, 80}, *fonts, atlas);
+    EXPECT_EQ(atlas.GlyphCount(), glyphs);
+    EXPECT_EQ(atlas.Version(), version);
+
+    GlyphAtlas fresh;
+    const TextLayoutResult alone = LayoutText("10:48:23", style, {400, 80}, *fonts, fresh);
+    ASSERT_EQ(later.glyphs.size(), alone.glyphs.size());
+    for (std::size_t i = 0; i < later.glyphs.size(); ++i) {
+        EXPECT_EQ(later.glyphs[i].position.x, alone.glyphs[i].position.x);
+        EXPECT_EQ(later.glyphs[i].position.width, alone.glyphs[i].position.width);
+        EXPECT_EQ(later.glyphs[i].position.height, alone.glyphs[i].position.height);
+    }
+    // Letters are not brought along: a text without digits adds only its own glyphs.
+    GlyphAtlas letters;
+    static_cast<void>(LayoutText("ab", style, {400, 80}, *fonts, letters));
+    EXPECT_EQ(letters.GlyphCount(), 2u);
+}
+
 TEST_F(TextTest, RichTextTagsAndLiteralUnknownTags) {
     TextStyle style;
     style.color = Color::Black();

@@ -20,14 +20,16 @@ struct Answer {
 class RequestThumbnailDataTest : public TextureTest {
 protected:
     // Starts the request; the answer's frame is counted from the start frame.
-    engine::TaskHandle Request(const std::string& id, Answer& answer) {
+    engine::TaskHandle Request(const std::string& id, Answer& answer, bool packageOnly = false) {
         const std::int64_t start = Frame();
-        return host.StartTask(TextureCachePoolManager::GetInsatnce().RequestThumbnailData(
-            id, [this, &answer, start](TexturePtr texture) {
-                ++answer.calls;
-                answer.texture = std::move(texture);
-                answer.frame = Frame() - start;
-            }));
+        auto record = [this, &answer, start](TexturePtr texture) {
+            ++answer.calls;
+            answer.texture = std::move(texture);
+            answer.frame = Frame() - start;
+        };
+        auto& manager = TextureCachePoolManager::GetInsatnce();
+        return host.StartTask(packageOnly ? manager.RequestPackageThumbnail(id, record)
+                                          : manager.RequestThumbnailData(id, record));
     }
     static std::uint8_t SeedOf(const Answer& answer) {
         return answer.texture ? answer.texture->GetPixel32(0, 0).r : 0;
@@ -78,6 +80,34 @@ TEST_F(RequestThumbnailDataTest, EachSourceAnswersOnItsFrame) {
         EXPECT_EQ(again.frame, 2) << id;
     }
     EXPECT_EQ(server->RequestsTo("/Thumbnails/server_colthu.png").size(), 1U);
+}
+
+// A library card looks for the painted file and the server copy itself: its request goes from the
+// cache straight to the package, on the frames of the full request.
+TEST_F(RequestThumbnailDataTest, APackageRequestAnswersFromTheCacheOrThePackageOnly) {
+    auto& manager = TextureCachePoolManager::GetInsatnce();
+    ASSERT_EQ(
+        manager.AddTextureToPool("pooled", engine::Texture2D::FromImage(imagingtest::Picture(32, 32, 1))),
+        PoolAdd::Stored);
+    WriteFile(FileHelper::ColorThumbnailPathForCard("painted"), Png(32, 32, 2));
+    PackageFile("painted_thu", "painted_thu.png", Png(32, 32, 5));
+    PackageFile("package_thu", "package_thu.png", Png(32, 32, 4));
+    engine::ScopedLogCapture log;
+    struct Case {
+        std::string id;
+        std::uint8_t seed;  // 0: nothing
+        std::int64_t frame;
+    };
+    for (const Case& c :
+         {Case{"pooled", 1, 2}, Case{"package", 4, 5}, Case{"painted", 5, 5}, Case{"nopackage", 0, 3}}) {
+        Answer answer;
+        auto task = Request(c.id, answer, true);
+        TickUntil([&] { return !task.IsRunning(); });
+        EXPECT_EQ(answer.calls, 1) << c.id;
+        EXPECT_EQ(SeedOf(answer), c.seed) << c.id;
+        EXPECT_EQ(answer.frame, c.frame) << c.id;
+    }
+    EXPECT_NE(manager.GetABTextureFromPool("package"), nullptr);
 }
 
 TEST_F(RequestThumbnailDataTest, EveryFailureStillAnswersOnceWithNothing) {

@@ -33,6 +33,23 @@ const bool g_eventsReset = engine::RegisterProcessReset(engine::ResetStage::Obje
 
 constexpr std::string_view kBoardObject = "VectorBoard";
 constexpr std::string_view kStripPath = "PaintingBottomPanel/Scroll View";
+constexpr int kLoadingTextId = 1244;
+constexpr int kLoadingSlowTextId = 1247;
+constexpr int kRetryTextId = 1248;
+constexpr int kBackTextId = 1249;
+
+void SetLocalText(engine::Object* root, std::string_view path, int textId) {
+    if (!root) return;
+    if (auto* label = root->FindChild<engine::Text>(path).Get())
+        label->SetText(TextTable::Get().GetStringById(textId));
+}
+
+// The buttons' labels are set with each message, so they read the language of the moment.
+void SetOverlayTexts(engine::Object* overlay, int messageTextId) {
+    SetLocalText(overlay, "Message", messageTextId);
+    SetLocalText(overlay, "Retry/Text", kRetryTextId);
+    SetLocalText(overlay, "Back/Text", kBackTextId);
+}
 
 void FadeTo(engine::Graphic* graphic, float alpha, float time) {
     if (graphic) engine::DoFade(*graphic, alpha, time);
@@ -78,7 +95,7 @@ void UIPaintingPanel::Refresh() {
     EndBoard();
     if (!m_picture) {
         engine::Log::Error("UIPaintingPanel shown without a picture record");
-        ShowLoadFailure("This picture cannot be painted.", false);
+        ShowLoadFailure(kCannotPaintTextId, false);
         return;
     }
     cVO = *m_picture;
@@ -175,8 +192,7 @@ void UIPaintingPanel::ShowLoading(bool shown) {
     if (!overlay) return;
     overlay->SetActive(shown);
     if (!shown) return;
-    if (auto* label = overlay->FindChild<engine::Text>("Message").Get())
-        label->SetText("Loading the picture...");
+    SetOverlayTexts(overlay, kLoadingTextId);
     for (const char* button : {"Retry", "Back"})
         if (engine::Object* child = overlay->FindChild(button)) child->SetActive(false);
 }
@@ -186,16 +202,15 @@ void UIPaintingPanel::OnLoadingSlow() {
     // A failure's message and buttons stay as they are.
     engine::Object* back = overlay ? overlay->FindChild("Back") : nullptr;
     if (!overlay || !overlay->ActiveSelf() || !back || back->ActiveSelf()) return;
-    if (auto* label = overlay->FindChild<engine::Text>("Message").Get())
-        label->SetText("The picture is taking a while to load.");
+    SetLocalText(overlay, "Message", kLoadingSlowTextId);
     back->SetActive(true);
 }
 
-void UIPaintingPanel::ShowLoadFailure(const std::string& message, bool canRetry) {
+void UIPaintingPanel::ShowLoadFailure(int messageTextId, bool canRetry) {
     engine::Object* overlay = m_loading.Get();
     if (!overlay) return;
     overlay->SetActive(true);
-    if (auto* label = overlay->FindChild<engine::Text>("Message").Get()) label->SetText(message);
+    SetOverlayTexts(overlay, messageTextId);
     if (engine::Object* retry = overlay->FindChild("Retry")) retry->SetActive(canRetry);
     if (engine::Object* back = overlay->FindChild("Back")) back->SetActive(true);
 }

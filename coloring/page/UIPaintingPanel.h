@@ -57,9 +57,12 @@ public:
     [[nodiscard]] static VectorBoard* Board();
     [[nodiscard]] const std::optional<CardVO>& Picture() const { return m_picture; }
 
+    // The overlay's failure messages (language table rows).
+    static constexpr int kCannotPaintTextId = 1245;
+    static constexpr int kDownloadFailedTextId = 1246;
     // The overlay while the files and the board are being made; its message on a failure.
     void ShowLoading(bool shown);
-    void ShowLoadFailure(const std::string& message, bool canRetry);
+    void ShowLoadFailure(int messageTextId, bool canRetry);
     // A load still running after a while: the overlay says so and offers back.
     void OnLoadingSlow();
     // The palette strip of this view, or null.

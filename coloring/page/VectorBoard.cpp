@@ -113,7 +113,7 @@ void VectorBoard::LoadFiles() {
                                                                HttpUrlConfig::CdnHost());
     UIPaintingPanel* page = Page();
     if (!details) {
-        if (page) page->ShowLoadFailure("This picture cannot be painted.", false);
+        if (page) page->ShowLoadFailure(UIPaintingPanel::kCannotPaintTextId, false);
         return;
     }
     if (page) page->ShowLoading(true);
@@ -131,7 +131,7 @@ void VectorBoard::LoadFiles() {
         }
         engine::Log::Warning("vector picture {}: download failed", m_picture.id);
         if (UIPaintingPanel* failed = Page())
-            failed->ShowLoadFailure("The picture could not be downloaded.", true);
+            failed->ShowLoadFailure(UIPaintingPanel::kDownloadFailedTextId, true);
     });
 }
 
@@ -151,7 +151,7 @@ void VectorBoard::StartColoring() {
     }
     coloring->LoadFailed = [this](const std::string& reason) {
         engine::Log::Error("vector picture {}: {}", m_picture.id, reason);
-        if (UIPaintingPanel* page = Page()) page->ShowLoadFailure("This picture cannot be painted.", false);
+        if (UIPaintingPanel* page = Page()) page->ShowLoadFailure(UIPaintingPanel::kCannotPaintTextId, false);
     };
     coloring->PaintSuccessed.Subscribe(this, [this] { OnCompleted(); });
     coloring->init(

@@ -15,6 +15,7 @@
 
 #include "paint/Module.h"
 #include "paint/page/LoadingChecker.h"
+#include "ui/LocalLanguageManager.h"
 #include "ui/Module.h"
 
 #include "core/ConstantUtils.h"
@@ -59,6 +60,9 @@ protected:
             if (module->registerTypes) module->registerTypes();
         OpenScreen();
         ASSERT_TRUE(device);
+        // The overlay's texts come from the built-in language table.
+        engine::Settings::Instance().Set("device.language", "English");
+        serviceOwner.Replace<TextTable>(language);
         UIPage::ShowPage<PageBelow>();
     }
     void TearDown() override {
@@ -159,6 +163,7 @@ protected:
     }
 
     std::unique_ptr<engine::TweenManager> tweens;
+    LocalLanguageManager language;
     engine::Input input;
 };
 
@@ -432,21 +437,40 @@ TEST_F(VectorPageTest, ASlowLoadOffersBackAfterTenSecondsAndAFailedOneKeepsItsMe
         server.Answer(std::string("/Coloring/slow/") + file, {.body = "{}", .delay = std::chrono::hours(1)});
         server.Answer(std::string("/Coloring/broken/") + file, {.status = 500});
     }
+    struct Case {
+        const char* language;
+        std::string loading, slow, failed, retry, back;
+    };
+    const std::vector<Case> cases = {
+        {"English", "Loading the picture...", "The picture is taking a while to load.",
+         "The picture could not be downloaded.", "Retry", "Back"},
+        {"Japanese", "絵を読み込んでいます...", "絵の読み込みに時間がかかっています。",
+         "絵をダウンロードできませんでした。", "再試行", "戻る"},
+    };
+    int number = 7101;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        engine::Settings::Instance().Set("device.language", c.language);
+        UIPaintingPanel* page = &OpenToDownload("slow", std::to_string(number++));
+        Seconds(9.5);
+        EXPECT_EQ(OverlayMessage(*page), c.loading);
+        Seconds(1);
+        EXPECT_EQ(OverlayMessage(*page), c.slow + " [Back]");
+        page->BackToMainMenu();
+        Frames(2);
 
-    UIPaintingPanel* page = &OpenToDownload("slow", "7101");
-    Seconds(9.5);
-    EXPECT_EQ(OverlayMessage(*page), "Loading the picture...");
-    Seconds(1);
-    EXPECT_EQ(OverlayMessage(*page), "The picture is taking a while to load. [Back]");
-    page->BackToMainMenu();
-    Frames(2);
-
-    page = &OpenToDownload("broken", "7102");
-    ASSERT_TRUE(RunUntil([page] { return OverlayMessage(*page) != "Loading the picture..."; }));
-    const std::string failed = OverlayMessage(*page);
-    EXPECT_NE(failed.find("could not be downloaded"), std::string::npos) << failed;
-    Seconds(11);
-    EXPECT_EQ(OverlayMessage(*page), failed) << "the failure's message and buttons stay";
+        page = &OpenToDownload("broken", std::to_string(number++));
+        ASSERT_TRUE(RunUntil([page, &c] { return OverlayMessage(*page) != c.loading; }));
+        const std::string failed = OverlayMessage(*page);
+        EXPECT_EQ(failed, c.failed + " [Back]");
+        engine::Object* overlay = page->viewObject->FindChild("Loading");
+        EXPECT_EQ(overlay->FindChild<engine::Text>("Retry/Text")->GetText(), c.retry);
+        EXPECT_EQ(overlay->FindChild<engine::Text>("Back/Text")->GetText(), c.back);
+        Seconds(11);
+        EXPECT_EQ(OverlayMessage(*page), failed) << "the failure's message and buttons stay";
+        page->BackToMainMenu();
+        Frames(2);
+    }
 }
 
 TEST_F(VectorPageTest, QuittingWhilePaintingLeavesTheCardsThumbnailWithTheFills) {

@@ -23,6 +23,7 @@
 #include "data/CatalogueServices.h"
 
 #include "ui/Dialogs.h"
+#include "ui/LocalLanguageManager.h"
 #include "ui/Module.h"
 
 #include "core/ActivityCardSource.h"
@@ -32,6 +33,7 @@
 #include "engine/core/Setting.h"
 #include "engine/device/Device.h"
 #include "engine/resources/Template.h"
+#include "engine/resources/TypeRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -425,6 +427,27 @@ TEST_F(ThemesBannersTest, TheThemeListKeepsReleasedOpenThemesNewestFirst) {
     for (const ThemePtr& theme : ListedThemes()) ids.push_back(theme->Id());
     // A release date that does not read is the earliest date: released, and last.
     EXPECT_EQ(ids, (std::vector<std::string>{"kept", "older", "unreadable"}));
+}
+
+TEST_F(ThemesBannersTest, TheThemeListTitleReadsTheDeviceLanguage) {
+    LocalLanguageManager table;
+    owner.Replace<TextTable>(table);
+    engine::TypeRegistry::Instance().Register<TokenBar>("TokenBar");
+    Themes({ThemeRow("cakes", "cake", "1")});
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"English", "Themes"}, {"Japanese", "テーマ"}, {"French", "Thèmes"}};
+    for (const auto& [language, title] : cases) {
+        SCOPED_TRACE(language);
+        engine::Settings::Instance().Set("device.language", language);
+        UITheme::Open(0);
+        Frames(2);
+        UITheme* page = UIPage::TryGetUIPage<UITheme>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->viewObject->FindChild<engine::Text>("Header/Title")->GetText(), title);
+        page->DestroyPage();
+        Frames(2);
+    }
+    owner.Withdraw<TextTable>(table);
 }
 
 // ---- Token purchases ----

@@ -4,6 +4,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/ui/UiTestSupport.h"
 
+#include "ui/LocalLanguageManager.h"
 #include "ui/UILoading.h"
 
 #include "core/CatalogueSource.h"
@@ -25,6 +26,7 @@ protected:
         engine::Settings::Instance().Set("folders.persistent", (data.Path() / "data").string());
         services.Provide<CatalogueSource>(catalogue);
         (void)UIRoot::Instance();
+        RegisterLocalisationTypes();
         login = &world->CreateObject("Login").AddComponent<Login>();
         splash = &UILoading::Create(*world);
         Frames(1);

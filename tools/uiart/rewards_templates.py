@@ -242,7 +242,7 @@ def fruition_popup(s):
             node("textRank", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-2 * s.space["l"], 70), position=(0, -520))] +
                  label("", s.type["caption"], s.colour("onSecondary")), active=False),
             pill(s, "btnShare", "Share", s.colour("secondary"), s.colour("onSecondary"), (400, 140),
-                 position=(-220, 120), anchor=(0.5, 0), icon="share"),
+                 position=(-220, 120), anchor=(0.5, 0), icon="share", text_id=1250),
             pill(s, "btnLookTo", "Look", s.colour("primary"), s.colour("onPrimary"), (400, 140),
                  position=(220, 120), anchor=(0.5, 0), text_id=122),
             t.close_button(s, "btnClose"),

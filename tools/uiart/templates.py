@@ -508,9 +508,11 @@ def complete(s):
     return node("UIComplete", [stretch(), image(s.colour("background"), raycast=True)], [
         node("BG", [stretch(), image("#FFFFFFFF", "UI/LargeTexture/completeBG")]),
         node("Title", [rect((0.5, 1), pivot=(0.5, 1), size=(1100, 120), position=(0, -80)),
-                       text("Beautiful work!", s.type["headline"], s.colour("textStrong"))]),
+                       text("Beautiful work!", s.type["headline"], s.colour("textStrong")),
+                       {"type": "LocaliztionText", "id": 1242}]),
         node("Subtitle", [rect((0.5, 1), pivot=(0.5, 1), size=(1100, 70), position=(0, -205)),
-                          text("Every number is painted", s.type["body"], s.colour("textMuted"))]),
+                          text("Every number is painted", s.type["body"], s.colour("textMuted")),
+                          {"type": "LocaliztionText", "id": 1243}]),
         node("PicturePanel", [stretch((0, 744.95, 0, 428.95))], [
             node("EffectCircle", [rect(size=(1180, 1180))], [
                 node("Glow", [rect(size=(1420, 1420)), image(s.colour("accentSun")[:7] + "55", "UI/Common/circle")]),
@@ -529,7 +531,7 @@ def complete(s):
             marker("ContinueBtNewPos", pill, (0, 150)),
             marker("SaveBtNewPos", (196, 196), (-150, 400)),
             marker("ShareBtNewPos", (196, 196), (150, 400)),
-            button(s, "ContinueBt", "Continue", s.colour("primary"), s.colour("onPrimary"), pill, (0, -260)),
+            localised(button(s, "ContinueBt", "Continue", s.colour("primary"), s.colour("onPrimary"), pill, (0, -260)), 9),
             complete_button(s, "SaveBt", "download", (-150, -260)),
             complete_button(s, "ShareBt", "share", (150, -260)),
         ]),
@@ -598,9 +600,11 @@ def loading(s):
         ]),
         node("flower", [rect(size=(150, 150), position=(180, 480)), image(s.colour("accentCoral"), "UI/Icons/star")]),
         node("load_img", [rect(size=(1100, 150), position=(0, -40)), image(s.colour("clear"))], [
-            node("Title", [stretch(), text("Colour by Number", s.type["headline"], s.colour("textStrong"))]),
+            node("Title", [stretch(), text("Colour by Number", s.type["headline"], s.colour("textStrong")),
+                           {"type": "LocaliztionText", "id": 1252}]),
             node("Tagline", [rect(size=(1100, 70), position=(0, -110)),
-                             text("Relax and paint, one number at a time", s.type["caption"], s.colour("textMuted"))]),
+                             text("Relax and paint, one number at a time", s.type["caption"], s.colour("textMuted")),
+                             {"type": "LocaliztionText", "id": 1253}]),
         ]),
         node("blank", [rect((0.5, 0), pivot=(0.5, 0), size=(900, 120), position=(0, 300)),
                        image(hidden(s.colour("background")))], [
@@ -812,10 +816,11 @@ def paint_page(s):
         node("Spinner", [rect(size=(168, 168), position=(0, 80)), image(s.colour("primary"), "UI/Icons/palette"),
                          {"type": "Loading"}]),
         node("NetTips", [rect(size=(900, 120), position=(0, -90)),
-                         text("The picture is taking a while to load.", s.type["body"], s.colour("textMuted"))],
+                         text("The picture is taking a while to load.", s.type["body"], s.colour("textMuted")),
+                         {"type": "LocaliztionText", "id": 1247}],
              active=False),
-        button(s, "BackButton", "Back", s.colour("secondary"), s.colour("onSecondary"), (420, s.shape["buttonHeight"]),
-               (0, 420), active=False),
+        localised(button(s, "BackButton", "Back", s.colour("secondary"), s.colour("onSecondary"),
+                         (420, s.shape["buttonHeight"]), (0, 420), active=False), 1249),
     ])
     return node("UIPaint", [stretch()], [
         node("TopPatch", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, top)), image(s.colour("surface"))]),
@@ -946,7 +951,8 @@ def bomb_purchase_cell(s):
         node("textBombNum", [rect(size=(280, 70), position=(0, -20)), text("x1", s.type["title"], s.colour("textStrong"))]),
         node("imgFlag", [rect((0, 1), pivot=(0, 1), size=(140, 56), position=(10, -10)),
                          image(s.colour("accentCoral"), "UI/Common/Flag", sliced=True)],
-             [node("Text", [stretch(), text("HOT", 30, s.colour("onPrimary"))])], active=False),
+             [node("Text", [stretch(), text("HOT", 30, s.colour("onPrimary")), {"type": "LocaliztionText", "id": 1251}])],
+             active=False),
         node("btnPurcahse", [rect((0.5, 0), pivot=(0.5, 0), size=(260, 100), position=(0, 24)),
                              image("#db8fe9FF", "UI/Common/button_pill", sliced=True, raycast=True),
                              {"type": "Button", "transition": "Scale", "pressedScale": 0.94}], [
@@ -1712,6 +1718,7 @@ def theme_list_page(s):
     """The theme list: the title and the balance, the toggle between common and activity themes, and
     the two pages of theme cells."""
     header = library_header(s, "Themes", settings=False)
+    header["children"][0]["components"].append({"type": "LocaliztionText", "id": 86})
     header["children"].append(token_bar(s, (-s.space["l"], 0)))
     header["children"][-1]["components"][0] = rect((1, 0.5), pivot=(1, 0.5), size=(260, 104), position=(-s.space["l"], 0))
     return node("UITheme", [stretch(), image(s.colour("background"), raycast=True)], [

@@ -12,6 +12,7 @@
 #include "imaging/Module.h"
 #include "imaging/fx/FXLayer.h"
 #include "imaging/textures/TextureAssetHelper.h"
+#include "ui/LocalLanguageManager.h"
 #include "ui/PopUpManager.h"
 #include "ui/UIRoot.h"
 
@@ -107,6 +108,7 @@ protected:
         ImagingModule().registerTypes();
         PaintModule().registerTypes();
         RegisterPopupTypes();
+        RegisterLocalisationTypes();
         services.Create<engine::UiSpriteLoader>(engine::UiSpriteLoader{engine::LoadUiSprite});
         services.Provide<TextTable>(texts);
         services.Provide(*http);
@@ -209,6 +211,7 @@ protected:
     engine::Input input;
     engine::WorkerPool pool{2};
     EnglishTexts texts;
+    LocalLanguageManager table;
     std::unique_ptr<tools::TestServer> server;
     std::unique_ptr<tools::GameServer> game;
     VX::HttpClientManager* client = nullptr;
@@ -290,6 +293,31 @@ TEST(LikeRows, FollowThePurchaseKindAndTheme) {
         card.purchaseType = c.purchaseType;
         card.theme = c.theme;
         EXPECT_EQ(UILikeInfo::LikeRowTypes(card), c.types) << c.purchaseType << " theme " << c.theme;
+    }
+}
+
+TEST_F(CompletePageTest, TheTitleAndContinueReadTheDeviceLanguage) {
+    services.Replace<TextTable>(table);
+    struct Case {
+        const char* language;
+        std::string title, subtitle, continueLabel;
+    };
+    const std::vector<Case> cases = {
+        {"English", "Beautiful work!", "Every number is painted", "Continue"},
+        {"Japanese", "すてきな作品です！", "すべての番号を塗りました", "続ける"},
+        {"French", "Magnifique travail !", "Tous les numéros sont peints", "Continuer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        engine::Settings::Instance().Set("device.language", c.language);
+        UIComplete& page = ShowComplete(Card("apple"));
+        Frames(2);
+        engine::Object& view = *page.viewObject.Get();
+        EXPECT_EQ(view.FindChild<engine::Text>("Title")->GetText(), c.title);
+        EXPECT_EQ(view.FindChild<engine::Text>("Subtitle")->GetText(), c.subtitle);
+        EXPECT_EQ(view.FindChild<engine::Text>("BtnPanel/ContinueBt/Text")->GetText(), c.continueLabel);
+        page.OnCloseUIComplete();
+        Frames(2);
     }
 }
 

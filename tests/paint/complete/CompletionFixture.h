@@ -11,6 +11,7 @@
 #include "engine/ui/Ui.h"
 #include "tests/paint/canvas/CanvasFixture.h"
 #include "tools/picturegen/PictureGen.h"
+#include "ui/LocalLanguageManager.h"
 
 #include <algorithm>
 
@@ -24,6 +25,7 @@ protected:
         tweens = std::make_unique<engine::TweenManager>(world);
         engine::RegisterUiTypes();          // the completion and tutorial end pages' templates
         engine::RegisterFxTemplateTypes();  // the finishing burst
+        RegisterLocalisationTypes();        // the completion page's labels
         account = &world.CreateObject("OfflineAccountManager").AddComponent<OfflineAccountManager>();
         engine::Object& cameraObject = world.CreateObject("DragCamera");
         cameraObject.GetTransform().SetPosition({0, 0, -10});

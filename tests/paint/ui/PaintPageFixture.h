@@ -23,6 +23,7 @@
 #include "paint/ui/UIPaint.h"
 #include "tests/paint/canvas/CanvasFixture.h"
 #include "tests/support/TempFolder.h"
+#include "ui/LocalLanguageManager.h"
 #include "ui/Module.h"
 #include "ui/PopUpManager.h"
 #include "ui/UIRoot.h"
@@ -53,6 +54,7 @@ protected:
         engine::RegisterUiTypes();
         engine::RegisterScrollerTypes();
         if (PaintModule().registerTypes) PaintModule().registerTypes();
+        RegisterLocalisationTypes();  // the templates' labels name their language table rows
         pool.SetDrainMode(engine::DrainMode::WaitForAll);
         pool.AttachTo(world->Hooks());
         services.Provide(pool);

@@ -2,21 +2,37 @@
 
 #include "data/AssetProvider.h"
 
+namespace {
+
+// The file read from the package, on whichever thread calls it.
+auto FileOf(engine::PackagePtr package, std::string fileName) {
+    return [package = std::move(package), fileName = std::move(fileName)]() -> PackageFile {
+        auto bytes = package->ReadFile(fileName, MaxPackageFileBytes(fileName));
+        if (!bytes) return {PackageFileStatus::FileMissing, {}, bytes.GetError().Message()};
+        return {PackageFileStatus::Loaded, std::move(*bytes), {}};
+    };
+}
+
+}  // namespace
+
+engine::Task<engine::PackagePtr> ProviderPicturePackages::FindPackage(std::string packageName,
+                                                                      bool waitAFrame) {
+    if (!AssetProvider::Instance()) co_return nullptr;
+    auto finished = [] {
+        const AssetProvider* live = AssetProvider::Instance();
+        return !live || live->InitFinished;
+    };
+    if (waitAFrame || !finished()) co_await engine::WaitUntil(finished);
+    AssetProvider* provider = AssetProvider::Instance();
+    if (!provider) co_return nullptr;
+    engine::Task<engine::PackagePtr> request = provider->GetBundleAsync(packageName);
+    co_return co_await std::move(request);
+}
+
 engine::Task<PackageFile> ProviderPicturePackages::LoadPackageFile(std::string packageName,
                                                                    std::string fileName) {
-    AssetProvider* provider = AssetProvider::Instance();
-    engine::PackagePtr package;
-    if (provider) {
-        auto finished = [] {
-            const AssetProvider* live = AssetProvider::Instance();
-            return !live || live->InitFinished;
-        };
-        co_await engine::WaitUntil(finished);
-        if ((provider = AssetProvider::Instance())) {
-            engine::Task<engine::PackagePtr> request = provider->GetBundleAsync(packageName);
-            package = co_await std::move(request);
-        }
-    }
+    engine::Task<engine::PackagePtr> find = FindPackage(packageName, true);
+    engine::PackagePtr package = co_await std::move(find);
     if (!package) {
         if (m_next) {
             engine::Task<PackageFile> forwarded = m_next->LoadPackageFile(packageName, fileName);
@@ -24,31 +40,16 @@ engine::Task<PackageFile> ProviderPicturePackages::LoadPackageFile(std::string p
         }
         co_return PackageFile{PackageFileStatus::PackageFailed, {}, "no package " + packageName};
     }
-    auto read = [package, fileName = std::move(fileName)]() -> PackageFile {
-        auto bytes = package->ReadFile(fileName, MaxPackageFileBytes(fileName));
-        if (!bytes) return {PackageFileStatus::FileMissing, {}, bytes.GetError().Message()};
-        return {PackageFileStatus::Loaded, std::move(*bytes), {}};
-    };
-    engine::Task<PackageFile> work = ReadPackageFileInBackground(std::move(read));
+    engine::Task<PackageFile> work =
+        ReadPackageFileInBackground(FileOf(std::move(package), std::move(fileName)));
     co_return co_await std::move(work);
 }
 
 engine::Task<PackageFileReader> ProviderPicturePackages::FindPackageFile(std::string packageName,
                                                                          std::string fileName) {
-    AssetProvider* provider = AssetProvider::Instance();
-    engine::PackagePtr package;
-    if (provider) {
-        // Waits only while the manifest is still being set up: a package at hand costs no frame.
-        auto finished = [] {
-            const AssetProvider* live = AssetProvider::Instance();
-            return !live || live->InitFinished;
-        };
-        if (!finished()) co_await engine::WaitUntil(finished);
-        if ((provider = AssetProvider::Instance())) {
-            engine::Task<engine::PackagePtr> request = provider->GetBundleAsync(packageName);
-            package = co_await std::move(request);
-        }
-    }
+    // Waits only while the manifest is still being set up: a package at hand costs no frame.
+    engine::Task<engine::PackagePtr> find = FindPackage(packageName, false);
+    engine::PackagePtr package = co_await std::move(find);
     if (!package) {
         if (m_next) {
             engine::Task<PackageFileReader> forwarded = m_next->FindPackageFile(packageName, fileName);
@@ -58,9 +59,5 @@ engine::Task<PackageFileReader> ProviderPicturePackages::FindPackageFile(std::st
             return PackageFile{PackageFileStatus::PackageFailed, {}, why};
         };
     }
-    co_return [package, fileName]() -> PackageFile {
-        auto bytes = package->ReadFile(fileName, MaxPackageFileBytes(fileName));
-        if (!bytes) return {PackageFileStatus::FileMissing, {}, bytes.GetError().Message()};
-        return {PackageFileStatus::Loaded, std::move(*bytes), {}};
-    };
+    co_return FileOf(std::move(package), std::move(fileName));
 }

@@ -5,6 +5,8 @@
 
 #include "imaging/textures/PicturePackages.h"
 
+#include "engine/packages/PackageManager.h"
+
 class ProviderPicturePackages final : public PicturePackages {
 public:
     explicit ProviderPicturePackages(PicturePackages* next = nullptr) : m_next(next) {}
@@ -14,5 +16,9 @@ public:
                                                                   std::string fileName) override;
 
 private:
+    // The provider's package once its manifest is set up; null when it has none. The file load has
+    // always waited a frame first, the reader only while the manifest is not ready.
+    [[nodiscard]] engine::Task<engine::PackagePtr> FindPackage(std::string packageName, bool waitAFrame);
+
     PicturePackages* m_next = nullptr;
 };

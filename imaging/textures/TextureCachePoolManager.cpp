@@ -67,19 +67,24 @@ void TextureCachePoolManager::ClearTextureAssetPool() {
     if (taPoolClearEvent.Count() > 0) taPoolClearEvent.Raise();
 }
 
-engine::Task<> TextureCachePoolManager::RequestThumbnailData(std::string cardId, ThumbnailCallback callBack) {
+engine::Task<bool> TextureCachePoolManager::AnsweredFromPool(const std::string& cardId,
+                                                             ThumbnailCallback& callBack) {
     co_await engine::NextFrame();
     if (!callBack) {
         engine::Log::Error("RequestThumbnailData {} without a callback", cardId);
-        co_return;
+        co_return true;
     }
+    TexturePtr pooled = GetTextureFromPool(cardId);
+    if (!pooled) co_return false;
+    engine::Log::Info("GetTextureFromPool not null: {}", cardId);
+    co_await engine::NextFrame();
+    callBack(std::move(pooled));
+    co_return true;
+}
 
-    if (TexturePtr pooled = GetTextureFromPool(cardId)) {
-        engine::Log::Info("GetTextureFromPool not null: {}", cardId);
-        co_await engine::NextFrame();
-        callBack(std::move(pooled));
-        co_return;
-    }
+engine::Task<> TextureCachePoolManager::RequestThumbnailData(std::string cardId, ThumbnailCallback callBack) {
+    engine::Task<bool> pool = AnsweredFromPool(cardId, callBack);
+    if (co_await std::move(pool)) co_return;
 
     // The id names files: one that is not a plain file name (logged by the path check) has none.
     const std::string localFile = FileHelper::ColorThumbnailPathForCard(cardId);
@@ -131,17 +136,8 @@ engine::Task<> TextureCachePoolManager::RequestThumbnailData(std::string cardId,
 
 engine::Task<> TextureCachePoolManager::RequestPackageThumbnail(std::string cardId,
                                                                 ThumbnailCallback callBack) {
-    co_await engine::NextFrame();
-    if (!callBack) {
-        engine::Log::Error("RequestThumbnailData {} without a callback", cardId);
-        co_return;
-    }
-    if (TexturePtr pooled = GetTextureFromPool(cardId)) {
-        engine::Log::Info("GetTextureFromPool not null: {}", cardId);
-        co_await engine::NextFrame();
-        callBack(std::move(pooled));
-        co_return;
-    }
+    engine::Task<bool> pool = AnsweredFromPool(cardId, callBack);
+    if (co_await std::move(pool)) co_return;
     auto package = AnswerFromPackage(std::move(cardId), std::move(callBack));
     co_await std::move(package);
 }

@@ -81,6 +81,9 @@ public:
 private:
     // The package step of both requests.
     [[nodiscard]] engine::Task<> AnswerFromPackage(std::string cardId, ThumbnailCallback callBack);
+    // A frame after a request: a request without a callback ends here (logged), and a pooled
+    // texture answers it a frame later; true when either did.
+    [[nodiscard]] engine::Task<bool> AnsweredFromPool(const std::string& cardId, ThumbnailCallback& callBack);
 
     KeyedTable<TexturePtr> _textureAssetsPool;
     MainTextureCachePool mainTextureCachePool;

@@ -168,8 +168,7 @@ BackKeyTarget::Outcome UIPaintingPanel::OnBackKey() {
 void UIPaintingPanel::UpdateTipCount() { SetTipNumber(PlayerPrefHelper::GetInstance().CurTipCount(), false); }
 
 void UIPaintingPanel::OnBackClick() {
-    const PlayerPrefSources* sources = engine::FindService<PlayerPrefSources>();
-    if (!UIDetainmentPopup::QueueOnLeave(sources && sources->CompletedCount() > 0)) BackToMainMenu();
+    if (!UIDetainmentPopup::QueueOnLeave()) BackToMainMenu();
 }
 
 void UIPaintingPanel::BackToMainMenu() {

@@ -20,10 +20,10 @@
 #include "paint/powerups/RewardTip.h"
 #include "paint/ui/PaintCanvasLink.h"
 #include "paint/ui/PaletteController.h"
+#include "paint/ui/complete/UIDetainmentPopup.h"
 #include "services/ads/AdManager.h"
 #include "services/analytics/TrackingManager.h"
 #include "ui/Dialogs.h"
-#include "ui/PopUpManager.h"
 #include "ui/UILoading.h"
 #include "ui/UIRoot.h"
 
@@ -56,12 +56,6 @@ void SetButtonEnabled(engine::Button* button, bool enabled) {
 }
 
 // The leave popup is offered only to a player who has finished no picture and has not seen it.
-bool MayLeaveWithoutAsking() {
-    if (PlayerPrefHelper::GetInstance().ShowDetainment()) return true;
-    PlayerPrefSources* sources = engine::FindService<PlayerPrefSources>();
-    return sources && sources->CompletedCount() > 0;
-}
-
 }  // namespace
 
 UIPaint::UIPaint() : UIPage("UIPaint") {}
@@ -235,12 +229,7 @@ BackKeyTarget::Outcome UIPaint::OnBackKey() {
 }
 
 void UIPaint::OnBackClick() {
-    if (MayLeaveWithoutAsking()) {
-        BackToMainMenu();
-        return;
-    }
-    if (PopUpManager* popups = PopUpManager::Instance())
-        popups->PushPopUpData(PopUpType::Detainment, std::nullopt);
+    if (!UIDetainmentPopup::QueueOnLeave()) BackToMainMenu();
 }
 
 void UIPaint::OnBackspaceClick() {

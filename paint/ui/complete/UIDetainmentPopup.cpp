@@ -14,6 +14,7 @@
 #include "core/PlayerPrefHelper.h"
 #include "core/TextTable.h"
 
+#include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UiDraw.h"
@@ -43,6 +44,11 @@ bool UIDetainmentPopup::QueueOnLeave(bool hasCompletedPicture) {
     if (!popups) return false;
     popups->PushPopUpData(PopUpType::Detainment, std::nullopt);
     return true;
+}
+
+bool UIDetainmentPopup::QueueOnLeave() {
+    const PlayerPrefSources* sources = engine::FindService<PlayerPrefSources>();
+    return QueueOnLeave(sources && sources->CompletedCount() > 0);
 }
 
 std::string UIDetainmentPopup::RewardPictureId() {

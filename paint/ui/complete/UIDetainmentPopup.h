@@ -30,6 +30,9 @@ public:
     // Queues the popup in place of leaving when the player has not seen it and has no completed
     // picture; true when it was queued (the page then stays).
     static bool QueueOnLeave(bool hasCompletedPicture);
+    // The same, for the player as the saved state knows them: what both painting pages' back
+    // buttons ask.
+    static bool QueueOnLeave();
     // The reward picture of achievement "130"; empty when the achievement is not in the data.
     [[nodiscard]] static std::string RewardPictureId();
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/gfx/GlInternal.h"
+#include "engine/gfx/UploadThread.h"
 
 namespace engine {
 namespace {
@@ -117,10 +118,13 @@ Status GraphicsDevice::InitCommon() {
     if (!version) return Error("gfx: the context answers no GL version");
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    m_uploads = gfx_internal::UploadThread::Start();
+    if (!m_uploads) Log::EngineInfo("gfx: no shared context; new textures go up on the frame loop");
     return {};
 }
 
 GraphicsDevice::~GraphicsDevice() {
+    m_uploads.reset();
     if (g_current == this) {
         DestroyScreenTarget();
         if (RenderTexture::Active()) RenderTexture::SetActive(nullptr);

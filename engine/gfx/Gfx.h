@@ -25,6 +25,11 @@
 
 namespace engine {
 
+namespace gfx_internal {
+class UploadThread;
+struct UploadJob;
+}  // namespace gfx_internal
+
 class GraphicsDevice;
 class RenderTexture;
 
@@ -74,6 +79,9 @@ public:
 
     // The framebuffer cameras without a target draw into.
     [[nodiscard]] unsigned ScreenFramebuffer() const { return m_screenFbo; }
+    // Where new textures go up beside the frame loop (Texture2D::UploadInBackground); null when
+    // the context cannot be shared and they go up on the frame loop.
+    [[nodiscard]] gfx_internal::UploadThread* Uploads() const { return m_uploads.get(); }
 
 private:
     GraphicsDevice() = default;
@@ -92,6 +100,7 @@ private:
     void* m_eglContext = nullptr;
     void* m_sdlWindow = nullptr;
     void* m_sdlContext = nullptr;
+    std::unique_ptr<gfx_internal::UploadThread> m_uploads;
 };
 
 // The screen target read back and written as a PNG (the app's --screenshot option).
@@ -191,6 +200,14 @@ public:
     // nothing is pending or there is no device). A load calls it once a frame, so no frame pays
     // for a whole picture; the texture is not drawn before it answers true.
     bool UploadPart(std::size_t maxBytes);
+    // The first upload of a new texture beside the frame loop: on the device's upload thread when
+    // it has one, else as UploadPart(fallbackBytesPerCall). False while it runs, true once the
+    // texture is on the GPU; a load calls it once a frame. Meanwhile the pixels are read on that
+    // thread: every call that reads or writes them waits for it first.
+    bool UploadInBackground(std::size_t fallbackBytesPerCall);
+    // Waits for a background upload under way and takes its GPU copy: for a holder of the raw
+    // pixels (GetRawTextureData) about to write them.
+    void FinishBackgroundUpload();
     [[nodiscard]] bool IsUploadPending() const {
         return m_pendingAll || !m_pendingRect.IsEmpty() || !m_pendingAreas.empty();
     }
@@ -206,6 +223,9 @@ private:
     // Makes the GL texture when it is missing or stale; false when the pixels to rebuild it are gone.
     bool EnsureGlTexture(bool& fresh);
     void FinishUpload();
+    // Takes a finished background upload's GL name; false when it failed (the texture then goes
+    // up on the frame loop).
+    bool AdoptUpload();
     // False, logged once, when the CPU copy is gone; `what` names the refused call.
     bool CheckCpuCopy(const char* what) const;
     void FreeCpuCopy();
@@ -223,7 +243,9 @@ private:
     bool m_pendingAll = true;  // a new texture has never been uploaded
     RectInt m_pendingRect;
     std::vector<RectInt> m_pendingAreas;
-    int m_rowsUploaded = 0;  // of a first upload under way in bands
+    int m_rowsUploaded = 0;                             // of a first upload under way in bands
+    std::shared_ptr<gfx_internal::UploadJob> m_upload;  // a first upload under way beside the frame loop
+    bool m_backgroundFailed = false;
     bool m_samplerDirty = true;
     unsigned m_glName = 0;
     std::uint64_t m_glGeneration = 0;

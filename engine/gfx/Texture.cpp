@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/gfx/GlInternal.h"
+#include "engine/gfx/UploadThread.h"
 
 namespace engine {
 namespace {
@@ -96,7 +97,10 @@ const std::shared_ptr<Texture2D>& Texture2D::White() {
     return white;
 }
 
-Texture2D::~Texture2D() { ReleaseGl(); }
+Texture2D::~Texture2D() {
+    FinishBackgroundUpload();
+    ReleaseGl();
+}
 
 void Texture2D::ReleaseGl() {
     if (gfx_internal::GlNameValid(m_glName, m_glGeneration)) glDeleteTextures(1, &m_glName);
@@ -105,6 +109,7 @@ void Texture2D::ReleaseGl() {
 
 void Texture2D::Destroy() {
     if (m_destroyed) return;
+    FinishBackgroundUpload();
     m_destroyed = true;
     ReleaseGl();
     m_image = Image{};
@@ -114,6 +119,7 @@ void Texture2D::Destroy() {
 }
 
 bool Texture2D::CheckCpuCopy(const char* what) const {
+    if (m_upload) m_upload->Wait();
     if (!m_cpuCopyFreed) return true;
     if (!m_refusalLogged) {
         m_refusalLogged = true;
@@ -130,6 +136,7 @@ void Texture2D::FreeCpuCopy() {
 }
 
 void Texture2D::MakeNoLongerReadable() {
+    FinishBackgroundUpload();
     m_readable = Readable::No;
     if (!m_destroyed && !m_cpuCopyFreed && !IsUploadPending() &&
         gfx_internal::GlNameValid(m_glName, m_glGeneration))
@@ -284,6 +291,7 @@ void Texture2D::LoadRawTextureData(std::span<const std::uint8_t> bytes) {
 }
 
 void Texture2D::Reinitialize(int width, int height, TextureFormat format) {
+    FinishBackgroundUpload();
     m_format = Normalise(format);
     m_image = Image::Create(std::max(width, 0), std::max(height, 0), ToPixelFormat(m_format));
     m_cpuCopyFreed = false;
@@ -295,6 +303,7 @@ void Texture2D::Reinitialize(int width, int height, TextureFormat format) {
 
 bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
     if (m_destroyed) return false;
+    FinishBackgroundUpload();
     auto decoded = DecodeImage(bytes);
     if (!decoded) {
         Log::EngineWarning("gfx: texture '{}' cannot decode {} bytes: {}", m_name, bytes.size(),
@@ -323,6 +332,7 @@ Result<std::vector<std::uint8_t>> Texture2D::EncodeToJPG(int quality) const {
 }
 
 void Texture2D::Apply() {
+    FinishBackgroundUpload();
     // Without a CPU copy there is nothing newer than the GPU copy to upload.
     if (m_destroyed || m_cpuCopyFreed) return;
     m_pendingAll = true;
@@ -332,6 +342,7 @@ void Texture2D::Apply() {
 }
 
 void Texture2D::Apply(RectInt dirty) {
+    FinishBackgroundUpload();
     if (m_destroyed || m_cpuCopyFreed || m_pendingAll) return;
     // Clip to the texture so a rectangle hanging off an edge uploads only what exists.
     const int left = std::max(dirty.x, 0), bottom = std::max(dirty.y, 0);
@@ -342,6 +353,7 @@ void Texture2D::Apply(RectInt dirty) {
 }
 
 void Texture2D::ApplyAreas(std::span<const RectInt> areas) {
+    FinishBackgroundUpload();
     if (m_destroyed || m_cpuCopyFreed || m_pendingAll) return;
     for (const RectInt& area : areas) {
         const int left = std::max(area.x, 0), bottom = std::max(area.y, 0);
@@ -416,6 +428,7 @@ void Texture2D::FinishUpload() {
 }
 
 unsigned Texture2D::PrepareForDraw() {
+    FinishBackgroundUpload();
     if (m_destroyed || m_image.IsEmpty() || !gfx_internal::HasContext()) return 0;
     const GlFormat gl = ToGl(m_format);
     bool fresh = false;
@@ -447,6 +460,7 @@ unsigned Texture2D::PrepareForDraw() {
 }
 
 bool Texture2D::UploadPart(std::size_t maxBytes) {
+    FinishBackgroundUpload();
     if (m_destroyed || m_image.IsEmpty() || !gfx_internal::HasContext()) return true;
     if (!m_pendingAll && gfx_internal::GlNameValid(m_glName, m_glGeneration)) return true;
     bool fresh = false;
@@ -464,6 +478,58 @@ bool Texture2D::UploadPart(std::size_t maxBytes) {
         gfx_internal::CheckGl("texture upload in bands");
         return false;
     }
+    FinishUpload();
+    return true;
+}
+
+bool Texture2D::UploadInBackground(std::size_t fallbackBytesPerCall) {
+    if (m_upload) {
+        if (!m_upload->IsDone()) return false;
+        if (AdoptUpload()) return true;
+    }
+    if (m_destroyed || m_image.IsEmpty() || !gfx_internal::HasContext()) return true;
+    if (!m_pendingAll && gfx_internal::GlNameValid(m_glName, m_glGeneration)) return true;
+    gfx_internal::UploadThread* uploads = GraphicsDevice::Current()->Uploads();
+    // Mipmaps are made where the texture is bound for drawing; a texture begun in bands ends so.
+    if (!uploads || m_backgroundFailed || m_mipmaps == Mipmaps::Yes || m_rowsUploaded > 0 || m_cpuCopyFreed)
+        return UploadPart(fallbackBytesPerCall);
+    auto job = std::make_shared<gfx_internal::UploadJob>();
+    const GlFormat gl = ToGl(m_format);
+    job->pixels = m_image.pixels.data();
+    job->width = Width();
+    job->height = Height();
+    job->internalFormat = gl.internalFormat;
+    job->format = gl.format;
+    job->alphaOnly = m_format == TextureFormat::Alpha8;
+    job->generation = GraphicsDevice::ContextGeneration();
+    m_upload = job;
+    uploads->Submit(std::move(job));
+    return false;
+}
+
+void Texture2D::FinishBackgroundUpload() {
+    if (!m_upload) return;
+    m_upload->Wait();
+    AdoptUpload();
+}
+
+bool Texture2D::AdoptUpload() {
+    const std::shared_ptr<gfx_internal::UploadJob> job = std::move(m_upload);
+    if (!gfx_internal::GlNameValid(job->name, job->generation)) {
+        if (job->name == 0 && gfx_internal::HasContext())
+            Log::EngineWarning("gfx: texture '{}' did not go up beside the frame loop; it goes up on it",
+                               m_name);
+        m_backgroundFailed = true;
+        return false;
+    }
+    ReleaseGl();
+    m_glName = job->name;
+    m_glGeneration = job->generation;
+    m_glWidth = Width();
+    m_glHeight = Height();
+    m_samplerDirty = true;
+    m_rowsUploaded = 0;
+    glBindTexture(GL_TEXTURE_2D, m_glName);
     FinishUpload();
     return true;
 }

@@ -128,6 +128,8 @@ void TextureExtension::LayOnWhite(Texture& texture) {
 }
 
 void TextureExtension::ResetToColor(Texture* texture, Color32 colour, const FillEngineView& engine) {
+    // The buffer is the texture's pixels, which its first upload may still be reading.
+    if (texture) texture->FinishBackgroundUpload();
     if (!texture || PixelCount(*texture) == 0 || engine.whiteMapBuffer.empty()) return;
     const std::span<Color32> buffer = engine.whiteMapBuffer;
     const int width = texture->Width();
@@ -167,6 +169,8 @@ void TextureExtension::ResetToOpaque(Texture* texture) {
 }
 
 void TextureExtension::ResetWithProgress(Texture* texture, const FillEngineView& engine) {
+    // The buffer is the texture's pixels, which its first upload may still be reading.
+    if (texture) texture->FinishBackgroundUpload();
     if (!engine.IsValid() || !texture) return;
     const int length = engine.IndexLength();
     const bool mapsComplete = engine.uidMap.size() >= static_cast<size_t>(length) &&

@@ -89,6 +89,10 @@ public:
     // The texture's pixels become the mask buffer (an RGBA32 texture of the picture's size with
     // its CPU copy; anything else is refused and logged); the engine holds the texture for them.
     bool AttachWhiteMap(std::shared_ptr<engine::Texture2D> texture);
+    // Called before writing whiteMapBuffer: the mask texture's first upload may still be reading it.
+    void PrepareWhiteMapForWriting() {
+        if (m_whiteStore) m_whiteStore->FinishBackgroundUpload();
+    }
 
     // Dirty area of whiteMapBuffer not yet applied to the mask texture, kept as tiles.
     void MarkDirty(const engine::RectInt& area);

@@ -185,9 +185,10 @@ engine::Job<DecodedRegionMap> StartRegionDecode(PackageFileReader reader, std::s
     });
 }
 
-// Each frame of a load sends at most this much of a new texture to the GPU. Making a 2048 x 2048
-// texture costs more than filling a band of it, so a frame begins one texture at most, and the
-// layers that decode together start going up in frames one after another.
+// New textures go up on the device's upload thread. Without one, each frame of a load sends at
+// most this much of a new texture to the GPU; making a 2048 x 2048 texture costs more than filling
+// a band of it, so a frame then begins one texture at most, and the layers that decode together
+// start going up in frames one after another.
 constexpr std::size_t kUploadBytesPerFrame = std::size_t{8} << 20;
 
 bool BeginUploadThisFrame() {
@@ -201,8 +202,10 @@ bool BeginUploadThisFrame() {
 // Sends a new texture up in bands, one a frame; resumes once all of it is there.
 engine::Task<> UploadOverFrames(std::shared_ptr<engine::Texture2D> texture) {
     if (!texture) co_return;
-    while (!BeginUploadThisFrame()) co_await engine::NextFrame();
-    while (!texture->UploadPart(kUploadBytesPerFrame)) co_await engine::NextFrame();
+    const engine::GraphicsDevice* device = engine::GraphicsDevice::Current();
+    if (!device || !device->Uploads())
+        while (!BeginUploadThisFrame()) co_await engine::NextFrame();
+    while (!texture->UploadInBackground(kUploadBytesPerFrame)) co_await engine::NextFrame();
 }
 
 // Resumes once the decode has finished (at once when there is none).

@@ -72,6 +72,7 @@ std::vector<int> CardMaskFill::GetUnfilledRegions() const {
 void CardMaskFill::HightlightRegionsByUid() {
     const int width = fillEng.width;
     if (width <= 0 || fillEng.whiteMapBuffer.size() < static_cast<size_t>(fillEng.IndexLength())) return;
+    fillEng.PrepareWhiteMapForWriting();
     Color32* mask = fillEng.whiteMapBuffer.data();
     for (const int uid : lastHighlightList) {
         const RegionPixels pixels = fillEng.regionDict.Get(uid);
@@ -156,6 +157,7 @@ void CardMaskFill::UpdateWhiteTex() {
     if (fillEng.IndexLength() <= 0 ||
         fillEng.whiteMapBuffer.size() < static_cast<size_t>(fillEng.IndexLength()))
         return;
+    fillEng.PrepareWhiteMapForWriting();
     for (size_t i = 0; i < fillEng.whiteMapBuffer.size(); ++i) {
         const std::uint8_t rgb = fillEng.uidMap[i] != 0 ? 255 : 0;
         fillEng.whiteMapBuffer[i] = {rgb, rgb, rgb,

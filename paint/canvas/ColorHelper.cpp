@@ -87,6 +87,7 @@ engine::RectInt ClearRegionAlpha(CardFillEngine& engine, int uid, std::vector<Pi
     if (pixels.empty()) return {};
     static_assert(sizeof(engine::Color32) == sizeof(std::uint32_t));
     static_assert(std::endian::native == std::endian::little, "pixel words are little-endian");
+    engine.PrepareWhiteMapForWriting();
     // Alpha is the high byte of each pixel word: one AND per pixel.
     Word* words = reinterpret_cast<Word*>(engine.whiteMapBuffer.data());
     for (const PixelRun& run : pixels.Runs()) ClearRow(words + run.start, run.length);

@@ -183,6 +183,54 @@ TEST_F(TextureUploadTest, AreasUploadApartAndBandsUploadTheWholeTextureOnce) {
     EXPECT_EQ(banded->UploadCount(), 1u);
 }
 
+TEST_F(TextureUploadTest, BackgroundUploadsDrawTheirPixelsAndWaitForWritesAndDrawsDuringThem) {
+    ASSERT_NE(GraphicsDevice::Current()->Uploads(), nullptr) << "the device shares its context";
+    const struct {
+        TextureFormat format;
+        Readable readable;
+    } cases[] = {{TextureFormat::RGBA32, Readable::No},
+                 {TextureFormat::RGB24, Readable::No},
+                 {TextureFormat::Alpha8, Readable::Yes}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        // Left to finish on the upload thread: answered once the GPU has it, the CPU copy gone
+        // when the texture is not readable.
+        auto texture = Texture2D::Create(128, 128, c.format, Mipmaps::No, c.readable);
+        texture->SetFilterMode(FilterMode::Point);
+        texture->SetPixels32(std::vector<Color32>(128 * 128, {255, 0, 0, 255}));
+        int calls = 1;
+        while (!texture->UploadInBackground(32 * 128)) ++calls;
+        EXPECT_GE(calls, 2) << "the first call only hands it over";
+        EXPECT_EQ(texture->UploadCount(), 1u);
+        EXPECT_EQ(texture->HasCpuCopy(), c.readable == Readable::Yes);
+        const Image shown = Show(texture);
+        EXPECT_EQ(shown.PixelAt(64, 64)[0], 255);
+        EXPECT_EQ(shown.PixelAt(64, 64)[1], c.format == TextureFormat::Alpha8 ? 255 : 0);
+        EXPECT_EQ(texture->UploadCount(), 1u) << "no second upload when drawn";
+    }
+    // A write while it runs waits for it, then goes up as a change of its own; a draw while it
+    // runs waits and shows it.
+    auto written = Texture2D::Filled(128, 128, Color32::Black());
+    written->SetFilterMode(FilterMode::Point);
+    EXPECT_FALSE(written->UploadInBackground(32 * 128 * 4));
+    written->SetPixels32(0, 0, 8, 8, std::vector<Color32>(64, Color32::White()));
+    written->Apply({0, 0, 8, 8});
+    const Image screen = Show(written);
+    EXPECT_EQ(screen.PixelAt(4, 4)[0], 255);
+    EXPECT_EQ(screen.PixelAt(64, 64)[0], 0);
+    auto drawn = Texture2D::Filled(128, 128, Color32::White());
+    EXPECT_FALSE(drawn->UploadInBackground(32 * 128 * 4));
+    EXPECT_EQ(Show(drawn).PixelAt(64, 64)[0], 255);
+    // Gone while it runs: nothing is left reading freed pixels.
+    auto dropped = Texture2D::Filled(512, 512, Color32::White());
+    EXPECT_FALSE(dropped->UploadInBackground(32 * 512 * 4));
+    dropped.reset();
+    auto destroyed = Texture2D::Filled(512, 512, Color32::White());
+    EXPECT_FALSE(destroyed->UploadInBackground(32 * 512 * 4));
+    destroyed->Destroy();
+    EXPECT_TRUE(destroyed->UploadInBackground(32 * 512 * 4));
+}
+
 TEST_F(TextureUploadTest, WriteOutsideAnyAppliedAreaDoesNotShow) {
     auto texture = Texture2D::Filled(128, 128, Color32::Black());
     texture->SetFilterMode(FilterMode::Point);

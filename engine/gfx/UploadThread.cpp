@@ -1,0 +1,110 @@
+#include "engine/gfx/UploadThread.h"
+
+#include <EGL/egl.h>
+
+#include <future>
+#include <utility>
+
+namespace engine::gfx_internal {
+
+std::unique_ptr<UploadThread> UploadThread::Start() {
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLContext shared = eglGetCurrentContext();
+    if (display == EGL_NO_DISPLAY || shared == EGL_NO_CONTEXT) return nullptr;
+    EGLint configId = 0;
+    if (!eglQueryContext(display, shared, EGL_CONFIG_ID, &configId)) return nullptr;
+    const EGLint configAttributes[] = {EGL_CONFIG_ID, configId, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint configCount = 0;
+    if (!eglChooseConfig(display, configAttributes, &config, 1, &configCount) || configCount < 1) return nullptr;
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) return nullptr;
+    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    EGLContext context = eglCreateContext(display, config, shared, contextAttributes);
+    if (context == EGL_NO_CONTEXT) return nullptr;
+    std::unique_ptr<UploadThread> uploads(new UploadThread(display, context));
+    // The context is made current on the thread itself; without a surface (surfaceless contexts).
+    std::promise<bool> current;
+    std::future<bool> isCurrent = current.get_future();
+    uploads->m_thread = std::thread([raw = uploads.get(), &current] {
+        eglBindAPI(EGL_OPENGL_ES_API);
+        const bool made = eglMakeCurrent(raw->m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, raw->m_context);
+        current.set_value(made);
+        if (made) raw->Run();
+        eglReleaseThread();
+    });
+    if (!isCurrent.get()) {
+        uploads->m_thread.join();
+        eglDestroyContext(display, context);
+        return nullptr;
+    }
+    return uploads;
+}
+
+UploadThread::~UploadThread() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_one();
+    if (m_thread.joinable()) m_thread.join();
+    eglDestroyContext(static_cast<EGLDisplay>(m_display), static_cast<EGLContext>(m_context));
+}
+
+void UploadThread::Submit(std::shared_ptr<UploadJob> job) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(job));
+    }
+    m_wake.notify_one();
+}
+
+void UploadThread::Run() {
+    for (;;) {
+        std::shared_ptr<UploadJob> job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+            if (m_stop) break;
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        Upload(*job);
+        job->done.store(true, std::memory_order_release);
+        job->done.notify_all();
+    }
+    eglMakeCurrent(static_cast<EGLDisplay>(m_display), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    std::lock_guard lock(m_mutex);
+    for (const std::shared_ptr<UploadJob>& left : m_queue) {
+        left->done.store(true, std::memory_order_release);
+        left->done.notify_all();
+    }
+    m_queue.clear();
+}
+
+void UploadThread::Upload(UploadJob& job) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    unsigned name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexStorage2D(GL_TEXTURE_2D, 1, job.internalFormat, job.width, job.height);
+    if (job.alphaOnly) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, job.width, job.height, job.format, GL_UNSIGNED_BYTE, job.pixels);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // Done on this context before the frame loop's context may sample it.
+    glFinish();
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &name);
+        name = 0;
+    }
+    job.name = name;
+}
+
+}  // namespace engine::gfx_internal

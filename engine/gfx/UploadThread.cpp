@@ -16,7 +16,8 @@ std::unique_ptr<UploadThread> UploadThread::Start() {
     const EGLint configAttributes[] = {EGL_CONFIG_ID, configId, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint configCount = 0;
-    if (!eglChooseConfig(display, configAttributes, &config, 1, &configCount) || configCount < 1) return nullptr;
+    if (!eglChooseConfig(display, configAttributes, &config, 1, &configCount) || configCount < 1)
+        return nullptr;
     if (!eglBindAPI(EGL_OPENGL_ES_API)) return nullptr;
     const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
     EGLContext context = eglCreateContext(display, config, shared, contextAttributes);

@@ -166,13 +166,44 @@ engine::Status CardFillEngine::DecodeRegionRows(std::span<const std::uint8_t> pn
         const size_t first = static_cast<size_t>(y) * static_cast<size_t>(width);
         std::int16_t* uids = uidMap.data() + first;
         std::uint8_t* palettes = palatteMap.data() + first;
-        for (size_t x = 0; x < indexes.size(); ++x) {
-            const Entry& entry = entries[indexes[x]];
-            uids[x] = entry.uid;
-            palettes[x] = entry.palette;
-            used[indexes[x]] = true;
+        // A region map's rows are long stretches of one index: each is filled as a whole, and the
+        // survey's runs (one uid) are made of stretches, as SurveyRow would find them in the maps.
+        std::int16_t runUid = 0;
+        std::uint8_t runPalette = 0;
+        bool runMixed = false;
+        size_t runStart = 0;
+        const auto closeRun = [&](size_t stop) {
+            if (!survey || runUid <= 0) return;
+            const size_t i = first + runStart;
+            RegionMapSurvey::Uid& seen = survey->uids[static_cast<size_t>(runUid)];
+            if (seen.firstPixel < 0) seen.palette = runPalette;
+            if (seen.firstPixel < 0 || static_cast<size_t>(seen.firstPixel) > i)
+                seen.firstPixel = static_cast<std::int32_t>(i);
+            survey->mixedColours |= runMixed || runPalette != seen.palette;
+            survey->runs.push_back(
+                {runUid, {static_cast<std::int32_t>(i), static_cast<std::int32_t>(stop - runStart)}});
+        };
+        for (size_t x = 0; x < indexes.size();) {
+            const std::uint8_t index = indexes[x];
+            size_t end = x + 1;
+            while (end < indexes.size() && indexes[end] == index) ++end;
+            const Entry& entry = entries[index];
+            std::fill(uids + x, uids + end, entry.uid);
+            std::fill(palettes + x, palettes + end, entry.palette);
+            used[index] = true;
+            if (x == 0 || entry.uid != runUid) {
+                if (x > 0) closeRun(x);
+                runUid = entry.uid;
+                runPalette = entry.palette;
+                runMixed = false;
+                runStart = x;
+            } else if (entry.palette != runPalette) {
+                runMixed = true;
+            }
+            x = end;
         }
-        if (survey) SurveyRow(*survey, first, *rowEnds);
+        if (!indexes.empty()) closeRun(indexes.size());
+        if (survey) rowEnds->push_back(static_cast<std::uint32_t>(survey->runs.size()));
     };
     if (engine::Status decoded = engine::DecodePngRows(png, sink, {.maxPixels = maxPixels}); !decoded) {
         Init(0, 0);

@@ -10,6 +10,7 @@
 #include "tests/paint/canvas/PaintFixtures.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstring>
 
@@ -30,6 +31,69 @@ namespace {
 // Colour 1 holds regions 1 and 3, colour 2 regions 2 and 4.
 const std::vector<std::vector<int>> kRows = {{1, 1, 0, 4, 4, 4}, {1, 1, 0, 2, 2, 2}, {3, 3, 0, 2, 2, 2}};
 const std::vector<int> kPaletteOfUid = {0, 1, 2, 1, 2};
+
+// The image (RGB, rows bottom first) as an 8-bit palette PNG written with plain libpng, as the
+// built-in library stores its region maps.
+std::vector<std::uint8_t> PalettePng(const engine::Image& image) {
+    std::map<std::uint32_t, png_byte> slots;
+    std::vector<png_color> palette;
+    const auto key = [&](int x, int y) {
+        const std::uint8_t* p = image.PixelAt(x, y);
+        return std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+    };
+    std::vector<std::vector<png_byte>> rows;
+    for (int y = image.height - 1; y >= 0; --y) {
+        std::vector<png_byte>& row = rows.emplace_back();
+        for (int x = 0; x < image.width; ++x) {
+            const auto [slot, added] = slots.emplace(key(x, y), static_cast<png_byte>(slots.size()));
+            if (added)
+                palette.push_back({image.PixelAt(x, y)[0], image.PixelAt(x, y)[1], image.PixelAt(x, y)[2]});
+            row.push_back(slot->second);
+        }
+    }
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        ADD_FAILURE() << "palette PNG writer failed";
+        return {};
+    }
+    png_set_write_fn(
+        png, &out,
+        [](png_structp writer, png_bytep data, png_size_t size) {
+            auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(writer));
+            bytes->insert(bytes->end(), data, data + size);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    png_write_info(png, info);
+    std::vector<png_bytep> pointers;
+    for (std::vector<png_byte>& row : rows) pointers.push_back(row.data());
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+void ExpectSameSurvey(const RegionMapSurvey& a, const RegionMapSurvey& b, const std::string& what) {
+    EXPECT_EQ(a.mixedColours, b.mixedColours) << what;
+    ASSERT_EQ(a.uids.size(), b.uids.size()) << what;
+    for (size_t uid = 0; uid < a.uids.size(); ++uid) {
+        ASSERT_EQ(a.uids[uid].firstPixel, b.uids[uid].firstPixel) << what << " uid " << uid;
+        if (a.uids[uid].firstPixel >= 0)
+            ASSERT_EQ(a.uids[uid].palette, b.uids[uid].palette) << what << " uid " << uid;
+    }
+    ASSERT_EQ(a.runs.size(), b.runs.size()) << what;
+    for (size_t i = 0; i < a.runs.size(); ++i) {
+        ASSERT_EQ(a.runs[i].uid, b.runs[i].uid) << what << " run " << i;
+        ASSERT_EQ(a.runs[i].run.start, b.runs[i].run.start) << what << " run " << i;
+        ASSERT_EQ(a.runs[i].run.length, b.runs[i].run.length) << what << " run " << i;
+    }
+}
 
 ArtRawData Description() {
     ArtRawData data;
@@ -149,11 +213,30 @@ TEST(CardFillEngineTest, SurveyOfTheDecodeAgreesWithTheMaps) {
             << "uid " << uid;
     }
     EXPECT_EQ(surveyed.regionDict.Get(2).size(), 6u);
-    // A region of two colours is told, so the checks read its pixels.
+    // A palette map's survey, made from its stretches of one index, is the same.
+    CardFillEngine indexed;
+    RegionMapSurvey fromIndexes;
+    ASSERT_TRUE(indexed.DecodeRegionPng(PalettePng(map), 64, fromIndexes));
+    EXPECT_EQ(indexed.uidMap, scanned.uidMap);
+    ExpectSameSurvey(fromIndexes, survey, "palette map");
+    // A region of two colours is told, so the checks read its pixels: its two colours are two
+    // palette entries of one uid, next to each other in a row.
     map.pixels[0] = static_cast<std::uint8_t>(3000 + 20);
     map.pixels[1] = static_cast<std::uint8_t>((3000 + 20) >> 8);
     ASSERT_TRUE(surveyed.DecodeRegionPng(*engine::EncodePng(map), 64, survey));
     EXPECT_TRUE(survey.mixedColours);
+    ASSERT_TRUE(indexed.DecodeRegionPng(PalettePng(map), 64, fromIndexes));
+    ExpectSameSurvey(fromIndexes, survey, "two-colour palette map");
+    // Or in two rows: region 1's bottom row in colour 2, its upper row (read first) in colour 1.
+    map.pixels.assign(bytes.begin(), bytes.end());
+    for (const size_t at : {size_t{0}, size_t{3}}) {
+        map.pixels[at] = static_cast<std::uint8_t>(3000 + 20);
+        map.pixels[at + 1] = static_cast<std::uint8_t>((3000 + 20) >> 8);
+    }
+    ASSERT_TRUE(surveyed.DecodeRegionPng(*engine::EncodePng(map), 64, survey));
+    EXPECT_TRUE(survey.mixedColours);
+    ASSERT_TRUE(indexed.DecodeRegionPng(PalettePng(map), 64, fromIndexes));
+    ExpectSameSurvey(fromIndexes, survey, "palette map of a region in two colours, row by row");
 }
 
 // Every built-in picture's region map (8-bit indexed) decodes through its palette entries to the
@@ -179,9 +262,16 @@ TEST(CardFillEngineTest, IndexedRegionMapsOfTheBuiltInLibraryDecodeAsTheirPixels
         ASSERT_EQ(static_cast<bool>(decoded), static_cast<bool>(fromPixels)) << name;
         EXPECT_EQ(indexed.uidMap, expected.uidMap) << name;
         EXPECT_EQ(indexed.palatteMap, expected.palatteMap) << name;
-        // The survey's runs are the unfilled pixels of each region, as the scan of the maps lays
-        // them out: on a few pictures, as that scan is slow in a checked build.
+        // The survey is the one taken from the same pixels as RGB rows, and its runs are the
+        // unfilled pixels of each region as the scan of the maps lays them out: on a few
+        // pictures, as that scan is slow in a checked build.
         if (pictures > 3) continue;
+        CardFillEngine fromRows;
+        RegionMapSurvey rowSurvey;
+        ASSERT_TRUE(fromRows.DecodeRegionPng(
+            *engine::EncodePng(engine::ConvertImage(*pixels, engine::PixelFormat::RGB24)),
+            std::int64_t{4096} * 4096, rowSurvey));
+        ExpectSameSurvey(survey, rowSurvey, name);
         std::set<int> uids;
         for (const std::int16_t uid : expected.uidMap)
             if (uid > 0) uids.insert(uid);

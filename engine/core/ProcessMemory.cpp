@@ -1,9 +1,15 @@
 #include "engine/core/ProcessMemory.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 namespace engine {
 
@@ -30,5 +36,41 @@ void LimitAllocatorRetention() {
 }
 
 void ReturnFreeMemory() { malloc_trim(0); }
+
+bool FaultInPages(std::span<const std::span<std::byte>> buffers) {
+#ifdef MADV_POPULATE_WRITE
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    constexpr std::size_t kPerThread = std::size_t{4} << 20;
+    constexpr std::size_t kMostThreads = 4;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    std::vector<std::span<std::byte>> pieces;
+    std::size_t total = 0;
+    for (const std::span<std::byte> buffer : buffers) {
+        // Whole pages inside the buffer only: the pages at its ends may hold someone else's data.
+        const auto begin = (reinterpret_cast<std::uintptr_t>(buffer.data()) + page - 1) / page * page;
+        const auto end = (reinterpret_cast<std::uintptr_t>(buffer.data()) + buffer.size()) / page * page;
+        for (std::uintptr_t at = begin; at < end; at += kPiece)
+            pieces.emplace_back(reinterpret_cast<std::byte*>(at), std::min<std::size_t>(kPiece, end - at));
+        if (end > begin) total += end - begin;
+    }
+    if (total < kPerThread) return false;
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> refused{false};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < pieces.size() && !refused; i = next++)
+            if (madvise(pieces[i].data(), pieces[i].size(), MADV_POPULATE_WRITE) != 0) refused = true;
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < std::min(kMostThreads, total / kPerThread); ++t)
+            helpers.emplace_back(work);
+        work();
+    }
+    return !refused;
+#else
+    (void)buffers;
+    return false;
+#endif
+}
 
 }  // namespace engine

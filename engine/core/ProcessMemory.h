@@ -2,6 +2,7 @@
 // The process's memory as the system sees it, and how freed memory goes back to it.
 
 #include <cstddef>
+#include <span>
 
 namespace engine {
 
@@ -17,5 +18,10 @@ namespace engine {
 void LimitAllocatorRetention();
 // Gives the free pages the allocator still holds back to the system; after a picture is left.
 void ReturnFreeMemory();
+// Maps the pages of freshly allocated buffers in before they are written, on a few threads at
+// once: the first writes to a large buffer otherwise pay the system's page faults one page after
+// another on the writing thread (with large blocks mapped on their own, every new picture buffer).
+// Contents are kept. False where the system cannot (nothing is done) or for less than a few MB.
+bool FaultInPages(std::span<const std::span<std::byte>> buffers);
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "paint/canvas/CardFillEngine.h"
 
+#include "engine/core/ProcessMemory.h"
+
 #include "engine/core/Log.h"
 #include "paint/canvas/ArtRawData.h"
 #include "paint/canvas/FillProgress.h"
@@ -48,6 +50,15 @@ void CardFillEngine::Init(int pictureWidth, int pictureHeight) {
         width = height = 0;
     m_indexLength = width * height;
     const auto length = static_cast<size_t>(m_indexLength);
+    // A new picture's maps are fresh memory: their pages come in on a few threads at once.
+    const auto fresh = [length](auto& map) -> std::span<std::byte> {
+        if (map.capacity() >= length) return {};
+        std::remove_reference_t<decltype(map)>().swap(map);
+        map.reserve(length);
+        return std::as_writable_bytes(std::span(map.data(), length));
+    };
+    const std::span<std::byte> pages[] = {fresh(uidMap), fresh(palatteMap), fresh(filledMap)};
+    engine::FaultInPages(pages);
     uidMap.assign(length, 0);
     palatteMap.assign(length, 0);
     filledMap.assign(length, 0);
@@ -292,6 +303,8 @@ template <typename Pixel>
 engine::Image MaskImage(const CardFillEngine& engine, Pixel pixel) {
     engine::Image image =
         engine::Image::CreateUninitialised(engine.width, engine.height, engine::PixelFormat::RGBA32);
+    const std::span<std::byte> pages[] = {std::as_writable_bytes(std::span(image.pixels))};
+    engine::FaultInPages(pages);
     auto* out = reinterpret_cast<Color32*>(image.pixels.data());
     for (size_t i = 0; i < static_cast<size_t>(engine.IndexLength()); ++i) out[i] = pixel(i);
     return image;

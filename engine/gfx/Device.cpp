@@ -2,6 +2,8 @@
 #include <EGL/eglext.h>
 #include <SDL.h>
 
+#include <mutex>
+
 #include "engine/core/Log.h"
 #include "engine/gfx/GlInternal.h"
 #include "engine/gfx/UploadThread.h"
@@ -11,10 +13,18 @@ namespace {
 
 GraphicsDevice* g_current = nullptr;
 std::uint64_t g_generation = 1;
+// The device's upload thread as workers see it: they may begin uploads while it lives.
+std::mutex g_uploadsMutex;
+std::shared_ptr<gfx_internal::UploadThread> g_uploads;
 
 }  // namespace
 
 namespace gfx_internal {
+std::shared_ptr<UploadThread> SharedUploadThread() {
+    std::lock_guard lock(g_uploadsMutex);
+    return g_uploads;
+}
+
 void CheckGl(const char* where) {
     for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
         Log::EngineError("gfx: GL error 0x{:x} at {}", static_cast<unsigned>(error), where);
@@ -118,12 +128,18 @@ Status GraphicsDevice::InitCommon() {
     if (!version) return Error("gfx: the context answers no GL version");
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    m_uploads = gfx_internal::UploadThread::Start();
+    m_uploads = gfx_internal::UploadThread::Start(g_generation);
     if (!m_uploads) Log::EngineInfo("gfx: no shared context; new textures go up on the frame loop");
+    std::lock_guard lock(g_uploadsMutex);
+    g_uploads = m_uploads;
     return {};
 }
 
 GraphicsDevice::~GraphicsDevice() {
+    {
+        std::lock_guard lock(g_uploadsMutex);
+        if (g_uploads == m_uploads) g_uploads.reset();
+    }
     m_uploads.reset();
     if (g_current == this) {
         DestroyScreenTarget();

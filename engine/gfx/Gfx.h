@@ -100,7 +100,7 @@ private:
     void* m_eglContext = nullptr;
     void* m_sdlWindow = nullptr;
     void* m_sdlContext = nullptr;
-    std::unique_ptr<gfx_internal::UploadThread> m_uploads;
+    std::shared_ptr<gfx_internal::UploadThread> m_uploads;  // a worker's pending upload may hold it too
 };
 
 // The screen target read back and written as a PNG (the app's --screenshot option).
@@ -116,6 +116,28 @@ enum class Mipmaps { No, Yes };
 // Whether a texture keeps its CPU copy once uploaded. Pictures the game only draws (a picture's
 // line art and final image) need none, and on a 2048 x 2048 picture that is 12 to 16 MB each.
 enum class Readable { No, Yes };
+
+// A texture's first upload begun off the frame loop by the worker that has just made its pixels
+// (Texture2D::BeginUpload); the texture made from the same image takes it over (FromImage). Empty
+// without an upload thread. One never taken over waits for its upload and deletes the GPU copy.
+class PendingUpload {
+public:
+    PendingUpload() = default;
+    PendingUpload(PendingUpload&&) noexcept = default;
+    PendingUpload& operator=(PendingUpload&& other) noexcept;
+    PendingUpload(const PendingUpload&) = delete;
+    PendingUpload& operator=(const PendingUpload&) = delete;
+    ~PendingUpload() { Abandon(); }
+
+    [[nodiscard]] bool IsEmpty() const { return !m_job; }
+
+private:
+    friend class Texture2D;
+    void Abandon();
+
+    std::shared_ptr<gfx_internal::UploadJob> m_job;
+    std::shared_ptr<gfx_internal::UploadThread> m_uploads;
+};
 
 // Pixels live in the CPU copy, which is the truth: reads see unapplied writes. Apply() only marks
 // the GPU copy stale (all of it or a dirty rectangle, unioned until the upload); the upload
@@ -133,6 +155,13 @@ public:
     // Takes the image's size and format.
     [[nodiscard]] static std::shared_ptr<Texture2D> FromImage(Image image, Mipmaps mipmaps = Mipmaps::No,
                                                               Readable readable = Readable::Yes);
+    // Takes over an upload begun from this same image (its pixels unmoved in memory), which then
+    // ends in UploadInBackground; one begun from other pixels is dropped.
+    [[nodiscard]] static std::shared_ptr<Texture2D> FromImage(Image image, Mipmaps mipmaps, Readable readable,
+                                                              PendingUpload begun);
+    // Any thread: begins the first upload of a texture to be made from this image without
+    // mipmaps. The pixels must not change, move or go until a texture has taken it over.
+    [[nodiscard]] static PendingUpload BeginUpload(const Image& image);
     [[nodiscard]] static std::shared_ptr<Texture2D> Filled(int width, int height, Color32 colour,
                                                            TextureFormat format = TextureFormat::RGBA32);
     // 1 x 1 white, for materials whose texture is missing.

@@ -9,6 +9,9 @@
 namespace engine {
 namespace {
 
+// A CPU copy this large is freed on the upload threads.
+constexpr std::size_t kFreeElsewhereBytes = std::size_t{1} << 20;
+
 PixelFormat ToPixelFormat(TextureFormat format) {
     switch (format) {
         case TextureFormat::RGBA32:
@@ -80,6 +83,60 @@ std::shared_ptr<Texture2D> Texture2D::FromImage(Image image, Mipmaps mipmaps, Re
     return texture;
 }
 
+std::shared_ptr<Texture2D> Texture2D::FromImage(Image image, Mipmaps mipmaps, Readable readable,
+                                                PendingUpload begun) {
+    std::shared_ptr<Texture2D> texture = FromImage(std::move(image), mipmaps, readable);
+    const gfx_internal::UploadJob* job = begun.m_job.get();
+    if (job && mipmaps == Mipmaps::No && job->pixels == texture->m_image.pixels.data() &&
+        job->width == texture->Width() && job->height == texture->Height() &&
+        job->internalFormat == ToGl(texture->m_format).internalFormat) {
+        texture->m_upload = std::move(begun.m_job);
+        begun.m_uploads.reset();
+    }
+    return texture;
+}
+
+PendingUpload Texture2D::BeginUpload(const Image& image) {
+    PendingUpload begun;
+    if (image.IsEmpty()) return begun;
+    std::shared_ptr<gfx_internal::UploadThread> uploads = gfx_internal::SharedUploadThread();
+    if (!uploads) return begun;
+    TextureFormat format = TextureFormat::RGBA32;
+    if (image.format == PixelFormat::RGB24) format = TextureFormat::RGB24;
+    if (image.format == PixelFormat::Alpha8) format = TextureFormat::Alpha8;
+    auto job = std::make_shared<gfx_internal::UploadJob>();
+    const GlFormat gl = ToGl(format);
+    job->pixels = image.pixels.data();
+    job->width = image.width;
+    job->height = image.height;
+    job->internalFormat = gl.internalFormat;
+    job->format = gl.format;
+    job->alphaOnly = format == TextureFormat::Alpha8;
+    job->generation = uploads->Generation();
+    uploads->Submit(job);
+    begun.m_job = std::move(job);
+    begun.m_uploads = std::move(uploads);
+    return begun;
+}
+
+PendingUpload& PendingUpload::operator=(PendingUpload&& other) noexcept {
+    if (this != &other) {
+        Abandon();
+        m_job = std::move(other.m_job);
+        m_uploads = std::move(other.m_uploads);
+    }
+    return *this;
+}
+
+void PendingUpload::Abandon() {
+    if (!m_job) return;
+    // Its pixels may go once it has read them; the texture it made is nobody's.
+    m_job->Wait();
+    if (m_job->name != 0 && m_uploads) m_uploads->Delete(m_job->name);
+    m_job.reset();
+    m_uploads.reset();
+}
+
 std::shared_ptr<Texture2D> Texture2D::Filled(int width, int height, Color32 colour, TextureFormat format) {
     auto texture = Create(width, height, format);
     std::vector<Color32> pixels(
@@ -130,7 +187,13 @@ bool Texture2D::CheckCpuCopy(const char* what) const {
 }
 
 void Texture2D::FreeCpuCopy() {
-    // The vector's memory must go, not only its contents.
+    // The vector's memory must go, not only its contents: off the frame loop where it can.
+    gfx_internal::UploadThread* uploads =
+        gfx_internal::HasContext() ? GraphicsDevice::Current()->Uploads() : nullptr;
+    if (uploads && m_image.pixels.size() >= kFreeElsewhereBytes) {
+        uploads->Free(std::move(m_image.pixels));
+        m_image.pixels = {};
+    }
     PixelBytes().swap(m_image.pixels);
     m_cpuCopyFreed = true;
 }

@@ -7,7 +7,7 @@
 
 namespace engine::gfx_internal {
 
-std::unique_ptr<UploadThread> UploadThread::Start() {
+std::unique_ptr<UploadThread> UploadThread::Start(std::uint64_t generation) {
     EGLDisplay display = eglGetCurrentDisplay();
     EGLContext shared = eglGetCurrentContext();
     if (display == EGL_NO_DISPLAY || shared == EGL_NO_CONTEXT) return nullptr;
@@ -19,25 +19,30 @@ std::unique_ptr<UploadThread> UploadThread::Start() {
     if (!eglChooseConfig(display, configAttributes, &config, 1, &configCount) || configCount < 1)
         return nullptr;
     if (!eglBindAPI(EGL_OPENGL_ES_API)) return nullptr;
+    std::unique_ptr<UploadThread> uploads(new UploadThread(display, generation));
     const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
-    EGLContext context = eglCreateContext(display, config, shared, contextAttributes);
-    if (context == EGL_NO_CONTEXT) return nullptr;
-    std::unique_ptr<UploadThread> uploads(new UploadThread(display, context));
-    // The context is made current on the thread itself; without a surface (surfaceless contexts).
-    std::promise<bool> current;
-    std::future<bool> isCurrent = current.get_future();
-    uploads->m_thread = std::thread([raw = uploads.get(), &current] {
-        eglBindAPI(EGL_OPENGL_ES_API);
-        const bool made = eglMakeCurrent(raw->m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, raw->m_context);
-        current.set_value(made);
-        if (made) raw->Run();
-        eglReleaseThread();
-    });
-    if (!isCurrent.get()) {
-        uploads->m_thread.join();
-        eglDestroyContext(display, context);
-        return nullptr;
+    for (int i = 0; i < kThreads; ++i) {
+        EGLContext context = eglCreateContext(display, config, shared, contextAttributes);
+        if (context == EGL_NO_CONTEXT) break;
+        uploads->m_contexts.push_back(context);
+        // Made current on the thread itself, without a surface (surfaceless contexts).
+        std::promise<bool> current;
+        std::future<bool> isCurrent = current.get_future();
+        uploads->m_threads.emplace_back([raw = uploads.get(), context, &current] {
+            eglBindAPI(EGL_OPENGL_ES_API);
+            const bool made = eglMakeCurrent(raw->m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, context);
+            current.set_value(made);
+            if (made) raw->Run();
+            eglMakeCurrent(raw->m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+            eglReleaseThread();
+        });
+        if (!isCurrent.get()) {
+            uploads->m_threads.back().join();
+            uploads->m_threads.pop_back();
+            break;
+        }
     }
+    if (uploads->m_threads.empty()) return nullptr;
     return uploads;
 }
 
@@ -46,9 +51,14 @@ UploadThread::~UploadThread() {
         std::lock_guard lock(m_mutex);
         m_stop = true;
     }
-    m_wake.notify_one();
-    if (m_thread.joinable()) m_thread.join();
-    eglDestroyContext(static_cast<EGLDisplay>(m_display), static_cast<EGLContext>(m_context));
+    m_wake.notify_all();
+    for (std::thread& thread : m_threads) thread.join();
+    for (void* context : m_contexts)
+        eglDestroyContext(static_cast<EGLDisplay>(m_display), static_cast<EGLContext>(context));
+    for (const std::shared_ptr<UploadJob>& left : m_queue) {
+        left->done.store(true, std::memory_order_release);
+        left->done.notify_all();
+    }
 }
 
 void UploadThread::Submit(std::shared_ptr<UploadJob> job) {
@@ -57,6 +67,18 @@ void UploadThread::Submit(std::shared_ptr<UploadJob> job) {
         m_queue.push_back(std::move(job));
     }
     m_wake.notify_one();
+}
+
+void UploadThread::Delete(unsigned name) {
+    auto request = std::make_shared<UploadJob>();
+    request->name = name;
+    Submit(std::move(request));
+}
+
+void UploadThread::Free(PixelBytes pixels) {
+    auto request = std::make_shared<UploadJob>();
+    request->released = std::move(pixels);
+    Submit(std::move(request));
 }
 
 void UploadThread::Run() {
@@ -69,17 +91,16 @@ void UploadThread::Run() {
             job = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        Upload(*job);
+        if (job->pixels) {
+            Upload(*job);
+        } else if (job->name != 0) {
+            glDeleteTextures(1, &job->name);
+            glFlush();
+        }
+        PixelBytes().swap(job->released);
         job->done.store(true, std::memory_order_release);
         job->done.notify_all();
     }
-    eglMakeCurrent(static_cast<EGLDisplay>(m_display), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    std::lock_guard lock(m_mutex);
-    for (const std::shared_ptr<UploadJob>& left : m_queue) {
-        left->done.store(true, std::memory_order_release);
-        left->done.notify_all();
-    }
-    m_queue.clear();
 }
 
 void UploadThread::Upload(UploadJob& job) {

@@ -180,7 +180,11 @@ engine::Job<DecodedRegionMap> StartRegionDecode(PackageFileReader reader, std::s
             work = std::move(finish->work);
         }
         DecodedRegionMap decodedMap{std::move(model), std::move(survey), std::nullopt};
-        if (work) decodedMap.white = work(*decodedMap.model, *decodedMap.survey);
+        if (work) {
+            decodedMap.white = work(*decodedMap.model, *decodedMap.survey);
+            if (*decodedMap.white)
+                decodedMap.whiteUpload = engine::Texture2D::BeginUpload(**decodedMap.white);
+        }
         return decodedMap;
     });
 }
@@ -249,6 +253,7 @@ struct CardMaskController::WhiteWork {
     std::atomic<bool> stop{false};
     std::atomic<bool> finished{false};
     engine::Image buffer;
+    engine::PendingUpload upload;  // of the buffer, when its maker began one
 
     static engine::Image Compute(const CardFillEngine& maps, WhiteMode mode) {
         switch (mode) {
@@ -262,9 +267,10 @@ struct CardMaskController::WhiteWork {
         return maps.CalcWhiteTexBuffer();
     }
     // A buffer made elsewhere off the main thread, published as the worker would.
-    static std::shared_ptr<WhiteWork> Published(engine::Image buffer) {
+    static std::shared_ptr<WhiteWork> Published(engine::Image buffer, engine::PendingUpload upload = {}) {
         auto work = std::make_shared<WhiteWork>();
         work->buffer = std::move(buffer);
+        work->upload = std::move(upload);
         work->finished.store(true, std::memory_order_release);
         return work;
     }
@@ -983,7 +989,7 @@ engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
         fill.fillEng = std::move(*model);
         model.reset();
         AbortThreads();
-        m_white = WhiteWork::Published(std::move(**white));
+        m_white = WhiteWork::Published(std::move(**white), std::move(decodedMap->whiteUpload));
         m_regionSetsBuilt = true;
         RecordStep(LoadingStep::InitRegion);
         RecordStep(LoadingStep::InitFilledMap);
@@ -1030,7 +1036,7 @@ void CardMaskController::CalcCommonBuffer() {
         CalcWhiteFinished() && !m_white->buffer.pixels.empty() ? m_white : nullptr;
     AbortThreads();
     if (made) {
-        m_white = WhiteWork::Published(std::move(made->buffer));
+        m_white = WhiteWork::Published(std::move(made->buffer), std::move(made->upload));
         engine::Log::Info("CalcWhiteTex done");
     } else {
         auto work = std::make_shared<WhiteWork>();
@@ -1056,16 +1062,18 @@ engine::Task<> CardMaskController::InitWhiteTex() {
         co_await published;
     }
     if (work != m_white) co_return;  // a later load replaced this worker
-    // The worker's buffer becomes the mask texture's pixels, which the engine then works in.
-    auto texture = engine::Texture2D::FromImage(std::move(work->buffer));
+    // The worker's buffer becomes the mask texture's pixels, which the engine then works in once
+    // they are on the GPU (the upload reads them meanwhile; the worker may have begun it).
+    auto texture = engine::Texture2D::FromImage(std::move(work->buffer), engine::Mipmaps::No,
+                                                engine::Readable::Yes, std::move(work->upload));
+    engine::Task<> uploaded = UploadOverFrames(texture);
+    co_await std::move(uploaded);
+    if (work != m_white) co_return;
     if (!fill.fillEng.AttachWhiteMap(texture)) {
         engine::Log::Error("InitWhiteTex Failed.");
         co_return;
     }
     fill.whiteTex = texture;
-    engine::Task<> uploaded = UploadOverFrames(texture);
-    co_await std::move(uploaded);
-    if (work != m_white) co_return;
     engine::SpriteRenderer& white = LayerSprite(whiteTileGo, "WhiteTile", 1);
     white.SetSprite(WholeSprite(fill.whiteTex));
     RecordStep(LoadingStep::InitWhite);

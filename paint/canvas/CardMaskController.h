@@ -49,6 +49,8 @@ struct DecodedRegionMap {
     std::shared_ptr<const RegionMapSurvey> survey;
     // The white mask, or why the picture is refused, when the job finished the model itself.
     std::optional<engine::Result<engine::Image>> white;
+    // The mask's texture upload, begun by the job as soon as it had the mask.
+    engine::PendingUpload whiteUpload;
 };
 
 // The rest of a first load's pixel model, handed to the region job by the load: a job that finds

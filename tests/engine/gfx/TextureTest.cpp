@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "tests/engine/gfx/GfxTestSupport.h"
 
+#include <thread>
+
 namespace engine::gfxtest {
 namespace {
 
@@ -229,6 +231,43 @@ TEST_F(TextureUploadTest, BackgroundUploadsDrawTheirPixelsAndWaitForWritesAndDra
     EXPECT_FALSE(destroyed->UploadInBackground(32 * 512 * 4));
     destroyed->Destroy();
     EXPECT_TRUE(destroyed->UploadInBackground(32 * 512 * 4));
+}
+
+TEST_F(TextureUploadTest, AnUploadBegunOnAWorkerIsTakenOverByTheTextureOfItsImage) {
+    const auto made = [] {
+        Image image = Image::CreateUninitialised(256, 256, PixelFormat::RGBA32);
+        for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
+            image.pixels[i] = 0;
+            image.pixels[i + 1] = 255;
+            image.pixels[i + 2] = 0;
+            image.pixels[i + 3] = 255;
+        }
+        return image;
+    };
+    // The worker makes the pixels and begins the upload; the frame loop takes both over.
+    Image image;
+    PendingUpload begun;
+    std::thread([&] {
+        image = made();
+        begun = Texture2D::BeginUpload(image);
+    }).join();
+    ASSERT_FALSE(begun.IsEmpty());
+    auto texture = Texture2D::FromImage(std::move(image), Mipmaps::No, Readable::Yes, std::move(begun));
+    texture->SetFilterMode(FilterMode::Point);
+    while (!texture->UploadInBackground(256 * 4)) std::this_thread::yield();
+    EXPECT_EQ(texture->UploadCount(), 1u) << "its own upload was never needed";
+    EXPECT_EQ(Show(texture).PixelAt(64, 64)[1], 255);
+    // Begun from other pixels (a copy): dropped, and the texture goes up by itself.
+    Image original = made();
+    PendingUpload elsewhere = Texture2D::BeginUpload(original);
+    auto copied = Texture2D::FromImage(Image(original), Mipmaps::No, Readable::No, std::move(elsewhere));
+    copied->SetFilterMode(FilterMode::Point);
+    int calls = 1;
+    while (!copied->UploadInBackground(256 * 4)) ++calls;
+    EXPECT_GE(calls, 2) << "handed over afresh";
+    EXPECT_EQ(Show(copied).PixelAt(64, 64)[1], 255);
+    // One nobody takes over waits for its upload and gives the GPU copy back.
+    { PendingUpload dropped = Texture2D::BeginUpload(original); }
 }
 
 TEST_F(TextureUploadTest, WriteOutsideAnyAppliedAreaDoesNotShow) {

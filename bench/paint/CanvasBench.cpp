@@ -22,6 +22,7 @@
 #include "engine/core/EngineServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/ProcessMemory.h"
 #include "engine/core/World.h"
 #include "engine/gfx/Gfx.h"
 #include "engine/io/Io.h"
@@ -126,6 +127,10 @@ struct Timed {
 };
 
 void BM_OpenBuiltInPackageToReady(benchmark::State& state) {
+    // The allocator as the game's main sets it (large blocks mapped on their own, so a picture's
+    // pages go back when it is left): every open then maps fresh pages, as in the game. It holds
+    // for the rest of this process, whose later benchmarks then run as the game does too.
+    engine::LimitAllocatorRetention();
     engine::GraphicsDevice* device = bench::HeadlessDevice(540, 960);
     if (!device) {
         state.SkipWithError("no headless device");

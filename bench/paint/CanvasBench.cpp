@@ -209,6 +209,17 @@ void BM_OpenBuiltInPackageToReady(benchmark::State& state) {
         for (int i = 0; i < 10; ++i, ++idleCount) idleFrames += frame();
         world.DestroyAllObjects();
         world.Tick();
+        // The game shows its next page after a picture is left: the renderer lets go of the
+        // picture's textures as that page draws, before the next picture is opened.
+        engine::Object& nextPage = world.CreateObject("NextPageCamera");
+        nextPage.GetTransform().SetPosition({0, 0, -10});
+        nextPage.AddComponent<engine::Camera>();
+        world.CreateObject("NextPageSprite")
+            .AddComponent<engine::SpriteRenderer>()
+            .SetSprite(engine::Sprite::Create(engine::Texture2D::White(), {0, 0, 1, 1}, {0.5f, 0.5f}));
+        for (int i = 0; i < 2; ++i) (void)frame();
+        world.DestroyAllObjects();
+        world.Tick();
         pool.WaitIdle();
         pool.Detach();
         world.Hooks().Remove(hooks.render);

@@ -8,9 +8,9 @@
 #include "paint/canvas/FillProgress.h"
 #include "paint/canvas/ZipPicturePackages.h"
 #include "tests/paint/canvas/PaintFixtures.h"
+#include "tests/support/PngFixture.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstring>
 
@@ -35,48 +35,20 @@ const std::vector<int> kPaletteOfUid = {0, 1, 2, 1, 2};
 // The image (RGB, rows bottom first) as an 8-bit palette PNG written with plain libpng, as the
 // built-in library stores its region maps.
 std::vector<std::uint8_t> PalettePng(const engine::Image& image) {
+    test_support::PngFixture fixture{
+        .width = image.width, .height = image.height, .colorType = PNG_COLOR_TYPE_PALETTE, .bitDepth = 8};
     std::map<std::uint32_t, png_byte> slots;
-    std::vector<png_color> palette;
-    const auto key = [&](int x, int y) {
-        const std::uint8_t* p = image.PixelAt(x, y);
-        return std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
-    };
-    std::vector<std::vector<png_byte>> rows;
     for (int y = image.height - 1; y >= 0; --y) {
-        std::vector<png_byte>& row = rows.emplace_back();
+        std::vector<std::uint8_t>& row = fixture.rowsTopDown.emplace_back();
         for (int x = 0; x < image.width; ++x) {
-            const auto [slot, added] = slots.emplace(key(x, y), static_cast<png_byte>(slots.size()));
-            if (added)
-                palette.push_back({image.PixelAt(x, y)[0], image.PixelAt(x, y)[1], image.PixelAt(x, y)[2]});
+            const std::uint8_t* p = image.PixelAt(x, y);
+            const std::uint32_t key = std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+            const auto [slot, added] = slots.emplace(key, static_cast<png_byte>(slots.size()));
+            if (added) fixture.palette.push_back({p[0], p[1], p[2]});
             row.push_back(slot->second);
         }
     }
-    std::vector<std::uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        ADD_FAILURE() << "palette PNG writer failed";
-        return {};
-    }
-    png_set_write_fn(
-        png, &out,
-        [](png_structp writer, png_bytep data, png_size_t size) {
-            auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(writer));
-            bytes->insert(bytes->end(), data, data + size);
-        },
-        nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    png_write_info(png, info);
-    std::vector<png_bytep> pointers;
-    for (std::vector<png_byte>& row : rows) pointers.push_back(row.data());
-    png_write_image(png, pointers.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    return test_support::WritePngFixture(fixture);
 }
 
 void ExpectSameSurvey(const RegionMapSurvey& a, const RegionMapSurvey& b, const std::string& what) {

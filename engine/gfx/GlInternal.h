@@ -17,6 +17,14 @@ namespace engine::gfx_internal {
 }
 [[nodiscard]] inline bool HasContext() { return GraphicsDevice::Current() != nullptr; }
 
+// The bound texture, of one channel, samples as (1, 1, 1, a): how an Alpha8 texture reads.
+inline void SampleRedAsAlpha() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+}
+
 // Logs GL errors raised since the last call, tagged with where they were noticed.
 void CheckGl(const char* where);
 

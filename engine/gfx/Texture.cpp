@@ -45,6 +45,33 @@ GlFormat ToGl(TextureFormat format) {
     }
 }
 
+TextureFormat FormatOf(PixelFormat format) {
+    switch (format) {
+        case PixelFormat::RGB24:
+            return TextureFormat::RGB24;
+        case PixelFormat::Alpha8:
+            return TextureFormat::Alpha8;
+        case PixelFormat::RGBA32:
+            break;
+    }
+    return TextureFormat::RGBA32;
+}
+
+// The first upload of the image's pixels in the format, as the upload threads make it.
+std::shared_ptr<gfx_internal::UploadJob> UploadJobFor(const Image& image, TextureFormat format,
+                                                      std::uint64_t generation) {
+    auto job = std::make_shared<gfx_internal::UploadJob>();
+    const GlFormat gl = ToGl(format);
+    job->pixels = image.pixels.data();
+    job->width = image.width;
+    job->height = image.height;
+    job->internalFormat = gl.internalFormat;
+    job->format = gl.format;
+    job->alphaOnly = format == TextureFormat::Alpha8;
+    job->generation = generation;
+    return job;
+}
+
 int MipLevels(int width, int height) {
     int levels = 1;
     for (int size = std::max(width, height); size > 1; size /= 2) ++levels;
@@ -67,17 +94,7 @@ std::shared_ptr<Texture2D> Texture2D::Create(int width, int height, TextureForma
 std::shared_ptr<Texture2D> Texture2D::FromImage(Image image, Mipmaps mipmaps, Readable readable) {
     std::shared_ptr<Texture2D> texture(new Texture2D());
     texture->m_readable = readable;
-    switch (image.format) {
-        case PixelFormat::RGBA32:
-            texture->m_format = TextureFormat::RGBA32;
-            break;
-        case PixelFormat::RGB24:
-            texture->m_format = TextureFormat::RGB24;
-            break;
-        case PixelFormat::Alpha8:
-            texture->m_format = TextureFormat::Alpha8;
-            break;
-    }
+    texture->m_format = FormatOf(image.format);
     texture->m_mipmaps = mipmaps;
     texture->m_image = std::move(image);
     return texture;
@@ -101,18 +118,7 @@ PendingUpload Texture2D::BeginUpload(const Image& image) {
     if (image.IsEmpty()) return begun;
     std::shared_ptr<gfx_internal::UploadThread> uploads = gfx_internal::SharedUploadThread();
     if (!uploads) return begun;
-    TextureFormat format = TextureFormat::RGBA32;
-    if (image.format == PixelFormat::RGB24) format = TextureFormat::RGB24;
-    if (image.format == PixelFormat::Alpha8) format = TextureFormat::Alpha8;
-    auto job = std::make_shared<gfx_internal::UploadJob>();
-    const GlFormat gl = ToGl(format);
-    job->pixels = image.pixels.data();
-    job->width = image.width;
-    job->height = image.height;
-    job->internalFormat = gl.internalFormat;
-    job->format = gl.format;
-    job->alphaOnly = format == TextureFormat::Alpha8;
-    job->generation = uploads->Generation();
+    auto job = UploadJobFor(image, FormatOf(image.format), uploads->Generation());
     uploads->Submit(job);
     begun.m_job = std::move(job);
     begun.m_uploads = std::move(uploads);
@@ -192,7 +198,6 @@ void Texture2D::FreeCpuCopy() {
         gfx_internal::HasContext() ? GraphicsDevice::Current()->Uploads() : nullptr;
     if (uploads && m_image.pixels.size() >= kFreeElsewhereBytes) {
         uploads->Free(std::move(m_image.pixels));
-        m_image.pixels = {};
     }
     PixelBytes().swap(m_image.pixels);
     m_cpuCopyFreed = true;
@@ -375,10 +380,7 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> bytes) {
         SetPixels32(std::vector<Color32>(64, {255, 0, 255, 255}));
         return false;
     }
-    const TextureFormat format = decoded->format == PixelFormat::RGB24    ? TextureFormat::RGB24
-                                 : decoded->format == PixelFormat::Alpha8 ? TextureFormat::Alpha8
-                                                                          : TextureFormat::RGBA32;
-    m_format = format;
+    m_format = FormatOf(decoded->format);
     m_image = std::move(decoded.Value());
     m_cpuCopyFreed = false;
     Apply();
@@ -462,13 +464,7 @@ bool Texture2D::EnsureGlTexture(bool& fresh) {
     glBindTexture(GL_TEXTURE_2D, m_glName);
     const int levels = m_mipmaps == Mipmaps::Yes ? MipLevels(Width(), Height()) : 1;
     glTexStorage2D(GL_TEXTURE_2D, levels, gl.internalFormat, Width(), Height());
-    if (m_format == TextureFormat::Alpha8) {
-        const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
-    }
+    if (m_format == TextureFormat::Alpha8) gfx_internal::SampleRedAsAlpha();
     m_glWidth = Width();
     m_glHeight = Height();
     m_samplerDirty = true;
@@ -556,15 +552,7 @@ bool Texture2D::UploadInBackground(std::size_t fallbackBytesPerCall) {
     // Mipmaps are made where the texture is bound for drawing; a texture begun in bands ends so.
     if (!uploads || m_backgroundFailed || m_mipmaps == Mipmaps::Yes || m_rowsUploaded > 0 || m_cpuCopyFreed)
         return UploadPart(fallbackBytesPerCall);
-    auto job = std::make_shared<gfx_internal::UploadJob>();
-    const GlFormat gl = ToGl(m_format);
-    job->pixels = m_image.pixels.data();
-    job->width = Width();
-    job->height = Height();
-    job->internalFormat = gl.internalFormat;
-    job->format = gl.format;
-    job->alphaOnly = m_format == TextureFormat::Alpha8;
-    job->generation = GraphicsDevice::ContextGeneration();
+    auto job = UploadJobFor(m_image, m_format, GraphicsDevice::ContextGeneration());
     m_upload = job;
     uploads->Submit(std::move(job));
     return false;

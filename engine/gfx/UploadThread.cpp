@@ -1,5 +1,7 @@
 #include "engine/gfx/UploadThread.h"
 
+#include "engine/gfx/GlInternal.h"
+
 #include <EGL/egl.h>
 
 #include <future>
@@ -110,12 +112,7 @@ void UploadThread::Upload(UploadJob& job) {
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glTexStorage2D(GL_TEXTURE_2D, 1, job.internalFormat, job.width, job.height);
-    if (job.alphaOnly) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
-    }
+    if (job.alphaOnly) SampleRedAsAlpha();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, job.width, job.height, job.format, GL_UNSIGNED_BYTE, job.pixels);

@@ -55,7 +55,6 @@ void SetButtonEnabled(engine::Button* button, bool enabled) {
     if (button) button->SetInteractable(enabled);
 }
 
-// The leave popup is offered only to a player who has finished no picture and has not seen it.
 }  // namespace
 
 UIPaint::UIPaint() : UIPage("UIPaint") {}

@@ -53,7 +53,8 @@ inline std::vector<std::uint8_t> WritePngFixture(const PngFixture& fixture) {
     if (fixture.srgbChunk) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
     png_write_info(png, info);
     std::vector<png_bytep> rows;
-    for (const std::vector<std::uint8_t>& row : fixture.rowsTopDown) rows.push_back(const_cast<png_bytep>(row.data()));
+    for (const std::vector<std::uint8_t>& row : fixture.rowsTopDown)
+        rows.push_back(const_cast<png_bytep>(row.data()));
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);

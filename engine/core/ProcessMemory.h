@@ -24,4 +24,23 @@ void ReturnFreeMemory();
 // Contents are kept. False where the system cannot (nothing is done) or for less than a few MB.
 bool FaultInPages(std::span<const std::span<std::byte>> buffers);
 
+// Blocks of a picture's size (a few MB and up) mapped on their own, aligned to and advised for the
+// system's large pages: faulting 16 MB in 4 KB pages costs a frame's worth of milliseconds, in
+// 2 MB pages well under one. Null when no memory is left.
+inline constexpr std::size_t kLargeBlockBytes = std::size_t{2} << 20;
+// Under AddressSanitizer pixel buffers stay with the allocator it watches.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPixelsInLargeBlocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kPixelsInLargeBlocks = false;
+#else
+inline constexpr bool kPixelsInLargeBlocks = true;
+#endif
+#else
+inline constexpr bool kPixelsInLargeBlocks = true;
+#endif
+[[nodiscard]] void* AllocateLargeBlock(std::size_t bytes);
+void FreeLargeBlock(void* block, std::size_t bytes);
+
 }  // namespace engine

@@ -159,9 +159,13 @@ public:
     // ends in UploadInBackground; one begun from other pixels is dropped.
     [[nodiscard]] static std::shared_ptr<Texture2D> FromImage(Image image, Mipmaps mipmaps, Readable readable,
                                                               PendingUpload begun);
+    // Any thread: makes the storage of a texture whose pixels are still to come (a decode that has
+    // read its file's header), so the upload that BeginUpload later begins with it only fills it.
+    [[nodiscard]] static PendingUpload ReserveUpload(int width, int height, PixelFormat format);
     // Any thread: begins the first upload of a texture to be made from this image without
-    // mipmaps. The pixels must not change, move or go until a texture has taken it over.
-    [[nodiscard]] static PendingUpload BeginUpload(const Image& image);
+    // mipmaps, into the reserved storage when it has this image's size and format. The pixels must
+    // not change, move or go until a texture has taken it over.
+    [[nodiscard]] static PendingUpload BeginUpload(const Image& image, PendingUpload reserved = {});
     [[nodiscard]] static std::shared_ptr<Texture2D> Filled(int width, int height, Color32 colour,
                                                            TextureFormat format = TextureFormat::RGBA32);
     // 1 x 1 white, for materials whose texture is missing.

@@ -113,12 +113,34 @@ std::shared_ptr<Texture2D> Texture2D::FromImage(Image image, Mipmaps mipmaps, Re
     return texture;
 }
 
-PendingUpload Texture2D::BeginUpload(const Image& image) {
+PendingUpload Texture2D::ReserveUpload(int width, int height, PixelFormat format) {
+    PendingUpload reserved;
+    if (width <= 0 || height <= 0) return reserved;
+    std::shared_ptr<gfx_internal::UploadThread> uploads = gfx_internal::SharedUploadThread();
+    if (!uploads) return reserved;
+    Image shape;
+    shape.width = width;
+    shape.height = height;
+    shape.format = format;
+    auto job = UploadJobFor(shape, FormatOf(format), uploads->Generation());
+    uploads->Submit(job);
+    reserved.m_job = std::move(job);
+    reserved.m_uploads = std::move(uploads);
+    return reserved;
+}
+
+PendingUpload Texture2D::BeginUpload(const Image& image, PendingUpload reserved) {
     PendingUpload begun;
     if (image.IsEmpty()) return begun;
     std::shared_ptr<gfx_internal::UploadThread> uploads = gfx_internal::SharedUploadThread();
     if (!uploads) return begun;
     auto job = UploadJobFor(image, FormatOf(image.format), uploads->Generation());
+    const gfx_internal::UploadJob* storage = reserved.m_job.get();
+    if (storage && !storage->pixels && reserved.m_uploads == uploads && storage->width == job->width &&
+        storage->height == job->height && storage->internalFormat == job->internalFormat) {
+        job->storage = std::move(reserved.m_job);
+        reserved.m_uploads.reset();
+    }
     uploads->Submit(job);
     begun.m_job = std::move(job);
     begun.m_uploads = std::move(uploads);

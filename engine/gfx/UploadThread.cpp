@@ -95,6 +95,8 @@ void UploadThread::Run() {
         }
         if (job->pixels) {
             Upload(*job);
+        } else if (job->width > 0) {
+            job->name = MakeStorage(*job);
         } else if (job->name != 0) {
             glDeleteTextures(1, &job->name);
             glFlush();
@@ -105,7 +107,7 @@ void UploadThread::Run() {
     }
 }
 
-void UploadThread::Upload(UploadJob& job) {
+unsigned UploadThread::MakeStorage(const UploadJob& job) {
     while (glGetError() != GL_NO_ERROR) {
     }
     unsigned name = 0;
@@ -113,6 +115,29 @@ void UploadThread::Upload(UploadJob& job) {
     glBindTexture(GL_TEXTURE_2D, name);
     glTexStorage2D(GL_TEXTURE_2D, 1, job.internalFormat, job.width, job.height);
     if (job.alphaOnly) SampleRedAsAlpha();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // Made on this context before another one fills it.
+    glFinish();
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &name);
+        return 0;
+    }
+    return name;
+}
+
+void UploadThread::Upload(UploadJob& job) {
+    unsigned name = 0;
+    if (job.storage) {
+        // Queued before this job, so another upload thread has it or has made it.
+        job.storage->Wait();
+        name = std::exchange(job.storage->name, 0u);
+        job.storage.reset();
+    }
+    if (name == 0) name = MakeStorage(job);
+    if (name == 0) return;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, job.width, job.height, job.format, GL_UNSIGNED_BYTE, job.pixels);

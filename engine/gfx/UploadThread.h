@@ -20,9 +20,11 @@
 namespace engine::gfx_internal {
 
 // One texture's first upload. The pixels are read on the upload thread until it is done, so the
-// texture keeps them and does not change them meanwhile.
+// texture keeps them and does not change them meanwhile. Without pixels but with a size, it only
+// makes the texture's storage, which a later job with the pixels fills.
 struct UploadJob {
     const std::uint8_t* pixels = nullptr;
+    std::shared_ptr<UploadJob> storage;  // made beforehand for these pixels; its name moves here
     int width = 0;
     int height = 0;
     GLenum internalFormat = 0;
@@ -65,6 +67,7 @@ public:
 private:
     UploadThread(void* display, std::uint64_t generation) : m_display(display), m_generation(generation) {}
     void Run();
+    static unsigned MakeStorage(const UploadJob& job);
     static void Upload(UploadJob& job);
 
     void* m_display;

@@ -235,6 +235,7 @@ bool DecodeFastRows(FastPng& fast, RowAt rowAt) {
 Result<Image> DecodePng(std::span<const std::uint8_t> bytes, const DecodeOptions& options) {
     if (!IsPngSignature(bytes)) return Error("PNG decode: not a PNG file");
     if (std::optional<FastPng> fast = OpenFast(bytes, options)) {
+        if (options.onHeader) options.onHeader(fast->width, fast->height, fast->format);
         Image image = Image::CreateUninitialised(fast->width, fast->height, fast->format);
         const size_t rowBytes = image.RowBytes();
         if (DecodeFastRows(*fast,

@@ -71,9 +71,14 @@ const char* StepName(CardMaskController::LoadingStep step) {
     return "?";
 }
 
+struct PngSize {
+    int width = 0;
+    int height = 0;
+};
+
 // The picture size a PNG's header claims; refused unless it is a PNG within the canvas's sides, so
 // an oversized image costs no pixel memory.
-engine::Status CheckPngHeader(std::span<const std::uint8_t> png) {
+engine::Result<PngSize> CheckPngHeader(std::span<const std::uint8_t> png) {
     static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (png.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), png.begin()) ||
         !std::equal(png.begin() + 12, png.begin() + 16, "IHDR"))
@@ -87,7 +92,7 @@ engine::Status CheckPngHeader(std::span<const std::uint8_t> png) {
     if (width == 0 || height == 0 || width > side || height > side)
         return engine::Error(std::to_string(width) + "x" + std::to_string(height) + " is over " +
                              std::to_string(side) + " pixels a side");
-    return {};
+    return PngSize{static_cast<int>(width), static_cast<int>(height)};
 }
 
 // The highlight tiles, each read and decoded once a run (RGB, rows from the bottom); null when
@@ -114,6 +119,7 @@ struct FileRead {
     PackageFileStatus status = PackageFileStatus::PackageFailed;
     std::string error;    // the source's, when not loaded
     std::string refused;  // why the header was refused before decoding
+    PngSize size;         // the header's, when it was taken
     std::atomic<bool> done{false};
 
     // Reads the file and checks its header; the bytes when they are to be decoded.
@@ -122,8 +128,10 @@ struct FileRead {
         status = file.status;
         error = std::move(file.error);
         if (status == PackageFileStatus::Loaded) {
-            if (engine::Status header = CheckPngHeader(file.bytes); !header)
+            if (engine::Result<PngSize> header = CheckPngHeader(file.bytes); !header)
                 refused = header.GetError().Message();
+            else
+                size = *header;
         }
         const bool decode = status == PackageFileStatus::Loaded && refused.empty();
         done.store(true, std::memory_order_release);
@@ -151,23 +159,40 @@ void TakeRead(const FileRead& read, std::optional<engine::Job<T>>& job, bool& fa
 
 // Reads and decodes one image in one job on the worker pool, so the package's images decode side
 // by side from the frame that asks for them.
-engine::Job<engine::Image> StartDecode(PackageFileReader reader, std::shared_ptr<FileRead> read,
-                                       engine::AlphaDecode alpha = engine::AlphaDecode::AsStored) {
+engine::Job<DecodedLayer> StartDecode(PackageFileReader reader, std::shared_ptr<FileRead> read,
+                                      engine::AlphaDecode alpha = engine::AlphaDecode::AsStored) {
     return imaging::TexturePool().Run(
-        [reader = std::move(reader), read = std::move(read), alpha]() -> engine::Result<engine::Image> {
+        [reader = std::move(reader), read = std::move(read), alpha]() -> engine::Result<DecodedLayer> {
             std::optional<engine::io::Bytes> bytes = read->Read(reader);
             if (!bytes) return engine::Error("not read");
-            return engine::DecodePng(*bytes, {.alpha = alpha});
+            // The texture's storage is made while the rows decode; their upload then only fills it.
+            engine::PendingUpload storage;
+            const auto reserve = [&storage](int width, int height, engine::PixelFormat format) {
+                storage = engine::Texture2D::ReserveUpload(width, height, format);
+            };
+            engine::Result<engine::Image> image =
+                engine::DecodePng(*bytes, {.alpha = alpha, .onHeader = reserve});
+            if (!image) return image.GetError();
+            DecodedLayer layer{std::move(*image), {}};
+            layer.upload = engine::Texture2D::BeginUpload(layer.image, std::move(storage));
+            return layer;
         });
 }
 
 // The region map read and decoded on the worker pool straight into a pixel model, row by row.
+// A first load (firstLoad) makes the white mask in the same job.
 engine::Job<DecodedRegionMap> StartRegionDecode(PackageFileReader reader, std::shared_ptr<FileRead> read,
-                                                std::shared_ptr<RegionFinish> finish) {
+                                                std::shared_ptr<RegionFinish> finish, bool firstLoad) {
     return imaging::TexturePool().Run([reader = std::move(reader), read = std::move(read),
-                                       finish = std::move(finish)]() -> engine::Result<DecodedRegionMap> {
+                                       finish = std::move(finish),
+                                       firstLoad]() -> engine::Result<DecodedRegionMap> {
         std::optional<engine::io::Bytes> bytes = read->Read(reader);
         if (!bytes) return engine::Error("not read");
+        // The mask has the map's size: its texture's storage is made while the map decodes.
+        engine::PendingUpload whiteStorage;
+        if (firstLoad)
+            whiteStorage = engine::Texture2D::ReserveUpload(read->size.width, read->size.height,
+                                                            engine::PixelFormat::RGBA32);
         auto model = std::make_shared<CardFillEngine>();
         auto survey = std::make_shared<RegionMapSurvey>();
         constexpr auto side = static_cast<std::int64_t>(CardMaskController::kMaxPictureSide);
@@ -183,7 +208,8 @@ engine::Job<DecodedRegionMap> StartRegionDecode(PackageFileReader reader, std::s
         if (work) {
             decodedMap.white = work(*decodedMap.model, *decodedMap.survey);
             if (*decodedMap.white)
-                decodedMap.whiteUpload = engine::Texture2D::BeginUpload(**decodedMap.white);
+                decodedMap.whiteUpload =
+                    engine::Texture2D::BeginUpload(**decodedMap.white, std::move(whiteStorage));
         }
         return decodedMap;
     });
@@ -654,9 +680,13 @@ engine::Task<> CardMaskController::LoadBundle(std::string id) {
     auto jsonRead = std::make_shared<FileRead>();
     auto json = std::make_shared<std::optional<engine::Job<engine::io::Bytes>>>();
     auto pending = std::make_shared<int>(4);
-    StartTask(FindPackagePart(source, id, id + "_region.png", pending, [bundle, regionRead](auto reader) {
-        bundle->region = StartRegionDecode(std::move(reader), regionRead, bundle->regionFinish);
-    }));
+    const bool firstLoad =
+        !HasFinishStep(LoadingStep::InitRegion) && !HasFinishStep(LoadingStep::InitFilledMap);
+    StartTask(FindPackagePart(
+        source, id, id + "_region.png", pending, [bundle, regionRead, firstLoad](auto reader) {
+            bundle->region =
+                StartRegionDecode(std::move(reader), regionRead, bundle->regionFinish, firstLoad);
+        }));
     StartTask(FindPackagePart(source, id, id + "_finial.png", pending, [bundle, finialRead](auto reader) {
         // Opaque RGBA: its bands go up as plain copies, where RGB would be widened on the main thread.
         bundle->finial = StartDecode(std::move(reader), finialRead, engine::AlphaDecode::Opaque);
@@ -702,14 +732,14 @@ namespace {
 // the load, so the load's own steps find it on the GPU. The bundle is held for the job and the
 // layer it points into.
 engine::Task<> UploadLayer([[maybe_unused]] std::shared_ptr<PictureBundle> bundle,
-                           std::optional<engine::Job<engine::Image>>* job, PictureBundle::Layer* layer,
+                           std::optional<engine::Job<DecodedLayer>>* job, PictureBundle::Layer* layer,
                            std::string what) {
     engine::Task<> decoded = DecodeDone(job);
     co_await std::move(decoded);
-    if (std::optional<engine::Image> image = TakeImage(*job, what)) {
+    if (std::optional<DecodedLayer> decodedLayer = TakeImage(*job, what)) {
         // Drawn, never read: the CPU copy goes once it is uploaded.
-        layer->texture =
-            engine::Texture2D::FromImage(std::move(*image), engine::Mipmaps::No, engine::Readable::No);
+        layer->texture = engine::Texture2D::FromImage(std::move(decodedLayer->image), engine::Mipmaps::No,
+                                                      engine::Readable::No, std::move(decodedLayer->upload));
     }
     // Kept in the layer while it goes up: a load stopped half way (the canvas begun again) leaves
     // it to the next load's task, which finishes the upload.

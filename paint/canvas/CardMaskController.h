@@ -44,6 +44,13 @@ public:
 };
 
 // The region map decoded straight into a pixel model, with what the decode learnt of its regions.
+// A layer decoded on the worker pool, its upload begun there as soon as it had its pixels. The
+// upload is dropped (after it has read them) before the pixels go.
+struct DecodedLayer {
+    engine::Image image;
+    engine::PendingUpload upload;
+};
+
 struct DecodedRegionMap {
     std::shared_ptr<CardFillEngine> model;
     std::shared_ptr<const RegionMapSurvey> survey;
@@ -67,8 +74,8 @@ struct PictureBundle {
     std::optional<std::string> resultJson;
     std::optional<engine::Job<DecodedRegionMap>> region;
     std::shared_ptr<RegionFinish> regionFinish = std::make_shared<RegionFinish>();
-    std::optional<engine::Job<engine::Image>> lineArt;
-    std::optional<engine::Job<engine::Image>> finial;
+    std::optional<engine::Job<DecodedLayer>> lineArt;
+    std::optional<engine::Job<DecodedLayer>> finial;
     // A layer's texture, made as its decode finishes and sent up in bands beside the rest of the
     // load; ready once it is all on the GPU, or once its decode failed (no texture).
     struct Layer {

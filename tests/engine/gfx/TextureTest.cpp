@@ -270,6 +270,46 @@ TEST_F(TextureUploadTest, AnUploadBegunOnAWorkerIsTakenOverByTheTextureOfItsImag
     { PendingUpload dropped = Texture2D::BeginUpload(original); }
 }
 
+// A decode makes the storage from its header and fills it once it has the pixels: the texture
+// shows them with no upload of its own, alpha textures sampled as (1, 1, 1, a) too; storage of
+// another size is dropped and the pixels go up without it.
+TEST_F(TextureUploadTest, StorageReservedBeforeThePixelsIsFilledByTheirUpload) {
+    struct Case {
+        PixelFormat format;
+        int reservedSide;
+    };
+    for (const Case c :
+         {Case{PixelFormat::RGBA32, 256}, Case{PixelFormat::Alpha8, 256}, Case{PixelFormat::RGBA32, 128}}) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.format) << " " << c.reservedSide);
+        Image image;
+        PendingUpload begun;
+        std::thread([&] {
+            PendingUpload reserved = Texture2D::ReserveUpload(c.reservedSide, c.reservedSide, c.format);
+            EXPECT_FALSE(reserved.IsEmpty());
+            image = Image::CreateUninitialised(256, 256, c.format);
+            const int bytes = BytesPerPixel(c.format);
+            for (std::size_t i = 0; i < image.pixels.size(); i += static_cast<std::size_t>(bytes)) {
+                if (bytes == 4) {
+                    image.pixels[i] = 0;
+                    image.pixels[i + 1] = 255;
+                    image.pixels[i + 2] = 0;
+                    image.pixels[i + 3] = 255;
+                } else {
+                    image.pixels[i] = 255;
+                }
+            }
+            begun = Texture2D::BeginUpload(image, std::move(reserved));
+        }).join();
+        auto texture = Texture2D::FromImage(std::move(image), Mipmaps::No, Readable::No, std::move(begun));
+        texture->SetFilterMode(FilterMode::Point);
+        while (!texture->UploadInBackground(256 * 4)) std::this_thread::yield();
+        EXPECT_EQ(texture->UploadCount(), 1u);
+        EXPECT_EQ(Show(texture).PixelAt(64, 64)[1], 255) << "green, or white for alpha";
+    }
+    // Storage nobody fills goes back.
+    { PendingUpload unused = Texture2D::ReserveUpload(512, 512, PixelFormat::RGBA32); }
+}
+
 TEST_F(TextureUploadTest, WriteOutsideAnyAppliedAreaDoesNotShow) {
     auto texture = Texture2D::Filled(128, 128, Color32::Black());
     texture->SetFilterMode(FilterMode::Point);

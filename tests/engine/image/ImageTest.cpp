@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <optional>
+#include <tuple>
 
 namespace engine {
 namespace {
@@ -29,6 +30,20 @@ Image Gradient(int width, int height, PixelFormat format) {
                 image.PixelAt(x, y)[c] =
                     static_cast<std::uint8_t>((x * 255 / std::max(1, width - 1) + c * 60 + y * 3) & 0xFF);
     return image;
+}
+
+// Pixel buffers of a picture's size live in large blocks of their own: growing into one and
+// shrinking out of it keeps the contents.
+TEST(ImageTest, PixelBuffersKeepTheirContentsAcrossLargeBlocks) {
+    PixelBytes pixels(kLargeBlockBytes / 2);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7);
+    pixels.resize(kLargeBlockBytes * 3);
+    PixelBytes copy = pixels;
+    copy.resize(kLargeBlockBytes / 4);
+    copy.shrink_to_fit();
+    for (std::size_t i = 0; i < copy.size(); ++i) ASSERT_EQ(copy[i], static_cast<std::uint8_t>(i * 7)) << i;
+    for (std::size_t i = 0; i < kLargeBlockBytes / 2; ++i)
+        ASSERT_EQ(pixels[i], static_cast<std::uint8_t>(i * 7)) << i;
 }
 
 // ---- PNG -----------------------------------------------------------------------------------
@@ -193,19 +208,30 @@ TEST(PngTest, OpaqueAlphaAddsFullAlphaToFilesWithoutIt) {
         const char* label;
         Bytes file;
         GreyDecode grey;
+        bool shipped;  // a kind of file the game ships, whose header is told before its rows
     } cases[] = {
-        {"8-bit RGB", *EncodePng(Gradient(7, 5, PixelFormat::RGB24)), GreyDecode::ExpandToRgb},
-        {"8-bit RGBA", *EncodePng(Gradient(7, 5, PixelFormat::RGBA32)), GreyDecode::ExpandToRgb},
-        {"palette", WritePngFixture(paletted), GreyDecode::ExpandToRgb},
-        {"palette with tRNS", WritePngFixture(transparentPalette), GreyDecode::ExpandToRgb},
-        {"grey expanded", WritePngFixture(grey), GreyDecode::ExpandToRgb},
-        {"grey kept", WritePngFixture(grey), GreyDecode::Alpha8},
-        {"16-bit RGB", WritePngFixture(deepRgb), GreyDecode::ExpandToRgb},
+        {"8-bit RGB", *EncodePng(Gradient(7, 5, PixelFormat::RGB24)), GreyDecode::ExpandToRgb, true},
+        {"8-bit RGBA", *EncodePng(Gradient(7, 5, PixelFormat::RGBA32)), GreyDecode::ExpandToRgb, true},
+        {"palette", WritePngFixture(paletted), GreyDecode::ExpandToRgb, true},
+        {"palette with tRNS", WritePngFixture(transparentPalette), GreyDecode::ExpandToRgb, true},
+        {"grey expanded", WritePngFixture(grey), GreyDecode::ExpandToRgb, false},
+        {"grey kept", WritePngFixture(grey), GreyDecode::Alpha8, false},
+        {"16-bit RGB", WritePngFixture(deepRgb), GreyDecode::ExpandToRgb, false},
     };
     for (const auto& c : cases) {
         Result<Image> stored = DecodePng(c.file, {.grey = c.grey});
-        Result<Image> opaque = DecodePng(c.file, {.grey = c.grey, .alpha = AlphaDecode::Opaque});
+        std::vector<std::tuple<int, int, PixelFormat>> told;
+        Result<Image> opaque =
+            DecodePng(c.file, {.grey = c.grey,
+                               .alpha = AlphaDecode::Opaque,
+                               .onHeader = [&told](int width, int height, PixelFormat format) {
+                                   told.emplace_back(width, height, format);
+                               }});
         ASSERT_TRUE(stored && opaque) << c.label;
+        EXPECT_LE(told.size(), 1u) << c.label;
+        if (c.shipped) EXPECT_EQ(told.size(), 1u) << c.label;
+        if (!told.empty())
+            EXPECT_EQ(told[0], std::make_tuple(opaque->width, opaque->height, opaque->format)) << c.label;
         const Image expected =
             stored->format == PixelFormat::RGB24 ? ConvertImage(*stored, PixelFormat::RGBA32) : *stored;
         EXPECT_EQ(opaque->format, expected.format) << c.label;

@@ -5,23 +5,15 @@
 // the heap. Each class keeps a bounded number of blocks; bigger blocks go to the heap directly.
 // Under AddressSanitizer every call goes to the heap, so freed blocks stay poisoned for it.
 
+#include "engine/core/Sanitizers.h"
+
 #include <cstddef>
 #include <new>
 
 namespace engine {
 
 namespace block_pool {
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kReusesBlocks = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kReusesBlocks = false;
-#else
-inline constexpr bool kReusesBlocks = true;
-#endif
-#else
-inline constexpr bool kReusesBlocks = true;
-#endif
+inline constexpr bool kReusesBlocks = !kAddressSanitized;
 
 // Aligned for any type (alignof(std::max_align_t)); size 0 is taken as 1.
 [[nodiscard]] void* Allocate(std::size_t size);

@@ -1,6 +1,8 @@
 #pragma once
 // The process's memory as the system sees it, and how freed memory goes back to it.
 
+#include "engine/core/Sanitizers.h"
+
 #include <cstddef>
 #include <span>
 
@@ -29,17 +31,7 @@ bool FaultInPages(std::span<const std::span<std::byte>> buffers);
 // 2 MB pages well under one. Null when no memory is left.
 inline constexpr std::size_t kLargeBlockBytes = std::size_t{2} << 20;
 // Under AddressSanitizer pixel buffers stay with the allocator it watches.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kPixelsInLargeBlocks = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool kPixelsInLargeBlocks = false;
-#else
-inline constexpr bool kPixelsInLargeBlocks = true;
-#endif
-#else
-inline constexpr bool kPixelsInLargeBlocks = true;
-#endif
+inline constexpr bool kPixelsInLargeBlocks = !kAddressSanitized;
 [[nodiscard]] void* AllocateLargeBlock(std::size_t bytes);
 void FreeLargeBlock(void* block, std::size_t bytes);
 

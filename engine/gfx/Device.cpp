@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/Sanitizers.h"
 #include "engine/gfx/GlInternal.h"
 #include "engine/gfx/UploadThread.h"
 
@@ -246,15 +247,6 @@ Image GraphicsDevice::ReadScreen() {
 }
 
 }  // namespace engine
-
-// GCC says so with __SANITIZE_ADDRESS__, clang only through __has_feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define GAME_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GAME_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 #if defined(GAME_ADDRESS_SANITIZER)
 // Mesa's drivers keep allocations for the life of the process; they are not ours to free.

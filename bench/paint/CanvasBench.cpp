@@ -10,6 +10,7 @@
 //   thread, so the CPU times of both are reported too; the longest frame of each open is reported
 //   against an idle frame of the open picture (goal: within 2x): the median over the opens as the
 //   ratio, since on a shared machine one preempted frame decides a maximum, and the maximum beside it.
+//   It runs in a process of its own, with the game's allocator from the start.
 //   the process's growth while one generated picture of 2048 x 2048 and one of 4096 x 4096 (the
 //   format's largest) are open on the canvas as the painting page opens them, GPU copies included
 //   (the software renderer keeps them in the process), and its peak during the open  vs  90 MB
@@ -126,10 +127,32 @@ struct Timed {
     }
 };
 
-void BM_OpenBuiltInPackageToReady(benchmark::State& state) {
-    // The allocator as the game's main sets it (large blocks mapped on their own, so a picture's
-    // pages go back when it is left): every open then maps fresh pages, as in the game. It holds
-    // for the rest of this process, whose later benchmarks then run as the game does too.
+// Runs this program's first benchmark matching the filter in a process of its own, with the
+// shell assignments given, and answers its report (empty when the process failed).
+nlohmann::json RunInProcessOfItsOwn(const std::string& assignments, const std::string& filter) {
+    const std::string command = assignments + " '" +
+                                std::filesystem::read_symlink("/proc/self/exe").string() +
+                                "' --benchmark_format=json --benchmark_filter='" + filter + "' 2>/dev/null";
+    std::string output;
+    if (std::FILE* child = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, child)) > 0;) output.append(buffer, got);
+        ::pclose(child);
+    }
+    const nlohmann::json report = nlohmann::json::parse(output, nullptr, false);
+    if (report.is_object() && report.contains("benchmarks") && !report["benchmarks"].empty())
+        return report["benchmarks"][0];
+    return {};
+}
+
+// Set in the process BM_OpenBuiltInPackageToReady starts for the open, the only one that
+// registers it.
+constexpr const char* kOpenAloneVariable = "CANVASBENCH_OPEN_ALONE";
+
+void OpenBuiltInPackageToReady(benchmark::State& state) {
+    // The allocator as the game's main sets it, first in the process (large blocks mapped on their
+    // own, so a picture's pages go back when it is left): every open, and every baseline decode,
+    // then maps fresh pages, as in the game.
     engine::LimitAllocatorRetention();
     engine::GraphicsDevice* device = bench::HeadlessDevice(540, 960);
     if (!device) {
@@ -247,7 +270,36 @@ void BM_OpenBuiltInPackageToReady(benchmark::State& state) {
     state.counters["frame_ratio"] = typicalLongest / idle;
     state.counters["frame_goal_ratio"] = 2.0;
 }
-BENCHMARK(BM_OpenBuiltInPackageToReady)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+const bool kOpenRegistered =
+    std::getenv(kOpenAloneVariable) &&
+    benchmark::RegisterBenchmark("BM_OpenBuiltInPackageToReadyAlone", OpenBuiltInPackageToReady)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(10);
+
+// The open in a process of its own, as the game's is: in this one the benchmarks before it have
+// grown the heap with the default allocator, and the baselines' decodes would be handed pages
+// already mapped in, which the game's process never holds.
+void BM_OpenBuiltInPackageToReady(benchmark::State& state) {
+    nlohmann::json report;
+    for (auto _ : state) {
+        report = RunInProcessOfItsOwn(std::string(kOpenAloneVariable) + "=1",
+                                      "^BM_OpenBuiltInPackageToReadyAlone");
+        if (!report.contains("open_ms")) {
+            state.SkipWithError(report.contains("error_message")
+                                    ? report["error_message"].get<std::string>().c_str()
+                                    : "the measuring process failed");
+            return;
+        }
+        state.SetIterationTime(report["open_ms"].get<double>() / 1e3);
+    }
+    for (const auto& [name, value] : report.items())
+        if (value.is_number() && name != "iterations" && name != "real_time" && name != "cpu_time" &&
+            name != "repetitions" && name != "repetition_index" && name != "threads" &&
+            name != "family_index" && name != "per_family_instance_index")
+            state.counters[name] = value.get<double>();
+}
+BENCHMARK(BM_OpenBuiltInPackageToReady)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // Resident and peak resident set of the process in MB (VmRSS, VmHWM).
 std::pair<double, double> ResidentAndPeakMegabytes() {
@@ -371,21 +423,8 @@ void BM_OpenPictureMemory(benchmark::State& state) {
     nlohmann::json counters;
     for (auto _ : state) {
         const std::filesystem::path packages = GeneratedPackages(side);
-        const std::string command =
-            std::string(kPackagesVariable) + "='" + packages.string() + "' '" +
-            std::filesystem::read_symlink("/proc/self/exe").string() +
-            "' --benchmark_format=json --benchmark_filter='^BM_OpenPictureMemoryHere/" +
-            std::to_string(side) + "/' 2>/dev/null";
-        std::string output;
-        if (std::FILE* child = ::popen(command.c_str(), "r")) {
-            char buffer[4096];
-            for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, child)) > 0;)
-                output.append(buffer, got);
-            ::pclose(child);
-        }
-        const nlohmann::json report = nlohmann::json::parse(output, nullptr, false);
-        if (report.is_object() && report.contains("benchmarks") && !report["benchmarks"].empty())
-            counters = report["benchmarks"][0];
+        counters = RunInProcessOfItsOwn(std::string(kPackagesVariable) + "='" + packages.string() + "'",
+                                        "^BM_OpenPictureMemoryHere/" + std::to_string(side) + "/");
     }
     if (!counters.contains("open_growth_MB")) {
         state.SkipWithError("the measuring process failed");

@@ -37,6 +37,23 @@ void LimitAllocatorRetention() {
 
 void ReturnFreeMemory() { malloc_trim(0); }
 
+namespace {
+
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+// The whole large pages inside a buffer that is about to be written whole come in as large pages.
+void AdviseLargePages([[maybe_unused]] std::span<std::byte> buffer) {
+#ifdef MADV_HUGEPAGE
+    const auto begin =
+        (reinterpret_cast<std::uintptr_t>(buffer.data()) + kLargePage - 1) / kLargePage * kLargePage;
+    const auto end =
+        (reinterpret_cast<std::uintptr_t>(buffer.data()) + buffer.size()) / kLargePage * kLargePage;
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
+}  // namespace
+
 bool FaultInPages(std::span<const std::span<std::byte>> buffers) {
 #ifdef MADV_POPULATE_WRITE
     constexpr std::size_t kPiece = std::size_t{1} << 20;
@@ -52,6 +69,7 @@ bool FaultInPages(std::span<const std::span<std::byte>> buffers) {
         for (std::uintptr_t at = begin; at < end; at += kPiece)
             pieces.emplace_back(reinterpret_cast<std::byte*>(at), std::min<std::size_t>(kPiece, end - at));
         if (end > begin) total += end - begin;
+        AdviseLargePages(buffer);
     }
     if (total < kPerThread) return false;
     std::atomic<std::size_t> next{0};
@@ -74,8 +92,6 @@ bool FaultInPages(std::span<const std::span<std::byte>> buffers) {
 }
 
 namespace {
-
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
 
 std::size_t PagesOf(std::size_t bytes) {
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));

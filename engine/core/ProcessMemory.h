@@ -23,7 +23,8 @@ void ReturnFreeMemory();
 // Maps the pages of freshly allocated buffers in before they are written, on a few threads at
 // once: the first writes to a large buffer otherwise pay the system's page faults one page after
 // another on the writing thread (with large blocks mapped on their own, every new picture buffer).
-// Contents are kept. False where the system cannot (nothing is done) or for less than a few MB.
+// Contents are kept; the whole large pages inside a buffer come in as such. False where the
+// system cannot (nothing is done) or for less than a few MB.
 bool FaultInPages(std::span<const std::span<std::byte>> buffers);
 
 // Blocks of a picture's size (a few MB and up) mapped on their own, aligned to and advised for the

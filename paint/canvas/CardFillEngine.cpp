@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <thread>
 
 using engine::Color32;
 
@@ -298,15 +299,28 @@ void CardFillEngine::Destory() {
 
 namespace {
 
-// An RGBA32 image of the engine's size with pixel(i) at every index, written once.
+// An RGBA32 image of the engine's size with pixel(i) at every index, written once. A picture's
+// mask is written in stripes on a few threads at once: it ends an open's critical path, and its
+// fresh pages come in on the threads that write them.
 template <typename Pixel>
 engine::Image MaskImage(const CardFillEngine& engine, Pixel pixel) {
     engine::Image image =
         engine::Image::CreateUninitialised(engine.width, engine.height, engine::PixelFormat::RGBA32);
-    const std::span<std::byte> pages[] = {std::as_writable_bytes(std::span(image.pixels))};
-    engine::FaultInPages(pages);
     auto* out = reinterpret_cast<Color32*>(image.pixels.data());
-    for (size_t i = 0; i < static_cast<size_t>(engine.IndexLength()); ++i) out[i] = pixel(i);
+    const auto length = static_cast<size_t>(engine.IndexLength());
+    const auto write = [out, &pixel](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) out[i] = pixel(i);
+    };
+    constexpr size_t kPixelsPerStripe = size_t{1} << 20;
+    constexpr size_t kMostStripes = 4;
+    const size_t stripes = std::clamp<size_t>(length / kPixelsPerStripe, 1, kMostStripes);
+    const size_t stripe = (length + stripes - 1) / stripes;
+    {
+        std::vector<std::jthread> helpers;
+        for (size_t k = 1; k < stripes; ++k)
+            helpers.emplace_back(write, k * stripe, std::min(length, (k + 1) * stripe));
+        write(0, std::min(length, stripe));
+    }
     return image;
 }
 

@@ -159,10 +159,10 @@ void TakeRead(const FileRead& read, std::optional<engine::Job<T>>& job, bool& fa
 
 // Reads and decodes one image in one job on the worker pool, so the package's images decode side
 // by side from the frame that asks for them.
-engine::Job<DecodedLayer> StartDecode(PackageFileReader reader, std::shared_ptr<FileRead> read,
-                                      engine::AlphaDecode alpha = engine::AlphaDecode::AsStored) {
+engine::Job<ImageAndUpload> StartDecode(PackageFileReader reader, std::shared_ptr<FileRead> read,
+                                        engine::AlphaDecode alpha = engine::AlphaDecode::AsStored) {
     return imaging::TexturePool().Run(
-        [reader = std::move(reader), read = std::move(read), alpha]() -> engine::Result<DecodedLayer> {
+        [reader = std::move(reader), read = std::move(read), alpha]() -> engine::Result<ImageAndUpload> {
             std::optional<engine::io::Bytes> bytes = read->Read(reader);
             if (!bytes) return engine::Error("not read");
             // The texture's storage is made while the rows decode; their upload then only fills it.
@@ -173,7 +173,7 @@ engine::Job<DecodedLayer> StartDecode(PackageFileReader reader, std::shared_ptr<
             engine::Result<engine::Image> image =
                 engine::DecodePng(*bytes, {.alpha = alpha, .onHeader = reserve});
             if (!image) return image.GetError();
-            DecodedLayer layer{std::move(*image), {}};
+            ImageAndUpload layer{std::move(*image), {}};
             layer.upload = engine::Texture2D::BeginUpload(layer.image, std::move(storage));
             return layer;
         });
@@ -204,7 +204,8 @@ engine::Job<DecodedRegionMap> StartRegionDecode(PackageFileReader reader, std::s
             finish->looked = true;
             work = std::move(finish->work);
         }
-        DecodedRegionMap decodedMap{std::move(model), std::move(survey), std::nullopt};
+        DecodedRegionMap decodedMap{std::move(model), std::move(survey), std::nullopt, {}, {}};
+        if (!work) decodedMap.whiteStorage = std::move(whiteStorage);
         if (work) {
             decodedMap.white = work(*decodedMap.model, *decodedMap.survey);
             if (*decodedMap.white)
@@ -732,11 +733,11 @@ namespace {
 // the load, so the load's own steps find it on the GPU. The bundle is held for the job and the
 // layer it points into.
 engine::Task<> UploadLayer([[maybe_unused]] std::shared_ptr<PictureBundle> bundle,
-                           std::optional<engine::Job<DecodedLayer>>* job, PictureBundle::Layer* layer,
+                           std::optional<engine::Job<ImageAndUpload>>* job, PictureBundle::Layer* layer,
                            std::string what) {
     engine::Task<> decoded = DecodeDone(job);
     co_await std::move(decoded);
-    if (std::optional<DecodedLayer> decodedLayer = TakeImage(*job, what)) {
+    if (std::optional<ImageAndUpload> decodedLayer = TakeImage(*job, what)) {
         // Drawn, never read: the CPU copy goes once it is uploaded.
         layer->texture = engine::Texture2D::FromImage(std::move(decodedLayer->image), engine::Mipmaps::No,
                                                       engine::Readable::No, std::move(decodedLayer->upload));
@@ -999,17 +1000,31 @@ engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
         // is done. The white mask comes from the same job, from the maps it has just made.
         std::optional<engine::Result<engine::Image>> white = std::move(decodedMap->white);
         if (!white) {
-            auto built = std::make_shared<engine::Job<engine::Image>>(
-                imaging::TexturePool().Run([model, survey, art = *fill.artData, progress = fill.opProgress,
-                                            mode = WhiteBufferMode()]() -> engine::Result<engine::Image> {
-                    return FinishFirstModel(*model, *survey, art, progress, mode);
+            // As the decode's job would have: the mask's upload begins in the job, into the storage
+            // the decode reserved.
+            auto built = std::make_shared<engine::Job<ImageAndUpload>>(imaging::TexturePool().Run(
+                [model, survey, art = *fill.artData, progress = fill.opProgress, mode = WhiteBufferMode(),
+                 storage = std::move(decodedMap->whiteStorage)]() mutable -> engine::Result<ImageAndUpload> {
+                    engine::Result<engine::Image> mask =
+                        FinishFirstModel(*model, *survey, art, progress, mode);
+                    if (!mask) return mask.GetError();
+                    ImageAndUpload made{std::move(*mask), {}};
+                    made.upload = engine::Texture2D::BeginUpload(made.image, std::move(storage));
+                    return made;
                 }));
-            const engine::Job<engine::Image>* watched = built.get();
+            const engine::Job<ImageAndUpload>* watched = built.get();
             if (!watched->IsReady()) {
                 auto ready = engine::WaitUntil([watched] { return watched->IsReady(); });
                 co_await ready;
             }
-            white = built->Take();
+            engine::Result<ImageAndUpload> made = built->Take();
+            if (made) {
+                // Moved with its pixels where they are, so the begun upload still matches them.
+                white = std::move(made->image);
+                decodedMap->whiteUpload = std::move(made->upload);
+            } else {
+                white = made.GetError();
+            }
         }
         survey.reset();
         if (!*white) {

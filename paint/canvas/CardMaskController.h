@@ -44,9 +44,10 @@ public:
 };
 
 // The region map decoded straight into a pixel model, with what the decode learnt of its regions.
-// A layer decoded on the worker pool, its upload begun there as soon as it had its pixels. The
-// upload is dropped (after it has read them) before the pixels go.
-struct DecodedLayer {
+// An image made on the worker pool (a decoded layer, the white mask), its texture's upload begun
+// there as soon as it had its pixels. The upload is dropped (after it has read them) before the
+// pixels go.
+struct ImageAndUpload {
     engine::Image image;
     engine::PendingUpload upload;
 };
@@ -56,8 +57,10 @@ struct DecodedRegionMap {
     std::shared_ptr<const RegionMapSurvey> survey;
     // The white mask, or why the picture is refused, when the job finished the model itself.
     std::optional<engine::Result<engine::Image>> white;
-    // The mask's texture upload, begun by the job as soon as it had the mask.
+    // The mask's texture upload, begun by the job as soon as it had the mask; or its texture's
+    // storage, when the load was too late to hand the job the rest of the model.
     engine::PendingUpload whiteUpload;
+    engine::PendingUpload whiteStorage;
 };
 
 // The rest of a first load's pixel model, handed to the region job by the load: a job that finds
@@ -74,8 +77,8 @@ struct PictureBundle {
     std::optional<std::string> resultJson;
     std::optional<engine::Job<DecodedRegionMap>> region;
     std::shared_ptr<RegionFinish> regionFinish = std::make_shared<RegionFinish>();
-    std::optional<engine::Job<DecodedLayer>> lineArt;
-    std::optional<engine::Job<DecodedLayer>> finial;
+    std::optional<engine::Job<ImageAndUpload>> lineArt;
+    std::optional<engine::Job<ImageAndUpload>> finial;
     // A layer's texture, made as its decode finishes and sent up in bands beside the rest of the
     // load; ready once it is all on the GPU, or once its decode failed (no texture).
     struct Layer {

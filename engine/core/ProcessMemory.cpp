@@ -91,33 +91,4 @@ bool FaultInPages(std::span<const std::span<std::byte>> buffers) {
 #endif
 }
 
-namespace {
-
-std::size_t PagesOf(std::size_t bytes) {
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    return (bytes + page - 1) / page * page;
-}
-
-}  // namespace
-
-void* AllocateLargeBlock(std::size_t bytes) {
-    const std::size_t length = PagesOf(bytes);
-    // Mapped a large page longer, then trimmed to a block that starts on a large page.
-    void* mapped =
-        mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) return nullptr;
-    const auto begin = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (begin + kLargePage - 1) / kLargePage * kLargePage;
-    if (aligned > begin) munmap(mapped, aligned - begin);
-    const std::uintptr_t end = begin + length + kLargePage;
-    if (end > aligned + length) munmap(reinterpret_cast<void*>(aligned + length), end - aligned - length);
-    auto* block = reinterpret_cast<void*>(aligned);
-#ifdef MADV_HUGEPAGE
-    madvise(block, length, MADV_HUGEPAGE);
-#endif
-    return block;
-}
-
-void FreeLargeBlock(void* block, std::size_t bytes) { munmap(block, PagesOf(bytes)); }
-
 }  // namespace engine

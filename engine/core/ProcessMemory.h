@@ -1,8 +1,6 @@
 #pragma once
 // The process's memory as the system sees it, and how freed memory goes back to it.
 
-#include "engine/core/Sanitizers.h"
-
 #include <cstddef>
 #include <span>
 
@@ -26,14 +24,5 @@ void ReturnFreeMemory();
 // Contents are kept; the whole large pages inside a buffer come in as such. False where the
 // system cannot (nothing is done) or for less than a few MB.
 bool FaultInPages(std::span<const std::span<std::byte>> buffers);
-
-// Blocks of a picture's size (a few MB and up) mapped on their own, aligned to and advised for the
-// system's large pages: faulting 16 MB in 4 KB pages costs a frame's worth of milliseconds, in
-// 2 MB pages well under one. Null when no memory is left.
-inline constexpr std::size_t kLargeBlockBytes = std::size_t{2} << 20;
-// Under AddressSanitizer pixel buffers stay with the allocator it watches.
-inline constexpr bool kPixelsInLargeBlocks = !kAddressSanitized;
-[[nodiscard]] void* AllocateLargeBlock(std::size_t bytes);
-void FreeLargeBlock(void* block, std::size_t bytes);
 
 }  // namespace engine

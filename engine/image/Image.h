@@ -4,7 +4,6 @@
 // Decoding is byte-exact for lossless files: no gamma, no colour management, no premultiplying,
 // because region maps encode ids in pixel values and one unit of error changes the region.
 
-#include "engine/core/ProcessMemory.h"
 #include "engine/core/Result.h"
 
 #include <algorithm>
@@ -12,15 +11,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <new>
 #include <span>
 #include <vector>
 
 namespace engine {
 
 // An allocator whose resize leaves new bytes as they are: a decoder writes every byte it asks
-// for, so zeroing them first would only cost a pass over the memory. A picture's buffers go in
-// large blocks of their own (AllocateLargeBlock), whose pages come in far faster.
+// for, so zeroing them first would only cost a pass over the memory.
 template <typename T>
 struct DefaultInitAllocator : std::allocator<T> {
     template <typename U>
@@ -30,20 +27,6 @@ struct DefaultInitAllocator : std::allocator<T> {
     DefaultInitAllocator() = default;
     template <typename U>
     DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}  // NOLINT: rebinding converts
-    [[nodiscard]] T* allocate(std::size_t count) {
-        if (!IsLarge(count)) return std::allocator<T>::allocate(count);
-        if (void* block = AllocateLargeBlock(count * sizeof(T))) return static_cast<T*>(block);
-        throw std::bad_alloc();
-    }
-    void deallocate(T* block, std::size_t count) noexcept {
-        if (IsLarge(count))
-            FreeLargeBlock(block, count * sizeof(T));
-        else
-            std::allocator<T>::deallocate(block, count);
-    }
-    static constexpr bool IsLarge(std::size_t count) {
-        return kPixelsInLargeBlocks && count * sizeof(T) >= kLargeBlockBytes;
-    }
     template <typename U>
     void construct(U* place) noexcept {
         ::new (static_cast<void*>(place)) U;

@@ -29,16 +29,5 @@ TEST(ProcessMemoryTest, FaultingInPagesKeepsContentsAndMapsFreshPages) {
     EXPECT_FALSE(FaultInPages(none));
 }
 
-// A large block starts on a large page and holds what is written over all of it.
-TEST(ProcessMemoryTest, LargeBlocksStartOnALargePageAndAreWritable) {
-    constexpr std::size_t kBytes = (std::size_t{5} << 20) + 321;
-    auto* block = static_cast<std::uint8_t*>(AllocateLargeBlock(kBytes));
-    ASSERT_NE(block, nullptr);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (std::size_t{2} << 20), 0u);
-    for (std::size_t i = 0; i < kBytes; ++i) block[i] = static_cast<std::uint8_t>(i * 13);
-    for (std::size_t i = 0; i < kBytes; ++i) ASSERT_EQ(block[i], static_cast<std::uint8_t>(i * 13)) << i;
-    FreeLargeBlock(block, kBytes);
-}
-
 }  // namespace
 }  // namespace engine

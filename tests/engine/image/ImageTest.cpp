@@ -32,20 +32,6 @@ Image Gradient(int width, int height, PixelFormat format) {
     return image;
 }
 
-// Pixel buffers of a picture's size live in large blocks of their own: growing into one and
-// shrinking out of it keeps the contents.
-TEST(ImageTest, PixelBuffersKeepTheirContentsAcrossLargeBlocks) {
-    PixelBytes pixels(kLargeBlockBytes / 2);
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7);
-    pixels.resize(kLargeBlockBytes * 3);
-    PixelBytes copy = pixels;
-    copy.resize(kLargeBlockBytes / 4);
-    copy.shrink_to_fit();
-    for (std::size_t i = 0; i < copy.size(); ++i) ASSERT_EQ(copy[i], static_cast<std::uint8_t>(i * 7)) << i;
-    for (std::size_t i = 0; i < kLargeBlockBytes / 2; ++i)
-        ASSERT_EQ(pixels[i], static_cast<std::uint8_t>(i * 7)) << i;
-}
-
 // ---- PNG -----------------------------------------------------------------------------------
 
 TEST(PngTest, RoundTripIsByteExactInEveryFormat) {

@@ -393,8 +393,9 @@ OpenMemory OpenAndLeave(engine::GraphicsDevice& device, int side) {
     return memory;
 }
 
-// The open measured in this process: run alone by BM_OpenPictureMemory in a process of its own.
-void BM_OpenPictureMemoryHere(benchmark::State& state) {
+// The open measured in this process: run alone by BM_OpenPictureMemory in a process of its own,
+// the only one that registers it.
+void OpenPictureMemoryHere(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     engine::GraphicsDevice* device = bench::HeadlessDevice(540, 960);
     if (!device) {
@@ -414,7 +415,13 @@ void BM_OpenPictureMemoryHere(benchmark::State& state) {
     state.counters["peak_growth_MB"] = memory.peak;
     state.counters["left_growth_MB"] = memory.left;
 }
-BENCHMARK(BM_OpenPictureMemoryHere)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond)->Iterations(1);
+const bool kOpenPictureMemoryRegistered =
+    std::getenv(kPackagesVariable) &&
+    benchmark::RegisterBenchmark("BM_OpenPictureMemoryHere", OpenPictureMemoryHere)
+        ->Arg(2048)
+        ->Arg(4096)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
 
 // Each size in a process of its own (this program running the case above alone): the driver and
 // the allocator keep what an earlier picture freed, so a second open in one process looks smaller.

@@ -57,14 +57,15 @@ TextureFormat FormatOf(PixelFormat format) {
     return TextureFormat::RGBA32;
 }
 
-// The first upload of the image's pixels in the format, as the upload threads make it.
-std::shared_ptr<gfx_internal::UploadJob> UploadJobFor(const Image& image, TextureFormat format,
-                                                      std::uint64_t generation) {
+// The first upload of these pixels in the format, as the upload threads make it; without pixels,
+// the texture's storage only.
+std::shared_ptr<gfx_internal::UploadJob> UploadJobFor(const std::uint8_t* pixels, int width, int height,
+                                                      TextureFormat format, std::uint64_t generation) {
     auto job = std::make_shared<gfx_internal::UploadJob>();
     const GlFormat gl = ToGl(format);
-    job->pixels = image.pixels.data();
-    job->width = image.width;
-    job->height = image.height;
+    job->pixels = pixels;
+    job->width = width;
+    job->height = height;
     job->internalFormat = gl.internalFormat;
     job->format = gl.format;
     job->alphaOnly = format == TextureFormat::Alpha8;
@@ -118,11 +119,7 @@ PendingUpload Texture2D::ReserveUpload(int width, int height, PixelFormat format
     if (width <= 0 || height <= 0) return reserved;
     std::shared_ptr<gfx_internal::UploadThread> uploads = gfx_internal::SharedUploadThread();
     if (!uploads) return reserved;
-    Image shape;
-    shape.width = width;
-    shape.height = height;
-    shape.format = format;
-    auto job = UploadJobFor(shape, FormatOf(format), uploads->Generation());
+    auto job = UploadJobFor(nullptr, width, height, FormatOf(format), uploads->Generation());
     uploads->Submit(job);
     reserved.m_job = std::move(job);
     reserved.m_uploads = std::move(uploads);
@@ -134,7 +131,8 @@ PendingUpload Texture2D::BeginUpload(const Image& image, PendingUpload reserved)
     if (image.IsEmpty()) return begun;
     std::shared_ptr<gfx_internal::UploadThread> uploads = gfx_internal::SharedUploadThread();
     if (!uploads) return begun;
-    auto job = UploadJobFor(image, FormatOf(image.format), uploads->Generation());
+    auto job = UploadJobFor(image.pixels.data(), image.width, image.height, FormatOf(image.format),
+                            uploads->Generation());
     const gfx_internal::UploadJob* storage = reserved.m_job.get();
     if (storage && !storage->pixels && reserved.m_uploads == uploads && storage->width == job->width &&
         storage->height == job->height && storage->internalFormat == job->internalFormat) {
@@ -574,7 +572,8 @@ bool Texture2D::UploadInBackground(std::size_t fallbackBytesPerCall) {
     // Mipmaps are made where the texture is bound for drawing; a texture begun in bands ends so.
     if (!uploads || m_backgroundFailed || m_mipmaps == Mipmaps::Yes || m_rowsUploaded > 0 || m_cpuCopyFreed)
         return UploadPart(fallbackBytesPerCall);
-    auto job = UploadJobFor(m_image, m_format, GraphicsDevice::ContextGeneration());
+    auto job =
+        UploadJobFor(m_image.pixels.data(), Width(), Height(), m_format, GraphicsDevice::ContextGeneration());
     m_upload = job;
     uploads->Submit(std::move(job));
     return false;

@@ -97,6 +97,8 @@ void UploadThread::Run() {
             Upload(*job);
         } else if (job->width > 0) {
             job->name = MakeStorage(*job);
+            // Made on this context before another one fills it.
+            glFinish();
         } else if (job->name != 0) {
             glDeleteTextures(1, &job->name);
             glFlush();
@@ -116,8 +118,6 @@ unsigned UploadThread::MakeStorage(const UploadJob& job) {
     glTexStorage2D(GL_TEXTURE_2D, 1, job.internalFormat, job.width, job.height);
     if (job.alphaOnly) SampleRedAsAlpha();
     glBindTexture(GL_TEXTURE_2D, 0);
-    // Made on this context before another one fills it.
-    glFinish();
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &name);
         return 0;

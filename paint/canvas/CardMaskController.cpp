@@ -157,6 +157,13 @@ void TakeRead(const FileRead& read, std::optional<engine::Job<T>>& job, bool& fa
     if (read.status != PackageFileStatus::Loaded || !read.refused.empty()) job.reset();
 }
 
+// Begins the image's upload on the worker that made it, into the storage reserved for it.
+ImageAndUpload StartUpload(engine::Image image, engine::PendingUpload storage) {
+    ImageAndUpload made{std::move(image), {}};
+    made.upload = engine::Texture2D::BeginUpload(made.image, std::move(storage));
+    return made;
+}
+
 // Reads and decodes one image in one job on the worker pool, so the package's images decode side
 // by side from the frame that asks for them.
 engine::Job<ImageAndUpload> StartDecode(PackageFileReader reader, std::shared_ptr<FileRead> read,
@@ -173,9 +180,7 @@ engine::Job<ImageAndUpload> StartDecode(PackageFileReader reader, std::shared_pt
             engine::Result<engine::Image> image =
                 engine::DecodePng(*bytes, {.alpha = alpha, .onHeader = reserve});
             if (!image) return image.GetError();
-            ImageAndUpload layer{std::move(*image), {}};
-            layer.upload = engine::Texture2D::BeginUpload(layer.image, std::move(storage));
-            return layer;
+            return StartUpload(std::move(*image), std::move(storage));
         });
 }
 
@@ -204,13 +209,13 @@ engine::Job<DecodedRegionMap> StartRegionDecode(PackageFileReader reader, std::s
             finish->looked = true;
             work = std::move(finish->work);
         }
-        DecodedRegionMap decodedMap{std::move(model), std::move(survey), std::nullopt, {}, {}};
-        if (!work) decodedMap.whiteStorage = std::move(whiteStorage);
-        if (work) {
-            decodedMap.white = work(*decodedMap.model, *decodedMap.survey);
-            if (*decodedMap.white)
-                decodedMap.whiteUpload =
-                    engine::Texture2D::BeginUpload(**decodedMap.white, std::move(whiteStorage));
+        DecodedRegionMap decodedMap{std::move(model), std::move(survey), std::nullopt, {}};
+        if (!work) {
+            decodedMap.whiteStorage = std::move(whiteStorage);
+        } else if (engine::Result<engine::Image> white = work(*decodedMap.model, *decodedMap.survey)) {
+            decodedMap.white = StartUpload(std::move(*white), std::move(whiteStorage));
+        } else {
+            decodedMap.white = white.GetError();
         }
         return decodedMap;
     });
@@ -998,7 +1003,7 @@ engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
         // A first load finishes the pixel model on the worker pool, beside the other decodes (in
         // the decode's own job when it was handed over in time); the canvas takes it over once it
         // is done. The white mask comes from the same job, from the maps it has just made.
-        std::optional<engine::Result<engine::Image>> white = std::move(decodedMap->white);
+        std::optional<engine::Result<ImageAndUpload>> white = std::move(decodedMap->white);
         if (!white) {
             // As the decode's job would have: the mask's upload begins in the job, into the storage
             // the decode reserved.
@@ -1008,23 +1013,14 @@ engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
                     engine::Result<engine::Image> mask =
                         FinishFirstModel(*model, *survey, art, progress, mode);
                     if (!mask) return mask.GetError();
-                    ImageAndUpload made{std::move(*mask), {}};
-                    made.upload = engine::Texture2D::BeginUpload(made.image, std::move(storage));
-                    return made;
+                    return StartUpload(std::move(*mask), std::move(storage));
                 }));
             const engine::Job<ImageAndUpload>* watched = built.get();
             if (!watched->IsReady()) {
                 auto ready = engine::WaitUntil([watched] { return watched->IsReady(); });
                 co_await ready;
             }
-            engine::Result<ImageAndUpload> made = built->Take();
-            if (made) {
-                // Moved with its pixels where they are, so the begun upload still matches them.
-                white = std::move(made->image);
-                decodedMap->whiteUpload = std::move(made->upload);
-            } else {
-                white = made.GetError();
-            }
+            white = built->Take();
         }
         survey.reset();
         if (!*white) {
@@ -1034,7 +1030,7 @@ engine::Task<> CardMaskController::InitRegionTexture(std::string id) {
         fill.fillEng = std::move(*model);
         model.reset();
         AbortThreads();
-        m_white = WhiteWork::Published(std::move(**white), std::move(decodedMap->whiteUpload));
+        m_white = WhiteWork::Published(std::move((*white)->image), std::move((*white)->upload));
         m_regionSetsBuilt = true;
         RecordStep(LoadingStep::InitRegion);
         RecordStep(LoadingStep::InitFilledMap);

@@ -43,7 +43,6 @@ public:
     virtual void SetProgressOfPalatte(int /*palatteId*/, float /*progress*/) {}
 };
 
-// The region map decoded straight into a pixel model, with what the decode learnt of its regions.
 // An image made on the worker pool (a decoded layer, the white mask), its texture's upload begun
 // there as soon as it had its pixels. The upload is dropped (after it has read them) before the
 // pixels go.
@@ -52,14 +51,14 @@ struct ImageAndUpload {
     engine::PendingUpload upload;
 };
 
+// The region map decoded straight into a pixel model, with what the decode learnt of its regions.
 struct DecodedRegionMap {
     std::shared_ptr<CardFillEngine> model;
     std::shared_ptr<const RegionMapSurvey> survey;
-    // The white mask, or why the picture is refused, when the job finished the model itself.
-    std::optional<engine::Result<engine::Image>> white;
-    // The mask's texture upload, begun by the job as soon as it had the mask; or its texture's
-    // storage, when the load was too late to hand the job the rest of the model.
-    engine::PendingUpload whiteUpload;
+    // The white mask with its upload begun, or why the picture is refused, when the job finished
+    // the model itself.
+    std::optional<engine::Result<ImageAndUpload>> white;
+    // The mask texture's storage, when the load was too late to hand the job the rest of the model.
     engine::PendingUpload whiteStorage;
 };
 

@@ -210,16 +210,18 @@ void OpenBuiltInPackageToReady(benchmark::State& state) {
         open.Run([&] {
             canvas = CardFactory::CreateCardMask(&picture)->GetComponent<CardMaskController>();
             canvas->BeginCanvas(picture, true);
-            // Each frame is finished on the GPU, as a shown frame is; the last one shows it all.
-            while (!failed && !shown()) {
+            // Each frame is finished on the GPU, as a shown frame is; the last one shows it all,
+            // and the open ends with it: the rest of its period is no part of the open.
+            for (;;) {
                 const double took = frame();
                 longestFrame = std::max(longestFrame, took);
                 longestOfThisOpen = std::max(longestOfThisOpen, took);
+                ++frames;
+                if (failed || shown()) break;
                 // Paced as the game paces its frames (60 a second): a frame that ends early
                 // leaves the rest of its period to the decoding threads.
                 if (took < kFramePeriod)
                     std::this_thread::sleep_for(std::chrono::duration<double>(kFramePeriod - took));
-                ++frames;
             }
         });
         CardMaskController::OnErrorOccur.Unsubscribe(&failed);

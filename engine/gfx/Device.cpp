@@ -143,6 +143,8 @@ GraphicsDevice::~GraphicsDevice() {
     }
     m_uploads.reset();
     if (g_current == this) {
+        for (void* fence : m_frameFences)
+            if (fence) glDeleteSync(static_cast<GLsync>(fence));
         DestroyScreenTarget();
         if (RenderTexture::Active()) RenderTexture::SetActive(nullptr);
     }
@@ -220,6 +222,15 @@ bool GraphicsDevice::PollWindowEvents() {
 
 void GraphicsDevice::Present() {
     if (m_kind == DeviceKind::Headless) {
+        // Nothing else holds the frame loop back: a loop that outran the rasterizer would queue
+        // its frames, and the memory that draws them, in the driver.
+        void*& oldest = m_frameFences[m_nextFence];
+        if (oldest) {
+            glClientWaitSync(static_cast<GLsync>(oldest), 0, GL_TIMEOUT_IGNORED);
+            glDeleteSync(static_cast<GLsync>(oldest));
+        }
+        oldest = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        m_nextFence = (m_nextFence + 1) % kFramesInFlight;
         glFlush();
         return;
     }

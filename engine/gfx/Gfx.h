@@ -7,6 +7,7 @@
 // pixels and the GPU object at once and leaves a husk that reads as absent (IsAlive() false,
 // IsAlive(ptr) false); drawing skips absent resources.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -70,7 +71,8 @@ public:
 
     // Pumps window events (resize, close); false once the user closed the window.
     bool PollWindowEvents();
-    // Shows the screen target in the window and swaps; headless only finishes GL work.
+    // Shows the screen target in the window and swaps. Headless, it submits the frame and, as a
+    // swap chain would, waits while kFramesInFlight frames before it are still being drawn.
     void Present();
     // Waits until the GPU has done all submitted work (benchmarks, read-back timing).
     void Finish();
@@ -100,6 +102,10 @@ private:
     void* m_eglContext = nullptr;
     void* m_sdlWindow = nullptr;
     void* m_sdlContext = nullptr;
+    // Headless: the fences of the last frames presented, oldest at m_nextFence (GLsync, opaque).
+    static constexpr std::size_t kFramesInFlight = 2;
+    std::array<void*, kFramesInFlight> m_frameFences{};
+    std::size_t m_nextFence = 0;
     std::shared_ptr<gfx_internal::UploadThread> m_uploads;  // a worker's pending upload may hold it too
 };
 

@@ -1,3 +1,4 @@
+#include <GLES3/gl3.h>
 #include <gmock/gmock.h>
 
 #include "engine/core/Log.h"
@@ -255,6 +256,34 @@ TEST_F(RenderTest, DepthOnShowsTheNearerPieceWhateverTheDrawOrder) {
     }
     EXPECT_FALSE(
         Shader::Parse("Test/BadDepth", "@depth sometimes\n@common-vertex\n@fragment\nvoid main() {}\n"));
+}
+
+// A screen the rasterizer takes longer to draw than the frame loop takes to send.
+class HeavyFramesTest : public RenderTest {
+protected:
+    [[nodiscard]] int ScreenWidth() const override { return 512; }
+    [[nodiscard]] int ScreenHeight() const override { return 512; }
+};
+
+TEST_F(HeavyFramesTest, APresentWaitsWhileTwoFramesBeforeItAreStillBeingDrawn) {
+    AddCamera(1.0f);
+    std::shared_ptr<Mesh> quad = Quad(1.0f, false);
+    for (int i = 0; i < 150; ++i) AddMesh("layer", quad, {0, 0, 0}).SetSortingOrder(i);
+    // A fence after each frame: fences are passed in order, and the frame loop sends these
+    // frames faster than the rasterizer draws them.
+    std::vector<GLsync> after;
+    for (int i = 0; i < 12; ++i) {
+        Frame();
+        after.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+        glFlush();
+        if (i >= 3) {
+            const GLenum drawn = glClientWaitSync(after[static_cast<size_t>(i - 3)], 0, 0);
+            EXPECT_TRUE(drawn == GL_ALREADY_SIGNALED || drawn == GL_CONDITION_SATISFIED)
+                << "frame " << i - 3 << " is still queued after frame " << i;
+        }
+    }
+    device->Finish();
+    for (GLsync fence : after) glDeleteSync(fence);
 }
 
 }  // namespace

@@ -37,13 +37,9 @@ void LimitAllocatorRetention() {
 
 void ReturnFreeMemory() { malloc_trim(0); }
 
-namespace {
-
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
-
-// The whole large pages inside a buffer that is about to be written whole come in as large pages.
 void AdviseLargePages([[maybe_unused]] std::span<std::byte> buffer) {
 #ifdef MADV_HUGEPAGE
+    constexpr std::size_t kLargePage = std::size_t{2} << 20;
     const auto begin =
         (reinterpret_cast<std::uintptr_t>(buffer.data()) + kLargePage - 1) / kLargePage * kLargePage;
     const auto end =
@@ -51,8 +47,6 @@ void AdviseLargePages([[maybe_unused]] std::span<std::byte> buffer) {
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #endif
 }
-
-}  // namespace
 
 bool FaultInPages(std::span<const std::span<std::byte>> buffers) {
 #ifdef MADV_POPULATE_WRITE

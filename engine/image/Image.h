@@ -4,6 +4,7 @@
 // Decoding is byte-exact for lossless files: no gamma, no colour management, no premultiplying,
 // because region maps encode ids in pixel values and one unit of error changes the region.
 
+#include "engine/core/ProcessMemory.h"
 #include "engine/core/Result.h"
 
 #include <algorithm>
@@ -73,6 +74,7 @@ struct Image {
         image.format = format;
         image.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) *
                             static_cast<size_t>(BytesPerPixel(format)));
+        AdviseLargePages(std::as_writable_bytes(std::span(image.pixels)));
         return image;
     }
     [[nodiscard]] bool IsEmpty() const { return width <= 0 || height <= 0; }

@@ -19,8 +19,8 @@ void LimitAllocatorRetention();
 // Gives the free pages the allocator still holds back to the system; after a picture is left.
 void ReturnFreeMemory();
 // The whole 2 MB pages inside a fresh buffer that is about to be written whole come in as large
-// pages: a fault each instead of 512, which the system pays zeroing them (a 2048 x 2048 image's
-// 16 MB of fresh pages otherwise add most of what decoding it costs).
+// pages, one fault each instead of 512 (a 2048 x 2048 image's 16 MB of fresh 4 KB pages otherwise
+// add most of what decoding it costs).
 void AdviseLargePages(std::span<std::byte> buffer);
 // Maps the pages of freshly allocated buffers in before they are written, on a few threads at
 // once: the first writes to a large buffer otherwise pay the system's page faults one page after
